@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package Kestrow needs to build, test and run.
+# Idempotent: packages already present are left alone, so a second run is quick.
+set -euo pipefail
+
+packages=(
+  build-essential cmake make ccache pkg-config
+  qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libqt5svg5-dev
+  libhunspell-dev hunspell-en-us
+  libcifpp-data
+  xvfb xauth
+  poppler-utils
+  fonts-dejavu-core fonts-urw-base35
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
