@@ -1,0 +1,5 @@
+#include "convert/ciftohtm.h"
+
+cifToHtm::cifToHtm(QWidget *parent) : cifStringF(parent) {}
+
+cifToHtm::~cifToHtm() = default;
