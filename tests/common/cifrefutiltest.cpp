@@ -1,0 +1,215 @@
+#include "common/cifrefutil.h"
+
+#include "testrunner.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+class CifRefUtilTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newObjectIsEmpty();
+    void reflogmsg_data();
+    void reflogmsg();
+    void reflogmsgCollectsWithoutSeparator();
+    void titleCase_data();
+    void titleCase();
+    void xmlSpecialChars_data();
+    void xmlSpecialChars();
+    void progMap_data();
+    void progMap();
+    void progMapAppendsAndSkipsMissingFile();
+
+private:
+    // Writes a program map into the test's own folder; empty when that fails.
+    QString writeMap(const QString &name, const QByteArray &bytes);
+
+    QTemporaryDir dir;
+};
+
+namespace
+{
+
+// Every text conversion is tested from a table of the same two columns.
+void conversionColumns()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+}
+
+void conversionRow(const char *name, const QString &text, const QString &expected)
+{
+    QTest::newRow(name) << text << expected;
+}
+
+template <typename Convert> void checkConversion(Convert convert)
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    cifRefUtil util;
+    QCOMPARE(convert(util, text), expected);
+}
+
+} // namespace
+
+QString CifRefUtilTest::writeMap(const QString &name, const QByteArray &bytes)
+{
+    QFile file(dir.filePath(name));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return file.fileName();
+}
+
+void CifRefUtilTest::newObjectIsEmpty()
+{
+    cifRefUtil util;
+    QVERIFY(util.parent() == nullptr);
+    QVERIFY(util.logText.isEmpty());
+    QVERIFY(util.dataDir.isEmpty());
+    QVERIFY(util.codePoints.isEmpty());
+}
+
+void CifRefUtilTest::reflogmsg_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("plain words are wrapped") << "Journal not found"
+                                             << "<p>Journal not found</p>";
+    QTest::newRow("a leading paragraph tag is kept, no closing tag added") << "<p>open"
+                                                                           << "<p>open";
+    QTest::newRow("the upper-case tag is wrapped again") << "<P>x</P>"
+                                                         << "<p><P>x</P></p>";
+    QTest::newRow("shorter than the tag") << "<p"
+                                          << "<p><p</p>";
+    QTest::newRow("empty message is dropped") << ""
+                                              << "";
+}
+
+void CifRefUtilTest::reflogmsg()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, logged);
+    cifRefUtil util;
+    QSignalSpy spy(&util, &cifRefUtil::logMessage);
+    util.reflogmsg(message, 2);
+    QCOMPARE(util.logText, logged);
+    if (logged.isEmpty()) {
+        QCOMPARE(spy.count(), 0);
+    } else {
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), logged);
+    }
+}
+
+void CifRefUtilTest::reflogmsgCollectsWithoutSeparator()
+{
+    cifRefUtil util;
+    util.reflogmsg("a", 1);
+    util.reflogmsg("", 1);
+    util.reflogmsg("b", 2);
+    QCOMPARE(util.logText, QStringLiteral("<p>a</p><p>b</p>"));
+}
+
+void CifRefUtilTest::titleCase_data()
+{
+    conversionColumns();
+    conversionRow("small x stays, ray after the hyphen is a word", "x-ray diffraction of the crystal",
+                  "x-Ray Diffraction of The Crystal");
+    conversionRow("X-Ray turns back into X-ray", "X-ray studies", "X-ray Studies");
+    conversionRow("three letters are enough", "abc", "Abc");
+    conversionRow("digit, capital or non-ASCII start stay", "3rd pH éclat", "3rd pH éclat");
+    conversionRow("apostrophe ends a word", "o'neill acta", "o'Neill Acta");
+    conversionRow("empty", "", "");
+}
+
+void CifRefUtilTest::titleCase()
+{
+    checkConversion([](cifRefUtil &util, const QString &text) { return util.titleCase(text); });
+}
+
+void CifRefUtilTest::xmlSpecialChars_data()
+{
+    conversionColumns();
+    conversionRow("all three", "a<b & c>d", "a&#60;b &#38; c&#62;d");
+    conversionRow("a reference is escaped again", "&#38;", "&#38;#38;");
+    conversionRow("quotes stay", "\"it's\"", "\"it's\"");
+    conversionRow("empty", "", "");
+}
+
+void CifRefUtilTest::xmlSpecialChars()
+{
+    checkConversion([](cifRefUtil &util, const QString &text) { return util.xmlSpecialChars(text); });
+}
+
+void CifRefUtilTest::progMap_data()
+{
+    QTest::addColumn<QByteArray>("map");
+    QTest::addColumn<QStringList>("patterns");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("small name matches either case")
+        << QByteArray("solvex-2\n") << QStringList{"[Ss][Oo][Ll][Vv][Ee][Xx][-]2"} << QStringList{"SOLVEX-2"};
+    QTest::newRow("capital name matches as written")
+        << QByteArray("Solvex-2\nRefine+\n") << QStringList{"Solvex[-]2", "Refine[+]"}
+        << QStringList{"SOLVEX-2", "REFINE+"};
+    QTest::newRow("percent is a blank") << QByteArray("Data%Reducer") << QStringList{"Data Reducer"}
+                                        << QStringList{"DATA REDUCER"};
+    QTest::newRow("written form in braces")
+        << QByteArray("mapit2{MapIt2}\n  Plot%X {PlotX}  \n") << QStringList{"[Mm][Aa][Pp][Ii][Tt]2", "Plot X"}
+        << QStringList{"MapIt2", "PlotX"};
+    QTest::newRow("the last character is dropped whatever it is")
+        << QByteArray("ab{cd") << QStringList{"[Aa][Bb]"} << QStringList{"c"};
+    QTest::newRow("a brace before position 2 is part of the name")
+        << QByteArray("a{b}") << QStringList{"[Aa]{[Bb]}"} << QStringList{"A{B}"};
+    QTest::newRow("comments and blank lines, CRLF ends") << QByteArray("# a comment\r\n\r\n   \r\nshelx\r\n")
+                                                         << QStringList{"[Ss][Hh][Ee][Ll][Xx]"} << QStringList{"SHELX"};
+    QTest::newRow("an indented hash is a name")
+        << QByteArray("  # note\n") << QStringList{"# [Nn][Oo][Tt][Ee]"} << QStringList{"# NOTE"};
+    QTest::newRow("other regular-expression characters keep their meaning")
+        << QByteArray("Win.Prog(3)*") << QStringList{"Win.Prog(3)*"} << QStringList{"WIN.PROG(3)*"};
+    QTest::newRow("UTF-8 map") << QByteArray("\xc3\xa9tude\n") << QStringList{"[\xc3\x89\xc3\xa9][Tt][Uu][Dd][Ee]"}
+                               << QStringList{"\xc3\x89TUDE"};
+    QTest::newRow("Latin-1 map loses no byte")
+        << QByteArray("\xe9tude\n") << QStringList{"[\xc3\x89\xc3\xa9][Tt][Uu][Dd][Ee]"} << QStringList{"\xc3\x89TUDE"};
+    QTest::newRow("empty map") << QByteArray() << QStringList() << QStringList();
+    QTest::newRow("only comments") << QByteArray("#x\n#y\n\n") << QStringList() << QStringList();
+}
+
+void CifRefUtilTest::progMap()
+{
+    QFETCH(QByteArray, map);
+    QFETCH(QStringList, patterns);
+    QFETCH(QStringList, keys);
+    const QString path = writeMap(QString::fromLatin1(QTest::currentDataTag()) + ".map", map);
+    QVERIFY(!path.isEmpty());
+
+    QStringList gotPatterns;
+    QStringList gotKeys;
+    cifRefUtil().getComProgRegExps(path, &gotPatterns, &gotKeys);
+    QCOMPARE(gotPatterns, patterns);
+    QCOMPARE(gotKeys, keys);
+}
+
+void CifRefUtilTest::progMapAppendsAndSkipsMissingFile()
+{
+    const QString path = writeMap("appends.map", "xprog\nYprog{YP}\n");
+    QVERIFY(!path.isEmpty());
+
+    cifRefUtil util;
+    QStringList patterns{"old"};
+    QStringList keys{"OLD"};
+    util.getComProgRegExps(dir.filePath("missing.map"), &patterns, &keys);
+    QCOMPARE(patterns, QStringList{"old"});
+    QCOMPARE(keys, QStringList{"OLD"});
+    util.getComProgRegExps(path, &patterns, &keys);
+    QCOMPARE(patterns, (QStringList{"old", "[Xx][Pp][Rr][Oo][Gg]", "Yprog"}));
+    QCOMPARE(keys, (QStringList{"OLD", "XPROG", "YP"}));
+    QVERIFY(util.logText.isEmpty());
+}
+
+KESTROW_TEST(CifRefUtilTest)
+#include "cifrefutiltest.moc"
