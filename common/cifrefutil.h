@@ -39,6 +39,11 @@ public:
     // Escapes "&", "<" and ">" as decimal character references.
     QString xmlSpecialChars(const QString &text) const;
 
+    // Turns CIF markup codes into Unicode: accented letters ("\'e"), dashes
+    // ("--", "---") and spacing accents ("\%"); mode 1 also Greek letters
+    // ("\a"). A doubled backslash is an escaped one and comes out single.
+    QString cifToUnicode(const QString &text, const int &mode) const;
+
     // The collected log: every message in its paragraph form, no separator.
     QString logText;
     // The folder of the reference classes' data files; set by the checker.

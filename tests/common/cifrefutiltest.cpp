@@ -1,8 +1,11 @@
 #include "common/cifrefutil.h"
 
+#include "common/cifcodetables.h"
+
 #include "testrunner.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,6 +27,11 @@ private slots:
     void progMap_data();
     void progMap();
     void progMapAppendsAndSkipsMissingFile();
+    void cifToUnicode_data();
+    void cifToUnicode();
+    void cifToUnicodeGreek_data();
+    void cifToUnicodeGreek();
+    void accentCodesAreTheirLettersWithTheirMarks();
 
 private:
     // Writes a program map into the test's own folder; empty when that fails.
@@ -209,6 +217,83 @@ void CifRefUtilTest::progMapAppendsAndSkipsMissingFile()
     QCOMPARE(patterns, (QStringList{"old", "[Xx][Pp][Rr][Oo][Gg]", "Yprog"}));
     QCOMPARE(keys, (QStringList{"OLD", "XPROG", "YP"}));
     QVERIFY(util.logText.isEmpty());
+}
+
+void CifRefUtilTest::cifToUnicode_data()
+{
+    conversionColumns();
+    conversionRow("acute", "Gda\\'nsk", "Gda\u0144sk");
+    conversionRow("caron", "Ko\\<sice", "Ko\u0161ice");
+    conversionRow("degree sign", "10 \\%C", "10 \u00B0C");
+    conversionRow("ring code before the degree sign", "\\%A", "\u00C5");
+    conversionRow("sharp s and dotless i", "\\&s\\?i", "\u00DF\u0131");
+    conversionRow("escaped backslash starts no code", "\\\\'a", "\\'a");
+    conversionRow("three backslashes", "\\\\\\'a", "\\\u00E1");
+    conversionRow("code with a doubled backslash", "\\\\db", "\\db");
+    conversionRow("backslash reference in the input", "a&#92;b", "a\\b");
+    conversionRow("Greek codes stay in mode 0", "\\a \\W \\C", "\\a \\W \\C");
+    conversionRow("em dash", "C---H", "C\u2014H");
+    conversionRow("en dash, also inside markup", "pp. 12--19 <!-- x -->", "pp. 12\u201319 <!\u2013 x \u2013>");
+    conversionRow("four hyphens", "a----b", "a\u2014-b");
+    conversionRow("cedilla alone before a letter without a code", "\\,g", "\u00B8g");
+    conversionRow("no acute x and no two-character acute", "\\'x", "\\'x");
+    conversionRow("diaeresis alone", "\\\" x", "\u00A8 x");
+    conversionRow("all spacing accents", "\\=\\,\\<\\(\\.\\;", "\u00AF\u00B8\u02C7\u02D8\u02D9\u02DB");
+    conversionRow("markup passes", "<i>Acta</i> B", "<i>Acta</i> B");
+    conversionRow("empty", "", "");
+}
+
+void CifRefUtilTest::cifToUnicode()
+{
+    checkConversion([](cifRefUtil &util, const QString &text) { return util.cifToUnicode(text, 0); });
+}
+
+void CifRefUtilTest::cifToUnicodeGreek_data()
+{
+    conversionColumns();
+    conversionRow("small alpha", "\\a", "\u03B1");
+    conversionRow("capital omega and upsilon", "\\W\\U", "\u03A9\u03A5");
+    conversionRow("small eta and chi have codes", "\\h\\c", "\u03B7\u03C7");
+    conversionRow("no capital eta or chi", "\\H\\C", "\\H\\C");
+    conversionRow("letters and Greek together", "\\'a\\a", "\u00E1\u03B1");
+    conversionRow("escaped backslash", "\\\\a", "\\a");
+}
+
+void CifRefUtilTest::cifToUnicodeGreek()
+{
+    checkConversion([](cifRefUtil &util, const QString &text) { return util.cifToUnicode(text, 1); });
+}
+
+void CifRefUtilTest::accentCodesAreTheirLettersWithTheirMarks()
+{
+    // Each code must give the precomposed letter of its base letter and
+    // accent, as Unicode decomposes it; the letters without a decomposition
+    // (stroke, sharp s, dotless i) are checked by name.
+    const QHash<char, ushort> combining{{'`', 0x300}, {'\'', 0x301}, {'^', 0x302}, {'~', 0x303}, {'=', 0x304},
+                                        {'(', 0x306}, {'.', 0x307},  {'"', 0x308}, {'%', 0x30A}, {'>', 0x30B},
+                                        {'<', 0x30C}, {',', 0x327},  {';', 0x328}};
+    const QString noDecomposition =
+        QString::fromUtf8("\u00D8\u0110\u0126\u0141\u0166\u00F8\u0111\u0127\u0142\u0167\u00DF\u0131");
+    QCOMPARE(cifCodes::accentCodeCount, 170);
+    int capitals = 0;
+    cifRefUtil util;
+    for (int i = 0; i < cifCodes::accentCodeCount; ++i) {
+        const cifCodes::AccentCode &row = cifCodes::accentCodes[i];
+        const QChar character(row.character);
+        capitals += QChar::isUpper(uint(row.letter)) ? 1 : 0;
+        if (noDecomposition.contains(character)) {
+            QVERIFY(character.decomposition().isEmpty());
+        } else {
+            const QString expected = QString(QLatin1Char(row.letter)) + QChar(combining.value(row.mark));
+            QCOMPARE(character.decomposition(), expected);
+        }
+        const char code[] = {'\\', row.mark, row.letter, '\0'};
+        QCOMPARE(util.cifToUnicode(QString::fromLatin1(code), 0), QString(character));
+    }
+    QCOMPARE(capitals, 84);
+    QCOMPARE(cifCodes::greekCodeCount, 46);
+    QCOMPARE(cifCodes::greekCodes[0].character, char16_t(0x0391));
+    QCOMPARE(cifCodes::greekCodes[cifCodes::greekCodeCount - 1].character, char16_t(0x03C9));
 }
 
 KESTROW_TEST(CifRefUtilTest)
