@@ -44,6 +44,12 @@ public:
     // ("\a"). A doubled backslash is an escaped one and comes out single.
     QString cifToUnicode(const QString &text, const int &mode) const;
 
+    // Replaces every SGML entity reference of the article markup's table
+    // ("&alpha;", "&ztbnd;") by its character. Unknown names, references
+    // without their semicolon and numeric references stay as they are;
+    // "&amp;" gives an ampersand that starts no further reference.
+    QString sgmlToUnicodeEntities(const QString &text) const;
+
     // The collected log: every message in its paragraph form, no separator.
     QString logText;
     // The folder of the reference classes' data files; set by the checker.

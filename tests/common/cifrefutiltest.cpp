@@ -1,11 +1,14 @@
 #include "common/cifrefutil.h"
 
 #include "common/cifcodetables.h"
+#include "common/sgmlentities.h"
 
 #include "testrunner.h"
 
 #include <QFile>
 #include <QHash>
+#include <QRegExp>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -32,6 +35,9 @@ private slots:
     void cifToUnicodeGreek_data();
     void cifToUnicodeGreek();
     void accentCodesAreTheirLettersWithTheirMarks();
+    void sgmlToUnicodeEntities_data();
+    void sgmlToUnicodeEntities();
+    void entityTableReadsEveryName();
 
 private:
     // Writes a program map into the test's own folder; empty when that fails.
@@ -294,6 +300,60 @@ void CifRefUtilTest::accentCodesAreTheirLettersWithTheirMarks()
     QCOMPARE(cifCodes::greekCodeCount, 46);
     QCOMPARE(cifCodes::greekCodes[0].character, char16_t(0x0391));
     QCOMPARE(cifCodes::greekCodes[cifCodes::greekCodeCount - 1].character, char16_t(0x03C9));
+}
+
+void CifRefUtilTest::sgmlToUnicodeEntities_data()
+{
+    conversionColumns();
+    conversionRow("empty", "", "");
+    conversionRow("no ampersand", "Acta Cryst. (2001)", "Acta Cryst. (2001)");
+    conversionRow("Greek name", "&alpha;-helix", "\u03B1-helix");
+    conversionRow("other case, no semicolon, numeric", "&Alpha; &alpha &#945; &#x3b1;",
+                  "&Alpha; &alpha &#945; &#x3b1;");
+    conversionRow("escaped reference stays text", "&amp;lt;", "&lt;");
+    conversionRow("escaped name stays text", "&amp;alpha;", "&alpha;");
+    conversionRow("escaped ampersand", "&amp;amp;", "&amp;");
+    conversionRow("stray ampersand before a reference", "&&le; &ab&le;", "&\u2264 &ab\u2264");
+    conversionRow("markup characters stay", "&lt;&gt;&quot;&apos;", "&lt;&gt;&quot;&apos;");
+    conversionRow("names outside the table",
+                  "&hellip;&ldquo;&rdquo;&lsquo;&rsquo;&micro;&sup2;&theta;&phi;&AElig;&OElig;",
+                  "&hellip;&ldquo;&rdquo;&lsquo;&rsquo;&micro;&sup2;&theta;&phi;&AElig;&OElig;");
+    conversionRow("theta and phi of the Greek set", "&thetas;&phis;", "\u03B8\u03C6");
+    conversionRow("mu is the micro sign", "&mu;", "\u00B5");
+    conversionRow("Upsilon with hook", "&Upsilon;", "\u03D2");
+    conversionRow("sime and ap", "&sime;&ap;", "\u2248\u2248");
+    conversionRow("ohm sign", "&ohm;", "\u2126");
+    conversionRow("bonds", "C&ztbnd;N C&zdbnd;C C&zpdbond;O", "C\u2261N C\u2550C C\u2250O");
+    conversionRow("private-use ligature", "&fjlig;", "\uE3B2");
+    conversionRow("no combining mark", "&nlE;", "\u2270");
+    conversionRow("names of the system", "&acaron;&Acaron;&gcaron;&orig;&im;", "\u01CE\u01CD\u01E7\u22B6\u22B7");
+    conversionRow("in markup", "<bb>&Scaron;kofja</bb>", "<bb>\u0160kofja</bb>");
+}
+
+void CifRefUtilTest::sgmlToUnicodeEntities()
+{
+    checkConversion([](cifRefUtil &util, const QString &text) { return util.sgmlToUnicodeEntities(text); });
+}
+
+void CifRefUtilTest::entityTableReadsEveryName()
+{
+    QCOMPARE(sgmlEntities::rowCount, 710);
+    QCOMPARE(QLatin1String(sgmlEntities::rows[0].name), QLatin1String("Agrave"));
+    QCOMPARE(sgmlEntities::rows[0].character, char16_t(0x00C0));
+    QCOMPARE(QLatin1String(sgmlEntities::rows[sgmlEntities::rowCount - 2].name), QLatin1String("Upsilon"));
+    QCOMPARE(QLatin1String(sgmlEntities::rows[sgmlEntities::rowCount - 1].name), QLatin1String("amp"));
+    const QRegExp nameForm(QStringLiteral("[A-Za-z0-9]{2,7}"));
+    QSet<QString> names;
+    cifRefUtil util;
+    for (int i = 0; i < sgmlEntities::rowCount; ++i) {
+        const sgmlEntities::Row &row = sgmlEntities::rows[i];
+        const QString name = QLatin1String(row.name);
+        QVERIFY2(nameForm.exactMatch(name), row.name);
+        QVERIFY2(!names.contains(name), row.name);
+        names.insert(name);
+        QVERIFY2(row.character >= 0x80 || name == QLatin1String("amp"), row.name);
+        QCOMPARE(util.sgmlToUnicodeEntities('&' + name + ';'), QString(QChar(row.character)));
+    }
 }
 
 KESTROW_TEST(CifRefUtilTest)
