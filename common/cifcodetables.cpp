@@ -76,6 +76,12 @@ const CombiningMark combiningMarks[] = {
 };
 const int combiningMarkCount = int(sizeof(combiningMarks) / sizeof(combiningMarks[0]));
 
+const PlainForm plainTypography[] = {
+    {0x201A, "'"},  {0x2018, "'"},  {0x2019, "'"},  {0x0192, "f"},
+    {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x02C6, "^"},
+};
+const int plainTypographyCount = int(sizeof(plainTypography) / sizeof(plainTypography[0]));
+
 const CodePointRange numericCodeRanges[] = {
     {0x0026, 0x0026}, {0x003C, 0x003C}, {0x003E, 0x003E}, {0x005C, 0x005C}, {0x005E, 0x005E}, {0x0060, 0x0060},
     {0x007E, 0x007E}, {0x00A0, 0x00A3}, {0x00A5, 0x00B1}, {0x00B5, 0x00B7}, {0x00BB, 0x00C5}, {0x00C7, 0x00E5},

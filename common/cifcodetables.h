@@ -6,23 +6,21 @@
 // backslash and a mark for a spacing accent. Both directions of the
 // conversion (codes to Unicode and Unicode to codes) read these rows; each
 // direction keeps beside them the few rows that only it has.
-namespace cifCodes {
-
-struct AccentCode
+namespace cifCodes
 {
+
+struct AccentCode {
     char mark;
     char letter;
     char16_t character;
 };
 
-struct GreekCode
-{
+struct GreekCode {
     char letter;
     char16_t character;
 };
 
-struct SpacingAccent
-{
+struct SpacingAccent {
     char mark;
     char16_t character;
 };
@@ -30,15 +28,19 @@ struct SpacingAccent
 // A combining mark behind an ASCII letter: the letter is written between
 // before and after (a code such as "\'" before it, or nothing when the mark
 // is dropped).
-struct CombiningMark
-{
+struct CombiningMark {
     char16_t mark;
     const char *before;
     const char *after;
 };
 
-struct CodePointRange
-{
+// A character written as plain ASCII text.
+struct PlainForm {
+    char16_t character;
+    const char *text;
+};
+
+struct CodePointRange {
     int first;
     int last; // included
 };
@@ -59,6 +61,12 @@ extern const int greekCodeCount;
 // which they must be applied.
 extern const CombiningMark combiningMarks[];
 extern const int combiningMarkCount;
+
+// Typographic quotation marks, the f with hook and the modifier
+// circumflex, which CIF text and the article markup both write as plain
+// ASCII.
+extern const PlainForm plainTypography[];
+extern const int plainTypographyCount;
 
 // The characters that may stand in CIF text as a numeric character code
 // (two backslashes, "u" and six decimal digits), ascending, 714 in all.

@@ -50,6 +50,12 @@ public:
     // "&amp;" gives an ampersand that starts no further reference.
     QString sgmlToUnicodeEntities(const QString &text) const;
 
+    // Makes a text fit for the article markup: decimal references above 62
+    // become characters, every ampersand that begins no named reference
+    // becomes "&amp;", and every character of the entity table becomes its
+    // name (a few typographic characters plain ASCII). Tags pass unchanged.
+    QString unicodeToSgmlEntities(const QString &text) const;
+
     // The collected log: every message in its paragraph form, no separator.
     QString logText;
     // The folder of the reference classes' data files; set by the checker.

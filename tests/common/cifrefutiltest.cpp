@@ -38,6 +38,9 @@ private slots:
     void sgmlToUnicodeEntities_data();
     void sgmlToUnicodeEntities();
     void entityTableReadsEveryName();
+    void unicodeToSgmlEntities_data();
+    void unicodeToSgmlEntities();
+    void entityTableWritesEveryCharacter();
 
 private:
     // Writes a program map into the test's own folder; empty when that fails.
@@ -353,6 +356,72 @@ void CifRefUtilTest::entityTableReadsEveryName()
         names.insert(name);
         QVERIFY2(row.character >= 0x80 || name == QLatin1String("amp"), row.name);
         QCOMPARE(util.sgmlToUnicodeEntities('&' + name + ';'), QString(QChar(row.character)));
+    }
+}
+
+void CifRefUtilTest::unicodeToSgmlEntities_data()
+{
+    conversionColumns();
+    conversionRow("empty", "", "");
+    conversionRow("decimal reference to a name", "&#945;", "&alpha;");
+    conversionRow("decimal reference to a bond", "&#8801;", "&ztbnd;");
+    conversionRow("two references", "&#233;t&#233;", "&eacute;t&eacute;");
+    conversionRow("references to ASCII above 62", "&#63; &#65;&#66; &#0065;", "? AB A");
+    conversionRow("references up to 62 stay, escaped", "&#62;&#60;&#38;", "&amp;#62;&amp;#60;&amp;#38;");
+    conversionRow("character without a name", "&#8364;", "\u20AC");
+    conversionRow("Windows-1252 dash, not a control character", "12&#150;19", "12&ndash;19");
+    conversionRow("Windows-1252 quotation marks", "&#147;q&#148; &#146;", "\"q\" '");
+    conversionRow("Windows-1252 value without a character stays", "&#129;", "&amp;#129;");
+    conversionRow("too large for an integer", "&#99999999999;", "&amp;#99999999999;");
+    conversionRow("beyond the Basic Multilingual Plane", "&#128512;", "\U0001F600");
+    conversionRow("surrogate and beyond Unicode stay", "&#55357; &#1114112;", "&amp;#55357; &amp;#1114112;");
+    conversionRow("no semicolon, hexadecimal", "&#945 &#x3b1;", "&amp;#945 &amp;#x3b1;");
+    conversionRow("bare ampersands", "R&D, A & B", "R&amp;D, A &amp; B");
+    conversionRow("bare ampersand before a reference", "&&#945;", "&amp;&alpha;");
+    conversionRow("named references stay", "&amp; &lt;b&gt; &alpha;", "&amp; &lt;b&gt; &alpha;");
+    conversionRow("one-letter and dotted names are no names", "&a; &b.alpha;", "&amp;a; &amp;b.alpha;");
+    conversionRow("tags are not touched", "<bb>\u03B1</bb>", "<bb>&alpha;</bb>");
+    conversionRow("second names are not written", "\u2261 \u2248", "&ztbnd; &sime;");
+    conversionRow("micro sign and no-break space", "\u00B5m\u00A0", "&mu;m&nbsp;");
+    conversionRow("rarrw written for U+21DD too", "\u21DD\u219D", "&rarrw;&rarrw;");
+    conversionRow("characters without an entry", "\u03BC\u00C6\u00E6\u2A53", "\u03BC\u00C6\u00E6\u2A53");
+    conversionRow("private-use character of a name", "\uE374", "&And;");
+    conversionRow("typographic characters", "\u201Cq\u201D \u2018s\u2019 \u201A\u201E \u0192 \u02C6",
+                  "\"q\" 's' '\" f ^");
+    conversionRow("ellipsis, small tilde, ligatures", "\u2026\u02DC\u0152\u0153", "&hellip;&sim;OEoe");
+}
+
+void CifRefUtilTest::unicodeToSgmlEntities()
+{
+    checkConversion([](cifRefUtil &util, const QString &text) { return util.unicodeToSgmlEntities(text); });
+}
+
+void CifRefUtilTest::entityTableWritesEveryCharacter()
+{
+    cifRefUtil util;
+    int written = 0;
+    ushort lowest = 0xFFFF;
+    for (uint c = 0x80; c <= 0xFFFF; ++c) {
+        const QString character = QChar(ushort(c));
+        if (util.unicodeToSgmlEntities(character) != character) {
+            ++written;
+            lowest = qMin(lowest, ushort(c));
+        }
+    }
+    QCOMPARE(written, 720);
+    QCOMPARE(lowest, ushort(0xA0));
+
+    // Every name but the three read-only ones is written for its character
+    // and reads back as that character.
+    const QSet<QString> readOnly{"amp", "equiv", "ap"};
+    for (int i = 0; i < sgmlEntities::rowCount; ++i) {
+        const sgmlEntities::Row &row = sgmlEntities::rows[i];
+        if (readOnly.contains(QLatin1String(row.name)))
+            continue;
+        const QString character(QChar(row.character));
+        const QString name = util.unicodeToSgmlEntities(character);
+        QCOMPARE(name, '&' + QLatin1String(row.name) + ';');
+        QCOMPARE(util.sgmlToUnicodeEntities(name), character);
     }
 }
 
