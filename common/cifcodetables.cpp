@@ -76,7 +76,7 @@ const CombiningMark combiningMarks[] = {
 };
 const int combiningMarkCount = int(sizeof(combiningMarks) / sizeof(combiningMarks[0]));
 
-const PlainForm plainTypography[] = {
+const CharacterText plainTypography[] = {
     {0x201A, "'"},  {0x2018, "'"},  {0x2019, "'"},  {0x0192, "f"},
     {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x02C6, "^"},
 };

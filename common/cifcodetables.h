@@ -1,6 +1,8 @@
 #ifndef KESTROW_COMMON_CIFCODETABLES_H
 #define KESTROW_COMMON_CIFCODETABLES_H
 
+#include "common/charactertable.h"
+
 // The CIF markup codes for characters: a backslash, a mark and a letter for
 // an accented letter, a backslash and a Latin letter for a Greek letter, a
 // backslash and a mark for a spacing accent. Both directions of the
@@ -65,7 +67,7 @@ extern const int combiningMarkCount;
 // Typographic quotation marks, the f with hook and the modifier
 // circumflex, which CIF text and the article markup both write as plain
 // ASCII.
-extern const PlainForm plainTypography[];
+extern const CharacterText plainTypography[];
 extern const int plainTypographyCount;
 
 // The characters that may stand in CIF text as a numeric character code

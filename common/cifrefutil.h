@@ -56,12 +56,22 @@ public:
     // name (a few typographic characters plain ASCII). Tags pass unchanged.
     QString unicodeToSgmlEntities(const QString &text) const;
 
+    // Rewrites Unicode text for a CIF: a backslash is doubled, accented
+    // letters become codes ("\'e"), spaces, dashes and quotation marks plain
+    // ASCII. Mode 1 also writes Greek letters and symbols as codes, drops
+    // no-break spaces and undoes the HTML escapes of "<", "&" and '"'. A
+    // character left over becomes a numeric character code when it is one of
+    // codePoints, or else "?" and the log message "Unsupported Unicode: #"
+    // with its number.
+    QString unicodeToCif(const QString &text, const int &mode);
+
     // The collected log: every message in its paragraph form, no separator.
     QString logText;
     // The folder of the reference classes' data files; set by the checker.
     QString dataDir;
-    // The code points that the Unicode-to-CIF conversion may write as a
-    // numeric character code; filled once, in ascending order, on first use.
+    // The code points that unicodeToCif may write as a numeric character
+    // code; it fills the list once, in ascending order, on its first call and
+    // looks the code points up by binary search.
     QList<int> codePoints;
 
 signals:

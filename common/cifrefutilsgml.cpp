@@ -1,6 +1,7 @@
 // The members of cifRefUtil that convert between SGML entity names and Unicode.
 #include "common/cifrefutil.h"
 
+#include "common/charactertable.h"
 #include "common/cifcodetables.h"
 #include "common/sgmlentities.h"
 
@@ -33,14 +34,14 @@ const QHash<QString, QChar> &characterByName()
 const char *const readOnlyNames[] = {"amp", "equiv", "ap"};
 
 // Characters written otherwise than the table reads them back.
-const cifCodes::PlainForm writtenOnly[] = {
+const CharacterText writtenOnly[] = {
     {0x21DD, "&rarrw;"}, {0x2026, "&hellip;"}, {0x02DC, "&sim;"}, {0x0152, "OE"}, {0x0153, "oe"},
 };
 
-const QHash<ushort, QString> &nameByCharacter()
+const CharacterTable &nameByCharacter()
 {
-    static const QHash<ushort, QString> table = [] {
-        QHash<ushort, QString> byCharacter;
+    static const CharacterTable table = [] {
+        CharacterTable byCharacter;
         for (int i = 0; i < sgmlEntities::rowCount; ++i) {
             const sgmlEntities::Row &row = sgmlEntities::rows[i];
             if (std::find_if(std::begin(readOnlyNames), std::end(readOnlyNames), [&row](const char *name) {
@@ -48,11 +49,8 @@ const QHash<ushort, QString> &nameByCharacter()
                 }) == std::end(readOnlyNames))
                 byCharacter.insert(row.character, QLatin1Char('&') + QLatin1String(row.name) + QLatin1Char(';'));
         }
-        for (int i = 0; i < cifCodes::plainTypographyCount; ++i)
-            byCharacter.insert(cifCodes::plainTypography[i].character,
-                               QLatin1String(cifCodes::plainTypography[i].text));
-        for (const cifCodes::PlainForm &row : writtenOnly)
-            byCharacter.insert(row.character, QLatin1String(row.text));
+        byCharacter.insert(cifCodes::plainTypography, cifCodes::plainTypographyCount);
+        byCharacter.insert(writtenOnly);
         return byCharacter;
     }();
     return table;
@@ -151,15 +149,5 @@ QString cifRefUtil::unicodeToSgmlEntities(const QString &text) const
 
     // Every character with an entry is written as its entry. The entries are
     // ASCII and the characters lie above it, so no entry is read again.
-    const QHash<ushort, QString> &table = nameByCharacter();
-    QString written;
-    written.reserve(result.size());
-    for (const QChar c : qAsConst(result)) {
-        const auto found = table.constFind(c.unicode());
-        if (found == table.constEnd())
-            written += c;
-        else
-            written += *found;
-    }
-    return written;
+    return nameByCharacter().apply(result);
 }

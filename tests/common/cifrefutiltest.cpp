@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 class CifRefUtilTest : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,10 @@ private slots:
     void unicodeToSgmlEntities_data();
     void unicodeToSgmlEntities();
     void entityTableWritesEveryCharacter();
+    void unicodeToCif_data();
+    void unicodeToCif();
+    void unicodeToCifFillsCodePointsOnce();
+    void unicodeToCifWritesCodesThatReadBack();
 
 private:
     // Writes a program map into the test's own folder; empty when that fails.
@@ -423,6 +429,105 @@ void CifRefUtilTest::entityTableWritesEveryCharacter()
         QCOMPARE(name, '&' + QLatin1String(row.name) + ';');
         QCOMPARE(util.sgmlToUnicodeEntities(name), character);
     }
+}
+
+void CifRefUtilTest::unicodeToCif_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QList<int>>("unsupported");
+    const auto row = [](const char *name, const QString &text, int mode, const QString &expected,
+                        const QList<int> &unsupported = QList<int>()) {
+        QTest::newRow(name) << text << mode << expected << unsupported;
+    };
+    row("backslash doubled", "a\\b", 0, "a\\\\b");
+    row("code in the input is escaped", "\\'e", 1, "\\\\'e");
+    row("precomposed letter", "caf\u00E9", 0, "caf\\'e");
+    row("letter and combining acute", "cafe\u0301", 1, "caf\\'e");
+    row("second combining mark is left", "e\u0301\u0300", 0, "\\'e?", {768});
+    row("combining mark after a digit", "1\u0301", 0, "1?", {769});
+    row("letters are written before combining marks", "\u00E9\u0301", 0, "\\'\\'e");
+    row("symbols are written after combining marks", "\u00B5\u0301", 1, "\\m?", {769});
+    row("dropped mark and the apostrophe mark", "a\u0323 a\u0315", 0, "a a'");
+    row("letters without a code of their own", "\u00C6\u0153\u22D6", 0, "AEoe\\.l");
+    row("sharp s, dotless i, small epsilon symbol", "\u00DF\u0131\u220A", 0, "\\&s\\?i\\e");
+    row("Greek in mode 1", "\u03B1\u0391\u03D2\u2126", 1, "\\a\\A\\U\\W");
+    row("small alpha in mode 0", "\u03B1", 0, "\\\\u000945");
+    row("capital alpha in mode 0", "\u0391", 0, "?", {913});
+    row("capital eta has no Greek code", "\u0397", 1, "\\\\u000919");
+    row("micro sign", "\u00B5", 1, "\\m");
+    row("micro sign in mode 0", "\u00B5", 0, "\\\\u000181");
+    row("one half in both modes", "\u00BD\u00BD", 1, "\\\\u000189\\\\u000189");
+    row("euro sign", "\u20AC", 0, "?", {8364});
+    row("no-break space dropped in mode 1", "a\u00A0b", 1, "ab");
+    row("no-break space a blank in mode 0", "a\u00A0b", 0, "a b");
+    row("six-per-em space, tab and line feed stay", "a\u2006b\tc\nd", 1, "a\u2006b\tc\nd");
+    row("cursor tag stays", "a\u2323b", 0, "a\u2323b");
+    row("greater-than escape, mode 0", "A &gt; B", 0, "A > B");
+    row("escaped tags stay in mode 0", "&lt;i>x&lt;/i>", 0, "&lt;i>x&lt;/i>");
+    row("escaped tags become codes in mode 1", "&lt;i>x&lt;/i>", 1, "\\\\langlei\\\\ranglex\\\\langle/i\\\\rangle");
+    row("escaped twice over", "&amp;lt;b>", 1, "\\\\langleb\\\\rangle");
+    row("cursor inside an escaped tag", "&lt;\u2323i>&lt;/b\u2323>", 1,
+        "\\\\langle\u2323i\\\\rangle\\\\langle/b\u2323\\\\rangle");
+    row("entities undone in mode 1", "&lt;&amp;&quot;&gt;", 1, "<&\">");
+    row("symbols in mode 1", "\u2260\u2261\u00B1\u2264\u221E\u223C", 1, "\\\\neq\\\\tb +-<=\\\\infty\\\\sim ");
+    row("symbols in mode 0", "\u2261", 0, "\\\\u008801");
+    row("bond symbols", "\u2550\u2250", 1, "\\\\db \\\\ddb ");
+    row("quotation marks and dashes", "\u201Cword\u201D \u2039a\u203A \u2014 \u2013", 0, "\"word\" 'a' -- --");
+    row("spacing accents", "\u00B0\u00BA\u02DA\u00A8", 0, "\\%\\%\\%\\\"");
+    row("beyond the Basic Multilingual Plane", "\U0001F600", 1, "??", {55357, 56832});
+    row("control characters", "\u0001\u007F", 0, "??", {1, 127});
+    row("each occurrence is reported", "\u20AC\u20AC\u20AC", 0, "???", {8364, 8364, 8364});
+    row("any other mode is mode 0", "\u03B1", 2, "\\\\u000945");
+    row("empty", "", 1, "");
+}
+
+void CifRefUtilTest::unicodeToCif()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mode);
+    QFETCH(QString, expected);
+    QFETCH(QList<int>, unsupported);
+    cifRefUtil util;
+    QSignalSpy spy(&util, &cifRefUtil::logMessage);
+    QCOMPARE(util.unicodeToCif(text, mode), expected);
+    QString log;
+    for (int codePoint : unsupported)
+        log += "<p>Unsupported Unicode: #" + QString::number(codePoint) + "</p>";
+    QCOMPARE(util.logText, log);
+    QCOMPARE(spy.count(), unsupported.size());
+}
+
+void CifRefUtilTest::unicodeToCifFillsCodePointsOnce()
+{
+    cifRefUtil util;
+    QCOMPARE(util.unicodeToCif("", 0), QString());
+    QCOMPARE(util.codePoints.size(), 714);
+    QCOMPARE(util.codePoints.first(), 0x26);
+    QCOMPARE(util.codePoints.last(), 0xFB04);
+    QVERIFY(std::is_sorted(util.codePoints.cbegin(), util.codePoints.cend()));
+    QCOMPARE(util.unicodeToCif("\u00BD", 1), QStringLiteral("\\\\u000189"));
+    QCOMPARE(util.codePoints.size(), 714);
+}
+
+void CifRefUtilTest::unicodeToCifWritesCodesThatReadBack()
+{
+    // Every accented letter and every Greek letter that has a code is
+    // written as that code, and the code reads back as the same character.
+    cifRefUtil util;
+    for (int i = 0; i < cifCodes::accentCodeCount; ++i) {
+        const QString character(QChar(cifCodes::accentCodes[i].character));
+        const QString code = util.unicodeToCif(character, 0);
+        QCOMPARE(code, QString::fromLatin1(QByteArray("\\") + cifCodes::accentCodes[i].mark +
+                                           cifCodes::accentCodes[i].letter));
+        QCOMPARE(util.cifToUnicode(code, 0), character);
+    }
+    for (int i = 0; i < cifCodes::greekCodeCount; ++i) {
+        const QString character(QChar(cifCodes::greekCodes[i].character));
+        QCOMPARE(util.cifToUnicode(util.unicodeToCif(character, 1), 1), character);
+    }
+    QVERIFY(util.logText.isEmpty());
 }
 
 KESTROW_TEST(CifRefUtilTest)
