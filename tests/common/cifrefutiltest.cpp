@@ -255,6 +255,10 @@ void CifRefUtilTest::cifToUnicode_data()
     conversionRow("diaeresis alone", "\\\" x", "\u00A8 x");
     conversionRow("all spacing accents", "\\=\\,\\<\\(\\.\\;", "\u00AF\u00B8\u02C7\u02D8\u02D9\u02DB");
     conversionRow("markup passes", "<i>Acta</i> B", "<i>Acta</i> B");
+    conversionRow("author of 3500042.cif", "'Quir\\'os, Miguel'", "'Quir\u00F3s, Miguel'");
+    conversionRow("reference of 1000000_zunaC-submission-form.cif",
+                  "F\\'erey, G. (1995). University of G\\\"ottingen. 1.36 e \\%A^-3^, 106.4 (2)\\%",
+                  "F\u00E9rey, G. (1995). University of G\u00F6ttingen. 1.36 e \u00C5^-3^, 106.4 (2)\u00B0");
     conversionRow("empty", "", "");
 }
 
