@@ -26,6 +26,20 @@ public:
     static QString datablockIdToHtm(const QString &name);
     static QString datablockIdFromHtm(const QString &html);
 
+    // --- Symbols as pictures or symbol-font spans (ciftohtmsymbols.cpp) ---
+
+    // Pictures are used for the preview, and for export, printing or RTF
+    // only when the user chose image files for the special symbols.
+    bool symbolImagesInUse() const;
+    // Every occurrence of code becomes the picture imageFile under folder in
+    // the form of its place (plain, superscript, subscript); the text comes
+    // back unchanged while pictures are not in use.
+    QString findreplaceImg(const QString &text, const QString &code, const QString &imageFile,
+                           const QString &folder) const;
+    // Every occurrence of code becomes replacement inside the symbol-font
+    // span, in the form of its place.
+    static QString findreplaceSymb(const QString &text, const QString &code, const QString &replacement);
+
     // --- Layer state ---
 
     // While set, the preview is not kept in step with the CIF and item
