@@ -6,7 +6,8 @@
 #include <QRegExp>
 #include <QSet>
 
-namespace {
+namespace
+{
 
 const QString noDots = QStringLiteral("nodots");
 
@@ -26,7 +27,6 @@ int firstNameOfColumn(const QHash<QString, int> &columnIndex, const QStringList 
     }
     return -1;
 }
-
 
 const int rowLineWidth = 77;
 const int longestBareValue = 70;
@@ -113,8 +113,7 @@ int CifLoop::setLoop(const QStringList &list, const QString &option)
     return 1;
 }
 
-QList<QStringList> CifLoop::getRows(const QStringList &names, const QStringList &filterValues,
-                                    const int &mode) const
+QList<QStringList> CifLoop::getRows(const QStringList &names, const QStringList &filterValues, const int &mode) const
 {
     QList<int> wanted;
     int filters = 0;
@@ -288,8 +287,8 @@ QString CifLoop::printLoop() const
                 written = QStringLiteral(".");
             // A carriage return ends a CIF line as a line feed does, so it
             // cannot stand inside a quoted value either.
-            else if (value.size() > longestBareValue || value.contains(QLatin1Char('\n'))
-                     || value.contains(QLatin1Char('\r')))
+            else if (value.size() > longestBareValue || value.contains(QLatin1Char('\n')) ||
+                     value.contains(QLatin1Char('\r')))
                 written = asTextField(wrapTextField(value));
             else if (value.contains(whitespace) || value.startsWith(QLatin1Char('_')) || misreadWhenBare(value))
                 written = quoted(value);

@@ -1,10 +1,12 @@
 #include "common/cifstringf.h"
 
+#include "common/textfold.h"
 #include "dialogs/logform.h"
 
 #include <QRegExp>
 
-namespace {
+namespace
+{
 
 const int statusLineLimit = 200;
 
@@ -66,8 +68,8 @@ bool endsRightBefore(QRegExp &rx, const QString &before)
 // The status-line form of a flattened level-1 message.
 QString statusLine(const QString &message)
 {
-    const bool isLong = message.contains(QLatin1String("<br>")) || message.contains(QLatin1String("<br />"))
-                        || message.size() > statusLineLimit;
+    const bool isLong = message.contains(QLatin1String("<br>")) || message.contains(QLatin1String("<br />")) ||
+                        message.size() > statusLineLimit;
     if (!isLong)
         return message;
     const QString oneLine = cifStringF::findreplace(message, QStringLiteral("<br>"), QStringLiteral(" "));
@@ -173,8 +175,8 @@ bool cifStringF::nullvalue(const QString &value)
     text.remove(QRegExp(QStringLiteral("<[Aa]\\s+[^>]+>"), Qt::CaseSensitive, QRegExp::RegExp));
     text.remove(QRegExp(QStringLiteral("</[Aa]>"), Qt::CaseSensitive, QRegExp::RegExp));
     text = text.trimmed();
-    return text.isEmpty() || text == QLatin1String("?") || text == QLatin1String(".")
-           || text == QLatin1String("NOT FOUND") || text == QLatin1String("NOT_FOUND");
+    return text.isEmpty() || text == QLatin1String("?") || text == QLatin1String(".") ||
+           text == QLatin1String("NOT FOUND") || text == QLatin1String("NOT_FOUND");
 }
 
 void cifStringF::logmsg(const QString &message, const int &level)
@@ -193,4 +195,94 @@ void cifStringF::logmsg(const QString &message, const int &level)
     // The log window announces the change, on which the main window shows the
     // status text: so the text is set first.
     logWindow->addMessage(text);
+}
+
+namespace
+{
+
+// The number of data names of a list form; 0 when it is none.
+int listColumnCount(const QStringList &list)
+{
+    bool ok = false;
+    const int n = list.value(0).toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+// The list-form indexes of the values in the column named dataName (the
+// names compared trimmed and without regard to case, the last of several
+// winning); none when the list is no loop or lacks the name.
+QList<int> columnValueIndexes(const QStringList &list, int n, const QString &dataName)
+{
+    const QString wanted = dataName.toLower();
+    int column = -1;
+    for (int k = 1; k <= n && k < list.size(); ++k) {
+        if (list.at(k).trimmed().toLower() == wanted)
+            column = k;
+    }
+    QList<int> indexes;
+    for (int i = n + column; column > 0 && i < list.size(); i += n)
+        indexes.append(i);
+    return indexes;
+}
+
+} // namespace
+
+QStringList cifStringF::getDataFromList(const QStringList &list, const QString &dataName, const int &mode)
+{
+    const int n = listColumnCount(list);
+    QStringList result;
+    for (int i : columnValueIndexes(list, n, dataName))
+        result.append(list.at(i).trimmed());
+    // Keeps columns taken from one loop aligned when one name is missing.
+    if (mode == 1 && n > 0 && result.isEmpty()) {
+        for (int row = 0; row < (list.size() - n - 1) / n; ++row)
+            result.append(QStringLiteral("?"));
+    }
+    return result;
+}
+
+QStringList cifStringF::getDataFromListAndDelims(const QStringList &list, const QString &dataName,
+                                                 const QStringList &delims)
+{
+    QStringList result;
+    for (int i : columnValueIndexes(list, listColumnCount(list), dataName)) {
+        result.append(list.at(i).trimmed());
+        result.append(i < delims.size() ? delims.at(i) : QStringLiteral(" "));
+    }
+    return result;
+}
+
+QString cifStringF::listToTable(const QStringList &list, int mode)
+{
+    // A list that is no loop gives the table of no columns.
+    const int n = listColumnCount(list);
+    const QString marker = QStringLiteral("<!-- hr") + QString::number(n) + QStringLiteral(" -->");
+    QString header;
+    if (mode == 1) {
+        for (int k = 1; k <= n && k < list.size(); ++k)
+            header += QStringLiteral("<td><b>") + list.at(k).trimmed() + QStringLiteral("</b></td>");
+    }
+    QString body;
+    for (int i = n + 1; n > 0 && i < list.size(); ++i) {
+        QString value = list.at(i).trimmed();
+        if (value == QLatin1String(".") || value == QLatin1String("?"))
+            value.clear();
+        body +=
+            QStringLiteral("<td>") + value + (i % n != 0 ? QStringLiteral("</td>") : QStringLiteral("</td></tr><tr>"));
+    }
+    body += QStringLiteral("</tr></table>");
+    if (n > 1 && 100 / n > 5)
+        body = findreplace(body, QStringLiteral("<td>"),
+                           QStringLiteral("<td width=") + QString::number(100 / n) + QStringLiteral("%>"));
+    body = findreplace(body, QStringLiteral("<tr></tr></table>"), QStringLiteral("</table>"));
+    body.replace(QStringLiteral("</table>"), marker + QStringLiteral("</table>"));
+    QString head = QStringLiteral("<table>") + marker + QStringLiteral("<tr>");
+    if (mode == 1)
+        head += header + QStringLiteral("</tr>") + marker + QStringLiteral("<tr>");
+    return head + body;
+}
+
+QString cifStringF::spliteigthy(const QString &text)
+{
+    return textFold::foldTextField(text);
 }

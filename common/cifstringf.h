@@ -51,6 +51,26 @@ public:
     // clears the status line. An empty message does nothing.
     void logmsg(const QString &message, const int &level);
 
+    // Loops in list form: the number of data names, the names, the values row by row.
+    // The trimmed values of one column (name compared without regard to case);
+    // mode 1 fills a missing column with one "?" per complete row.
+    static QStringList getDataFromList(const QStringList &list, const QString &dataName, const int &mode);
+    // The same values, each followed by the delimiter at its own index in delims.
+    static QStringList getDataFromListAndDelims(const QStringList &list, const QString &dataName,
+                                                const QStringList &delims);
+    // The loop as an HTML table with its "<!-- hrN -->" marker comments; mode 1
+    // adds a header row of the data names.
+    static QString listToTable(const QStringList &list, int mode);
+
+    // A numeric value with its standard uncertainty rounded to the given
+    // decimals, the s.u. kept at 19 or less; anything else comes back as given.
+    static QString RoundUp(const QString &value, int decimals);
+    // Lower-case Roman numeral for 1 to 99, decimal digits from 100, empty below 1.
+    static QString intToRomNum(int number);
+    // Prepares a value for a CIF text field: lines of at most 80 characters,
+    // folded with backslashes where a word had to be broken.
+    static QString spliteigthy(const QString &text);
+
     QString statusText;
     logForm *logWindow;
 };

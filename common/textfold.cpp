@@ -2,7 +2,8 @@
 
 #include <QRegExp>
 
-namespace {
+namespace
+{
 
 const int lineWidth = 80;
 // A break after punctuation or before a tag leaves room for the backslash.

@@ -5,7 +5,8 @@
 
 // Folding of values for CIF text fields, shared by the item writer's
 // cifStringF::spliteigthy and CifLoop::printLoop, which fold alike.
-namespace textFold {
+namespace textFold
+{
 
 // The value trimmed, with blanks before line ends removed, folded to lines of
 // at most 80 characters and runs of empty lines shortened. A line that had to

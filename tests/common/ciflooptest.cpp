@@ -5,7 +5,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Rows written as "1,.|3,?": cells joined by commas, rows by bars.
 QString joined(const QList<QStringList> &rows)
@@ -102,8 +103,8 @@ void CifLoopTest::incompleteLastRow()
 
 void CifLoopTest::malformedListFormsGiveEmptyLoops()
 {
-    for (const QStringList &list : {QStringList(), QStringList{"abc", "_a", "1"}, QStringList{"3", "_a"},
-                                    QStringList{"-1", "x"}}) {
+    for (const QStringList &list :
+         {QStringList(), QStringList{"abc", "_a", "1"}, QStringList{"3", "_a"}, QStringList{"-1", "x"}}) {
         const CifLoop loop(list, QString());
         QVERIFY(loop.datanames.isEmpty());
         QVERIFY(loop.values.isEmpty());
@@ -154,13 +155,20 @@ void CifLoopTest::getRows_data()
     QTest::addColumn<QString>("filters");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("any case, absent name empty") << "_B,_x" << "" << 0 << ".,|?,";
-    QTest::newRow("strict filter") << "_a,_b" << "3,?" << 0 << "3,?";
-    QTest::newRow("strict filter contradicted") << "_a,_b" << "3,9" << 0 << "";
-    QTest::newRow("lenient filter") << "_a,_b" << "3,9" << 1 << "3,?";
-    QTest::newRow("filter on an absent name rejects nothing") << "_a,_zz" << ",q" << 0 << "1,|3,";
-    QTest::newRow("filter values beyond the names ignored") << "_a" << ",1,2" << 0 << "1|3";
-    QTest::newRow("repeated name") << "_a,_a" << "" << 0 << "1,1|3,3";
+    QTest::newRow("any case, absent name empty") << "_B,_x"
+                                                 << "" << 0 << ".,|?,";
+    QTest::newRow("strict filter") << "_a,_b"
+                                   << "3,?" << 0 << "3,?";
+    QTest::newRow("strict filter contradicted") << "_a,_b"
+                                                << "3,9" << 0 << "";
+    QTest::newRow("lenient filter") << "_a,_b"
+                                    << "3,9" << 1 << "3,?";
+    QTest::newRow("filter on an absent name rejects nothing") << "_a,_zz"
+                                                              << ",q" << 0 << "1,|3,";
+    QTest::newRow("filter values beyond the names ignored") << "_a"
+                                                            << ",1,2" << 0 << "1|3";
+    QTest::newRow("repeated name") << "_a,_a"
+                                   << "" << 0 << "1,1|3,3";
 }
 
 void CifLoopTest::getRows()
@@ -210,17 +218,38 @@ void CifLoopTest::replaceInRows_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("changed");
     const QStringList repeated{"2", "_k", "_v", "a", "1", "b", "2", "a", "3"};
-    QTest::newRow("one key") << firstListForm() << "_a" << "3" << "_b" << "x" << 1 << "1,.|3,x" << true;
-    QTest::newRow("key names are not lower-cased") << firstListForm() << "_A" << "3" << "_b" << "x" << 1 << "1,.|3,?"
-                                                   << false;
-    QTest::newRow("unequal key lists") << firstListForm() << "_a" << "3,1" << "_b" << "x" << 1 << "1,.|3,?" << false;
-    QTest::newRow("no keys match no row") << firstListForm() << "" << "" << "_b" << "x" << 0 << "1,.|3,?" << false;
-    QTest::newRow("every matching row") << repeated << "_k" << "a" << "_v" << "x" << 0 << "a,x|b,2|a,x" << true;
-    QTest::newRow("first matching row") << repeated << "_k" << "a" << "_v" << "x" << 1 << "a,x|b,2|a,3" << true;
-    QTest::newRow("same value still counts as a change")
-        << repeated << "_k" << "b" << "_v" << "2" << 0 << "a,1|b,2|a,3" << true;
-    QTest::newRow("absent names skipped") << repeated << "_k" << "b" << "_w,_v" << "y,9" << 0 << "a,1|b,9|a,3"
-                                          << true;
+    QTest::newRow("one key") << firstListForm() << "_a"
+                             << "3"
+                             << "_b"
+                             << "x" << 1 << "1,.|3,x" << true;
+    QTest::newRow("key names are not lower-cased") << firstListForm() << "_A"
+                                                   << "3"
+                                                   << "_b"
+                                                   << "x" << 1 << "1,.|3,?" << false;
+    QTest::newRow("unequal key lists") << firstListForm() << "_a"
+                                       << "3,1"
+                                       << "_b"
+                                       << "x" << 1 << "1,.|3,?" << false;
+    QTest::newRow("no keys match no row") << firstListForm() << ""
+                                          << ""
+                                          << "_b"
+                                          << "x" << 0 << "1,.|3,?" << false;
+    QTest::newRow("every matching row") << repeated << "_k"
+                                        << "a"
+                                        << "_v"
+                                        << "x" << 0 << "a,x|b,2|a,x" << true;
+    QTest::newRow("first matching row") << repeated << "_k"
+                                        << "a"
+                                        << "_v"
+                                        << "x" << 1 << "a,x|b,2|a,3" << true;
+    QTest::newRow("same value still counts as a change") << repeated << "_k"
+                                                         << "b"
+                                                         << "_v"
+                                                         << "2" << 0 << "a,1|b,2|a,3" << true;
+    QTest::newRow("absent names skipped") << repeated << "_k"
+                                          << "b"
+                                          << "_w,_v"
+                                          << "y,9" << 0 << "a,1|b,9|a,3" << true;
 }
 
 void CifLoopTest::replaceInRows()
@@ -301,26 +330,22 @@ void CifLoopTest::printLoop_data()
     QTest::newRow("71 characters a text field, then the next value")
         << QStringList{"2", "_a", "_b", seventyOne, "z"} << head + "\n" + field + "z";
     QTest::newRow("rows that open and close with text fields")
-        << QStringList{"2", "_a", "_b", "1", seventyOne, seventyOne, "2"}
-        << head + "\n 1" + field + "\n" + field + "2";
-    QTest::newRow("short value with a line feed") << QStringList{"2", "_a", "_b", "a\nb", "1"}
-                                                  << head + "\n\n;\na\nb\n;\n1";
-    QTest::newRow("blank and apostrophe") << QStringList{"2", "_a", "_b", "it's here", "1"}
-                                          << head + "\n \"it's here\" 1";
-    QTest::newRow("blank and both quotes") << QStringList{"2", "_a", "_b", "a' b\"c", "1"}
-                                           << head + "\n\n;\na' b\"c\n;\n1";
+        << QStringList{"2", "_a", "_b", "1", seventyOne, seventyOne, "2"} << head + "\n 1" + field + "\n" + field + "2";
+    QTest::newRow("short value with a line feed")
+        << QStringList{"2", "_a", "_b", "a\nb", "1"} << head + "\n\n;\na\nb\n;\n1";
+    QTest::newRow("blank and apostrophe")
+        << QStringList{"2", "_a", "_b", "it's here", "1"} << head + "\n \"it's here\" 1";
+    QTest::newRow("blank and both quotes")
+        << QStringList{"2", "_a", "_b", "a' b\"c", "1"} << head + "\n\n;\na' b\"c\n;\n1";
     QTest::newRow("leading underscore") << QStringList{"2", "_a", "_b", "_x", "1"} << head + "\n '_x' 1";
-    QTest::newRow("77 characters on the first line")
-        << QStringList{"3", "_a", "_b", "_c", forty, thirtyFive, "1"}
-        << "loop_\n_a\n_b\n_c\n\n " + forty + " " + thirtyFive + "\n1";
-    QTest::newRow("second value moves to the next line")
-        << QStringList{"3", "_a", "_b", "_c", forty, thirtySix, "1"}
-        << "loop_\n_a\n_b\n_c\n\n " + forty + "\n" + thirtySix + " 1";
+    QTest::newRow("77 characters on the first line") << QStringList{"3", "_a", "_b", "_c", forty, thirtyFive, "1"}
+                                                     << "loop_\n_a\n_b\n_c\n\n " + forty + " " + thirtyFive + "\n1";
+    QTest::newRow("second value moves to the next line") << QStringList{"3", "_a", "_b", "_c", forty, thirtySix, "1"}
+                                                         << "loop_\n_a\n_b\n_c\n\n " + forty + "\n" + thirtySix + " 1";
 
     // Values that a reader would take for CIF syntax when written bare.
     QTest::newRow("comment sign") << QStringList{"2", "_a", "_b", "#x", "$s"} << head + "\n '#x' '$s'";
-    QTest::newRow("reserved words") << QStringList{"2", "_a", "_b", "loop_", "DATA_x"}
-                                    << head + "\n 'loop_' 'DATA_x'";
+    QTest::newRow("reserved words") << QStringList{"2", "_a", "_b", "loop_", "DATA_x"} << head + "\n 'loop_' 'DATA_x'";
     QTest::newRow("brackets and semicolon") << QStringList{"2", "_a", "_b", "[1]", ";x"} << head + "\n '[1]' ';x'";
     QTest::newRow("leading quote") << QStringList{"2", "_a", "_b", "'a", "\"b"} << head + "\n \"'a\" '\"b'";
     QTest::newRow("carriage return") << QStringList{"2", "_a", "_b", "a\rb", "1"} << head + "\n\n;\na\rb\n;\n1";
@@ -344,8 +369,8 @@ void CifLoopTest::wrapTextField_data()
     QTest::addColumn<QString>("expected");
     const QString letters(200, QLatin1Char('l'));
     QTest::newRow("200 letters") << letters
-                                 << "\\\n" + letters.left(77) + "\\\n" + letters.mid(77, 76) + "\\\n"
-                                        + letters.mid(153);
+                                 << "\\\n" + letters.left(77) + "\\\n" + letters.mid(77, 76) + "\\\n" +
+                                        letters.mid(153);
     const QString hyphens = QStringLiteral("a-b").repeated(50);
     QTest::newRow("break after a hyphen") << hyphens << "\\\n" + hyphens.left(77) + "\\\n" + hyphens.mid(77);
     const QString sixty(60, QLatin1Char('s'));
@@ -355,10 +380,16 @@ void CifLoopTest::wrapTextField_data()
     for (int i = 0; i < 30; ++i)
         words.append(word);
     QTest::newRow("words") << words.join(' ') << words.mid(0, 16).join(' ') + "\n" + words.mid(16).join(' ');
-    QTest::newRow("short text cleaned") << "  a  \n\n\n\n  b " << "a\n\n b";
+    QTest::newRow("short text cleaned") << "  a  \n\n\n\n  b "
+                                        << "a\n\n b";
     QTest::newRow("80 characters unchanged") << QString(80, QLatin1Char('e')) << QString(80, QLatin1Char('e'));
-    QTest::newRow("semicolon after a line feed") << "x\n;y" << "x\n ;y";
-    QTest::newRow("semicolon first") << ";x" << " ;x";
+    QTest::newRow("semicolon after a line feed") << "x\n;y"
+                                                 << "x\n ;y";
+    QTest::newRow("semicolon first") << ";x"
+                                     << " ;x";
+    QTest::newRow("semicolon first on a full line")
+        << ";" + QString(79, QLatin1Char('f'))
+        << "\\\n ;\\\n" + QString(74, QLatin1Char('f')) + "\\\n" + QString(5, QLatin1Char('f'));
     QTest::newRow("semicolon after a break at a blank")
         << QString(79, QLatin1Char('a')) + " ;bb" << QString(79, QLatin1Char('a')) + "\n ;bb";
     QTest::newRow("semicolon after a break behind punctuation")
