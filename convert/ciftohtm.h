@@ -2,8 +2,11 @@
 #define KESTROW_CONVERT_CIFTOHTM_H
 
 #include "common/cifstringf.h"
+#include "convert/formattingrules.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -54,6 +57,23 @@ public:
     bool exportSymbolImages = false;
     // Set while a reference check is shown; writes then go through unchecked.
     bool refCheckActive = false;
+
+    // --- Journal-style formatting -------------------------------------------
+    // Results are HTML mixed with CIF text markup, rendered afterwards by the
+    // markup conversion of this layer.
+
+    // The rules of the map files, in order, then the tags tidied.
+    QString formatGeneral(const QString &text, const QStringList &mapFiles);
+    void getHtmRegExps(const QString &path);
+
+    // Every formatting-map rule read, in reading order.
+    QStringList htmRegExps;
+    QStringList htmReplacements;
+
+private:
+    // Rules and program lists per file, so that each caller gets the rules of
+    // the files it names.
+    QHash<QString, FormattingRules> formattingMapsByFile;
 };
 
 #endif
