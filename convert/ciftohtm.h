@@ -62,10 +62,19 @@ public:
     // Results are HTML mixed with CIF text markup, rendered afterwards by the
     // markup conversion of this layer.
 
+    // "---" for the hyphen of a bond between two atom labels.
+    QString formatBonds(const QString &text);
+    // Program names of the list at listPath in italics; "NOT_KNOWN" uses the
+    // lists already loaded and changes nothing when none are.
+    QString formatComProgs(const QString &text, const QString &listPath);
+    void getComProgRegExps(const QString &path);
     // The rules of the map files, in order, then the tags tidied.
     QString formatGeneral(const QString &text, const QStringList &mapFiles);
     void getHtmRegExps(const QString &path);
 
+    // Program patterns and their spellings, of the list file loaded last.
+    QStringList comProgRegExps;
+    QStringList comProgNames;
     // Every formatting-map rule read, in reading order.
     QStringList htmRegExps;
     QStringList htmReplacements;
@@ -74,6 +83,7 @@ private:
     // Rules and program lists per file, so that each caller gets the rules of
     // the files it names.
     QHash<QString, FormattingRules> formattingMapsByFile;
+    QHash<QString, FormattingRules> programListsByFile;
 };
 
 #endif
