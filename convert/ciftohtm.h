@@ -62,6 +62,13 @@ public:
     // Results are HTML mixed with CIF text markup, rendered afterwards by the
     // markup conversion of this layer.
 
+    // The value as the journal prints it for its data name (any case, DDL1 or
+    // DDL2 spelling); "CIFLOOPITEM" for geometry loop items, which the caller
+    // shows unformatted. Logs the formula and crystal-colour warnings.
+    QString StandardFormatting(const QString &dataName, const QString &value);
+    // Rounds to at most decimals (0 to 9; any other number: no rounding) and
+    // gives the number its typography.
+    QString FormatNumbers(const QString &value, int decimals);
     // "---" for the hyphen of a bond between two atom labels.
     QString formatBonds(const QString &text);
     // Program names of the list at listPath in italics; "NOT_KNOWN" uses the
@@ -71,6 +78,15 @@ public:
     // The rules of the map files, in order, then the tags tidied.
     QString formatGeneral(const QString &text, const QStringList &mapFiles);
     void getHtmRegExps(const QString &path);
+
+    // Journal-style mode of the latest preprint build, at most one set (none:
+    // mode C). Standard formatting reads modeE and modeCPlus.
+    bool modeE = false;
+    bool modeCPlus = false;
+    bool modeCE = false;
+    bool modeCB = false;
+    bool modeEE = false;
+    bool modeEX = false;
 
     // Program patterns and their spellings, of the list file loaded last.
     QStringList comProgRegExps;
