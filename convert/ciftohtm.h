@@ -69,6 +69,9 @@ public:
     // Rounds to at most decimals (0 to 9; any other number: no rounding) and
     // gives the number its typography.
     QString FormatNumbers(const QString &value, int decimals);
+    // "&unitsp;" between numbers and units: generous (preview) and strict.
+    QString unitFormat(const QString &text);
+    QString findreplaceUnits(const QString &text);
     // "---" for the hyphen of a bond between two atom labels.
     QString formatBonds(const QString &text);
     // Program names of the list at listPath in italics; "NOT_KNOWN" uses the
