@@ -81,6 +81,13 @@ public:
     // The rules of the map files, in order, then the tags tidied.
     QString formatGeneral(const QString &text, const QStringList &mapFiles);
     void getHtmRegExps(const QString &path);
+    // Word-list readers: each replaces its list; a file that cannot be read
+    // gives the built-in list.
+    void getUcAbbreviations(const QString &path);
+    void getProperNames(const QString &path);
+    void getItalicNames(const QString &path);
+    void getGenera(const QString &path);
+    void getHyphenationList(const QString &path);
 
     // Journal-style mode of the latest preprint build, at most one set (none:
     // mode C). Standard formatting reads modeE and modeCPlus.
@@ -97,6 +104,12 @@ public:
     // Every formatting-map rule read, in reading order.
     QStringList htmRegExps;
     QStringList htmReplacements;
+    // Word lists, loaded by the callers when they find them empty.
+    QStringList ucAbbreviations;
+    QStringList properNames;
+    QStringList italicNames;
+    QStringList genera;
+    QStringList hyphenationList;
 
 private:
     // Rules and program lists per file, so that each caller gets the rules of
