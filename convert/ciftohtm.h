@@ -81,6 +81,10 @@ public:
     // The rules of the map files, in order, then the tags tidied.
     QString formatGeneral(const QString &text, const QStringList &mapFiles);
     void getHtmRegExps(const QString &path);
+    // Soft hyphens ("&shy;") in chemical names, by rule and word list.
+    QString hyphenFormat(const QString &text);
+    // Locants and descriptors of systematic names in italics.
+    QString formatChemicalNames(const QString &text);
     // Word-list readers: each replaces its list; a file that cannot be read
     // gives the built-in list.
     void getUcAbbreviations(const QString &path);
