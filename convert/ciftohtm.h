@@ -3,6 +3,8 @@
 
 #include "common/cifstringf.h"
 
+#include <QString>
+
 class QWidget;
 
 // The layer that turns CIF values and text fields with their markup into
@@ -13,9 +15,43 @@ public:
     explicit cifToHtm(QWidget *parent);
     ~cifToHtm() override;
 
+    // --- HTML tidying and data-block names in HTML (ciftohtmtidy.cpp) ---
+
+    // Moves blanks out of italic and bold tags and takes such tags out of
+    // src and href values again, so image paths and link targets survive
+    // formatting by word lists.
+    static void cleanupHtml(QString *html);
+    // A block name fit for attribute values and link targets: quotes, angle
+    // brackets and the CIF markup characters ~ ^ \ become references.
+    static QString datablockIdToHtm(const QString &name);
+    static QString datablockIdFromHtm(const QString &html);
+
+    // --- Symbols as pictures or symbol-font spans (ciftohtmsymbols.cpp) ---
+
+    // Pictures are used for the preview, and for export, printing or RTF
+    // only when the user chose image files for the special symbols.
+    bool symbolImagesInUse() const;
+    // Every occurrence of code becomes the picture imageFile under folder in
+    // the form of its place (plain, superscript, subscript); the text comes
+    // back unchanged while pictures are not in use.
+    QString findreplaceImg(const QString &text, const QString &code, const QString &imageFile,
+                           const QString &folder) const;
+    // Every occurrence of code becomes replacement inside the symbol-font
+    // span, in the form of its place.
+    static QString findreplaceSymb(const QString &text, const QString &code, const QString &replacement);
+
+    // --- Layer state ---
+
     // While set, the preview is not kept in step with the CIF and item
-    // replacement writes nothing.
+    // replacement writes nothing. Every conversion rewrites it.
     bool updatesSuspended = false;
+    // Set by any conversion that met unpaired markers or unbalanced tags;
+    // only the main window clears it, before it builds the preprint.
+    bool mismatchedMarkup = false;
+    // Output for export, printing or RTF rather than the preview ...
+    bool exportMode = false;
+    // ... which keeps the symbol pictures all the same.
+    bool exportSymbolImages = false;
     // Set while a reference check is shown; writes then go through unchecked.
     bool refCheckActive = false;
 };
