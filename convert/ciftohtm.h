@@ -81,6 +81,9 @@ public:
     // The rules of the map files, in order, then the tags tidied.
     QString formatGeneral(const QString &text, const QStringList &mapFiles);
     void getHtmRegExps(const QString &path);
+    // Sentence case for texts in capitals; organism names in italics.
+    QString upperToLower(const QString &text, const QString &option);
+    QString formatOrganisms(const QString &text);
     // Soft hyphens ("&shy;") in chemical names, by rule and word list.
     QString hyphenFormat(const QString &text);
     // Locants and descriptors of systematic names in italics.

@@ -7,7 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
-// The word lists of journal-style formatting and their built-in fall-backs.
+// The word lists of journal-style formatting, their built-in fall-backs, and
+// the sentence case that reads them.
 class WordListTest : public QObject
 {
     Q_OBJECT
@@ -17,6 +18,9 @@ private slots:
     void readers();
     void missingFiles();
     void shippedListsLoad();
+    void sentenceCase_data();
+    void sentenceCase();
+    void organisms();
 };
 
 using Reader = void (cifToHtm::*)(const QString &);
@@ -102,6 +106,73 @@ void WordListTest::shippedListsLoad()
     QVERIFY(layer.genera.contains("Escherichia"));
     QVERIFY(layer.hyphenationList.contains("methyl"));
     QVERIFY(!layer.ucAbbreviations.contains("") && !layer.properNames.contains(""));
+}
+
+void WordListTest::sentenceCase_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("genera");
+    QTest::addColumn<QStringList>("abbreviations");
+    QTest::addColumn<QStringList>("properNames");
+    QTest::addColumn<QStringList>("italicNames");
+    QTest::addColumn<QString>("expected");
+    const QStringList homo{"Homo"};
+    const QStringList none;
+    QTest::newRow("organism") << "HOMO SAPIENS" << "forganism" << homo << none << none << none
+                              << "<i>Homo sapiens</i>";
+    QTest::newRow("genus only") << "HOMO SAPIENS" << "genus" << homo << none << none << none << "<i>Homo</i> sapiens";
+    QTest::newRow("remark prefix") << "REMARK 2 CRYSTAL STRUCTURE OF A KINASE" << "forganism" << homo << none << none
+                                   << none << "crystal structure of a kinase";
+    QTest::newRow("later remarks break the line") << "REMARK 280 CRYSTAL GROWN\nREMARK 280 AT ROOM TEMPERATURE"
+                                                  << "forganism" << none << none << none << none
+                                                  << "crystal grown<br> at room temperature";
+    QTest::newRow("sentence start") << "DATA FROM THE APS. THE PROTEIN" << "forganism" << homo << none << none
+                                    << none << "data from the aps. The protein";
+    QTest::newRow("listed abbreviation") << "DATA FROM THE APS. THE PROTEIN" << "forganism" << homo
+                                         << QStringList{"APS"} << none << none << "data from the APS. The protein";
+    QTest::newRow("digits and no vowels") << "ATP5 AND NMR" << "forganism" << homo << none << none << none
+                                          << "ATP5 and NMR";
+    QTest::newRow("two letters") << "UK" << "forganism" << homo << none << none << none << "UK";
+    QTest::newRow("short word at the end") << "MADE IN" << "forganism" << homo << none << none << none << "made IN";
+    QTest::newRow("virus") << "XVIRUS ABCD" << "forganism" << QStringList{"Xvirus"} << none << none << none
+                           << "<i>Xvirus</i> abcd";
+    QTest::newRow("proper name") << "CLONED FROM LONDON SAMPLES" << "forganism" << none << none
+                                 << QStringList{"London"} << none << "cloned from London samples";
+    QTest::newRow("italic name") << "EXPRESSED IN E. COLI CELLS" << "forganism" << none << none << none
+                                 << QStringList{"E. coli"} << "expressed in <i>E. Coli</i> cells";
+    QTest::newRow("links removed") << "<a href=\"x\">LINK</a> TEXT" << "forganism" << none << none << none << none
+                                   << "link text";
+    QTest::newRow("tags tidied") << "SEE <b> TABLE</b>" << "forganism" << none << none << none << none
+                                 << "see  <b>table</b>";
+}
+
+void WordListTest::sentenceCase()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, option);
+    QFETCH(QStringList, genera);
+    QFETCH(QStringList, abbreviations);
+    QFETCH(QStringList, properNames);
+    QFETCH(QStringList, italicNames);
+    QFETCH(QString, expected);
+    QWidget owner;
+    cifToHtm layer(&owner);
+    layer.genera = genera;
+    layer.ucAbbreviations = abbreviations;
+    layer.properNames = properNames;
+    layer.italicNames = italicNames;
+    QCOMPARE(layer.upperToLower(text, option), expected);
+}
+
+void WordListTest::organisms()
+{
+    QWidget owner;
+    cifToHtm layer(&owner);
+    QCOMPARE(layer.formatOrganisms("HOMO SAPIENS"), QStringLiteral("HOMO SAPIENS"));
+    layer.genera = QStringList{"Saccharomyces", "Homo"};
+    QCOMPARE(layer.formatOrganisms("FROM HOMO SAPIENS, SACCHAROMYCESX AND<b> X</b>"),
+             QStringLiteral("FROM <i>Homo sapiens</i>, <i>Saccharomycesx</i> AND <b>X</b>"));
 }
 
 KESTROW_TEST(WordListTest)
