@@ -5,6 +5,7 @@
 #include "convert/formattingrules.h"
 
 #include <QHash>
+#include <QRegExp>
 #include <QString>
 #include <QStringList>
 
@@ -123,6 +124,8 @@ private:
     // the files it names.
     QHash<QString, FormattingRules> formattingMapsByFile;
     QHash<QString, FormattingRules> programListsByFile;
+    // A compiled start of each program pattern, to pass over texts quickly.
+    QHash<QString, QRegExp> programFinders;
 };
 
 #endif

@@ -89,7 +89,8 @@ QString journalStyle::temperature(cifToHtm &layer, const QString &, const QStrin
 QString journalStyle::crystalColour(cifToHtm &layer, const QString &, const QString &value)
 {
     const QString text = value.toLower();
-    QRegExp vocabulary(QLatin1String(colourVocabulary), Qt::CaseSensitive, QRegExp::RegExp);
+    // Compiled once: the expression is long, and matching changes the object.
+    static thread_local QRegExp vocabulary(QLatin1String(colourVocabulary), Qt::CaseSensitive, QRegExp::RegExp);
     if (vocabulary.indexIn(text) == -1)
         layer.logmsg(QStringLiteral("c"), 1);
     return capsOutsideE(layer, text);

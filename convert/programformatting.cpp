@@ -104,6 +104,14 @@ QString cifToHtm::formatComProgs(const QString &text, const QString &listPath)
     for (int i = 0; i < patterns.size(); ++i) {
         const QString &pattern = patterns.at(i);
         const QString &name = names.at(i);
+        // Both replacements need the name at a word start: a text without it
+        // is passed over without compiling the two expressions.
+        auto finder = programFinders.find(pattern);
+        if (finder == programFinders.end())
+            finder = programFinders.insert(pattern, QRegExp(QStringLiteral("\\b") + pattern, Qt::CaseSensitive,
+                                                            QRegExp::RegExp));
+        if (finder->indexIn(result) < 0)
+            continue;
         result = findreplaceRexPy(result, QStringLiteral("\\b") + pattern + QStringLiteral("(\\-*[0-9]*)\\b"),
                                   name + QStringLiteral("%1"), 1);
         // The version number joins the name; a name already in italics is left.

@@ -5,6 +5,7 @@
 #include "convert/ciftohtm.h"
 #include "convert/journalstyle.h"
 
+#include <QHash>
 #include <QLatin1String>
 
 #include <vector>
@@ -211,17 +212,36 @@ const std::vector<Rule> &chain()
     return rules;
 }
 
+// The first rule of the chain whose test holds. Names are unique among the
+// equality tests, so one lookup finds that candidate; a prefix or contains
+// test standing before it in the chain still wins.
 const Rule *firstRule(const QString &name)
 {
-    for (const Rule &rule : chain()) {
+    struct Index {
+        QHash<QString, int> equals;
+        std::vector<int> others;
+    };
+    static const Index index = [] {
+        Index built;
+        for (int i = 0; i < int(chain().size()); ++i) {
+            const Rule &rule = chain().at(i);
+            if (rule.test == Test::Equals)
+                built.equals.insert(QLatin1String(rule.name), i);
+            else
+                built.others.push_back(i);
+        }
+        return built;
+    }();
+    const int equal = index.equals.value(name, -1);
+    for (const int i : index.others) {
+        if (equal >= 0 && i > equal)
+            break;
+        const Rule &rule = chain().at(i);
         const QLatin1String literal(rule.name);
-        const bool holds = rule.test == Test::Equals       ? name == literal
-                           : rule.test == Test::BeginsWith ? name.startsWith(literal)
-                                                           : name.contains(literal);
-        if (holds)
+        if (rule.test == Test::BeginsWith ? name.startsWith(literal) : name.contains(literal))
             return &rule;
     }
-    return nullptr;
+    return equal >= 0 ? &chain().at(equal) : nullptr;
 }
 
 } // namespace
