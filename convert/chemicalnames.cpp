@@ -46,6 +46,9 @@ const char *const italicLetters[][2] = {
     {"&#954;</span>([A-Z][a-z]?)\\b", "&#954;</span><i>%1</i>"},
     {"(&#954;</span><sup>[0-9]+</sup>)([A-Z][a-z]?)\\b", "%1<i>%2</i>"},
     {"\\b([0-9]+)H\\-+", "%1<i>H</i>-"},
+    // Written with opening brackets on both sides: with closing brackets it
+    // would also catch ordinary text such as "crystal(s)" or "(a)".
+    {"([\\[\\{\\(])([a-z])([\\[\\{\\(])", "%1<i>%2</i>%3"},
 };
 
 // A candidate locant stays roman where its neighbours show that it is not

@@ -61,6 +61,8 @@ void HyphenFormattingTest::chemicalNames_data()
     QTest::newRow("R locant") << "(1R)-1-phenylethanol" << "(1<i>R</i>)-1-phenylethanol";
     QTest::newRow("kappa") << "&kappa;<sup>2</sup>N,O" << "&kappa;<sup>2</sup><i>N</i>,<i>O</i>";
     QTest::newRow("kappa in a span") << "&#954;</span>N" << "&#954;</span><i>N</i>";
+    QTest::newRow("letter between opening brackets") << "x([a(y" << "x([<i>a</i>(y";
+    QTest::newRow("plural in brackets stays") << "crystal(s)" << "crystal(s)";
     QTest::newRow("markers never reach the result") << "methyl" << "methyl";
     QTest::newRow("capital I stays") << "I-methyl" << "I-methyl";
     QTest::newRow("formula stays") << "C<sub>6</sub>H-methyl" << "C<sub>6</sub>H-methyl";
