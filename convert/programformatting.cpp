@@ -16,8 +16,12 @@ const QString atomLabel = QStringLiteral("[A-Z][A-Za-z]?\\(?[0-9]{0,3}[A-Za-z]{0
 // Ala-Gly and Di-... are words, not bonds.
 bool isWordNotLabel(const QString &label)
 {
-    static const QRegExp threeLetters(QStringLiteral("[A-Z][A-Za-z][A-Za-z]"));
-    return threeLetters.indexIn(label) == 0 || label.startsWith(QLatin1String("Di"));
+    const auto isLetter = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    // Labels begin with a capital; a third letter makes a word.
+    const bool threeLetters = label.size() >= 3 && isLetter(label.at(1)) && isLetter(label.at(2));
+    return threeLetters || label.startsWith(QLatin1String("Di"));
 }
 
 // The name of a program as a pattern: a name without capitals matches in
