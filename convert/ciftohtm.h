@@ -19,6 +19,21 @@ public:
     explicit cifToHtm(QWidget *parent);
     ~cifToHtm() override;
 
+    // --- Paired superscript and subscript markers, tag balance (ciftohtmpairs.cpp) ---
+
+    // Pairs of the one-character marker become openTag ... closeTag (a
+    // closing tag of six characters), and italic and bold tags inside a pair
+    // close and reopen it. An odd number of markers clears *paired and is
+    // logged with each paragraph that holds an odd count; the text is
+    // converted all the same.
+    QString findreplacepair(const QString &text, const QString &marker, const QString &openTag,
+                            const QString &closeTag, bool *paired);
+    // True when the unescaped "~" and "^" of CIF text come in pairs.
+    static bool cifsupsubpairsOK(const QString &text);
+    // True when each named tag ("i" and "b" for an empty list) opens and
+    // closes properly nested. The cursor marker and anchor are disregarded.
+    static bool tagpairsOK(const QString &text, const QStringList &tags);
+
     // --- HTML tidying and data-block names in HTML (ciftohtmtidy.cpp) ---
 
     // Moves blanks out of italic and bold tags and takes such tags out of

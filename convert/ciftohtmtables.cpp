@@ -44,45 +44,13 @@ const Row symbolRows[] = {
     plain("&frac14;", 188), plain("&frac12;", 189), plain("&frac34;", 190), plain("&iquest;", 191),
 };
 
-// Accent codes (backslash, mark, letter) and the Latin entity names, by code point.
-const Row accentRows[] = {
-    plain(R"(\`A)", 192), plain(R"(\'A)", 193), plain(R"(\^A)", 194), plain(R"(\~A)", 195), plain(R"(\"A)", 196),
-    plain(R"(\%A)", 197), plain(R"(\,C)", 199), plain(R"(\`E)", 200), plain(R"(\'E)", 201), plain(R"(\^E)", 202),
-    plain(R"(\"E)", 203), plain(R"(\`I)", 204), plain(R"(\'I)", 205), plain(R"(\^I)", 206), plain(R"(\"I)", 207),
-    plain("&ETH;", 208), plain(R"(\~N)", 209), plain(R"(\`O)", 210), plain(R"(\'O)", 211), plain(R"(\^O)", 212),
-    plain(R"(\~O)", 213), plain(R"(\"O)", 214), plain(R"(\/O)", 216), plain(R"(\`U)", 217), plain(R"(\'U)", 218),
-    plain(R"(\^U)", 219), plain(R"(\"U)", 220), plain(R"(\'Y)", 221), plain("&THORN;", 222), plain(R"(\&s)", 223),
-    plain(R"(\`a)", 224), plain(R"(\'a)", 225), plain(R"(\^a)", 226), plain(R"(\~a)", 227), plain(R"(\"a)", 228),
-    plain(R"(\%a)", 229), plain(R"(\,c)", 231), plain(R"(\`e)", 232), plain(R"(\'e)", 233), plain(R"(\^e)", 234),
-    plain(R"(\"e)", 235), plain(R"(\`i)", 236), plain(R"(\'i)", 237), plain(R"(\^i)", 238), plain(R"(\"i)", 239),
-    plain("&eth;", 240), plain(R"(\~n)", 241), plain(R"(\`o)", 242), plain(R"(\'o)", 243), plain(R"(\^o)", 244),
-    plain(R"(\~o)", 245), plain(R"(\"o)", 246), plain("&divide;", 247), plain(R"(\/o)", 248), plain(R"(\`u)", 249),
-    plain(R"(\'u)", 250), plain(R"(\^u)", 251), plain(R"(\"u)", 252), plain(R"(\'y)", 253), plain("&thorn;", 254),
-    plain(R"(\"y)", 255), plain(R"(\=A)", 256), plain(R"(\=a)", 257), plain(R"(\(A)", 258), plain(R"(\(a)", 259),
-    plain(R"(\;A)", 260), plain(R"(\;a)", 261), plain(R"(\'C)", 262), plain(R"(\'c)", 263), plain(R"(\^C)", 264),
-    plain(R"(\^c)", 265), plain(R"(\.C)", 266), plain(R"(\.c)", 267), plain(R"(\<C)", 268), plain(R"(\<c)", 269),
-    plain(R"(\<D)", 270), plain(R"(\<d)", 271), plain(R"(\/D)", 272), plain(R"(\/d)", 273), plain(R"(\=E)", 274),
-    plain(R"(\=e)", 275), plain(R"(\.E)", 278), plain(R"(\.e)", 279), plain(R"(\;E)", 280), plain(R"(\;e)", 281),
-    plain(R"(\<E)", 282), plain(R"(\<e)", 283), plain(R"(\^G)", 284), plain(R"(\^g)", 285), plain(R"(\(G)", 286),
-    plain(R"(\(g)", 287), plain(R"(\.G)", 288), plain(R"(\.g)", 289), plain(R"(\,G)", 290), plain(R"(\^H)", 292),
-    plain(R"(\^h)", 293), plain(R"(\/H)", 294), plain(R"(\/h)", 295), plain(R"(\~I)", 296), plain(R"(\~i)", 297),
-    plain(R"(\=I)", 298), plain(R"(\=i)", 299), plain(R"(\;I)", 302), plain(R"(\;i)", 303), plain(R"(\.I)", 304),
-    plain(R"(\?i)", 305), plain(R"(\^J)", 308), plain(R"(\^j)", 309), plain(R"(\,K)", 310), plain(R"(\,k)", 311),
-    plain("&kgreen;", 312), plain(R"(\'L)", 313), plain(R"(\'l)", 314), plain(R"(\,L)", 315), plain(R"(\,l)", 316),
-    plain(R"(\<L)", 317), plain(R"(\<l)", 318), plain("&Lmidot;", 319), plain("&lmidot;", 320),
-    plain(R"(\/L)", 321), plain(R"(\/l)", 322), plain(R"(\'N)", 323), plain(R"(\'n)", 324), plain(R"(\,N)", 325),
-    plain(R"(\,n)", 326), plain(R"(\<N)", 327), plain(R"(\<n)", 328), plain("&napos;", 329), plain("&ENG;", 330),
-    plain("&eng;", 331), plain(R"(\=O)", 332), plain(R"(\=o)", 333), plain(R"(\>O)", 336), plain(R"(\>o)", 337),
-    plain(R"(\'R)", 340), plain(R"(\'r)", 341), plain(R"(\,R)", 342), plain(R"(\,r)", 343), plain(R"(\<R)", 344),
-    plain(R"(\<r)", 345), plain(R"(\'S)", 346), plain(R"(\'s)", 347), plain(R"(\^S)", 348), plain(R"(\^s)", 349),
-    plain(R"(\,S)", 350), plain(R"(\,s)", 351), plain(R"(\<S)", 352), plain(R"(\<s)", 353), plain(R"(\,T)", 354),
-    plain(R"(\,t)", 355), plain(R"(\<T)", 356), plain(R"(\<t)", 357), plain(R"(\/T)", 358), plain(R"(\/t)", 359),
-    plain(R"(\~U)", 360), plain(R"(\~u)", 361), plain(R"(\=U)", 362), plain(R"(\=u)", 363), plain(R"(\(U)", 364),
-    plain(R"(\(u)", 365), plain(R"(\%U)", 366), plain(R"(\%u)", 367), plain(R"(\>U)", 368), plain(R"(\>u)", 369),
-    plain(R"(\;U)", 370), plain(R"(\;u)", 371), plain(R"(\^W)", 372), plain(R"(\^w)", 373), plain(R"(\^Y)", 374),
-    plain(R"(\^y)", 375), plain(R"(\"Y)", 376), plain(R"(\'Z)", 377), plain(R"(\'z)", 378), plain(R"(\.Z)", 379),
-    plain(R"(\.z)", 380), plain(R"(\<Z)", 381), plain(R"(\<z)", 382), plain(R"(\<A)", 461), plain(R"(\<a)", 462),
-    plain(R"(\<g)", 487), plain(R"(\'g)", 501),
+// The entity names of Latin letters that no accent code names, and the
+// division sign. With the accent codes of the character conversion
+// (cifCodes::accentCodes) they make the accent-code stage.
+const Row latinEntityRows[] = {
+    plain("&ETH;", 208),    plain("&THORN;", 222),  plain("&eth;", 240),    plain("&divide;", 247),
+    plain("&thorn;", 254),  plain("&kgreen;", 312), plain("&Lmidot;", 319), plain("&lmidot;", 320),
+    plain("&napos;", 329),  plain("&ENG;", 330),    plain("&eng;", 331),
 };
 
 // Greek letter codes of CIF 1.1 and the ISO entity names of Greek and
@@ -249,7 +217,7 @@ const Row technicalRows[] = {
 } // namespace
 
 Table symbolStage() { return table(symbolRows); }
-Table accentStage() { return table(accentRows); }
+Table latinEntities() { return table(latinEntityRows); }
 Table greekStage() { return table(greekRows); }
 Table operatorStage() { return table(operatorRows); }
 Table technicalStage() { return table(technicalRows); }

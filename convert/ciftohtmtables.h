@@ -30,10 +30,13 @@ struct Table {
 // behaviour here: the rows must run one after another.
 Table symbolStage();
 
-// The four tables below have no search text inside another one (apart from
-// "---" before "--") and no replacement that makes a later search text, so
-// one left-to-right pass gives what row after row would give.
-Table accentStage();
+// The stages below have no search text inside another one (apart from "---"
+// before "--") and no replacement that makes a later search text, so one
+// left-to-right pass gives what row after row would give.
+
+// The Latin letters and the division sign written as entity names; with the
+// accent codes of the character conversion they make the accent-code stage.
+Table latinEntities();
 Table greekStage();
 Table operatorStage();
 Table technicalStage();

@@ -1,5 +1,7 @@
 #include "convert/htmsymboltable.h"
 
+#include "common/cifcodetables.h"
+
 #include <QStringRef>
 
 #include <algorithm>
@@ -105,6 +107,11 @@ QString element(const htmSymbolTable::Rule &rule, Context context, const QString
     return rule.value;
 }
 
+QString reference(int codePoint)
+{
+    return QLatin1String("&#") + QString::number(codePoint) + QLatin1Char(';');
+}
+
 struct Hit {
     int position = -1;
     const htmSymbolTable::Rule *rule = nullptr;
@@ -150,20 +157,54 @@ QString htmSymbolTable::appFolderPlaceholder()
     return QStringLiteral("/Kestrow_APPDIR/");
 }
 
+const htmSymbolTable &htmSymbolTable::stage(Stage stage)
+{
+    static const htmSymbolTable symbols(ciftohtmTables::symbolStage());
+    static const htmSymbolTable accents = [] {
+        // The accent codes are those of the character conversion, written
+        // here as references instead of characters.
+        htmSymbolTable table(ciftohtmTables::latinEntities());
+        for (int i = 0; i < cifCodes::accentCodeCount; ++i) {
+            const cifCodes::AccentCode &code = cifCodes::accentCodes[i];
+            table.append(QStringLiteral("\\") + QLatin1Char(code.mark) + QLatin1Char(code.letter), Form::Plain,
+                         reference(code.character));
+        }
+        return table;
+    }();
+    static const htmSymbolTable greek(ciftohtmTables::greekStage());
+    static const htmSymbolTable operators(ciftohtmTables::operatorStage());
+    static const htmSymbolTable technical(ciftohtmTables::technicalStage());
+    switch (stage) {
+    case Stage::Symbols:
+        return symbols;
+    case Stage::Accents:
+        return accents;
+    case Stage::Greek:
+        return greek;
+    case Stage::Operators:
+        return operators;
+    case Stage::Technical:
+        break;
+    }
+    return technical;
+}
+
 htmSymbolTable::htmSymbolTable(ciftohtmTables::Table table)
 {
     rules.reserve(table.count);
     for (int i = 0; i < table.count; ++i) {
         const ciftohtmTables::Row &row = table.rows[i];
-        const QString value = row.codePoint > 0 ? QStringLiteral("&#%1;").arg(row.codePoint)
-                                                : QString::fromLatin1(row.text);
-        rules.append({QString::fromLatin1(row.search), row.form, value});
-        // Every search text is ASCII and at least two characters long.
-        const QString &search = rules.last().search;
-        Q_ASSERT(search.size() >= 2 && search.at(0).unicode() < 128);
-        startsRule[search.at(0).unicode()] = true;
-        rulesByStart[(quint32(search.at(0).unicode()) << 16) | search.at(1).unicode()].append(i);
+        append(QString::fromLatin1(row.search), row.form,
+               row.codePoint > 0 ? reference(row.codePoint) : QString::fromLatin1(row.text));
     }
+}
+
+void htmSymbolTable::append(const QString &search, ciftohtmTables::Form form, const QString &value)
+{
+    Q_ASSERT(search.size() >= 2 && search.at(0).unicode() < 128);
+    startsRule[search.at(0).unicode()] = true;
+    rulesByStart[(quint32(search.at(0).unicode()) << 16) | search.at(1).unicode()].append(rules.size());
+    rules.append({search, form, value});
 }
 
 QString htmSymbolTable::applyInOrder(const QString &text, bool imagesInUse) const

@@ -19,7 +19,16 @@ public:
     // application folder in its place.
     static QString appFolderPlaceholder();
 
+    // The middle stages of the markup pipeline, in the order they run.
+    enum class Stage { Symbols, Accents, Greek, Operators, Technical };
+    // Built once, on first use.
+    static const htmSymbolTable &stage(Stage stage);
+
     explicit htmSymbolTable(ciftohtmTables::Table table);
+    // Adds a row behind the others; its search text is ASCII and has two
+    // characters at least.
+    void append(const QString &search, ciftohtmTables::Form form, const QString &value);
+    int size() const { return rules.size(); }
 
     // Row after row, each over the whole text. Image rows change nothing
     // while pictures are not in use.

@@ -2,6 +2,8 @@
 
 #include "convert/ciftohtm.h"
 #include "convert/ciftohtmtables.h"
+#include "common/cifcodetables.h"
+#include "common/sgmlentities.h"
 
 #include "testrunner.h"
 
@@ -32,7 +34,8 @@ class HtmSymbolTableTest : public QObject
 
 private slots:
     void tableSizes();
-    void accentRowsFollowTheCompositionRule();
+    void accentCodesFollowTheCompositionRule();
+    void entityNamesAgreeWithTheEntityTable();
     void context_data();
     void context();
     void picturesOnlyWhenInUse();
@@ -44,23 +47,22 @@ private slots:
 
 void HtmSymbolTableTest::tableSizes()
 {
-    namespace tables = ciftohtmTables;
-    QCOMPARE(tables::symbolStage().count, 83);
-    QCOMPARE(tables::accentStage().count, 181);
-    QCOMPARE(countForm(tables::accentStage(), Form::Plain), 181);
-    QCOMPARE(tables::greekStage().count, 222);
-    QCOMPARE(countForm(tables::greekStage(), Form::Span), 199);
-    QCOMPARE(countForm(tables::greekStage(), Form::Plain), 23);
-    QCOMPARE(tables::operatorStage().count, 186);
-    QCOMPARE(countForm(tables::operatorStage(), Form::Image), 2);
-    QCOMPARE(tables::technicalStage().count, 95);
-    QCOMPARE(countForm(tables::technicalStage(), Form::Span), 95);
+    using Stage = htmSymbolTable::Stage;
+    QCOMPARE(htmSymbolTable::stage(Stage::Symbols).size(), 83);
+    QCOMPARE(htmSymbolTable::stage(Stage::Accents).size(), 181);
+    QCOMPARE(htmSymbolTable::stage(Stage::Greek).size(), 222);
+    QCOMPARE(countForm(ciftohtmTables::greekStage(), Form::Span), 199);
+    QCOMPARE(countForm(ciftohtmTables::greekStage(), Form::Plain), 23);
+    QCOMPARE(htmSymbolTable::stage(Stage::Operators).size(), 186);
+    QCOMPARE(countForm(ciftohtmTables::operatorStage(), Form::Image), 2);
+    QCOMPARE(htmSymbolTable::stage(Stage::Technical).size(), 95);
+    QCOMPARE(countForm(ciftohtmTables::technicalStage(), Form::Span), 95);
 }
 
-void HtmSymbolTableTest::accentRowsFollowTheCompositionRule()
+void HtmSymbolTableTest::accentCodesFollowTheCompositionRule()
 {
     // A code is the base letter composed with the accent of its mark; the
-    // marks without a combining form are listed with their letters.
+    // codes whose marks have no combining form are listed with their letters.
     const QHash<QChar, ushort> combining = {{'`', 0x300}, {'\'', 0x301}, {'^', 0x302}, {'~', 0x303},
                                             {'"', 0x308}, {'%', 0x30A}, {',', 0x327}, {'=', 0x304},
                                             {'(', 0x306}, {';', 0x328}, {'.', 0x307}, {'<', 0x30C},
@@ -68,24 +70,45 @@ void HtmSymbolTableTest::accentRowsFollowTheCompositionRule()
     const QHash<QString, int> special = {{"\\/O", 216}, {"\\/o", 248}, {"\\/D", 272}, {"\\/d", 273},
                                          {"\\/H", 294}, {"\\/h", 295}, {"\\/L", 321}, {"\\/l", 322},
                                          {"\\/T", 358}, {"\\/t", 359}, {"\\&s", 223}, {"\\?i", 305}};
-    const ciftohtmTables::Table table = ciftohtmTables::accentStage();
-    int codes = 0;
-    for (int i = 0; i < table.count; ++i) {
-        const QString search = QString::fromLatin1(table.rows[i].search);
-        if (search.startsWith('&'))
-            continue;
-        ++codes;
-        int expected = special.value(search, 0);
+    const htmSymbolTable &accents = htmSymbolTable::stage(htmSymbolTable::Stage::Accents);
+    for (int i = 0; i < cifCodes::accentCodeCount; ++i) {
+        const QString code = QStringLiteral("\\") + QChar(cifCodes::accentCodes[i].mark)
+                             + QChar(cifCodes::accentCodes[i].letter);
+        int expected = special.value(code, 0);
         if (!expected) {
-            QVERIFY2(combining.contains(search.at(1)), qPrintable(search));
+            QVERIFY2(combining.contains(code.at(1)), qPrintable(code));
             const QString composed =
-                (QString(search.at(2)) + QChar(combining.value(search.at(1)))).normalized(QString::NormalizationForm_C);
+                (QString(code.at(2)) + QChar(combining.value(code.at(1)))).normalized(QString::NormalizationForm_C);
             QCOMPARE(composed.size(), 1);
             expected = composed.at(0).unicode();
         }
-        QVERIFY2(table.rows[i].codePoint == expected, qPrintable(search));
+        QCOMPARE(accents.applyInOnePass("x" + code + "y", true), QStringLiteral("x&#%1;y").arg(expected));
     }
-    QCOMPARE(codes, 170);
+    QCOMPARE(cifCodes::accentCodeCount, 170);
+}
+
+void HtmSymbolTableTest::entityNamesAgreeWithTheEntityTable()
+{
+    // The conversions back to entity names must find the same characters.
+    QHash<QString, int> known;
+    for (int i = 0; i < sgmlEntities::rowCount; ++i)
+        known.insert(QLatin1Char('&') + QLatin1String(sgmlEntities::rows[i].name) + QLatin1Char(';'),
+                     sgmlEntities::rows[i].character);
+    const ciftohtmTables::Table tables[] = {ciftohtmTables::symbolStage(), ciftohtmTables::latinEntities(),
+                                            ciftohtmTables::greekStage(), ciftohtmTables::operatorStage(),
+                                            ciftohtmTables::technicalStage()};
+    int compared = 0;
+    for (const ciftohtmTables::Table &table : tables) {
+        for (int i = 0; i < table.count; ++i) {
+            const ciftohtmTables::Row &row = table.rows[i];
+            const QString search = QString::fromLatin1(row.search);
+            if (row.codePoint == 0 || !known.contains(search))
+                continue;
+            QVERIFY2(known.value(search) == row.codePoint, qPrintable(search));
+            ++compared;
+        }
+    }
+    QVERIFY(compared > 400);
 }
 
 void HtmSymbolTableTest::context_data()
@@ -173,8 +196,7 @@ void HtmSymbolTableTest::symbolStage()
     QFETCH(bool, pictures);
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    const htmSymbolTable table(ciftohtmTables::symbolStage());
-    QCOMPARE(table.applyInOrder(text, pictures), expected);
+    QCOMPARE(htmSymbolTable::stage(htmSymbolTable::Stage::Symbols).applyInOrder(text, pictures), expected);
 }
 
 void HtmSymbolTableTest::onePassEqualsRowAfterRow_data()
@@ -203,9 +225,9 @@ void HtmSymbolTableTest::onePassEqualsRowAfterRow()
 {
     QFETCH(int, stage);
     QFETCH(QString, text);
-    const ciftohtmTables::Table tables[] = {ciftohtmTables::accentStage(), ciftohtmTables::greekStage(),
-                                            ciftohtmTables::operatorStage(), ciftohtmTables::technicalStage()};
-    const htmSymbolTable table(tables[stage]);
+    const htmSymbolTable::Stage stages[] = {htmSymbolTable::Stage::Accents, htmSymbolTable::Stage::Greek,
+                                            htmSymbolTable::Stage::Operators, htmSymbolTable::Stage::Technical};
+    const htmSymbolTable &table = htmSymbolTable::stage(stages[stage]);
     for (bool pictures : {true, false})
         QCOMPARE(table.applyInOnePass(text, pictures), table.applyInOrder(text, pictures));
 }
