@@ -105,10 +105,8 @@ void ZCifItemReaderTest::valueForms()
     QFETCH(QStringList, reports);
 
     zCifParser parser(0, QString());
-    parser.targetVersion = targetVersion;
-    const QString header = text.startsWith('#') ? QString() : QStringLiteral("data_x\n");
     QList<zCifReport> found;
-    QCOMPARE(read(&parser, header + text, &found), header + laidOut);
+    QCOMPARE(readertest::readCase(&parser, text, targetVersion, &found), readertest::headed(laidOut));
     const zCifData item = parser.blocks.last().items.value("_a");
     QCOMPARE(item.name, QStringLiteral("_a"));
     QCOMPARE(item.value, value);
@@ -258,9 +256,8 @@ void ZCifItemReaderTest::corrections()
     QFETCH(QString, value);
     QFETCH(QStringList, reports);
     zCifParser parser(0, QString());
-    QVERIFY(parser.loadDictionary(testrunner::ownFixture("reader/ddl1.dic")));
     QList<zCifReport> found;
-    QCOMPARE(read(&parser, "data_x\n" + text, &found, checkMode), "data_x\n" + laidOut);
+    QCOMPARE(readertest::readChecked(&parser, text, checkMode, &found), "data_x\n" + laidOut);
     QCOMPARE(lineReports(found), reports);
     QCOMPARE(parser.blocks.at(0).items.values().first().value, value);
 }

@@ -125,10 +125,8 @@ void ZCifLoopReaderTest::loops()
     QFETCH(QString, laidOut);
     QFETCH(QStringList, reports);
     zCifParser parser(0, QString());
-    parser.targetVersion = targetVersion;
-    const QString header = text.startsWith('#') ? QString() : QStringLiteral("data_x\n");
     QList<zCifReport> found;
-    QCOMPARE(read(&parser, header + text, &found), header + laidOut);
+    QCOMPARE(readertest::readCase(&parser, text, targetVersion, &found), readertest::headed(laidOut));
     QCOMPARE(storedLoop(parser), listForm);
     QCOMPARE(lineReports(found), reports);
 }
@@ -208,18 +206,22 @@ void ZCifLoopReaderTest::corrections_data()
     QTest::addColumn<int>("checkMode");
     QTest::addColumn<QString>("laidOut");
     QTest::addColumn<QStringList>("reports");
+    QTest::addColumn<QStringList>("values"); // the model keeps the values as read
     QTest::newRow("needless delimiters, check mode 2")
         << "loop_ _test_flag _test_text\n'abc' x\n_test_upper 1\n" << 2
         << "loop_ _test_flag _test_text\nabc x\n_test_upper 1\n"
-        << QStringList{"3 REPLACEDdelims _test_flag: Corrected _test_flag from 'abc' to abc"};
+        << QStringList{"3 REPLACEDdelims _test_flag: Corrected _test_flag from 'abc' to abc"}
+        << QStringList{"abc", "x"};
     QTest::newRow("needless delimiters, check mode 1")
         << "loop_ _test_flag\n'abc'\n" << 1 << "loop_ _test_flag\n'abc'\n"
         << QStringList{"3 REPLACEDdelims _test_flag: Unnecessary delimiters for permitted value of _test_flag "
-                       "(replace 'abc' with abc)"};
+                       "(replace 'abc' with abc)"}
+        << QStringList{"abc"};
     QTest::newRow("case corrected, line of the value")
         << "loop_ _test_flag\nno\n;\nYES\n;\nno\nYES\n" << 2 << "loop_ _test_flag\nno\nyes\nno\nyes\n"
         << QStringList{"4 REPLACED _test_flag: Corrected _test_flag from ; YES; to yes",
-                       "6 REPLACED _test_flag: Corrected _test_flag from YES to yes"};
+                       "6 REPLACED _test_flag: Corrected _test_flag from YES to yes"}
+        << QStringList{"no", "\nYES", "no", "YES"};
 }
 
 void ZCifLoopReaderTest::corrections()
@@ -228,16 +230,13 @@ void ZCifLoopReaderTest::corrections()
     QFETCH(int, checkMode);
     QFETCH(QString, laidOut);
     QFETCH(QStringList, reports);
+    QFETCH(QStringList, values);
     zCifParser parser(0, QString());
-    QVERIFY(parser.loadDictionary(testrunner::ownFixture("reader/ddl1.dic")));
     QList<zCifReport> found;
-    QCOMPARE(read(&parser, "data_x\n" + text, &found, checkMode), "data_x\n" + laidOut);
+    QCOMPARE(readertest::readChecked(&parser, text, checkMode, &found), "data_x\n" + laidOut);
     QCOMPARE(lineReports(found), reports);
-    // The model keeps the values as read; only the text changed.
     const QStringList stored = storedLoop(parser);
-    QVERIFY(stored.contains("'abc'") || stored.contains("abc") || stored.contains("YES"));
-    if (text.contains("_test_upper"))
-        QVERIFY(parser.blocks.first().items.contains("_test_upper"));
+    QCOMPARE(stored.mid(1 + stored.first().toInt()), values);
 }
 
 void ZCifLoopReaderTest::markers()
