@@ -93,7 +93,9 @@ bool HttpInfo::newerVersion(const QString &versionText, QString *note)
         return false;
     const float version = (line.cap(1) + line.cap(2)).toFloat();
     const int patch = line.cap(3).toInt();
-    *note = line.cap(4);
+    // The engine hands the tab and the line end over to the note; the note
+    // itself is what lies between them.
+    *note = line.cap(4).trimmed();
     return version > runningVersion || (version == runningVersion && patch > runningPatch);
 }
 

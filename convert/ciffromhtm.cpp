@@ -15,12 +15,12 @@ const QHash<QChar, QString> &codeOfCharacter()
         QHash<QChar, QString> table;
         for (int i = 0; i < cifCodes::accentCodeCount; ++i) {
             const cifCodes::AccentCode &row = cifCodes::accentCodes[i];
-            table.insert(QChar(row.character), QLatin1Char('\\') + QLatin1Char(row.mark) + QLatin1Char(row.letter));
+            table.insert(QChar(row.character), QStringLiteral("\\") + QLatin1Char(row.mark) + QLatin1Char(row.letter));
         }
         for (int i = 0; i < cifCodes::greekCodeCount; ++i) {
             const cifCodes::GreekCode &row = cifCodes::greekCodes[i];
             if (!table.contains(QChar(row.character)))
-                table.insert(QChar(row.character), QLatin1Char('\\') + QLatin1Char(row.letter));
+                table.insert(QChar(row.character), QStringLiteral("\\") + QLatin1Char(row.letter));
         }
         return table;
     }();

@@ -1,6 +1,7 @@
 #include "dialogs/logform.h"
 
 #include "app/kestrowresources.h"
+#include "ui_logform.h"
 
 #include <QAction>
 #include <QIcon>
@@ -9,75 +10,85 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-logForm::logForm(QWidget *parent) : QDialog(parent)
+logForm::logForm(QWidget *parent) : QDialog(parent), form(new Ui_logForm)
 {
     kestrowResources::init();
-    setupUi(this);
+    form->setupUi(this);
     setWindowTitle(tr("Kestrow - log messages"));
-    logText->setReadOnly(true);
-    connect(logText, &QTextEdit::cursorPositionChanged, this, &logForm::logclicked);
-    connect(ShowAllMsgs, &QPushButton::clicked, this, &logForm::showAllMsgsClicked);
-    connect(ClearMsgs, &QPushButton::clicked, this, &logForm::clearMsgsClicked);
-    connect(zoominButton, &QPushButton::clicked, logText, [this]() { logText->zoomIn(); });
-    connect(zoomoutButton, &QPushButton::clicked, logText, [this]() { logText->zoomOut(); });
+    form->logText->setReadOnly(true);
+    connect(form->logText, &QTextEdit::cursorPositionChanged, this, &logForm::logclicked);
+    connect(form->ShowAllMsgs, &QPushButton::clicked, this, &logForm::showAllMsgsClicked);
+    connect(form->ClearMsgs, &QPushButton::clicked, this, &logForm::clearMsgsClicked);
+    connect(form->zoominButton, &QPushButton::clicked, form->logText, [this]() { form->logText->zoomIn(); });
+    connect(form->zoomoutButton, &QPushButton::clicked, form->logText, [this]() { form->logText->zoomOut(); });
 
     copyAction = new QAction(QIcon(QStringLiteral(":/images/editcopy.png")), tr("&Copy"), this);
     copyAction->setShortcut(QKeySequence(tr("Ctrl+C")));
-    connect(copyAction, &QAction::triggered, logText, &QTextEdit::copy);
+    connect(copyAction, &QAction::triggered, form->logText, &QTextEdit::copy);
     addAction(copyAction);
 
     setWindowFlags(Qt::Dialog);
     setWindowFlags(Qt::Tool);
-    defaultFormat = logText->currentCharFormat();
+    defaultFormat = form->logText->currentCharFormat();
+}
+
+logForm::~logForm()
+{
+    delete form;
+}
+
+QTextEdit *logForm::view() const
+{
+    return form->logText;
 }
 
 void logForm::addMessage(const QString &message)
 {
     storedLog += message + QLatin1String("<br>");
-    logText->setCurrentCharFormat(defaultFormat);
-    logText->append(message);
-    QTextCursor end(logText->document());
+    form->logText->setCurrentCharFormat(defaultFormat);
+    form->logText->append(message);
+    QTextCursor end(form->logText->document());
     end.movePosition(QTextCursor::End);
-    logText->setTextCursor(end);
+    form->logText->setTextCursor(end);
     emit logchanged();
 }
 
 void logForm::setMessage(const QString &html)
 {
     storedLog += html;
-    logText->setHtml(html);
+    form->logText->setHtml(html);
 }
 
 void logForm::delMessages()
 {
-    logText->setHtml(QString());
+    form->logText->setHtml(QString());
     storedLog.clear();
 }
 
 void logForm::scrollToTop()
 {
-    QTextCursor start(logText->document());
+    QTextCursor start(form->logText->document());
     start.movePosition(QTextCursor::Start);
-    logText->setTextCursor(start);
+    form->logText->setTextCursor(start);
 }
 
 void logForm::showAllMsgsClicked()
 {
-    logText->setHtml(storedLog);
+    form->logText->setHtml(storedLog);
 }
 
 void logForm::clearMsgsClicked()
 {
-    logText->clear();
+    form->logText->clear();
 }
 
 void logForm::logclicked()
 {
     // Only a click of the user moves the cursor while the view has the
     // focus; the moves of addMessage and scrollToTop must not jump anywhere.
-    if (!logText->hasFocus())
+    if (!form->logText->hasFocus())
         return;
-    const QString href = logText->textCursor().charFormat().anchorHref().trimmed();
+    const QString href = form->logText->textCursor().charFormat().anchorHref().trimmed();
     if (href.isEmpty())
         return;
     static const QRegExp position(QStringLiteral("^\\d+$"));

@@ -1,13 +1,13 @@
 #ifndef KESTROW_DIALOGS_LOGFORM_H
 #define KESTROW_DIALOGS_LOGFORM_H
 
-#include "ui_logform.h"
-
 #include <QDialog>
 #include <QString>
 #include <QTextCharFormat>
 
 class QAction;
+class QTextEdit;
+class Ui_logForm;
 
 // The log window: a modeless tool window in which every part of the program
 // reports, as HTML paragraphs. A link in a message jumps to a place of the
@@ -17,12 +17,13 @@ class QAction;
 // The view and the stored log are separate: the view may show a part (after
 // "Clear current messages" or setMessage) while the stored log keeps every
 // message since the last delMessages.
-class logForm : public QDialog, public Ui_logForm
+class logForm : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit logForm(QWidget *parent = nullptr);
+    ~logForm() override;
 
     // Replaces the view by html, which is also appended to the stored log.
     void setMessage(const QString &html);
@@ -33,6 +34,8 @@ public:
 
     // Everything stored, each message added by addMessage followed by "<br>".
     QString logText() const { return storedLog; }
+    // The log view (object name "logText" in the form).
+    QTextEdit *view() const;
 
 signals:
     // An item link ("item " + block + " " + data name) or a block link
@@ -55,6 +58,9 @@ private slots:
     void clearMsgsClicked();
 
 private:
+    // Held as a member, not as a base, so that the view's name in the form
+    // does not hide logText().
+    Ui_logForm *form;
     QString storedLog;
     QAction *copyAction;
     // The format the view starts with, given to every new message so that none
