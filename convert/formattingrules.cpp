@@ -1,7 +1,8 @@
 #include "convert/formattingrules.h"
 
+#include "reader/cifencoding.h"
+
 #include <QFile>
-#include <QTextCodec>
 #include <QTextStream>
 
 bool readResourceLines(const QString &path, QStringList *lines)
@@ -9,11 +10,8 @@ bool readResourceLines(const QString &path, QStringList *lines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    QTextCodec::ConverterState state;
-    QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0)
-        text = QString::fromLatin1(bytes);
+    // A file written by hand may be in either encoding; no byte may be lost.
+    QString text = CifEncoding::decode(file.readAll());
     QTextStream in(&text, QIODevice::ReadOnly);
     while (!in.atEnd())
         lines->append(in.readLine());
