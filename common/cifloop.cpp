@@ -41,8 +41,8 @@ QString asTextField(const QString &content)
 // of the reserved words.
 bool misreadWhenBare(const QString &value)
 {
-    static const QRegExp reserved(QStringLiteral("(loop_|stop_|global_|data_.*|save_.*)"), Qt::CaseInsensitive,
-                                  QRegExp::RegExp);
+    const QRegExp reserved(QStringLiteral("(loop_|stop_|global_|data_.*|save_.*)"), Qt::CaseInsensitive,
+                           QRegExp::RegExp);
     static const QString specialStarts = QStringLiteral("#$'\";[]");
     return specialStarts.contains(value.at(0)) || reserved.exactMatch(value);
 }
@@ -277,7 +277,7 @@ QString CifLoop::printLoop() const
             text += QStringLiteral("? ");
         return text;
     }
-    static const QRegExp whitespace(QStringLiteral("\\s"), Qt::CaseSensitive, QRegExp::RegExp);
+    const QRegExp whitespace(QStringLiteral("\\s"), Qt::CaseSensitive, QRegExp::RegExp);
     for (const QStringList &row : rows) {
         QString rowText;
         for (int c = 0; c < datanames.size() && c < row.size(); ++c) {

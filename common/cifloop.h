@@ -58,6 +58,20 @@ public:
     // The content of one text field folded to lines of at most 80 characters.
     QString wrapTextField(const QString &text) const;
 
+    // Sentence case for free text in capitals. The word lists, in this order:
+    // proper names and genera (kept as written), italic names, abbreviations
+    // that stay in capitals; entries act as expression patterns. With the
+    // option "forganism" genus and species are found by formatOrganisms.
+    // A copy in which the values of the given columns (lower-case names) are converted.
+    CifLoop formatItems(const QStringList &names, const QString &option, const QStringList *properNames,
+                        const QStringList *genera, const QStringList *italicNames,
+                        const QStringList *upperCaseWords) const;
+    QString upperToLower(const QString &text, const QString &option, const QStringList *properNames,
+                         const QStringList *genera, const QStringList *italicNames,
+                         const QStringList *upperCaseWords) const;
+    // Genus names (and the species word that follows) in italics.
+    QString formatOrganisms(const QString &text, const QStringList *genera) const;
+
     QHash<QString, int> columnIndex;
     QString stringOptions;
     QStringList datanames;

@@ -14,10 +14,11 @@ const int statusLineLimit = 200;
 // first. Each QString::arg call replaces the lowest marker still present, so a
 // captured text that itself holds a marker is filled by the next one. Once no
 // marker is left nothing can change any more, and stopping there spares Qt's
-// "argument missing" warning.
+// "argument missing" warning. (The expressions here are never static: a
+// QRegExp keeps its last match, and worker threads use these operations too.)
 QString fillTemplate(QString templ, const QStringList &captured, int first)
 {
-    static const QRegExp marker(QStringLiteral("%L?\\d"), Qt::CaseSensitive, QRegExp::RegExp);
+    const QRegExp marker(QStringLiteral("%L?\\d"), Qt::CaseSensitive, QRegExp::RegExp);
     for (int i = first; i < captured.size(); ++i) {
         if (marker.indexIn(templ) == -1)
             break;

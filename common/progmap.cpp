@@ -1,23 +1,10 @@
 #include "common/progmap.h"
 
-#include <QByteArray>
+#include "reader/cifencoding.h"
+
 #include <QChar>
 #include <QFile>
 #include <QStringList>
-#include <QTextCodec>
-
-namespace
-{
-
-// A map written by hand may be in either encoding; no byte may be lost.
-QString decodeText(const QByteArray &bytes)
-{
-    QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0 ? text : QString::fromLatin1(bytes);
-}
-
-} // namespace
 
 bool progmap::parseLine(const QString &line, Entry *entry)
 {
@@ -45,7 +32,7 @@ bool progmap::readEntries(const QString &fileName, QList<Entry> *entries)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    const QStringList lines = decodeText(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = CifEncoding::decode(file.readAll()).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         Entry entry;
         if (parseLine(line, &entry))

@@ -2,7 +2,10 @@
 #define KESTROW_CONVERT_CIFTOHTM_H
 
 #include "common/cifstringf.h"
+#include "convert/formattingrules.h"
 
+#include <QHash>
+#include <QRegExp>
 #include <QString>
 #include <QStringList>
 
@@ -82,6 +85,74 @@ public:
     bool exportSymbolImages = false;
     // Set while a reference check is shown; writes then go through unchecked.
     bool refCheckActive = false;
+
+    // --- Journal-style formatting -------------------------------------------
+    // Results are HTML mixed with CIF text markup, rendered afterwards by the
+    // markup conversion of this layer.
+
+    // The value as the journal prints it for its data name (any case, DDL1 or
+    // DDL2 spelling); "CIFLOOPITEM" for geometry loop items, which the caller
+    // shows unformatted. Logs the formula and crystal-colour warnings.
+    QString StandardFormatting(const QString &dataName, const QString &value);
+    // Rounds to at most decimals (0 to 9; any other number: no rounding) and
+    // gives the number its typography.
+    QString FormatNumbers(const QString &value, int decimals);
+    // "&unitsp;" between numbers and units: generous (preview) and strict.
+    QString unitFormat(const QString &text);
+    QString findreplaceUnits(const QString &text);
+    // "---" for the hyphen of a bond between two atom labels.
+    QString formatBonds(const QString &text);
+    // Program names of the list at listPath in italics; "NOT_KNOWN" uses the
+    // lists already loaded and changes nothing when none are.
+    QString formatComProgs(const QString &text, const QString &listPath);
+    void getComProgRegExps(const QString &path);
+    // The rules of the map files, in order, then the tags tidied.
+    QString formatGeneral(const QString &text, const QStringList &mapFiles);
+    void getHtmRegExps(const QString &path);
+    // Sentence case for texts in capitals; organism names in italics.
+    QString upperToLower(const QString &text, const QString &option);
+    QString formatOrganisms(const QString &text);
+    // Soft hyphens ("&shy;") in chemical names, by rule and word list.
+    QString hyphenFormat(const QString &text);
+    // Locants and descriptors of systematic names in italics.
+    QString formatChemicalNames(const QString &text);
+    // Word-list readers: each replaces its list; a file that cannot be read
+    // gives the built-in list.
+    void getUcAbbreviations(const QString &path);
+    void getProperNames(const QString &path);
+    void getItalicNames(const QString &path);
+    void getGenera(const QString &path);
+    void getHyphenationList(const QString &path);
+
+    // Journal-style mode of the latest preprint build, at most one set (none:
+    // mode C). Standard formatting reads modeE and modeCPlus.
+    bool modeE = false;
+    bool modeCPlus = false;
+    bool modeCE = false;
+    bool modeCB = false;
+    bool modeEE = false;
+    bool modeEX = false;
+
+    // Program patterns and their spellings, of the list file loaded last.
+    QStringList comProgRegExps;
+    QStringList comProgNames;
+    // Every formatting-map rule read, in reading order.
+    QStringList htmRegExps;
+    QStringList htmReplacements;
+    // Word lists, loaded by the callers when they find them empty.
+    QStringList ucAbbreviations;
+    QStringList properNames;
+    QStringList italicNames;
+    QStringList genera;
+    QStringList hyphenationList;
+
+private:
+    // Rules and program lists per file, so that each caller gets the rules of
+    // the files it names.
+    QHash<QString, FormattingRules> formattingMapsByFile;
+    QHash<QString, FormattingRules> programListsByFile;
+    // A compiled start of each program pattern, to pass over texts quickly.
+    QHash<QString, QRegExp> programFinders;
 };
 
 #endif

@@ -58,6 +58,9 @@ private slots:
     void printLoop();
     void wrapTextField_data();
     void wrapTextField();
+    void upperToLower_data();
+    void upperToLower();
+    void formatItems();
 };
 
 void CifLoopTest::fillFromListForm()
@@ -407,6 +410,84 @@ void CifLoopTest::wrapTextField()
         QVERIFY(line.size() <= 80);
         QVERIFY(!line.startsWith(QLatin1Char(';')));
     }
+}
+
+void CifLoopTest::upperToLower_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("properNames");
+    QTest::addColumn<QStringList>("genera");
+    QTest::addColumn<QStringList>("italicNames");
+    QTest::addColumn<QString>("expected");
+    const QStringList none;
+    QTest::newRow("crystallisation conditions")
+        << "CRYSTALS WERE GROWN BY VAPOUR DIFFUSION AT 293 K. THE DROP CONTAINED 2 UL PEG 3350 IN TRIS BUFFER, AS IS."
+        << "" << none << none << none
+        << "crystals were grown by vapour diffusion at 293 K. The drop contained 2 UL PEG 3350 in TRIS buffer, as IS.";
+    QTest::newRow("digits and missing vowels keep capitals")
+        << "PEG3350 AND CO2 WITH MPD AND CCD"
+        << "" << none << none << none << "PEG3350 and CO2 with MPD and CCD";
+    QTest::newRow("lone capital A") << "THIS IS A TEST"
+                                    << "" << none << none << none << "this is a test";
+    QTest::newRow("remark numbers") << "REMARK 280 CRYSTAL GROWN\nREMARK 280 AT ROOM TEMPERATURE"
+                                    << "" << none << none << none << "crystal grown\n at room temperature";
+    QTest::newRow("link tags removed") << "SEE <a href=\"#x\">LINK</a> NOW"
+                                       << "" << none << none << none << "see link now";
+    QTest::newRow("initial counts as a sentence end") << "EXPRESSED IN E. COLI CELLS"
+                                                      << "" << none << none << none << "expressed in E. Coli cells";
+    QTest::newRow("italic names before the sentence starts")
+        << "EXPRESSED IN E. COLI CELLS"
+        << "" << none << none << QStringList{"E. coli"} << "expressed in <i>E. Coli</i> cells";
+    const QString yeast = QStringLiteral("EXPRESSED IN SACCHAROMYCES CEREVISIAE BL21. CLONED FROM LONDON SAMPLES");
+    const QStringList london{"London"};
+    const QStringList saccharomyces{"Saccharomyces"};
+    QTest::newRow("organism names") << yeast << "forganism" << london << saccharomyces << none
+                                    << "expressed in <i>Saccharomyces cerevisiae</i> BL21. Cloned from London samples";
+    QTest::newRow("genus list without the option")
+        << yeast << "" << london << saccharomyces << none
+        << "expressed in <i>Saccharomyces</i> cerevisiae BL21. Cloned from London samples";
+    QTest::newRow("ten letters agree with a genus")
+        << "SACCHAROMY"
+        << "forganism" << none << saccharomyces << none << "<i>Saccharomy</i>";
+    QTest::newRow("longer word agreeing in ten letters")
+        << "SACCHAROMYCESX"
+        << "forganism" << none << saccharomyces << none << "<i>Saccharomycesx</i>";
+    QTest::newRow("nine letters must be the whole genus")
+        << "SACCHAROM"
+        << "forganism" << none << saccharomyces << none << "saccharom";
+    QTest::newRow("virus name closes the italics")
+        << "TOBAMOVIRUS STRAIN X"
+        << "forganism" << none << QStringList{"Tobamovirus"} << none << "<i>Tobamovirus</i> strain X";
+}
+
+void CifLoopTest::upperToLower()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, option);
+    QFETCH(QStringList, properNames);
+    QFETCH(QStringList, genera);
+    QFETCH(QStringList, italicNames);
+    QFETCH(QString, expected);
+    const QStringList upperCaseWords{"PEG", "TRIS"};
+    QCOMPARE(CifLoop().upperToLower(text, option, &properNames, &genera, &italicNames, &upperCaseWords), expected);
+}
+
+void CifLoopTest::formatItems()
+{
+    const CifLoop loop(QStringList{"2", "_details", "_other", "IN E. COLI", "KEPT AS IS", ".", "", "?", "X"},
+                       QString());
+    const QStringList none;
+    const QStringList italic{"E. coli"};
+    // A name given twice still converts each value once (a second pass would
+    // set the italic name in italics again).
+    const CifLoop converted = loop.formatItems({"_details", "_details"}, QString(), &none, &none, &italic, &none);
+    QCOMPARE(converted.datanames, loop.datanames);
+    QCOMPARE(joined(converted.rows), QStringLiteral("in <i>E. Coli</i>,KEPT AS IS|.,.|?,X"));
+    QCOMPARE(joined(loop.rows), QStringLiteral("IN E. COLI,KEPT AS IS|.,.|?,X"));
+    // Names are looked up as given, and the index holds lower case.
+    const CifLoop unchanged = loop.formatItems({"_DETAILS"}, QString(), nullptr, nullptr, nullptr, nullptr);
+    QCOMPARE(joined(unchanged.rows), joined(loop.rows));
 }
 
 KESTROW_TEST(CifLoopTest)

@@ -1,0 +1,64 @@
+#include "reader/cifencoding.h"
+
+#include <QTextCodec>
+#include <QTextStream>
+
+bool CifEncoding::isValidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int follow = 0;
+        unsigned int codePoint = 0;
+        unsigned int least = 0;
+        if ((c & 0xE0) == 0xC0) {
+            follow = 1;
+            codePoint = c & 0x1F;
+            least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            follow = 2;
+            codePoint = c & 0x0F;
+            least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            follow = 3;
+            codePoint = c & 0x07;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= follow)
+            return false;
+        for (int i = 1; i <= follow; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past Unicode are not
+        // UTF-8; such a file is read as Latin-1.
+        if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        p += follow + 1;
+    }
+    return true;
+}
+
+QTextCodec *CifEncoding::codecFor(const QByteArray &bytes)
+{
+    return QTextCodec::codecForMib(isValidUtf8(bytes) ? 106 : 4); // UTF-8 : ISO-8859-1
+}
+
+void CifEncoding::prepareStream(QTextStream *stream, const QByteArray &bytes)
+{
+    stream->setAutoDetectUnicode(false);
+    stream->setCodec(codecFor(bytes));
+}
+
+QString CifEncoding::decode(const QByteArray &bytes)
+{
+    return codecFor(bytes)->toUnicode(bytes);
+}

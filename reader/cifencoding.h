@@ -1,0 +1,30 @@
+#ifndef KESTROW_READER_CIFENCODING_H
+#define KESTROW_READER_CIFENCODING_H
+
+#include <QByteArray>
+#include <QString>
+
+class QTextCodec;
+class QTextStream;
+
+// How CIF and other text files we read are decoded: as UTF-8 when the
+// bytes are valid UTF-8, otherwise as Latin-1, so that no byte is ever lost
+// (a file written in a legacy 8-bit encoding keeps every character, and
+// binary junk still reads as one character per byte).
+namespace CifEncoding {
+
+bool isValidUtf8(const QByteArray &bytes);
+
+// The UTF-8 or the Latin-1 codec, by the rule above.
+QTextCodec *codecFor(const QByteArray &bytes);
+
+// Sets the stream's codec for these bytes and switches off the stream's own
+// byte-order-mark detection, which could otherwise read Latin-1 bytes that
+// happen to start like a UTF-16 mark as UTF-16.
+void prepareStream(QTextStream *stream, const QByteArray &bytes);
+
+QString decode(const QByteArray &bytes);
+
+} // namespace CifEncoding
+
+#endif

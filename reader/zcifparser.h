@@ -1,0 +1,106 @@
+#ifndef KESTROW_READER_ZCIFPARSER_H
+#define KESTROW_READER_ZCIFPARSER_H
+
+#include "reader/pdicdata.h"
+#include "reader/zcifblock.h"
+#include "reader/zcifcacheditem.h"
+#include "reader/zcifdata.h"
+#include "reader/zcifreport.h"
+#include "reader/zcifvaluereplacement.h"
+
+#include <QHash>
+#include <QList>
+#include <QMultiHash>
+#include <QRegExp>
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// The CIF reader. Construct one for a reader mode (which loads that mode's
+// dictionaries and rule files), set the options, then read a text stream
+// with cifStreamToString and take blocks, cachedItems and cifVersion.
+// Every problem of the content becomes a report line; nothing fails.
+//
+// Check modes: 0 reads without checks (dictionary files), 1 reads and
+// checks values against the loaded dictionaries, 2 also writes the checker's
+// corrections into the text and gives aliased loop names their defining
+// names.
+//
+// The item and loop readers share one calling protocol: they get the current
+// line (in and out), a continue offset (out, -1 when nothing is left), the
+// line counter (in and out), the report list, the check mode and the block
+// name. On return the line holds all the text they consumed, rewritten where
+// they rewrote it; the stream parser keeps it up to the continue offset and
+// scans the rest as its next line.
+//
+// A parser is used by one caller on one thread at a time.
+class zCifParser
+{
+public:
+    // Modes: 1 core CIF with dictionaries and value-replacement rules;
+    // 10 rules without dictionaries; 2 macromolecular CIF with dictionaries;
+    // 20 built-in macromolecular aliases; anything else a bare reader.
+    // Missing files leave their tables empty; construction never fails.
+    zCifParser(const int &mode, const QString &deletionFile);
+
+    // Reads the whole stream and returns the text as laid out anew.
+    QString cifStreamToString(QTextStream *stream, QList<zCifReport> *reports, const int &mode);
+
+    zCifData getItem(QTextStream *stream, QString *line, int *next, int *lineNo, QList<zCifReport> *reports,
+                     const int &mode, const QString &blockName);
+    // The loop's list form, or an empty list when nothing is to be stored.
+    QStringList getLoop(QTextStream *stream, QString *line, int *next, int *lineNo, QList<zCifReport> *reports,
+                        const int &mode, const QString &blockName);
+    QStringList getLoopValues(const QStringList &names, QTextStream *stream, QString *line, int *next, int *lineNo,
+                              QList<zCifReport> *reports, const int &mode, const QString &blockName);
+    // A CIF 2.0 list or table value; returns its token list.
+    QStringList getCompoundItemValue(QTextStream *stream, QString *currentLine, int *valueLength, int *lineCounter,
+                                     QList<zCifReport> *reports, const int &mode, const QString &blockName,
+                                     const QString &dataName);
+
+    // Reads a DDL1 or DDL2 dictionary into the tables; false only when the
+    // file cannot be opened. Replaces blocks: load dictionaries before
+    // reading a CIF.
+    bool getDictionaryData(const QString &fileName, QMultiHash<QString, pDicData> *dictionary,
+                           QMultiHash<QString, QString> *aliases);
+    bool loadDictionary(const QString &fileName);
+
+    // Empty, a text starting "REPLACE:" (value and delimiter were corrected),
+    // or a text holding "ERROR:" (the value breaks its definition).
+    QString checkDataValue(const QString &name, QString *value, QString *delimiter);
+    static bool dictionaryException(const QString &name);
+    static bool nullvalue(const QString &value);
+
+    QMultiHash<QString, zCifValueReplacement> getReplacements(const QString &fileName);
+    void setRequestList(const QList<QRegExp> &requests);
+    void setDeletions(const QList<QRegExp> &rules);
+    QString processLoopDeletions(QStringList *names, QStringList *values, QString *report);
+    QString processLoopAliases(QStringList *names, QStringList *values, QString *report);
+
+    QList<zCifBlock> blocks; // the last one is the block being read
+    QMultiHash<QString, pDicData> dictionary;
+    QMultiHash<QString, zCifValueReplacement> valueReplacements;
+    QList<QRegExp> deletions;
+    QList<QRegExp> requestList;
+    QMultiHash<QString, QString> aliases; // alias (lower case) to defining name (lower case)
+    QHash<QString, QString> alternatives;
+    QList<zCifCachedItem> cachedItems;
+    QStringList cacheList;
+    int cifVersion = 1; // set again on the first line of every read
+    int targetVersion = 1;
+    bool tagging = false;
+    QString skeletonText;
+
+private:
+    QString checkNumber(const QString &name, const pDicData &definition, QString *value, QString *delimiter,
+                        const QString &trimmed);
+    bool removedByRules(const QString &dataName);
+    bool matchesRequest(const QString &dataName);
+    QString rebuildLoop(const QStringList &names, const QStringList &values, const QList<bool> &kept, int width,
+                        bool blankBeforeFirst) const;
+
+    QRegExp numberPattern;
+};
+
+#endif

@@ -1,0 +1,223 @@
+// The loop header reader: the keyword, the data names, then the values, and
+// the alias, deletion, request and set-aside rules applied to the whole loop.
+
+#include "reader/zcif.h"
+#include "reader/zcifparser.h"
+#include "reader/zcifscan.h"
+
+#include <QTextStream>
+#include <QUuid>
+
+#include <utility>
+
+using namespace ZCifScan;
+
+namespace {
+
+bool isReflectionIndex(const QString &name)
+{
+    for (int at = name.indexOf(QLatin1String("_refln_index_")); at >= 0;
+         at = name.indexOf(QLatin1String("_refln_index_"), at + 1)) {
+        const int letter = at + 13;
+        if (letter < name.size()
+            && (name.at(letter) == QLatin1Char('h') || name.at(letter) == QLatin1Char('k')
+                || name.at(letter) == QLatin1Char('l')))
+            return true;
+    }
+    return false;
+}
+
+QStringList listForm(const QStringList &names, const QStringList &values)
+{
+    QStringList list;
+    list.reserve(1 + names.size() + values.size());
+    list.append(QString::number(names.size()));
+    list += names;
+    list += values;
+    return list;
+}
+
+} // namespace
+
+QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, int *lineNo,
+                                QList<zCifReport> *reports, const int &mode, const QString &blockName)
+{
+    const int entryLine = *lineNo;
+    int localLine = entryLine;
+    QString current = *line;
+    const int keyword = current.indexOf(QLatin1String("loop_"), 0, Qt::CaseInsensitive);
+    QString loopText = current.left(keyword + 5);
+    int at = keyword + 5; // the remainder is current from here on
+    bool needLine = at >= current.size();
+    if (needLine)
+        loopText += QLatin1Char('\n');
+
+    QStringList names;
+    QList<int> nameOffsets;
+    QString currentName;
+    bool reflectionLoop = false;
+    int cont = -1;
+    QStringList values;
+    QStringList result;
+    bool valuesRead = false;
+
+    for (;;) {
+        if (needLine) {
+            current = stream->readLine();
+            if (current.isNull()) {
+                report(reports, localLine, "ERROR", currentName, blockName,
+                       QStringLiteral("End of file reached while looking for loop data"));
+                cont = -1;
+                break;
+            }
+            at = 0;
+            needLine = false;
+        }
+        const int first = firstNonSpace(current, at);
+        if (hasKeywordAt(current, first, "data_") || hasKeywordAt(current, first, "save_")
+            || hasKeywordAt(current, first, "loop_")) {
+            cont = loopText.size();
+            loopText += current.midRef(at);
+            localLine += loopText.count(QLatin1Char('\n'));
+            report(reports, localLine, "ERROR", currentName, blockName,
+                   hasKeywordAt(current, first, "loop_")
+                       ? QStringLiteral("Unexpected loop_ keyword within loop header")
+                       : QStringLiteral("Unexpected data block tag within loop header"));
+            break;
+        }
+        if (first < current.size() && current.at(first) == QLatin1Char('_')) {
+            const int end = nextSpace(current, first);
+            nameOffsets.append(loopText.size() + first - at);
+            currentName = current.mid(first, end - first).toLower();
+            names.append(currentName);
+            if (isReflectionIndex(currentName))
+                reflectionLoop = true;
+            if (end < current.size()) {
+                loopText += current.midRef(at, end - at);
+                at = end;
+            } else {
+                loopText += current.midRef(at);
+                loopText += QLatin1Char('\n');
+                needLine = true;
+            }
+            continue;
+        }
+        if (first >= current.size() || current.at(first) == QLatin1Char('#')) {
+            loopText += current.midRef(at);
+            loopText += QLatin1Char('\n');
+            needLine = true;
+            continue;
+        }
+        localLine += loopText.count(QLatin1Char('\n'));
+        int end = -1;
+        QString rest = current.mid(at);
+        current.clear();
+        values = getLoopValues(names, stream, &rest, &end, &localLine, reports, mode, blockName);
+        cont = end >= 0 ? end + loopText.size() : -1;
+        // The values text may be most of a large file: put the short header
+        // in front of it rather than copying it.
+        rest.prepend(loopText);
+        loopText = std::move(rest);
+        result = listForm(names, values);
+        if (reflectionLoop && values.size() > names.size() && !blocks.isEmpty())
+            blocks.last().reflections = true;
+        valuesRead = true;
+        break;
+    }
+
+    if (tagging && mode > 0) {
+        QString marked;
+        marked.reserve(loopText.size() + names.size() + 1);
+        marked += loopText.midRef(0, keyword);
+        marked += ZCIF::tag_loop;
+        int copied = keyword;
+        for (const int offset : qAsConst(nameOffsets)) {
+            marked += loopText.midRef(copied, offset - copied);
+            marked += ZCIF::tag_loop_dn;
+            copied = offset;
+        }
+        marked += loopText.midRef(copied);
+        loopText = marked;
+        if (cont >= 0)
+            cont += 1 + nameOffsets.size();
+    }
+
+    // The rules below act on a whole loop; a header that broke off has none.
+    bool deleted = false;
+    auto replaceLoopText = [&](const QString &newText) {
+        const QString tail = cont >= 0 ? loopText.mid(cont) : QString();
+        loopText = newText;
+        cont = loopText.size();
+        loopText += tail;
+    };
+    if (valuesRead && mode > 1) {
+        // Only a loop in which a column took a new name is written anew.
+        QStringList aliasNames = names;
+        QStringList aliasValues = values;
+        QString changes;
+        const QString rebuilt = processLoopAliases(&aliasNames, &aliasValues, &changes);
+        if (!changes.isEmpty()) {
+            names = aliasNames;
+            values = aliasValues;
+            replaceLoopText(rebuilt);
+            report(reports, entryLine, "REPLACED", currentName, blockName, changes);
+            result = listForm(names, values);
+        }
+    }
+    if (valuesRead && mode > 0 && !deletions.isEmpty()) {
+        QString changes;
+        const QString rebuilt = processLoopDeletions(&names, &values, &changes);
+        if (!changes.isEmpty()) {
+            replaceLoopText(rebuilt);
+            report(reports, entryLine, "REMOVED", currentName, blockName, changes);
+            // A loop that lost only some columns stays a loop of the block,
+            // with the columns kept; only a loop that went entirely is gone.
+            if (rebuilt.isEmpty()) {
+                result.clear();
+                deleted = true;
+            } else {
+                result = listForm(names, values);
+            }
+        }
+    }
+    if (valuesRead && mode > 0 && !requestList.isEmpty() && !deleted) {
+        bool requested = false;
+        for (const QString &name : qAsConst(names))
+            requested = requested || matchesRequest(name);
+        if (!requested) {
+            loopText = cont >= 0 ? loopText.mid(cont) : QString();
+            cont = 0;
+            report(reports, entryLine, "REMOVED", currentName, blockName, QStringLiteral("removed loop"));
+            result.clear();
+            deleted = true;
+        }
+    }
+    if (valuesRead && mode > 0 && !cacheList.isEmpty() && !deleted && !names.isEmpty()) {
+        bool cached = false;
+        for (const QString &name : qAsConst(names))
+            cached = cached || cacheList.contains(name, Qt::CaseInsensitive);
+        if (cached) {
+            const QString id = QUuid::createUuid().toString();
+            const QString first = names.first();
+            const QString protectedName = QStringLiteral("_kestrow_protected") + first;
+            cachedItems.append(zCifCachedItem{first, cont >= 0 ? loopText.left(cont) : loopText, id,
+                                              protectedName, true});
+            const QString rest = cont >= 0 ? loopText.mid(cont) : QString();
+            if (tagging)
+                loopText = ZCIF::tag_dn + protectedName + QLatin1Char(' ') + ZCIF::tag_dv + id + ZCIF::tag_dv_end
+                           + QLatin1Char('\n');
+            else
+                loopText = protectedName + QLatin1Char(' ') + id + QLatin1Char('\n');
+            cont = loopText.size();
+            loopText += rest;
+            result.clear();
+        }
+    }
+
+    if (loopText.endsWith(QLatin1Char('\n')))
+        loopText.chop(1);
+    *next = cont;
+    *lineNo += loopText.count(QLatin1Char('\n'));
+    *line = loopText;
+    return result;
+}

@@ -1,0 +1,433 @@
+// The loop values reader: every value of one loop, token by token, with the
+// balance test, the data-name checks and the value checks.
+
+#include "reader/zcif.h"
+#include "reader/zcifparser.h"
+#include "reader/zcifscan.h"
+
+#include <QTextStream>
+#include <QVector>
+
+using namespace ZCifScan;
+
+namespace {
+
+// The values read so far, with where each value's token stands in the
+// values text (-1 when it gets no markers) and how long the token is.
+struct LoopValues
+{
+    QStringList values;
+    QStringList delimiters;
+    QVector<int> starts;
+    QVector<int> tokenLengths;
+
+    void add(const QString &value, const QString &delimiter, int start, int tokenLength)
+    {
+        values.append(value);
+        delimiters.append(delimiter);
+        starts.append(start);
+        tokenLengths.append(tokenLength);
+    }
+};
+
+struct Correction
+{
+    int start;
+    int oldLength;
+    QString token;
+};
+
+// Puts the loop value markers around every token that has a start.
+QString markTokens(const QString &text, LoopValues *read)
+{
+    QString marked;
+    marked.reserve(text.size() + 2 * read->starts.size() + 1);
+    int copied = 0;
+    const int last = read->starts.size() - 1;
+    for (int k = 0; k <= last; ++k) {
+        const int start = read->starts.at(k);
+        if (start < 0)
+            continue;
+        marked += text.midRef(copied, start - copied);
+        marked += ZCIF::tag_loop_dv;
+        read->starts[k] = marked.size();
+        marked += text.midRef(start, read->tokenLengths.at(k));
+        marked += ZCIF::tag_loop_dv_end;
+        if (k == last)
+            marked += ZCIF::tag_loop_end;
+        copied = start + read->tokenLengths.at(k);
+    }
+    marked += text.midRef(copied);
+    return marked;
+}
+
+} // namespace
+
+QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *stream, QString *line, int *next,
+                                      int *lineNo, QList<zCifReport> *reports, const int &mode,
+                                      const QString &blockName)
+{
+    const int entryLine = *lineNo;
+    const QString lastName = names.isEmpty() ? QString() : names.last();
+    auto say = [&](const char *level, const QString &message) {
+        report(reports, entryLine, level, lastName, blockName, message);
+    };
+    const QString looped = QStringLiteral(" [looped item]");
+    const bool cif2Quotes = cifVersion == 2 && targetVersion != 1;
+
+    QString current = *line;
+    line->clear();
+    int at = 0; // the remainder is current from here on
+    bool needLine = current.isEmpty();
+    QString valuesText;
+    LoopValues read;
+    QString open; // ";" while a text field is open, the triple quote while a triple-quoted value is
+    bool prefixForm = false;
+    QString gathered;
+    int gatherStart = -1;
+    int nextOffset = -1;
+    // A line inside an open text field or triple-quoted value.
+    auto continueOpenValue = [&]() {
+        gathered += current.midRef(at);
+        gathered += QLatin1Char('\n');
+        valuesText += current.midRef(at);
+        valuesText += QLatin1Char('\n');
+        needLine = true;
+    };
+
+    for (;;) {
+        if (needLine) {
+            current = stream->readLine();
+            if (current.isNull())
+                break;
+            at = 0;
+            needLine = false;
+        }
+        const int textLength = valuesText.size();
+        int tokenEnd = -1;
+
+        if (open == QLatin1String(";")) {
+            if (at < current.size() && current.at(at) == QLatin1Char(';')) {
+                if (gathered.endsWith(QLatin1Char('\n')))
+                    gathered.chop(1);
+                open.clear();
+                if (prefixForm) {
+                    // The closing ";" of the prefix form does not reach the
+                    // text; the rest of its line is read on.
+                    read.add(gathered, QStringLiteral(";"), gatherStart, gathered.size());
+                    prefixForm = false;
+                    ++at;
+                    if (at >= current.size()) {
+                        if (!valuesText.endsWith(QLatin1Char('\n')))
+                            valuesText += QLatin1Char('\n');
+                        needLine = true;
+                    }
+                    continue;
+                }
+                read.add(gathered, QStringLiteral(";"), gatherStart, gathered.size() + 3);
+                tokenEnd = at + 1;
+            } else {
+                if (prefixForm && current.midRef(at).startsWith(QLatin1String("CIF2>")))
+                    current.remove(at, 5);
+                continueOpenValue();
+                continue;
+            }
+        } else if (!open.isEmpty()) {
+            if (targetVersion == 1 && at < current.size() && current.at(at) == QLatin1Char(';'))
+                current.insert(at, QLatin1Char(' '));
+            const int close = current.indexOf(open, at);
+            if (close < 0) {
+                continueOpenValue();
+                continue;
+            }
+            if (close + 3 < current.size() && !current.at(close + 3).isSpace())
+                say("ERROR", QStringLiteral("Unexpected string after closing triple-delimiter") + looped);
+            gathered += current.midRef(at, close - at);
+            read.add(gathered, targetVersion == 1 ? QStringLiteral(";") : open, -1, 0);
+            if (targetVersion == 1) {
+                current = current.left(close) + QStringLiteral("\n; ") + current.mid(close + 3);
+                say("INFOC", QStringLiteral("Converted CIF2 triple-quoted value to semicolon-delimited value") + looped);
+            }
+            open.clear();
+            gathered.clear();
+            tokenEnd = close + 3;
+        } else {
+            const int first = firstNonSpace(current, at);
+            if (first >= current.size() || current.at(first) == QLatin1Char('#')) {
+                valuesText += current.midRef(at);
+                valuesText += QLatin1Char('\n');
+                needLine = true;
+                continue;
+            }
+            if (reservedOrNameAt(current, first)) {
+                nextOffset = valuesText.size();
+                valuesText += current.midRef(at);
+                valuesText += QLatin1Char('\n');
+                break;
+            }
+            const QString triple = cifVersion == 2 ? tripleQuoteAt(current, first) : QString();
+            if (!triple.isEmpty()) {
+                const int close = current.indexOf(triple, first + 3);
+                if (close >= 0) {
+                    if (close + 3 < current.size() && !current.at(close + 3).isSpace())
+                        say("ERROR", QStringLiteral("Unexpected string after closing triple-delimiter") + looped);
+                    const QString value = current.mid(first + 3, close - first - 3);
+                    if (targetVersion == 1) {
+                        // What followed the closing quote begins a new line
+                        // after the text field.
+                        current = current.left(first) + QStringLiteral("\n;") + value + QStringLiteral("\n;\n")
+                                  + current.mid(close + 3);
+                        read.add(value, QStringLiteral(";"), -1, 0);
+                        tokenEnd = first + 5 + value.size();
+                        say("INFOC",
+                            QStringLiteral("Converted CIF2 triple-quoted value to semicolon-delimited value  [looped item]"));
+                    } else {
+                        read.add(value, triple, -1, 0);
+                        tokenEnd = close + 3;
+                    }
+                } else {
+                    gathered = current.mid(first + 3) + QLatin1Char('\n');
+                    open = triple;
+                    if (targetVersion == 1) {
+                        current = current.left(first) + QStringLiteral("\n; ") + current.mid(first + 3);
+                        say("INFOC",
+                            QStringLiteral("Converted CIF2 triple-quoted value to semicolon-delimited value") + looped);
+                    }
+                    valuesText += current.midRef(at);
+                    valuesText += QLatin1Char('\n');
+                    needLine = true;
+                    continue;
+                }
+            } else if (isQuote(current.at(first))) {
+                const QChar quote = current.at(first);
+                const int close = closingQuote(current, first, cif2Quotes);
+                if (close < 0) {
+                    read.add(current.mid(at), quote, -1, 0);
+                    say("ERROR", QStringLiteral("Missing closing delimiter ") + quote);
+                    valuesText += current.midRef(at);
+                    valuesText += QLatin1Char('\n');
+                    needLine = true;
+                    continue;
+                }
+                const QString value = current.mid(first + 1, close - first - 1);
+                QString delimiter = quote;
+                int tokenLength = close + 1 - first;
+                tokenEnd = close + 1;
+                if (cifVersion == 2 && close + 1 < current.size() && !current.at(close + 1).isSpace())
+                    say("ERROR", QStringLiteral("Unexpected string (") + current.at(close + 1)
+                                     + QStringLiteral(") following closing delimiter ") + quote + looped);
+                if (targetVersion == 2 && cifVersion == 1 && value.contains(quote)) {
+                    const int growth = redelimitForCif2(&current, first, close, value, &delimiter);
+                    tokenEnd += growth;
+                    tokenLength += growth;
+                    say("INFOC", QStringLiteral("Converted single-quoted value to CIF2 format") + looped);
+                }
+                read.add(value, delimiter, textLength + first - at, tokenLength);
+            } else if (current.at(at) == QLatin1Char(';')) {
+                gatherStart = textLength;
+                open = QStringLiteral(";");
+                if (targetVersion == 2 && current.midRef(at).startsWith(QLatin1String(";CIF2>\\"))) {
+                    // A CIF 2.0 list or table written as a CIF 1.1 text
+                    // field: unfold it.
+                    prefixForm = true;
+                    gathered = current.mid(at + 7) + QLatin1Char('\n');
+                    valuesText += gathered;
+                } else {
+                    gathered = current.mid(at + 1) + QLatin1Char('\n');
+                    valuesText += current.midRef(at);
+                    valuesText += QLatin1Char('\n');
+                }
+                needLine = true;
+                continue;
+            } else if (cifVersion == 2
+                       && (current.at(first) == QLatin1Char('[') || current.at(first) == QLatin1Char('{'))) {
+                QString remainder = current.mid(at);
+                int end = -1;
+                int counter = entryLine;
+                getCompoundItemValue(stream, &remainder, &end, &counter, reports, mode, blockName, lastName);
+                if (end < 0) {
+                    read.add(remainder, QStringLiteral(";"), textLength, remainder.size());
+                    valuesText += remainder;
+                    valuesText += QLatin1Char('\n');
+                    needLine = true;
+                    continue;
+                }
+                const QString value = remainder.left(end);
+                read.add(value, QStringLiteral(";"), textLength, value.size());
+                valuesText += value;
+                current = remainder.mid(end);
+                if (current.endsWith(QLatin1Char('\n')))
+                    current.chop(1);
+                at = 0;
+                if (current.isEmpty()) {
+                    // The line keeps one line end.
+                    if (!valuesText.endsWith(QLatin1Char('\n')))
+                        valuesText += QLatin1Char('\n');
+                    needLine = true;
+                }
+                continue;
+            } else {
+                const int end = nextSpace(current, first);
+                const QString value = current.mid(first, end - first);
+                read.add(value, QString(), textLength + first - at, value.size());
+                tokenEnd = end;
+                if (value.startsWith(QLatin1Char('$')))
+                    say("ERROR", QStringLiteral("Values starting with $ should be delimited (use ' or \" ): ") + value
+                                     + looped);
+                if (value.startsWith(QLatin1Char('[')))
+                    say("ERROR", QStringLiteral("Values starting with [ should be delimited (use ' or \" ): ") + value
+                                     + looped);
+                if (cifVersion == 2 && containsBracket(value))
+                    say("ERROR", QStringLiteral("In CIF2 whitespace-delimited values that contain square [] or curly "
+                                                "{} brackets should be delimited (use ' or \" ): ")
+                                     + value + looped);
+            }
+        }
+
+        // Step forward past the token; the rest of the line, blanks and all,
+        // is examined next.
+        if (tokenEnd < current.size()) {
+            valuesText += current.midRef(at, tokenEnd - at);
+            at = tokenEnd;
+        } else {
+            valuesText += current.midRef(at);
+            valuesText += QLatin1Char('\n');
+            needLine = true;
+        }
+    }
+
+    if (!open.isEmpty()) {
+        // The text ended inside a text field or a triple-quoted value: keep
+        // what was read of it, and say so.
+        if (gathered.endsWith(QLatin1Char('\n')))
+            gathered.chop(1);
+        if (open == QLatin1String(";"))
+            read.add(gathered, open, gatherStart, gathered.size() + (prefixForm ? 0 : 1));
+        else
+            read.add(gathered, targetVersion == 1 ? QStringLiteral(";") : open, -1, 0);
+        const QString column = names.isEmpty() ? QString() : names.at((read.values.size() - 1) % names.size());
+        say("ERROR", QStringLiteral("End of file reached while looking for value of ") + column + looped);
+    }
+    if (valuesText.endsWith(QLatin1Char('\n')))
+        valuesText.chop(1);
+
+    int markerLength = 0;
+    if (tagging && mode > 0 && !read.starts.isEmpty()) {
+        const int before = valuesText.size();
+        valuesText = markTokens(valuesText, &read);
+        markerLength = valuesText.size() - before;
+    }
+    if (nextOffset >= 0)
+        nextOffset += markerLength;
+
+    const bool checking = mode > 0 && !dictionary.isEmpty();
+    if (checking) {
+        for (const QString &name : names) {
+            if (name == QLatin1String("_vexa_refine_instructions_details")
+                || name == QLatin1String("_vexa_refine_instruction_details"))
+                report(reports, entryLine, "WARNING", name, blockName,
+                       QStringLiteral("Would not expect ") + name + QStringLiteral(" to be looped"));
+            if (!dictionary.contains(name) && !aliases.contains(name) && !dictionaryException(name))
+                report(reports, entryLine, "WARNING", name, blockName,
+                       QStringLiteral("Looped data name ") + name + QStringLiteral(" not in loaded dictionaries"));
+            if (!blocks.isEmpty() && blocks.last().items.contains(name))
+                report(reports, entryLine, "ERROR", name, blockName,
+                       QStringLiteral("Duplicate data name ") + name + looped);
+        }
+    }
+
+    bool balanced = true;
+    if (names.isEmpty() && !read.values.isEmpty()) {
+        balanced = false;
+        say("ERROR", QStringLiteral("Loop without data names - its values are not stored"));
+    } else if (!names.isEmpty() && read.values.size() % names.size() > 0) {
+        balanced = false;
+        say("ERROR", QStringLiteral("Loop imbalance - unable to check this loop further"));
+    }
+
+    QVector<Correction> corrections;
+    if (balanced && checking && !names.isEmpty()) {
+        QVector<bool> known(names.size());
+        for (int column = 0; column < names.size(); ++column)
+            known[column] = dictionary.contains(names.at(column)) || aliases.contains(names.at(column));
+        // Line numbers of reports are counted as the text stands after the
+        // earlier corrections: scan forward once, and add what the
+        // corrections changed.
+        int scanned = 0;
+        int linesBefore = 0;
+        int lineShift = 0;
+        auto lineOf = [&](int start) {
+            if (start < 0)
+                return entryLine;
+            for (; scanned < start; ++scanned) {
+                if (valuesText.at(scanned) == QLatin1Char('\n'))
+                    ++linesBefore;
+            }
+            return entryLine + linesBefore + lineShift;
+        };
+        for (int k = 0; k < read.values.size(); ++k) {
+            const int column = k % names.size();
+            if (!known.at(column))
+                continue;
+            const QString &name = names.at(column);
+            QString value = read.values.at(k);
+            QString delimiter = read.delimiters.at(k);
+            const QString answer = checkDataValue(name, &value, &delimiter);
+            if (answer.isEmpty())
+                continue;
+            const int start = read.starts.at(k);
+            const char *level = "WARNING";
+            QString message;
+            if (answer.startsWith(QLatin1String("REPLACE:")) && mode == 2 && start >= 0) {
+                const QString oldDelimiter = read.delimiters.at(k);
+                const QString token = delimiter + value
+                                      + (delimiter == QLatin1String(";") ? QStringLiteral("\n") : QString())
+                                      + delimiter;
+                const int line = lineOf(start);
+                corrections.append(Correction{start, read.tokenLengths.at(k), token});
+                lineShift += token.count(QLatin1Char('\n'))
+                             - valuesText.midRef(start, read.tokenLengths.at(k)).count(QLatin1Char('\n'));
+                level = answer.startsWith(QLatin1String("REPLACE:Unnecessary delimiters")) ? "REPLACEDdelims"
+                                                                                             : "REPLACED";
+                message = QStringLiteral("Corrected ") + name + QStringLiteral(" from ")
+                          + QString(oldDelimiter + read.values.at(k) + oldDelimiter)
+                                .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                          + QStringLiteral(" to ") + token;
+                report(reports, line, level, name, blockName, message);
+                continue;
+            }
+            if (answer.startsWith(QLatin1String("REPLACE:")) && mode == 2 && answer.contains(QLatin1String("ERROR:")))
+                message = answer.mid(8).remove(QLatin1String("ERROR:"));
+            else if (answer.startsWith(QLatin1String("REPLACE:Unnecessary delimiters"))) {
+                level = "REPLACEDdelims";
+                message = answer.mid(8);
+            } else if (answer.startsWith(QLatin1String("REPLACE:")))
+                message = answer.mid(8);
+            else
+                message = QString(answer).remove(QLatin1String("ERROR:"));
+            report(reports, lineOf(start), level, name, blockName, message);
+        }
+    }
+
+    if (!corrections.isEmpty()) {
+        // All corrections in one pass, so that many corrections in a large
+        // loop do not move the whole text again and again.
+        QString corrected;
+        corrected.reserve(valuesText.size() + 64);
+        int copied = 0;
+        for (const Correction &correction : qAsConst(corrections)) {
+            corrected += valuesText.midRef(copied, correction.start - copied);
+            corrected += correction.token;
+            copied = correction.start + correction.oldLength;
+        }
+        corrected += valuesText.midRef(copied);
+        if (nextOffset >= 0)
+            nextOffset += corrected.size() - valuesText.size();
+        valuesText = corrected;
+    }
+
+    *next = nextOffset;
+    *lineNo += valuesText.count(QLatin1Char('\n'));
+    *line = valuesText;
+    return read.values;
+}

@@ -1,0 +1,232 @@
+// The stream parser: splits a CIF text into blocks, hands data names and
+// loops to their readers and lays the text out anew.
+
+#include "reader/cif_unicode.h"
+#include "reader/zcif.h"
+#include "reader/zcifparser.h"
+#include "reader/zcifscan.h"
+
+#include <QIODevice>
+#include <QTextStream>
+
+#include <climits>
+
+using namespace ZCifScan;
+
+namespace {
+
+// The block flags, tested on a lower-case data name or on a loop's names
+// line ("_a _b "). The patterns are plain texts, so a text search does.
+void setBlockFlags(zCifBlock *block, const QString &names, bool isLoop)
+{
+    if (isLoop && (names.contains(QLatin1String("_atom_site_fract_")) || names.contains(QLatin1String("_atom_site.id"))))
+        block->kind = QStringLiteral("STRUCTURE");
+    if (names.contains(QLatin1String("_space_group_ssg_")) || names.contains(QLatin1String("_space_group_symop_ssg_")))
+        block->modulated = true;
+    if (names.contains(QLatin1String("_pd_proc_")))
+        block->powder = true;
+    if (names.contains(QLatin1String("_atom_rho_")))
+        block->chargeDensity = true;
+}
+
+// Room for the text laid out anew, so that a large file is not copied again
+// and again while it grows.
+int expectedLength(QTextStream *stream)
+{
+    if (const QString *string = stream->string())
+        return string->size();
+    QIODevice *device = stream->device();
+    if (device && !device->isSequential())
+        return int(qMin<qint64>(device->size() - device->pos(), INT_MAX / 4));
+    return 0;
+}
+
+// A character outside printable ASCII and white space; the tag markers do
+// not count.
+bool outsideCifCharacterSet(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 0x20 && u <= 0x7E)
+            continue;
+        if (u >= 0xE000 && u <= 0xE00D)
+            continue;
+        if (!c.isSpace())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *reports, const int &mode)
+{
+    skeletonText.clear();
+    cachedItems.clear();
+    blocks.clear();
+
+    QString text;
+    const int expected = expectedLength(stream);
+    if (expected > 0)
+        text.reserve(expected + expected / 32 + 256);
+
+    int blockStart = 0; // where the current block's text begins in text
+    QString blockName;
+    QString dataName;
+    int lineCounter = 1;
+    QString pending;
+
+    for (;;) {
+        QString line;
+        if (!pending.isEmpty()) {
+            line = pending;
+            pending.clear();
+        } else {
+            line = stream->readLine();
+            if (line.isNull())
+                break;
+        }
+        if (lineCounter == 1) {
+            line.remove(QChar(0xFEFF));
+            cifVersion = line.startsWith(QLatin1String("#\\#CIF_2.0")) ? 2 : 1;
+        }
+
+        int next = -1;
+        const int first = firstNonSpace(line, 0);
+        const bool blank = first >= line.size();
+        bool header = false;
+
+        if (blocks.isEmpty()) {
+            if (!blank && hasKeywordAt(line, first, "data_"))
+                header = true;
+            else if (!blank && line.at(first) != QLatin1Char('#'))
+                report(reports, lineCounter, "ERROR", QString(), QString(),
+                       QStringLiteral("Unexpected string before first data block"));
+        } else if (blank) {
+        } else if (hasKeywordAt(line, first, "data_") || hasKeywordAt(line, first, "save_")) {
+            // "save_" alone ends a save frame: the line passes through and the
+            // items after it still belong to the frame's block.
+            header = line.midRef(first, nextSpace(line, first) - first).compare(QLatin1String("save_"),
+                                                                                 Qt::CaseInsensitive)
+                     != 0;
+        } else if (hasKeywordAt(line, first, "loop_")) {
+            const int start = text.size() + line.indexOf(QLatin1String("loop_"), 0, Qt::CaseInsensitive);
+            const QStringList list = getLoop(stream, &line, &next, &lineCounter, reports, mode, blockName);
+            bool isNumber = false;
+            const int count = list.isEmpty() ? 0 : list.first().toInt(&isNumber);
+            if (isNumber && count > 0 && count < list.size()) {
+                zCifBlock &block = blocks.last();
+                const int index = block.loops.size();
+                QString joined;
+                for (int k = 1; k <= count; ++k) {
+                    const QString name = list.at(k).toLower();
+                    joined += name + QLatin1Char(' ');
+                    block.items.insert(name, zCifData{QString(), QString(), QString(), true, index, -1, -1});
+                    dataName = name;
+                }
+                setBlockFlags(&block, joined, true);
+                zCifLoop loop;
+                loop.namesLine = joined;
+                loop.listForm = list;
+                loop.lineNumber = lineCounter;
+                loop.startOffset = start;
+                loop.endOffset = text.size() + (next >= 0 ? next : line.size());
+                block.loops.append(loop);
+            }
+        } else if (line.at(first) == QLatin1Char('_')) {
+            zCifData item = getItem(stream, &line, &next, &lineCounter, reports, mode, blockName);
+            if (!item.name.isEmpty()) {
+                dataName = item.name.toLower();
+                zCifBlock &block = blocks.last();
+                setBlockFlags(&block, dataName, false);
+                item.startOffset = text.size();
+                item.endOffset = item.startOffset + (next > 0 ? next : line.size());
+                block.items.insert(dataName, item);
+            }
+        } else if (line.at(first) != QLatin1Char('#')) {
+            report(reports, lineCounter, "ERROR", dataName, blockName,
+                   QStringLiteral("Unexpected string ") + line.trimmed());
+        }
+
+        if (header) {
+            const QString name = line.mid(first, nextSpace(line, first) - first);
+            if (name.compare(QLatin1String("data_"), Qt::CaseInsensitive) == 0)
+                report(reports, lineCounter, "ERROR", name, name,
+                       blocks.isEmpty() ? QStringLiteral("First data block has no name")
+                                        : QStringLiteral("Data block has no name"));
+            if (blocks.isEmpty())
+                skeletonText += text;
+            else
+                blocks.last().blockText = text.mid(blockStart);
+            skeletonText += QLatin1Char('\n') + ZCIF::tag_db + name;
+            blocks.append(zCifBlock(name, lineCounter));
+            blockName = name;
+            next = first + name.size();
+            if (tagging && mode > 0) {
+                line.insert(first, ZCIF::tag_db);
+                next += ZCIF::tag_db.size();
+            }
+            blockStart = text.size();
+        }
+
+        // Whatever follows an element on its line is read next: a data name,
+        // keyword or text field moves to a line of its own, a comment stays,
+        // and anything else stays on the same output line.
+        QString lineEnd = QStringLiteral("\n");
+        if (next >= 0 && next < line.size()) {
+            pending = line.mid(next);
+            const int at = firstNonSpace(pending, 0);
+            if (at < pending.size() && pending.at(at) == QLatin1Char('#')) {
+                pending.clear();
+            } else if (at < pending.size()
+                       && (pending.at(at) == QLatin1Char('_') || hasKeywordAt(pending, at, "data_")
+                           || hasKeywordAt(pending, at, "loop_"))) {
+                line.truncate(next);
+            } else if (at < pending.size() && pending.at(at) == QLatin1Char(';')) {
+                line.truncate(next);
+                pending = pending.trimmed();
+            } else {
+                line.truncate(next);
+                lineEnd.clear();
+            }
+        }
+        if (line.endsWith(QLatin1Char('\n')))
+            lineEnd.clear();
+        if (!lineEnd.isEmpty())
+            ++lineCounter;
+        text += line;
+        text += lineEnd;
+    }
+
+    if (!blocks.isEmpty())
+        blocks.last().blockText = text.mid(blockStart);
+
+    if (blocks.isEmpty()) {
+        reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(), QStringLiteral("No. data blocks")});
+    } else {
+        QStringList parts;
+        for (const zCifBlock &block : qAsConst(blocks)) {
+            parts.append(block.name + QStringLiteral(" (") + QString::number(block.items.uniqueKeys().size())
+                         + QStringLiteral(" datanames)"));
+            if (block.items.isEmpty())
+                reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), block.name, block.name,
+                                            block.name + QStringLiteral(" contains no data items")});
+        }
+        reports->prepend(zCifReport{-1, QStringLiteral("INFO"), QString(), QString(),
+                                    QString::number(blocks.size()) + QStringLiteral(" data block(s): ")
+                                        + parts.join(QLatin1Char(','))});
+    }
+
+    if (outsideCifCharacterSet(text)) {
+        if (targetVersion == 1 || (targetVersion == 0 && cifVersion == 1)) {
+            reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),
+                                        QStringLiteral("The CIF contains characters outside the permitted ASCII set")});
+            text = CIF_UNICODE::uniToCifText(text);
+        } else {
+            text = CIF_UNICODE::uniToCifClean(text);
+        }
+    }
+    if (text.capacity() > text.size() + text.size() / 4 + 4096)
+        text.squeeze();
+    return text;
+}

@@ -1,0 +1,54 @@
+#include "reader/cifencoding.h"
+
+#include "testrunner.h"
+
+#include <QTest>
+#include <QTextStream>
+
+// Decoding of the files we read: UTF-8 when valid, Latin-1 otherwise.
+class CifEncodingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decode_data();
+    void decode();
+    void streamKeepsLatin1();
+};
+
+void CifEncodingTest::decode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("data_x") << true << "data_x";
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x84\xab") << true << QString::fromUtf8("caf\xc3\xa9 \xe2\x84\xab");
+    QTest::newRow("Latin-1 bytes survive") << QByteArray("caf\xe9 M\xfcller") << false
+                                           << QString("caf") + QChar(0xE9) + " M" + QChar(0xFC) + "ller";
+    QTest::newRow("sequence cut off at the end") << QByteArray("ab\xc3") << false << QString("ab") + QChar(0xC3);
+    QTest::newRow("overlong form") << QByteArray("\xc0\xaf") << false << QString(QChar(0xC0)) + QChar(0xAF);
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << false
+                                       << QString(QChar(0xED)) + QChar(0xA0) + QChar(0x80);
+    QTest::newRow("NUL bytes") << QByteArray("a\0b", 3) << true << QString("a") + QChar(0) + "b";
+}
+
+void CifEncodingTest::decode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QFETCH(QString, text);
+    QCOMPARE(CifEncoding::isValidUtf8(bytes), utf8);
+    QCOMPARE(CifEncoding::decode(bytes), text);
+}
+
+void CifEncodingTest::streamKeepsLatin1()
+{
+    // Bytes that begin like a UTF-16 byte-order mark are still Latin-1.
+    QByteArray bytes("\xff\xfe" "data_x\n");
+    QTextStream stream(&bytes, QIODevice::ReadOnly);
+    CifEncoding::prepareStream(&stream, bytes);
+    QCOMPARE(stream.readLine(), QString(QChar(0xFF)) + QChar(0xFE) + "data_x");
+}
+
+KESTROW_TEST(CifEncodingTest)
+#include "cifencodingtest.moc"

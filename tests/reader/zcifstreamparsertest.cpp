@@ -1,0 +1,237 @@
+#include "reader/zcif.h"
+#include "reader/zcifparser.h"
+
+#include "readertesthelpers.h"
+#include "testrunner.h"
+
+#include <QTest>
+
+using readertest::lineReports;
+using readertest::lines;
+using readertest::read;
+
+// The stream parser: blocks, the text laid out anew, the skeleton, the
+// end-of-read reports.
+class ZCifStreamParserTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyStream();
+    void cifVersion_data();
+    void cifVersion();
+    void layout_data();
+    void layout();
+    void saveFrames();
+    void skeletonAndBlockTexts();
+    void duplicatesAndSummary();
+    void blockKindAndFlags();
+    void reportOrder();
+    void characterSet();
+    void taggedHeader();
+    void offsets();
+};
+
+void ZCifStreamParserTest::emptyStream()
+{
+    zCifParser parser(0, QString());
+    parser.cifVersion = 7;
+    QList<zCifReport> reports;
+    QCOMPARE(read(&parser, QString(), &reports), QString());
+    QVERIFY(parser.blocks.isEmpty());
+    QCOMPARE(lines(reports), QStringList{"-1 ERROR : No. data blocks"});
+    QCOMPARE(parser.cifVersion, 7);
+}
+
+void ZCifStreamParserTest::cifVersion_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("laidOut");
+    QTest::newRow("magic code on line 1") << "#\\#CIF_2.0\ndata_x\n_a 1\n" << 2 << "#\\#CIF_2.0\ndata_x\n_a 1\n";
+    QTest::newRow("magic code behind a byte-order mark")
+        << QString(QChar(0xFEFF)) + "#\\#CIF_2.0\ndata_x\n_a 1\n" << 2 << "#\\#CIF_2.0\ndata_x\n_a 1\n";
+    QTest::newRow("magic code on line 2") << "\n#\\#CIF_2.0\ndata_x\n_a 1\n" << 1 << "\n#\\#CIF_2.0\ndata_x\n_a 1\n";
+    QTest::newRow("CIF 1.1") << "#\\#CIF_1.1\ndata_x\n_a 1\n" << 1 << "#\\#CIF_1.1\ndata_x\n_a 1\n";
+}
+
+void ZCifStreamParserTest::cifVersion()
+{
+    QFETCH(QString, text);
+    QFETCH(int, version);
+    QFETCH(QString, laidOut);
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    QCOMPARE(read(&parser, text, &reports), laidOut);
+    QCOMPARE(parser.cifVersion, version);
+}
+
+void ZCifStreamParserTest::layout_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("laidOut");
+    QTest::addColumn<QStringList>("reports");
+    QTest::newRow("header and item on one line") << "data_x _cell_length_a 5\n"
+                                                 << "data_x\n _cell_length_a 5\n" << QStringList();
+    QTest::newRow("second value on an item line")
+        << "data_x\n_cell_length_a 5 6\n" << "data_x\n_cell_length_a 5 6\n"
+        << QStringList{"2 ERROR _cell_length_a: Unexpected string 6"};
+    QTest::newRow("comment after an item stays") << "data_x\n_a 1 # note\n" << "data_x\n_a 1 # note\n"
+                                                 << QStringList();
+    QTest::newRow("items on one line") << "data_x\n_a 1 _b 2\n" << "data_x\n_a 1\n _b 2\n" << QStringList();
+    // Only a data name takes a text field; the stream parser reports one.
+    QTest::newRow("text field after an item")
+        << "data_x\n_a 1 ;x\n;\n" << "data_x\n_a 1\n;x\n;\n"
+        << QStringList{"3 ERROR _a: Unexpected string ;x", "4 ERROR _a: Unexpected string ;"};
+    QTest::newRow("stray text and keywords")
+        << "data_x\n_a 1\nstop_\nglobal_\n" << "data_x\n_a 1\nstop_\nglobal_\n"
+        << QStringList{"3 ERROR _a: Unexpected string stop_", "4 ERROR _a: Unexpected string global_"};
+    QTest::newRow("text before the first block")
+        << "# comment\n\nstray\ndata_x\n_a 1\n" << "# comment\n\nstray\ndata_x\n_a 1\n"
+        << QStringList{"3 ERROR : Unexpected string before first data block"};
+    QTest::newRow("save frame before the first block")
+        << "save_f\ndata_x\n_a 1\n" << "save_f\ndata_x\n_a 1\n"
+        << QStringList{"1 ERROR : Unexpected string before first data block"};
+    QTest::newRow("nameless blocks") << "data_\n_a 1\ndata_\n_b 2\n" << "data_\n_a 1\ndata_\n_b 2\n"
+                                     << QStringList{"1 ERROR data_: First data block has no name",
+                                                    "3 ERROR data_: Data block has no name"};
+}
+
+void ZCifStreamParserTest::layout()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, laidOut);
+    QFETCH(QStringList, reports);
+    zCifParser parser(0, QString());
+    QList<zCifReport> found;
+    QCOMPARE(read(&parser, text, &found), laidOut);
+    QCOMPARE(lineReports(found), reports);
+}
+
+void ZCifStreamParserTest::saveFrames()
+{
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    read(&parser, "data_d\n_a 1\nsave_frame\n_b 2\nsave_\n_c 3\nDATA_Second\n_d 4\n", &reports);
+    QCOMPARE(parser.blocks.size(), 3);
+    QCOMPARE(parser.blocks.at(0).name, QStringLiteral("data_d"));
+    QCOMPARE(parser.blocks.at(1).name, QStringLiteral("save_frame"));
+    QCOMPARE(parser.blocks.at(1).lineNumber, 3);
+    // The bare "save_" ends the frame but opens nothing: _c stays in the frame.
+    QCOMPARE(parser.blocks.at(1).items.size(), 2);
+    QVERIFY(parser.blocks.at(1).items.contains("_c"));
+    QCOMPARE(parser.blocks.at(2).name, QStringLiteral("DATA_Second"));
+}
+
+void ZCifStreamParserTest::skeletonAndBlockTexts()
+{
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    const QString text = read(&parser, "#\\#CIF_1.1\ndata_a\n_x 1\n\ndata_b _y 2\n", &reports);
+    QCOMPARE(text, QStringLiteral("#\\#CIF_1.1\ndata_a\n_x 1\n\ndata_b\n _y 2\n"));
+    QCOMPARE(parser.skeletonText, "#\\#CIF_1.1\n\n" + ZCIF::tag_db + "data_a\n" + ZCIF::tag_db + "data_b");
+    QCOMPARE(parser.blocks.at(0).blockText, QStringLiteral("data_a\n_x 1\n\n"));
+    QCOMPARE(parser.blocks.at(1).blockText, QStringLiteral("data_b\n _y 2\n"));
+
+    read(&parser, "data_first\n_x 1\n", &reports);
+    QCOMPARE(parser.skeletonText, "\n" + ZCIF::tag_db + "data_first");
+}
+
+void ZCifStreamParserTest::duplicatesAndSummary()
+{
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    read(&parser, "data_a\n_x 1\n_x 2\nloop_ _y _z 1 2\ndata_a\n_w 1\n", &reports);
+    QCOMPARE(parser.blocks.size(), 2);
+    QCOMPARE(parser.blocks.at(0).items.count("_x"), 2);
+    QCOMPARE(parser.blocks.at(0).items.value("_x").value, QStringLiteral("2"));
+    QCOMPARE(lines(reports), (QStringList{"-1 INFO : 2 data block(s): data_a (3 datanames),data_a (1 datanames)",
+                                          "3 ERROR _x: Duplicate data name _x"}));
+}
+
+void ZCifStreamParserTest::blockKindAndFlags()
+{
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    read(&parser,
+         "data_single\n_atom_site_fract_x 0.1\n_pd_proc_ls_prof_R_factor 0.1\n"
+         "data_looped\nloop_ _atom_site_label _Atom_Site_Fract_X C1 0.1\n_space_group_ssg_name x\n"
+         "loop_ _atom_rho_multipole_atom_label C1\n",
+         &reports);
+    const zCifBlock &single = parser.blocks.at(0);
+    QCOMPARE(single.kind, QString());
+    QVERIFY(single.powder);
+    const zCifBlock &looped = parser.blocks.at(1);
+    QCOMPARE(looped.kind, QStringLiteral("STRUCTURE"));
+    QVERIFY(looped.modulated);
+    QVERIFY(looped.chargeDensity);
+    QVERIFY(!looped.powder);
+    QCOMPARE(looped.loops.size(), 2);
+    QCOMPARE(looped.loops.at(0).namesLine, QStringLiteral("_atom_site_label _atom_site_fract_x "));
+    const zCifData entry = looped.items.value("_atom_site_fract_x");
+    QVERIFY(entry.looped);
+    QCOMPARE(entry.lineOrLoop, 0);
+    QCOMPARE(entry.startOffset, -1);
+}
+
+void ZCifStreamParserTest::reportOrder()
+{
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports{zCifReport{9, "INFO", QString(), QString(), "earlier"}};
+    read(&parser, "data_a\n# only a comment\ndata_b\n_x 1 2\ndata_c\n_y " + QString(QChar(0xE9)) + "\n", &reports);
+    QCOMPARE(lines(reports),
+             (QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
+                          "-1 INFO : 3 data block(s): data_a (0 datanames),data_b (1 datanames),data_c (1 datanames)",
+                          "-1 ERROR data_a: data_a contains no data items", "9 INFO : earlier",
+                          "4 ERROR _x: Unexpected string 2"}));
+}
+
+void ZCifStreamParserTest::characterSet()
+{
+    const QString text = "data_x\n_a caf" + QString(QChar(0xE9)) + "\n";
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    QCOMPARE(read(&parser, text, &reports), QStringLiteral("data_x\n_a caf\\#233;\n"));
+    QCOMPARE(reports.first().message, QStringLiteral("The CIF contains characters outside the permitted ASCII set"));
+    QCOMPARE(parser.blocks.at(0).blockText, text);
+
+    // Written as CIF 2.0 the characters stay, and nothing is reported.
+    parser.targetVersion = 2;
+    reports.clear();
+    QCOMPARE(read(&parser, text, &reports), text);
+    QCOMPARE(reports.size(), 1);
+}
+
+void ZCifStreamParserTest::taggedHeader()
+{
+    zCifParser parser(0, QString());
+    parser.tagging = true;
+    QList<zCifReport> reports;
+    const QString text = read(&parser, "data_x\n_a 1\n", &reports);
+    QCOMPARE(text, ZCIF::tag_db + "data_x\n" + ZCIF::tag_dn + "_a " + ZCIF::tag_dv + "1" + ZCIF::tag_dv_end + "\n");
+    QCOMPARE(parser.blocks.at(0).blockText, text);
+    QCOMPARE(reports.size(), 1);
+
+    // A dictionary read (check mode 0) never carries markers.
+    QCOMPARE(read(&parser, "data_x\n_a 1\n", &reports, 0), QStringLiteral("data_x\n_a 1\n"));
+}
+
+void ZCifStreamParserTest::offsets()
+{
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    const QString text = read(&parser, "data_x\n_a 1 # c\n  loop_ _b 2\n_c\n;\nt\n;\n", &reports);
+    const zCifBlock &block = parser.blocks.at(0);
+    const zCifData a = block.items.value("_a");
+    QCOMPARE(text.mid(a.startOffset, a.endOffset - a.startOffset), QStringLiteral("_a 1"));
+    QCOMPARE(a.lineOrLoop, 2);
+    const zCifData c = block.items.value("_c");
+    QCOMPARE(text.mid(c.startOffset, c.endOffset - c.startOffset), QStringLiteral("_c\n;\nt\n;"));
+    QCOMPARE(c.value, QStringLiteral("\nt"));
+    const zCifLoop &loop = block.loops.first();
+    QCOMPARE(text.mid(loop.startOffset, loop.endOffset - loop.startOffset), QStringLiteral("loop_ _b 2\n"));
+    QCOMPARE(loop.lineNumber, 4);
+}
+
+KESTROW_TEST(ZCifStreamParserTest)
+#include "zcifstreamparsertest.moc"
