@@ -19,6 +19,18 @@ public:
     explicit cifToHtm(QWidget *parent);
     ~cifToHtm() override;
 
+    // --- Markup to preview HTML (ciftohtments.cpp) ---
+
+    // CIF text with its markup as preview HTML: every "<" escaped except in
+    // the tags authors may write, codes and entity names as references,
+    // symbol pictures or symbol-font spans, ^...^ and ~...~ as superscripts
+    // and subscripts, blank lines as "</p><p>", the cursor marker U+2323 as
+    // the cursor anchor. appFolder ends in "/". Sets *ok, and clears it on
+    // unpaired markers or unbalanced italic or bold tags; rewrites
+    // updatesSuspended and may set mismatchedMarkup. Attributes of admitted
+    // tags that could run script are dropped.
+    QString ciftohtmEnts(const QString &text, const QString &appFolder, bool *ok);
+
     // --- Paired superscript and subscript markers, tag balance (ciftohtmpairs.cpp) ---
 
     // Pairs of the one-character marker become openTag ... closeTag (a

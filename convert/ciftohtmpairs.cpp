@@ -64,7 +64,9 @@ QString cifToHtm::findreplacepair(const QString &text, const QString &marker, co
                 continue;
             }
             out.append(closeTag);
-            if (markers % 2)
+            const int contentAt = openAt + openTag.size();
+            const int contentSize = out.size() - closeTag.size() - contentAt;
+            if (markers % 2 || !out.midRef(contentAt, contentSize).contains(QLatin1Char('<')))
                 continue;
             // Italic and bold tags inside the pair close and reopen it, so the
             // tags stay properly nested.
@@ -92,7 +94,8 @@ bool cifToHtm::tagpairsOK(const QString &text, const QStringList &tags)
 {
     QString checked = text;
     checked.remove(cursorMarker);
-    checked.remove(QRegExp(QStringLiteral("<[Aa]\\s*[^>]+cursortag[^>]*></[Aa]>")));
+    if (checked.contains(QLatin1String("cursortag")))
+        checked.remove(QRegExp(QStringLiteral("<[Aa]\\s*[^>]+cursortag[^>]*></[Aa]>")));
     const QStringList names = tags.isEmpty() ? QStringList{QStringLiteral("i"), QStringLiteral("b")} : tags;
     for (const QString &name : names) {
         // Properly nested: every closing tag closes an earlier opening tag

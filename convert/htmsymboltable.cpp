@@ -2,6 +2,7 @@
 
 #include "common/cifcodetables.h"
 
+#include <QSet>
 #include <QStringRef>
 
 #include <algorithm>
@@ -17,30 +18,30 @@ enum TagIndex { SubOpen, SubClose, SupOpen, SupClose, TagCount };
 const QLatin1String tagTexts[TagCount] = {QLatin1String("<sub>"), QLatin1String("</sub>"), QLatin1String("<sup>"),
                                           QLatin1String("</sup>")};
 
+bool holdsAt(const QChar *data, int size, int at, QLatin1String text)
+{
+    if (at + text.size() > size)
+        return false;
+    for (int i = 0; i < text.size(); ++i) {
+        if (data[at + i] != QLatin1Char(text.at(i)))
+            return false;
+    }
+    return true;
+}
+
 // Where the last superscript and subscript tags begin in the text written so
-// far. The text is built from the left, so each position only ever grows and
-// the context of a place needs no search back through the text.
+// far. The text is built from the left, so each position only ever grows:
+// the context of a place needs no search back through the whole text, only
+// a look at what was written since the last question.
 class TagTracker
 {
 public:
-    void append(QString &out, const QStringRef &piece)
-    {
-        const int from = out.size();
-        out.append(piece);
-        scan(out, from);
-    }
-
-    void append(QString &out, const QString &piece)
-    {
-        const int from = out.size();
-        out.append(piece);
-        scan(out, from);
-    }
-
     // The context of the place where rest begins, rest being the text not yet
-    // written. A tag may begin in what is written and end in rest.
-    Context contextAt(const QString &out, const QStringRef &rest) const
+    // written and out the text written so far. A tag may begin in out and
+    // end in rest.
+    Context contextAt(const QString &out, const QStringRef &rest)
     {
+        scan(out);
         int at[TagCount];
         for (int tag = 0; tag < TagCount; ++tag) {
             at[tag] = last[tag];
@@ -58,19 +59,22 @@ public:
     }
 
 private:
-    void scan(const QString &out, int from)
+    void scan(const QString &out)
     {
-        // A tag cut by the previous piece is complete now: look back far
-        // enough to see where it began.
-        for (int i = out.indexOf(QLatin1Char('<'), std::max(0, from - 5)); i >= 0;
+        // A tag cut by the end of the last look is complete now: look back
+        // far enough to see where it began.
+        const QChar *data = out.constData();
+        for (int i = out.indexOf(QLatin1Char('<'), std::max(0, scanned - 5)); i >= 0;
              i = out.indexOf(QLatin1Char('<'), i + 1)) {
             for (int tag = 0; tag < TagCount; ++tag) {
-                if (out.midRef(i).startsWith(tagTexts[tag]))
+                if (holdsAt(data, out.size(), i, tagTexts[tag]))
                     last[tag] = std::max(last[tag], i);
             }
         }
+        scanned = out.size();
     }
 
+    int scanned = 0;
     int last[TagCount] = {-1, -1, -1, -1};
 };
 
@@ -118,8 +122,10 @@ struct Hit {
 };
 
 // Writes the text anew from the left, putting each hit's element in place of
-// its search text and going on behind it, so nothing written is searched again.
-template <typename FindNext> QString rewrite(const QString &text, const QString &folder, FindNext findNext)
+// its search text and going on behind it, so nothing written is searched
+// again. Where the elements stand in the result goes to written, if given.
+template <typename FindNext>
+QString rewrite(const QString &text, const QString &folder, FindNext findNext, QVector<int> *written = nullptr)
 {
     Hit hit = findNext(0);
     if (!hit.rule)
@@ -129,16 +135,58 @@ template <typename FindNext> QString rewrite(const QString &text, const QString 
     TagTracker tags;
     int copied = 0;
     while (hit.rule) {
-        tags.append(out, text.midRef(copied, hit.position - copied));
+        out.append(text.midRef(copied, hit.position - copied));
         const Context context =
             hit.rule->form == Form::Plain ? Context::Plain : tags.contextAt(out, text.midRef(hit.position));
-        tags.append(out, element(*hit.rule, context, folder));
+        if (written)
+            *written << out.size();
+        out.append(element(*hit.rule, context, folder));
+        if (written)
+            *written << out.size();
         copied = hit.position + hit.rule->search.size();
         hit = findNext(copied);
     }
     out.append(text.midRef(copied));
     return out;
 }
+
+// The beginnings (up to three characters) of the search texts that a text
+// may hold. Built from the text once, then kept up to date from what each
+// replacement wrote: text that a replacement removed can only drop
+// beginnings, and new ones arise only in and around what it wrote. A rule
+// whose beginning is absent cannot match and need not be searched for.
+class Beginnings
+{
+public:
+    explicit Beginnings(const bool *startsRule) : startsRule(startsRule) {}
+
+    void add(const QString &text, int from, int to)
+    {
+        const QChar *data = text.constData();
+        const int last = std::min(to, text.size() - 1);
+        for (int i = std::max(0, from); i < last; ++i) {
+            const ushort first = data[i].unicode();
+            const ushort second = data[i + 1].unicode();
+            if (first >= 128 || !startsRule[first] || second >= 128)
+                continue;
+            keys.insert(key(first, second, 0));
+            if (i + 2 < text.size() && data[i + 2].unicode() < 128)
+                keys.insert(key(first, second, data[i + 2].unicode()));
+        }
+    }
+
+    bool mayHold(const QString &search) const
+    {
+        return keys.contains(
+            key(search.at(0).unicode(), search.at(1).unicode(), search.size() > 2 ? search.at(2).unicode() : 0));
+    }
+
+private:
+    static quint32 key(ushort first, ushort second, ushort third) { return (first << 14) | (second << 7) | third; }
+
+    const bool *startsRule;
+    QSet<quint32> keys;
+};
 
 QString replaceEach(const QString &text, const htmSymbolTable::Rule &rule, const QString &folder)
 {
@@ -203,6 +251,7 @@ void htmSymbolTable::append(const QString &search, ciftohtmTables::Form form, co
 {
     Q_ASSERT(search.size() >= 2 && search.at(0).unicode() < 128);
     startsRule[search.at(0).unicode()] = true;
+    startPairs.set(search.at(0).unicode() * 128 + search.at(1).unicode());
     rulesByStart[(quint32(search.at(0).unicode()) << 16) | search.at(1).unicode()].append(rules.size());
     rules.append({search, form, value});
 }
@@ -211,27 +260,36 @@ QString htmSymbolTable::applyInOrder(const QString &text, bool imagesInUse) cons
 {
     const QString folder = appFolderPlaceholder();
     QString result = text;
+    Beginnings beginnings(startsRule);
+    beginnings.add(result, 0, result.size());
     for (const Rule &rule : rules) {
-        if (rule.form == Form::Plain)
-            result.replace(rule.search, rule.value);
-        else if (rule.form == Form::Span || imagesInUse)
-            result = replaceEach(result, rule, folder);
+        if ((rule.form == Form::Image && !imagesInUse) || !beginnings.mayHold(rule.search))
+            continue;
+        QVector<int> written;
+        result = rewrite(
+            result, folder,
+            [&](int from) {
+                const int at = result.indexOf(rule.search, from);
+                return at < 0 ? Hit() : Hit{at, &rule};
+            },
+            &written);
+        for (int i = 0; i < written.size(); i += 2)
+            beginnings.add(result, written.at(i) - 2, written.at(i + 1));
     }
     return result;
 }
 
 QString htmSymbolTable::applyInOnePass(const QString &text, bool imagesInUse) const
 {
+    const QChar *data = text.constData();
     const int end = text.size() - 1; // every search text has two characters at least
     return rewrite(text, appFolderPlaceholder(), [&](int from) {
         for (int i = from; i < end; ++i) {
-            const ushort first = text.at(i).unicode();
-            if (first >= 128 || !startsRule[first])
+            const ushort first = data[i].unicode();
+            const ushort second = data[i + 1].unicode();
+            if (first >= 128 || second >= 128 || !startPairs.test(first * 128 + second))
                 continue;
-            const auto candidates = rulesByStart.constFind((quint32(first) << 16) | text.at(i + 1).unicode());
-            if (candidates == rulesByStart.constEnd())
-                continue;
-            for (int index : *candidates) {
+            for (int index : rulesByStart.value((quint32(first) << 16) | second)) {
                 const Rule &rule = rules.at(index);
                 if (rule.form == Form::Image && !imagesInUse)
                     continue;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <bitset>
+
 // One replacement table of the markup pipeline, ready to apply to HTML text.
 // Symbols are written as pictures, as characters in the symbol-font span or
 // plainly, each picture and span in the form of its place: plain, inside a
@@ -56,6 +58,7 @@ private:
     // Rules by their first two characters, each list in table order.
     QHash<quint32, QVector<int>> rulesByStart;
     bool startsRule[128] = {};
+    std::bitset<128 * 128> startPairs;
 };
 
 #endif

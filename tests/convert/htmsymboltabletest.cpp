@@ -7,6 +7,9 @@
 
 #include "testrunner.h"
 
+#include <QCoreApplication>
+#include <QFont>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -39,6 +42,8 @@ private slots:
     void context_data();
     void context();
     void picturesOnlyWhenInUse();
+    void picturesInEveryFolder();
+    void symbolFontFallsBackToDebianFonts();
     void symbolStage_data();
     void symbolStage();
     void onePassEqualsRowAfterRow_data();
@@ -159,6 +164,37 @@ void HtmSymbolTableTest::picturesOnlyWhenInUse()
              QStringLiteral("a<img height=12 src=\"/x/symbols/ne.png\">b"));
     QCOMPARE(layer.findreplaceImg("a#b", "", "ne.png", "/x/"), QStringLiteral("a#b"));
     QCOMPARE(cifToHtm::findreplaceSymb("a#b", "", "x"), QStringLiteral("a#b"));
+}
+
+void HtmSymbolTableTest::picturesInEveryFolder()
+{
+    // The context chooses the folder, so every picture a conversion can
+    // write stands in all three, 12 pixels high.
+    QStringList files = {"esdsp.png", "unitsp.png", "whitespace.png"};
+    for (const ciftohtmTables::Table &table : {ciftohtmTables::symbolStage(), ciftohtmTables::operatorStage()}) {
+        for (int i = 0; i < table.count; ++i) {
+            if (table.rows[i].form == Form::Image)
+                files << QString::fromLatin1(table.rows[i].text);
+        }
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + "/symbols/";
+    for (const QString &file : files) {
+        for (const QString &subfolder : {"", "sup/", "sub/"}) {
+            const QImage picture(folder + subfolder + file);
+            QVERIFY2(!picture.isNull(), qPrintable(subfolder + file));
+            QCOMPARE(picture.height(), 12);
+        }
+    }
+    QCOMPARE(QImage(folder + "xtla.png").height(), 12);
+}
+
+void HtmSymbolTableTest::symbolFontFallsBackToDebianFonts()
+{
+    QWidget owner;
+    cifToHtm layer(&owner);
+    const QStringList substitutes = QFont::substitutes("Standard Symbols l");
+    QVERIFY(substitutes.contains("Standard Symbols PS", Qt::CaseInsensitive));
+    QVERIFY(substitutes.contains("DejaVu Sans", Qt::CaseInsensitive));
 }
 
 void HtmSymbolTableTest::symbolStage_data()
