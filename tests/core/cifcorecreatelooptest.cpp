@@ -40,6 +40,7 @@ private slots:
     void removalMode();
     void categoryInTheText();
     void categoryFromTheDictionary();
+    void unreadLoopIsNotRemoved();
     void globalLoop();
     void globalRemoval();
     void globalLoopOfNullsIsNotAppended();
@@ -192,6 +193,20 @@ void CifCoreCreateLoopTest::categoryFromTheDictionary()
     const CifLoop loop = cif.core.createCifLoop("a", {"_refine.entry_id"}, "_refine.", 0, {});
     QCOMPARE(loop.datanames, (QStringList{"_refine.entry_id", "_refine.b_iso_max", "_refine.ls_r_factor"}));
     QCOMPARE(rowsOf(loop), (QList<QStringList>{{".", ".", "0.05"}}));
+}
+
+void CifCoreCreateLoopTest::unreadLoopIsNotRemoved()
+{
+    // The category search reads loops strictly and gives up on a very long
+    // one; a loop it could not read is neither gathered nor taken out.
+    QStringList lines{"data_a", "_cell.length_a 5", "loop_", "_atom_site.label ", "_atom_site.type"};
+    for (int i = 0; i < 1001; ++i)
+        lines << QStringLiteral("C%1 C").arg(i);
+    lines << "";
+    CoreFixture cif(lines);
+    const CifLoop loop = cif.core.createCifLoop("a", {"_atom_site.id"}, "", 99, {});
+    QCOMPARE(loop.datanames, QStringList{"_atom_site.id"});
+    QCOMPARE(cif.text(), lines.join('\n'));
 }
 
 void CifCoreCreateLoopTest::globalLoop()

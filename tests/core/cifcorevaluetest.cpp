@@ -20,6 +20,7 @@ private slots:
     void cursorTagInTextField();
     void loopedValue();
     void missingItem();
+    void loopGivenUpOn();
     void unclosedTextField();
 };
 
@@ -184,6 +185,20 @@ void CifCoreValueTest::missingItem()
     QCOMPARE(item.valueEnd, 0);
     QVERIFY(!item.looped);
     QVERIFY(cursor.isNull());
+}
+
+void CifCoreValueTest::loopGivenUpOn()
+{
+    // The strict loop reading gives up on a text field left open in the
+    // loop: the item then reads as absent rather than as an empty value.
+    CoreFixture cif(QStringList{"data_a", "loop_", "_ab_b", "_ab_c", "1 ;", ";", "open", "_x_y 1"});
+    QTextCursor cursor;
+    const CifDataItem item = cif.core.getDatavalue(QStringLiteral("a"), QStringLiteral("_ab_b"), 1, &cursor, 1);
+    QVERIFY(item.looped);
+    QCOMPARE(item.value, QStringLiteral("NOT FOUND"));
+    QCOMPARE(item.loopList, QStringList{"NOT FOUND"});
+    QCOMPARE(cif.core.getDatavalue(QStringLiteral("a"), QStringLiteral("_ab_b"), 1, &cursor, 0).value,
+             QStringLiteral("1"));
 }
 
 void CifCoreValueTest::unclosedTextField()
