@@ -9,8 +9,7 @@
 class QTextDocument;
 
 // One marked range of a line of the CIF pane.
-struct cifError
-{
+struct cifError {
     int start = 0;  // column in the line
     int length = 0; // characters marked
 };

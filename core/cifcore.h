@@ -65,64 +65,109 @@ public:
     bool addDataItem(const QString &block, const QString &text);
 
     // --- loops (cifcoreloopparse.cpp, cifcoreloop.cpp) ---
+    // The loop text (from its "loop_" line on) in list form: the number of
+    // names, the names, the values row by row; "SYNTAX ERROR" when values
+    // stand on the "loop_" line. Faulty lines are logged and their document
+    // line numbers (counted from lastValueStart's line) appended to
+    // errorLines, which may be null.
     QStringList findDatavalueLoopFromString(const QString &loopText, QList<int> *errorLines);
+    // The same loop as records with offsets into the loop text; *selection
+    // goes in as an offset and comes back as the index (without the count
+    // record) of the value holding it, or -1.
     QList<CifLoopItem> findDatavalueLoopFromStringAndSelectItem(const QString &loopText, int *selection,
                                                                 QList<int> *errorLines);
+    // The text of the loop whose "loop_" line holds position, selected in
+    // *cursor; "NOT FOUND" and a null cursor when there is none, or when the
+    // strict mode (1) gives up on it.
     QString findPureLoopText(const int &position, const int &loopMode, QTextCursor *cursor, int keepTrailing);
+    // The loop at loopPosition in list form, its faulty lines marked for the
+    // highlighter; "NOT FOUND" when it cannot be read.
     QStringList findDatavalueLoop(const QString &dataName, int loopPosition, const int &loopMode);
 
     // --- values (cifcorevalue.cpp) ---
+    // The value after the data name whose line starts at namePosition (a
+    // looped item: its loop as an HTML table), selected in *cursor; option 9
+    // selects the delimiters too, an option above 9 is the pane's cursor,
+    // marked in a text field's value. "NOT FOUND" for position -1, an empty
+    // text when the name has no value.
     QString findDatavalue(const QString &block, const QString &dataName, int namePosition, int option,
                           QTextCursor *cursor, const int &loopMode);
-    CifDataItem getDatavalue(const QString &block, const QString &dataName, const int &joinMode,
-                             QTextCursor *cursor, const int &loopMode);
+    // The item of a block ("BRELK": any block) as a record.
+    CifDataItem getDatavalue(const QString &block, const QString &dataName, const int &joinMode, QTextCursor *cursor,
+                             const int &loopMode);
 
     // --- editing (cifcorereplace.cpp) ---
-    void replaceCifItem(const QString &block, const QString &dataName, const QString &value,
-                        const QString &writeForm, QTextCursor *cursor);
+    // Writes a new value: as a text field for the write form ";", with its
+    // own delimiters for "REMOVE", otherwise between the old delimiters where
+    // they can hold it. Refusals are logged; *cursor stays null then.
+    void replaceCifItem(const QString &block, const QString &dataName, const QString &value, const QString &writeForm,
+                        QTextCursor *cursor);
+    // The whole item, name and value, or the whole loop holding it: selected,
+    // commented out, or replaced (deleted for an empty text). False when the
+    // item or its value is not found.
     bool selectEntireCifItem(const QString &block, const QString &dataName, QTextCursor *cursor);
     bool commentoutEntireCifItem(const QString &block, const QString &dataName, QTextCursor *cursor);
-    bool replaceEntireCifItem(const QString &block, const QString &dataName, const QString &text,
-                              QTextCursor *cursor);
+    bool replaceEntireCifItem(const QString &block, const QString &dataName, const QString &text, QTextCursor *cursor);
 
     // --- item retrieval (cifcoregetdata.cpp) ---
+    // The item under the name or its alternatives (empty: none), with its
+    // preview link; items missing in a block are looked up in its linked
+    // blocks. Reads the reader model while useCifObject is set.
     CifDataItem getCifData(const QString &block, const QString &dataName, const QString &altName1,
-                           const QString &altName2, const int &joinMode, const int &skipCheck,
-                           const int &loopMode);
+                           const QString &altName2, const int &joinMode, const int &skipCheck, const int &loopMode);
+    // The same, always from the pane, without the linked blocks.
     CifDataItem getCifDataAlpha(const QString &block, const QString &dataName, const QString &altName1,
                                 const QString &altName2, const int &joinMode, const int &skipCheck,
                                 const int &loopMode);
 
     // --- dictionary check of one item (cifcheckdata.cpp) ---
+    // Fills *definition with the item's dictionary entry; nothing at all
+    // while no dictionary is loaded.
     QString checkCifData(const CifDataItem &item, dicDataItem *definition);
 
-    // --- block links, gathered loops, identifiers, publication block ---
+    // --- block links (cifcorelinks.cpp) ---
+    // Codes, types and links of powder, modulated, composite and reference
+    // blocks, filled into the records in place; true when any were found.
     bool getBlockLinkData(QList<Cifblock> *blocks);
+
+    // --- gathered loops (cifcorecreateloop.cpp) ---
+    // The items of the names in one block gathered into one loop. Mode 0
+    // only gathers; 1 to 98 also tidy the block so the items stand in that
+    // loop (2 and 3 between marker lines); 99 takes them out of the text.
     CifLoop createCifLoop(const QString &block, const QStringList &names, const QString &category, int mode,
                           const QStringList &defaults);
+    // The same over every block of datablocks, joined; mode 99 writes the
+    // joined loop at the end of the CIF, mode 100 leaves that to the caller.
     CifLoop createGlobalCifLoop(const QStringList &names, const QString &category, int mode);
+
+    // --- block identifiers and the publication block (cifcoreblockids.cpp) ---
+    // Gives every block its own lasting identifier in the CIF and fills the
+    // records' blockUuid and the two identifier maps.
     void setBlockUuids(QList<Cifblock> *blocks);
+    // The block of datablocks that holds the paper's publication items,
+    // "MULTIPLE TROV" or "NO TROV"; *firstBlock (may be null; only when
+    // empty) gets the first such block when there are several.
     QString getTrovBlock(QString *firstBlock);
 
-    cif *cifObject;
-    bool useCifObject;
-    QTextDocument *cifDocument;
+    cif *cifObject;             // the reader model of batch runs; not owned
+    bool useCifObject;          // read blocks and items from cifObject
+    QTextDocument *cifDocument; // the CIF pane's document; not owned
     QString appDir;
     QString userDir;
     QString tmpDir;
     QString symbolFont;
-    QList<Cifblock> datablocks;
+    QList<Cifblock> datablocks; // the blocks as the main window last listed them
     QStringList dicNames;
     QList<dicDataItem> dicItemCache;
     QList<CifSpaceGroup> spaceGroups;
     QHash<QString, QString> blockNameById;
     QHash<QString, QString> blockIdByName;
-    QSyntaxHighlighter *cifHighlighter;
-    dicForm *newDicForm;
+    QSyntaxHighlighter *cifHighlighter; // the pane's highlighter; none in batch runs
+    dicForm *newDicForm;                // browsers of the loaded dictionaries; not owned
     QList<dicForm *> dicForms;
     QString lastDelimiter;
     QString lastTexTag;
-    QStringList textFieldDatanames;
+    QStringList textFieldDatanames; // names met alone on a text field's last line
     int lastValueStart;
     int lastValueEnd;
     QStringList lastLoopList;

@@ -3,7 +3,8 @@
 #include <QTextCursor>
 #include <QUuid>
 
-namespace {
+namespace
+{
 
 const QString idName = QStringLiteral("_kestrow_datablock.id");
 
@@ -67,10 +68,10 @@ void cifCore::setBlockUuids(QList<Cifblock> *blocks)
             id = QUuid::createUuid().toString();
             QTextCursor cursor = cursorAfterHeading(heading);
             const QString quoted = QLatin1Char('\'') + id + QLatin1Char('\'');
-            QString text = idName + QLatin1Char(' ') + quoted
-                           + QStringLiteral("\nloop_\n_kestrow_info_datablock.id\n_kestrow_info_datablock.publ_exptl\n"
-                                            "_kestrow_info_datablock.publ_geom\n_kestrow_info_datablock.structure\n")
-                           + quoted + (block.structure ? QStringLiteral(" y y y\n") : QStringLiteral(" . . .\n"));
+            QString text = idName + QLatin1Char(' ') + quoted +
+                           QStringLiteral("\nloop_\n_kestrow_info_datablock.id\n_kestrow_info_datablock.publ_exptl\n"
+                                          "_kestrow_info_datablock.publ_geom\n_kestrow_info_datablock.structure\n") +
+                           quoted + (block.structure ? QStringLiteral(" y y y\n") : QStringLiteral(" . . .\n"));
             if (!cursor.block().text().trimmed().isEmpty())
                 text += QLatin1Char('\n');
             cursor.insertText(text);

@@ -37,8 +37,8 @@ int cifCore::findDatablock(const QString &block)
         const QStringRef trimmed = raw.trimmed();
         if (!cifText::isHeading(trimmed) || cifText::firstWord(trimmed).mid(5) != block)
             continue;
-        if (fieldStart != -1
-            && checkDatanameInTextfield(cifText::firstWord(trimmed).toString(), lines.position(), fieldStart))
+        if (fieldStart != -1 &&
+            checkDatanameInTextfield(cifText::firstWord(trimmed).toString(), lines.position(), fieldStart))
             continue;
         return lines.position();
     }
@@ -111,16 +111,16 @@ QList<Cifblock> cifCore::getDatablocks()
 
     // At most one flag a line, tested in this order.
     auto flagLine = [&](const QStringRef &trimmed) {
-        if (trimmed.startsWith(QLatin1String("_atom_site_"), Qt::CaseInsensitive)
-            || (trimmed.startsWith(QLatin1String("_geom_"), Qt::CaseInsensitive)
-                && geometry.indexIn(trimmed.toString().toLower()) == 0))
+        if (trimmed.startsWith(QLatin1String("_atom_site_"), Qt::CaseInsensitive) ||
+            (trimmed.startsWith(QLatin1String("_geom_"), Qt::CaseInsensitive) &&
+             geometry.indexIn(trimmed.toString().toLower()) == 0))
             structure = true;
         else if (trimmed.startsWith(QLatin1String("_pd_proc_"), Qt::CaseInsensitive))
             powder = true;
         else if (trimmed.startsWith(QLatin1String("_atom_rho_"), Qt::CaseInsensitive))
             chargeDensity = true;
-        else if (trimmed.startsWith(QLatin1String("_space_group_symop_ssg"), Qt::CaseInsensitive)
-                 || trimmed.startsWith(QLatin1String("_space_group_ssg"), Qt::CaseInsensitive))
+        else if (trimmed.startsWith(QLatin1String("_space_group_symop_ssg"), Qt::CaseInsensitive) ||
+                 trimmed.startsWith(QLatin1String("_space_group_ssg"), Qt::CaseInsensitive))
             modulated = true;
     };
 
@@ -178,8 +178,8 @@ QList<Cifblock> cifCore::getDatablocks()
 
 void cifCore::logTextFieldWarning(const QString &word, int position)
 {
-    logmsg(QStringLiteral("Warning: ") + word + QStringLiteral(" found in text field (<a href=\"")
-               + QString::number(position) + QStringLiteral("\">go to line</a>)"),
+    logmsg(QStringLiteral("Warning: ") + word + QStringLiteral(" found in text field (<a href=\"") +
+               QString::number(position) + QStringLiteral("\">go to line</a>)"),
            2);
 }
 

@@ -7,7 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 
 bool containsName(const QStringList &names, const QString &name)
 {
@@ -52,8 +53,8 @@ CifLoop joinLoops(const QList<CifLoop> &loops, QStringList *names)
 
 QString markerLine(const QString &block, const QString &name, const QString &end)
 {
-    return QStringLiteral("# kestrow ") + (block.isEmpty() ? QString() : block + QLatin1Char(' ')) + name
-           + QStringLiteral(" loop ") + end;
+    return QStringLiteral("# kestrow ") + (block.isEmpty() ? QString() : block + QLatin1Char(' ')) + name +
+           QStringLiteral(" loop ") + end;
 }
 
 } // namespace
@@ -73,8 +74,8 @@ void cifCore::removeMarkerLines(const QString &block, const QStringList &markers
         if (raw.startsWith(QLatin1Char(';')))
             fieldStart = fieldStart == -1 ? lines.position() : -1;
         const QStringRef trimmed = raw.trimmed();
-        if (lines.position() != heading && cifText::isHeading(trimmed)
-            && (fieldStart == -1 || !checkDatanameInTextfield(trimmed.toString(), lines.position(), fieldStart)))
+        if (lines.position() != heading && cifText::isHeading(trimmed) &&
+            (fieldStart == -1 || !checkDatanameInTextfield(trimmed.toString(), lines.position(), fieldStart)))
             break;
         if (fieldStart != -1 || !trimmed.startsWith(QLatin1String("# kestrow "), Qt::CaseInsensitive))
             continue;
@@ -250,8 +251,8 @@ CifLoop cifCore::createCifLoop(const QString &block, const QStringList &names, c
     const QString markerBlock = effectiveMode == 3 ? block : QString();
     QString text = result.printLoop();
     if (placeholders)
-        text = markerLine(markerBlock, marker, QStringLiteral("start")) + QLatin1Char('\n') + text
-               + QLatin1Char('\n') + markerLine(markerBlock, marker, QStringLiteral("end")) + QLatin1Char('\n');
+        text = markerLine(markerBlock, marker, QStringLiteral("start")) + QLatin1Char('\n') + text + QLatin1Char('\n') +
+               markerLine(markerBlock, marker, QStringLiteral("end")) + QLatin1Char('\n');
     if (!loops.isEmpty()) {
         replaceItem(anchor, text);
     } else {

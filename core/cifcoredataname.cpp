@@ -6,7 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 
 // The digit range of these patterns is 1 to 9, as the data names they were
 // made for are written.
@@ -60,7 +61,8 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
         // Outside a loop header only a heading, a "loop_" line or the name
         // itself matters, and each has its own first character.
         const QChar first = cifText::firstNonBlank(raw).toLower();
-        if (!inLoopHeader && first != QLatin1Char('d') && (!inBlock || (first != QLatin1Char('l') && first != nameStart)))
+        if (!inLoopHeader && first != QLatin1Char('d') &&
+            (!inBlock || (first != QLatin1Char('l') && first != nameStart)))
             continue;
         QStringRef t = raw.trimmed();
 
@@ -113,8 +115,8 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
             if (lower.contains(name) && matchesAtStart(behindOthers, lower))
                 return loopPosition;
             const QString text = t.toString();
-            if (matchesAtStart(headerEndsMany, text) || matchesAtStart(headerEndsOne, text)
-                || !matchesAtStart(nameFirst, text))
+            if (matchesAtStart(headerEndsMany, text) || matchesAtStart(headerEndsOne, text) ||
+                !matchesAtStart(nameFirst, text))
                 inLoopHeader = false;
         } else if (!t.isEmpty() && !t.startsWith(QLatin1Char('#'))) {
             inLoopHeader = false;

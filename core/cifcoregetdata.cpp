@@ -2,7 +2,8 @@
 
 #include <QTextCursor>
 
-namespace {
+namespace
+{
 
 bool isNullValue(const QString &value)
 {
@@ -13,8 +14,8 @@ bool isNullValue(const QString &value)
 
 QString cifCore::linkItem(const QString &block, const QString &dataName, const QString &shown) const
 {
-    return QStringLiteral("<A href=\"") + datablockIdToHtm(block) + QLatin1Char(' ') + dataName
-           + QStringLiteral("\">") + shown + QStringLiteral("</A>");
+    return QStringLiteral("<A href=\"") + datablockIdToHtm(block) + QLatin1Char(' ') + dataName +
+           QStringLiteral("\">") + shown + QStringLiteral("</A>");
 }
 
 QString cifCore::previewText(const QString &dataName, const CifDataItem &item, const int &joinMode)
@@ -72,8 +73,7 @@ CifDataItem cifCore::getCifDataAlpha(const QString &block, const QString &dataNa
 }
 
 CifDataItem cifCore::getCifData(const QString &block, const QString &dataName, const QString &altName1,
-                                const QString &altName2, const int &joinMode, const int &skipCheck,
-                                const int &loopMode)
+                                const QString &altName2, const int &joinMode, const int &skipCheck, const int &loopMode)
 {
     if (useCifObject)
         return readerCifData(block, dataName);
@@ -82,7 +82,8 @@ CifDataItem cifCore::getCifData(const QString &block, const QString &dataName, c
     if (item.value != QLatin1String("NOT FOUND") || datablocks.isEmpty())
         return item;
 
-    // Items missing in a block may live in the blocks it is linked to.
+    // Items missing in a block may live in the blocks it is linked to (the
+    // record's powderLink, linkListB and linkListC: see getBlockLinkData).
     Cifblock record = datablocks.first();
     for (const Cifblock &candidate : qAsConst(datablocks)) {
         if (candidate.name == block) {

@@ -15,12 +15,13 @@
 // datablocks member, so when that member is the list given, later lookups
 // follow the links made so far.
 
-namespace {
+namespace
+{
 
 bool startsPartOrParent(const QString &type)
 {
-    return type == QLatin1String("_MOD_") || type == QLatin1String("_MOD") || type == QLatin1String("_REF_")
-           || type == QLatin1String("_REF") || type == QLatin1String("_REFRNCE_") || type == QLatin1String("_REFRNCE");
+    return type == QLatin1String("_MOD_") || type == QLatin1String("_MOD") || type == QLatin1String("_REF_") ||
+           type == QLatin1String("_REF") || type == QLatin1String("_REFRNCE_") || type == QLatin1String("_REFRNCE");
 }
 
 // The type that a block code's suffix gives, or an empty text.
@@ -124,8 +125,8 @@ bool cifCore::getBlockLinkData(QList<Cifblock> *blocks)
                 for (const QString &id : phaseIds) {
                     const QString name = nameOfCode.value(id);
                     if (name.isEmpty()) {
-                        logmsg(QStringLiteral("WARNING: block with _pd_phase_block_id = ") + id
-                                   + QStringLiteral(" not found"),
+                        logmsg(QStringLiteral("WARNING: block with _pd_phase_block_id = ") + id +
+                                   QStringLiteral(" not found"),
                                2);
                         phaseNotFound = true;
                         continue;
@@ -193,10 +194,10 @@ bool cifCore::getBlockLinkData(QList<Cifblock> *blocks)
                 continue;
             }
             const QString type = block.linkRole;
-            const bool parent = type.isEmpty() || type == QLatin1String("COM")
-                                || ((type == QLatin1String("_MOD") || type == QLatin1String("_REF")
-                                     || type == QLatin1String("_REFRNCE"))
-                                    && link.contains(type + QLatin1Char('_')));
+            const bool parent = type.isEmpty() || type == QLatin1String("COM") ||
+                                ((type == QLatin1String("_MOD") || type == QLatin1String("_REF") ||
+                                  type == QLatin1String("_REFRNCE")) &&
+                                 link.contains(type + QLatin1Char('_')));
             if (parent) {
                 if (!block.linkListC.contains(name))
                     block.linkListC.append(name);
@@ -206,8 +207,8 @@ bool cifCore::getBlockLinkData(QList<Cifblock> *blocks)
                         break;
                     }
                 }
-            } else if (type.endsWith(QLatin1Char('_'))
-                       && QRegExp(type.left(type.size() - 1) + QLatin1Char('$')).indexIn(link) != -1) {
+            } else if (type.endsWith(QLatin1Char('_')) &&
+                       QRegExp(type.left(type.size() - 1) + QLatin1Char('$')).indexIn(link) != -1) {
                 if (!block.linkListB.contains(name))
                     block.linkListB.append(name);
                 for (int j = 0; j < list.size(); ++j) {
@@ -252,8 +253,7 @@ bool cifCore::getBlockLinkData(QList<Cifblock> *blocks)
         if (kind == QLatin1String("mod") || kind == QLatin1String("comp"))
             block.linkRole = kind;
         else if (QRegExp(QStringLiteral("^\\d+$"))
-                     .indexIn(valueOf(block.name, QStringLiteral("_cell_subsystems_number")).value)
-                 != -1)
+                     .indexIn(valueOf(block.name, QStringLiteral("_cell_subsystems_number")).value) != -1)
             block.linkRole = QStringLiteral("comp");
         else
             block.linkRole = QStringLiteral("mod");
@@ -264,8 +264,8 @@ bool cifCore::getBlockLinkData(QList<Cifblock> *blocks)
     for (int i = 0; i < list.size(); ++i) {
         const QString type = list.at(i).linkRole;
         const bool reference = type == QLatin1String("_REF") || type == QLatin1String("_REFRNCE");
-        if (type == QLatin1String("_MOD") || (reference && list.at(i).linkListC.isEmpty())
-            || type == QLatin1String("_REF_") || type == QLatin1String("_REFRNCE_")) {
+        if (type == QLatin1String("_MOD") || (reference && list.at(i).linkListC.isEmpty()) ||
+            type == QLatin1String("_REF_") || type == QLatin1String("_REFRNCE_")) {
             list[i].powderLink = true;
             follow = true;
         }

@@ -6,16 +6,17 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 
 const int longLoopLines = 1000;
 
 // A line after the values that starts a new item, block, loop or frame.
 bool startsNewItem(const QString &clean)
 {
-    return clean.startsWith(QLatin1Char('_')) || clean.startsWith(QLatin1String("data_"), Qt::CaseInsensitive)
-           || clean.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive)
-           || clean.startsWith(QLatin1String("save_"), Qt::CaseInsensitive);
+    return clean.startsWith(QLatin1Char('_')) || clean.startsWith(QLatin1String("data_"), Qt::CaseInsensitive) ||
+           clean.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive) ||
+           clean.startsWith(QLatin1String("save_"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -72,11 +73,11 @@ QString cifCore::findPureLoopText(const int &position, const int &loopMode, QTex
                     ended = true;
                     break;
                 }
-                const QString link = QStringLiteral("(<A href=\"") + QString::number(start)
-                                     + QStringLiteral("\">go to line</A>).");
-                const QString warning = QStringLiteral("Warning: found line starting with ") + raw.left(5)
-                                        + QStringLiteral("... in text field in loop. This could indicate that the "
-                                                         "text field has not been closed properly (with ;).");
+                const QString link =
+                    QStringLiteral("(<A href=\"") + QString::number(start) + QStringLiteral("\">go to line</A>).");
+                const QString warning = QStringLiteral("Warning: found line starting with ") + raw.left(5) +
+                                        QStringLiteral("... in text field in loop. This could indicate that the "
+                                                       "text field has not been closed properly (with ;).");
                 if (strict && !viewerScript) {
                     logmsg(warning + QStringLiteral(" Therefore suspending loop processing ") + link, 1);
                     lastValueEnd = provisionalEnd;

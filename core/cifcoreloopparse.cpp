@@ -5,7 +5,8 @@
 #include <QRegExp>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 
 const QLatin1String nullDelimiter("NULL");
 const QLatin1String bareDelimiter(" ");
@@ -53,8 +54,8 @@ bool closingLineGoesOn(const QString &line)
 // Whether the text, trimmed, starts something that ends the loop.
 bool endsLoop(const QStringRef &trimmed)
 {
-    return trimmed.startsWith(QLatin1Char('_')) || trimmed.startsWith(QLatin1String("data_"), Qt::CaseInsensitive)
-           || trimmed.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive);
+    return trimmed.startsWith(QLatin1Char('_')) || trimmed.startsWith(QLatin1String("data_"), Qt::CaseInsensitive) ||
+           trimmed.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive);
 }
 
 int firstSpace(const QString &text, int from)
@@ -299,10 +300,10 @@ QList<CifLoopItem> cifCore::findDatavalueLoopFromStringAndSelectItem(const QStri
 
 void cifCore::logMissingQuote(QChar quote, int lineNumber, QList<int> *errorLines)
 {
-    logmsg(QStringLiteral("Syntax error: missing closing ")
-               + (quote == QLatin1Char('\'') ? QStringLiteral("single") : QStringLiteral("double"))
-               + QStringLiteral(" quote (<A href=\"") + QString::number(documentLineStart(lineNumber))
-               + QStringLiteral("\">go to line</A>)"),
+    logmsg(QStringLiteral("Syntax error: missing closing ") +
+               (quote == QLatin1Char('\'') ? QStringLiteral("single") : QStringLiteral("double")) +
+               QStringLiteral(" quote (<A href=\"") + QString::number(documentLineStart(lineNumber)) +
+               QStringLiteral("\">go to line</A>)"),
            1);
     if (errorLines)
         errorLines->append(lineNumber);
@@ -313,8 +314,8 @@ int cifCore::loopImbalance(int columns, int values, int loopLine, QList<int> *er
     // A loop of one data name, or none, cannot be out of balance.
     if (columns < 2 || values % columns == 0)
         return 0;
-    logmsg(QStringLiteral("Warning: loop imbalance (<A href=\"") + QString::number(lastValueStart)
-               + QStringLiteral("\">go to loop</A>)"),
+    logmsg(QStringLiteral("Warning: loop imbalance (<A href=\"") + QString::number(lastValueStart) +
+               QStringLiteral("\">go to loop</A>)"),
            1);
     if (errorLines)
         errorLines->append(loopLine);

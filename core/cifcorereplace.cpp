@@ -7,7 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 
 // The cursor tag of the preview, alone or in the empty split of a formatted
 // span that the conversion back to CIF text made around it. Tried from the
@@ -93,9 +94,9 @@ void cifCore::replaceCifItem(const QString &block, const QString &dataName, cons
     // A field that is never closed holds the rest of the text: writing into
     // it would replace all of that.
     if (lastDelimiter == QLatin1String(";") && cifDocument->characterAt(lastValueEnd) != QLatin1Char(';')) {
-        logmsg(QStringLiteral("Syntax error: text field of ") + dataName
-                   + QStringLiteral(" is not closed - not updating (<A href=\"") + QString::number(lastValueStart)
-                   + QStringLiteral("\">go to line</A>)"),
+        logmsg(QStringLiteral("Syntax error: text field of ") + dataName +
+                   QStringLiteral(" is not closed - not updating (<A href=\"") + QString::number(lastValueStart) +
+                   QStringLiteral("\">go to line</A>)"),
                1);
         return;
     }
@@ -119,7 +120,8 @@ void cifCore::replaceCifItem(const QString &block, const QString &dataName, cons
         working = QTextCursor(cifDocument);
         working.setPosition(nameLine.position() + line.indexOf(dataName, 0, Qt::CaseInsensitive) + dataName.size());
         if (textField)
-            prepared = QStringLiteral("\n;") + fieldContent(cifStringF::spliteigthy(value).trimmed()) + QLatin1Char(';');
+            prepared =
+                QStringLiteral("\n;") + fieldContent(cifStringF::spliteigthy(value).trimmed()) + QLatin1Char(';');
         else if (remove)
             prepared = (value.startsWith(QLatin1Char(';')) ? QStringLiteral("\n") : QStringLiteral(" ")) + value;
         else
@@ -158,8 +160,8 @@ void cifCore::replaceCifItem(const QString &block, const QString &dataName, cons
         }
         if (!prepared.startsWith(QLatin1Char('\n'))) {
             const QString line = cifDocument->findBlock(working.position()).text();
-            if (line.trimmed().startsWith(dataName, Qt::CaseInsensitive)
-                && line.size() + prepared.size() - current.size() > 75)
+            if (line.trimmed().startsWith(dataName, Qt::CaseInsensitive) &&
+                line.size() + prepared.size() - current.size() > 75)
                 prepared.prepend(QLatin1Char('\n'));
         }
     }

@@ -6,7 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 
 const QChar cursorTag(0x2323);
 
@@ -19,8 +20,8 @@ bool onlyCommentFollows(const QString &rest)
 
 QString syntaxError(const QString &what, int position)
 {
-    return QStringLiteral("Syntax error: ") + what + QStringLiteral(" (<A href=\"") + QString::number(position)
-           + QStringLiteral("\">go to line</A>)");
+    return QStringLiteral("Syntax error: ") + what + QStringLiteral(" (<A href=\"") + QString::number(position) +
+           QStringLiteral("\">go to line</A>)");
 }
 
 } // namespace
@@ -113,9 +114,8 @@ QString cifCore::findDatavalue(const QString &block, const QString &dataName, in
             line.setUserState(0);
         int close = open + 1;
         for (; close < text.size(); ++close) {
-            if (text.at(close) == first
-                && (close == text.size() - 1 || text.at(close + 1) == QLatin1Char(' ')
-                    || text.at(close + 1) == QLatin1Char('\t')))
+            if (text.at(close) == first && (close == text.size() - 1 || text.at(close + 1) == QLatin1Char(' ') ||
+                                            text.at(close + 1) == QLatin1Char('\t')))
                 break;
         }
         const QString kind = single ? QStringLiteral("single") : QStringLiteral("double");
@@ -127,8 +127,7 @@ QString cifCore::findDatavalue(const QString &block, const QString &dataName, in
             close = text.size() - 1;
         }
         if (!onlyCommentFollows(text.mid(close + 1))) {
-            logmsg(syntaxError(QStringLiteral("all text after ") + kind + QStringLiteral(" quote ignored"),
-                               lineStart),
+            logmsg(syntaxError(QStringLiteral("all text after ") + kind + QStringLiteral(" quote ignored"), lineStart),
                    1);
             markErrorLine(line, open);
         }
@@ -151,8 +150,8 @@ QString cifCore::findDatavalue(const QString &block, const QString &dataName, in
             logmsg(syntaxError(QStringLiteral("all text after space ignored"), lineStart + 1), 1);
             markErrorLine(line, end);
         }
-        value = cifStringF::findreplace(text.mid(start, end - start).trimmed(), QStringLiteral("_"),
-                                        QStringLiteral(" "));
+        value =
+            cifStringF::findreplace(text.mid(start, end - start).trimmed(), QStringLiteral("_"), QStringLiteral(" "));
         lastValueStart = lineStart + start;
         lastValueEnd = lineStart + end;
         selection.setPosition(lastValueStart);

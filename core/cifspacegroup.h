@@ -5,8 +5,7 @@
 
 // One row of the space-group list that the space-group checks read and
 // search. The text core only holds the list; the checks fill and read it.
-struct CifSpaceGroup
-{
+struct CifSpaceGroup {
     QString code;
     QString hmSymbol;
     QString hallSymbol;

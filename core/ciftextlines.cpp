@@ -5,7 +5,8 @@
 #include <QRegExp>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 
 // Reading a line costs about as much as copying some eight times its length
 // of the whole text, so a walk copies once it has read an eighth of the text

@@ -44,7 +44,8 @@ private:
 };
 
 // Text conventions shared by the lookups.
-namespace cifText {
+namespace cifText
+{
 
 // The line's first character that is not white space; a null character for
 // a blank line. Most lines can be passed over on this one character.

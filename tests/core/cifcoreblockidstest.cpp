@@ -5,7 +5,8 @@
 #include <QRegExp>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QString registration = QStringLiteral("loop_\n_kestrow_info_datablock.id\n_kestrow_info_datablock.publ_exptl\n"
                                             "_kestrow_info_datablock.publ_geom\n_kestrow_info_datablock.structure\n");
@@ -43,16 +44,26 @@ void CifCoreBlockIdsTest::newIdentifiers_data()
     QTest::addColumn<QString>("after");  // the text after them
     QTest::addColumn<QString>("row");
 
-    QTest::newRow("item after the heading") << "data_a\n_cell_length_a 5\n" << "data_a\n" << "\n_cell_length_a 5\n"
+    QTest::newRow("item after the heading") << "data_a\n_cell_length_a 5\n"
+                                            << "data_a\n"
+                                            << "\n_cell_length_a 5\n"
                                             << " . . .";
-    QTest::newRow("empty line after the heading") << "data_a\n\n_cell_length_a 5\n" << "data_a\n"
-                                                  << "\n_cell_length_a 5\n" << " . . .";
-    QTest::newRow("structure") << "data_a\n_atom_site_label C1\n" << "data_a\n" << "\n_atom_site_label C1\n"
+    QTest::newRow("empty line after the heading") << "data_a\n\n_cell_length_a 5\n"
+                                                  << "data_a\n"
+                                                  << "\n_cell_length_a 5\n"
+                                                  << " . . .";
+    QTest::newRow("structure") << "data_a\n_atom_site_label C1\n"
+                               << "data_a\n"
+                               << "\n_atom_site_label C1\n"
                                << " y y y";
-    QTest::newRow("heading on the last line") << "_x_y 1\ndata_a" << "_x_y 1\ndata_a\n" << "" << " . . .";
-    QTest::newRow("heading-like line in a text field first")
-        << "_publ_section_comment\n;\ndata_a\n;\ndata_a\n_q_r 1\n"
-        << "_publ_section_comment\n;\ndata_a\n;\ndata_a\n" << "\n_q_r 1\n" << " . . .";
+    QTest::newRow("heading on the last line") << "_x_y 1\ndata_a"
+                                              << "_x_y 1\ndata_a\n"
+                                              << ""
+                                              << " . . .";
+    QTest::newRow("heading-like line in a text field first") << "_publ_section_comment\n;\ndata_a\n;\ndata_a\n_q_r 1\n"
+                                                             << "_publ_section_comment\n;\ndata_a\n;\ndata_a\n"
+                                                             << "\n_q_r 1\n"
+                                                             << " . . .";
 }
 
 void CifCoreBlockIdsTest::newIdentifiers()
@@ -68,7 +79,8 @@ void CifCoreBlockIdsTest::newIdentifiers()
     QCOMPARE(block.name, QStringLiteral("a"));
     QVERIFY(isNewIdentifier(block.blockUuid));
     const QString quoted = "'" + block.blockUuid + "'";
-    QCOMPARE(cif.text(), before + "_kestrow_datablock.id " + quoted + "\n" + registration + quoted + row + "\n" + after);
+    QCOMPARE(cif.text(),
+             before + "_kestrow_datablock.id " + quoted + "\n" + registration + quoted + row + "\n" + after);
     QCOMPARE(cif.core.blockNameById.value(block.blockUuid), QStringLiteral("a"));
     QCOMPARE(cif.core.blockIdByName.value("a"), block.blockUuid);
 
@@ -105,8 +117,8 @@ void CifCoreBlockIdsTest::duplicateIdentifierIsRenewed()
 {
     // A copied block carries the identifier of the block it was copied
     // from; tables meant for one must not land on the other.
-    CoreFixture cif(QStringList{"data_a", "_kestrow_datablock.id '{same}'", "data_b", "_kestrow_datablock.id '{same}'",
-                                ""});
+    CoreFixture cif(
+        QStringList{"data_a", "_kestrow_datablock.id '{same}'", "data_b", "_kestrow_datablock.id '{same}'", ""});
     QList<Cifblock> blocks = cif.core.getDatablocks();
     cif.core.setBlockUuids(&blocks);
     QCOMPARE(blocks.at(0).blockUuid, QStringLiteral("{same}"));
@@ -160,12 +172,17 @@ void CifCoreBlockIdsTest::publicationBlock_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("answer");
 
-    QTest::newRow("no blocks") << "# nothing\n" << "NO TROV";
-    QTest::newRow("one publication block") << "data_a\n_x_y 1\ndata_p\n_publ_section_title 'T'\n" << "p";
-    QTest::newRow("manuscript text is no publication item") << "data_a\n_publ_manuscript_text 'x'\n" << "NO TROV";
+    QTest::newRow("no blocks") << "# nothing\n"
+                               << "NO TROV";
+    QTest::newRow("one publication block") << "data_a\n_x_y 1\ndata_p\n_publ_section_title 'T'\n"
+                                           << "p";
+    QTest::newRow("manuscript text is no publication item") << "data_a\n_publ_manuscript_text 'x'\n"
+                                                            << "NO TROV";
     QTest::newRow("item only inside a text field")
-        << "data_a\n_refine_special_details\n;\n_publ_section_title x\n;\ndata_b\n_publ_author_name x\n" << "b";
-    QTest::newRow("whole names only") << "data_a\n_publ_contact_author_name x\n" << "a";
+        << "data_a\n_refine_special_details\n;\n_publ_section_title x\n;\ndata_b\n_publ_author_name x\n"
+        << "b";
+    QTest::newRow("whole names only") << "data_a\n_publ_contact_author_name x\n"
+                                      << "a";
 }
 
 void CifCoreBlockIdsTest::publicationBlock()

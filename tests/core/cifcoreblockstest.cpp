@@ -68,8 +68,8 @@ void CifCoreBlocksTest::findCurrentDatablock_data()
     QTest::newRow("before the first heading") << QStringList{"# comment", "data_a"} << 0 << 3 << "";
     QTest::newRow("outside the document") << twoBlocks << 99 << 0 << "a";
 
-    const QStringList field{"data_a", "_c", ";", "data_x", ";", "_d 1", "data_b", "_publ_section_comment", ";",
-                            "text", "data_y", ";", "_e 2"};
+    const QStringList field{"data_a", "_c",   ";",      "data_x", ";",   "_d 1", "data_b", "_publ_section_comment",
+                            ";",      "text", "data_y", ";",      "_e 2"};
     QTest::newRow("after a field holding a heading") << field << 5 << 0 << "a";
     // A position inside a text field belongs to the block around the field.
     QTest::newRow("inside a text field") << field << 9 << 2 << "b";
@@ -122,15 +122,24 @@ void CifCoreBlocksTest::blockListFlags_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("flags"); // s p d m
 
-    QTest::newRow("geometry loop header") << "_geom_bond_distance" << "s";
-    QTest::newRow("geometry in capitals") << "_GEOM_ANGLE_site_label_1" << "s";
-    QTest::newRow("atom site in capitals") << "_ATOM_SITE_FRACT_X" << "s";
-    QTest::newRow("powder") << "_pd_proc_wavelength 1.5" << "p";
-    QTest::newRow("charge density") << "_atom_rho_multipole_kappa 1" << "d";
-    QTest::newRow("modulated") << "_space_group_ssg_name 'x'" << "m";
-    QTest::newRow("modulated symmetry") << "_space_group_symop_ssg_operation_algebraic" << "m";
-    QTest::newRow("other geometry") << "_geom_special_details ?" << "";
-    QTest::newRow("inside a text field") << "_publ_section_comment\n;\n_atom_site_label\n;" << "";
+    QTest::newRow("geometry loop header") << "_geom_bond_distance"
+                                          << "s";
+    QTest::newRow("geometry in capitals") << "_GEOM_ANGLE_site_label_1"
+                                          << "s";
+    QTest::newRow("atom site in capitals") << "_ATOM_SITE_FRACT_X"
+                                           << "s";
+    QTest::newRow("powder") << "_pd_proc_wavelength 1.5"
+                            << "p";
+    QTest::newRow("charge density") << "_atom_rho_multipole_kappa 1"
+                                    << "d";
+    QTest::newRow("modulated") << "_space_group_ssg_name 'x'"
+                               << "m";
+    QTest::newRow("modulated symmetry") << "_space_group_symop_ssg_operation_algebraic"
+                                        << "m";
+    QTest::newRow("other geometry") << "_geom_special_details ?"
+                                    << "";
+    QTest::newRow("inside a text field") << "_publ_section_comment\n;\n_atom_site_label\n;"
+                                         << "";
 }
 
 void CifCoreBlocksTest::blockListFlags()
@@ -159,8 +168,7 @@ void CifCoreBlocksTest::blockListEnds_data()
     QTest::newRow("no final line break") << "data_a\n_atom_site_label C1" << 1 << -1 << true;
     // A heading on the last line is a block of its own, ending with the text.
     QTest::newRow("heading on the last line") << "data_a\n_atom_site_label C1\ndata_b" << 2 << -1 << false;
-    QTest::newRow("lines before the first heading count") << "_atom_site_label C1\ndata_a\n_x 1\n" << 1 << 31
-                                                         << true;
+    QTest::newRow("lines before the first heading count") << "_atom_site_label C1\ndata_a\n_x 1\n" << 1 << 31 << true;
 }
 
 void CifCoreBlocksTest::blockListEnds()

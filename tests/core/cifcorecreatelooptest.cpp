@@ -6,14 +6,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QStringList threeNames{"_ab_x", "_ab_y", "_ab_z"};
 
 QString marker(const QString &name, const QString &end, const QString &block = QString())
 {
-    return QStringLiteral("# kestrow ") + (block.isEmpty() ? QString() : block + QLatin1Char(' ')) + name
-           + QStringLiteral(" loop ") + end;
+    return QStringLiteral("# kestrow ") + (block.isEmpty() ? QString() : block + QLatin1Char(' ')) + name +
+           QStringLiteral(" loop ") + end;
 }
 
 QList<QStringList> rowsOf(const CifLoop &loop)
@@ -52,8 +53,8 @@ void CifCoreCreateLoopTest::nothingFound()
     const CifLoop loop = cif.core.createCifLoop("a", threeNames, "", 2, {});
     QCOMPARE(loop.datanames, threeNames);
     QCOMPARE(rowsOf(loop), (QList<QStringList>{{"?", "?", "?"}}));
-    QCOMPARE(cif.text(), "data_a\n\n" + marker("_ab_x", "start") + "\n" + loop.printLoop() + "\n"
-                             + marker("_ab_x", "end") + "\n_zz_q 1\n");
+    QCOMPARE(cif.text(), "data_a\n\n" + marker("_ab_x", "start") + "\n" + loop.printLoop() + "\n" +
+                             marker("_ab_x", "end") + "\n_zz_q 1\n");
 
     CoreFixture defaults(QStringList{"data_a", ""});
     const CifLoop given = defaults.core.createCifLoop("a", threeNames, "", 0, {"1", "_q_q", "5"});
@@ -77,20 +78,19 @@ void CifCoreCreateLoopTest::loopAndSeparateItem()
     const CifLoop loop = cif.core.createCifLoop("a", threeNames, "", 2, {});
     QCOMPARE(loop.datanames, threeNames);
     QCOMPARE(rowsOf(loop), (QList<QStringList>{{"1", "2", "."}, {"3", "4", "."}, {".", ".", "5"}}));
-    QCOMPARE(cif.text(), "data_a\n\n" + marker("_ab_x", "start") + "\n" + loop.printLoop() + "\n"
-                             + marker("_ab_x", "end") + "\n\n\n_q_r 6\n");
+    QCOMPARE(cif.text(), "data_a\n\n" + marker("_ab_x", "start") + "\n" + loop.printLoop() + "\n" +
+                             marker("_ab_x", "end") + "\n\n\n_q_r 6\n");
 }
 
 void CifCoreCreateLoopTest::twoLoops()
 {
-    CoreFixture cif(QStringList{"data_a", "loop_", "_ab_x", "1", "2", "_q_r 6", "loop_", "_ab_y", "_ab_w", "3 4",
-                                ""});
+    CoreFixture cif(QStringList{"data_a", "loop_", "_ab_x", "1", "2", "_q_r 6", "loop_", "_ab_y", "_ab_w", "3 4", ""});
     const CifLoop loop = cif.core.createCifLoop("a", {"_ab_x", "_ab_y"}, "", 3, {});
     QCOMPARE(loop.datanames, (QStringList{"_ab_x", "_ab_y", "_ab_w"}));
     QCOMPARE(rowsOf(loop), (QList<QStringList>{{"1", ".", "."}, {"2", ".", "."}, {".", "3", "4"}}));
     const QString text = cif.text();
-    QVERIFY(text.contains(marker("_ab_x", "start", "a") + "\n" + loop.printLoop() + "\n"
-                          + marker("_ab_x", "end", "a") + "\n"));
+    QVERIFY(text.contains(marker("_ab_x", "start", "a") + "\n" + loop.printLoop() + "\n" + marker("_ab_x", "end", "a") +
+                          "\n"));
     QVERIFY(text.contains(QStringLiteral("# Following commented-out by Kestrow\n#loop_\n#_ab_y\n#_ab_w\n#3 4")));
 }
 
@@ -143,8 +143,8 @@ void CifCoreCreateLoopTest::markersOfOtherBlocksAndFieldsStay()
 {
     const QString start = marker("_ab_x", "start");
     const QString end = marker("_ab_x", "end");
-    CoreFixture cif(QStringList{"data_a", start, "loop_", "_ab_x", "1", end, "_publ_section_comment", ";", start,
-                                ";", "data_b", start, "loop_", "_ab_x", "2", end, ""});
+    CoreFixture cif(QStringList{"data_a", start, "loop_", "_ab_x", "1", end, "_publ_section_comment", ";", start, ";",
+                                "data_b", start, "loop_", "_ab_x", "2", end, ""});
     cif.core.createCifLoop("a", {"_ab_x"}, "", 2, {});
     const QString text = cif.text();
     const int blockB = text.indexOf(QStringLiteral("data_b"));
@@ -165,16 +165,13 @@ void CifCoreCreateLoopTest::removalMode()
 void CifCoreCreateLoopTest::categoryInTheText()
 {
     CoreFixture cif(QStringList{"data_a", "loop_", "_atom_site.label", "_atom_site.fract_x", "C1 0.1",
-                                "_atom_site.occupancy_note 'one'", "#_atom_site.hidden 1", "_ATOM_SITE.upper 2",
-                                ""});
+                                "_atom_site.occupancy_note 'one'", "#_atom_site.hidden 1", "_ATOM_SITE.upper 2", ""});
     const CifLoop loop = cif.core.createCifLoop("a", {"_atom_site.label"}, "", 0, {});
-    QCOMPARE(loop.datanames,
-             (QStringList{"_atom_site.label", "_atom_site.occupancy_note", "_atom_site.fract_x"}));
+    QCOMPARE(loop.datanames, (QStringList{"_atom_site.label", "_atom_site.occupancy_note", "_atom_site.fract_x"}));
     QCOMPARE(rowsOf(loop), (QList<QStringList>{{"C1", ".", "0.1"}, {".", "one", "."}}));
 
     CoreFixture none(QStringList{"data_a", "_atom_site_label C1", "_atom_site_type C", ""});
-    QCOMPARE(none.core.createCifLoop("a", {"_atom_site_label"}, "", 0, {}).datanames,
-             QStringList{"_atom_site_label"});
+    QCOMPARE(none.core.createCifLoop("a", {"_atom_site_label"}, "", 0, {}).datanames, QStringList{"_atom_site_label"});
 }
 
 void CifCoreCreateLoopTest::categoryFromTheDictionary()
@@ -187,8 +184,7 @@ void CifCoreCreateLoopTest::categoryFromTheDictionary()
     file.close();
     CoreFixture cif(QStringList{"data_a", "_refine.ls_R_factor 0.05", ""});
     dicForm browser(&cif.owner, file.fileName());
-    QCOMPARE(browser.getDatanamesInCategory("_REFINE."),
-             (QStringList{"_refine.b_iso_max", "_refine.ls_r_factor"}));
+    QCOMPARE(browser.getDatanamesInCategory("_REFINE."), (QStringList{"_refine.b_iso_max", "_refine.ls_r_factor"}));
     cif.core.dicForms.append(&browser);
     const CifLoop loop = cif.core.createCifLoop("a", {"_refine.entry_id"}, "_refine.", 0, {});
     QCOMPARE(loop.datanames, (QStringList{"_refine.entry_id", "_refine.b_iso_max", "_refine.ls_r_factor"}));
@@ -211,8 +207,8 @@ void CifCoreCreateLoopTest::unreadLoopIsNotRemoved()
 
 void CifCoreCreateLoopTest::globalLoop()
 {
-    CoreFixture cif(QStringList{"data_a", "_q_r 1", "data_b", "_ab_x 1", "_ab_y 2", "data_c", "_q_r 3", "data_d",
-                                "_ab_x 4", ""});
+    CoreFixture cif(
+        QStringList{"data_a", "_q_r 1", "data_b", "_ab_x 1", "_ab_y 2", "data_c", "_q_r 3", "data_d", "_ab_x 4", ""});
     cif.core.datablocks = cif.core.getDatablocks();
     const QString text = cif.text();
     const CifLoop loop = cif.core.createGlobalCifLoop({"_ab_x", "_ab_y"}, "", 0);
@@ -223,8 +219,9 @@ void CifCoreCreateLoopTest::globalLoop()
 void CifCoreCreateLoopTest::globalRemoval()
 {
     const QString lastStart = marker("_ab_x", "start", "c");
-    const QStringList lines{"data_a", "_ab_x 1", "data_b", "_q_r 2", "data_c", lastStart, "loop_", "_ab_x", "3",
-                            marker("_ab_x", "end", "c"), ""};
+    const QStringList lines{"data_a",  "_ab_x 1", "data_b", "_q_r 2", "data_c",
+                            lastStart, "loop_",   "_ab_x",  "3",      marker("_ab_x", "end", "c"),
+                            ""};
     CoreFixture kept(lines);
     kept.core.datablocks = kept.core.getDatablocks();
     const CifLoop loop = kept.core.createGlobalCifLoop({"_ab_x"}, "", 100);

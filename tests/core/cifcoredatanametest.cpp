@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QStringList twoBlocks{"data_a",
                             "_cell_length_a 10.0",
@@ -43,31 +44,47 @@ void CifCoreDatanameTest::findDataname_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("line"); // -1: not found
 
-    QTest::newRow("single item") << twoBlocks << "a" << "_cell_length_a" << 1;
-    QTest::newRow("name in capitals") << twoBlocks << "a" << "_CELL_LENGTH_A" << 1;
-    QTest::newRow("block in capitals") << twoBlocks << "A" << "_cell_length_a" << 1;
-    QTest::newRow("second block") << twoBlocks << "b" << "_cell_length_a" << 9;
-    QTest::newRow("longer name is another item") << twoBlocks << "a" << "_cell_length_ab" << 2;
-    QTest::newRow("first loop name") << twoBlocks << "a" << "_atom_site_label" << 3;
-    QTest::newRow("second loop name") << twoBlocks << "a" << "_atom_site_type_symbol" << 3;
-    QTest::newRow("item after a loop") << twoBlocks << "a" << "_cell_volume" << 7;
-    QTest::newRow("loop name in another block") << twoBlocks << "b" << "_atom_site_label" << -1;
-    QTest::newRow("absent name stops at the next block") << twoBlocks << "a" << "_cell_angle_beta" << -1;
-    QTest::newRow("every block") << twoBlocks << "BRELK" << "_cell_length_a" << 1;
-    QTest::newRow("every block, any case") << twoBlocks << "brElk" << "_cell_volume" << 7;
-    QTest::newRow("absent block") << twoBlocks << "c" << "_cell_length_a" << -1;
-    QTest::newRow("empty document") << QStringList{} << "a" << "_x_y" << -1;
+    QTest::newRow("single item") << twoBlocks << "a"
+                                 << "_cell_length_a" << 1;
+    QTest::newRow("name in capitals") << twoBlocks << "a"
+                                      << "_CELL_LENGTH_A" << 1;
+    QTest::newRow("block in capitals") << twoBlocks << "A"
+                                       << "_cell_length_a" << 1;
+    QTest::newRow("second block") << twoBlocks << "b"
+                                  << "_cell_length_a" << 9;
+    QTest::newRow("longer name is another item") << twoBlocks << "a"
+                                                 << "_cell_length_ab" << 2;
+    QTest::newRow("first loop name") << twoBlocks << "a"
+                                     << "_atom_site_label" << 3;
+    QTest::newRow("second loop name") << twoBlocks << "a"
+                                      << "_atom_site_type_symbol" << 3;
+    QTest::newRow("item after a loop") << twoBlocks << "a"
+                                       << "_cell_volume" << 7;
+    QTest::newRow("loop name in another block") << twoBlocks << "b"
+                                                << "_atom_site_label" << -1;
+    QTest::newRow("absent name stops at the next block") << twoBlocks << "a"
+                                                         << "_cell_angle_beta" << -1;
+    QTest::newRow("every block") << twoBlocks << "BRELK"
+                                 << "_cell_length_a" << 1;
+    QTest::newRow("every block, any case") << twoBlocks << "brElk"
+                                           << "_cell_volume" << 7;
+    QTest::newRow("absent block") << twoBlocks << "c"
+                                  << "_cell_length_a" << -1;
+    QTest::newRow("empty document") << QStringList{} << "a"
+                                    << "_x_y" << -1;
     const QStringList oneLineLoop{"data_a", "loop_ _atom_site_label _atom_site_type_symbol", "C1 C"};
-    QTest::newRow("one-line loop, first name") << oneLineLoop << "a" << "_atom_site_label" << 1;
-    QTest::newRow("one-line loop, second name") << oneLineLoop << "a" << "_atom_site_type_symbol" << 1;
+    QTest::newRow("one-line loop, first name") << oneLineLoop << "a"
+                                               << "_atom_site_label" << 1;
+    QTest::newRow("one-line loop, second name") << oneLineLoop << "a"
+                                                << "_atom_site_type_symbol" << 1;
     const QStringList shortName{"data_a", "loop_", "_atom_site_label", "_x", "_atom_site_type_symbol", "C1 C"};
-    QTest::newRow("a name without category ends the header") << shortName << "a" << "_atom_site_type_symbol"
-                                                            << 4;
+    QTest::newRow("a name without category ends the header") << shortName << "a"
+                                                             << "_atom_site_type_symbol" << 4;
     QTest::newRow("names on the value line")
         << QStringList{"data_a", "loop_", "_atom_site_label _atom_site_type_symbol", "C1 C"} << "a"
         << "_atom_site_type_symbol" << 1;
-    QTest::newRow("heading followed by a comment") << QStringList{"data_a # first", "_x_y 1"} << "a" << "_x_y"
-                                                   << 1;
+    QTest::newRow("heading followed by a comment") << QStringList{"data_a # first", "_x_y 1"} << "a"
+                                                   << "_x_y" << 1;
 }
 
 void CifCoreDatanameTest::findDataname()
@@ -83,20 +100,19 @@ void CifCoreDatanameTest::findDataname()
 
 void CifCoreDatanameTest::nameInTextFieldIsSkipped()
 {
-    CoreFixture cif(QStringList{"data_a", "_refine_special_details", ";", "_cell_length_a 9.9", ";",
-                                "_cell_length_a 10.0"});
+    CoreFixture cif(
+        QStringList{"data_a", "_refine_special_details", ";", "_cell_length_a 9.9", ";", "_cell_length_a 10.0"});
     QCOMPARE(cif.core.findDataname("a", "_cell_length_a"), cif.lineStart(5));
     QCOMPARE(cif.log(), QStringLiteral("Warning: _cell_length_a found in text field (<a href=\"%1\">go to "
                                        "line</a>)<br>")
-                                .arg(cif.lineStart(3))
-                            + avoidNames);
+                                .arg(cif.lineStart(3)) +
+                            avoidNames);
     QCOMPARE(cif.core.textFieldDatanames, QStringList{"_cell_length_a"});
 }
 
 void CifCoreDatanameTest::strayFieldDoesNotHideName()
 {
-    CoreFixture cif(QStringList{"data_a", "_cell_length_b 5", ";", "_cell_length_a 9.9", ";",
-                                "_cell_length_a 10.0"});
+    CoreFixture cif(QStringList{"data_a", "_cell_length_b 5", ";", "_cell_length_a 9.9", ";", "_cell_length_a 10.0"});
     QCOMPARE(cif.core.findDataname("a", "_cell_length_a"), cif.lineStart(3));
     QVERIFY(cif.log().isEmpty());
     QVERIFY(cif.core.textFieldDatanames.isEmpty());
@@ -104,8 +120,8 @@ void CifCoreDatanameTest::strayFieldDoesNotHideName()
 
 void CifCoreDatanameTest::headingInTextFieldIsSkipped()
 {
-    CoreFixture cif(QStringList{"data_x", "_publ_section_comment", ";", "data_A", "_cell_length_a 9.9", ";",
-                                "data_a", "_cell_length_a 10.0"});
+    CoreFixture cif(QStringList{"data_x", "_publ_section_comment", ";", "data_A", "_cell_length_a 9.9", ";", "data_a",
+                                "_cell_length_a 10.0"});
     QCOMPARE(cif.core.findDataname("a", "_cell_length_a"), cif.lineStart(7));
     QCOMPARE(cif.log(), QStringLiteral("Warning: data_a found in text field (<a href=\"%1\">go to line</a>)<br>")
                             .arg(cif.lineStart(3)));
@@ -125,10 +141,12 @@ void CifCoreDatanameTest::addDataItem_data()
     QTest::addColumn<bool>("added");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("after the heading") << "data_a\n_x_y 1\n" << "a" << true << "data_a\n\n_new_item 2\n_x_y 1\n";
-    QTest::newRow("heading on the last line") << "_x_y 1\ndata_a" << "a" << true
-                                              << "_x_y 1\ndata_a\n\n_new_item 2\n";
-    QTest::newRow("absent block") << "data_a\n_x_y 1\n" << "b" << false << "data_a\n_x_y 1\n";
+    QTest::newRow("after the heading") << "data_a\n_x_y 1\n"
+                                       << "a" << true << "data_a\n\n_new_item 2\n_x_y 1\n";
+    QTest::newRow("heading on the last line") << "_x_y 1\ndata_a"
+                                              << "a" << true << "_x_y 1\ndata_a\n\n_new_item 2\n";
+    QTest::newRow("absent block") << "data_a\n_x_y 1\n"
+                                  << "b" << false << "data_a\n_x_y 1\n";
 }
 
 void CifCoreDatanameTest::addDataItem()

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QString link(const QString &blockId, const QString &name, const QString &shown)
 {
@@ -53,15 +54,31 @@ void CifCoreGetDataTest::alternatives_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("dataname");
 
-    QTest::newRow("null value") << QStringList{"_x_main ."} << "" << "" << "?" << "_x_main";
-    QTest::newRow("first alternative") << QStringList{"_x_one 5"} << "_x_one" << "" << "5" << "_x_one";
+    QTest::newRow("null value") << QStringList{"_x_main ."} << ""
+                                << ""
+                                << "?"
+                                << "_x_main";
+    QTest::newRow("first alternative") << QStringList{"_x_one 5"} << "_x_one"
+                                       << ""
+                                       << "5"
+                                       << "_x_one";
     QTest::newRow("null under the name, value under the second alternative")
-        << QStringList{"_x_main ?", "_x_two 7"} << "_x_one" << "_x_two" << "7" << "_x_two";
-    QTest::newRow("null under the first alternative only") << QStringList{"_x_one ?"} << "_x_one" << "_x_two"
-                                                           << "?" << "_x_one";
-    QTest::newRow("nothing anywhere") << QStringList{"_x_other 1"} << "_x_one" << "_x_two" << "NOT FOUND"
+        << QStringList{"_x_main ?", "_x_two 7"} << "_x_one"
+        << "_x_two"
+        << "7"
+        << "_x_two";
+    QTest::newRow("null under the first alternative only") << QStringList{"_x_one ?"} << "_x_one"
+                                                           << "_x_two"
+                                                           << "?"
+                                                           << "_x_one";
+    QTest::newRow("nothing anywhere") << QStringList{"_x_other 1"} << "_x_one"
+                                      << "_x_two"
+                                      << "NOT FOUND"
                                       << "_x_main";
-    QTest::newRow("empty first alternative") << QStringList{"_x_two 8"} << "" << "_x_two" << "8" << "_x_two";
+    QTest::newRow("empty first alternative") << QStringList{"_x_two 8"} << ""
+                                             << "_x_two"
+                                             << "8"
+                                             << "_x_two";
 }
 
 void CifCoreGetDataTest::alternatives()
@@ -114,8 +131,8 @@ void CifCoreGetDataTest::blockIdInLink()
 
 void CifCoreGetDataTest::loopJoinedOrTable()
 {
-    CoreFixture cif(QStringList{"data_a", "loop_", "_geom_bond_atom_site_label_1", "_geom_bond_distance", "C1 1.5",
-                                "C2 1.6"});
+    CoreFixture cif(
+        QStringList{"data_a", "loop_", "_geom_bond_atom_site_label_1", "_geom_bond_distance", "C1 1.5", "C2 1.6"});
     const CifDataItem joined = cif.core.getCifData("a", "_geom_bond_distance", "", "", 1, 1, 1);
     QVERIFY(joined.looped);
     QCOMPARE(joined.value, QStringLiteral("1.5, 1.6"));
@@ -135,12 +152,11 @@ void CifCoreGetDataTest::linkedBlocks_data()
 
     const QString parts = "data_a\n_x_y 1\ndata_p1\n_geom_bond_publ_flag 1\ndata_p2\n_geom_bond_publ_flag 2\n";
     QTest::newRow("parts joined") << parts << QList<Cifblock>{linkedBlock("a", {}, {"p1", "p2"})} << "2"
-                                  << link("p1", "_geom_bond_publ_flag", "1") + "; "
-                                         + link("p2", "_geom_bond_publ_flag", "2");
-    QTest::newRow("last part lacks the item")
-        << "data_a\n_x_y 1\ndata_p1\n_geom_bond_publ_flag 1\ndata_p2\n_x_z 2\n"
-        << QList<Cifblock>{linkedBlock("a", {}, {"p1", "p2"})} << "NOT FOUND"
-        << link("p1", "_geom_bond_publ_flag", "1");
+                                  << link("p1", "_geom_bond_publ_flag", "1") + "; " +
+                                         link("p2", "_geom_bond_publ_flag", "2");
+    QTest::newRow("last part lacks the item") << "data_a\n_x_y 1\ndata_p1\n_geom_bond_publ_flag 1\ndata_p2\n_x_z 2\n"
+                                              << QList<Cifblock>{linkedBlock("a", {}, {"p1", "p2"})} << "NOT FOUND"
+                                              << link("p1", "_geom_bond_publ_flag", "1");
     QTest::newRow("second parent")
         << "data_a\n_x_y 1\ndata_q1\n_geom_bond_publ_flag ?\ndata_q2\n_geom_bond_publ_flag 3\n" + parts.mid(14)
         << QList<Cifblock>{linkedBlock("a", {"q1", "q2"}, {"p1"})} << "3" << link("q2", "_geom_bond_publ_flag", "3");

@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Lists the blocks of the text into the core's block list, as the main
 // window does, and works out their links on that list.
@@ -104,9 +105,8 @@ void CifCoreLinksTest::powderFlagsFollowTheFirstPowderBlock()
 
 void CifCoreLinksTest::missingPhase()
 {
-    CoreFixture cif(QStringList{"data_q", "_pd_block_id qid", "loop_", "_pd_phase_block_id", "pid", "lost",
-                                "data_p", "_pd_block_id pid", "data_r", "_pd_block_id rid", "_pd_phase_block_id ?",
-                                ""});
+    CoreFixture cif(QStringList{"data_q", "_pd_block_id qid", "loop_", "_pd_phase_block_id", "pid", "lost", "data_p",
+                                "_pd_block_id pid", "data_r", "_pd_block_id rid", "_pd_phase_block_id ?", ""});
     QVERIFY(linkBlocks(cif));
     QVERIFY(cif.log().startsWith(QStringLiteral("WARNING: block with _pd_phase_block_id = lost not found<br>")));
     QVERIFY(blockNamed(cif, "p").structure);
@@ -177,10 +177,14 @@ void CifCoreLinksTest::modulationDataNames_data()
     QTest::addColumn<QString>("items");
     QTest::addColumn<QString>("type");
 
-    QTest::newRow("stated modulated") << "_exptl_crystal_type_of_structure mod" << "mod";
-    QTest::newRow("stated composite") << "_exptl_crystal_type_of_structure comp" << "comp";
-    QTest::newRow("subsystems counted") << "_cell_subsystems_number 2" << "comp";
-    QTest::newRow("wave vectors") << "_cell_wave_vectors_meas_details 'x'" << "mod";
+    QTest::newRow("stated modulated") << "_exptl_crystal_type_of_structure mod"
+                                      << "mod";
+    QTest::newRow("stated composite") << "_exptl_crystal_type_of_structure comp"
+                                      << "comp";
+    QTest::newRow("subsystems counted") << "_cell_subsystems_number 2"
+                                        << "comp";
+    QTest::newRow("wave vectors") << "_cell_wave_vectors_meas_details 'x'"
+                                  << "mod";
 }
 
 void CifCoreLinksTest::modulationDataNames()

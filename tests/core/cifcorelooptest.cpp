@@ -6,7 +6,8 @@
 #include <QTest>
 #include <QTextCursor>
 
-namespace {
+namespace
+{
 
 QString lines(const QStringList &list)
 {
@@ -48,11 +49,10 @@ void CifCoreLoopTest::listForm_data()
                                     << "NULL,NULL,NULL, , , , ";
     QTest::newRow("one line") << "loop_ _atom_x _atom_y 1 2" << QStringList{"2", "_atom_x", "_atom_y", "1", "2"}
                               << "NULL,NULL,NULL, , ";
-    QTest::newRow("quote inside a value") << lines({"loop_", "_atom_x", "'it's here'"})
-                                          << QStringList{"1", "_atom_x", "it's here"} << "NULL,NULL,'";
-    QTest::newRow("blanks inside quotes shrink") << lines({"loop_", "_atom_x", "'a  b' \"c\""})
-                                                 << QStringList{"1", "_atom_x", "a b", "c"}
-                                                 << "NULL,NULL,',\"";
+    QTest::newRow("quote inside a value")
+        << lines({"loop_", "_atom_x", "'it's here'"}) << QStringList{"1", "_atom_x", "it's here"} << "NULL,NULL,'";
+    QTest::newRow("blanks inside quotes shrink")
+        << lines({"loop_", "_atom_x", "'a  b' \"c\""}) << QStringList{"1", "_atom_x", "a b", "c"} << "NULL,NULL,',\"";
     QTest::newRow("text field") << lines({"loop_", "_atom_x", ";", "first", "second", ";"})
                                 << QStringList{"1", "_atom_x", "\nfirst\nsecond"} << "NULL,NULL,;";
     QTest::newRow("folded text field") << lines({"loop_", "_atom_x", ";\\", "one\\", "two", ";"})
@@ -60,19 +60,19 @@ void CifCoreLoopTest::listForm_data()
     QTest::newRow("value after the closing semicolon")
         << lines({"loop_", "_atom_x", ";", "a", ";  x", ";", "b", ";x"})
         << QStringList{"1", "_atom_x", "\na", "x", "\nb"} << "NULL,NULL,;, ,;";
-    QTest::newRow("semicolon inside a line") << lines({"loop_", "_atom_x", "1 ;x"})
-                                             << QStringList{"1", "_atom_x", "1", ";x"} << "NULL,NULL, , ";
-    QTest::newRow("short name is no name") << lines({"loop_", "_atom_x", "_a", "1"})
-                                           << QStringList{"1", "_atom_x"} << "NULL,NULL";
-    QTest::newRow("data name ends the loop") << lines({"loop_", "_atom_x", "1", "  _cell_volume 5"})
-                                             << QStringList{"1", "_atom_x", "1"} << "NULL,NULL, ";
-    QTest::newRow("heading ends the loop") << lines({"loop_", "_atom_x", "1", "DATA_b"})
-                                           << QStringList{"1", "_atom_x", "1"} << "NULL,NULL, ";
-    QTest::newRow("loop keyword ends the loop") << lines({"loop_", "_atom_x", "1", "Loop_", "_b_c"})
-                                                << QStringList{"1", "_atom_x", "1"} << "NULL,NULL, ";
-    QTest::newRow("comments among the names") << lines({"loop_", "#c", "_atom_x", "   # c", "_atom_y", "1 2 # x"})
-                                              << QStringList{"2", "_atom_x", "_atom_y", "1", "2"}
-                                              << "NULL,NULL,NULL, , ";
+    QTest::newRow("semicolon inside a line")
+        << lines({"loop_", "_atom_x", "1 ;x"}) << QStringList{"1", "_atom_x", "1", ";x"} << "NULL,NULL, , ";
+    QTest::newRow("short name is no name")
+        << lines({"loop_", "_atom_x", "_a", "1"}) << QStringList{"1", "_atom_x"} << "NULL,NULL";
+    QTest::newRow("data name ends the loop")
+        << lines({"loop_", "_atom_x", "1", "  _cell_volume 5"}) << QStringList{"1", "_atom_x", "1"} << "NULL,NULL, ";
+    QTest::newRow("heading ends the loop")
+        << lines({"loop_", "_atom_x", "1", "DATA_b"}) << QStringList{"1", "_atom_x", "1"} << "NULL,NULL, ";
+    QTest::newRow("loop keyword ends the loop")
+        << lines({"loop_", "_atom_x", "1", "Loop_", "_b_c"}) << QStringList{"1", "_atom_x", "1"} << "NULL,NULL, ";
+    QTest::newRow("comments among the names")
+        << lines({"loop_", "#c", "_atom_x", "   # c", "_atom_y", "1 2 # x"})
+        << QStringList{"2", "_atom_x", "_atom_y", "1", "2"} << "NULL,NULL,NULL, , ";
     QTest::newRow("no data names") << lines({"loop_", "1 2"}) << QStringList{"0", "1", "2"} << "NULL, , ";
 }
 
@@ -96,18 +96,17 @@ void CifCoreLoopTest::listFormErrors_data()
     QTest::addColumn<QList<int>>("errorLines");
     QTest::addColumn<QString>("log");
 
-    QTest::newRow("values on the keyword line") << QStringList{"loop_ 1 2"} << QStringList{"SYNTAX ERROR"}
-                                                << QList<int>{} << "";
+    QTest::newRow("values on the keyword line")
+        << QStringList{"loop_ 1 2"} << QStringList{"SYNTAX ERROR"} << QList<int>{} << "";
     QTest::newRow("unclosed single quote")
-        << QStringList{"loop_", "_atom_x", "1 'abc"} << QStringList{"1", "_atom_x", "1", "", "abc"}
-        << QList<int>{3} << "Syntax error: missing closing single quote (<A href=\"%3\">go to line</A>)<br>";
+        << QStringList{"loop_", "_atom_x", "1 'abc"} << QStringList{"1", "_atom_x", "1", "", "abc"} << QList<int>{3}
+        << "Syntax error: missing closing single quote (<A href=\"%3\">go to line</A>)<br>";
     QTest::newRow("unclosed double quote")
         << QStringList{"loop_", "_atom_x", "\"abc"} << QStringList{"1", "_atom_x", "", "abc"} << QList<int>{3}
         << "Syntax error: missing closing double quote (<A href=\"%3\">go to line</A>)<br>";
-    QTest::newRow("too few values")
-        << QStringList{"loop_", "_ab_b", "_ab_c", "_ab_d", "1"}
-        << QStringList{"3", "_ab_b", "_ab_c", "_ab_d", "1", "DUMMY", "DUMMY"} << QList<int>{1}
-        << "Warning: loop imbalance (<A href=\"%1\">go to loop</A>)<br>";
+    QTest::newRow("too few values") << QStringList{"loop_", "_ab_b", "_ab_c", "_ab_d", "1"}
+                                    << QStringList{"3", "_ab_b", "_ab_c", "_ab_d", "1", "DUMMY", "DUMMY"}
+                                    << QList<int>{1} << "Warning: loop imbalance (<A href=\"%1\">go to loop</A>)<br>";
     QTest::newRow("too many values") << QStringList{"loop_", "_ab_b", "_ab_c", "1 2 3"}
                                      << QStringList{"2", "_ab_b", "_ab_c", "1", "2", "3"} << QList<int>{1}
                                      << "Warning: loop imbalance (<A href=\"%1\">go to loop</A>)<br>";
@@ -177,8 +176,7 @@ void CifCoreLoopTest::recordFormSelection_data()
     QTest::newRow("text field content") << field << 20 << 2 << "\nline one";
     QTest::newRow("text field opening line start") << field << 16 << -1 << "";
     QTest::newRow("text field closing line start") << field << 27 << 2 << "\nline one";
-    QTest::newRow("name containing the keyword")
-        << QString("loop_ _xy_loop_a\n1\n") << 17 << 1 << "1";
+    QTest::newRow("name containing the keyword") << QString("loop_ _xy_loop_a\n1\n") << 17 << 1 << "1";
 }
 
 void CifCoreLoopTest::recordFormSelection()
@@ -220,8 +218,7 @@ void CifCoreLoopTest::recordFormErrors()
     QVERIFY(cif.log().contains(QStringLiteral("loop imbalance")));
 
     int none = 3;
-    QVERIFY(cif.core.findDatavalueLoopFromStringAndSelectItem(QStringLiteral("loop_ 1 2\n"), &none, nullptr)
-                .isEmpty());
+    QVERIFY(cif.core.findDatavalueLoopFromStringAndSelectItem(QStringLiteral("loop_ 1 2\n"), &none, nullptr).isEmpty());
     QCOMPARE(none, 3);
 }
 
@@ -229,8 +226,8 @@ void CifCoreLoopTest::pureLoopText_data()
 {
     QTest::addColumn<QStringList>("after"); // lines after the loop's value lines
     QTest::addColumn<int>("keepTrailing");
-    QTest::addColumn<int>("textLines");  // lines of the loop text after "data_a"
-    QTest::addColumn<int>("endLine");    // the selection ends at the end of this line
+    QTest::addColumn<int>("textLines"); // lines of the loop text after "data_a"
+    QTest::addColumn<int>("endLine");   // the selection ends at the end of this line
 
     QTest::newRow("ended by an item") << QStringList{"_cell_length_a 5.0"} << 0 << 5 << 5;
     QTest::newRow("trailing comment and blank line") << QStringList{"# c", "", "_cell_length_a 5.0"} << 0 << 7 << 5;
@@ -281,8 +278,8 @@ void CifCoreLoopTest::unclosedFieldInLoop()
     QFETCH(bool, viewer);
     QFETCH(bool, found);
     QFETCH(QString, log);
-    CoreFixture cif(QStringList{"data_a", "loop_", viewer ? "_kestrow_jmolscript_text" : "_atom_x", ";",
-                                "never closed", "_cell_length_a 5"});
+    CoreFixture cif(QStringList{"data_a", "loop_", viewer ? "_kestrow_jmolscript_text" : "_atom_x", ";", "never closed",
+                                "_cell_length_a 5"});
     QTextCursor cursor;
     const QString text = cif.core.findPureLoopText(cif.lineStart(1), mode, &cursor, 0);
     QCOMPARE(text != QLatin1String("NOT FOUND"), found);
@@ -309,7 +306,8 @@ void CifCoreLoopTest::longLoop()
     QStringList all{"data_a", "loop_", "_atom_x"};
     for (int i = 0; i < valueLines; ++i)
         all << QString::number(i);
-    all << "# comments among the values do not count" << "_cell_length_a 5";
+    all << "# comments among the values do not count"
+        << "_cell_length_a 5";
     CoreFixture cif(all);
     QTextCursor cursor;
     const QString text = cif.core.findPureLoopText(cif.lineStart(1), mode, &cursor, 0);
@@ -341,8 +339,7 @@ void CifCoreLoopTest::readLoopMarksFaultyLines()
     const QTextBlock loopLine = cif.document.findBlockByNumber(1);
     QVERIFY(!loopLine.layout()->formats().isEmpty());
 
-    QCOMPARE(cif.core.findDatavalueLoop(QStringLiteral("_ab_b"), cif.lineStart(2), 1),
-             QStringList{"NOT FOUND"});
+    QCOMPARE(cif.core.findDatavalueLoop(QStringLiteral("_ab_b"), cif.lineStart(2), 1), QStringList{"NOT FOUND"});
 }
 
 KESTROW_TEST(CifCoreLoopTest)

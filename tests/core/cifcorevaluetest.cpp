@@ -31,17 +31,50 @@ void CifCoreValueTest::readValue_data()
     QTest::addColumn<QString>("delimiter");
     QTest::addColumn<QString>("texTag");
 
-    QTest::newRow("bare") << "_x_y 12.5(3)" << "12.5(3)" << "" << "";
-    QTest::newRow("underscores read as blanks") << "_x_y P2_1/c" << "P2 1/c" << "" << "";
-    QTest::newRow("bare on the next line") << "_x_y\n  # comment\n   abc  # c" << "abc" << "" << "";
-    QTest::newRow("inner quote") << "_x_y 'it's here'" << "it's here" << "'" << "";
-    QTest::newRow("double quotes and a comment") << "_x_y \"a b\" # c" << "a b" << "\"" << "";
-    QTest::newRow("text field") << "_x_y\n;\nline one\nline two\n;" << "line one\nline two" << ";" << "";
-    QTest::newRow("text field on the name's line") << "_x_y ;\nline\n;" << "line" << ";" << "";
-    QTest::newRow("TeX text field") << "_x_y\n;%T\n\\alpha\n;" << "%T\n\\alpha" << ";" << "TeX";
-    QTest::newRow("folded text field") << "_x_y\n;\\\nfirst \\\nsecond\\\n;" << "first second" << ";" << "";
-    QTest::newRow("no value before the next name") << "_x_y\n_x_z 1" << "" << "" << "";
-    QTest::newRow("no value at the end") << "_x_y" << "" << "" << "";
+    QTest::newRow("bare") << "_x_y 12.5(3)"
+                          << "12.5(3)"
+                          << ""
+                          << "";
+    QTest::newRow("underscores read as blanks") << "_x_y P2_1/c"
+                                                << "P2 1/c"
+                                                << ""
+                                                << "";
+    QTest::newRow("bare on the next line") << "_x_y\n  # comment\n   abc  # c"
+                                           << "abc"
+                                           << ""
+                                           << "";
+    QTest::newRow("inner quote") << "_x_y 'it's here'"
+                                 << "it's here"
+                                 << "'"
+                                 << "";
+    QTest::newRow("double quotes and a comment") << "_x_y \"a b\" # c"
+                                                 << "a b"
+                                                 << "\""
+                                                 << "";
+    QTest::newRow("text field") << "_x_y\n;\nline one\nline two\n;"
+                                << "line one\nline two"
+                                << ";"
+                                << "";
+    QTest::newRow("text field on the name's line") << "_x_y ;\nline\n;"
+                                                   << "line"
+                                                   << ";"
+                                                   << "";
+    QTest::newRow("TeX text field") << "_x_y\n;%T\n\\alpha\n;"
+                                    << "%T\n\\alpha"
+                                    << ";"
+                                    << "TeX";
+    QTest::newRow("folded text field") << "_x_y\n;\\\nfirst \\\nsecond\\\n;"
+                                       << "first second"
+                                       << ";"
+                                       << "";
+    QTest::newRow("no value before the next name") << "_x_y\n_x_z 1"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+    QTest::newRow("no value at the end") << "_x_y"
+                                         << ""
+                                         << ""
+                                         << "";
 }
 
 void CifCoreValueTest::readValue()
@@ -80,15 +113,21 @@ void CifCoreValueTest::syntaxErrors_data()
     QTest::addColumn<int>("lineOffset"); // added to the faulty line's start in the link
     QTest::addColumn<int>("markedFrom");
 
-    QTest::newRow("unclosed single quote") << "_x_y 'abc" << "ab"
+    QTest::newRow("unclosed single quote") << "_x_y 'abc"
+                                           << "ab"
                                            << "missing closing single quote" << 0 << 5;
-    QTest::newRow("unclosed double quote") << "_x_y \"abc" << "ab"
+    QTest::newRow("unclosed double quote") << "_x_y \"abc"
+                                           << "ab"
                                            << "missing closing double quote" << 1 << 5;
-    QTest::newRow("word after a double quote") << "_x_y \"a b\" c" << "a b"
+    QTest::newRow("word after a double quote") << "_x_y \"a b\" c"
+                                               << "a b"
                                                << "all text after double quote ignored" << 0 << 5;
-    QTest::newRow("word after a single quote") << "_x_y 'a b' c" << "a b"
+    QTest::newRow("word after a single quote") << "_x_y 'a b' c"
+                                               << "a b"
                                                << "all text after single quote ignored" << 0 << 5;
-    QTest::newRow("word after a bare value") << "_x_y 1 2" << "1" << "all text after space ignored" << 1 << 6;
+    QTest::newRow("word after a bare value") << "_x_y 1 2"
+                                             << "1"
+                                             << "all text after space ignored" << 1 << 6;
 }
 
 void CifCoreValueTest::syntaxErrors()
@@ -142,8 +181,8 @@ void CifCoreValueTest::cursorTagInTextField()
     CoreFixture cif(QStringList{"data_a", "_x_y", ";", "abcdef", ";"});
     QTextCursor cursor;
     const int position = cif.lineStart(3) + 2;
-    const QString value = cif.core.findDatavalue(QString(), QStringLiteral("_x_y"), cif.lineStart(1), position,
-                                                 &cursor, 1);
+    const QString value =
+        cif.core.findDatavalue(QString(), QStringLiteral("_x_y"), cif.lineStart(1), position, &cursor, 1);
     QCOMPARE(value, QStringLiteral("ab\u2323cdef"));
     QCOMPARE(cif.core.lastValueStart, cif.lineStart(2));
     QCOMPARE(cif.core.lastValueEnd, cif.lineStart(4));

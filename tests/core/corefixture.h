@@ -11,8 +11,7 @@
 
 // A text core bound to a document of the given lines, as the main window
 // binds it to the CIF pane. The owner widget takes the log window with it.
-struct CoreFixture
-{
+struct CoreFixture {
     explicit CoreFixture(const QStringList &lines) : CoreFixture(lines.join(QLatin1Char('\n'))) {}
     explicit CoreFixture(const QString &text)
     {
