@@ -1,9 +1,10 @@
 #include "dialogs/dicform.h"
 
+#include "reader/cifencoding.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
-#include <QTextCodec>
 
 dicForm::dicForm(QWidget *parent, const QString &path) : QDialog(parent)
 {
@@ -18,13 +19,7 @@ bool dicForm::loadDic(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    // A dictionary is read as UTF-8 when it is valid UTF-8, else as Latin-1,
-    // so that no byte is lost.
-    QTextCodec::ConverterState state;
-    QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0)
-        text = QString::fromLatin1(bytes);
+    QString text = CifEncoding::decode(file.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
