@@ -1,7 +1,289 @@
 #include "common/cifstringf.h"
 
+#include "common/textfold.h"
 #include "dialogs/logform.h"
+
+#include <QRegExp>
+
+namespace
+{
+
+const int statusLineLimit = 200;
+
+// Fills the markers of a template from the captured texts, starting at index
+// first. Each QString::arg call replaces the lowest marker still present, so a
+// captured text that itself holds a marker is filled by the next one. Once no
+// marker is left nothing can change any more, and stopping there spares Qt's
+// "argument missing" warning. (The expressions here are never static: a
+// QRegExp keeps its last match, and worker threads use these operations too.)
+QString fillTemplate(QString templ, const QStringList &captured, int first)
+{
+    const QRegExp marker(QStringLiteral("%L?\\d"), Qt::CaseSensitive, QRegExp::RegExp);
+    for (int i = first; i < captured.size(); ++i) {
+        if (marker.indexIn(templ) == -1)
+            break;
+        templ = templ.arg(captured.at(i), 0, QLatin1Char(' '));
+    }
+    return templ;
+}
+
+// The position at which the search goes on behind a replacement. An empty
+// match would be found again at the same place for ever, so the search steps
+// over one character of the text behind it.
+int nextSearchPosition(int matchPosition, int matchLength, int insertedLength)
+{
+    return matchPosition + insertedLength + (matchLength == 0 ? 1 : 0);
+}
+
+// The leading "(?<!X)" group of an expression: on success behind holds "(X)"
+// and main the rest of the expression. False when the group is not closed or
+// empty, in which case the caller leaves its text alone.
+bool splitLookBehind(const QString &expression, QString *behind, QString *main)
+{
+    int depth = 1;
+    int close = -1;
+    for (int i = 3; i < expression.size(); ++i) {
+        const QChar c = expression.at(i);
+        const bool escaped = i > 0 && expression.at(i - 1) == QLatin1Char('\\');
+        if (c == QLatin1Char('(') && !escaped)
+            ++depth;
+        else if (c == QLatin1Char(')') && !escaped && --depth == 0) {
+            close = i;
+            break;
+        }
+    }
+    if (close == -1 || close == 4)
+        return false;
+    *behind = QLatin1Char('(') + expression.mid(4, close - 4) + QLatin1Char(')');
+    *main = expression.mid(close + 1);
+    return true;
+}
+
+// True when a match of rx found backwards from the end of before ends exactly there.
+bool endsRightBefore(QRegExp &rx, const QString &before)
+{
+    const int at = rx.lastIndexIn(before, before.size(), QRegExp::CaretAtZero);
+    return at != -1 && at + rx.matchedLength() == before.size();
+}
+
+// The status-line form of a flattened level-1 message.
+QString statusLine(const QString &message)
+{
+    const bool isLong = message.contains(QLatin1String("<br>")) || message.contains(QLatin1String("<br />")) ||
+                        message.size() > statusLineLimit;
+    if (!isLong)
+        return message;
+    const QString oneLine = cifStringF::findreplace(message, QStringLiteral("<br>"), QStringLiteral(" "));
+    if (oneLine.size() <= statusLineLimit)
+        return oneLine;
+    QRegExp anchor(QStringLiteral("(<[Aa] href=\"[^<]+</[Aa]>)"), Qt::CaseSensitive, QRegExp::RegExp);
+    if (anchor.indexIn(oneLine) == -1)
+        return QStringLiteral("Please view log messages");
+    return QStringLiteral("Please view log messages (") + anchor.cap(1) + QLatin1Char(')');
+}
+
+} // namespace
 
 cifStringF::cifStringF(QWidget *parent) : statusText(QLatin1String("")), logWindow(new logForm(parent)) {}
 
 cifStringF::~cifStringF() = default;
+
+QString cifStringF::findreplace(const QString &text, const QString &search, const QString &replacement)
+{
+    if (search.isEmpty())
+        return text;
+    QString result = text;
+    int pos = 0;
+    while ((pos = result.indexOf(search, pos, Qt::CaseSensitive)) != -1) {
+        result.replace(pos, search.size(), replacement);
+        pos += replacement.size();
+    }
+    return result;
+}
+
+QString cifStringF::findreplaceRex(const QString &text, const QString &expression, const QString &templ,
+                                   const int &mode)
+{
+    if (expression.isEmpty())
+        return text;
+    QRegExp rx(expression, Qt::CaseSensitive, QRegExp::RegExp);
+    rx.setMinimal(mode == 2);
+    const int first = mode == 0 ? 0 : 1;
+    QString result = text;
+    int pos = 0;
+    while ((pos = rx.indexIn(result, pos, QRegExp::CaretAtZero)) != -1) {
+        const int length = rx.matchedLength();
+        const QString filled = templ.isEmpty() ? templ : fillTemplate(templ, rx.capturedTexts(), first);
+        result.replace(pos, length, filled);
+        pos = nextSearchPosition(pos, length, filled.size());
+    }
+    return result;
+}
+
+QString cifStringF::findreplaceRexPy(const QString &text, const QString &expression, const QString &templ,
+                                     const int &mode)
+{
+    if (expression.isEmpty())
+        return text;
+    QString mainExpression = expression;
+    QString behindExpression;
+    const bool hasLookBehind = expression.startsWith(QLatin1String("(?<!"));
+    if (hasLookBehind && !splitLookBehind(expression, &behindExpression, &mainExpression))
+        return text;
+
+    QRegExp rx(mainExpression, Qt::CaseSensitive, QRegExp::RegExp);
+    rx.setMinimal(mode == 2);
+    QRegExp behind(behindExpression, Qt::CaseSensitive, QRegExp::RegExp);
+    QRegExp attribute(QStringLiteral("\\s(src|href)=\"[^\"]*"), Qt::CaseSensitive, QRegExp::RegExp);
+    const int first = mode == 0 ? 0 : 1;
+
+    QString result = text;
+    int pos = 0;
+    while ((pos = rx.indexIn(result, pos, QRegExp::CaretAtZero)) != -1) {
+        const int length = rx.matchedLength();
+        const QStringList captured = rx.capturedTexts();
+        const QString before = result.left(pos);
+        if ((hasLookBehind && endsRightBefore(behind, before)) || endsRightBefore(attribute, before)) {
+            pos = nextSearchPosition(pos, length, length);
+            continue;
+        }
+        const QString filled = templ.isEmpty() ? templ : fillTemplate(templ, captured, first);
+        result.replace(pos, length, filled);
+        pos = nextSearchPosition(pos, length, filled.size());
+    }
+    return result;
+}
+
+QString cifStringF::initcaps(const QString &text)
+{
+    return text.left(1).toUpper() + text.mid(1);
+}
+
+QString cifStringF::initlower(const QString &text)
+{
+    QRegExp rx(QStringLiteral("[A-Z][a-z]"), Qt::CaseSensitive, QRegExp::RegExp);
+    const int at = rx.indexIn(text);
+    if (at == -1)
+        return text;
+    QString result = text;
+    result[at] = result.at(at).toLower();
+    return result;
+}
+
+bool cifStringF::nullvalue(const QString &value)
+{
+    QString text = value;
+    text.remove(QRegExp(QStringLiteral("<[Aa]\\s+[^>]+>"), Qt::CaseSensitive, QRegExp::RegExp));
+    text.remove(QRegExp(QStringLiteral("</[Aa]>"), Qt::CaseSensitive, QRegExp::RegExp));
+    text = text.trimmed();
+    return text.isEmpty() || text == QLatin1String("?") || text == QLatin1String(".") ||
+           text == QLatin1String("NOT FOUND") || text == QLatin1String("NOT_FOUND");
+}
+
+void cifStringF::logmsg(const QString &message, const int &level)
+{
+    if (message.isEmpty())
+        return;
+    QString text = message;
+    if (level >= 3) {
+        statusText = QLatin1String("");
+    } else {
+        text = findreplace(text, QStringLiteral("</p><p>"), QStringLiteral("<br>"));
+        text = findreplace(text, QStringLiteral("<p>"), QString());
+        text = findreplace(text, QStringLiteral("</p>"), QString());
+        statusText = level == 1 ? statusLine(text) : QLatin1String("");
+    }
+    // The log window announces the change, on which the main window shows the
+    // status text: so the text is set first.
+    logWindow->addMessage(text);
+}
+
+namespace
+{
+
+// The number of data names of a list form; 0 when it is none.
+int listColumnCount(const QStringList &list)
+{
+    bool ok = false;
+    const int n = list.value(0).toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+// The list-form indexes of the values in the column named dataName (the
+// names compared trimmed and without regard to case, the last of several
+// winning); none when the list is no loop or lacks the name.
+QList<int> columnValueIndexes(const QStringList &list, int n, const QString &dataName)
+{
+    const QString wanted = dataName.toLower();
+    int column = -1;
+    for (int k = 1; k <= n && k < list.size(); ++k) {
+        if (list.at(k).trimmed().toLower() == wanted)
+            column = k;
+    }
+    QList<int> indexes;
+    for (int i = n + column; column > 0 && i < list.size(); i += n)
+        indexes.append(i);
+    return indexes;
+}
+
+} // namespace
+
+QStringList cifStringF::getDataFromList(const QStringList &list, const QString &dataName, const int &mode)
+{
+    const int n = listColumnCount(list);
+    QStringList result;
+    for (int i : columnValueIndexes(list, n, dataName))
+        result.append(list.at(i).trimmed());
+    // Keeps columns taken from one loop aligned when one name is missing.
+    if (mode == 1 && n > 0 && result.isEmpty()) {
+        for (int row = 0; row < (list.size() - n - 1) / n; ++row)
+            result.append(QStringLiteral("?"));
+    }
+    return result;
+}
+
+QStringList cifStringF::getDataFromListAndDelims(const QStringList &list, const QString &dataName,
+                                                 const QStringList &delims)
+{
+    QStringList result;
+    for (int i : columnValueIndexes(list, listColumnCount(list), dataName)) {
+        result.append(list.at(i).trimmed());
+        result.append(i < delims.size() ? delims.at(i) : QStringLiteral(" "));
+    }
+    return result;
+}
+
+QString cifStringF::listToTable(const QStringList &list, int mode)
+{
+    // A list that is no loop gives the table of no columns.
+    const int n = listColumnCount(list);
+    const QString marker = QStringLiteral("<!-- hr") + QString::number(n) + QStringLiteral(" -->");
+    QString header;
+    if (mode == 1) {
+        for (int k = 1; k <= n && k < list.size(); ++k)
+            header += QStringLiteral("<td><b>") + list.at(k).trimmed() + QStringLiteral("</b></td>");
+    }
+    QString body;
+    for (int i = n + 1; n > 0 && i < list.size(); ++i) {
+        QString value = list.at(i).trimmed();
+        if (value == QLatin1String(".") || value == QLatin1String("?"))
+            value.clear();
+        body +=
+            QStringLiteral("<td>") + value + (i % n != 0 ? QStringLiteral("</td>") : QStringLiteral("</td></tr><tr>"));
+    }
+    body += QStringLiteral("</tr></table>");
+    if (n > 1 && 100 / n > 5)
+        body = findreplace(body, QStringLiteral("<td>"),
+                           QStringLiteral("<td width=") + QString::number(100 / n) + QStringLiteral("%>"));
+    body = findreplace(body, QStringLiteral("<tr></tr></table>"), QStringLiteral("</table>"));
+    body.replace(QStringLiteral("</table>"), marker + QStringLiteral("</table>"));
+    QString head = QStringLiteral("<table>") + marker + QStringLiteral("<tr>");
+    if (mode == 1)
+        head += header + QStringLiteral("</tr>") + marker + QStringLiteral("<tr>");
+    return head + body;
+}
+
+QString cifStringF::spliteigthy(const QString &text)
+{
+    return textFold::foldTextField(text);
+}

@@ -2,6 +2,7 @@
 #define KESTROW_COMMON_CIFSTRINGF_H
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class logForm;
@@ -9,6 +10,11 @@ class logForm;
 // The string-utility layer: the root of the main window's chain of layers
 // and a second base of some dialogs. A plain class, not a QObject; every
 // method of the classes above it calls these operations on its own object.
+//
+// Apart from logmsg, every operation depends on its arguments alone (they are
+// static so that code outside the chain can use them too) and reports nothing:
+// an expression QRegExp cannot compile matches nothing, and the text comes
+// back unchanged.
 class cifStringF
 {
 public:
@@ -16,6 +22,54 @@ public:
     // null); the layer never deletes it.
     explicit cifStringF(QWidget *parent);
     virtual ~cifStringF();
+
+    // Every occurrence of search replaced, left to right; inserted text is not
+    // searched again. An empty search returns the text unchanged.
+    static QString findreplace(const QString &text, const QString &search, const QString &replacement);
+    // Every match of the expression replaced by the template, whose markers
+    // %1, %2 ... take the captured texts: from the whole match in mode 0, from
+    // the first group in every other mode. Mode 2 matches minimally. A "^"
+    // matches only at the start of the whole text.
+    static QString findreplaceRex(const QString &text, const QString &expression, const QString &templ,
+                                  const int &mode);
+    // As findreplaceRex, and a leading "(?<!X)" group is honoured as a negative
+    // look-behind; a match that begins inside an src or href value is left alone.
+    static QString findreplaceRexPy(const QString &text, const QString &expression, const QString &templ,
+                                    const int &mode);
+
+    // First character in upper case.
+    static QString initcaps(const QString &text);
+    // The first capital that is directly followed by a small letter becomes small.
+    static QString initlower(const QString &text);
+    // True for the CIF nulls, the answers of failed lookups and the empty text,
+    // also when the value has been made into a link.
+    static bool nullvalue(const QString &value);
+
+    // Writes an HTML message into the log window. Level 1 also shows it in the
+    // main window's status line, level 2 and below are flattened into one
+    // paragraph, level 3 and above keep their paragraphs; every level but 1
+    // clears the status line. An empty message does nothing.
+    void logmsg(const QString &message, const int &level);
+
+    // Loops in list form: the number of data names, the names, the values row by row.
+    // The trimmed values of one column (name compared without regard to case);
+    // mode 1 fills a missing column with one "?" per complete row.
+    static QStringList getDataFromList(const QStringList &list, const QString &dataName, const int &mode);
+    // The same values, each followed by the delimiter at its own index in delims.
+    static QStringList getDataFromListAndDelims(const QStringList &list, const QString &dataName,
+                                                const QStringList &delims);
+    // The loop as an HTML table with its "<!-- hrN -->" marker comments; mode 1
+    // adds a header row of the data names.
+    static QString listToTable(const QStringList &list, int mode);
+
+    // A numeric value with its standard uncertainty rounded to the given
+    // decimals, the s.u. kept at 19 or less; anything else comes back as given.
+    static QString RoundUp(const QString &value, int decimals);
+    // Lower-case Roman numeral for 1 to 99, decimal digits from 100, empty below 1.
+    static QString intToRomNum(int number);
+    // Prepares a value for a CIF text field: lines of at most 80 characters,
+    // folded with backslashes where a word had to be broken.
+    static QString spliteigthy(const QString &text);
 
     QString statusText;
     logForm *logWindow;

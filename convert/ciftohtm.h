@@ -2,6 +2,12 @@
 #define KESTROW_CONVERT_CIFTOHTM_H
 
 #include "common/cifstringf.h"
+#include "convert/formattingrules.h"
+
+#include <QHash>
+#include <QRegExp>
+#include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,11 +19,140 @@ public:
     explicit cifToHtm(QWidget *parent);
     ~cifToHtm() override;
 
+    // --- Markup to preview HTML (ciftohtments.cpp) ---
+
+    // CIF text with its markup as preview HTML: every "<" escaped except in
+    // the tags authors may write, codes and entity names as references,
+    // symbol pictures or symbol-font spans, ^...^ and ~...~ as superscripts
+    // and subscripts, blank lines as "</p><p>", the cursor marker U+2323 as
+    // the cursor anchor. appFolder ends in "/". Sets *ok, and clears it on
+    // unpaired markers or unbalanced italic or bold tags; rewrites
+    // updatesSuspended and may set mismatchedMarkup. Attributes of admitted
+    // tags that could run script are dropped.
+    QString ciftohtmEnts(const QString &text, const QString &appFolder, bool *ok);
+
+    // --- Paired superscript and subscript markers, tag balance (ciftohtmpairs.cpp) ---
+
+    // Pairs of the one-character marker become openTag ... closeTag (a
+    // closing tag of six characters), and italic and bold tags inside a pair
+    // close and reopen it. An odd number of markers clears *paired and is
+    // logged with each paragraph that holds an odd count; the text is
+    // converted all the same.
+    QString findreplacepair(const QString &text, const QString &marker, const QString &openTag,
+                            const QString &closeTag, bool *paired);
+    // True when the unescaped "~" and "^" of CIF text come in pairs.
+    static bool cifsupsubpairsOK(const QString &text);
+    // True when each named tag ("i" and "b" for an empty list) opens and
+    // closes properly nested. The cursor marker and anchor are disregarded.
+    static bool tagpairsOK(const QString &text, const QStringList &tags);
+
+    // --- HTML tidying and data-block names in HTML (ciftohtmtidy.cpp) ---
+
+    // Moves blanks out of italic and bold tags and takes such tags out of
+    // src and href values again, so image paths and link targets survive
+    // formatting by word lists.
+    static void cleanupHtml(QString *html);
+    // A block name fit for attribute values and link targets: quotes, angle
+    // brackets and the CIF markup characters ~ ^ \ become references.
+    static QString datablockIdToHtm(const QString &name);
+    static QString datablockIdFromHtm(const QString &html);
+
+    // --- Symbols as pictures or symbol-font spans (ciftohtmsymbols.cpp) ---
+
+    // Pictures are used for the preview, and for export, printing or RTF
+    // only when the user chose image files for the special symbols.
+    bool symbolImagesInUse() const;
+    // Every occurrence of code becomes the picture imageFile under folder in
+    // the form of its place (plain, superscript, subscript); the text comes
+    // back unchanged while pictures are not in use.
+    QString findreplaceImg(const QString &text, const QString &code, const QString &imageFile,
+                           const QString &folder) const;
+    // Every occurrence of code becomes replacement inside the symbol-font
+    // span, in the form of its place.
+    static QString findreplaceSymb(const QString &text, const QString &code, const QString &replacement);
+
+    // --- Layer state ---
+
     // While set, the preview is not kept in step with the CIF and item
-    // replacement writes nothing.
+    // replacement writes nothing. Every conversion rewrites it.
     bool updatesSuspended = false;
+    // Set by any conversion that met unpaired markers or unbalanced tags;
+    // only the main window clears it, before it builds the preprint.
+    bool mismatchedMarkup = false;
+    // Output for export, printing or RTF rather than the preview ...
+    bool exportMode = false;
+    // ... which keeps the symbol pictures all the same.
+    bool exportSymbolImages = false;
     // Set while a reference check is shown; writes then go through unchecked.
     bool refCheckActive = false;
+
+    // --- Journal-style formatting -------------------------------------------
+    // Results are HTML mixed with CIF text markup, rendered afterwards by the
+    // markup conversion of this layer.
+
+    // The value as the journal prints it for its data name (any case, DDL1 or
+    // DDL2 spelling); "CIFLOOPITEM" for geometry loop items, which the caller
+    // shows unformatted. Logs the formula and crystal-colour warnings.
+    QString StandardFormatting(const QString &dataName, const QString &value);
+    // Rounds to at most decimals (0 to 9; any other number: no rounding) and
+    // gives the number its typography.
+    QString FormatNumbers(const QString &value, int decimals);
+    // "&unitsp;" between numbers and units: generous (preview) and strict.
+    QString unitFormat(const QString &text);
+    QString findreplaceUnits(const QString &text);
+    // "---" for the hyphen of a bond between two atom labels.
+    QString formatBonds(const QString &text);
+    // Program names of the list at listPath in italics; "NOT_KNOWN" uses the
+    // lists already loaded and changes nothing when none are.
+    QString formatComProgs(const QString &text, const QString &listPath);
+    void getComProgRegExps(const QString &path);
+    // The rules of the map files, in order, then the tags tidied.
+    QString formatGeneral(const QString &text, const QStringList &mapFiles);
+    void getHtmRegExps(const QString &path);
+    // Sentence case for texts in capitals; organism names in italics.
+    QString upperToLower(const QString &text, const QString &option);
+    QString formatOrganisms(const QString &text);
+    // Soft hyphens ("&shy;") in chemical names, by rule and word list.
+    QString hyphenFormat(const QString &text);
+    // Locants and descriptors of systematic names in italics.
+    QString formatChemicalNames(const QString &text);
+    // Word-list readers: each replaces its list; a file that cannot be read
+    // gives the built-in list.
+    void getUcAbbreviations(const QString &path);
+    void getProperNames(const QString &path);
+    void getItalicNames(const QString &path);
+    void getGenera(const QString &path);
+    void getHyphenationList(const QString &path);
+
+    // Journal-style mode of the latest preprint build, at most one set (none:
+    // mode C). Standard formatting reads modeE and modeCPlus.
+    bool modeE = false;
+    bool modeCPlus = false;
+    bool modeCE = false;
+    bool modeCB = false;
+    bool modeEE = false;
+    bool modeEX = false;
+
+    // Program patterns and their spellings, of the list file loaded last.
+    QStringList comProgRegExps;
+    QStringList comProgNames;
+    // Every formatting-map rule read, in reading order.
+    QStringList htmRegExps;
+    QStringList htmReplacements;
+    // Word lists, loaded by the callers when they find them empty.
+    QStringList ucAbbreviations;
+    QStringList properNames;
+    QStringList italicNames;
+    QStringList genera;
+    QStringList hyphenationList;
+
+private:
+    // Rules and program lists per file, so that each caller gets the rules of
+    // the files it names.
+    QHash<QString, FormattingRules> formattingMapsByFile;
+    QHash<QString, FormattingRules> programListsByFile;
+    // A compiled start of each program pattern, to pass over texts quickly.
+    QHash<QString, QRegExp> programFinders;
 };
 
 #endif

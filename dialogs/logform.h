@@ -5,30 +5,67 @@
 #include <QString>
 #include <QTextCharFormat>
 
+class QAction;
 class QTextEdit;
+class Ui_logForm;
 
-// The log window: HTML messages in a read-only view whose links jump to
-// places in the CIF pane.
+// The log window: a modeless tool window in which every part of the program
+// reports, as HTML paragraphs. A link in a message jumps to a place of the
+// CIF pane; the window turns a clicked link into one of its jump signals and
+// the main window moves the CIF cursor.
+//
+// The view and the stored log are separate: the view may show a part (after
+// "Clear current messages" or setMessage) while the stored log keeps every
+// message since the last delMessages.
 class logForm : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit logForm(QWidget *parent = nullptr);
+    ~logForm() override;
 
-    // Appends the message as a new paragraph and keeps it in view.
-    void addMessage(const QString &message);
+    // Replaces the view by html, which is also appended to the stored log.
+    void setMessage(const QString &html);
+    // Empties the view and the stored log.
+    void delMessages();
+    // Shows the start of the view.
+    void scrollToTop();
 
-    // Everything logged so far, each message followed by "<br>".
+    // Everything stored, each message added by addMessage followed by "<br>".
     QString logText() const { return storedLog; }
+    // The log view (object name "logText" in the form).
+    QTextEdit *view() const;
 
 signals:
+    // An item link ("item " + block + " " + data name) or a block link
+    // ("block data_" + block), without the prefix.
+    void hrefclicked(QString target);
+    // A link that is a bare character position of the CIF pane.
+    void lineposclicked(int position);
+    // A link "line " + number.
+    void lineclicked(int line);
     void logchanged();
+    void showallClicked();
+
+public slots:
+    // Appends the message as a new paragraph and shows it.
+    void addMessage(const QString &message);
+
+private slots:
+    void logclicked();
+    void showAllMsgsClicked();
+    void clearMsgsClicked();
 
 private:
-    QTextEdit *view;
-    QTextCharFormat defaultFormat;
+    // Held as a member, not as a base, so that the view's name in the form
+    // does not hide logText().
+    Ui_logForm *form;
     QString storedLog;
+    QAction *copyAction;
+    // The format the view starts with, given to every new message so that none
+    // inherits the bold or colour in which the one before it ended.
+    QTextCharFormat defaultFormat;
 };
 
 #endif

@@ -1,0 +1,251 @@
+#include "app/cifeditsettings.h"
+
+#include <QSettings>
+#include <QVariant>
+
+namespace
+{
+
+QVariant read(const char *key, const QVariant &fallback)
+{
+    const QSettings store(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application));
+    return store.value(QLatin1String(key), fallback);
+}
+
+void write(const char *key, const QVariant &value)
+{
+    QSettings store(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application));
+    store.setValue(QLatin1String(key), value);
+}
+
+} // namespace
+
+QString cifeditSettings::appdir()
+{
+    return read(key::appdir, QString()).toString();
+}
+
+void cifeditSettings::setAppdir(const QString &value)
+{
+    write(key::appdir, value);
+}
+
+QString cifeditSettings::usrfilepath()
+{
+    return read(key::usrfilepath, QString()).toString();
+}
+
+void cifeditSettings::setUsrfilepath(const QString &value)
+{
+    write(key::usrfilepath, value);
+}
+
+QStringList cifeditSettings::recentcifs()
+{
+    return read(key::recentcifs, QStringList()).toStringList();
+}
+
+void cifeditSettings::setRecentcifs(const QStringList &value)
+{
+    write(key::recentcifs, value);
+}
+
+QString cifeditSettings::workingdir()
+{
+    return read(key::workingdir, QString()).toString();
+}
+
+void cifeditSettings::setWorkingdir(const QString &value)
+{
+    write(key::workingdir, value);
+}
+
+int cifeditSettings::checkversion()
+{
+    return read(key::checkversion, 1).toInt();
+}
+
+void cifeditSettings::setCheckversion(int value)
+{
+    write(key::checkversion, value);
+}
+
+int cifeditSettings::lexvetfparsetype()
+{
+    return read(key::lexvetfparsetype, 2).toInt();
+}
+
+void cifeditSettings::setLexvetfparsetype(int value)
+{
+    write(key::lexvetfparsetype, value);
+}
+
+int cifeditSettings::prefsConvert()
+{
+    return read(key::prefsConvert, 0).toInt();
+}
+
+void cifeditSettings::setPrefsConvert(int value)
+{
+    write(key::prefsConvert, value);
+}
+
+int cifeditSettings::prefsSpellLang()
+{
+    return read(key::prefsSpellLang, 0).toInt();
+}
+
+void cifeditSettings::setPrefsSpellLang(int value)
+{
+    write(key::prefsSpellLang, value);
+}
+
+int cifeditSettings::cifsyntaxhighlighting()
+{
+    return read(key::cifsyntaxhighlighting, 1).toInt();
+}
+
+void cifeditSettings::setCifsyntaxhighlighting(int value)
+{
+    write(key::cifsyntaxhighlighting, value);
+}
+
+int cifeditSettings::figsearch()
+{
+    return read(key::figsearch, 0).toInt();
+}
+
+void cifeditSettings::setFigsearch(int value)
+{
+    write(key::figsearch, value);
+}
+
+QString cifeditSettings::symfont()
+{
+    return read(key::symfont, QString()).toString();
+}
+
+void cifeditSettings::setSymfont(const QString &value)
+{
+    write(key::symfont, value);
+}
+
+QString cifeditSettings::ciffont()
+{
+    return read(key::ciffont, QString()).toString();
+}
+
+void cifeditSettings::setCiffont(const QString &value)
+{
+    write(key::ciffont, value);
+}
+
+QString cifeditSettings::htmfont()
+{
+    return read(key::htmfont, QString()).toString();
+}
+
+void cifeditSettings::setHtmfont(const QString &value)
+{
+    write(key::htmfont, value);
+}
+
+int cifeditSettings::htmfontsize()
+{
+    return read(key::htmfontsize, 12).toInt();
+}
+
+void cifeditSettings::setHtmfontsize(int value)
+{
+    write(key::htmfontsize, value);
+}
+
+int cifeditSettings::ciffontsize()
+{
+    return read(key::ciffontsize, 10).toInt();
+}
+
+void cifeditSettings::setCiffontsize(int value)
+{
+    write(key::ciffontsize, value);
+}
+
+QSize cifeditSettings::size()
+{
+    return read(key::size, QSize(600, 500)).toSize();
+}
+
+void cifeditSettings::setSize(const QSize &value)
+{
+    write(key::size, value);
+}
+
+QPoint cifeditSettings::pos()
+{
+    return read(key::pos, QPoint(100, 100)).toPoint();
+}
+
+void cifeditSettings::setPos(const QPoint &value)
+{
+    write(key::pos, value);
+}
+
+QString cifeditSettings::userfname()
+{
+    return read(key::userfname, QString()).toString();
+}
+
+void cifeditSettings::setUserfname(const QString &value)
+{
+    write(key::userfname, value);
+}
+
+QString cifeditSettings::usersname()
+{
+    return read(key::usersname, QString()).toString();
+}
+
+void cifeditSettings::setUsersname(const QString &value)
+{
+    write(key::usersname, value);
+}
+
+QString cifeditSettings::useraddr()
+{
+    return read(key::useraddr, QString()).toString();
+}
+
+void cifeditSettings::setUseraddr(const QString &value)
+{
+    write(key::useraddr, value);
+}
+
+QString cifeditSettings::lexvetprogram()
+{
+    return read(key::lexvetprogram, QString()).toString();
+}
+
+void cifeditSettings::setLexvetprogram(const QString &value)
+{
+    write(key::lexvetprogram, value);
+}
+
+QString cifeditSettings::versionsite()
+{
+    return read(key::versionsite, QStringLiteral("http://kestrow.example.org/kestrow/")).toString();
+}
+
+void cifeditSettings::setVersionsite(const QString &value)
+{
+    write(key::versionsite, value);
+}
+
+QString cifeditSettings::versionsitejournal()
+{
+    return read(key::versionsitejournal, QStringLiteral("http://journals.vexa.example.org/services/cif/kestrow/")).toString();
+}
+
+void cifeditSettings::setVersionsitejournal(const QString &value)
+{
+    write(key::versionsitejournal, value);
+}

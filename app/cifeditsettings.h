@@ -1,0 +1,104 @@
+#ifndef KESTROW_APP_CIFEDITSETTINGS_H
+#define KESTROW_APP_CIFEDITSETTINGS_H
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The main window's part of the platform settings store: organisation and
+// application name, every key of the group "cifedit" as a constant, and one
+// accessor per key that supplies the key's default. Everything that reads or
+// writes these keys goes through here, so a key is spelt in one place only.
+namespace cifeditSettings
+{
+
+inline constexpr char organisation[] = "kestrow.example.org";
+inline constexpr char application[] = "kestrow";
+
+// "Group/key" strings of the group "cifedit".
+namespace key
+{
+inline constexpr char appdir[] = "cifedit/appdir";
+inline constexpr char usrfilepath[] = "cifedit/usrfilepath";
+inline constexpr char recentcifs[] = "cifedit/recentcifs";
+inline constexpr char workingdir[] = "cifedit/workingdir";
+inline constexpr char checkversion[] = "cifedit/checkversion";
+inline constexpr char lexvetfparsetype[] = "cifedit/lexvetfparsetype";
+inline constexpr char prefsConvert[] = "cifedit/prefs_convert";
+inline constexpr char prefsSpellLang[] = "cifedit/prefs_spell_lang";
+inline constexpr char cifsyntaxhighlighting[] = "cifedit/cifsyntaxhighlighting";
+inline constexpr char figsearch[] = "cifedit/figsearch";
+inline constexpr char symfont[] = "cifedit/symfont";
+inline constexpr char ciffont[] = "cifedit/ciffont";
+inline constexpr char htmfont[] = "cifedit/htmfont";
+inline constexpr char htmfontsize[] = "cifedit/htmfontsize";
+inline constexpr char ciffontsize[] = "cifedit/ciffontsize";
+inline constexpr char size[] = "cifedit/size";
+inline constexpr char pos[] = "cifedit/pos";
+inline constexpr char userfname[] = "cifedit/userfname";
+inline constexpr char usersname[] = "cifedit/usersname";
+inline constexpr char useraddr[] = "cifedit/useraddr";
+// The outside syntax checker; empty means "lexvet" in the program folder.
+inline constexpr char lexvetprogram[] = "cifedit/lexvetprogram";
+// Base addresses of the version file: the product site's program page
+// (start-up notice) and the journal site's (the validation action's notice).
+inline constexpr char versionsite[] = "cifedit/versionsite";
+inline constexpr char versionsitejournal[] = "cifedit/versionsitejournal";
+} // namespace key
+
+QString appdir();
+void setAppdir(const QString &folder);
+QString usrfilepath();
+void setUsrfilepath(const QString &folder);
+QStringList recentcifs();
+void setRecentcifs(const QStringList &paths);
+QString workingdir();
+void setWorkingdir(const QString &folder);
+int checkversion(); // 1: the version check is due
+void setCheckversion(int value);
+int lexvetfparsetype(); // 2: correct items when a CIF is opened, 1: only report
+void setLexvetfparsetype(int value);
+int prefsConvert(); // 0 ask, 1 convert, -1 neither
+void setPrefsConvert(int value);
+int prefsSpellLang(); // 0 American English
+void setPrefsSpellLang(int value);
+int cifsyntaxhighlighting();
+void setCifsyntaxhighlighting(int value);
+int figsearch();
+void setFigsearch(int value);
+QString symfont();
+void setSymfont(const QString &family);
+QString ciffont();
+void setCiffont(const QString &family);
+QString htmfont();
+void setHtmfont(const QString &family);
+int htmfontsize();
+void setHtmfontsize(int points);
+int ciffontsize();
+void setCiffontsize(int points);
+QSize size();
+void setSize(const QSize &size);
+QPoint pos();
+void setPos(const QPoint &position);
+QString userfname();
+void setUserfname(const QString &name);
+QString usersname();
+void setUsersname(const QString &name);
+QString useraddr();
+void setUseraddr(const QString &address);
+QString lexvetprogram();
+void setLexvetprogram(const QString &program);
+QString versionsite();
+void setVersionsite(const QString &address);
+QString versionsitejournal();
+void setVersionsitejournal(const QString &address);
+
+// The font families the window uses for an empty setting.
+inline constexpr char defaultSymbolFont[] = "Times New Roman";
+inline constexpr char defaultCifFont[] = "Courier New";
+inline constexpr char defaultPreprintFont[] = "Times New Roman";
+
+} // namespace cifeditSettings
+
+#endif

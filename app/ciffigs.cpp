@@ -1,0 +1,5 @@
+#include "app/ciffigs.h"
+
+cifFigs::cifFigs(QWidget *parent) : cifJmol(parent) {}
+
+cifFigs::~cifFigs() = default;

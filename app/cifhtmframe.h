@@ -1,0 +1,17 @@
+#ifndef KESTROW_APP_CIFHTMFRAME_H
+#define KESTROW_APP_CIFHTMFRAME_H
+
+#include <QString>
+
+class QTextFrame;
+
+// One frame of the preprint that shows the text of one CIF data item, so
+// that an edit on either side finds its counterpart. A plain value; the
+// frame belongs to the preprint document, never to the record.
+struct CifHtmFrame {
+    QString blockName;
+    QString dataName;
+    QTextFrame *frame = nullptr;
+};
+
+#endif

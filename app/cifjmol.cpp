@@ -1,0 +1,7 @@
+#include "app/cifjmol.h"
+
+cifJmol::cifJmol(QWidget *parent) : cifMM(parent) {}
+
+cifJmol::~cifJmol() = default;
+
+void cifJmol::printJmolFigs() {}

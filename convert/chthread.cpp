@@ -1,0 +1,8 @@
+#include "convert/chthread.h"
+
+chThread::chThread(QObject *parent) : QThread(parent) {}
+
+chThread::~chThread()
+{
+    wait();
+}

@@ -1,0 +1,329 @@
+#include "convert/ciftohtm.h"
+
+#include "convert/htmsymboltable.h"
+#include "convert/safehtml.h"
+
+#include <QRegExp>
+#include <QSet>
+
+namespace {
+
+const QString cursorMarker(QChar(0x2323));
+
+// Every match replaced, left to right, by what make returns for it; the
+// search goes on behind the match. Unlike QString's own replacement, the
+// replacement text is taken literally, folder paths included.
+template <typename Make> QString replaceMatches(const QString &text, const QString &pattern, Make make)
+{
+    QRegExp rx(pattern);
+    int at = rx.indexIn(text);
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + 64);
+    int copied = 0;
+    while (at >= 0) {
+        out.append(text.midRef(copied, at - copied));
+        out.append(make(rx));
+        copied = at + rx.matchedLength();
+        at = rx.indexIn(text, copied);
+    }
+    out.append(text.midRef(copied));
+    return out;
+}
+
+// "\N" in the template stands for group N; the rest is literal.
+QString replacePattern(const QString &text, const QString &pattern, const QString &templ)
+{
+    return replaceMatches(text, pattern, [&templ](const QRegExp &rx) {
+        QString filled;
+        for (int i = 0; i < templ.size(); ++i) {
+            if (templ.at(i) == QLatin1Char('\\') && i + 1 < templ.size() && templ.at(i + 1).isDigit())
+                filled += rx.cap(templ.at(++i).digitValue());
+            else
+                filled += templ.at(i);
+        }
+        return filled;
+    });
+}
+
+struct Literal {
+    const char *search;
+    const char *replacement;
+};
+
+// Every occurrence replaced, found by a quick scan for its first character:
+// faster than a string search where that character is rare, as a backslash
+// is in converted text.
+void replaceAfterRareCharacter(QString &text, const QString &search, const QString &replacement)
+{
+    const QChar first = search.at(0);
+    QString out;
+    int copied = 0;
+    for (int at = text.indexOf(first); at >= 0; at = text.indexOf(first, at + 1)) {
+        if (at < copied || text.midRef(at, search.size()) != search)
+            continue;
+        out.append(text.midRef(copied, at - copied));
+        out.append(replacement);
+        copied = at + search.size();
+    }
+    if (copied == 0)
+        return;
+    out.append(text.midRef(copied));
+    text = out;
+}
+
+// What follows the escaped "<" of a text, up to three characters. The
+// admission steps only take escaped "<" away, writing "<" or "&le;" in
+// their place, and no step looks for an escaped "<" followed by those: the
+// starts found before the first step serve every step, and a step whose tag
+// start is not among them has nothing to do.
+class EscapedTagStarts
+{
+public:
+    explicit EscapedTagStarts(const QString &text)
+    {
+        const QLatin1String escaped("&lt;");
+        for (int at = text.indexOf(escaped); at >= 0; at = text.indexOf(escaped, at + 4)) {
+            for (int length = 1; length <= 3; ++length)
+                starts.insert(text.mid(at + 4, length));
+        }
+    }
+
+    bool has(const QString &start) const { return starts.contains(start.left(3)); }
+
+private:
+    QSet<QString> starts;
+};
+
+QString replaceLiterals(QString text, const Literal *steps, int count, const EscapedTagStarts *starts = nullptr)
+{
+    const QLatin1String escaped("&lt;");
+    for (int i = 0; i < count; ++i) {
+        const QString search = QString::fromUtf8(steps[i].search);
+        if (starts && search.startsWith(escaped) && !starts->has(search.mid(escaped.size())))
+            continue;
+        const QString replacement = QString::fromUtf8(steps[i].replacement);
+        if (search.startsWith(QLatin1Char('\\')))
+            replaceAfterRareCharacter(text, search, replacement);
+        else
+            text.replace(search, replacement);
+    }
+    return text;
+}
+
+template <int N>
+QString replaceLiterals(const QString &text, const Literal (&steps)[N], const EscapedTagStarts *starts = nullptr)
+{
+    return replaceLiterals(text, steps, N, starts);
+}
+
+// Numeric references first, so the character stages find a reference
+// written with leading zeros; then every "<" is escaped.
+QString normaliseReferences(QString text)
+{
+    text = replacePattern(text, QStringLiteral(R"(\\#(\d\d+);)"), QStringLiteral(R"(&#\1;)"));
+    text = replacePattern(text, QStringLiteral(R"(\\\\u(\d\d\d\d\d\d))"), QStringLiteral(R"(&#\1;)"));
+    text = replacePattern(text, QStringLiteral(R"(&#0+([1-9]\d+);)"), QStringLiteral(R"(&#\1;)"));
+    return text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+}
+
+// Re-admits the tags authors may write. Every admitted form is written with
+// "&lt;", since the step before escaped every "<".
+QString admitTags(QString text)
+{
+    static const Literal paragraphs[] = {
+        {"&lt;p>", "<p>"},       {"&lt;/p>", "</p>"}, {"&lt;tt>", "<tt>"},   {"&lt;/tt>", "</tt>"},
+        {"&lt;pre>", "<pre>"},   {"&lt;/pre>", "</pre>"}, {"&lt;br>", "<br>"}, {"&lt;br/>", "<br>"},
+        {"&lt;br />", "<br>"},   {"&lt;tr>", "<tr bgcolor=\"#e6e6e6\">"},
+    };
+    static const Literal rows[] = {{"&lt;tr >", "<tr>"}, {"&lt;/tr>", "</tr>"}, {"&lt;td>", "<td>"}};
+    static const Literal tables[] = {
+        {"&lt;/td>", "</td>"},
+        {"&lt;table>", "<table>"},
+        {"&lt;/table>", "</table>"},
+        {"&lt;table cellpadding=", "<table cellpadding="},
+    };
+    static const Literal columnEnds[] = {{"&lt;/colgroup>", "</colgroup>"}, {"&lt;/col>", "</col>"}};
+    static const Literal links[] = {
+        {"&lt;A href=", "<A href="}, {"&lt;/A>", "</A>"},     {"&lt;CIF href=", "<A href="}, {"&lt;/CIF>", "</A>"},
+        {"&lt;a href=", "<A href="}, {"&lt;/a>", "</A>"},     {"&lt;A name=", "<A name="},   {"&lt;/A>", "</A>"},
+        {"&lt;CIF name=", "<A name="}, {"&lt;/CIF>", "</A>"}, {"&lt;a name=", "<A name="},   {"&lt;/a>", "</A>"},
+        {"&lt;img src=", "<img src="}, {"&lt;font", "<font"}, {"&lt;/font>", "</font>"},   {"&lt;b>", "<b>"},
+        {"&lt;/b>", "</b>"},           {"&lt;i>", "<i>"},     {"&lt;/i>", "</i>"},         {"&lt;=", "&le;"},
+        {" >=", " &ge;"},
+    };
+    const EscapedTagStarts starts(text);
+    const auto pattern = [&](const QString &start, const QString &expression, const QString &templ) {
+        if (starts.has(start))
+            text = replacePattern(text, expression, templ);
+    };
+    pattern(QStringLiteral("p"), QStringLiteral(R"(&lt;(p\s+class=[^>]+>))"), QStringLiteral(R"(<\1)"));
+    text = replaceLiterals(text, paragraphs, &starts);
+    // A row with its own background keeps it; the minimal match of
+    // "[^>]+" before ">" is the greedy one.
+    pattern(QStringLiteral("tr "), QStringLiteral("&lt;(tr bgcolor=[^>]+)>"), QStringLiteral(R"(<\1>)"));
+    text = replaceLiterals(text, rows, &starts);
+    pattern(QStringLiteral("td"), QStringLiteral("&lt;(td[^>]*)>"), QStringLiteral(R"(<\1>)"));
+    text = replaceLiterals(text, tables, &starts);
+    for (const char *tag : {"table", "tr", "td", "colgroup", "col"})
+        pattern(QLatin1String(tag), QStringLiteral("&lt;(%1[^>]*)>").arg(QLatin1String(tag)), QStringLiteral(R"(<\1>)"));
+    text = replaceLiterals(text, columnEnds, &starts);
+    if (starts.has(QStringLiteral("A")) || starts.has(QStringLiteral("a")))
+        text = replacePattern(text, QStringLiteral(R"(&lt;[Aa]\s+(href|title|name)=)"), QStringLiteral(R"(<A \1=)"));
+    text = replaceLiterals(text, links, &starts);
+    // Bold and italic tags with the cursor inside: the tag is admitted and
+    // the cursor moves directly behind it.
+    const QString marker = QStringLiteral(R"((\x2323)?)");
+    for (const char *tag : {"b", "i", "/b", "/i"}) {
+        if (!starts.has(cursorMarker) && !starts.has(QString(QLatin1Char(tag[0]))))
+            continue;
+        QString expression = QLatin1String("&lt;") + marker;
+        for (const QChar c : QString::fromLatin1(tag))
+            expression += c + marker;
+        text = replacePattern(text, expression + QLatin1Char('>'),
+                              QLatin1Char('<') + QLatin1String(tag) + QLatin1Char('>') + cursorMarker);
+    }
+    return text;
+}
+
+// Blank lines become paragraph breaks; a single line feed stays.
+QString breakParagraphs(QString text)
+{
+    text.replace(QLatin1String("\n\n"), QLatin1String("</p><p>"));
+    text.replace(QLatin1Char('\n') + cursorMarker + QLatin1Char('\n'), QLatin1String("</p><p>") + cursorMarker);
+    text = replacePattern(text, QStringLiteral(R"(\n\s*\x2323\s*\n)"), QLatin1String("</p><p>") + cursorMarker);
+    return replacePattern(text, QStringLiteral(R"(\n\s+\n)"), QStringLiteral("</p><p>"));
+}
+
+// Leftover accent marks, escaped tags that the pipeline itself writes, empty
+// raised or lowered elements. Runs after every character stage, whose codes
+// these steps would otherwise break.
+const Literal leftoverMarks[] = {
+    {R"(\^)", "&#94;"},          {R"(\~)", "&#126;"},         {R"(\")", "&#168;"},
+    {R"(\=)", "&#175;"},         {R"(\<)", R"(\&lt;)"},       {R"(\&lt;img height=12)", R"(\<img height=12)"},
+    {R"(\&lt;span style=)", R"(\<span style=)"}, {R"(\&lt;b>)", R"(\<b>)"}, {R"(\&lt;i>)", R"(\<i>)"},
+    {R"(\&lt;/b>)", R"(\</b>)"}, {R"(\&lt;/i>)", R"(\</i>)"}, {R"(\&lt;/sup>)", R"(\</sup>)"},
+    {R"(\&lt;/sub>)", R"(\</sub>)"}, {R"(\()", "&#728;"},     {R"(\.)", "&#729;"},
+    {R"(\%)", "&#176;"},         {R"(\;)", "&#731;"},         {"<sup></sup>", ""},
+    {"<sub></sub>", ""},         {"<i></i>", ""},             {"<b></b>", ""},
+};
+
+// The length of the text right behind a symbol picture that one of the
+// whitespace steps takes: a white-space character, optionally preceded by a
+// white-space character and the given closing (and reopening) tags. -1 when
+// it does not follow.
+int blankBehind(const QString &text, int at, QLatin1String tags)
+{
+    const auto isSpace = [&text](int i) { return i < text.size() && text.at(i).isSpace(); };
+    // The first step has no tags and no optional blank before them.
+    for (int optional : {1, 0}) {
+        if (optional && (tags.size() == 0 || !isSpace(at)))
+            continue;
+        const int tagsAt = at + optional;
+        if (text.midRef(tagsAt, tags.size()) == tags && isSpace(tagsAt + tags.size()))
+            return optional + tags.size() + 1;
+    }
+    return -1;
+}
+
+// A white-space character after a symbol picture would be lost beside it: it
+// becomes the whitespace picture of its place. A symbol picture is an "<img "
+// element whose source holds "/symbols/"; each of the five steps runs over
+// the result of the one before.
+QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
+{
+    const QString start = QLatin1String("<img height=12 src=\"") + appFolder;
+    const QString plainBlank = start + QLatin1String("symbols/whitespace.png\">");
+    struct Step {
+        QLatin1String tags; // closing tags between the picture and the blank
+        QString replacement;
+    };
+    const Step steps[] = {
+        {QLatin1String(""), plainBlank},
+        {QLatin1String("</sub><sub>"), start + QLatin1String("symbols/sub/whitespace.png\"></sub><sub> ")},
+        {QLatin1String("</sub>"), QLatin1String("</sub>") + plainBlank},
+        {QLatin1String("</sup><sup>"), start + QLatin1String("symbols/sup/whitespace.png\"></sup><sup> ")},
+        {QLatin1String("</sup>"), QLatin1String("</sup>") + plainBlank},
+    };
+    for (const Step &step : steps) {
+        int at = text.indexOf(QLatin1String("<img "));
+        if (at < 0)
+            return text;
+        QString out;
+        int copied = 0;
+        while (at >= 0) {
+            const int end = text.indexOf(QLatin1Char('>'), at);
+            if (end < 0)
+                break;
+            // "<img " [^>]+ "/symbols/" [^>]+ ">": something on both sides.
+            const bool picture = end - at > 15
+                                 && text.midRef(at + 6, end - at - 7).contains(QLatin1String("/symbols/"));
+            const int behind = picture ? blankBehind(text, end + 1, step.tags) : -1;
+            if (behind >= 0) {
+                out.append(text.midRef(copied, end + 1 - copied));
+                out.append(step.replacement);
+                copied = end + 1 + behind;
+            }
+            at = text.indexOf(QLatin1String("<img "), behind >= 0 ? copied : at + 1);
+        }
+        if (copied > 0) {
+            out.append(text.midRef(copied));
+            text = out;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bool *ok)
+{
+    *ok = true;
+    QString html = admitTags(normaliseReferences(text));
+    html = breakParagraphs(html);
+
+    // Escaped markers are neither counted nor paired.
+    html.replace(QLatin1String(R"(\^)"), QLatin1String("#CaRoN#"));
+    html.replace(QLatin1String(R"(\~)"), QLatin1String("#TiLdE#"));
+    bool paired = true;
+    html = findreplacepair(html, QStringLiteral("~"), QStringLiteral("<sub>"), QStringLiteral("</sub>"), &paired);
+    *ok = *ok && paired;
+    html = findreplacepair(html, QStringLiteral("^"), QStringLiteral("<sup>"), QStringLiteral("</sup>"), &paired);
+    *ok = *ok && paired;
+    html.replace(QLatin1String("#CaRoN#"), QLatin1String(R"(\^)"));
+    html.replace(QLatin1String("#TiLdE#"), QLatin1String(R"(\~)"));
+
+    const QString scheme = QLatin1String("<img src=\"") + appFolder + QLatin1String("symbols/xtla.png\">");
+    html = replaceMatches(html, QStringLiteral(R"(\\\\sch[0-9])"), [&scheme](const QRegExp &) { return scheme; });
+    html = replacePattern(html, QStringLiteral(R"(\\\\(object_)(\d+)(_tex)\b)"),
+                          QStringLiteral(R"(<img src="tex\2://\1\2\3.png">)"));
+
+    const bool images = symbolImagesInUse();
+    using Stage = htmSymbolTable::Stage;
+    html = htmSymbolTable::stage(Stage::Symbols).applyInOrder(html, images);
+    for (Stage stage : {Stage::Accents, Stage::Greek, Stage::Operators, Stage::Technical})
+        html = htmSymbolTable::stage(stage).applyInOnePass(html, images);
+
+    html = replaceLiterals(html, leftoverMarks);
+    html = keepBlanksBesideSymbols(html, appFolder);
+    html.replace(htmSymbolTable::appFolderPlaceholder(), appFolder);
+    html.replace(cursorMarker, QLatin1String("<A name=cursortag></A>"));
+    // An arrow written "->" shows as such; then the comments that the
+    // escaping and the en dash took apart are restored.
+    html.replace(QLatin1String("->"), QLatin1String("-&gt;"));
+    html.replace(QLatin1String("&lt;!&#8211;"), QLatin1String("<!--"));
+    html.replace(QLatin1String("&#8211;&gt;"), QLatin1String("-->"));
+    html.replace(QLatin1String("&#8211;>"), QLatin1String("-->"));
+
+    // The admitted tags keep the attributes the author wrote; none of them
+    // may run script in the pages that show the preview.
+    html = safeHtml::withoutScriptAttributes(html);
+
+    if (!tagpairsOK(html, QStringList()))
+        *ok = false;
+    updatesSuspended = !*ok;
+    if (!*ok)
+        mismatchedMarkup = true;
+    return html;
+}

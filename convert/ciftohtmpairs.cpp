@@ -1,0 +1,116 @@
+#include "convert/ciftohtm.h"
+
+#include <QRegExp>
+#include <QStringList>
+
+namespace {
+
+const QString paragraphSeparator = QStringLiteral("</p><p>");
+const QChar cursorMarker(0x2323);
+
+// Markers not escaped by a backslash. A marker counts when the character
+// before it is not a backslash; adjacent markers each count.
+int unescapedCount(const QString &text, QChar marker)
+{
+    int count = 0;
+    for (int i = 1; i < text.size(); ++i)
+        count += text.at(i) == marker && text.at(i - 1) != QLatin1Char('\\');
+    return count;
+}
+
+} // namespace
+
+QString cifToHtm::findreplacepair(const QString &text, const QString &marker, const QString &openTag,
+                                  const QString &closeTag, bool *paired)
+{
+    *paired = true;
+    if (marker.isEmpty() || !text.contains(marker))
+        return text;
+
+    // An even total pairs across paragraph separators; only an odd one is
+    // looked for paragraph by paragraph.
+    QStringList paragraphs;
+    if (text.count(marker) % 2) {
+        logmsg(QLatin1String("Warning: mismatched ") + marker, 1);
+        *paired = false;
+        paragraphs = text.split(paragraphSeparator);
+    } else {
+        paragraphs << text;
+    }
+
+    const QLatin1String formatTags[] = {QLatin1String("<i>"), QLatin1String("</i>"), QLatin1String("<b>"),
+                                        QLatin1String("</b>")};
+    for (int number = 1; number <= paragraphs.size(); ++number) {
+        const QString paragraph = paragraphs.at(number - 1);
+        const int markers = paragraph.count(marker);
+        if (markers == 0)
+            continue;
+        if (markers % 2)
+            logmsg(QLatin1String("Mismatched ") + marker + QLatin1String(" in paragraph ") + QString::number(number),
+                   2);
+        // Built from the left: neither tag holds the marker, so the next
+        // marker of the paragraph is always the next one still unconverted.
+        QString out;
+        out.reserve(paragraph.size() + markers * openTag.size());
+        int copied = 0;
+        int openAt = 0;
+        for (int found = 0; found < markers; ++found) {
+            const int at = paragraph.indexOf(marker, copied);
+            out.append(paragraph.midRef(copied, at - copied));
+            copied = at + marker.size();
+            if (found % 2 == 0) {
+                openAt = out.size();
+                out.append(openTag);
+                continue;
+            }
+            out.append(closeTag);
+            const int contentAt = openAt + openTag.size();
+            const int contentSize = out.size() - closeTag.size() - contentAt;
+            if (markers % 2 || !out.midRef(contentAt, contentSize).contains(QLatin1Char('<')))
+                continue;
+            // Italic and bold tags inside the pair close and reopen it, so the
+            // tags stay properly nested.
+            QString pair = out.mid(openAt);
+            for (const QLatin1String &tag : formatTags)
+                pair.replace(tag, closeTag + tag + openTag);
+            out.truncate(openAt);
+            out.append(pair);
+        }
+        out.append(paragraph.midRef(copied));
+        paragraphs[number - 1] = out;
+    }
+    return paragraphs.join(paragraphSeparator);
+}
+
+bool cifToHtm::cifsupsubpairsOK(const QString &text)
+{
+    QString checked = QLatin1Char(' ') + text;
+    checked.remove(cursorMarker);
+    checked.remove(QStringLiteral("<A name=cursortag></A>"));
+    return unescapedCount(checked, QLatin1Char('~')) % 2 == 0 && unescapedCount(checked, QLatin1Char('^')) % 2 == 0;
+}
+
+bool cifToHtm::tagpairsOK(const QString &text, const QStringList &tags)
+{
+    QString checked = text;
+    checked.remove(cursorMarker);
+    if (checked.contains(QLatin1String("cursortag")))
+        checked.remove(QRegExp(QStringLiteral("<[Aa]\\s*[^>]+cursortag[^>]*></[Aa]>")));
+    const QStringList names = tags.isEmpty() ? QStringList{QStringLiteral("i"), QStringLiteral("b")} : tags;
+    for (const QString &name : names) {
+        // Properly nested: every closing tag closes an earlier opening tag
+        // and none stays open. Tags with attributes or in capitals do not count.
+        const QString open = QLatin1Char('<') + name + QLatin1Char('>');
+        const QString close = QLatin1String("</") + name + QLatin1Char('>');
+        int depth = 0;
+        for (int at = checked.indexOf(QLatin1Char('<')); at >= 0; at = checked.indexOf(QLatin1Char('<'), at + 1)) {
+            if (checked.midRef(at).startsWith(open))
+                ++depth;
+            else if (checked.midRef(at).startsWith(close) && --depth < 0)
+                return false;
+        }
+        if (depth != 0)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,313 @@
+#include "convert/htmsymboltable.h"
+
+#include "common/cifcodetables.h"
+
+#include <QSet>
+#include <QStringRef>
+
+#include <algorithm>
+
+using ciftohtmTables::Form;
+
+namespace {
+
+enum class Context { Plain, Superscript, Subscript };
+
+enum TagIndex { SubOpen, SubClose, SupOpen, SupClose, TagCount };
+
+const QLatin1String tagTexts[TagCount] = {QLatin1String("<sub>"), QLatin1String("</sub>"), QLatin1String("<sup>"),
+                                          QLatin1String("</sup>")};
+
+bool holdsAt(const QChar *data, int size, int at, QLatin1String text)
+{
+    if (at + text.size() > size)
+        return false;
+    for (int i = 0; i < text.size(); ++i) {
+        if (data[at + i] != QLatin1Char(text.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// Where the last superscript and subscript tags begin in the text written so
+// far. The text is built from the left, so each position only ever grows:
+// the context of a place needs no search back through the whole text, only
+// a look at what was written since the last question.
+class TagTracker
+{
+public:
+    // The context of the place where rest begins, rest being the text not yet
+    // written and out the text written so far. A tag may begin in out and
+    // end in rest.
+    Context contextAt(const QString &out, const QStringRef &rest)
+    {
+        scan(out);
+        int at[TagCount];
+        for (int tag = 0; tag < TagCount; ++tag) {
+            at[tag] = last[tag];
+            const QLatin1String &name = tagTexts[tag];
+            for (int split = 0; split < name.size(); ++split) {
+                if (out.endsWith(name.left(split)) && rest.startsWith(name.mid(split)))
+                    at[tag] = std::max(at[tag], out.size() - split);
+            }
+        }
+        if (at[SubOpen] >= 0 && (at[SubClose] < 0 || at[SubOpen] > at[SubClose]))
+            return Context::Subscript;
+        if (at[SupOpen] >= 0 && (at[SupClose] < 0 || at[SupOpen] > at[SupClose]))
+            return Context::Superscript;
+        return Context::Plain;
+    }
+
+private:
+    void scan(const QString &out)
+    {
+        // A tag cut by the end of the last look is complete now: look back
+        // far enough to see where it began.
+        const QChar *data = out.constData();
+        for (int i = out.indexOf(QLatin1Char('<'), std::max(0, scanned - 5)); i >= 0;
+             i = out.indexOf(QLatin1Char('<'), i + 1)) {
+            for (int tag = 0; tag < TagCount; ++tag) {
+                if (holdsAt(data, out.size(), i, tagTexts[tag]))
+                    last[tag] = std::max(last[tag], i);
+            }
+        }
+        scanned = out.size();
+    }
+
+    int scanned = 0;
+    int last[TagCount] = {-1, -1, -1, -1};
+};
+
+const QString spanStart = QStringLiteral("<span style=\"font-family:Standard Symbols l\">");
+
+QString element(const htmSymbolTable::Rule &rule, Context context, const QString &folder)
+{
+    if (rule.form == Form::Image) {
+        static const QString subfolders[] = {QStringLiteral("symbols/"), QStringLiteral("symbols/sup/"),
+                                             QStringLiteral("symbols/sub/")};
+        const QString image = QLatin1String("<img height=12 src=\"") + folder + subfolders[int(context)] + rule.value
+                              + QLatin1String("\">");
+        switch (context) {
+        case Context::Plain:
+            return image;
+        case Context::Superscript:
+            return QLatin1String("</sup><sup>") + image + QLatin1String("</sup><sup>");
+        case Context::Subscript:
+            return QLatin1String("</sub><sub>") + image + QLatin1String("</sub><sub>");
+        }
+    }
+    if (rule.form == Form::Span) {
+        switch (context) {
+        case Context::Plain:
+            return spanStart + rule.value + QLatin1String("</span>");
+        case Context::Superscript:
+            return QLatin1String("</sup>") + spanStart + QLatin1String("<sup>") + rule.value
+                   + QLatin1String("</sup></span><sup>");
+        case Context::Subscript:
+            return QLatin1String("</sub>") + spanStart + QLatin1String("<sub>") + rule.value
+                   + QLatin1String("</sub></span><sub>");
+        }
+    }
+    return rule.value;
+}
+
+QString reference(int codePoint)
+{
+    return QLatin1String("&#") + QString::number(codePoint) + QLatin1Char(';');
+}
+
+struct Hit {
+    int position = -1;
+    const htmSymbolTable::Rule *rule = nullptr;
+};
+
+// Writes the text anew from the left, putting each hit's element in place of
+// its search text and going on behind it, so nothing written is searched
+// again. Where the elements stand in the result goes to written, if given.
+template <typename FindNext>
+QString rewrite(const QString &text, const QString &folder, FindNext findNext, QVector<int> *written = nullptr)
+{
+    Hit hit = findNext(0);
+    if (!hit.rule)
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 4 + 128);
+    TagTracker tags;
+    int copied = 0;
+    while (hit.rule) {
+        out.append(text.midRef(copied, hit.position - copied));
+        const Context context =
+            hit.rule->form == Form::Plain ? Context::Plain : tags.contextAt(out, text.midRef(hit.position));
+        if (written)
+            *written << out.size();
+        out.append(element(*hit.rule, context, folder));
+        if (written)
+            *written << out.size();
+        copied = hit.position + hit.rule->search.size();
+        hit = findNext(copied);
+    }
+    out.append(text.midRef(copied));
+    return out;
+}
+
+// The beginnings (up to three characters) of the search texts that a text
+// may hold. Built from the text once, then kept up to date from what each
+// replacement wrote: text that a replacement removed can only drop
+// beginnings, and new ones arise only in and around what it wrote. A rule
+// whose beginning is absent cannot match and need not be searched for.
+class Beginnings
+{
+public:
+    explicit Beginnings(const bool *startsRule) : startsRule(startsRule) {}
+
+    void add(const QString &text, int from, int to)
+    {
+        const QChar *data = text.constData();
+        const int last = std::min(to, text.size() - 1);
+        for (int i = std::max(0, from); i < last; ++i) {
+            const ushort first = data[i].unicode();
+            const ushort second = data[i + 1].unicode();
+            if (first >= 128 || !startsRule[first] || second >= 128)
+                continue;
+            keys.insert(key(first, second, 0));
+            if (i + 2 < text.size() && data[i + 2].unicode() < 128)
+                keys.insert(key(first, second, data[i + 2].unicode()));
+        }
+    }
+
+    bool mayHold(const QString &search) const
+    {
+        return keys.contains(
+            key(search.at(0).unicode(), search.at(1).unicode(), search.size() > 2 ? search.at(2).unicode() : 0));
+    }
+
+private:
+    static quint32 key(ushort first, ushort second, ushort third) { return (first << 14) | (second << 7) | third; }
+
+    const bool *startsRule;
+    QSet<quint32> keys;
+};
+
+QString replaceEach(const QString &text, const htmSymbolTable::Rule &rule, const QString &folder)
+{
+    if (rule.search.isEmpty())
+        return text;
+    return rewrite(text, folder, [&](int from) {
+        const int at = text.indexOf(rule.search, from);
+        return at < 0 ? Hit() : Hit{at, &rule};
+    });
+}
+
+} // namespace
+
+QString htmSymbolTable::appFolderPlaceholder()
+{
+    return QStringLiteral("/Kestrow_APPDIR/");
+}
+
+const htmSymbolTable &htmSymbolTable::stage(Stage stage)
+{
+    static const htmSymbolTable symbols(ciftohtmTables::symbolStage());
+    static const htmSymbolTable accents = [] {
+        // The accent codes are those of the character conversion, written
+        // here as references instead of characters.
+        htmSymbolTable table(ciftohtmTables::latinEntities());
+        for (int i = 0; i < cifCodes::accentCodeCount; ++i) {
+            const cifCodes::AccentCode &code = cifCodes::accentCodes[i];
+            table.append(QStringLiteral("\\") + QLatin1Char(code.mark) + QLatin1Char(code.letter), Form::Plain,
+                         reference(code.character));
+        }
+        return table;
+    }();
+    static const htmSymbolTable greek(ciftohtmTables::greekStage());
+    static const htmSymbolTable operators(ciftohtmTables::operatorStage());
+    static const htmSymbolTable technical(ciftohtmTables::technicalStage());
+    switch (stage) {
+    case Stage::Symbols:
+        return symbols;
+    case Stage::Accents:
+        return accents;
+    case Stage::Greek:
+        return greek;
+    case Stage::Operators:
+        return operators;
+    case Stage::Technical:
+        break;
+    }
+    return technical;
+}
+
+htmSymbolTable::htmSymbolTable(ciftohtmTables::Table table)
+{
+    rules.reserve(table.count);
+    for (int i = 0; i < table.count; ++i) {
+        const ciftohtmTables::Row &row = table.rows[i];
+        append(QString::fromLatin1(row.search), row.form,
+               row.codePoint > 0 ? reference(row.codePoint) : QString::fromLatin1(row.text));
+    }
+}
+
+void htmSymbolTable::append(const QString &search, ciftohtmTables::Form form, const QString &value)
+{
+    Q_ASSERT(search.size() >= 2 && search.at(0).unicode() < 128);
+    startsRule[search.at(0).unicode()] = true;
+    startPairs.set(search.at(0).unicode() * 128 + search.at(1).unicode());
+    rulesByStart[(quint32(search.at(0).unicode()) << 16) | search.at(1).unicode()].append(rules.size());
+    rules.append({search, form, value});
+}
+
+QString htmSymbolTable::applyInOrder(const QString &text, bool imagesInUse) const
+{
+    const QString folder = appFolderPlaceholder();
+    QString result = text;
+    Beginnings beginnings(startsRule);
+    beginnings.add(result, 0, result.size());
+    for (const Rule &rule : rules) {
+        if ((rule.form == Form::Image && !imagesInUse) || !beginnings.mayHold(rule.search))
+            continue;
+        QVector<int> written;
+        result = rewrite(
+            result, folder,
+            [&](int from) {
+                const int at = result.indexOf(rule.search, from);
+                return at < 0 ? Hit() : Hit{at, &rule};
+            },
+            &written);
+        for (int i = 0; i < written.size(); i += 2)
+            beginnings.add(result, written.at(i) - 2, written.at(i + 1));
+    }
+    return result;
+}
+
+QString htmSymbolTable::applyInOnePass(const QString &text, bool imagesInUse) const
+{
+    const QChar *data = text.constData();
+    const int end = text.size() - 1; // every search text has two characters at least
+    return rewrite(text, appFolderPlaceholder(), [&](int from) {
+        for (int i = from; i < end; ++i) {
+            const ushort first = data[i].unicode();
+            const ushort second = data[i + 1].unicode();
+            if (first >= 128 || second >= 128 || !startPairs.test(first * 128 + second))
+                continue;
+            for (int index : rulesByStart.value((quint32(first) << 16) | second)) {
+                const Rule &rule = rules.at(index);
+                if (rule.form == Form::Image && !imagesInUse)
+                    continue;
+                if (text.midRef(i, rule.search.size()) == rule.search)
+                    return Hit{i, &rule};
+            }
+        }
+        return Hit();
+    });
+}
+
+QString htmSymbolTable::replaceByImage(const QString &text, const QString &code, const QString &imageFile,
+                                       const QString &folder)
+{
+    return replaceEach(text, {code, Form::Image, imageFile}, folder);
+}
+
+QString htmSymbolTable::replaceBySpan(const QString &text, const QString &code, const QString &replacement)
+{
+    return replaceEach(text, {code, Form::Span, replacement}, QString());
+}

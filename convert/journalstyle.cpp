@@ -1,0 +1,20 @@
+#include "convert/journalstyle.h"
+
+#include "common/cifstringf.h"
+
+#include <QLatin1String>
+#include <QRegExp>
+
+QString journalStyle::replaceRows(QString text, std::initializer_list<Row> rows)
+{
+    for (const Row &row : rows)
+        text = cifStringF::findreplace(text, QLatin1String(row.first), QLatin1String(row.second));
+    return text;
+}
+
+QString journalStyle::replaceRegExp(const QString &text, const QString &pattern, const QString &replacement)
+{
+    QString result = text;
+    result.replace(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp), replacement);
+    return result;
+}

@@ -1,0 +1,132 @@
+// Bond dashes between atom labels, and computing-program names in one
+// spelling and in italics.
+
+#include "convert/ciftohtm.h"
+#include "common/progmap.h"
+#include "convert/journalstyle.h"
+
+#include <QLatin1String>
+#include <QRegExp>
+
+namespace {
+
+// An atom label: C1, Cu1, O1W, N2A, C(12).
+const QString atomLabel = QStringLiteral("[A-Z][A-Za-z]?\\(?[0-9]{0,3}[A-Za-z]{0,2}\\)?");
+
+// Ala-Gly and Di-... are words, not bonds.
+bool isWordNotLabel(const QString &label)
+{
+    const auto isLetter = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    // Labels begin with a capital; a third letter makes a word.
+    const bool threeLetters = label.size() >= 3 && isLetter(label.at(1)) && isLetter(label.at(2));
+    return threeLetters || label.startsWith(QLatin1String("Di"));
+}
+
+// The name of a program as a pattern: a name without capitals matches in
+// either case; "-", "+" and "*" match themselves.
+QString programPattern(const QString &name)
+{
+    QString pattern;
+    if (name.contains(QRegExp(QStringLiteral("[A-Z]")))) {
+        pattern = name;
+    } else {
+        for (const QChar c : name)
+            pattern += c.isLetter() ? QLatin1Char('[') + c.toUpper() + c + QLatin1Char(']') : QString(c);
+    }
+    return journalStyle::replaceRows(pattern, {{"-", "[-]"}, {"+", "[+]"}, {"*", "[*]"}});
+}
+
+} // namespace
+
+QString cifToHtm::formatBonds(const QString &text)
+{
+    QString result = text;
+    QRegExp bond(QStringLiteral("(\\b") + atomLabel + QStringLiteral(")\\-(") + atomLabel + QStringLiteral("\\b)"));
+    int position = 0;
+    while ((position = bond.indexIn(result, position)) >= 0) {
+        const QString first = bond.cap(1);
+        const QString second = bond.cap(2);
+        if (isWordNotLabel(first) || isWordNotLabel(second)) {
+            position += first.length() + 1;
+            continue;
+        }
+        result.replace(position, bond.matchedLength(), first + QLatin1String("---") + second);
+        // Resume at the last dash, so that the second label can begin the
+        // next bond of a chain.
+        position += first.length() + 2;
+    }
+
+    // A label with a symmetry code in superscript or subscript.
+    QRegExp coded(QStringLiteral("(\\b") + atomLabel + QStringLiteral(")(\\^[^^]+\\^|~[^~]+~)\\-(") + atomLabel
+                  + QStringLiteral("\\b)"));
+    position = 0;
+    while ((position = coded.indexIn(result, position)) >= 0) {
+        const QString first = coded.cap(1);
+        const QString code = coded.cap(2);
+        result.replace(position, coded.matchedLength(), first + code + QLatin1String("---") + coded.cap(3));
+        position += first.length() + code.length() + 2;
+    }
+    return result;
+}
+
+void cifToHtm::getComProgRegExps(const QString &path)
+{
+    comProgRegExps.clear();
+    comProgNames.clear();
+    QList<progmap::Entry> entries;
+    progmap::readEntries(path, &entries);
+    for (const progmap::Entry &entry : entries) {
+        comProgRegExps.append(programPattern(entry.name));
+        comProgNames.append(entry.key);
+    }
+    programListsByFile.insert(path, {comProgRegExps, comProgNames});
+}
+
+QString cifToHtm::formatComProgs(const QString &text, const QString &listPath)
+{
+    // Each list file keeps its own programs, so which caller loads first does
+    // not decide what another caller's text gets.
+    FormattingRules programs{comProgRegExps, comProgNames};
+    if (listPath == QLatin1String("NOT_KNOWN")) {
+        if (programs.patterns.isEmpty())
+            return text;
+    } else {
+        const auto cached = programListsByFile.constFind(listPath);
+        if (cached == programListsByFile.constEnd() || cached->patterns.isEmpty()) {
+            getComProgRegExps(listPath);
+            programs = {comProgRegExps, comProgNames};
+        } else {
+            programs = *cached;
+        }
+    }
+    const QStringList &patterns = programs.patterns;
+    const QStringList &names = programs.replacements;
+
+    QString result = text;
+    for (int i = 0; i < patterns.size(); ++i) {
+        const QString &pattern = patterns.at(i);
+        const QString &name = names.at(i);
+        // Both replacements need the name at a word start: a text without it
+        // is passed over without compiling the two expressions.
+        auto finder = programFinders.find(pattern);
+        if (finder == programFinders.end())
+            finder = programFinders.insert(pattern, QRegExp(QStringLiteral("\\b") + pattern, Qt::CaseSensitive,
+                                                            QRegExp::RegExp));
+        if (finder->indexIn(result) < 0)
+            continue;
+        result = findreplaceRexPy(result, QStringLiteral("\\b") + pattern + QStringLiteral("(\\-*[0-9]*)\\b"),
+                                  name + QStringLiteral("%1"), 1);
+        // The version number joins the name; a name already in italics is left.
+        result = findreplaceRexPy(result,
+                                  QStringLiteral("(?<!<i>\\s*)\\b") + pattern
+                                      + QStringLiteral("(?:\\-+(?=\\d))?([0-9]*)\\b"),
+                                  QStringLiteral("<i>") + name + QStringLiteral("%1</i>"), 1);
+    }
+    // The company is no program.
+    result.replace(QStringLiteral("<i>CrystalMaker</i> software"), QStringLiteral("CrystalMaker Software"),
+                   Qt::CaseInsensitive);
+    cleanupHtml(&result);
+    return result;
+}

@@ -1,0 +1,151 @@
+#include "convert/safehtml.h"
+
+#include <QVector>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool isTagSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+           || c == QLatin1Char('\f');
+}
+
+int digitValue(QChar c, int base)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (base == 16 && u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (base == 16 && u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// Whether the value, read as a browser reads an address, begins with a
+// script scheme: character references decoded, the white space and control
+// characters that address parsing drops left out, letters in any case.
+bool isScriptAddress(const QStringRef &value)
+{
+    const QLatin1String schemes[] = {QLatin1String("javascript:"), QLatin1String("vbscript:")};
+    bool possible[] = {true, true};
+    int matched = 0; // significant characters read so far
+    int i = 0;
+    while (i < value.size() && (possible[0] || possible[1])) {
+        uint code = value.at(i).unicode();
+        ++i;
+        if (code == '&') {
+            if (value.mid(i).startsWith(QLatin1String("colon;"))) {
+                code = ':';
+                i += 6;
+            } else if (value.mid(i).startsWith(QLatin1String("Tab;"))) {
+                code = ' ';
+                i += 4;
+            } else if (value.mid(i).startsWith(QLatin1String("NewLine;"))) {
+                code = ' ';
+                i += 8;
+            } else if (i < value.size() && value.at(i) == QLatin1Char('#')) {
+                const bool hex = i + 1 < value.size() && value.at(i + 1).toLower() == QLatin1Char('x');
+                const int base = hex ? 16 : 10;
+                int j = i + (hex ? 2 : 1);
+                const int digitsStart = j;
+                uint decoded = 0;
+                for (int digit; j < value.size() && (digit = digitValue(value.at(j), base)) >= 0; ++j)
+                    decoded = std::min<uint>(decoded * base + uint(digit), 0x110000);
+                if (j > digitsStart) {
+                    i = j < value.size() && value.at(j) == QLatin1Char(';') ? j + 1 : j;
+                    code = decoded;
+                }
+            }
+        }
+        if (code <= 0x20)
+            continue;
+        const QChar lower = code < 0x10000 ? QChar(ushort(code)).toLower() : QChar();
+        for (int s = 0; s < 2; ++s) {
+            possible[s] = possible[s] && lower == QLatin1Char(schemes[s].at(matched));
+            if (possible[s] && matched + 1 == schemes[s].size())
+                return true;
+        }
+        ++matched;
+    }
+    return false;
+}
+
+bool isScriptAttribute(const QStringRef &name, const QStringRef &value)
+{
+    return name.startsWith(QLatin1String("on"), Qt::CaseInsensitive) || isScriptAddress(value);
+}
+
+} // namespace
+
+QString safeHtml::withoutScriptAttributes(const QString &html)
+{
+    const int n = html.size();
+    QVector<std::pair<int, int>> cuts; // [from, to) of each attribute to take out
+    int i = html.indexOf(QLatin1Char('<'));
+    while (i >= 0 && i + 1 < n) {
+        if (html.midRef(i).startsWith(QLatin1String("<!--"))) {
+            const int end = html.indexOf(QLatin1String("-->"), i + 4);
+            if (end < 0)
+                break;
+            i = html.indexOf(QLatin1Char('<'), end + 3);
+            continue;
+        }
+        if (!html.at(i + 1).isLetter()) { // end tags carry no attributes a browser uses
+            i = html.indexOf(QLatin1Char('<'), i + 1);
+            continue;
+        }
+        int k = i + 1;
+        while (k < n && !isTagSpace(html.at(k)) && html.at(k) != QLatin1Char('/') && html.at(k) != QLatin1Char('>'))
+            ++k;
+        for (;;) {
+            const int separatorStart = k;
+            while (k < n && (isTagSpace(html.at(k)) || html.at(k) == QLatin1Char('/')))
+                ++k;
+            if (k >= n || html.at(k) == QLatin1Char('>'))
+                break;
+            const int nameStart = k++; // a leading "=" belongs to the name
+            while (k < n && !isTagSpace(html.at(k)) && html.at(k) != QLatin1Char('/') && html.at(k) != QLatin1Char('>')
+                   && html.at(k) != QLatin1Char('='))
+                ++k;
+            const QStringRef name = html.midRef(nameStart, k - nameStart);
+            int look = k;
+            while (look < n && isTagSpace(html.at(look)))
+                ++look;
+            QStringRef value;
+            if (look < n && html.at(look) == QLatin1Char('=')) {
+                k = look + 1;
+                while (k < n && isTagSpace(html.at(k)))
+                    ++k;
+                if (k < n && (html.at(k) == QLatin1Char('"') || html.at(k) == QLatin1Char('\''))) {
+                    const int close = html.indexOf(html.at(k), k + 1);
+                    const int end = close < 0 ? n : close;
+                    value = html.midRef(k + 1, end - k - 1);
+                    k = close < 0 ? n : close + 1;
+                } else {
+                    const int valueStart = k;
+                    while (k < n && !isTagSpace(html.at(k)) && html.at(k) != QLatin1Char('>'))
+                        ++k;
+                    value = html.midRef(valueStart, k - valueStart);
+                }
+            }
+            if (isScriptAttribute(name, value))
+                cuts.append({separatorStart, k});
+        }
+        i = k < n ? html.indexOf(QLatin1Char('<'), k) : -1;
+    }
+    if (cuts.isEmpty())
+        return html;
+    QString safe;
+    safe.reserve(n);
+    int copied = 0;
+    for (const auto &cut : qAsConst(cuts)) {
+        safe.append(html.midRef(copied, cut.first - copied));
+        copied = cut.second;
+    }
+    safe.append(html.midRef(copied));
+    return safe;
+}

@@ -1,0 +1,199 @@
+// Unit spacing: the narrow unbreakable space "&unitsp;" between a number and
+// its unit and between the parts of a compound unit. The text has already
+// been through the markup conversion: the angstrom sign is "&#197;" and
+// exponents are superscript elements.
+
+#include "convert/ciftohtm.h"
+#include "convert/journalstyle.h"
+
+#include <QLatin1String>
+#include <QRegExp>
+#include <QStringList>
+
+namespace {
+
+const QString number = QStringLiteral("(\\b\\d+[\\.\\]\\)\\}]?)");
+const QString prefixes = QStringLiteral("(d|c|m|n|p|f|da|k|M|G)");
+const QString exponent = QStringLiteral("<sup>[-0-9]+</sup>\\s*");
+
+// The units in the order of the expressions; H (henry) is not read as a
+// unit directly behind a number, where it is far more often hydrogen.
+QStringList units(bool withHenry, bool withAtomicMass)
+{
+    QStringList list = QStringList{"Da", "min", "mol", "sr", "m", "g", "s", "A", "K", "cd", "Hz", "N", "Pa",
+                                   "J", "W", "C", "V", "F", "T", "Wb", "H", "lm", "lx", "Bq", "Gy", "Sv",
+                                   "rad", "h", "d", "b", "l", "L", "t", "bar", "Torr", "eV", "u", "G", "e"};
+    if (!withHenry)
+        list.removeOne(QStringLiteral("H"));
+    if (!withAtomicMass)
+        list.removeOne(QStringLiteral("u"));
+    return list;
+}
+
+// The generous form: a unit ends where the look-ahead allows.
+QString looseUnits(bool withHenry, const QString &electron = QStringLiteral("e"))
+{
+    QStringList list = units(withHenry, false);
+    list.last() = electron;
+    return QLatin1Char('(') + list.join(QLatin1Char('|')) + QStringLiteral("|&#197;)");
+}
+
+// The strict form: every letter unit ends at a word boundary.
+QString strictUnits(bool withHenry)
+{
+    return QLatin1Char('(') + units(withHenry, true).join(QStringLiteral("\\b|")) + QStringLiteral("\\b|&#197;)");
+}
+
+const QString looseFollower = QStringLiteral(
+    "(?=Da|min|mol|sr|m|g|s|A|cd|Hz|Pa|J|T|Wb|lm|lx|Bq|Gy|Sv|rad|h|d|b|l|L|t|bar|Torr|eV|G|K|k|c|n|p|M|\\s+|$|"
+    "[&,\\./<>\\?;:\\[\\]\\(\\)\\-\\+=\\d]+)");
+const QString strictFollower = QStringLiteral("(?![-&])");
+
+QRegExp regExp(const QString &pattern)
+{
+    return QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);
+}
+
+// One pass over the text: numbers with their first unit, then the units
+// that follow directly.
+struct UnitPass {
+    QRegExp finder;            // empty: the first expression searches alone
+    QRegExp first;             // number, spacing, [prefix,] unit
+    bool prefixed;             // the first expression captures a prefix
+    QRegExp followPrefixed;    // spacing, prefix, unit, anchored
+    QRegExp followPlain;       // spacing, unit, anchored
+    QRegExp symbolInFilled;    // chemical symbols, words and years that are no units
+    QRegExp symbolInText;      // the same in the match and the two characters after it
+    bool sentenceEnd = false;  // a number ending in "." ends a sentence
+    bool ordinals = false;     // 5th, 1st, and an infrared band marked sh
+    bool followAfterSymbol = false;
+};
+
+// Spaces the units that follow at position, returns the position after them.
+int spaceFollowingUnits(QString &text, int position, UnitPass &pass)
+{
+    for (;;) {
+        if (pass.followPrefixed.indexIn(text, position, QRegExp::CaretAtOffset) == position) {
+            const QString filled = pass.followPrefixed.cap(1) + QLatin1String("&unitsp;")
+                                   + pass.followPrefixed.cap(2) + pass.followPrefixed.cap(3);
+            text.replace(position, pass.followPrefixed.matchedLength(), filled);
+            position += filled.length();
+        } else if (pass.followPlain.indexIn(text, position, QRegExp::CaretAtOffset) == position) {
+            const QString filled = pass.followPlain.cap(1) + QLatin1String("&unitsp;") + pass.followPlain.cap(2);
+            text.replace(position, pass.followPlain.matchedLength(), filled);
+            position += filled.length();
+        } else {
+            return position;
+        }
+    }
+}
+
+void runPass(QString &text, UnitPass &pass)
+{
+    static const QStringList ordinalEnds{"th", "st", "sh", "bu", "et"};
+    int search = 0;
+    for (;;) {
+        int start = search;
+        if (!pass.finder.isEmpty()) {
+            start = pass.finder.indexIn(text, search);
+            if (start < 0)
+                return;
+        }
+        const int position = pass.first.indexIn(text, start);
+        if (position < 0)
+            return;
+        const int end = position + pass.first.matchedLength();
+        const QString numberText = pass.first.cap(1);
+        const QString unit = pass.first.cap(pass.prefixed ? 4 : 3);
+        const QString filled = pass.prefixed ? numberText + pass.first.cap(2) + QLatin1String("&unitsp;")
+                                                   + pass.first.cap(3) + unit
+                                             : numberText + QLatin1String("&unitsp;") + pass.first.cap(2) + unit;
+
+        int current = end;
+        const bool symbol = pass.symbolInFilled.indexIn(filled) >= 0
+                            || (!pass.symbolInText.isEmpty()
+                                && pass.symbolInText.indexIn(text.mid(position, end - position + 2)) >= 0);
+        if (symbol) {
+            if (!pass.followAfterSymbol) {
+                search = end;
+                continue;
+            }
+        } else if (pass.ordinals && ordinalEnds.contains(unit + text.mid(end, 1))) {
+            search = end;
+            continue;
+        } else if (text.mid(end, 4) != QLatin1String("<sub")
+                   && !(pass.sentenceEnd && numberText.endsWith(QLatin1Char('.')))) {
+            text.replace(position, end - position, filled);
+            current = position + filled.length();
+        }
+        search = spaceFollowingUnits(text, current, pass);
+    }
+}
+
+// Blanks around the spacer go; after a full stop a plain blank stands.
+QString tidySpacers(cifToHtm &layer, const QString &text)
+{
+    const QString tidy =
+        journalStyle::replaceRegExp(text, QStringLiteral("\\s*&unitsp;\\s*"), QStringLiteral("&unitsp;"));
+    return layer.findreplace(tidy, QStringLiteral(".&unitsp;"), QStringLiteral(". "));
+}
+
+} // namespace
+
+QString cifToHtm::unitFormat(const QString &text)
+{
+    QString result = journalStyle::replaceRegExp(text, QStringLiteral("\\bmL\\b"), QStringLiteral("ml"));
+    result = journalStyle::replaceRegExp(result, QStringLiteral("\\bmg/ml\\b"), QStringLiteral("mg ml<sup>-1</sup>"));
+
+    const QString spacing = QLatin1Char('(') + QStringLiteral("\\s*|") + exponent + QLatin1Char(')');
+    const QString followSpacing = QLatin1Char('(') + exponent + QStringLiteral("|\\s*)");
+    const QRegExp finder = regExp(number + QLatin1Char('(') + spacing + prefixes + QLatin1Char('?')
+                                  + looseUnits(true) + QStringLiteral(")+(\\s|\\b|$|[&,\\./<>\\?;:\\[\\]\\(\\)\\{\\}\\-\\+=\\d])"));
+    const QRegExp symbols =
+        regExp(QStringLiteral("(Cs|Cl|Mb|Md|Mg|Gd|Ge|As|Me|<sub|nd|ne|et|[12][09][0-9][0-9]\\))"));
+
+    UnitPass prefixedPass{finder,
+                          regExp(number + spacing + prefixes + looseUnits(true, QStringLiteral("e\\b")) + looseFollower),
+                          true,
+                          regExp(QLatin1Char('^') + followSpacing + prefixes + looseUnits(true) + looseFollower),
+                          regExp(QLatin1Char('^') + followSpacing + looseUnits(true) + looseFollower),
+                          symbols,
+                          regExp(QStringLiteral("(Cl|As|Mb|Md|Mg|Gd|Ge|Me|Cs)"))};
+    prefixedPass.sentenceEnd = true;
+    runPass(result, prefixedPass);
+
+    UnitPass plainPass = prefixedPass;
+    plainPass.first = regExp(number + spacing + looseUnits(false) + looseFollower);
+    plainPass.prefixed = false;
+    plainPass.ordinals = true;
+    runPass(result, plainPass);
+
+    result = tidySpacers(*this, result);
+    // Milligram split into metre and gram by the plain pass is one unit again.
+    return journalStyle::replaceRegExp(result, QStringLiteral("\\bm&unitsp;g\\b"), QStringLiteral("mg"));
+}
+
+QString cifToHtm::findreplaceUnits(const QString &text)
+{
+    QString result = text;
+    const QString spacing = QLatin1Char('(') + QStringLiteral("\\s+|") + exponent + QLatin1Char(')');
+    const QString followSpacing = QLatin1Char('(') + exponent + QStringLiteral("|\\s+)");
+
+    UnitPass prefixedPass{QRegExp(),
+                          regExp(number + spacing + prefixes + strictUnits(true) + strictFollower),
+                          true,
+                          regExp(QLatin1Char('^') + followSpacing + prefixes + strictUnits(true) + strictFollower),
+                          regExp(QLatin1Char('^') + followSpacing + strictUnits(true) + strictFollower),
+                          regExp(QStringLiteral("Mb|Md|Mg|Gd|As|Ge|Me|<sub|nd|ne|et|[12][09][0-9][0-9]\\)")),
+                          QRegExp()};
+    prefixedPass.followAfterSymbol = true;
+    runPass(result, prefixedPass);
+
+    UnitPass plainPass = prefixedPass;
+    plainPass.first = regExp(number + spacing + strictUnits(false) + strictFollower);
+    plainPass.prefixed = false;
+    plainPass.symbolInFilled = regExp(QStringLiteral("[12][09][0-9][0-9]\\)"));
+    runPass(result, plainPass);
+
+    return tidySpacers(*this, result);
+}

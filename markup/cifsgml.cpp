@@ -1,0 +1,5 @@
+#include "markup/cifsgml.h"
+
+cifSgml::cifSgml(QWidget *parent) : cifPreprintsC(parent) {}
+
+cifSgml::~cifSgml() = default;

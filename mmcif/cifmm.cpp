@@ -1,0 +1,5 @@
+#include "mmcif/cifmm.h"
+
+cifMM::cifMM(QWidget *parent) : cifMMrefine(parent) {}
+
+cifMM::~cifMM() = default;

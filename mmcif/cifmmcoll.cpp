@@ -1,0 +1,5 @@
+#include "mmcif/cifmmcoll.h"
+
+cifMMcoll::cifMMcoll(QWidget *parent) : cifMMxtl(parent) {}
+
+cifMMcoll::~cifMMcoll() = default;

@@ -1,0 +1,5 @@
+#include "mmcif/cifmmids.h"
+
+cifMMids::cifMMids(QWidget *parent) : cifZunaAu(parent) {}
+
+cifMMids::~cifMMids() = default;

@@ -1,0 +1,5 @@
+#include "mmcif/cifmmphase.h"
+
+cifMMphase::cifMMphase(QWidget *parent) : cifMMcoll(parent) {}
+
+cifMMphase::~cifMMphase() = default;

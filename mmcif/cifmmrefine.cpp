@@ -1,0 +1,5 @@
+#include "mmcif/cifmmrefine.h"
+
+cifMMrefine::cifMMrefine(QWidget *parent) : cifMMphase(parent) {}
+
+cifMMrefine::~cifMMrefine() = default;

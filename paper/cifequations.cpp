@@ -1,0 +1,12 @@
+#include "paper/cifequations.h"
+
+cifEquations::cifEquations(QWidget *parent) : cifZuna(parent) {}
+
+cifEquations::~cifEquations() = default;
+
+void cifEquations::getEquationsFromCif() {}
+
+QString cifEquations::saveEquationsInLoop()
+{
+    return QString();
+}

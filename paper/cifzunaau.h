@@ -1,0 +1,18 @@
+#ifndef KESTROW_PAPER_CIFZUNAAU_H
+#define KESTROW_PAPER_CIFZUNAAU_H
+
+#include "paper/cifzunaexptl.h"
+
+class QWidget;
+
+// The layer that builds the author list, affiliations and funders.
+// One link of the main window's chain of layers: a plain class whose only
+// virtual member is its destructor.
+class cifZunaAu : public cifZunaExptl
+{
+public:
+    explicit cifZunaAu(QWidget *parent);
+    ~cifZunaAu() override;
+};
+
+#endif

@@ -1,0 +1,5 @@
+#include "paper/cifzunageom.h"
+
+cifZunaGeom::cifZunaGeom(QWidget *parent) : cifZunaProgs(parent) {}
+
+cifZunaGeom::~cifZunaGeom() = default;

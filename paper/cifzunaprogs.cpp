@@ -1,0 +1,5 @@
+#include "paper/cifzunaprogs.h"
+
+cifZunaProgs::cifZunaProgs(QWidget *parent) : cifEquations(parent) {}
+
+cifZunaProgs::~cifZunaProgs() = default;

@@ -1,0 +1,5 @@
+#include "preprint/cifpreprints.h"
+
+cifPreprints::cifPreprints(QWidget *parent) : cifFigs(parent), cifFromHtm(parent) {}
+
+cifPreprints::~cifPreprints() = default;

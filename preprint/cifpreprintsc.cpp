@@ -1,0 +1,5 @@
+#include "preprint/cifpreprintsc.h"
+
+cifPreprintsC::cifPreprintsC(QWidget *parent) : cifPreprints(parent) {}
+
+cifPreprintsC::~cifPreprintsC() = default;

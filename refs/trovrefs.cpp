@@ -1,0 +1,9 @@
+#include "refs/trovrefs.h"
+
+#include <QCoreApplication>
+
+trovRefs::trovRefs(const QString &dataFolder, QObject *parent) : cifRefUtil(parent)
+{
+    dataDir = dataFolder == QLatin1String("/data") ? QCoreApplication::applicationDirPath() + QLatin1String("/data")
+                                                    : dataFolder;
+}

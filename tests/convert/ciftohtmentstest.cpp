@@ -1,0 +1,224 @@
+#include "convert/ciftohtm.h"
+
+#include "dialogs/logform.h"
+
+#include "testrunner.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+const QString appFolder = QStringLiteral("/app/");
+const QString cursor(QChar(0x2323));
+const QString anchor = QStringLiteral("<A name=cursortag></A>");
+
+QString img(const QString &file)
+{
+    return QStringLiteral("<img height=12 src=\"/app/symbols/%1\">").arg(file);
+}
+
+QString span(const QString &content)
+{
+    return QStringLiteral("<span style=\"font-family:Standard Symbols l\">%1</span>").arg(content);
+}
+
+} // namespace
+
+// The markup-to-HTML pipeline, end to end.
+class CifToHtmEntsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ciftohtmEnts_data();
+    void ciftohtmEnts();
+    void scriptAttributesDropped_data();
+    void scriptAttributesDropped();
+    void flagsFollowEachConversion();
+};
+
+void CifToHtmEntsTest::ciftohtmEnts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("log");
+
+    const auto row = [](const char *name, const QString &text, const QString &html) {
+        QTest::newRow(name) << text << true << html << true << QString();
+    };
+    const auto plain = [](const char *name, const QString &text, const QString &html) {
+        QTest::newRow(name) << text << false << html << true << QString();
+    };
+
+    row("empty", "", "");
+    row("less-than escaped, greater-than kept", "a < b > c", "a &lt; b > c");
+    row("script tag escaped", "<script>alert('x')</script>", "&lt;script>alert('x')&lt;/script>");
+    row("less or equal", "x<=y", "x" + span("&#8804;") + "y");
+    row("greater or equal after a blank", "x >= y", "x " + span("&#8805;") + " y");
+    row("greater or equal after a letter stays", "x>=y", "x>=y");
+    row("capital bold not admitted", "<B>x</B>", "&lt;B>x&lt;/B>");
+    row("bold admitted", "<b>x</b>", "<b>x</b>");
+    row("plain row gets a background", "<tr><td>1</td></tr>", "<tr bgcolor=\"#e6e6e6\"><td>1</td></tr>");
+    row("row background kept", "<tr bgcolor=#ffffff>", "<tr bgcolor=#ffffff>");
+    row("row with a blank gets none", "<tr >", "<tr>");
+    row("cell attributes kept", "<td colspan=2 align=right>x</td>", "<td colspan=2 align=right>x</td>");
+    row("CIF link", "<CIF href=x>y</CIF>", "<A href=x>y</A>");
+    row("small-letter link", "<a href=x>y</a>", "<A href=x>y</A>");
+    row("paragraph with class", "<p class=x>a</p>", "<p class=x>a</p>");
+    row("reference from backslash code", R"(\#233;)", "&#233;");
+    row("one digit is no reference", R"(\#9;)", R"(\#9;)");
+    row("leading zeros dropped", "&#000233;", "&#233;");
+    row("short reference keeps its zeros", "&#0009;", "&#0009;");
+    row("numeric character code", R"(\\u000233)", "&#233;");
+    row("blank line", "a\n\nb", "a</p><p>b");
+    row("line of blanks", "a\n  \nb", "a</p><p>b");
+    row("single line feed stays", "a\nb", "a\nb");
+    row("subscript", "H~2~O", "H<sub>2</sub>O");
+    row("superscript", "x^2^", "x<sup>2</sup>");
+    row("escaped caret", R"(5\^)", "5&#94;");
+    row("escaped tilde", R"(a\~b)", "a&#126;b");
+    row("scheme picture", R"(\\sch3)", "<img src=\"/app/symbols/xtla.png\">");
+    row("scheme picture takes one digit", R"(\\sch12)", "<img src=\"/app/symbols/xtla.png\">2");
+    row("TeX object", R"(\\object_7_tex)", "<img src=\"tex7://object_7_tex.png\">");
+    row("no TeX object inside a word", R"(\\object_7_texture)", "&#92;object_7_texture");
+    row("cursor inside a bold tag", "<b" + cursor + ">x</b>", "<b>" + anchor + "x</b>");
+    row("empty italic pair removed", "a<i></i>b", "ab");
+    row("italic pair around the cursor stays", "<i>" + cursor + "</i>", "<i>" + anchor + "</i>");
+    row("comment restored", "<!-- note -->", "<!-- note -->");
+    row("arrow stays an arrow", "A->B", "A-&gt;B");
+    row("escaped paragraph tag", R"(\<p>)", R"(\&lt;p>)");
+    row("backslash before bold", R"(\<b>x</b>)", R"(\<b>x</b>)");
+
+    // Symbols as pictures and as symbol-font characters.
+    row("double bond picture", R"(C\\db O)", "C" + img("dbnd.png") + "O");
+    plain("double bond span", R"(C\\db O)", "C" + span("&#9552;") + "O");
+    row("blank after a picture", R"(\\infty x)", img("infin.png") + img("whitespace.png") + "x");
+    row("only one of two blanks", R"(\\infty  x)", img("infin.png") + img("whitespace.png") + " x");
+    row("tab after a bond picture", "C\\\\db\tO", "C" + img("dbnd.png") + img("whitespace.png") + "O");
+    row("blank after a raised picture", R"(^\\infty x^)",
+        "<sup>" + img("sup/infin.png") + img("sup/whitespace.png") + "</sup><sup> x</sup>");
+    row("picture ending a subscript", R"(~a\\tb~ x)",
+        "<sub>a</sub><sub>" + img("sub/tbnd.png") + "</sub>" + img("whitespace.png") + "x");
+    plain("raised infinity span", R"(x^\\infty^)", "x" + span("<sup>&#8734;</sup>"));
+    row("overbar digit picture", R"(\=1)", img("bar1.png"));
+    plain("overbar digit without pictures", R"(\=1)", "&#175;1");
+    row("plus-minus picture", "+-", img("plusmn.png"));
+    plain("plus-minus character", "+- &plusmn;", "&#177; &plusmn;");
+    row("minus-plus picture", "-+", img("mnplus.png"));
+    plain("minus-plus span", "-+", span("&#8723;"));
+    row("arrow reference picture", "&#0008594;", img("rarr.png"));
+
+    // Accented letters, Greek and other characters, operators, technical characters.
+    row("diaeresis", R"(Schr\"odinger)", "Schr&#246;dinger");
+    row("acute by letter case", R"(\'E\'e)", "&#201;&#233;");
+    row("caron", R"(Ko\<sice)", "Ko&#353;ice");
+    row("sharp s", R"(Stra\&se)", "Stra&#223;e");
+    row("acute without a code stays", R"(\'G)", R"(\'G)");
+    row("ring code without a letter is a degree sign", R"(\%C)", "&#176;C");
+    row("breve code without a row", R"(\(E)", "&#728;E");
+    row("latin entity", "&ETH;&Eth;", "&#208;&Eth;");
+    row("greek small letter", R"(\a)", span("&#945;"));
+    row("greek capital like a latin one", R"(\A)", "A");
+    row("greek capital omega", R"(\W)", span("&#937;"));
+    row("Delta and Rho plain", R"(\D\R)", "&#916;&#929;");
+    row("micro sign, not mu", R"(5 \mm)", "5 &#181;m");
+    row("a code is two characters", R"(\alpha)", span("&#945;") + "lpha");
+    row("raised greek letter", R"(^\a^)", span("<sup>&#945;</sup>"));
+    row("dashes", "1--2 a---b ----", "1&#8211;2 a&#8212;b &#8212;-");
+    row("ellipsis", "so....", "so&#183;&#183;&#183;.");
+    row("cyrillic", "&Bcy;&BCY;", span("&#1041;") + "&BCY;");
+    row("unit space", "5&unitsp;K", "5 K");
+    row("operator", "&forall;x", span("&#8704;") + "x");
+    row("operators by letter case", "&Lt;&lE;", span("&#8810;") + span("&#8806;"));
+    row("circled dot code", R"(a\.ob)", "a" + span("&#8857;") + "b");
+    row("private-use character", "&And;", span("&#58228;"));
+    row("star in a superscript", "x^&starf;^", "x" + span("<sup>&#9733;</sup>"));
+    row("entity without its semicolon stays", "&forall x", "&forall x");
+    row("backslash before a star name is the sharp s", R"(\&star;)", "&#223;tar;");
+
+    // Unbalanced markup still converts, and says so.
+    QTest::newRow("single caret") << "x^2" << true << "x<sup>2" << false
+                                  << "Warning: mismatched ^<br>Mismatched ^ in paragraph 1<br>";
+    QTest::newRow("single tilde in the second paragraph")
+        << "a\n\nb~c" << true << "a</p><p>b<sub>c" << false
+        << "Warning: mismatched ~<br>Mismatched ~ in paragraph 2<br>";
+    QTest::newRow("italic left open") << "<i>x" << true << "<i>x" << false << QString();
+    QTest::newRow("bold closed twice") << "<b>x</b></b>" << true << "<b>x</b></b>" << false << QString();
+}
+
+void CifToHtmEntsTest::ciftohtmEnts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, pictures);
+    QFETCH(QString, html);
+    QFETCH(bool, ok);
+    QFETCH(QString, log);
+    QWidget owner;
+    cifToHtm layer(&owner);
+    layer.exportMode = !pictures;
+    bool converted = !ok;
+    const QString result = layer.ciftohtmEnts(text, appFolder, &converted);
+    QCOMPARE(result, html);
+    QCOMPARE(converted, ok);
+    QCOMPARE(layer.logWindow->logText(), log);
+    QVERIFY(!result.contains(QLatin1String("/Kestrow_APPDIR/")));
+}
+
+void CifToHtmEntsTest::scriptAttributesDropped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("script address in a link") << "<a href=\"javascript:alert(1)\">x</a>" << "<A>x</A>";
+    QTest::newRow("event handler on a picture") << "<img src=x.png onerror=alert(1)>" << "<img src=x.png>";
+    QTest::newRow("handler in capitals in single quotes") << "<td OnClick='go()' width=3>" << "<td width=3>";
+    QTest::newRow("slash as separator") << "<font/onmouseover=alert(1) color=red>a</font>"
+                                        << "<font color=red>a</font>";
+    QTest::newRow("handler after a quoted value without a blank")
+        << "<a href=\"x\"onclick=\"y\">t</a>" << "<A href=\"x\">t</A>";
+    QTest::newRow("address with a character reference and a tab")
+        << "<a href=\"jav&#x61;\tscript:alert(1)\">t</a>" << "<A>t</A>";
+    QTest::newRow("address in mixed case after blanks") << "<a href=\"  JaVaScRiPt:x\">t</a>" << "<A>t</A>";
+    QTest::newRow("vbscript address") << "<a href=vbscript:x>t</a>" << "<A>t</A>";
+    QTest::newRow("quoted greater-than does not end the tag")
+        << "<a href=\"a>b\" onclick=x>t</a>" << "<A href=\"a>b\">t</A>";
+    QTest::newRow("tag the closing stage re-admits") << R"(\<img height=12 src=x onload=y>)"
+                                                     << R"(\<img height=12 src=x>)";
+    QTest::newRow("harmless attributes stay")
+        << "<a href=\"http://example.org/on.html\" name=one title=\"on\">t</a>"
+        << "<A href=\"http://example.org/on.html\" name=one title=\"on\">t</A>";
+    QTest::newRow("escaped tags are text") << "<x onclick=y>" << "&lt;x onclick=y>";
+}
+
+void CifToHtmEntsTest::scriptAttributesDropped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QWidget owner;
+    cifToHtm layer(&owner);
+    bool ok = false;
+    QCOMPARE(layer.ciftohtmEnts(text, appFolder, &ok), html);
+}
+
+void CifToHtmEntsTest::flagsFollowEachConversion()
+{
+    QWidget owner;
+    cifToHtm layer(&owner);
+    bool ok = false;
+    layer.ciftohtmEnts("x^2", appFolder, &ok);
+    QVERIFY(!ok);
+    QVERIFY(layer.updatesSuspended);
+    QVERIFY(layer.mismatchedMarkup);
+    layer.ciftohtmEnts("x^2^", appFolder, &ok);
+    QVERIFY(ok);
+    QVERIFY(!layer.updatesSuspended);
+    QVERIFY(layer.mismatchedMarkup); // only the main window clears it
+    layer.ciftohtmEnts("<i>x", appFolder, &ok);
+    QVERIFY(!ok);
+    QVERIFY(layer.updatesSuspended);
+}
+
+KESTROW_TEST(CifToHtmEntsTest)
+#include "ciftohtmentstest.moc"

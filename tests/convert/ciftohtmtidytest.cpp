@@ -1,0 +1,76 @@
+#include "convert/ciftohtm.h"
+
+#include "testrunner.h"
+
+#include <QTest>
+
+// HTML tidying and data-block names in HTML.
+class CifToHtmTidyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupHtml_data();
+    void cleanupHtml();
+    void blockNames_data();
+    void blockNames();
+    void blockNameBackLeavesOtherReferences();
+};
+
+void CifToHtmTidyTest::cleanupHtml_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("blank after italic start") << "a<i> b</i> c" << "a <i>b</i> c";
+    QTest::newRow("blank before italic end") << "a<i>b </i>c" << "a<i>b</i> c";
+    QTest::newRow("blank on both sides gives two") << "a <i> b" << "a  <i>b";
+    QTest::newRow("line break and blanks after bold") << "x<b>\n  y" << "x <b>y";
+    QTest::newRow("blanks before bold end") << "x<b>y   </b>z" << "x<b>y</b> z";
+    QTest::newRow("capital tags untouched") << "x<I> y" << "x<I> y";
+    QTest::newRow("italic pair in src") << "<img src=\"a<i>b</i>c.png\">" << "<img src=\"abc.png\">";
+    QTest::newRow("bold in capital HREF") << "<A HREF=\"x<b>y</b>\">t</A>" << "<A HREF=\"xy\">t</A>";
+    QTest::newRow("blank kept inside the value") << "<a href=\"x<i> y\">" << "<a href=\"x y\">";
+    QTest::newRow("capital tag in value stays") << "<a href=\"x<I>y\">" << "<a href=\"x<I>y\">";
+    QTest::newRow("single quotes stay") << "<a href='x<i>y'>" << "<a href='x<i>y'>";
+    QTest::newRow("empty value stays") << "<a href=\"\"><i>y</i>" << "<a href=\"\"><i>y</i>";
+    QTest::newRow("no blank before the name") << "<a\"href=\"x<i>y\">" << "<a\"href=\"x<i>y\">";
+    QTest::newRow("second attribute after a cleaned one")
+        << "<img src=\"<i>a</i>\"> <a href=\"b<b>c</b>\">" << "<img src=\"a\"> <a href=\"bc\">";
+}
+
+void CifToHtmTidyTest::cleanupHtml()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    cifToHtm::cleanupHtml(&before);
+    QCOMPARE(before, after);
+}
+
+void CifToHtmTidyTest::blockNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("plain name") << "I_compound1" << "I_compound1";
+    QTest::newRow("markup characters") << "x^2~y" << "x&#94;2&#126;y";
+    QTest::newRow("quotes and brackets") << "a\"b'c<d>e\\f" << "a&#34;b&#39;c&#60;d&#62;e&#92;f";
+    QTest::newRow("ampersand kept") << "R&D" << "R&D";
+}
+
+void CifToHtmTidyTest::blockNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, html);
+    QCOMPARE(cifToHtm::datablockIdToHtm(name), html);
+    QCOMPARE(cifToHtm::datablockIdFromHtm(html), name);
+}
+
+void CifToHtmTidyTest::blockNameBackLeavesOtherReferences()
+{
+    // A name that already holds a reference literally comes back with the
+    // character in its place; references outside the table stay.
+    QCOMPARE(cifToHtm::datablockIdFromHtm(cifToHtm::datablockIdToHtm("a&#94;b")), QStringLiteral("a^b"));
+    QCOMPARE(cifToHtm::datablockIdFromHtm("&#38;&amp;"), QStringLiteral("&#38;&amp;"));
+}
+
+KESTROW_TEST(CifToHtmTidyTest)
+#include "ciftohtmtidytest.moc"

@@ -1,0 +1,134 @@
+#include "dialogs/logform.h"
+
+#include "testrunner.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+class LogFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linkJumps_data();
+    void linkJumps();
+    void cursorMovesOfTheLogItselfJumpNowhere();
+    void viewAndStoredLog();
+    void messageDoesNotInheritFormat();
+
+private:
+    // Clicks into the middle of the only link of the view, with the focus in it.
+    static void clickLink(logForm *log);
+};
+
+void LogFormTest::clickLink(logForm *log)
+{
+    log->show();
+    QApplication::setActiveWindow(log);
+    log->view()->setFocus();
+    QTRY_VERIFY(log->view()->hasFocus());
+    const QString plain = log->view()->toPlainText();
+    const int at = plain.indexOf(QLatin1String("LINK"));
+    QTextCursor cursor(log->view()->document());
+    cursor.setPosition(at + 2);
+    log->view()->setTextCursor(cursor);
+}
+
+void LogFormTest::linkJumps_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("line link") << "line 12" << "line" << "12";
+    QTest::newRow("line link with blanks around") << "  line 12 " << "line" << "12";
+    QTest::newRow("bare position") << "12" << "position" << "12";
+    QTest::newRow("capital L") << "Line 12" << "" << "";
+    QTest::newRow("letter after the digits") << "line 12a" << "" << "";
+    QTest::newRow("bare word line") << "line" << "" << "";
+    QTest::newRow("item link") << "item mydata _cell_length_a" << "href" << "mydata _cell_length_a";
+    QTest::newRow("block link") << "block data_mydata" << "href" << "data_mydata";
+    QTest::newRow("block name with apostrophe, as the report writes it") << "block data_a&#39;b" << "href"
+                                                                            << "data_a'b";
+    QTest::newRow("other address") << "http://example.org" << "" << "";
+}
+
+void LogFormTest::linkJumps()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, signal);
+    QFETCH(QString, argument);
+    QWidget window;
+    auto *log = new logForm(&window);
+    QSignalSpy lines(log, &logForm::lineclicked);
+    QSignalSpy positions(log, &logForm::lineposclicked);
+    QSignalSpy targets(log, &logForm::hrefclicked);
+    log->addMessage(QStringLiteral("before <a href=\"%1\">LINK</a> after").arg(href));
+    clickLink(log);
+
+    QCOMPARE(lines.count(), signal == "line" ? 1 : 0);
+    QCOMPARE(positions.count(), signal == "position" ? 1 : 0);
+    QCOMPARE(targets.count(), signal == "href" ? 1 : 0);
+    if (signal == "line")
+        QCOMPARE(lines.at(0).at(0).toInt(), argument.toInt());
+    else if (signal == "position")
+        QCOMPARE(positions.at(0).at(0).toInt(), argument.toInt());
+    else if (signal == "href")
+        QCOMPARE(targets.at(0).at(0).toString(), argument);
+}
+
+void LogFormTest::cursorMovesOfTheLogItselfJumpNowhere()
+{
+    logForm log;
+    QSignalSpy lines(&log, &logForm::lineclicked);
+    QSignalSpy changed(&log, &logForm::logchanged);
+    log.addMessage(QStringLiteral("<a href=\"line 3\">line 3</a>"));
+    log.scrollToTop();
+    QCOMPARE(lines.count(), 0);
+    QCOMPARE(changed.count(), 1);
+}
+
+void LogFormTest::viewAndStoredLog()
+{
+    logForm log;
+    QSignalSpy changed(&log, &logForm::logchanged);
+    log.addMessage(QStringLiteral("first"));
+    log.addMessage(QStringLiteral("second"));
+    log.setMessage(QStringLiteral("<p>report</p>"));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(log.view()->toPlainText(), QStringLiteral("report"));
+    QCOMPARE(log.logText(), QStringLiteral("first<br>second<br><p>report</p>"));
+
+    QTest::mouseClick(log.findChild<QPushButton *>(QStringLiteral("ShowAllMsgs")), Qt::LeftButton);
+    QCOMPARE(log.view()->toPlainText(), QStringLiteral("first\nsecond\n\nreport"));
+
+    QTest::mouseClick(log.findChild<QPushButton *>(QStringLiteral("ClearMsgs")), Qt::LeftButton);
+    QVERIFY(log.view()->toPlainText().isEmpty());
+    log.addMessage(QStringLiteral("third"));
+    QCOMPARE(log.view()->toPlainText(), QStringLiteral("third"));
+    QVERIFY(log.logText().endsWith(QLatin1String("report</p>third<br>")));
+
+    log.delMessages();
+    QTest::mouseClick(log.findChild<QPushButton *>(QStringLiteral("ShowAllMsgs")), Qt::LeftButton);
+    QVERIFY(log.view()->toPlainText().isEmpty());
+    QVERIFY(log.logText().isEmpty());
+}
+
+void LogFormTest::messageDoesNotInheritFormat()
+{
+    logForm log;
+    log.addMessage(QStringLiteral("<b><font color=red>warning"));
+    log.addMessage(QStringLiteral("plain"));
+    const QTextBlock last = log.view()->document()->lastBlock();
+    QCOMPARE(last.text(), QStringLiteral("plain"));
+    const QTextCharFormat format = last.begin().fragment().charFormat();
+    QVERIFY(format.fontWeight() != QFont::Bold);
+    QVERIFY(format.foreground().color() != QColor(Qt::red));
+}
+
+KESTROW_TEST(LogFormTest)
+#include "logformtest.moc"

@@ -1,0 +1,202 @@
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+
+#include "testrunner.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
+
+namespace
+{
+
+// Gives the tests the panes' protected handlers.
+class cifPane : public cifTextEdit
+{
+public:
+    cifPane() : cifTextEdit(nullptr) {}
+    using cifTextEdit::contextMenuEvent;
+    using cifTextEdit::insertFromMimeData;
+};
+
+class htmPane : public htmTextEdit
+{
+public:
+    htmPane() : htmTextEdit(nullptr) {}
+    using htmTextEdit::insertFromMimeData;
+    using htmTextEdit::keyPressEvent;
+    using htmTextEdit::mouseMoveEvent;
+    using htmTextEdit::mouseReleaseEvent;
+};
+
+QMimeData *textData(const QString &text, const QString &html = QString())
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    if (!html.isEmpty())
+        data->setHtml(html);
+    return data;
+}
+
+} // namespace
+
+class CifTextEditTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paste_data();
+    void paste();
+    void contextMenuMovesCursorOnlyWithoutSelection();
+};
+
+void CifTextEditTest::paste_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("Greek small alpha") << QStringLiteral("\u03B1 angle") << QString() << "\\a angle";
+    QTest::newRow("accented letter") << QStringLiteral("Universit\u00E4t") << QString() << "Universit\\\"at";
+    QTest::newRow("unmapped character outside Latin-1") << QStringLiteral("5 \u20AC") << QString() << "5 ?";
+    QTest::newRow("CIF markup passes unchanged") << "C~13~H \\a" << QString() << "C~13~H \\a";
+    QTest::newRow("HTML gives its plain text") << "bold" << "<html><body><b>bold</b></body></html>" << "bold";
+}
+
+void CifTextEditTest::paste()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QFETCH(QString, inserted);
+    cifPane pane;
+    pane.setPlainText(QStringLiteral("ab"));
+    QTextCursor cursor = pane.textCursor();
+    cursor.setPosition(1);
+    pane.setTextCursor(cursor);
+    std::unique_ptr<QMimeData> data(textData(text, html));
+    pane.insertFromMimeData(data.get());
+    QCOMPARE(pane.toPlainText(), "a" + inserted + "b");
+}
+
+void CifTextEditTest::contextMenuMovesCursorOnlyWithoutSelection()
+{
+    cifPane pane;
+    pane.resize(300, 200);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.setPlainText(QStringLiteral("first line\nsecond line"));
+    QSignalSpy asked(&pane, &cifTextEdit::showCifPopup);
+    QTextCursor second(pane.document());
+    second.setPosition(14);
+    const QPoint onSecond = pane.cursorRect(second).center();
+
+    QContextMenuEvent click(QContextMenuEvent::Mouse, onSecond);
+    pane.contextMenuEvent(&click);
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(pane.textCursor().blockNumber(), 1);
+
+    QTextCursor selection(pane.document());
+    selection.setPosition(0);
+    selection.setPosition(5, QTextCursor::KeepAnchor);
+    pane.setTextCursor(selection);
+    pane.contextMenuEvent(&click);
+    QCOMPARE(asked.count(), 2);
+    QCOMPARE(pane.textCursor().selectedText(), QStringLiteral("first"));
+}
+
+class HtmTextEditTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paste_data();
+    void paste();
+    void readOnlyPaneTakesNothing();
+    void linkSignals();
+    void keyReportedBeforeTheTextChanges();
+};
+
+void HtmTextEditTest::paste_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("whole HTML document") << "x" << "<html><body><b>strong</b></body></html>" << true << "strong";
+    QTest::newRow("fragment marker") << "x" << "<!--StartFragment--><b>strong</b>" << true << "strong";
+    QTest::newRow("HTML with a table: its text") << "cell text" << "<html><table><tr><td><b>cell</b></td></tr></table>"
+                                                 << false << "cell text";
+    QTest::newRow("fragment without markers: its text") << "plain words" << "<b>plain</b>" << false << "plain words";
+    QTest::newRow("markup in plain text takes effect, lines fold") << "<b>a</b>\nb" << QString() << true << "a b";
+}
+
+void HtmTextEditTest::paste()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QFETCH(bool, bold);
+    QFETCH(QString, plain);
+    htmPane pane;
+    std::unique_ptr<QMimeData> data(textData(text, html));
+    pane.insertFromMimeData(data.get());
+    QCOMPARE(pane.toPlainText(), plain);
+    QTextCursor first(pane.document());
+    first.setPosition(1);
+    QCOMPARE(first.charFormat().fontWeight() == QFont::Bold, bold);
+}
+
+void HtmTextEditTest::readOnlyPaneTakesNothing()
+{
+    htmPane pane;
+    pane.setReadOnly(true);
+    std::unique_ptr<QMimeData> data(textData(QStringLiteral("text"), QStringLiteral("<html><b>x</b></html>")));
+    pane.insertFromMimeData(data.get());
+    QVERIFY(pane.toPlainText().isEmpty());
+}
+
+void HtmTextEditTest::linkSignals()
+{
+    htmPane pane;
+    pane.resize(400, 200);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.setHtml(QStringLiteral("<p>text <a href=\"zunaCifINFO _funding\">info</a> more</p>"));
+    QSignalSpy hover(&pane, &htmTextEdit::anchorMouseover);
+    QSignalSpy clicked(&pane, &htmTextEdit::anchorClicked);
+    QTextCursor inLink(pane.document());
+    inLink.setPosition(7);
+    const QPoint onLink = pane.cursorRect(inLink).center();
+
+    QMouseEvent move(QEvent::MouseMove, onLink, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    pane.mouseMoveEvent(&move);
+    QCOMPARE(hover.count(), 1);
+    QCOMPARE(hover.at(0).at(1).toString(), QStringLiteral("zunaCifINFO _funding"));
+    QCOMPARE(pane.viewport()->cursor().shape(), Qt::PointingHandCursor);
+
+    QMouseEvent release(QEvent::MouseButtonRelease, onLink, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    pane.mouseReleaseEvent(&release);
+    QCOMPARE(clicked.count(), 1);
+
+    QMouseEvent away(QEvent::MouseMove, QPoint(390, 190), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    pane.mouseMoveEvent(&away);
+    QCOMPARE(hover.count(), 1);
+    QCOMPARE(pane.viewport()->cursor().shape(), Qt::IBeamCursor);
+}
+
+void HtmTextEditTest::keyReportedBeforeTheTextChanges()
+{
+    htmPane pane;
+    QString seen = QStringLiteral("not called");
+    connect(&pane, &htmTextEdit::keyPressed, this, [&](QKeyEvent *) { seen = pane.toPlainText(); });
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    pane.keyPressEvent(&key);
+    QCOMPARE(seen, QString());
+    QCOMPARE(pane.toPlainText(), QStringLiteral("a"));
+}
+
+KESTROW_TEST(CifTextEditTest)
+KESTROW_TEST(HtmTextEditTest)
+#include "panestest.moc"
