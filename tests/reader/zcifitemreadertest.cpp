@@ -23,6 +23,7 @@ private slots:
     void endOfStreamInTextField();
     void markers_data();
     void markers();
+    void markersOfConvertedTripleQuotes();
     void setAside();
     void rules();
     void checks();
@@ -158,6 +159,18 @@ void ZCifItemReaderTest::markers()
     parser.tagging = true;
     QList<zCifReport> reports;
     QCOMPARE(read(&parser, "data_x\n" + text, &reports), ZCIF::tag_db + "data_x\n" + tagged);
+}
+
+void ZCifItemReaderTest::markersOfConvertedTripleQuotes()
+{
+    // The token of a triple-quoted value written as a text field is that
+    // text field, however many blanks stood before the quotes.
+    using namespace ZCIF;
+    zCifParser parser(0, QString());
+    parser.tagging = true;
+    QList<zCifReport> reports;
+    const QString text = read(&parser, "#\\#CIF_2.0\ndata_x\n_a     '''x'''\n", &reports);
+    QVERIFY(text.endsWith(tag_dn + "_a\n" + tag_dv + ";x\n;" + tag_dv_end + "\n"));
 }
 
 void ZCifItemReaderTest::setAside()
