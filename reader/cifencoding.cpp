@@ -1,5 +1,6 @@
 #include "reader/cifencoding.h"
 
+#include <QIODevice>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -45,6 +46,33 @@ bool CifEncoding::isValidUtf8(const QByteArray &bytes)
         p += follow + 1;
     }
     return true;
+}
+
+bool CifEncoding::isValidUtf8(QIODevice *device)
+{
+    if (!device->seek(0))
+        return false;
+    QByteArray carried;
+    bool valid = true;
+    while (valid && !device->atEnd()) {
+        QByteArray piece = carried + device->read(1 << 20);
+        // Keep a sequence that the piece cuts off for the next piece.
+        int cut = piece.size();
+        for (int back = 1; back <= 3 && back <= piece.size(); ++back) {
+            const unsigned char c = static_cast<unsigned char>(piece.at(piece.size() - back));
+            if ((c & 0xC0) == 0xC0) {
+                const int length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+                if (back < length)
+                    cut = piece.size() - back;
+                break;
+            }
+            if ((c & 0xC0) != 0x80)
+                break;
+        }
+        carried = device->atEnd() ? QByteArray() : piece.mid(cut);
+        valid = isValidUtf8(device->atEnd() ? piece : piece.left(cut));
+    }
+    return device->seek(0) && valid;
 }
 
 QTextCodec *CifEncoding::codecFor(const QByteArray &bytes)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
 class QTextCodec;
 class QTextStream;
 
@@ -14,6 +15,9 @@ class QTextStream;
 namespace CifEncoding {
 
 bool isValidUtf8(const QByteArray &bytes);
+// The same for a whole file, read in pieces from its start; the device is
+// left at its start again. False when it cannot be read.
+bool isValidUtf8(QIODevice *device);
 
 // The UTF-8 or the Latin-1 codec, by the rule above.
 QTextCodec *codecFor(const QByteArray &bytes);

@@ -93,14 +93,20 @@ public:
     QString skeletonText;
 
 private:
+    // The checker once the alias, the rules (in file order) and the
+    // definition (null when there is none) of the name are known; the loop
+    // reader looks them up once per column.
+    QString checkResolved(const QString &name, const QString &key, const QList<zCifValueReplacement> &rules,
+                          const pDicData *definition, QString *value, QString *delimiter);
+    const pDicData *definitionOf(const QString &key) const;
+    QList<zCifValueReplacement> rulesOf(const QString &key) const;
+    QString keyOf(const QString &name) const;
     QString checkNumber(const QString &name, const pDicData &definition, QString *value, QString *delimiter,
                         const QString &trimmed);
     bool removedByRules(const QString &dataName);
     bool matchesRequest(const QString &dataName);
     QString rebuildLoop(const QStringList &names, const QStringList &values, const QList<bool> &kept, int width,
                         bool blankBeforeFirst) const;
-
-    QRegExp numberPattern;
 };
 
 #endif

@@ -3,6 +3,8 @@
 
 #include "reader/zcifparser.h"
 
+#include "reader/zcifnumber.h"
+
 #include <QRegExp>
 
 #include <algorithm>
@@ -54,16 +56,39 @@ double suValue(const QString &suText, const QString &mantissa, const QString &ex
 
 QString zCifParser::checkDataValue(const QString &name, QString *value, QString *delimiter)
 {
-    const QString key = aliases.contains(name) ? aliases.value(name) : name;
-    const QString trimmed = value->trimmed();
-    const QString quoted = *delimiter + trimmed + *delimiter;
+    const QString key = keyOf(name);
+    return checkResolved(name, key, rulesOf(key), definitionOf(key), value, delimiter);
+}
 
-    if (valueReplacements.contains(key)) {
-        QList<zCifValueReplacement> rules = valueReplacements.values(key);
-        std::reverse(rules.begin(), rules.end()); // the order of the rule file
+QString zCifParser::keyOf(const QString &name) const
+{
+    const auto alias = aliases.constFind(name);
+    return alias == aliases.constEnd() ? name : alias.value();
+}
+
+QList<zCifValueReplacement> zCifParser::rulesOf(const QString &key) const
+{
+    QList<zCifValueReplacement> rules = valueReplacements.values(key);
+    std::reverse(rules.begin(), rules.end()); // the order of the rule file
+    return rules;
+}
+
+const pDicData *zCifParser::definitionOf(const QString &key) const
+{
+    const auto found = dictionary.constFind(key);
+    return found == dictionary.constEnd() ? nullptr : &found.value();
+}
+
+QString zCifParser::checkResolved(const QString &name, const QString &key, const QList<zCifValueReplacement> &rules,
+                                  const pDicData *definition, QString *value, QString *delimiter)
+{
+    const QString trimmed = value->trimmed();
+    auto quoted = [&]() { return *delimiter + trimmed + *delimiter; };
+
+    if (!rules.isEmpty()) {
         QString text = trimmed;
         QString applied;
-        for (const zCifValueReplacement &rule : qAsConst(rules)) {
+        for (const zCifValueReplacement &rule : rules) {
             QRegExp pattern = rule.pattern;
             if (pattern.indexIn(text) == 0) {
                 text.replace(pattern, rule.replacement);
@@ -78,43 +103,44 @@ QString zCifParser::checkDataValue(const QString &name, QString *value, QString 
         }
     }
 
-    const auto found = dictionary.constFind(key);
-    if (found == dictionary.constEnd())
+    if (!definition)
         return QString();
-    const pDicData &definition = found.value();
-    const bool isChar = definition.type == QLatin1String("char");
-    if (!isChar && definition.type != QLatin1String("numb"))
+    const bool isChar = definition->type == QLatin1String("char");
+    if (!isChar && definition->type != QLatin1String("numb"))
         return QString();
 
     if (trimmed == QLatin1String("?") || trimmed == QLatin1String(".")) {
         if (delimiter->isEmpty())
             return QString();
+        const QString answer = QStringLiteral("REPLACE:Unnecessary delimiters (replace ") + quoted()
+                               + QStringLiteral(" with ") + trimmed + QLatin1Char(')');
         *value = trimmed;
         delimiter->clear();
-        return QStringLiteral("REPLACE:Unnecessary delimiters (replace ") + quoted + QStringLiteral(" with ") + trimmed
-               + QLatin1Char(')');
+        return answer;
     }
     if (!isChar)
-        return checkNumber(name, definition, value, delimiter, trimmed);
+        return checkNumber(name, *definition, value, delimiter, trimmed);
 
-    const QStringList &permitted = definition.enumeration;
+    const QStringList &permitted = definition->enumeration;
     if (permitted.isEmpty())
         return QString();
-    const QString list = permitted.join(QStringLiteral(", "));
+    auto list = [&]() { return permitted.join(QStringLiteral(", ")); };
     if (key == QLatin1String("_atom_site_refinement_flags") || key == QLatin1String("_atom_site.refinement_flags")) {
         for (const QChar c : trimmed) {
             if (!permitted.contains(QString(c)))
                 return QStringLiteral("ERROR:") + trimmed + QStringLiteral(" not a permitted value for ") + name
-                       + QStringLiteral(" (concatenation of ") + list + QLatin1Char(')');
+                       + QStringLiteral(" (concatenation of ") + list() + QLatin1Char(')');
         }
         return QString();
     }
     if (permitted.contains(trimmed)) {
         if (!delimiter->isEmpty() && !trimmed.contains(QLatin1Char(' '))) {
+            const QString answer = QStringLiteral("REPLACE:Unnecessary delimiters for permitted value of ") + name
+                                   + QStringLiteral(" (replace ") + quoted() + QStringLiteral(" with ") + trimmed
+                                   + QLatin1Char(')');
             *value = trimmed;
             delimiter->clear();
-            return QStringLiteral("REPLACE:Unnecessary delimiters for permitted value of ") + name
-                   + QStringLiteral(" (replace ") + quoted + QStringLiteral(" with ") + trimmed + QLatin1Char(')');
+            return answer;
         }
         return QString();
     }
@@ -137,53 +163,51 @@ QString zCifParser::checkDataValue(const QString &name, QString *value, QString 
             return caseCorrection(permitted.at(match));
     }
     return QStringLiteral("ERROR:") + trimmed + QStringLiteral(" not a permitted value for ") + name
-           + QStringLiteral(" (") + list + QLatin1Char(')');
+           + QStringLiteral(" (") + list() + QLatin1Char(')');
 }
 
 QString zCifParser::checkNumber(const QString &name, const pDicData &definition, QString *value,
                                 QString *delimiter, const QString &trimmed)
 {
-    if (numberPattern.isEmpty())
-        numberPattern = QRegExp(
-            QStringLiteral("^([\\+\\-]?[\\d\\.]+)(\\([\\d\\.]+\\))?([Ee][\\+\\-]?\\d{1,3})?(\\([\\d+\\.]+\\))?$"));
-    const QString notANumber = QStringLiteral("ERROR:Value of ") + name + QStringLiteral(" (") + trimmed
-                               + QStringLiteral(") should be a number");
+    auto notANumber = [&]() {
+        return QStringLiteral("ERROR:Value of ") + name + QStringLiteral(" (") + trimmed
+               + QStringLiteral(") should be a number");
+    };
 
     QString v = trimmed;
-    QString message;
-    if (numberPattern.indexIn(v) < 0) {
+    ZCifNumber::Parts parts;
+    if (!ZCifNumber::split(v, &parts)) {
         QString rewritten = v;
         rewritten.remove(QRegExp(QStringLiteral("\\s+")));
         rewritten.replace(QRegExp(QStringLiteral("[xX\\*]10\\^([\\+\\-]?\\d{1,3})\\^")), QStringLiteral("E\\1"));
         rewritten.replace(QRegExp(QStringLiteral("\\\\\\\\times10\\^([\\+\\-]?\\d{1,3})\\^")), QStringLiteral("E\\1"));
-        if (numberPattern.indexIn(rewritten) < 0)
-            return notANumber;
+        if (!ZCifNumber::split(rewritten, &parts))
+            return notANumber();
         v = rewritten;
+        ZCifNumber::split(v, &parts); // the parts refer to v from here on
     }
-    const QString mantissa = numberPattern.cap(1);
-    const QString firstSu = numberPattern.cap(2);
-    const QString exponent = numberPattern.cap(3);
-    const QString secondSu = numberPattern.cap(4);
 
     // The pattern lets through texts such as "1.2.3" that are no number:
     // they fail here rather than counting as 0 in the range test.
     bool isNumber = false;
-    const double number = (mantissa + exponent).toDouble(&isNumber);
+    const double number = parts.exponent.isEmpty() ? parts.mantissa.toDouble(&isNumber)
+                                                    : (parts.mantissa + parts.exponent).toDouble(&isNumber);
     if (!isNumber)
-        return notANumber;
+        return notANumber();
+    QString message;
     if (v != trimmed) {
         message = QStringLiteral("REPLACE:") + trimmed + QStringLiteral(" should be ") + v + QLatin1Char('\n');
         *value = v;
         delimiter->clear();
     }
 
-    QString suText = secondSu;
-    if (!firstSu.isEmpty()) {
-        suText = firstSu;
-        if (!exponent.isEmpty()) {
+    QStringRef suText = parts.lastUncertainty;
+    if (!parts.uncertainty.isEmpty()) {
+        suText = parts.uncertainty;
+        if (!parts.exponent.isEmpty()) {
             message += QStringLiteral("s.u. should follow exponent: ") + name + QLatin1Char(' ') + v
                        + QStringLiteral("?\n");
-            if (!secondSu.isEmpty())
+            if (!parts.lastUncertainty.isEmpty())
                 message += QStringLiteral("Two s.u.'s in ") + v + QStringLiteral("?\n");
         }
     }
@@ -191,7 +215,7 @@ QString zCifParser::checkNumber(const QString &name, const pDicData &definition,
         message += QStringLiteral("s.u. contains decimal point: ") + name + QLatin1Char(' ') + v + QLatin1Char('\n');
 
     if (!definition.min.isEmpty() || !definition.max.isEmpty()) {
-        const double su = suValue(suText, mantissa, exponent);
+        const double su = suValue(suText.toString(), parts.mantissa.toString(), parts.exponent.toString());
         // A limit that is no number sets no bound.
         bool hasLimit = false;
         const double minimum = definition.min.toDouble(&hasLimit);

@@ -287,6 +287,9 @@ zCifData zCifParser::getItem(QTextStream *stream, QString *line, int *next, int 
     *line = itemText;
     if (removed)
         return zCifData();
+    // A long text field grew line by line; keep only what it holds.
+    if (value.capacity() > value.size() + 4096)
+        value.squeeze();
     return zCifData{name, value, delimiter, false, reportLine, -1, -1};
 }
 

@@ -58,8 +58,8 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
     bool reflectionLoop = false;
     int cont = -1;
     QStringList values;
-    QStringList result;
     bool valuesRead = false;
+    bool stored = false; // a loop is to be stored in the block
 
     for (;;) {
         if (needLine) {
@@ -118,7 +118,7 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
         // in front of it rather than copying it.
         rest.prepend(loopText);
         loopText = std::move(rest);
-        result = listForm(names, values);
+        stored = true;
         if (reflectionLoop && values.size() > names.size() && !blocks.isEmpty())
             blocks.last().reflections = true;
         valuesRead = true;
@@ -161,7 +161,6 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
             values = aliasValues;
             replaceLoopText(rebuilt);
             report(reports, entryLine, "REPLACED", currentName, blockName, changes);
-            result = listForm(names, values);
         }
     }
     if (valuesRead && mode > 0 && !deletions.isEmpty()) {
@@ -173,10 +172,8 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
             // A loop that lost only some columns stays a loop of the block,
             // with the columns kept; only a loop that went entirely is gone.
             if (rebuilt.isEmpty()) {
-                result.clear();
+                stored = false;
                 deleted = true;
-            } else {
-                result = listForm(names, values);
             }
         }
     }
@@ -188,7 +185,7 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
             loopText = cont >= 0 ? loopText.mid(cont) : QString();
             cont = 0;
             report(reports, entryLine, "REMOVED", currentName, blockName, QStringLiteral("removed loop"));
-            result.clear();
+            stored = false;
             deleted = true;
         }
     }
@@ -210,7 +207,7 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
                 loopText = protectedName + QLatin1Char(' ') + id + QLatin1Char('\n');
             cont = loopText.size();
             loopText += rest;
-            result.clear();
+            stored = false;
         }
     }
 
@@ -219,5 +216,7 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
     *next = cont;
     *lineNo += loopText.count(QLatin1Char('\n'));
     *line = loopText;
-    return result;
+    if (!stored)
+        return QStringList();
+    return listForm(names, values);
 }

@@ -14,21 +14,69 @@ namespace {
 
 // The values read so far, with where each value's token stands in the
 // values text (-1 when it gets no markers) and how long the token is.
+//
+// Short values that repeat in a column (element symbols, flags, ".", "?")
+// share one string: a large loop holds a million values, many of them the
+// same few words.
 struct LoopValues
 {
+    explicit LoopValues(int columnCount) : recent(qMax(columnCount, 1)) {}
+
     QStringList values;
-    QStringList delimiters;
     QVector<int> starts;
     QVector<int> tokenLengths;
 
     void add(const QString &value, const QString &delimiter, int start, int tokenLength)
     {
-        values.append(value);
-        delimiters.append(delimiter);
+        values.append(shared(value));
+        delimiters.append(delimiterCode(delimiter));
         starts.append(start);
         tokenLengths.append(tokenLength);
     }
+
+    QString delimiter(int k) const
+    {
+        static const QString texts[] = {QString(),           QStringLiteral("'"),   QStringLiteral("\""),
+                                        QStringLiteral(";"), QStringLiteral("'''"), QStringLiteral("\"\"\"")};
+        return texts[int(delimiters.at(k))];
+    }
+
+private:
+    QString shared(const QString &value)
+    {
+        if (value.isEmpty() || value.size() > 16)
+            return value;
+        QStringList &seen = recent[values.size() % recent.size()];
+        for (const QString &earlier : qAsConst(seen)) {
+            if (earlier == value)
+                return earlier;
+        }
+        if (seen.size() == 4)
+            seen.removeFirst();
+        seen.append(value);
+        return value;
+    }
+
+    static char delimiterCode(const QString &delimiter)
+    {
+        if (delimiter.isEmpty())
+            return 0;
+        if (delimiter.size() == 3)
+            return delimiter.at(0) == QLatin1Char('\'') ? 4 : 5;
+        return delimiter == QLatin1String("'") ? 1 : delimiter == QLatin1String("\"") ? 2 : 3;
+    }
+
+    QByteArray delimiters; // one code a value, for texts[] of delimiter()
+    QVector<QStringList> recent; // per column, a few values seen last
 };
+
+// One string per delimiter, shared by every value that has it.
+QString delimiterText(QChar quote)
+{
+    static const QString apostrophe = QStringLiteral("'");
+    static const QString doubleQuote = QStringLiteral("\"");
+    return quote == QLatin1Char('\'') ? apostrophe : doubleQuote;
+}
 
 struct Correction
 {
@@ -80,7 +128,7 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
     int at = 0; // the remainder is current from here on
     bool needLine = current.isEmpty();
     QString valuesText;
-    LoopValues read;
+    LoopValues read(names.size());
     QString open; // ";" while a text field is open, the triple quote while a triple-quoted value is
     bool prefixForm = false;
     QString gathered;
@@ -202,7 +250,7 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
                 const QChar quote = current.at(first);
                 const int close = closingQuote(current, first, cif2Quotes);
                 if (close < 0) {
-                    read.add(current.mid(at), quote, -1, 0);
+                    read.add(current.mid(at), delimiterText(quote), -1, 0);
                     say("ERROR", QStringLiteral("Missing closing delimiter ") + quote);
                     valuesText += current.midRef(at);
                     valuesText += QLatin1Char('\n');
@@ -210,7 +258,7 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
                     continue;
                 }
                 const QString value = current.mid(first + 1, close - first - 1);
-                QString delimiter = quote;
+                QString delimiter = delimiterText(quote);
                 int tokenLength = close + 1 - first;
                 tokenEnd = close + 1;
                 if (cifVersion == 2 && close + 1 < current.size() && !current.at(close + 1).isSpace())
@@ -347,9 +395,23 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
 
     QVector<Correction> corrections;
     if (balanced && checking && !names.isEmpty()) {
-        QVector<bool> known(names.size());
-        for (int column = 0; column < names.size(); ++column)
-            known[column] = dictionary.contains(names.at(column)) || aliases.contains(names.at(column));
+        // What the checker needs of each column, looked up once.
+        struct ColumnCheck
+        {
+            bool known = false;
+            QString key;
+            QList<zCifValueReplacement> rules;
+            const pDicData *definition = nullptr;
+        };
+        QVector<ColumnCheck> columns(names.size());
+        for (int column = 0; column < names.size(); ++column) {
+            ColumnCheck &check = columns[column];
+            const QString &name = names.at(column);
+            check.known = dictionary.contains(name) || aliases.contains(name);
+            check.key = keyOf(name);
+            check.rules = rulesOf(check.key);
+            check.definition = definitionOf(check.key);
+        }
         // Line numbers of reports are counted as the text stands after the
         // earlier corrections: scan forward once, and add what the
         // corrections changed.
@@ -367,19 +429,20 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
         };
         for (int k = 0; k < read.values.size(); ++k) {
             const int column = k % names.size();
-            if (!known.at(column))
+            const ColumnCheck &check = columns.at(column);
+            if (!check.known)
                 continue;
             const QString &name = names.at(column);
             QString value = read.values.at(k);
-            QString delimiter = read.delimiters.at(k);
-            const QString answer = checkDataValue(name, &value, &delimiter);
+            QString delimiter = read.delimiter(k);
+            const QString answer = checkResolved(name, check.key, check.rules, check.definition, &value, &delimiter);
             if (answer.isEmpty())
                 continue;
             const int start = read.starts.at(k);
             const char *level = "WARNING";
             QString message;
             if (answer.startsWith(QLatin1String("REPLACE:")) && mode == 2 && start >= 0) {
-                const QString oldDelimiter = read.delimiters.at(k);
+                const QString oldDelimiter = read.delimiter(k);
                 const QString token = delimiter + value
                                       + (delimiter == QLatin1String(";") ? QStringLiteral("\n") : QString())
                                       + delimiter;

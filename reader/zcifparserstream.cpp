@@ -11,6 +11,10 @@
 
 #include <climits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace ZCifScan;
 
 namespace {
@@ -55,6 +59,20 @@ bool outsideCifCharacterSet(const QString &text)
             return true;
     }
     return false;
+}
+
+// A loop or text field this long (characters) leaves large working
+// buffers behind once it is read.
+constexpr int bulkyText = 1 << 22;
+
+// Gives memory freed after reading a large element back to the system. The
+// C library keeps freed blocks for reuse, and the working buffers of a
+// large loop would otherwise stay part of the program's memory for good.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -196,6 +214,10 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             ++lineCounter;
         text += line;
         text += lineEnd;
+        if (line.size() > bulkyText) {
+            line = QString();
+            releaseFreedMemory();
+        }
     }
 
     if (!blocks.isEmpty())

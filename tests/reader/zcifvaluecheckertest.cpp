@@ -1,3 +1,4 @@
+#include "reader/zcifnumber.h"
 #include "reader/zcifparser.h"
 
 #include "testrunner.h"
@@ -16,6 +17,7 @@ private slots:
     void check_data();
     void check();
     void requestedReplacements();
+    void numberScanMatchesThePattern();
     void dictionaryException_data();
     void dictionaryException();
     void nullvalue();
@@ -140,6 +142,44 @@ void ZCifValueCheckerTest::requestedReplacements()
     // No rule applies: the definition decides.
     value = QStringLiteral("nope");
     QVERIFY(rules.checkDataValue("_test_flag", &value, &delimiter).startsWith("ERROR:nope not a permitted value"));
+}
+
+void ZCifValueCheckerTest::numberScanMatchesThePattern()
+{
+    // Every text over the pattern's characters, up to five long, and a
+    // sample of longer ones: the scan finds what the expression finds.
+    QRegExp pattern("^([\\+\\-]?[\\d\\.]+)(\\([\\d\\.]+\\))?([Ee][\\+\\-]?\\d{1,3})?(\\([\\d+\\.]+\\))?$");
+    const QString alphabet = QStringLiteral("1.+-()E ") + QChar(0x0663);
+    QStringList texts{QString()};
+    for (int length = 1, first = 0; length <= 5; ++length) {
+        const int last = texts.size();
+        for (int k = first; k < last; ++k) {
+            for (const QChar c : alphabet)
+                texts.append(texts.at(k) + c);
+        }
+        first = last;
+    }
+    quint32 state = 7;
+    for (int k = 0; k < 20000; ++k) {
+        QString text;
+        const QString digits = QStringLiteral("0123456789.(+E)-e");
+        for (int n = 4 + k % 12; n > 0; --n) {
+            state = state * 1103515245u + 12345u;
+            text += digits.at((state >> 16) % digits.size());
+        }
+        texts.append(text);
+    }
+    for (const QString &text : qAsConst(texts)) {
+        ZCifNumber::Parts parts;
+        const bool matched = ZCifNumber::split(text, &parts);
+        QCOMPARE(matched, pattern.indexIn(text) == 0);
+        if (!matched)
+            continue;
+        QCOMPARE(parts.mantissa.toString(), pattern.cap(1));
+        QCOMPARE(parts.uncertainty.toString(), pattern.cap(2));
+        QCOMPARE(parts.exponent.toString(), pattern.cap(3));
+        QCOMPARE(parts.lastUncertainty.toString(), pattern.cap(4));
+    }
 }
 
 void ZCifValueCheckerTest::dictionaryException_data()

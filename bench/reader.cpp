@@ -1,0 +1,162 @@
+// Reader benchmark: reads a generated 20 MB small-molecule CIF (atom-site
+// and geometry loops of 100 000 rows each and a long text field) in check
+// mode 0 and in check mode 1 with the core dictionaries loaded, and loads
+// the macromolecular dictionary. Prints MB/s and peak memory.
+//
+//   bench_reader                 all runs, each in a process of its own
+//   bench_reader --run KIND FILE one run (KIND: mode0, mode1, mode1-shared)
+//   bench_reader --write FILE    writes the generated CIF, for profiling
+
+#include "reader/cifencoding.h"
+#include "reader/zcifparser.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTextCodec>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// Resident memory of this process, now or at its peak so far, in bytes.
+qint64 memory(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+QByteArray generate()
+{
+    QByteArray text;
+    text.reserve(21 * 1024 * 1024);
+    text += "#\\#CIF_1.1\ndata_bench\n_chemical_formula_sum 'C20 H20 N2 O4'\n_cell_length_a 12.345(2)\n"
+            "_cell_angle_beta 98.76(3)\n_space_group_crystal_system monoclinic\n";
+    text += "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+            "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n_atom_site_occupancy\n"
+            "_atom_site_calc_flag\n_atom_site_refinement_flags_posn\n";
+    for (int k = 0; k < 100000; ++k) {
+        text += "C" + QByteArray::number(k) + " C 0." + QByteArray::number(10000 + k % 89999) + "(3) 0."
+                + QByteArray::number(20000 + k % 79999) + "(4) -0." + QByteArray::number(30000 + k % 69999)
+                + "(2) 0.0" + QByteArray::number(100 + k % 899) + "(5) Uani 1 d .\n";
+    }
+    text += "loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_distance\n"
+            "_geom_bond_site_symmetry_2\n_geom_bond_publ_flag\n";
+    for (int k = 0; k < 100000; ++k)
+        text += "C" + QByteArray::number(k) + " C" + QByteArray::number(k + 1) + " 1." + QByteArray::number(300 + k % 600)
+                + "(" + QByteArray::number(1 + k % 9) + ") . " + (k % 3 ? "no" : "yes") + "\n";
+    text += "loop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
+            "_geom_angle\n_geom_angle_site_symmetry_1\n_geom_angle_site_symmetry_3\n_geom_angle_publ_flag\n";
+    for (int k = 0; k < 100000; ++k)
+        text += "C" + QByteArray::number(k) + " C" + QByteArray::number(k + 1) + " C" + QByteArray::number(k + 2)
+                + " 1" + QByteArray::number(10 + k % 70) + "." + QByteArray::number(k % 10) + "(2) . 2_655 "
+                + (k % 4 ? "no" : "yes") + "\n";
+    text += "_publ_section_comment\n;\n";
+    const QByteArray sentence = "The molecules are linked by weak hydrogen bonds into chains along [010], "
+                                "and the chains pack in layers.\n";
+    while (text.size() < 20 * 1000 * 1000)
+        text += sentence;
+    text += ";\n";
+    return text;
+}
+
+int runOne(const QString &kind, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const double megabytes = file.size() / 1.0e6;
+    // The reader reads the file through a stream, decoded by the rule of
+    // CifEncoding.
+    QTextCodec *codec = QTextCodec::codecForMib(CifEncoding::isValidUtf8(&file) ? 106 : 4);
+
+    QElapsedTimer timer;
+    timer.start();
+    zCifParser parser(kind == QLatin1String("mode1") ? 1 : 0, QString());
+    if (kind == QLatin1String("mode1-shared")) {
+        const QString core = QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/dic/ddl1/cif_core.dic");
+        if (!parser.loadDictionary(core)) {
+            std::printf("%-13s skipped: %s not found\n", qPrintable(kind), qPrintable(core));
+            return 0;
+        }
+    }
+    const qint64 setUp = timer.restart();
+    const qint64 before = memory("VmRSS:");
+
+    QTextStream stream(&file);
+    stream.setAutoDetectUnicode(false);
+    stream.setCodec(codec);
+    QList<zCifReport> reports;
+    const QString text = parser.cifStreamToString(&stream, &reports, kind == QLatin1String("mode0") ? 0 : 1);
+    const qint64 elapsed = timer.elapsed();
+    const qint64 peak = memory("VmHWM:");
+
+    int values = 0;
+    for (const zCifBlock &block : qAsConst(parser.blocks)) {
+        for (const zCifLoop &loop : block.loops)
+            values += loop.listForm.size();
+    }
+    std::printf("%-13s %5.1f MB in %5lld ms: %5.1f MB/s; peak memory %5.1f MB = %4.1f x file (%4.1f MB at the "
+                "start of the read); %d loop entries, %d reports, dictionary %lld ms\n",
+                qPrintable(kind), megabytes, elapsed, megabytes / (elapsed / 1000.0), peak / 1.0e6,
+                peak / 1.0e6 / megabytes, before / 1.0e6, values, int(reports.size()), setUp);
+    return text.isEmpty() ? 1 : 0;
+}
+
+void dictionaryLoad()
+{
+    const QString pdbx = QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_pdbx.dic");
+    if (!QFile::exists(pdbx)) {
+        std::printf("cif_pdbx.dic   skipped: %s not found\n", qPrintable(pdbx));
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    zCifParser parser(0, QString());
+    parser.loadDictionary(pdbx);
+    const qint64 alone = timer.restart();
+    zCifParser mode2(2, QString());
+    std::printf("cif_pdbx.dic  %6.1f MB loaded in %lld ms (%d definitions, %d aliases); reader mode 2 set up in %lld "
+                "ms\n",
+                QFile(pdbx).size() / 1.0e6, alone, int(parser.dictionary.size()), int(parser.aliases.size()),
+                timer.elapsed());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--run"))
+        return runOne(arguments.at(2), arguments.at(3));
+
+    QTemporaryDir dir;
+    const bool writeOnly = arguments.size() == 3 && arguments.at(1) == QLatin1String("--write");
+    const QString fileName = writeOnly ? arguments.at(2) : dir.filePath(QStringLiteral("bench.cif"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(generate()) < 0)
+        return 1;
+    file.close();
+    if (writeOnly)
+        return 0;
+
+    // Each run in a process of its own, so that each peak is its own.
+    for (const char *kind : {"mode0", "mode1", "mode1-shared"}) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(), {"--run", kind, fileName});
+        run.waitForFinished(-1);
+    }
+    dictionaryLoad();
+    return 0;
+}

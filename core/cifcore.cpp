@@ -1,5 +1,0 @@
-#include "core/cifcore.h"
-
-cifCore::cifCore(QWidget *parent) : cifToHtm(parent) {}
-
-cifCore::~cifCore() = default;

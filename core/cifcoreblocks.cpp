@@ -1,0 +1,213 @@
+#include "core/cifcore.h"
+
+#include "app/cifsyntaxhighlighter.h"
+#include "core/ciftextlines.h"
+
+#include <QRegExp>
+#include <QSyntaxHighlighter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+cifCore::cifCore(QWidget *parent)
+    : cifToHtm(parent), cifObject(nullptr), useCifObject(false), cifDocument(nullptr), cifHighlighter(nullptr),
+      newDicForm(nullptr), lastValueStart(0), lastValueEnd(0)
+{
+}
+
+cifCore::~cifCore() = default;
+
+void cifCore::setTextEdit(QTextDocument *document)
+{
+    cifDocument = document;
+}
+
+int cifCore::findDatablock(const QString &block)
+{
+    // A heading is only taken where the ";" toggle puts the line outside a
+    // text field (or where the field turns out to be a stray ";" line): new
+    // items are written right after the line found, and they must never land
+    // inside a text field.
+    int fieldStart = -1;
+    for (cifTextLines lines(cifDocument); !lines.atEnd(); lines.next()) {
+        const QStringRef raw = lines.text();
+        if (raw.startsWith(QLatin1Char(';')))
+            fieldStart = fieldStart == -1 ? lines.position() : -1;
+        const QStringRef trimmed = raw.trimmed();
+        if (!cifText::isHeading(trimmed) || cifText::firstWord(trimmed).mid(5) != block)
+            continue;
+        if (fieldStart != -1
+            && checkDatanameInTextfield(cifText::firstWord(trimmed).toString(), lines.position(), fieldStart))
+            continue;
+        return lines.position();
+    }
+    return -1;
+}
+
+QString cifCore::findCurrentDatablock(const int &position)
+{
+    if (!cifDocument)
+        return QString();
+    // The text-field state of a line follows from every ";" line above it, so
+    // the walk comes down from the first line: a position inside a text field
+    // then belongs to the block around the field, and a heading-like line
+    // inside a field is never taken for the block's heading.
+    QTextBlock target = cifDocument->findBlock(position);
+    if (!target.isValid())
+        target = cifDocument->begin();
+    const int targetPosition = target.position();
+
+    QString name;
+    bool inTextField = false;
+    QList<QPair<QString, int>> fieldHeadings; // met since the last real heading
+    for (cifTextLines lines(cifDocument); !lines.atEnd() && lines.position() <= targetPosition; lines.next()) {
+        const QStringRef raw = lines.text();
+        if (raw.startsWith(QLatin1Char(';')))
+            inTextField = !inTextField;
+        const QStringRef trimmed = raw.trimmed();
+        if (!cifText::isHeading(trimmed))
+            continue;
+        if (inTextField) {
+            fieldHeadings.append(qMakePair(cifText::firstWord(trimmed).toString(), lines.position()));
+            continue;
+        }
+        name = cifText::firstWord(trimmed).mid(5).toString();
+        fieldHeadings.clear();
+    }
+    for (const auto &heading : fieldHeadings)
+        logTextFieldWarning(heading.first, heading.second);
+    return name;
+}
+
+QList<Cifblock> cifCore::getDatablocks()
+{
+    QList<Cifblock> blocks;
+    if (useCifObject)
+        return readerDatablocks();
+    if (!cifDocument)
+        return blocks;
+
+    int fieldStart = -1;
+    bool structure = false;
+    bool powder = false;
+    bool chargeDensity = false;
+    bool modulated = false;
+    bool blockOpen = false;
+    static const QRegExp geometry(QStringLiteral("_geom_(bond|angle|contact|torsion)_"));
+
+    auto closeBlock = [&](int end) {
+        Cifblock &open = blocks.last();
+        open.structure = structure;
+        open.powder = powder;
+        open.density = chargeDensity;
+        open.modulated = modulated;
+        open.endPos = end;
+        structure = powder = chargeDensity = modulated = false;
+        blockOpen = false;
+    };
+
+    // At most one flag a line, tested in this order.
+    auto flagLine = [&](const QStringRef &trimmed) {
+        if (trimmed.startsWith(QLatin1String("_atom_site_"), Qt::CaseInsensitive)
+            || (trimmed.startsWith(QLatin1String("_geom_"), Qt::CaseInsensitive)
+                && geometry.indexIn(trimmed.toString().toLower()) == 0))
+            structure = true;
+        else if (trimmed.startsWith(QLatin1String("_pd_proc_"), Qt::CaseInsensitive))
+            powder = true;
+        else if (trimmed.startsWith(QLatin1String("_atom_rho_"), Qt::CaseInsensitive))
+            chargeDensity = true;
+        else if (trimmed.startsWith(QLatin1String("_space_group_symop_ssg"), Qt::CaseInsensitive)
+                 || trimmed.startsWith(QLatin1String("_space_group_ssg"), Qt::CaseInsensitive))
+            modulated = true;
+    };
+
+    for (cifTextLines lines(cifDocument); !lines.atEnd(); lines.next()) {
+        const int at = lines.position();
+        const QStringRef raw = lines.text();
+        if (raw.startsWith(QLatin1Char(';')))
+            fieldStart = fieldStart == -1 ? at : -1;
+        const QStringRef trimmed = raw.trimmed();
+        const bool heading = cifText::isHeading(trimmed);
+        const bool lastLine = lines.isLastLine();
+        if (!heading && !lastLine) {
+            if (fieldStart == -1)
+                flagLine(trimmed);
+            continue;
+        }
+
+        const bool inField = fieldStart != -1;
+        if (inField) {
+            const QString word = cifText::firstWord(trimmed).toString();
+            if (checkDatanameInTextfield(word, at, fieldStart)) {
+                logTextFieldWarning(word, at);
+                continue;
+            }
+            fieldStart = -1;
+        }
+        if (!heading) {
+            // The last line. When the text ends without a line break it is a
+            // line of content, and the block ends with it rather than before it.
+            if (!inField)
+                flagLine(trimmed);
+            if (blockOpen)
+                closeBlock(trimmed.isEmpty() ? at - 1 : at + raw.size());
+            continue;
+        }
+        if (blockOpen)
+            closeBlock(at - 1);
+        Cifblock block;
+        block.name = cifText::firstWord(trimmed).mid(5).toString();
+        block.altName = block.name;
+        block.htmlId = datablockIdToHtm(block.name);
+        block.startPos = at;
+        blocks.append(block);
+        blockOpen = true;
+        // A heading on the last line makes a block of that one line.
+        if (lastLine)
+            closeBlock(at + raw.size());
+    }
+    return blocks;
+}
+
+void cifCore::logTextFieldWarning(const QString &word, int position)
+{
+    logmsg(QStringLiteral("Warning: ") + word + QStringLiteral(" found in text field (<a href=\"")
+               + QString::number(position) + QStringLiteral("\">go to line</a>)"),
+           2);
+}
+
+void cifCore::markErrorLine(QTextBlock line, int column)
+{
+    if (!line.isValid())
+        return;
+    line.setUserState(999);
+    auto *data = new syntaxBlockData;
+    cifError error;
+    error.start = column;
+    error.length = qMax(0, line.length() - 1 - column);
+    data->errors.append(error);
+    line.setUserData(data);
+    if (cifHighlighter)
+        cifHighlighter->rehighlightBlock(line);
+}
+
+int cifCore::documentLineStart(int lineNumber) const
+{
+    if (!cifDocument)
+        return 0;
+    const QTextBlock line = cifDocument->findBlockByNumber(lineNumber);
+    return line.isValid() ? line.position() : 0;
+}
+
+QTextCursor cifCore::cursorAfterHeading(int headingPosition)
+{
+    // The start of the line after the heading, by text line rather than by
+    // displayed line (a wrapped heading must not be split); a heading on the
+    // last line gets a line break after it first.
+    QTextCursor cursor(cifDocument);
+    cursor.setPosition(headingPosition);
+    if (!cursor.movePosition(QTextCursor::NextBlock)) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("\n"));
+    }
+    return cursor;
+}

@@ -1,0 +1,168 @@
+#include "core/cifcore.h"
+
+#include "core/ciftextlines.h"
+
+#include <QRegExp>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The digit range of these patterns is 1 to 9, as the data names they were
+// made for are written.
+const QString namesThenValue = QStringLiteral("(_[A-Za-z]+[_\\.][A-Za-z1-9_%\\[\\]\\.]+\\s+)+[^#\\s]");
+const QString nameThenValue = QStringLiteral("_[A-Za-z]+[_\\.][A-Za-z1-9_%\\[\\]\\.]+\\s+[^#\\s]");
+const QString startsWithName = QStringLiteral("_[A-Za-z]+[_\\.][A-Za-z1-9]");
+const QString namesBefore = QStringLiteral("(_[A-Za-z]+[_\\.][A-Za-z1-9_%\\[\\]\\.]+\\s+)+");
+const QString nameAlone = QStringLiteral("_[A-Za-z]+[A-Za-z_\\.]+[\\._A-Za-z0-9%\\[\\]]+(\\s+#|\\s*$)");
+
+bool matchesAtStart(const QRegExp &expression, const QString &text)
+{
+    return expression.indexIn(text) == 0;
+}
+
+// t begins with word (any case) and ends there or goes on with a blank or tab.
+bool beginsWithWord(const QStringRef &t, const QString &word)
+{
+    if (!t.startsWith(word, Qt::CaseInsensitive))
+        return false;
+    if (t.size() == word.size())
+        return true;
+    const QChar next = t.at(word.size());
+    return next == QLatin1Char(' ') || next == QLatin1Char('\t');
+}
+
+} // namespace
+
+int cifCore::findDataname(const QString &block, const QString &dataName)
+{
+    if (!cifDocument)
+        return -1;
+    const QString name = dataName.toLower();
+    const QString heading = QStringLiteral("data_") + block.toLower();
+    const bool everyBlock = heading == QLatin1String("data_brelk");
+    bool inBlock = everyBlock;
+    bool inLoopHeader = false;
+    int loopPosition = -1;
+    int fieldStart = -1;
+
+    const QRegExp headerEndsMany(namesThenValue);
+    const QRegExp headerEndsOne(nameThenValue);
+    const QRegExp nameFirst(startsWithName);
+    const QRegExp behindOthers(namesBefore + name + QStringLiteral("(\\s|$)"));
+
+    for (cifTextLines lines(cifDocument); !lines.atEnd(); lines.next()) {
+        const int at = lines.position();
+        const QStringRef raw = lines.text();
+        if (raw.startsWith(QLatin1Char(';')))
+            fieldStart = fieldStart == -1 ? at : -1;
+        QStringRef t = raw.trimmed();
+
+        if (!inBlock) {
+            if (!beginsWithWord(t, heading))
+                continue;
+            if (fieldStart != -1 && checkDatanameInTextfield(heading, at, fieldStart))
+                logTextFieldWarning(heading, at);
+            else {
+                fieldStart = -1;
+                inBlock = true;
+            }
+            continue;
+        }
+
+        if (cifText::isLoopKeyword(t)) {
+            loopPosition = at;
+            t = t.mid(5).trimmed();
+            inLoopHeader = true;
+        }
+        if (cifText::isHeading(t)) {
+            bool insideField = false;
+            if (fieldStart != -1 && checkDatanameInTextfield(t.toString(), at, fieldStart)) {
+                logTextFieldWarning(t.toString(), at);
+                logmsg(QStringLiteral("Please avoid lines starting with data_ in text fields as they need extra "
+                                      "checking which can slow the program"),
+                       2);
+                insideField = true;
+            }
+            if (!insideField && !everyBlock)
+                return -1;
+        }
+        if (t.startsWith(name, Qt::CaseInsensitive)) {
+            if (!beginsWithWord(t, name))
+                continue;
+            if (fieldStart == -1 || !checkDatanameInTextfield(name, at, fieldStart))
+                return inLoopHeader ? loopPosition : at;
+            logTextFieldWarning(name, at);
+            logmsg(QStringLiteral("Please avoid lines starting with data names in text fields as they need extra "
+                                  "checking which can slow the program"),
+                   2);
+            continue;
+        }
+        if (!inLoopHeader)
+            continue;
+        // Every pattern below begins with "_", so other lines need no matching.
+        const bool underscore = t.startsWith(QLatin1Char('_'));
+        if (underscore) {
+            const QString lower = t.toString().toLower();
+            if (lower.contains(name) && matchesAtStart(behindOthers, lower))
+                return loopPosition;
+            const QString text = t.toString();
+            if (matchesAtStart(headerEndsMany, text) || matchesAtStart(headerEndsOne, text)
+                || !matchesAtStart(nameFirst, text))
+                inLoopHeader = false;
+        } else if (!t.isEmpty() && !t.startsWith(QLatin1Char('#'))) {
+            inLoopHeader = false;
+        }
+    }
+    return -1;
+}
+
+bool cifCore::checkDatanameInTextfield(const QString &text, const int &linePosition, const int &fieldStart)
+{
+    if (!cifDocument)
+        return false;
+    const QRegExp lone(nameAlone);
+    const QTextBlock opening = cifDocument->findBlock(fieldStart);
+    if (!opening.isValid())
+        return false;
+
+    // The field must follow a line that holds only a data name; blank and
+    // comment lines may stand between them.
+    bool afterName = false;
+    for (QTextBlock line = opening.previous(); line.isValid(); line = line.previous()) {
+        const QString trimmed = line.text().trimmed();
+        if (trimmed.startsWith(QLatin1Char('_')) && matchesAtStart(lone, trimmed)) {
+            afterName = true;
+            break;
+        }
+        if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1Char('#')))
+            return false;
+    }
+    if (!afterName)
+        return false;
+
+    // ...and a closing ";" line must follow the line in question.
+    int position = opening.position() + opening.length();
+    QTextBlock before = opening;
+    for (QTextBlock line = opening.next(); line.isValid(); line = line.next()) {
+        if (position > linePosition && line.text().startsWith(QLatin1Char(';'))) {
+            const QString trimmed = text.trimmed();
+            if (before.position() == linePosition && matchesAtStart(lone, trimmed))
+                textFieldDatanames.append(cifText::firstWord(QStringRef(&trimmed)).toString());
+            return true;
+        }
+        position += line.length();
+        before = line;
+    }
+    return false;
+}
+
+bool cifCore::addDataItem(const QString &block, const QString &text)
+{
+    const int heading = findDatablock(block);
+    if (heading == -1)
+        return false;
+    QTextCursor cursor = cursorAfterHeading(heading);
+    cursor.insertText(QStringLiteral("\n") + text + QStringLiteral("\n"));
+    return true;
+}

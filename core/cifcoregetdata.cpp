@@ -1,0 +1,111 @@
+#include "core/cifcore.h"
+
+#include <QTextCursor>
+
+namespace {
+
+bool isNullValue(const QString &value)
+{
+    return value == QLatin1String("?") || value == QLatin1String(".");
+}
+
+} // namespace
+
+QString cifCore::linkItem(const QString &block, const QString &dataName, const QString &shown) const
+{
+    return QStringLiteral("<A href=\"") + datablockIdToHtm(block) + QLatin1Char(' ') + dataName
+           + QStringLiteral("\">") + shown + QStringLiteral("</A>");
+}
+
+QString cifCore::previewText(const QString &dataName, const CifDataItem &item, const int &joinMode)
+{
+    const QString formatted = StandardFormatting(dataName, item.value);
+    if (formatted != QLatin1String("DONOTUPDATE") && formatted != QLatin1String("CIFLOOPITEM"))
+        return formatted;
+    // The value as read is CIF text, not HTML; only a whole loop, which the
+    // lookup itself made into an HTML table, goes in as it is.
+    return item.looped && joinMode != 1 ? item.value : item.value.toHtmlEscaped();
+}
+
+CifDataItem cifCore::getCifDataAlpha(const QString &block, const QString &dataName, const QString &altName1,
+                                     const QString &altName2, const int &joinMode, const int &skipCheck,
+                                     const int &loopMode)
+{
+    CifDataItem result;
+    dicDataItem definition;
+    QStringList candidates(dataName);
+    for (const QString &alternative : {altName1, altName2}) {
+        if (!alternative.isEmpty())
+            candidates.append(alternative);
+    }
+
+    QString firstNull;
+    for (const QString &name : qAsConst(candidates)) {
+        QTextCursor cursor;
+        result = getDatavalue(block, name, joinMode, &cursor, loopMode);
+        if (isNullValue(result.value)) {
+            if (firstNull.isEmpty())
+                firstNull = name;
+            continue;
+        }
+        if (result.value == QLatin1String("NOT FOUND"))
+            continue;
+        result.dataname = name;
+        result.html = linkItem(block, name, previewText(name, result, joinMode));
+        if (skipCheck == 0) {
+            checkCifData(result, &definition);
+            result.dicData = definition;
+        }
+        return result;
+    }
+
+    // Nothing real: a null value still says more than an absent item.
+    const QString chosen = firstNull.isEmpty() ? dataName : firstNull;
+    result.dataname = chosen;
+    result.value = firstNull.isEmpty() ? QStringLiteral("NOT FOUND") : QStringLiteral("?");
+    result.html = linkItem(block, chosen, QStringLiteral("?"));
+    if (skipCheck == 0) {
+        checkCifData(result, &definition);
+        result.dicData = definition;
+    }
+    return result;
+}
+
+CifDataItem cifCore::getCifData(const QString &block, const QString &dataName, const QString &altName1,
+                                const QString &altName2, const int &joinMode, const int &skipCheck,
+                                const int &loopMode)
+{
+    if (useCifObject)
+        return readerCifData(block, dataName);
+
+    const CifDataItem item = getCifDataAlpha(block, dataName, altName1, altName2, joinMode, skipCheck, loopMode);
+    if (item.value != QLatin1String("NOT FOUND") || datablocks.isEmpty())
+        return item;
+
+    // Items missing in a block may live in the blocks it is linked to.
+    Cifblock record = datablocks.first();
+    for (const Cifblock &candidate : qAsConst(datablocks)) {
+        if (candidate.name == block) {
+            record = candidate;
+            break;
+        }
+    }
+    if (!record.powderLink)
+        return item;
+    for (const QString &parent : qAsConst(record.linkListB)) {
+        const CifDataItem found = getCifDataAlpha(parent, dataName, altName1, altName2, joinMode, skipCheck, loopMode);
+        if (!nullvalue(found.value))
+            return found;
+    }
+    QStringList links;
+    CifDataItem last;
+    for (const QString &part : qAsConst(record.linkListC)) {
+        last = getCifDataAlpha(part, dataName, altName1, altName2, joinMode, skipCheck, loopMode);
+        if (last.value != QLatin1String("NOT FOUND"))
+            links.append(last.html);
+    }
+    if (links.isEmpty())
+        return item;
+    last.html = links.join(QStringLiteral("; "));
+    return last;
+}
