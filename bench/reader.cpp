@@ -105,10 +105,12 @@ int runOne(const QString &kind, const QString &fileName)
         for (const zCifLoop &loop : block.loops)
             values += loop.listForm.size();
     }
-    std::printf("%-13s %5.1f MB in %5lld ms: %5.1f MB/s; peak memory %5.1f MB = %4.1f x file (%4.1f MB at the "
-                "start of the read); %d loop entries, %d reports, dictionary %lld ms\n",
-                qPrintable(kind), megabytes, elapsed, megabytes / (elapsed / 1000.0), peak / 1.0e6,
-                peak / 1.0e6 / megabytes, before / 1.0e6, values, int(reports.size()), setUp);
+    // The program's libraries take their share before the read begins; the
+    // read's own share is what it added to that.
+    std::printf("%-13s %5.1f MB in %5lld ms: %5.1f MB/s; memory: %5.1f MB at the start of the read, peak %5.1f MB, "
+                "the read's own %5.1f MB = %4.1f x file; %d loop entries, %d reports, dictionary %lld ms\n",
+                qPrintable(kind), megabytes, elapsed, megabytes / (elapsed / 1000.0), before / 1.0e6, peak / 1.0e6,
+                (peak - before) / 1.0e6, (peak - before) / 1.0e6 / megabytes, values, int(reports.size()), setUp);
     return text.isEmpty() ? 1 : 0;
 }
 

@@ -110,6 +110,7 @@ private:
     QStringList readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
                          int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
                          RestOfLine *rest);
+    // Returns the loop's list form, names included.
     QStringList readLoopValues(const QStringList &names, QTextStream *stream, const QString &source, int start,
                                QString *text, int *next, int *lineNo, QList<zCifReport> *reports, int mode,
                                const QString &blockName, RestOfLine *rest);

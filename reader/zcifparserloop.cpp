@@ -68,7 +68,7 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
     QString currentName;
     bool reflectionLoop = false;
     int cont = -1;
-    QStringList values;
+    QStringList form; // the loop's list form
     bool valuesRead = false;
     bool stored = false; // a loop is to be stored in the block
 
@@ -125,8 +125,8 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
         localLine += loopText.count(QLatin1Char('\n'));
         int end = -1;
         QString valuesText;
-        values = readLoopValues(names, stream, current, at, &valuesText, &end, &localLine, reports, mode, blockName,
-                                rest);
+        form = readLoopValues(names, stream, current, at, &valuesText, &end, &localLine, reports, mode, blockName,
+                              rest);
         current.clear();
         cont = end >= 0 ? end + loopText.size() : -1;
         // The values text may be most of a large file: put the short header
@@ -134,7 +134,7 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
         valuesText.prepend(loopText);
         loopText = std::move(valuesText);
         stored = true;
-        if (reflectionLoop && values.size() > names.size() && !blocks.isEmpty())
+        if (reflectionLoop && form.size() - 1 - names.size() > names.size() && !blocks.isEmpty())
             blocks.last().reflections = true;
         valuesRead = true;
         break;
@@ -168,18 +168,19 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
     if (valuesRead && mode > 1) {
         // Only a loop in which a column took a new name is written anew.
         QStringList aliasNames = names;
-        QStringList aliasValues = values;
+        QStringList aliasValues = form.mid(1 + names.size());
         QString changes;
         const QString rebuilt = processLoopAliases(&aliasNames, &aliasValues, &changes);
         if (!changes.isEmpty()) {
             names = aliasNames;
-            values = aliasValues;
+            form = listForm(names, aliasValues);
             replaceLoopText(rebuilt);
             report(reports, entryLine, "REPLACED", currentName, blockName, changes);
         }
     }
     if (valuesRead && mode > 0 && !deletions.isEmpty()) {
         QString changes;
+        QStringList values = form.mid(1 + names.size());
         const QString rebuilt = processLoopDeletions(&names, &values, &changes);
         if (!changes.isEmpty()) {
             replaceLoopText(rebuilt);
@@ -189,6 +190,8 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
             if (rebuilt.isEmpty()) {
                 stored = false;
                 deleted = true;
+            } else {
+                form = listForm(names, values);
             }
         }
     }
@@ -235,5 +238,5 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
     *text = loopText;
     if (!stored)
         return QStringList();
-    return listForm(names, values);
+    return form;
 }

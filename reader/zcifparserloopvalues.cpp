@@ -20,15 +20,29 @@ namespace {
 // same few words.
 struct LoopValues
 {
-    explicit LoopValues(int columnCount) : recent(qMax(columnCount, 1)) {}
+    // The list starts with the loop's list form: the number of names and the
+    // names. Where each value stands is kept only when markers or checks
+    // need it.
+    LoopValues(const QStringList &names, bool keepPlaces)
+        : first(1 + names.size()), keepPlaces(keepPlaces), recent(qMax(names.size(), 1))
+    {
+        list.append(QString::number(names.size()));
+        list += names;
+    }
 
-    QStringList values;
+    QStringList list;
+    const int first;
     QVector<int> starts;
     QVector<int> tokenLengths;
 
+    int size() const { return list.size() - first; }
+    const QString &value(int k) const { return list.at(first + k); }
+
     void add(const QString &value, const QString &delimiter, int start, int tokenLength)
     {
-        values.append(shared(value));
+        list.append(shared(value));
+        if (!keepPlaces)
+            return;
         delimiters.append(delimiterCode(delimiter));
         starts.append(start);
         tokenLengths.append(tokenLength);
@@ -37,7 +51,7 @@ struct LoopValues
     QString delimiter(int k) const
     {
         static const QString texts[] = {QString(),           QStringLiteral("'"),   QStringLiteral("\""),
-                                        QStringLiteral(";"), QStringLiteral("'''"), QStringLiteral("\"\"\"")};
+                                        QStringLiteral(";"), QStringLiteral("\'\'\'"), QStringLiteral("\"\"\"")};
         return texts[int(delimiters.at(k))];
     }
 
@@ -46,7 +60,7 @@ private:
     {
         if (value.isEmpty() || value.size() > 16)
             return value;
-        QStringList &seen = recent[values.size() % recent.size()];
+        QStringList &seen = recent[size() % recent.size()];
         for (const QString &earlier : qAsConst(seen)) {
             if (earlier == value)
                 return earlier;
@@ -66,6 +80,7 @@ private:
         return delimiter == QLatin1String("'") ? 1 : delimiter == QLatin1String("\"") ? 2 : 3;
     }
 
+    const bool keepPlaces;
     QByteArray delimiters; // one code a value, for texts[] of delimiter()
     QVector<QStringList> recent; // per column, a few values seen last
 };
@@ -116,10 +131,10 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
                                       const QString &blockName)
 {
     QString text;
-    const QStringList values =
+    const QStringList listForm =
         readLoopValues(names, stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
     *line = text;
-    return values;
+    return listForm.mid(1 + names.size());
 }
 
 QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *stream, const QString &source,
@@ -138,7 +153,8 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
     int at = start; // the remainder is current from here on
     bool needLine = at >= current.size();
     QString valuesText;
-    LoopValues read(names.size());
+    const bool checking = mode > 0 && !dictionary.isEmpty();
+    LoopValues read(names, checking || (tagging && mode > 0));
     QString open; // ";" while a text field is open, the triple quote while a triple-quoted value is
     bool prefixForm = false;
     QString gathered;
@@ -367,7 +383,7 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
             read.add(gathered, open, gatherStart, gathered.size() + (prefixForm ? 0 : 1));
         else
             read.add(gathered, targetVersion == 1 ? QStringLiteral(";") : open, -1, 0);
-        const QString column = names.isEmpty() ? QString() : names.at((read.values.size() - 1) % names.size());
+        const QString column = names.isEmpty() ? QString() : names.at((read.size() - 1) % names.size());
         say("ERROR", QStringLiteral("End of file reached while looking for value of ") + column + looped);
     }
     if (valuesText.endsWith(QLatin1Char('\n')) && !(rest && rest->at >= 0))
@@ -382,7 +398,6 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
     if (nextOffset >= 0)
         nextOffset += markerLength;
 
-    const bool checking = mode > 0 && !dictionary.isEmpty();
     if (checking) {
         for (const QString &name : names) {
             if (name == QLatin1String("_vexa_refine_instructions_details")
@@ -399,10 +414,10 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
     }
 
     bool balanced = true;
-    if (names.isEmpty() && !read.values.isEmpty()) {
+    if (names.isEmpty() && read.size() > 0) {
         balanced = false;
         say("ERROR", QStringLiteral("Loop without data names - its values are not stored"));
-    } else if (!names.isEmpty() && read.values.size() % names.size() > 0) {
+    } else if (!names.isEmpty() && read.size() % names.size() > 0) {
         balanced = false;
         say("ERROR", QStringLiteral("Loop imbalance - unable to check this loop further"));
     }
@@ -441,13 +456,13 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
             }
             return entryLine + linesBefore + lineShift;
         };
-        for (int k = 0; k < read.values.size(); ++k) {
+        for (int k = 0; k < read.size(); ++k) {
             const int column = k % names.size();
             const ColumnCheck &check = columns.at(column);
             if (!check.known)
                 continue;
             const QString &name = names.at(column);
-            QString value = read.values.at(k);
+            QString value = read.value(k);
             QString delimiter = read.delimiter(k);
             const QString answer = checkResolved(name, check.key, check.rules, check.definition, &value, &delimiter);
             if (answer.isEmpty())
@@ -467,7 +482,7 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                 level = answer.startsWith(QLatin1String("REPLACE:Unnecessary delimiters")) ? "REPLACEDdelims"
                                                                                              : "REPLACED";
                 message = QStringLiteral("Corrected ") + name + QStringLiteral(" from ")
-                          + QString(oldDelimiter + read.values.at(k) + oldDelimiter)
+                          + QString(oldDelimiter + read.value(k) + oldDelimiter)
                                 .replace(QLatin1Char('\n'), QLatin1Char(' '))
                           + QStringLiteral(" to ") + token;
                 report(reports, line, level, name, blockName, message);
@@ -506,5 +521,5 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
     *next = nextOffset;
     *lineNo += valuesText.count(QLatin1Char('\n'));
     *text = valuesText;
-    return read.values;
+    return read.list;
 }

@@ -36,8 +36,15 @@ inline bool reservedOrNameAt(const QString &text, int at)
 {
     if (at >= text.size())
         return false;
-    return text.at(at) == QLatin1Char('_') || hasKeywordAt(text, at, "data_") || hasKeywordAt(text, at, "save_")
-           || hasKeywordAt(text, at, "loop_");
+    const ushort c = text.at(at).unicode();
+    if (c == '_')
+        return true;
+    // Most tokens are numbers and labels: an ASCII first character other
+    // than the keywords' settles it without a comparison.
+    const ushort lower = c | 0x20;
+    if (c < 0x80 && lower != 'd' && lower != 's' && lower != 'l')
+        return false;
+    return hasKeywordAt(text, at, "data_") || hasKeywordAt(text, at, "save_") || hasKeywordAt(text, at, "loop_");
 }
 
 // The closing quotation mark of the quoted value that opens at offset open:

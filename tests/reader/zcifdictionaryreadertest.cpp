@@ -152,13 +152,22 @@ void ZCifDictionaryReaderTest::sharedDdl1Dictionaries()
     KESTROW_REQUIRE_SHARED_FIXTURES(folder, "dic/ddl1");
     const QStringList files = QDir(folder).entryList({"*.dic"}, QDir::Files, QDir::Name);
     QVERIFY(!files.isEmpty());
-    zCifParser parser(0, QString());
+    // A reader of mode 1 with the public dictionaries loaded as well, as a
+    // document's extra dictionaries are.
+    zCifParser parser(1, QString());
+    const int own = parser.dictionary.size();
     for (const QString &file : files)
         QVERIFY2(parser.loadDictionary(folder + "/" + file), qPrintable(file));
-    QVERIFY(parser.dictionary.size() > 1000);
+    QVERIFY(parser.dictionary.size() > own + 1000);
     QCOMPARE(parser.dictionary.value("_cell_length_a").min, QStringLiteral("0.0"));
     QVERIFY(parser.dictionary.value("_exptl_absorpt_correction_type").enumeration.contains("multi-scan"));
-    QVERIFY(parser.dictionary.contains("_pd_proc_ls_prof_r_factor"));
+    QVERIFY(parser.dictionary.contains("_refln_index_h"));
+
+    QList<zCifReport> reports;
+    readertest::read(&parser, "data_x\n_refln_index_h 1\n_exptl_absorpt_correction_type Multi-Scan\n", &reports);
+    QCOMPARE(readertest::lineReports(reports),
+             QStringList{"3 WARNING _exptl_absorpt_correction_type: Permitted value of _exptl_absorpt_correction_type "
+                         "is case sensitive (replace Multi-Scan with multi-scan)"});
 }
 
 KESTROW_TEST(ZCifDictionaryReaderTest)
