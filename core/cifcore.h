@@ -93,6 +93,12 @@ public:
                                 const QString &altName2, const int &joinMode, const int &skipCheck,
                                 const int &loopMode);
 
+    // --- dictionaries named by the CIF (cifcoredictionaries.cpp) ---
+    // Lower-case file names: "cif_core.dic", each distinct name of the
+    // blocks' _audit_conform dictionary items, then the powder, charge-density
+    // and modulated-structure dictionaries for blocks that hold such data.
+    QStringList getDictionaries();
+
     // --- dictionary check of one item (cifcheckdata.cpp) ---
     QString checkCifData(const CifDataItem &item, dicDataItem *definition);
 
