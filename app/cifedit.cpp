@@ -113,7 +113,12 @@ cifedit::cifedit(const QString &programPath, const QString &cifPath) : QMainWind
     QApplication::setQuitOnLastWindowClosed(true);
 }
 
-cifedit::~cifedit() = default;
+cifedit::~cifedit()
+{
+    // The filter on the application object must not outlive the window's
+    // layers, which are gone before QObject lets go of it.
+    qApp->removeEventFilter(this);
+}
 
 int cifedit::dueCheckVersion(int stored, int month)
 {
@@ -216,6 +221,7 @@ void cifedit::init(const QString &programPath)
     move(cifeditSettings::pos());
     resize(cifeditSettings::size());
     setAppdir(programPath);
+    getSpaceGroups();
 
     refDialog = new refForm(this, userDir + QLatin1String("userrefs.txt"),
                             appDir + QLatin1String("user/vexarefs.txt"));

@@ -99,6 +99,12 @@ public:
     // and modulated-structure dictionaries for blocks that hold such data.
     QStringList getDictionaries();
 
+    // --- space-group list (cifcorespacegroups.cpp) ---
+    // Replaces spaceGroups by the rows of "user/spacegrps.txt" under the
+    // program folder: "#" lines are comments, five fields split at "@"; a
+    // missing file leaves the list empty.
+    void getSpaceGroups();
+
     // --- dictionary check of one item (cifcheckdata.cpp) ---
     QString checkCifData(const CifDataItem &item, dicDataItem *definition);
 

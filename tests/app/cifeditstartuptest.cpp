@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 #include "app/cifeditsettings.h"
+#include "app/httpinfo.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
@@ -7,9 +8,11 @@
 #include "dialogs/setuppaths.h"
 
 #include "testrunner.h"
+#include "httpstub.h"
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSplitter>
@@ -29,6 +32,8 @@ private slots:
     void dueCheckVersion();
     void settingsWrittenOnClose();
     void movedProgramFolderIsLogged();
+    void versionNoticeAtStart();
+    void spaceGroupList();
 };
 
 void CifeditStartupTest::configuredStart()
@@ -152,6 +157,42 @@ void CifeditStartupTest::movedProgramFolderIsLogged()
     QCOMPARE(cifeditSettings::appdir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     window->setAppdir(QStringLiteral("KESTROW"));
     QCOMPARE(window->appDir, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+void CifeditStartupTest::versionNoticeAtStart()
+{
+    windowFixture fixture;
+    httpStub server(200, "MAC:2.0\tNew preprint layouts\n");
+    cifeditSettings::setVersionsite(server.base());
+    cifeditSettings::setCheckversion(1);
+    cifedit *window = fixture.open();
+    QTRY_VERIFY(window->findChild<HttpInfo *>() && window->findChild<HttpInfo *>()->isVisible());
+    QCOMPARE(server.paths, QStringList{QStringLiteral("/kestrow/version1.txt")});
+    // Closing the notice with the box ticked silences it; the window stores
+    // the choice when it closes.
+    HttpInfo *notice = window->findChild<HttpInfo *>();
+    notice->findChild<QCheckBox *>()->setChecked(true);
+    notice->close();
+    QCOMPARE(window->checkVersion, HttpInfo::silenceValue(QDate::currentDate(), true));
+    window->writeSettings();
+    QCOMPARE(cifeditSettings::checkversion(), window->checkVersion);
+}
+
+void CifeditStartupTest::spaceGroupList()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    fixture.file(QStringLiteral("user/spacegrps.txt"), "# code@H-M@Hall@alternative@centric\n"
+                                                       "14@P 1 21/c 1@-P 2ybc@P 21/c@c\n"
+                                                       "4@P 1 21 1@P 2yb@P 21\n"
+                                                       "\n"
+                                                       "19@P 21 21 21@P 2ac 2ab@P212121@n\n");
+    window->appDir = fixture.folder.path() + QLatin1Char('/');
+    window->getSpaceGroups();
+    QCOMPARE(window->spaceGroups.size(), 2);
+    QCOMPARE(window->spaceGroups.at(0).hallSymbol, QStringLiteral("-P 2ybc"));
+    QVERIFY(window->spaceGroups.at(0).centric);
+    QVERIFY(!window->spaceGroups.at(1).centric);
 }
 
 KESTROW_TEST(CifeditStartupTest)
