@@ -341,7 +341,13 @@ private:
     void finishSplash();
     void zoomPane(int step, const QString &explanation);
     bool readCif(const QString &fileName, QByteArray *bytes);
-    bool offerAutosaveCopy(const QString &fileName, QByteArray *bytes);
+    // The loading proper, from the file's bytes (or, restored, an autosave
+    // copy's); earlierCopy is an autosave copy left by an earlier session.
+    bool loadText(const QString &fileName, const QByteArray &bytes, const QByteArray &earlierCopy, bool restored);
+    QByteArray earlierAutosaveCopy(const QString &fileName) const;
+    bool offerAutosaveCopy(const QByteArray &copy);
+    // What the autosave writes: the CIF with every held-aside part put back.
+    QString autosaveText() const;
     void makeScratchFolder();
     void removeScratchFolder();
     void refillBlockCombo(const QStringList &blockNames);

@@ -69,31 +69,34 @@ bool cifedit::readCif(const QString &fileName, QByteArray *bytes)
     return true;
 }
 
-bool cifedit::offerAutosaveCopy(const QString &fileName, QByteArray *bytes)
+QByteArray cifedit::earlierAutosaveCopy(const QString &fileName) const
 {
-    // A copy that a normal close would have removed, newer than the file and
-    // different from it, is all that is left of edits made before the
-    // program ended without a close.
+    // A normal close removes the copy; one that is still there and newer
+    // than the file is what is left of a session that ended without a close.
     const QFileInfo copy(fileName + QLatin1String(".tmp"));
     if (!copy.isFile() || copy.lastModified() <= QFileInfo(fileName).lastModified())
-        return false;
+        return QByteArray();
     QFile file(copy.filePath());
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return QByteArray();
     QByteArray saved = file.readAll();
     normaliseLineEnds(&saved);
-    if (saved.trimmed() == bytes->trimmed())
+    return saved;
+}
+
+bool cifedit::offerAutosaveCopy(const QByteArray &copy)
+{
+    // The copy holds lost edits only when it differs from the copy this very
+    // file would give now.
+    if (CifEncoding::decode(copy).trimmed() == autosaveText().trimmed())
         return false;
+    const QFileInfo file(currentFile + QLatin1String(".tmp"));
     const QString question =
         tr("An autosave copy of this CIF from an earlier session was found:\n%1\n(saved %2).\n"
            "It holds changes that were never saved. Open the autosave copy instead of the file?")
-            .arg(copy.filePath(), copy.lastModified().toString(Qt::ISODate));
-    const int answer = prompter::instance()->ask(this, QMessageBox::Question, tr("Kestrow"), question,
-                                                 {tr("Open autosave copy"), tr("Open the file")}, 0, 0);
-    if (answer != 0)
-        return false;
-    *bytes = saved;
-    return true;
+            .arg(file.filePath(), file.lastModified().toString(Qt::ISODate));
+    return prompter::instance()->ask(this, QMessageBox::Question, tr("Kestrow"), question,
+                                     {tr("Open autosave copy"), tr("Open the file")}, 0, 0) == 0;
 }
 
 bool cifedit::loadFile(const QString &fileName)
@@ -114,10 +117,16 @@ bool cifedit::loadFile(const QString &fileName)
         document->setUndoRedoEnabled(true);
         return false;
     }
-    const bool restored = offerAutosaveCopy(fileName, &bytes);
+    return loadText(fileName, bytes, earlierAutosaveCopy(fileName), false);
+}
+
+bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const QByteArray &earlierCopy,
+                       bool restored)
+{
+    QTextDocument *document = textEdit->document();
     mmCifView = bytes.contains("_entry.id") || bytes.contains("_atom_site.id");
 
-    QTextStream stream(&bytes, QIODevice::ReadOnly);
+    QTextStream stream(bytes, QIODevice::ReadOnly);
     CifEncoding::prepareStream(&stream, bytes);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cifLoading = true;
@@ -213,6 +222,8 @@ bool cifedit::loadFile(const QString &fileName)
         chooseModeOnLoad();
     }
 
+    if (!earlierCopy.isEmpty() && offerAutosaveCopy(earlierCopy))
+        return loadText(fileName, earlierCopy, QByteArray(), true);
     autoSave();
     bool clean = true;
     if (!runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean))
@@ -258,6 +269,7 @@ void cifedit::makeScratchFolder()
     // A folder of its own for every load of every running program: two
     // programs, or two CIFs one after the other, never share scratch files,
     // so closing a CIF can remove its folder without touching another's.
+    removeScratchFolder();
     tmpDir = userDir + QLatin1String("tmp");
     const QString shared = tmpDir;
     QDir().mkpath(shared);

@@ -98,17 +98,20 @@ bool cifedit::saveAs()
     return saveFile(fileName);
 }
 
+QString cifedit::autosaveText() const
+{
+    // The copy is complete, funding item included, so that it can stand in
+    // for the file after the program ended without saving.
+    return restoreHeldItems(textEdit->toPlainText().trimmed()) + QLatin1String("\n\n") + equationLoopText +
+           QLatin1String("\n\n_kestrow_funding_html\n;") + fundingHtml + QLatin1String("\n;\n");
+}
+
 void cifedit::autoSave()
 {
     if (textEdit->document()->isEmpty() || refCheckActive || currentFile.isEmpty())
         return;
-    // The copy is complete, funding item included, so that it can stand in
-    // for the file after the program ended without saving.
-    const QString text = restoreHeldItems(textEdit->toPlainText().trimmed()) + QLatin1String("\n\n") +
-                         equationLoopText + QLatin1String("\n\n_kestrow_funding_html\n;") + fundingHtml +
-                         QLatin1String("\n;\n");
     QString error;
-    writeWhole(currentFile + QLatin1String(".tmp"), text, &error);
+    writeWhole(currentFile + QLatin1String(".tmp"), autosaveText(), &error);
 }
 
 bool cifedit::maybeSave()

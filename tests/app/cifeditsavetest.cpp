@@ -148,18 +148,22 @@ void CifeditSaveTest::autosaveAfterTheTimer()
 
 void CifeditSaveTest::autosaveCopyOfferedAfterACrash_data()
 {
+    QTest::addColumn<bool>("edited");
     QTest::addColumn<int>("answer");
-    QTest::newRow("open the autosave copy") << 0;
-    QTest::newRow("open the file") << 1;
+    QTest::newRow("open the autosave copy") << true << 0;
+    QTest::newRow("open the file") << true << 1;
+    QTest::newRow("nothing was edited: no question") << false << -1;
 }
 
 void CifeditSaveTest::autosaveCopyOfferedAfterACrash()
 {
+    QFETCH(bool, edited);
     QFETCH(int, answer);
     windowFixture fixture;
     const QString path = fixture.file(QStringLiteral("s.cif"), small);
     cifedit *crashed = fixture.open(path);
-    typeAtEnd(crashed, QStringLiteral("\n_cell_length_b 7.0\n"));
+    if (edited)
+        typeAtEnd(crashed, QStringLiteral("\n_cell_length_b 7.0\n"));
     crashed->autoSave();
     // The program ends without closing the CIF: the copy stays beside it.
     delete crashed;
@@ -170,8 +174,9 @@ void CifeditSaveTest::autosaveCopyOfferedAfterACrash()
 
     fixture.answers.answers = {answer};
     cifedit *window = fixture.open(path);
-    QCOMPARE(fixture.answers.asked.size(), 1);
-    QVERIFY(fixture.answers.asked.at(0).text.contains(QLatin1String("autosave copy")));
+    QCOMPARE(fixture.answers.asked.size(), edited ? 1 : 0);
+    if (edited)
+        QVERIFY(fixture.answers.asked.at(0).text.contains(QLatin1String("autosave copy")));
     const bool restored = answer == 0;
     QCOMPARE(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_b 7.0")), restored);
     QCOMPARE(window->textEdit->document()->isModified(), restored);
