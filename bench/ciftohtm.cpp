@@ -1,8 +1,9 @@
 // Converting a large CIF text field with markup to preview HTML: the target
 // is under 20 ms for 50 kB.
-#include "convert/ciftohtm.h"
+#include "core/cifcore.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -52,13 +53,25 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QWidget owner;
-    cifToHtm layer(&owner);
+    cifCore layer(&owner);
+    layer.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    layer.symbolFont = QStringLiteral("Times New Roman");
     const QString text = markupText(50 * 1024);
     bool ok = false;
-    const QString appFolder = QStringLiteral("/opt/kestrow/");
 
-    const double pipeline = medianMilliseconds(21, [&] { layer.ciftohtmEnts(text, appFolder, &ok); });
-    std::printf("ciftohtmEnts, %d characters of markup: %.2f ms (median of 21; target < 20 ms)\n",
-                int(text.size()), pipeline);
-    return pipeline < 20.0 ? 0 : 1;
+    // The markup conversion itself, then the whole entry with its formatting
+    // steps; the unit spacing of the journal-style formatting is timed on
+    // its own, on the HTML the conversion makes.
+    const double markup = medianMilliseconds(21, [&] { layer.ciftohtmEnts(text, layer.appDir, &ok); });
+    const double plain = medianMilliseconds(21, [&] { layer.cifToHtmStr(text, QStringLiteral("nounitformat"), &ok); });
+    const double value = medianMilliseconds(21, [&] { layer.cifToHtmStr(text, QString(), &ok); });
+    const QString html = layer.ciftohtmEnts(text, layer.appDir, &ok);
+    const double units = medianMilliseconds(21, [&] { layer.findreplaceUnits(html); });
+    const double full = medianMilliseconds(5, [&] { layer.cifToHtmStr(text, QStringLiteral("fullformat"), &ok); });
+    std::printf("%d characters of CIF text with markup (medians; target < 20 ms):\n", int(text.size()));
+    std::printf("  ciftohtmEnts                      %7.2f ms\n", markup);
+    std::printf("  cifToHtmStr \"nounitformat\"       %7.2f ms\n", plain);
+    std::printf("  cifToHtmStr                       %7.2f ms, of which findreplaceUnits %.2f ms\n", value, units);
+    std::printf("  cifToHtmStr \"fullformat\"         %7.2f ms\n", full);
+    return markup < 20.0 && plain < 20.0 ? 0 : 1;
 }

@@ -119,12 +119,16 @@ QString replaceLiterals(const QString &text, const Literal (&steps)[N], const Es
 }
 
 // Numeric references first, so the character stages find a reference
-// written with leading zeros; then every "<" is escaped.
+// written with leading zeros; then every "<" is escaped. Each expression
+// runs only where its literal start stands in the text.
 QString normaliseReferences(QString text)
 {
-    text = replacePattern(text, QStringLiteral(R"(\\#(\d\d+);)"), QStringLiteral(R"(&#\1;)"));
-    text = replacePattern(text, QStringLiteral(R"(\\\\u(\d\d\d\d\d\d))"), QStringLiteral(R"(&#\1;)"));
-    text = replacePattern(text, QStringLiteral(R"(&#0+([1-9]\d+);)"), QStringLiteral(R"(&#\1;)"));
+    if (text.contains(QLatin1String("\\#")))
+        text = replacePattern(text, QStringLiteral(R"(\\#(\d\d+);)"), QStringLiteral(R"(&#\1;)"));
+    if (text.contains(QLatin1String("\\\\u")))
+        text = replacePattern(text, QStringLiteral(R"(\\\\u(\d\d\d\d\d\d))"), QStringLiteral(R"(&#\1;)"));
+    if (text.contains(QLatin1String("&#0")))
+        text = replacePattern(text, QStringLiteral(R"(&#0+([1-9]\d+);)"), QStringLiteral(R"(&#\1;)"));
     return text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
 }
 
@@ -173,11 +177,12 @@ QString admitTags(QString text)
         text = replacePattern(text, QStringLiteral(R"(&lt;[Aa]\s+(href|title|name)=)"), QStringLiteral(R"(<A \1=)"));
     text = replaceLiterals(text, links, &starts);
     // Bold and italic tags with the cursor inside: the tag is admitted and
-    // the cursor moves directly behind it.
+    // the cursor moves directly behind it. Those without a cursor marker are
+    // all admitted by now.
+    if (!text.contains(cursorMarker))
+        return text;
     const QString marker = QStringLiteral(R"((\x2323)?)");
     for (const char *tag : {"b", "i", "/b", "/i"}) {
-        if (!starts.has(cursorMarker) && !starts.has(QString(QLatin1Char(tag[0]))))
-            continue;
         QString expression = QLatin1String("&lt;") + marker;
         for (const QChar c : QString::fromLatin1(tag))
             expression += c + marker;
@@ -192,8 +197,11 @@ QString breakParagraphs(QString text)
 {
     text.replace(QLatin1String("\n\n"), QLatin1String("</p><p>"));
     text.replace(QLatin1Char('\n') + cursorMarker + QLatin1Char('\n'), QLatin1String("</p><p>") + cursorMarker);
-    text = replacePattern(text, QStringLiteral(R"(\n\s*\x2323\s*\n)"), QLatin1String("</p><p>") + cursorMarker);
-    return replacePattern(text, QStringLiteral(R"(\n\s+\n)"), QStringLiteral("</p><p>"));
+    if (text.contains(cursorMarker))
+        text = replacePattern(text, QStringLiteral(R"(\n\s*\x2323\s*\n)"), QLatin1String("</p><p>") + cursorMarker);
+    if (text.contains(QLatin1Char('\n')))
+        text = replacePattern(text, QStringLiteral(R"(\n\s+\n)"), QStringLiteral("</p><p>"));
+    return text;
 }
 
 // Leftover accent marks, escaped tags that the pipeline itself writes, empty
@@ -246,8 +254,10 @@ QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
         {QLatin1String("</sup><sup>"), start + QLatin1String("symbols/sup/whitespace.png\"></sup><sup> ")},
         {QLatin1String("</sup>"), QLatin1String("</sup>") + plainBlank},
     };
+    const QString image = QStringLiteral("<img ");
+    const QString symbolsFolder = QStringLiteral("/symbols/");
     for (const Step &step : steps) {
-        int at = text.indexOf(QLatin1String("<img "));
+        int at = text.indexOf(image);
         if (at < 0)
             return text;
         QString out;
@@ -258,14 +268,14 @@ QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
                 break;
             // "<img " [^>]+ "/symbols/" [^>]+ ">": something on both sides.
             const bool picture = end - at > 15
-                                 && text.midRef(at + 6, end - at - 7).contains(QLatin1String("/symbols/"));
+                                 && text.midRef(at + 6, end - at - 7).contains(symbolsFolder);
             const int behind = picture ? blankBehind(text, end + 1, step.tags) : -1;
             if (behind >= 0) {
                 out.append(text.midRef(copied, end + 1 - copied));
                 out.append(step.replacement);
                 copied = end + 1 + behind;
             }
-            at = text.indexOf(QLatin1String("<img "), behind >= 0 ? copied : at + 1);
+            at = text.indexOf(image, behind >= 0 ? copied : at + 1);
         }
         if (copied > 0) {
             out.append(text.midRef(copied));
@@ -295,9 +305,11 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     html.replace(QLatin1String("#TiLdE#"), QLatin1String(R"(\~)"));
 
     const QString scheme = QLatin1String("<img src=\"") + appFolder + QLatin1String("symbols/xtla.png\">");
-    html = replaceMatches(html, QStringLiteral(R"(\\\\sch[0-9])"), [&scheme](const QRegExp &) { return scheme; });
-    html = replacePattern(html, QStringLiteral(R"(\\\\(object_)(\d+)(_tex)\b)"),
-                          QStringLiteral(R"(<img src="tex\2://\1\2\3.png">)"));
+    if (html.contains(QLatin1String("\\\\sch")))
+        html = replaceMatches(html, QStringLiteral(R"(\\\\sch[0-9])"), [&scheme](const QRegExp &) { return scheme; });
+    if (html.contains(QLatin1String("\\\\object_")))
+        html = replacePattern(html, QStringLiteral(R"(\\\\(object_)(\d+)(_tex)\b)"),
+                              QStringLiteral(R"(<img src="tex\2://\1\2\3.png">)"));
 
     const bool images = symbolImagesInUse();
     using Stage = htmSymbolTable::Stage;

@@ -282,7 +282,8 @@ QString htmSymbolTable::applyInOrder(const QString &text, bool imagesInUse) cons
 QString htmSymbolTable::applyInOnePass(const QString &text, bool imagesInUse) const
 {
     const QChar *data = text.constData();
-    const int end = text.size() - 1; // every search text has two characters at least
+    const int size = text.size();
+    const int end = size - 1; // every search text has two characters at least
     return rewrite(text, appFolderPlaceholder(), [&](int from) {
         for (int i = from; i < end; ++i) {
             const ushort first = data[i].unicode();
@@ -293,7 +294,8 @@ QString htmSymbolTable::applyInOnePass(const QString &text, bool imagesInUse) co
                 const Rule &rule = rules.at(index);
                 if (rule.form == Form::Image && !imagesInUse)
                     continue;
-                if (text.midRef(i, rule.search.size()) == rule.search)
+                const int length = rule.search.size();
+                if (i + length <= size && std::equal(data + i, data + i + length, rule.search.constData()))
                     return Hit{i, &rule};
             }
         }

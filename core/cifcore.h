@@ -105,6 +105,13 @@ public:
     // missing file leaves the list empty.
     void getSpaceGroups();
 
+    // --- preview HTML of a value (ciftohtmstr.cpp) ---
+    // The markup converted, then the journal-style formatting that options
+    // asks for ("fullformat", "progformat", "nounitformat"), the spacers,
+    // "et al." in italics and the user's symbol font; "?" for an empty value.
+    // Clears *ok on unpaired markers or unbalanced italic or bold tags.
+    QString cifToHtmStr(const QString &value, const QString &options, bool *ok);
+
     // --- dictionary check of one item (cifcheckdata.cpp) ---
     QString checkCifData(const CifDataItem &item, dicDataItem *definition);
 

@@ -32,6 +32,8 @@ int cifCore::findDatablock(const QString &block)
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             fieldStart = fieldStart == -1 ? lines.position() : -1;
+        if (cifText::firstNonBlank(raw).toLower() != QLatin1Char('d'))
+            continue;
         const QStringRef trimmed = raw.trimmed();
         if (!cifText::isHeading(trimmed) || cifText::firstWord(trimmed).mid(5) != block)
             continue;
@@ -63,6 +65,8 @@ QString cifCore::findCurrentDatablock(const int &position)
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             inTextField = !inTextField;
+        if (cifText::firstNonBlank(raw).toLower() != QLatin1Char('d'))
+            continue;
         const QStringRef trimmed = raw.trimmed();
         if (!cifText::isHeading(trimmed))
             continue;
@@ -125,9 +129,13 @@ QList<Cifblock> cifCore::getDatablocks()
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             fieldStart = fieldStart == -1 ? at : -1;
+        const bool lastLine = lines.isLastLine();
+        // Flags come from data names, blocks from headings.
+        const QChar first = cifText::firstNonBlank(raw).toLower();
+        if (!lastLine && first != QLatin1Char('_') && first != QLatin1Char('d'))
+            continue;
         const QStringRef trimmed = raw.trimmed();
         const bool heading = cifText::isHeading(trimmed);
-        const bool lastLine = lines.isLastLine();
         if (!heading && !lastLine) {
             if (fieldStart == -1)
                 flagLine(trimmed);

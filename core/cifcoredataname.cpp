@@ -50,12 +50,18 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
     const QRegExp headerEndsOne(nameThenValue);
     const QRegExp nameFirst(startsWithName);
     const QRegExp behindOthers(namesBefore + name + QStringLiteral("(\\s|$)"));
+    const QChar nameStart = name.isEmpty() ? QChar() : name.at(0);
 
     for (cifTextLines lines(cifDocument); !lines.atEnd(); lines.next()) {
         const int at = lines.position();
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             fieldStart = fieldStart == -1 ? at : -1;
+        // Outside a loop header only a heading, a "loop_" line or the name
+        // itself matters, and each has its own first character.
+        const QChar first = cifText::firstNonBlank(raw).toLower();
+        if (!inLoopHeader && first != QLatin1Char('d') && (!inBlock || (first != QLatin1Char('l') && first != nameStart)))
+            continue;
         QStringRef t = raw.trimmed();
 
         if (!inBlock) {

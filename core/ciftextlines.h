@@ -8,8 +8,13 @@
 class QTextDocument;
 
 // A forward walk over the lines of a text document, the way every lookup of
-// the text core reads the CIF pane: each call walks anew, nothing is kept
-// between walks. A line's text is valid until next().
+// the text core reads the CIF pane: each walk reads the document anew,
+// nothing is kept between walks. A line's text is valid until next().
+//
+// Reading one line of a document costs a search in the document's fragment
+// tree; taking the whole text at once costs a copy of all of it. A walk
+// starts line by line and, once it has come far enough for the copy to be
+// the cheaper way on, goes on in a copy of the text taken then.
 class cifTextLines
 {
 public:
@@ -17,25 +22,33 @@ public:
     // position lies outside the document).
     cifTextLines(const QTextDocument *document, int position = 0);
 
-    bool atEnd() const { return !line.isValid(); }
+    bool atEnd() const { return end == -1; }
     void next();
 
-    int position() const { return linePosition; }
-    QStringRef text() const { return QStringRef(&lineText); }
-    bool isLastLine() const { return !line.next().isValid(); }
-    QTextBlock block() const { return line; }
+    int position() const { return start; }
+    QStringRef text() const;
+    bool isLastLine() const;
 
 private:
-    void load();
+    void takeWholeText();
 
-    QTextBlock line;
-    int linePosition = 0;
-    QString lineText;
+    const QTextDocument *document = nullptr;
+    QTextBlock line;   // while reading line by line
+    QString lineText;  // while reading line by line
+    QString wholeText; // once the walk has taken the whole text
+    bool inWholeText = false;
+    int start = 0;  // position of the current line
+    int end = -1;   // position just past its text; -1 after the last line
+    int walked = 0; // characters read line by line
+    int copyAfter = 0;
 };
 
 // Text conventions shared by the lookups.
 namespace cifText {
 
+// The line's first character that is not white space; a null character for
+// a blank line. Most lines can be passed over on this one character.
+QChar firstNonBlank(const QStringRef &line);
 // A line that, trimmed, begins with "data_" in any letter case.
 bool isHeading(const QStringRef &trimmed);
 // True when the trimmed line begins with "loop_" in any letter case.

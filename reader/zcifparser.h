@@ -93,6 +93,27 @@ public:
     QString skeletonText;
 
 private:
+    // What is left of the last line a reader read (from offset at; -1 for
+    // nothing). While the stream parser reads, the readers hand it back this
+    // way instead of appending it to the text they consumed, so that a line
+    // holding many items is never copied once per item.
+    struct RestOfLine
+    {
+        QString line;
+        int at = -1;
+    };
+    // The readers on a line from offset start. The consumed text goes to
+    // *text; with rest null the rest of the last line is appended to it as
+    // the public readers hand it back, otherwise it is left in *rest.
+    zCifData readItem(QTextStream *stream, const QString &source, int start, QString *text, int *next, int *lineNo,
+                      QList<zCifReport> *reports, int mode, const QString &blockName, RestOfLine *rest);
+    QStringList readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
+                         int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
+                         RestOfLine *rest);
+    QStringList readLoopValues(const QStringList &names, QTextStream *stream, const QString &source, int start,
+                               QString *text, int *next, int *lineNo, QList<zCifReport> *reports, int mode,
+                               const QString &blockName, RestOfLine *rest);
+
     // The checker once the alias, the rules (in file order) and the
     // definition (null when there is none) of the name are known; the loop
     // reader looks them up once per column.

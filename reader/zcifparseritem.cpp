@@ -12,9 +12,19 @@ using namespace ZCifScan;
 zCifData zCifParser::getItem(QTextStream *stream, QString *line, int *next, int *lineNo, QList<zCifReport> *reports,
                              const int &mode, const QString &blockName)
 {
-    const QString incoming = *line;
-    const int nameStart = firstNonSpace(incoming, 0);
-    const QString name = incoming.mid(nameStart, nextSpace(incoming, nameStart) - nameStart);
+    QString text;
+    const zCifData item = readItem(stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
+    *line = text;
+    return item;
+}
+
+zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int start, QString *text, int *next,
+                              int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
+                              RestOfLine *rest)
+{
+    const int first0 = firstNonSpace(source, start);
+    const QString name = source.mid(first0, nextSpace(source, first0) - first0);
+    const int nameStart = first0 - start; // in the item text
     const int entryLine = *lineNo;
     int reportLine = entryLine;
     auto say = [&](const char *level, const QString &message) {
@@ -23,15 +33,37 @@ zCifData zCifParser::getItem(QTextStream *stream, QString *line, int *next, int 
 
     if (name == QLatin1String("_")) {
         say("ERROR", QStringLiteral("Unexpected string _ "));
-        *next = incoming.indexOf(QLatin1Char('_')) + 1;
+        const int after = source.indexOf(QLatin1Char('_'), start) + 1;
+        if (rest && after < source.size()) {
+            *text = source.mid(start, after - start);
+            *rest = RestOfLine{source, after};
+        } else {
+            *text = source.mid(start);
+        }
+        *next = after - start;
         return zCifData();
     }
 
-    QString itemText = incoming.left(nameStart + name.size());
-    QString remainder = incoming.mid(nameStart + name.size());
-    bool needLine = remainder.isEmpty();
+    // The remainder still to be examined is cur from offset at.
+    QString itemText = source.mid(start, first0 + name.size() - start);
+    QString cur = source;
+    int at = first0 + name.size();
+    bool needLine = at >= cur.size();
     if (needLine)
         itemText += QLatin1Char('\n');
+
+    // The value ended at offset end of the current line: what follows is
+    // appended (with a line end unless the form says otherwise) or handed
+    // back as the rest.
+    auto finishLine = [&](int end, bool lineEnd) {
+        if (rest && end < cur.size()) {
+            *rest = RestOfLine{cur, end};
+            return;
+        }
+        itemText += cur.midRef(end);
+        if (lineEnd)
+            itemText += QLatin1Char('\n');
+    };
 
     QString value;
     QString delimiter;
@@ -43,8 +75,9 @@ zCifData zCifParser::getItem(QTextStream *stream, QString *line, int *next, int 
 
     for (;;) {
         if (needLine) {
-            remainder = stream->readLine();
-            if (remainder.isNull()) {
+            cur = stream->readLine();
+            at = 0;
+            if (cur.isNull()) {
                 say("ERROR", QStringLiteral("End of file reached while looking for value of ") + name);
                 valueEnd = -1;
                 break;
@@ -54,151 +87,172 @@ zCifData zCifParser::getItem(QTextStream *stream, QString *line, int *next, int 
         const int oldLen = itemText.size();
 
         if (open == QLatin1String(";")) {
-            if (remainder.startsWith(QLatin1Char(';'))) {
+            if (cur.startsWith(QLatin1Char(';'))) {
                 if (value.endsWith(QLatin1Char('\n')))
                     value.chop(1);
                 // The prefix form written for CIF 1.1 loses its closing ";"
                 // when it is unfolded.
                 valueEnd = prefixForm ? oldLen : oldLen + 1;
-                itemText += (prefixForm ? remainder.mid(1) : remainder) + QLatin1Char('\n');
+                if (!prefixForm)
+                    itemText += QLatin1Char(';');
+                finishLine(1, true);
                 break;
             }
-            if (prefixForm && remainder.startsWith(QLatin1String("CIF2>")))
-                remainder.remove(0, 5);
-            itemText += remainder + QLatin1Char('\n');
-            value += remainder + QLatin1Char('\n');
+            if (prefixForm && cur.startsWith(QLatin1String("CIF2>")))
+                cur.remove(0, 5);
+            itemText += cur + QLatin1Char('\n');
+            value += cur + QLatin1Char('\n');
             continue;
         }
         if (!open.isEmpty()) {
             // A text field being written for CIF 1.1 must not be closed by
             // a line of the triple-quoted value.
-            if (targetVersion == 1 && remainder.startsWith(QLatin1Char(';')))
-                remainder.prepend(QLatin1Char(' '));
-            const int close = remainder.indexOf(open);
+            if (targetVersion == 1 && cur.startsWith(QLatin1Char(';')))
+                cur.prepend(QLatin1Char(' '));
+            const int close = cur.indexOf(open);
             if (close < 0) {
-                itemText += remainder + QLatin1Char('\n');
-                value += remainder + QLatin1Char('\n');
+                itemText += cur + QLatin1Char('\n');
+                value += cur + QLatin1Char('\n');
                 continue;
             }
-            if (close + 3 < remainder.size() && !remainder.at(close + 3).isSpace())
+            if (close + 3 < cur.size() && !cur.at(close + 3).isSpace())
                 say("ERROR", QStringLiteral("Unexpected string after closing triple-delimiter"));
-            value += remainder.left(close);
+            value += cur.leftRef(close);
             if (targetVersion != 1) {
-                itemText += remainder;
+                itemText += cur.leftRef(close + 3);
                 valueEnd = oldLen + close + 3;
+                finishLine(close + 3, false);
             } else {
-                itemText += remainder.left(close) + QStringLiteral("\n;") + remainder.mid(close + 3) + QLatin1Char('\n');
+                itemText += cur.leftRef(close) + QStringLiteral("\n;");
                 valueEnd = oldLen + close + 2;
+                finishLine(close + 3, true);
                 say("INFOC", QStringLiteral("Converted CIF2 triple-quoted value to semicolon-delimited value"));
             }
             break;
         }
 
-        const int first = firstNonSpace(remainder, 0);
-        if (first >= remainder.size() || remainder.at(first) == QLatin1Char('#')) {
-            itemText += remainder + QLatin1Char('\n');
+        const int first = firstNonSpace(cur, at);
+        if (first >= cur.size() || cur.at(first) == QLatin1Char('#')) {
+            itemText += cur.midRef(at) + QLatin1Char('\n');
             continue;
         }
-        if (reservedOrNameAt(remainder, first)) {
+        if (reservedOrNameAt(cur, first)) {
             valueEnd = itemText.size();
-            itemText += remainder + QLatin1Char('\n');
+            finishLine(at, true);
             say("ERROR", QStringLiteral("Missing data value"));
             break;
         }
 
-        const QString triple = cifVersion == 2 ? tripleQuoteAt(remainder, first) : QString();
+        const QString triple = cifVersion == 2 ? tripleQuoteAt(cur, first) : QString();
         if (!triple.isEmpty()) {
             delimiter = targetVersion == 1 ? QStringLiteral(";") : triple;
-            const int close = remainder.indexOf(triple, first + 3);
+            const int close = cur.indexOf(triple, first + 3);
             if (close >= 0) {
-                if (close + 3 < remainder.size() && !remainder.at(close + 3).isSpace())
+                if (close + 3 < cur.size() && !cur.at(close + 3).isSpace())
                     say("ERROR", QStringLiteral("Unexpected string after closing triple-delimiter"));
-                value = remainder.mid(first + 3, close - first - 3);
+                value = cur.mid(first + 3, close - first - 3);
                 if (targetVersion != 1) {
-                    itemText += remainder;
-                    valueStart = oldLen + first;
-                    valueEnd = oldLen + close + 3;
+                    itemText += cur.midRef(at, close + 3 - at);
+                    valueStart = oldLen + first - at;
+                    valueEnd = oldLen + close + 3 - at;
+                    finishLine(close + 3, false);
                 } else {
                     // The value's token is the new text field, from its
                     // opening ";" (after the line end) to its closing one.
-                    itemText += QStringLiteral("\n;") + value + QStringLiteral("\n;") + remainder.mid(close + 3)
-                                + QLatin1Char('\n');
+                    itemText += QStringLiteral("\n;") + value + QStringLiteral("\n;");
                     valueStart = oldLen + 1;
                     valueEnd = oldLen + value.size() + 4;
+                    finishLine(close + 3, true);
                     say("INFOC", QStringLiteral("Converted CIF2 triple-quoted value to CIF1 semicolon-delimited value"));
                 }
                 break;
             }
             valueStart = oldLen;
-            value = remainder.mid(first + 3) + QLatin1Char('\n');
+            value = cur.mid(first + 3) + QLatin1Char('\n');
             open = triple;
             if (targetVersion == 1) {
-                itemText += QStringLiteral("\n;") + remainder.mid(first + 3) + QLatin1Char('\n');
+                itemText += QStringLiteral("\n;") + cur.midRef(first + 3) + QLatin1Char('\n');
                 say("INFOC", QStringLiteral("Converted CIF2 triple-quoted value to CIF1 semicolon-delimited value"));
             } else {
-                itemText += remainder + QLatin1Char('\n');
+                itemText += cur.midRef(at) + QLatin1Char('\n');
             }
             continue;
         }
 
-        if (isQuote(remainder.at(first))) {
-            const QChar quote = remainder.at(first);
+        if (isQuote(cur.at(first))) {
+            const QChar quote = cur.at(first);
             delimiter = quote;
-            const int close = closingQuote(remainder, first, cif2Quotes);
+            const int close = closingQuote(cur, first, cif2Quotes);
             if (close < 0) {
-                value = remainder;
-                valueEnd = oldLen + remainder.size();
-                say("ERROR", QStringLiteral("Missing closing delimiter ") + quote + QLatin1Char(' ') + remainder);
-                itemText += remainder + QLatin1Char('\n');
+                value = cur.mid(at);
+                valueEnd = oldLen + value.size();
+                say("ERROR", QStringLiteral("Missing closing delimiter ") + quote + QLatin1Char(' ') + value);
+                itemText += value + QLatin1Char('\n');
                 break;
             }
-            value = remainder.mid(first + 1, close - first - 1);
-            valueStart = oldLen + first;
-            valueEnd = oldLen + close + 1;
-            if (cifVersion == 2 && close + 1 < remainder.size() && !remainder.at(close + 1).isSpace())
-                say("ERROR", QStringLiteral("Unexpected string (") + remainder.at(close + 1)
+            value = cur.mid(first + 1, close - first - 1);
+            valueStart = oldLen + first - at;
+            valueEnd = oldLen + close + 1 - at;
+            if (cifVersion == 2 && close + 1 < cur.size() && !cur.at(close + 1).isSpace())
+                say("ERROR", QStringLiteral("Unexpected string (") + cur.at(close + 1)
                                  + QStringLiteral(") following closing delimiter ") + quote);
             if (targetVersion == 2 && cifVersion == 1 && value.contains(quote)) {
-                valueEnd += redelimitForCif2(&remainder, first, close, value, &delimiter);
+                QString token = cur.mid(at, close + 1 - at);
+                valueEnd += redelimitForCif2(&token, first - at, close - at, value, &delimiter);
+                itemText += token;
                 say("INFOC", QStringLiteral("Converted CIF2 single-quoted value to CIF2 format"));
+            } else {
+                itemText += cur.midRef(at, close + 1 - at);
             }
-            itemText += remainder + QLatin1Char('\n');
+            finishLine(close + 1, true);
             break;
         }
 
-        if (remainder.at(0) == QLatin1Char(';')) {
+        if (cur.at(at) == QLatin1Char(';')) {
             valueStart = oldLen;
             delimiter = QStringLiteral(";");
             open = delimiter;
-            if (targetVersion == 2 && remainder.startsWith(QLatin1String(";CIF2>\\"))) {
+            if (targetVersion == 2 && cur.midRef(at).startsWith(QLatin1String(";CIF2>\\"))) {
                 // A CIF 2.0 list or table that was written as a CIF 1.1 text
                 // field: unfold it.
-                remainder.remove(0, 7);
                 prefixForm = true;
-                value = remainder + QLatin1Char('\n');
+                value = cur.mid(at + 7) + QLatin1Char('\n');
+                itemText += value;
             } else {
-                value = remainder.mid(1) + QLatin1Char('\n');
+                value = cur.mid(at + 1) + QLatin1Char('\n');
+                itemText += cur.midRef(at) + QLatin1Char('\n');
             }
-            itemText += remainder + QLatin1Char('\n');
             continue;
         }
 
-        if (cifVersion == 2 && (remainder.at(first) == QLatin1Char('[') || remainder.at(first) == QLatin1Char('{'))) {
+        if (cifVersion == 2 && (cur.at(first) == QLatin1Char('[') || cur.at(first) == QLatin1Char('{'))) {
+            QString remainder = cur.mid(at);
             int end = -1;
             getCompoundItemValue(stream, &remainder, &end, &reportLine, reports, mode, blockName, name);
             value = end >= 0 ? remainder.left(end) : remainder;
             delimiter = QStringLiteral(";");
             valueStart = oldLen;
             valueEnd = end >= 0 ? oldLen + end : -1;
-            itemText += remainder;
+            if (end >= 0 && rest) {
+                // What followed the value on its last line, without the line
+                // end the compound reader put after it.
+                itemText += value;
+                cur = remainder.mid(end);
+                if (cur.endsWith(QLatin1Char('\n')))
+                    cur.chop(1);
+                finishLine(0, true);
+            } else {
+                itemText += remainder;
+            }
             break;
         }
 
-        const int end = nextSpace(remainder, first);
-        value = remainder.mid(first, end - first);
-        valueStart = oldLen + first;
-        valueEnd = oldLen + end;
-        itemText += remainder + QLatin1Char('\n');
+        const int end = nextSpace(cur, first);
+        value = cur.mid(first, end - first);
+        valueStart = oldLen + first - at;
+        valueEnd = oldLen + end - at;
+        itemText += cur.midRef(at, end - at);
+        finishLine(end, true);
         if (value.startsWith(QLatin1Char('$')))
             say("ERROR", QStringLiteral("Values starting with $ should be delimited (use ' or \" ): ") + value);
         if (value.startsWith(QLatin1Char('[')))
@@ -210,7 +264,10 @@ zCifData zCifParser::getItem(QTextStream *stream, QString *line, int *next, int 
         break;
     }
 
-    if (itemText.endsWith(QLatin1Char('\n')))
+    // The line end that the item text gained after its last line belongs,
+    // while a rest is handed back, after that rest.
+    const bool restHandedBack = rest && rest->at >= 0;
+    if (itemText.endsWith(QLatin1Char('\n')) && !restHandedBack)
         itemText.chop(1);
     const QString lower = name.toLower();
     const bool removed = mode > 0 && removedByRules(name);
@@ -231,7 +288,7 @@ zCifData zCifParser::getItem(QTextStream *stream, QString *line, int *next, int 
             after += 3;
         }
         *next = after;
-        *line = itemText;
+        *text = itemText;
         return zCifData{name, id, QString(), false, entryLine, -1, -1};
     }
 
@@ -284,7 +341,7 @@ zCifData zCifParser::getItem(QTextStream *stream, QString *line, int *next, int 
 
     *lineNo += itemText.count(QLatin1Char('\n'));
     *next = valueEnd;
-    *line = itemText;
+    *text = itemText;
     if (removed)
         return zCifData();
     // A long text field grew line by line; keep only what it holds.

@@ -42,12 +42,23 @@ QStringList listForm(const QStringList &names, const QStringList &values)
 QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, int *lineNo,
                                 QList<zCifReport> *reports, const int &mode, const QString &blockName)
 {
+    QString text;
+    const QStringList list = readLoop(stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
+    *line = text;
+    return list;
+}
+
+QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
+                                 int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
+                                 RestOfLine *rest)
+{
     const int entryLine = *lineNo;
     int localLine = entryLine;
-    QString current = *line;
-    const int keyword = current.indexOf(QLatin1String("loop_"), 0, Qt::CaseInsensitive);
-    QString loopText = current.left(keyword + 5);
-    int at = keyword + 5; // the remainder is current from here on
+    QString current = source;
+    const int keywordAt = current.indexOf(QLatin1String("loop_"), start, Qt::CaseInsensitive);
+    const int keyword = keywordAt - start; // in the loop text
+    QString loopText = current.mid(start, keyword + 5);
+    int at = keywordAt + 5; // the remainder is current from here on
     bool needLine = at >= current.size();
     if (needLine)
         loopText += QLatin1Char('\n');
@@ -77,7 +88,10 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
         if (hasKeywordAt(current, first, "data_") || hasKeywordAt(current, first, "save_")
             || hasKeywordAt(current, first, "loop_")) {
             cont = loopText.size();
-            loopText += current.midRef(at);
+            if (rest)
+                *rest = RestOfLine{current, at};
+            else
+                loopText += current.midRef(at);
             localLine += loopText.count(QLatin1Char('\n'));
             report(reports, localLine, "ERROR", currentName, blockName,
                    hasKeywordAt(current, first, "loop_")
@@ -110,14 +124,15 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
         }
         localLine += loopText.count(QLatin1Char('\n'));
         int end = -1;
-        QString rest = current.mid(at);
+        QString valuesText;
+        values = readLoopValues(names, stream, current, at, &valuesText, &end, &localLine, reports, mode, blockName,
+                                rest);
         current.clear();
-        values = getLoopValues(names, stream, &rest, &end, &localLine, reports, mode, blockName);
         cont = end >= 0 ? end + loopText.size() : -1;
         // The values text may be most of a large file: put the short header
         // in front of it rather than copying it.
-        rest.prepend(loopText);
-        loopText = std::move(rest);
+        valuesText.prepend(loopText);
+        loopText = std::move(valuesText);
         stored = true;
         if (reflectionLoop && values.size() > names.size() && !blocks.isEmpty())
             blocks.last().reflections = true;
@@ -211,11 +226,13 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
         }
     }
 
-    if (loopText.endsWith(QLatin1Char('\n')))
+    // The line end after the loop's last line belongs, while a rest is
+    // handed back, after that rest.
+    if (loopText.endsWith(QLatin1Char('\n')) && !(rest && rest->at >= 0))
         loopText.chop(1);
     *next = cont;
     *lineNo += loopText.count(QLatin1Char('\n'));
-    *line = loopText;
+    *text = loopText;
     if (!stored)
         return QStringList();
     return listForm(names, values);

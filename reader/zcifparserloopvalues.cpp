@@ -115,6 +115,17 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
                                       int *lineNo, QList<zCifReport> *reports, const int &mode,
                                       const QString &blockName)
 {
+    QString text;
+    const QStringList values =
+        readLoopValues(names, stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
+    *line = text;
+    return values;
+}
+
+QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *stream, const QString &source,
+                                       int start, QString *text, int *next, int *lineNo, QList<zCifReport> *reports,
+                                       int mode, const QString &blockName, RestOfLine *rest)
+{
     const int entryLine = *lineNo;
     const QString lastName = names.isEmpty() ? QString() : names.last();
     auto say = [&](const char *level, const QString &message) {
@@ -123,10 +134,9 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
     const QString looped = QStringLiteral(" [looped item]");
     const bool cif2Quotes = cifVersion == 2 && targetVersion != 1;
 
-    QString current = *line;
-    line->clear();
-    int at = 0; // the remainder is current from here on
-    bool needLine = current.isEmpty();
+    QString current = source;
+    int at = start; // the remainder is current from here on
+    bool needLine = at >= current.size();
     QString valuesText;
     LoopValues read(names.size());
     QString open; // ";" while a text field is open, the triple quote while a triple-quoted value is
@@ -209,8 +219,12 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
             }
             if (reservedOrNameAt(current, first)) {
                 nextOffset = valuesText.size();
-                valuesText += current.midRef(at);
-                valuesText += QLatin1Char('\n');
+                if (rest) {
+                    *rest = RestOfLine{current, at};
+                } else {
+                    valuesText += current.midRef(at);
+                    valuesText += QLatin1Char('\n');
+                }
                 break;
             }
             const QString triple = cifVersion == 2 ? tripleQuoteAt(current, first) : QString();
@@ -356,7 +370,7 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
         const QString column = names.isEmpty() ? QString() : names.at((read.values.size() - 1) % names.size());
         say("ERROR", QStringLiteral("End of file reached while looking for value of ") + column + looped);
     }
-    if (valuesText.endsWith(QLatin1Char('\n')))
+    if (valuesText.endsWith(QLatin1Char('\n')) && !(rest && rest->at >= 0))
         valuesText.chop(1);
 
     int markerLength = 0;
@@ -491,6 +505,6 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
 
     *next = nextOffset;
     *lineNo += valuesText.count(QLatin1Char('\n'));
-    *line = valuesText;
+    *text = valuesText;
     return read.values;
 }

@@ -92,44 +92,52 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     QString blockName;
     QString dataName;
     int lineCounter = 1;
-    QString pending;
+    // The text being classified is source from offset at: a line read from
+    // the stream, or what an element left of its last line.
+    QString source;
+    int at = 0;
+    bool pending = false;
 
     for (;;) {
-        QString line;
-        if (!pending.isEmpty()) {
-            line = pending;
-            pending.clear();
-        } else {
-            line = stream->readLine();
-            if (line.isNull())
+        if (!pending) {
+            source = stream->readLine();
+            at = 0;
+            if (source.isNull())
                 break;
         }
+        pending = false;
         if (lineCounter == 1) {
-            line.remove(QChar(0xFEFF));
-            cifVersion = line.startsWith(QLatin1String("#\\#CIF_2.0")) ? 2 : 1;
+            if (source.indexOf(QChar(0xFEFF), at) >= 0)
+                source = source.left(at) + source.mid(at).remove(QChar(0xFEFF));
+            cifVersion = source.midRef(at).startsWith(QLatin1String("#\\#CIF_2.0")) ? 2 : 1;
         }
 
+        QString line; // what this element consumed, as it goes into the text
+        RestOfLine rest;
         int next = -1;
-        const int first = firstNonSpace(line, 0);
-        const bool blank = first >= line.size();
+        const int first = firstNonSpace(source, at);
+        const bool blank = first >= source.size();
         bool header = false;
+        bool wholeLine = true;
 
         if (blocks.isEmpty()) {
-            if (!blank && hasKeywordAt(line, first, "data_"))
+            if (!blank && hasKeywordAt(source, first, "data_"))
                 header = true;
-            else if (!blank && line.at(first) != QLatin1Char('#'))
+            else if (!blank && source.at(first) != QLatin1Char('#'))
                 report(reports, lineCounter, "ERROR", QString(), QString(),
                        QStringLiteral("Unexpected string before first data block"));
         } else if (blank) {
-        } else if (hasKeywordAt(line, first, "data_") || hasKeywordAt(line, first, "save_")) {
+        } else if (hasKeywordAt(source, first, "data_") || hasKeywordAt(source, first, "save_")) {
             // "save_" alone ends a save frame: the line passes through and the
             // items after it still belong to the frame's block.
-            header = line.midRef(first, nextSpace(line, first) - first).compare(QLatin1String("save_"),
-                                                                                 Qt::CaseInsensitive)
+            header = source.midRef(first, nextSpace(source, first) - first).compare(QLatin1String("save_"),
+                                                                                     Qt::CaseInsensitive)
                      != 0;
-        } else if (hasKeywordAt(line, first, "loop_")) {
-            const int start = text.size() + line.indexOf(QLatin1String("loop_"), 0, Qt::CaseInsensitive);
-            const QStringList list = getLoop(stream, &line, &next, &lineCounter, reports, mode, blockName);
+        } else if (hasKeywordAt(source, first, "loop_")) {
+            wholeLine = false;
+            const int start = text.size() + first - at;
+            const QStringList list =
+                readLoop(stream, source, at, &line, &next, &lineCounter, reports, mode, blockName, &rest);
             bool isNumber = false;
             const int count = list.isEmpty() ? 0 : list.first().toInt(&isNumber);
             if (isNumber && count > 0 && count < list.size()) {
@@ -151,8 +159,9 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                 loop.endOffset = text.size() + (next >= 0 ? next : line.size());
                 block.loops.append(loop);
             }
-        } else if (line.at(first) == QLatin1Char('_')) {
-            zCifData item = getItem(stream, &line, &next, &lineCounter, reports, mode, blockName);
+        } else if (source.at(first) == QLatin1Char('_')) {
+            wholeLine = false;
+            zCifData item = readItem(stream, source, at, &line, &next, &lineCounter, reports, mode, blockName, &rest);
             if (!item.name.isEmpty()) {
                 dataName = item.name.toLower();
                 zCifBlock &block = blocks.last();
@@ -161,13 +170,14 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                 item.endOffset = item.startOffset + (next > 0 ? next : line.size());
                 block.items.insert(dataName, item);
             }
-        } else if (line.at(first) != QLatin1Char('#')) {
+        } else if (source.at(first) != QLatin1Char('#')) {
             report(reports, lineCounter, "ERROR", dataName, blockName,
-                   QStringLiteral("Unexpected string ") + line.trimmed());
+                   QStringLiteral("Unexpected string ") + source.midRef(first).trimmed());
         }
 
         if (header) {
-            const QString name = line.mid(first, nextSpace(line, first) - first);
+            wholeLine = false;
+            const QString name = source.mid(first, nextSpace(source, first) - first);
             if (name.compare(QLatin1String("data_"), Qt::CaseInsensitive) == 0)
                 report(reports, lineCounter, "ERROR", name, name,
                        blocks.isEmpty() ? QStringLiteral("First data block has no name")
@@ -179,33 +189,36 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             skeletonText += QLatin1Char('\n') + ZCIF::tag_db + name;
             blocks.append(zCifBlock(name, lineCounter));
             blockName = name;
-            next = first + name.size();
-            if (tagging && mode > 0) {
-                line.insert(first, ZCIF::tag_db);
-                next += ZCIF::tag_db.size();
-            }
+            line = source.mid(at, first - at);
+            if (tagging && mode > 0)
+                line += ZCIF::tag_db;
+            line += name;
+            rest = RestOfLine{source, first + name.size()};
             blockStart = text.size();
         }
+        if (wholeLine)
+            line = at == 0 ? source : source.mid(at);
 
         // Whatever follows an element on its line is read next: a data name,
         // keyword or text field moves to a line of its own, a comment stays,
         // and anything else stays on the same output line.
         QString lineEnd = QStringLiteral("\n");
-        if (next >= 0 && next < line.size()) {
-            pending = line.mid(next);
-            const int at = firstNonSpace(pending, 0);
-            if (at < pending.size() && pending.at(at) == QLatin1Char('#')) {
-                pending.clear();
-            } else if (at < pending.size()
-                       && (pending.at(at) == QLatin1Char('_') || hasKeywordAt(pending, at, "data_")
-                           || hasKeywordAt(pending, at, "loop_"))) {
-                line.truncate(next);
-            } else if (at < pending.size() && pending.at(at) == QLatin1Char(';')) {
-                line.truncate(next);
-                pending = pending.trimmed();
+        if (rest.at >= 0 && rest.at < rest.line.size()) {
+            const int restFirst = firstNonSpace(rest.line, rest.at);
+            const QChar c = restFirst < rest.line.size() ? rest.line.at(restFirst) : QChar();
+            if (c == QLatin1Char('#')) {
+                line += rest.line.midRef(rest.at);
+            } else if (c == QLatin1Char(';')) {
+                source = rest.line.mid(restFirst).trimmed();
+                at = 0;
+                pending = true;
             } else {
-                line.truncate(next);
-                lineEnd.clear();
+                source = rest.line;
+                at = rest.at;
+                pending = true;
+                if (c != QLatin1Char('_') && !hasKeywordAt(source, restFirst, "data_")
+                    && !hasKeywordAt(source, restFirst, "loop_"))
+                    lineEnd.clear();
             }
         }
         if (line.endsWith(QLatin1Char('\n')))

@@ -2,6 +2,8 @@
 
 #include "testrunner.h"
 
+#include <QRandomGenerator>
+#include <QRegExp>
 #include <QTest>
 
 // HTML tidying and data-block names in HTML.
@@ -12,6 +14,7 @@ class CifToHtmTidyTest : public QObject
 private slots:
     void cleanupHtml_data();
     void cleanupHtml();
+    void cleanupHtmlAsTheExpressionsRead();
     void blockNames_data();
     void blockNames();
     void blockNameBackLeavesOtherReferences();
@@ -44,6 +47,46 @@ void CifToHtmTidyTest::cleanupHtml()
     QFETCH(QString, after);
     cifToHtm::cleanupHtml(&before);
     QCOMPARE(before, after);
+}
+
+// The tidying as its steps are stated: four replacements by expression,
+// then the attribute values one after another.
+static QString cleanedByExpressions(QString html)
+{
+    html.replace(QRegExp("<i>\\s+"), " <i>");
+    html.replace(QRegExp("\\s+</i>"), "</i> ");
+    html.replace(QRegExp("<b>\\s+"), " <b>");
+    html.replace(QRegExp("\\s+</b>"), "</b> ");
+    QRegExp attribute("\\s+(src|href)=\"([^\"]+)\"", Qt::CaseInsensitive);
+    const QRegExp tag("</?[ib]>");
+    int position = 0;
+    while ((position = attribute.indexIn(html, position)) >= 0) {
+        const QString value = attribute.cap(2);
+        if (tag.indexIn(value) < 0) {
+            position += attribute.matchedLength();
+            continue;
+        }
+        const int start = attribute.pos(2);
+        const QString cleaned = QString(value).remove(tag);
+        html.replace(start, value.size(), cleaned);
+        position = start + cleaned.size();
+    }
+    return html;
+}
+
+void CifToHtmTidyTest::cleanupHtmlAsTheExpressionsRead()
+{
+    const QStringList pieces = {" ", "  ", "\n", "x", "<i>", "</i>", "<b>", "</b>", "<I>", "<img", " src=\"",
+                                " HREF=\"", "src=\"", " title=\"", "\"", ">", "\"\""};
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 3000; ++round) {
+        QString html;
+        for (int n = random.bounded(14); n >= 0; --n)
+            html += pieces.at(random.bounded(pieces.size()));
+        QString tidied = html;
+        cifToHtm::cleanupHtml(&tidied);
+        QCOMPARE(tidied, cleanedByExpressions(html));
+    }
 }
 
 void CifToHtmTidyTest::blockNames_data()

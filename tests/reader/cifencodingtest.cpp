@@ -2,6 +2,7 @@
 
 #include "testrunner.h"
 
+#include <QBuffer>
 #include <QTest>
 #include <QTextStream>
 
@@ -14,6 +15,8 @@ private slots:
     void decode_data();
     void decode();
     void streamKeepsLatin1();
+    void fileReadInPieces_data();
+    void fileReadInPieces();
 };
 
 void CifEncodingTest::decode_data()
@@ -48,6 +51,31 @@ void CifEncodingTest::streamKeepsLatin1()
     QTextStream stream(&bytes, QIODevice::ReadOnly);
     CifEncoding::prepareStream(&stream, bytes);
     QCOMPARE(stream.readLine(), QString(QChar(0xFF)) + QChar(0xFE) + "data_x");
+}
+
+void CifEncodingTest::fileReadInPieces_data()
+{
+    // A file is checked a megabyte at a time; a sequence may straddle two
+    // pieces.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    const QByteArray filler((1 << 20) - 1, 'a');
+    QTest::newRow("two-byte sequence across pieces") << filler + "\xc3\xa9 end" << true;
+    QTest::newRow("four-byte sequence across pieces") << filler + "\xf0\x9f\x98\x80" << true;
+    QTest::newRow("sequence cut off at the end of the file") << filler + "\xc3" << false;
+    QTest::newRow("Latin-1 byte in the second piece") << filler + "ab\xe9" << false;
+    QTest::newRow("empty file") << QByteArray() << true;
+}
+
+void CifEncodingTest::fileReadInPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(CifEncoding::isValidUtf8(&buffer), utf8);
+    QCOMPARE(buffer.pos(), qint64(0));
+    QCOMPARE(CifEncoding::isValidUtf8(bytes), utf8);
 }
 
 KESTROW_TEST(CifEncodingTest)

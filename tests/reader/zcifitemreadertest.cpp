@@ -23,11 +23,14 @@ private slots:
     void endOfStreamInTextField();
     void markers_data();
     void markers();
+    void markersOfConvertedTripleQuotes();
     void setAside();
     void rules();
     void checks();
     void corrections_data();
     void corrections();
+    void handBack_data();
+    void handBack();
 };
 
 void ZCifItemReaderTest::valueForms_data()
@@ -158,6 +161,18 @@ void ZCifItemReaderTest::markers()
     QCOMPARE(read(&parser, "data_x\n" + text, &reports), ZCIF::tag_db + "data_x\n" + tagged);
 }
 
+void ZCifItemReaderTest::markersOfConvertedTripleQuotes()
+{
+    // The token of a triple-quoted value written as a text field is that
+    // text field, however many blanks stood before the quotes.
+    using namespace ZCIF;
+    zCifParser parser(0, QString());
+    parser.tagging = true;
+    QList<zCifReport> reports;
+    const QString text = read(&parser, "#\\#CIF_2.0\ndata_x\n_a     '''x'''\n", &reports);
+    QVERIFY(text.endsWith(tag_dn + "_a\n" + tag_dv + ";x\n;" + tag_dv_end + "\n"));
+}
+
 void ZCifItemReaderTest::setAside()
 {
     zCifParser parser(0, QString());
@@ -260,6 +275,42 @@ void ZCifItemReaderTest::corrections()
     QCOMPARE(readertest::readChecked(&parser, text, checkMode, &found), "data_x\n" + laidOut);
     QCOMPARE(lineReports(found), reports);
     QCOMPARE(parser.blocks.at(0).items.values().first().value, value);
+}
+
+void ZCifItemReaderTest::handBack_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("following"); // the lines the stream still holds
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<int>("linesAdded");
+    QTest::newRow("comment after the value") << "_a 1.0 # note" << "" << "_a 1.0 # note" << 6 << 0;
+    QTest::newRow("blanks before the name") << "  _a 1" << "" << "  _a 1" << 6 << 0;
+    QTest::newRow("next data name on the next line") << "_a" << "_b 1\n" << "_a\n_b 1" << 3 << 1;
+    QTest::newRow("text field") << "_a" << ";\nx\n; _b 2\n" << "_a\n;\nx\n; _b 2" << 8 << 3;
+    QTest::newRow("lone underscore") << "_ 1" << "" << "_ 1" << 1 << 0;
+    QTest::newRow("end of the stream") << "_a" << "" << "_a" << -1 << 0;
+}
+
+// The public item reader hands back everything it consumed, the rest of
+// its last line included, and where reading goes on.
+void ZCifItemReaderTest::handBack()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, following);
+    QFETCH(QString, text);
+    QFETCH(int, next);
+    QFETCH(int, linesAdded);
+    zCifParser parser(0, QString());
+    parser.blocks.append(zCifBlock("data_x", 1));
+    QTextStream stream(&following, QIODevice::ReadOnly);
+    QList<zCifReport> reports;
+    int offset = -2;
+    int lineNo = 5;
+    parser.getItem(&stream, &line, &offset, &lineNo, &reports, 1, "data_x");
+    QCOMPARE(line, text);
+    QCOMPARE(offset, next);
+    QCOMPARE(lineNo, 5 + linesAdded);
 }
 
 KESTROW_TEST(ZCifItemReaderTest)

@@ -29,6 +29,7 @@ private slots:
     void rules();
     void setAside();
     void aliases();
+    void handBack();
 };
 
 namespace {
@@ -316,6 +317,43 @@ void ZCifLoopReaderTest::aliases()
                          "to _atom_site_symmetry_multiplicity\n"});
     QCOMPARE(storedLoop(parser),
              (QStringList{"2", "_atom_site_label", "_atom_site_symmetry_multiplicity", "C1", "2", "C2", "4"}));
+}
+
+// The public loop readers hand back everything they consumed, the line that
+// ended the loop included, and where reading goes on.
+void ZCifLoopReaderTest::handBack()
+{
+    zCifParser parser(0, QString());
+    parser.blocks.append(zCifBlock("data_x", 1));
+    QList<zCifReport> reports;
+
+    QString following = QStringLiteral("_a\n_b\n1 2 3 4\n  _c 5\n");
+    QTextStream stream(&following, QIODevice::ReadOnly);
+    QString line = QStringLiteral("loop_");
+    int next = -2;
+    int lineNo = 3;
+    QCOMPARE(parser.getLoop(&stream, &line, &next, &lineNo, &reports, 1, "data_x"),
+             (QStringList{"2", "_a", "_b", "1", "2", "3", "4"}));
+    QCOMPARE(line, QStringLiteral("loop_\n_a\n_b\n1 2 3 4\n  _c 5"));
+    QCOMPARE(line.mid(next), QStringLiteral("  _c 5"));
+    QCOMPARE(lineNo, 7);
+
+    following = QStringLiteral("3 4\ndata_y\n");
+    QTextStream values(&following, QIODevice::ReadOnly);
+    line = QStringLiteral(" 1 2");
+    next = -2;
+    lineNo = 3;
+    QCOMPARE(parser.getLoopValues({"_a", "_b"}, &values, &line, &next, &lineNo, &reports, 1, "data_x"),
+             (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(line, QStringLiteral(" 1 2\n3 4\ndata_y"));
+    QCOMPARE(line.mid(next), QStringLiteral("data_y"));
+    QCOMPARE(lineNo, 5);
+
+    following = QStringLiteral("data_z\n");
+    QTextStream header(&following, QIODevice::ReadOnly);
+    line = QStringLiteral("loop_ _a");
+    QVERIFY(parser.getLoop(&header, &line, &next, &lineNo, &reports, 1, "data_x").isEmpty());
+    QCOMPARE(line.mid(next), QStringLiteral("data_z"));
 }
 
 KESTROW_TEST(ZCifLoopReaderTest)

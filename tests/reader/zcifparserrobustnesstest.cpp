@@ -81,6 +81,15 @@ void ZCifParserRobustnessTest::badInput_data()
     QByteArray longRow;
     for (int k = 0; k < 1024 * 1024; ++k)
         longRow += "abcdefghi ";
+    // Lines of many elements: each is read at once, not the rest of the
+    // line again for every element.
+    const QByteArray word(90, 'w');
+    QByteArray itemsLine;
+    QByteArray loopsLine;
+    for (int k = 0; itemsLine.size() < 10 * 1024 * 1024; ++k)
+        itemsLine += "_publ_item_" + QByteArray::number(k) + " " + word + " ";
+    for (int k = 0; loopsLine.size() < 10 * 1024 * 1024; ++k)
+        loopsLine += "loop_ _publ_loop_" + QByteArray::number(k) + " " + longRow.left(500);
 
     QTest::newRow("binary data") << binary(64 * 1024) << "ERROR: No. data blocks";
     QTest::newRow("binary data in a text field")
@@ -93,6 +102,8 @@ void ZCifParserRobustnessTest::badInput_data()
                                 << "INFO: 1 data block(s): data_x (1 datanames)";
     QTest::newRow("10 MB line of loop values") << "data_x\nloop_ _atom_type_symbol _atom_type_description\n" + longRow
                                                << "INFO: 1 data block(s): data_x (2 datanames)";
+    QTest::newRow("10 MB line of items") << "data_x\n" + itemsLine + "\n" << "INFO: 1 data block(s): data_x (97194 datanames)";
+    QTest::newRow("10 MB line of loops") << "data_x\n" + loopsLine + "\n" << "INFO: 1 data block(s): data_x (20071 datanames)";
     QTest::newRow("unterminated quote") << QByteArray("data_x\n_publ_section_title 'open\n_cell_length_a 1\n")
                                         << "ERROR: Missing closing delimiter '  'open";
     QTest::newRow("unterminated text field")

@@ -1,0 +1,230 @@
+// bench_cifcore: the text core's lookups and one replacement on a large CIF
+// in the CIF pane's document, the work a preprint build does.
+//
+//   bench_cifcore
+//
+// It generates a CIF of about 5 MB with three blocks, shaped like a paper's
+// supplementary CIF: a publication block, then two structure blocks, each
+// with its experimental items, atom and geometry loops and, at its end, the
+// embedded instruction and reflection files. Then it makes 300 getCifData
+// calls for the usual publication and experimental data names (some absent,
+// some under alternative names, as a preprint build makes them) and times
+// replaceCifItem in each block. A second layout puts all the reflection data
+// in the last block.
+// Targets: 300 lookups under 0.3 s in total, one replacement under 10 ms.
+
+#include "core/cifcore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+// Reflection lines in the structure blocks of the two layouts: spread over
+// both blocks (the usual case of two structures, each with its embedded
+// files), or all in the last block.
+const int spreadReflections = 86000; // about 2.5 MB in each structure block
+const int lastReflections = 175000;  // about 5 MB in the last block
+
+struct Lookup
+{
+    QString name;
+    QString alternative;
+};
+
+const QList<Lookup> publicationLookups{
+    {"_publ_contact_author_name", ""}, {"_publ_contact_author_address", ""}, {"_publ_contact_author_email", ""},
+    {"_publ_contact_author_phone", ""}, {"_publ_contact_author_fax", ""}, {"_publ_requested_journal", ""},
+    {"_publ_requested_category", ""}, {"_publ_section_title", ""}, {"_publ_section_title_footnote", ""},
+    {"_publ_section_synopsis", ""}, {"_publ_section_abstract", ""}, {"_publ_section_keywords", ""},
+    {"_publ_section_comment", ""}, {"_publ_section_introduction", ""}, {"_publ_section_experimental", ""},
+    {"_publ_section_exptl_prep", ""}, {"_publ_section_exptl_refinement", ""}, {"_publ_section_exptl_solution", ""},
+    {"_publ_section_discussion", ""}, {"_publ_section_acknowledgements", ""}, {"_publ_section_references", ""},
+    {"_publ_section_related_literature", ""}, {"_publ_section_figure_captions", ""},
+    {"_publ_section_table_legends", ""}, {"_publ_author_name", ""}, {"_publ_author_address", ""},
+    {"_publ_author_footnote", ""}, {"_publ_contact_letter", ""}, {"_publ_manuscript_text", ""},
+    {"_journal_coeditor_code", ""}};
+
+const QList<Lookup> experimentalLookups{
+    {"_chemical_name_systematic", ""}, {"_chemical_name_common", ""}, {"_chemical_formula_moiety", ""},
+    {"_chemical_formula_sum", ""}, {"_chemical_formula_weight", ""}, {"_chemical_melting_point", ""},
+    {"_space_group_crystal_system", "_symmetry_cell_setting"}, {"_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M"},
+    {"_space_group_name_Hall", "_symmetry_space_group_name_Hall"}, {"_cell_length_a", ""}, {"_cell_length_b", ""},
+    {"_cell_length_c", ""}, {"_cell_angle_alpha", ""}, {"_cell_angle_beta", ""}, {"_cell_angle_gamma", ""},
+    {"_cell_volume", ""}, {"_cell_formula_units_Z", ""}, {"_cell_measurement_temperature", ""},
+    {"_cell_measurement_reflns_used", ""}, {"_cell_measurement_theta_min", ""}, {"_cell_measurement_theta_max", ""},
+    {"_exptl_crystal_description", ""}, {"_exptl_crystal_colour", ""}, {"_exptl_crystal_size_max", ""},
+    {"_exptl_crystal_size_mid", ""}, {"_exptl_crystal_size_min", ""}, {"_exptl_crystal_density_diffrn", ""},
+    {"_exptl_crystal_F_000", ""}, {"_exptl_absorpt_coefficient_mu", ""}, {"_exptl_absorpt_correction_type", ""},
+    {"_exptl_absorpt_correction_T_min", ""}, {"_exptl_absorpt_correction_T_max", ""},
+    {"_exptl_absorpt_process_details", ""}, {"_exptl_special_details", ""}, {"_diffrn_ambient_temperature", ""},
+    {"_diffrn_radiation_wavelength", ""}, {"_diffrn_radiation_type", ""}, {"_diffrn_source", ""},
+    {"_diffrn_measurement_device_type", ""}, {"_diffrn_measurement_method", ""}, {"_diffrn_detector_area_resol_mean", ""},
+    {"_diffrn_reflns_number", ""}, {"_diffrn_reflns_av_R_equivalents", ""}, {"_diffrn_reflns_theta_min", ""},
+    {"_diffrn_reflns_theta_max", ""}, {"_diffrn_reflns_limit_h_min", ""}, {"_diffrn_reflns_limit_h_max", ""},
+    {"_diffrn_standards_number", ""}, {"_diffrn_standards_interval_count", ""}, {"_diffrn_standards_decay_%", ""},
+    {"_reflns_number_total", ""}, {"_reflns_number_gt", ""}, {"_reflns_threshold_expression", ""},
+    {"_refine_ls_structure_factor_coef", ""}, {"_refine_ls_R_factor_gt", ""}, {"_refine_ls_wR_factor_ref", ""},
+    {"_refine_ls_goodness_of_fit_ref", ""}, {"_refine_ls_number_reflns", ""}, {"_refine_ls_number_parameters", ""},
+    {"_refine_ls_number_restraints", ""}, {"_refine_ls_hydrogen_treatment", ""}, {"_refine_ls_weighting_details", ""},
+    {"_refine_ls_shift/su_max", "_refine_ls_shift/esd_max"}, {"_refine_diff_density_max", ""},
+    {"_refine_diff_density_min", ""}, {"_refine_ls_extinction_method", ""}, {"_refine_ls_abs_structure_details", ""},
+    {"_refine_ls_abs_structure_Flack", ""}, {"_refine_special_details", ""}, {"_computing_data_collection", ""},
+    {"_computing_cell_refinement", ""}, {"_computing_data_reduction", ""}, {"_computing_structure_solution", ""},
+    {"_computing_structure_refinement", ""}, {"_computing_molecular_graphics", ""},
+    {"_computing_publication_material", ""}, {"_geom_special_details", ""}, {"_atom_sites_solution_primary", ""},
+    {"_atom_sites_solution_hydrogens", ""}};
+
+// The items a refinement program writes, in its order; a few of those looked
+// up are left out, as real files leave them out.
+QString experimentalItems(int structure)
+{
+    QString text;
+    int i = 0;
+    for (const Lookup &lookup : experimentalLookups) {
+        ++i;
+        if (i % 9 == 4)
+            continue; // absent from the file
+        const QString name = lookup.alternative.isEmpty() || i % 2 ? lookup.name : lookup.alternative;
+        if (name.endsWith(QLatin1String("details")))
+            text += name + QStringLiteral("\n;\n Details of structure %1, given in\n a few lines of text.\n;\n")
+                               .arg(structure);
+        else
+            text += name + QStringLiteral(" %1.%2(3)\n").arg(structure * 10 + i).arg(i % 7);
+    }
+    return text;
+}
+
+QString structureBlock(int structure, int reflectionLines)
+{
+    QString text = QStringLiteral("data_s%1\n").arg(structure);
+    text += experimentalItems(structure);
+    text += QStringLiteral("loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                           "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n");
+    for (int a = 0; a < 60; ++a)
+        text += QStringLiteral("C%1 C 0.%2(3) 0.%3(3) 0.%4(3) 0.0%5(2)\n").arg(a).arg(1000 + a * 13).arg(2000 + a * 7)
+                    .arg(3000 + a * 11).arg(10 + a % 50);
+    text += QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_distance\n"
+                           "_geom_bond_publ_flag\n");
+    for (int b = 0; b < 70; ++b)
+        text += QStringLiteral("C%1 C%2 1.%3(3) ?\n").arg(b % 60).arg((b + 1) % 60).arg(380 + b);
+    text += QStringLiteral("_shelx_res_file\n;\n");
+    for (int r = 0; r < 600; ++r)
+        text += QStringLiteral("C%1   1   0.%2   0.%3   0.%4  11.00000   0.03000\n").arg(r % 60).arg(10000 + r)
+                    .arg(20000 + r).arg(30000 + r);
+    text += QStringLiteral(";\n_shelx_hkl_file\n;\n");
+    for (int h = 0; h < reflectionLines; ++h)
+        text += QStringLiteral("%1%2%3%4%5\n").arg(h % 41 - 20, 4).arg(h % 23 - 11, 4).arg(h % 17 - 8, 4)
+                    .arg(h % 9973 * 0.37, 8, 'f', 2).arg(h % 97 * 0.11 + 1, 8, 'f', 2);
+    text += QStringLiteral(";\n");
+    return text;
+}
+
+QString benchCif(int firstReflections, int secondReflections)
+{
+    QString text = QStringLiteral("data_global\n");
+    int i = 0;
+    for (const Lookup &lookup : publicationLookups) {
+        if (++i % 6 == 0)
+            continue;
+        if (lookup.name.startsWith(QLatin1String("_publ_author_")))
+            continue;
+        text += lookup.name + QStringLiteral("\n;\n Text of %1,\n over two lines.\n;\n").arg(lookup.name);
+    }
+    text += QStringLiteral("loop_\n_publ_author_name\n_publ_author_address\n");
+    for (int a = 0; a < 6; ++a)
+        text += QStringLiteral("'Author %1, A.'\n;\nDepartment %1\nUniversity\n;\n").arg(a);
+    return text + structureBlock(1, firstReflections) + structureBlock(2, secondReflections);
+}
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Runs the lookups and replacements on one layout; true when both targets are met.
+bool runLayout(const char *title, int firstReflections, int secondReflections)
+{
+    QWidget owner;
+    QTextDocument document;
+    const QString text = benchCif(firstReflections, secondReflections);
+    document.setPlainText(text);
+    cifCore core(&owner);
+    core.setTextEdit(&document);
+    core.datablocks = core.getDatablocks();
+    QElapsedTimer copy;
+    copy.start();
+    const int copied = document.toRawText().size();
+    std::printf("\n%s\nCIF: %.2f MB, %d lines, %d blocks; one copy of its whole text takes %.1f ms\n", title,
+                text.size() / 1e6, document.blockCount(), int(core.datablocks.size()), milliseconds(copy));
+    Q_UNUSED(copied)
+
+    // 300 lookups: the publication block's items twice (the preprint and its
+    // check ask again), then the experimental items of each structure block.
+    QList<QPair<QString, Lookup>> lookups;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Lookup &lookup : publicationLookups)
+            lookups.append({QStringLiteral("global"), lookup});
+    }
+    for (const QString &block : {QStringLiteral("s1"), QStringLiteral("s2")}) {
+        for (const Lookup &lookup : experimentalLookups)
+            lookups.append({block, lookup});
+    }
+    while (lookups.size() < 300)
+        lookups.append({QStringLiteral("s2"), experimentalLookups.at(lookups.size() % experimentalLookups.size())});
+    lookups = lookups.mid(0, 300);
+
+    QHash<QString, double> perBlock;
+    QHash<QString, int> callsPerBlock;
+    int found = 0;
+    QElapsedTimer total;
+    total.start();
+    for (const auto &lookup : qAsConst(lookups)) {
+        QElapsedTimer one;
+        one.start();
+        const CifDataItem item = core.getCifData(lookup.first, lookup.second.name, lookup.second.alternative,
+                                                 QString(), 1, 0, 1);
+        perBlock[lookup.first] += milliseconds(one);
+        ++callsPerBlock[lookup.first];
+        if (item.value != QLatin1String("NOT FOUND"))
+            ++found;
+    }
+    const double lookupTime = milliseconds(total);
+    std::printf("300 getCifData calls: %.1f ms (%d found; target: under 300 ms)\n", lookupTime, found);
+    for (const QString &block : {QStringLiteral("global"), QStringLiteral("s1"), QStringLiteral("s2")})
+        std::printf("  block %-6s %3d calls %8.1f ms\n", qPrintable(block), callsPerBlock.value(block),
+                    perBlock.value(block));
+
+    const QList<QPair<QString, QString>> replacements{{"global", "_publ_section_title"},
+                                                      {"s1", "_refine_special_details"},
+                                                      {"s2", "_cell_measurement_temperature"}};
+    double worst = 0;
+    for (const auto &replacement : replacements) {
+        QTextCursor cursor;
+        QElapsedTimer one;
+        one.start();
+        core.replaceCifItem(replacement.first, replacement.second, QStringLiteral("A new value for the paper"),
+                            QString(), &cursor);
+        const double time = milliseconds(one);
+        worst = qMax(worst, time);
+        std::printf("replaceCifItem %s in %s: %.2f ms%s\n", qPrintable(replacement.second),
+                    qPrintable(replacement.first), time, cursor.isNull() ? " (not written)" : "");
+    }
+    std::printf("slowest replacement: %.2f ms (target: under 10 ms)\n", worst);
+    return lookupTime < 300 && worst < 10;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const bool spread = runLayout("Reflection files in both structure blocks", spreadReflections, spreadReflections);
+    const bool last = runLayout("Reflection file in the last block only", 0, lastReflections);
+    return spread && last ? 0 : 1;
+}

@@ -1,0 +1,147 @@
+#include "core/cifcore.h"
+
+#include "convert/htmsymboltable.h"
+
+#include <QRegExp>
+#include <QStringList>
+
+namespace {
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
+}
+
+// The uncertainty spacer "&esdsp;" before a standard uncertainty in
+// parentheses behind a number of two digits or more: what the expression
+// (\b)(\d+\.?\d+)(\(\d+\)) marks, found from the parentheses rather than by
+// trying the expression at every place of a long text.
+QString spaceUncertainties(const QString &html)
+{
+    QString out;
+    int copied = 0;
+    for (int open = html.indexOf(QLatin1Char('(')); open >= 0; open = html.indexOf(QLatin1Char('('), open + 1)) {
+        int close = open + 1;
+        while (close < html.size() && html.at(close).isDigit())
+            ++close;
+        if (close == open + 1 || close >= html.size() || html.at(close) != QLatin1Char(')'))
+            continue;
+        int digits = open; // the digits right before the parenthesis
+        while (digits > 0 && html.at(digits - 1).isDigit())
+            --digits;
+        if (digits == open)
+            continue;
+        // A number with a decimal point, starting at a word boundary ...
+        bool number = false;
+        if (digits >= 2 && html.at(digits - 1) == QLatin1Char('.') && html.at(digits - 2).isDigit()) {
+            int start = digits - 1;
+            while (start > 0 && html.at(start - 1).isDigit())
+                --start;
+            number = start == 0 || !isWordCharacter(html.at(start - 1));
+        }
+        // ... or two digits at least after one.
+        if (!number)
+            number = open - digits >= 2 && (digits == 0 || !isWordCharacter(html.at(digits - 1)));
+        if (!number)
+            continue;
+        out += html.midRef(copied, open - copied);
+        out += QLatin1String("&esdsp;");
+        copied = open;
+        open = close;
+    }
+    if (copied == 0)
+        return html;
+    out += html.midRef(copied);
+    return out;
+}
+
+// Every mention of the family "Standard Symbols l", in any letter case and
+// with any white space between the words, names the given font instead.
+QString nameSymbolFont(const QString &html, const QString &font)
+{
+    QRegExp family(QStringLiteral(R"(^[Ss][Tt][Aa][Nn][Dd][Aa][Rr][Dd]\s+[Ss][Yy][Mm][Bb][Oo][Ll][Ss]\s+[Ll])"));
+    const QLatin1String start("standard");
+    QString out;
+    int copied = 0;
+    for (int at = html.indexOf(start, 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(start, at + 1, Qt::CaseInsensitive)) {
+        if (at < copied || family.indexIn(html, at, QRegExp::CaretAtOffset) != at)
+            continue;
+        out += html.midRef(copied, at - copied);
+        out += font;
+        copied = at + family.matchedLength();
+    }
+    if (copied == 0)
+        return html;
+    out += html.midRef(copied);
+    return out;
+}
+
+} // namespace
+
+QString cifCore::cifToHtmStr(const QString &value, const QString &options, bool *ok)
+{
+    *ok = true;
+    QString html = value.trimmed();
+    if (html.isEmpty()) {
+        html = QStringLiteral("?");
+        cleanupHtml(&html);
+        return html;
+    }
+
+    bool converted = true;
+    html = ciftohtmEnts(html, appDir, &converted);
+    if (!converted) {
+        *ok = false;
+        mismatchedMarkup = true;
+    }
+
+    // The formatting works on the HTML the markup became; the spacer codes
+    // it writes become pictures or characters only afterwards.
+    const bool units = !options.contains(QLatin1String("nounitformat"));
+    if (units)
+        html = spaceUncertainties(html);
+
+    // "et al." in italics, with its dot inside and one blank before it.
+    html = findreplaceRexPy(html, QStringLiteral(R"((?<!<i>)\b(et)\.?\s*(al)(\.?|\b))"),
+                            QStringLiteral("<i>%1 %2</i>%3"), 1);
+    html.replace(QLatin1String("<i>et al</i>."), QLatin1String("<i>et al.</i>"));
+    html.replace(QLatin1String("<i>et al</i>"), QLatin1String("<i>et al.</i>"));
+    html.replace(QRegExp(QStringLiteral(R"(([^\s])<i>et\s+al)")), QStringLiteral(R"(\1 <i>et al)"));
+
+    const QString programs = appDir + QLatin1String("py/prog.map");
+    if (options.contains(QLatin1String("fullformat"))) {
+        html = formatChemicalNames(html);
+        html = formatGeneral(html, {appDir + QLatin1String("py/htmlsgml.map"), appDir + QLatin1String("py/html.map")});
+        html = formatComProgs(html, programs);
+        html.replace(QLatin1String("<img height=12"), QLatin1String("<img height=\"12\""));
+        html = unitFormat(html);
+    } else if (options.contains(QLatin1String("progformat"))) {
+        html = formatComProgs(html, programs);
+    }
+    if (units)
+        html = findreplaceUnits(html);
+
+    const QString placeholder = htmSymbolTable::appFolderPlaceholder();
+    html = findreplaceImg(html, QStringLiteral("&esdsp;"), QStringLiteral("esdsp.png"), placeholder);
+    html = findreplaceImg(html, QStringLiteral("&unitsp;"), QStringLiteral("unitsp.png"), placeholder);
+    html.replace(QLatin1String("&esdsp;"), QLatin1String("&#160;"));
+    html.replace(QLatin1String("&unitsp;"), QLatin1String(" "));
+    html.replace(placeholder, appDir);
+
+    // The spans name the user's symbol font. An empty setting keeps the
+    // family the spans were written with rather than naming none.
+    if (!symbolFont.isEmpty() && symbolFont.toLower() != QLatin1String("standard symbols l"))
+        html = nameSymbolFont(html, symbolFont);
+
+    if (tagpairsOK(html, QStringList())) {
+        updatesSuspended = !*ok;
+    } else {
+        logmsg(QStringLiteral("Warning: mismatched italic or bold tags"), 1);
+        mismatchedMarkup = true;
+        *ok = false;
+        updatesSuspended = true;
+    }
+    cleanupHtml(&html);
+    return html;
+}
