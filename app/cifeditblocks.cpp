@@ -69,7 +69,8 @@ int cifedit::listDatablocks(QString *currentBlock)
             const QString word = firstWord(trimmed);
             if (fieldStart != -1) {
                 if (checkDatanameInTextfield(word, line.position(), fieldStart)) {
-                    logmsg(QLatin1String("Warning: ") + word + QLatin1String(" found in text field (<a href=\"") +
+                    logmsg(QLatin1String("Warning: ") + word.toHtmlEscaped() +
+                               QLatin1String(" found in text field (<a href=\"") +
                                QString::number(line.position()) + QLatin1String("\">go to line</a>)"),
                            2);
                 } else {
@@ -79,8 +80,8 @@ int cifedit::listDatablocks(QString *currentBlock)
             if (fieldStart == -1) {
                 const QString name = word.mid(5);
                 if (stored < datablocks.size() && datablocks.at(stored).altName != name) {
-                    logmsg(QLatin1String("Data block name changed from ") + datablocks.at(stored).altName +
-                               QLatin1String(" to ") + name,
+                    logmsg(QLatin1String("Data block name changed from ") + datablocks.at(stored).altName.toHtmlEscaped() +
+                               QLatin1String(" to ") + name.toHtmlEscaped(),
                            2);
                     datablocks[stored].altName = name;
                 }

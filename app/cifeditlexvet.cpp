@@ -72,6 +72,8 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
             at = output.indexOf(QLatin1Char('\n'), at + 1);
         output.truncate(at);
     }
+    // The checker may quote the CIF: its report is text, shown as text.
+    output = output.toHtmlEscaped();
     output = findreplace(output, QStringLiteral("\n"), QStringLiteral("</p><p>"));
     output = QLatin1String("<p>") + output + QLatin1String("</p>");
     int mode = 0;

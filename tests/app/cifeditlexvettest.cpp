@@ -26,6 +26,8 @@ void CifeditLexvetTest::outcomes_data()
     QTest::newRow("no messages") << "data_x\n" << true << true << "LEXVET reported no errors";
     QTest::newRow("messages with line links") << "data_x\n_a 1 # lexvet-error\n" << true << false
                                               << "CIF ERROR: <A href=\"line 2\">line 2</A>: value flagged";
+    QTest::newRow("quoted CIF text is shown as text") << "data_x\n_a '<b>x</b>' # lexvet-error\n" << true << false
+                                                      << "&lt;b&gt;x&lt;/b&gt;";
     QTest::newRow("checker missing") << "missing" << false << true << "LEXVET failed to start";
     QTest::newRow("time-out") << "data_x\n# lexvet-sleep\n" << false << true << "LEXVET error: process timed out";
 }
