@@ -43,15 +43,6 @@ QStringList syntaxErrors(const QList<zCifReport> &reports)
     return errors;
 }
 
-bool onlyCifCharacters(const QString &text)
-{
-    for (const QChar c : text) {
-        if ((c.unicode() < 0x20 || c.unicode() > 0x7E) && !c.isSpace())
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void CifConformanceTest::conformance_data()
@@ -107,7 +98,7 @@ void CifConformanceTest::conformance()
     // Written back (lists and tables as CIF 1.1 text fields) it holds only
     // CIF characters and reads again without a syntax error.
     const QString written = document.rawCif();
-    QVERIFY(onlyCifCharacters(written));
+    QVERIFY(readertest::onlyCifCharacters(written));
     QTemporaryDir dir;
     cif again;
     QVERIFY(again.loadCif(readertest::writeFile(dir, "again.cif", written.toUtf8()), -1, true));

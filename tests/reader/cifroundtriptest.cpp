@@ -44,15 +44,6 @@ QStringList contents(cif *document)
     return lines;
 }
 
-bool onlyCifCharacters(const QString &text)
-{
-    for (const QChar c : text) {
-        if ((c.unicode() < 0x20 || c.unicode() > 0x7E) && !c.isSpace())
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void CifRoundTripTest::roundTrip_data()
@@ -84,7 +75,7 @@ void CifRoundTripTest::roundTrip()
     first.clearOnloadCacheList();
     QVERIFY(first.loadCif(path, 0, untagged));
     const QString written = first.rawCif();
-    QVERIFY(onlyCifCharacters(written));
+    QVERIFY(readertest::onlyCifCharacters(written));
 
     QTemporaryDir dir;
     const QString copy = readertest::writeFile(dir, "written.cif", written.toUtf8());
