@@ -142,10 +142,8 @@ QString CIF_UNICODE::uniToCifText(const QString &text)
     }
     if (plain == text.size())
         return text;
-    const QString rest = text.mid(plain);
-    return text.left(plain)
-           + uniToCifEnts(uniToCifSymbolsSpec(
-               uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(rest))))));
+    return uniToCifEnts(
+        uniToCifSymbolsSpec(uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(text))))));
 }
 
 QString CIF_UNICODE::uniToCifClean(const QString &text)

@@ -95,6 +95,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         text.reserve(expected + expected / 32 + 256);
 
     int blockStart = 0; // where the current block's text begins in text
+    int dataBlock = 0;  // the last data block, which holds the save frames after it
     QString blockName;
     QString dataName;
     int lineCounter = 1;
@@ -140,11 +141,8 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             // "save_" alone ends a save frame: the line passes through, and
             // the items after it belong to the data block that holds the
             // frame again.
-            if (!header) {
-                while (readingBlock > 0 && !blocks.at(readingBlock).name.startsWith(QLatin1String("data_"),
-                                                                                  Qt::CaseInsensitive))
-                    --readingBlock;
-            }
+            if (!header)
+                readingBlock = dataBlock;
         } else if (hasKeywordAt(source, first, "loop_")) {
             wholeLine = false;
             const int start = text.size() + first - at;
@@ -201,6 +199,8 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             skeletonText += QLatin1Char('\n') + ZCIF::tag_db + name;
             blocks.append(zCifBlock(name, lineCounter));
             readingBlock = blocks.size() - 1;
+            if (name.startsWith(QLatin1String("data_"), Qt::CaseInsensitive))
+                dataBlock = readingBlock;
             blockName = name;
             line = source.mid(at, first - at);
             if (tagging && mode > 0)
@@ -238,7 +238,17 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             lineEnd.clear();
         if (!lineEnd.isEmpty())
             ++lineCounter;
-        text += line;
+        if (line.size() > bulkyText && text.size() + line.size() > text.capacity()
+            && text.size() + line.size() + 1 <= line.capacity()) {
+            // A large element that does not fit the text read so far (CIF
+            // 2.0 values grow as CIF 1.1 text fields): the text so far goes
+            // in front of it, in the room its own buffer has, so that the
+            // whole text is not copied into a larger buffer beside it.
+            line.prepend(text);
+            text.swap(line);
+        } else {
+            text += line;
+        }
         text += lineEnd;
         if (line.size() > bulkyText) {
             line = QString();
