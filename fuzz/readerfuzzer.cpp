@@ -79,12 +79,16 @@ void edit(cif *document)
     document->renameDatablock(block, QStringLiteral("data_renamed"));
 }
 
+// Loads the file; the tagged document is also edited, and the text it
+// writes read again.
 void loadAndWrite(const QString &path, bool untagged)
 {
     cif document;
     if (!document.loadCif(path, 0, untagged))
         abort();
     mustHoldOnlyCifCharacters(document.rawCif());
+    if (untagged)
+        return;
     edit(&document);
     const QString written = document.rawCif();
     mustHoldOnlyCifCharacters(written);

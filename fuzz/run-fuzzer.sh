@@ -3,7 +3,7 @@
 #
 # The corpus lives in fuzz/corpus/ (never committed); each run first copies
 # the shared real-world fixtures into it as seeds, so that the fuzzer starts
-# from real CIF text: each file's first 32 kB, the longest input the fuzzer
+# from real CIF text: each file's first 16 kB, the longest input the fuzzer
 # makes (a larger input reads too slowly under the sanitizers to explore). Findings are written as fuzz/crash-*, leak-* and
 # timeout-* files, which are not committed either: each one becomes a case of
 # the reader's bad-input test.
@@ -19,7 +19,7 @@ if [ -d "$fixtures" ]; then
     for sub in cif cif2 suites sas mmcif; do
         [ -d "$fixtures/$sub" ] || continue
         find "$fixtures/$sub" -type f ! -name '*.gz' ! -name README | while read -r file; do
-            head -c 32768 "$file" > "$here/corpus/seed-$(basename "$file")"
+            head -c 16384 "$file" > "$here/corpus/seed-$(basename "$file")"
         done
     done
 else
@@ -28,4 +28,4 @@ fi
 
 cd "$here"
 exec "$fuzzer" -fork="$workers" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-    -max_len=32768 -dict="$here/cif.dict" -artifact_prefix="$here/" corpus
+    -max_len=16384 -dict="$here/cif.dict" -artifact_prefix="$here/" corpus

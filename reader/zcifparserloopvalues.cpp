@@ -252,11 +252,14 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                     const QString value = current.mid(first + 3, close - first - 3);
                     if (targetVersion == 1) {
                         // What followed the closing quote begins a new line
-                        // after the text field.
-                        current = current.left(first) + QStringLiteral("\n;") + value + QStringLiteral("\n;\n")
-                                  + current.mid(close + 3);
+                        // after the text field. The field goes into the text
+                        // here, and the line is read on where it was: a line
+                        // of many such values is not copied once per value.
+                        valuesText += current.midRef(at, first - at);
+                        valuesText += QStringLiteral("\n;") + value + QStringLiteral("\n;\n");
+                        at = close + 3;
                         read.add(value, QStringLiteral(";"), -1, 0);
-                        tokenEnd = first + 5 + value.size();
+                        tokenEnd = close + 3;
                         say("INFOC",
                             QStringLiteral("Converted CIF2 triple-quoted value to semicolon-delimited value  [looped item]"));
                     } else {
@@ -294,13 +297,18 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                 if (cifVersion == 2 && close + 1 < current.size() && !current.at(close + 1).isSpace())
                     say("ERROR", QStringLiteral("Unexpected string (") + current.at(close + 1)
                                      + QStringLiteral(") following closing delimiter ") + quote + looped);
+                const int start = textLength + first - at;
                 if (targetVersion == 2 && cifVersion == 1 && value.contains(quote)) {
-                    const int growth = redelimitForCif2(&current, first, close, value, &delimiter);
-                    tokenEnd += growth;
-                    tokenLength += growth;
+                    // The token written anew goes into the text here, and the
+                    // line is read on after it, as above.
+                    QString token = current.mid(first, close + 1 - first);
+                    tokenLength += redelimitForCif2(&token, 0, close - first, value, &delimiter);
+                    valuesText += current.midRef(at, first - at);
+                    valuesText += token;
+                    at = tokenEnd;
                     say("INFOC", QStringLiteral("Converted single-quoted value to CIF2 format") + looped);
                 }
-                read.add(value, delimiter, textLength + first - at, tokenLength);
+                read.add(value, delimiter, start, tokenLength);
             } else if (current.at(at) == QLatin1Char(';')) {
                 gatherStart = textLength;
                 open = QStringLiteral(";");

@@ -112,6 +112,9 @@ void ZCifParserRobustnessTest::badInput_data()
     QTest::newRow("10 MB line of looped CIF 2.0 lists")
         << "#\\#CIF_2.0\ndata_x\nloop_ _publ_a _publ_b\n" + QByteArray("[1 2] {'k':[3]} ").repeated(600000) + "\n"
         << "INFO: 1 data block(s): data_x (2 datanames)";
+    QTest::newRow("10 MB line of looped CIF 2.0 triple-quoted values")
+        << "#\\#CIF_2.0\ndata_x\nloop_ _publ_a _publ_b\n" + QByteArray("'''ab''' ").repeated(1200000) + "\n"
+        << "INFO: 1 data block(s): data_x (2 datanames)";
     QTest::newRow("unterminated quote") << QByteArray("data_x\n_publ_section_title 'open\n_cell_length_a 1\n")
                                         << "ERROR: Missing closing delimiter '  'open";
     QTest::newRow("unterminated text field")
