@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
@@ -232,6 +233,9 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
 {
     QWidget owner;
     QTextDocument document;
+    // The layout the CIF pane gives its document: only a document with a
+    // layout reports where it changed.
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     const QString text = benchCif(firstReflections, secondReflections);
     document.setPlainText(text);
     cifCore core(&owner);

@@ -1,0 +1,105 @@
+#ifndef KESTROW_CORE_CIFTEXTSNAPSHOT_H
+#define KESTROW_CORE_CIFTEXTSNAPSHOT_H
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QTextCursor>
+#include <QVector>
+
+class QTextDocument;
+
+// A copy of a text document's text with the start and the first character
+// of every line, kept between lookups so that a lookup need not read the
+// document's lines again (a preprint build makes hundreds of lookups in a
+// CIF of several megabytes).
+//
+// A copy that lags behind the document would make an edit land in the wrong
+// place, so every change of the text is caught:
+// - contentsChange gives the range of each change; only that range is read
+//   again, the rest of the copy is moved along;
+// - the document sends contentsChange only while it has a layout, and not
+//   for a change made from within a contentsChange handler. A cursor kept
+//   at the end of the text moves with every change that removes text or
+//   inserts it before the end, and the document reports that move; a move
+//   that no range came with, or a length other than the ranges left, makes
+//   the next lookup take the whole text anew. A change that only inserts
+//   at the very end moves no cursor but changes the length.
+// - Binding to another document, or the document's end, drops the copy.
+// What cannot be caught: a change of the same length made from within a
+// contentsChange handler that runs after this one; nothing in Kestrow edits
+// the CIF from such a handler.
+class cifTextSnapshot
+{
+public:
+    cifTextSnapshot() = default;
+    ~cifTextSnapshot();
+    cifTextSnapshot(const cifTextSnapshot &) = delete;
+    cifTextSnapshot &operator=(const cifTextSnapshot &) = delete;
+
+    // Switched off, nothing is kept and update() answers null: every walk
+    // reads the document itself, as a check of the copy can.
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled; }
+
+    // Brings the copy up to date with document, binding to it first when it
+    // is not the one bound; null while switched off or without a document.
+    const cifTextSnapshot *update(QTextDocument *document);
+
+    // The raw text: the lines' texts with a paragraph separator between
+    // lines, each at its position in the document.
+    const QString &text() const { return wholeText; }
+    int lineCount() const { return starts.size(); }
+    int lineStart(int line) const { return starts.at(line); }
+    // Just past the line's text.
+    int lineEnd(int line) const;
+    // The line that holds position; the first line outside the text, as
+    // QTextDocument::findBlock and begin() give it.
+    int lineOf(int position) const;
+    // The first line from line on whose first character that is not white
+    // space, in lower case (a null character for a blank line), is one of
+    // firstChars; the last line when none is.
+    int nextLineWith(int line, const QString &firstChars) const;
+
+private:
+    // Which first characters occur in a run of lines, or are asked for:
+    // ASCII ones as bits, any other as one flag.
+    struct KeyBits {
+        void add(QChar key);
+        bool holds(QChar key) const { return key.unicode() < 128 && (bits[key.unicode() >> 6] >> (key.unicode() & 63)) & 1; }
+        bool meets(const KeyBits &other) const
+        {
+            return (bits[0] & other.bits[0]) || (bits[1] & other.bits[1]) || (nonAscii && other.nonAscii);
+        }
+        quint64 bits[2] = {0, 0};
+        bool nonAscii = false;
+    };
+
+    void bind(QTextDocument *document);
+    void release();
+    void rebuild();
+    bool splice();
+    void summarise(int fromLine);
+    void rangeChanged(int position, int added);
+    void cursorMoved(const QTextCursor &cursor);
+    void finish();
+
+    bool enabled = true;
+    QPointer<QTextDocument> bound;
+    QMetaObject::Connection rangeConnection;
+    QMetaObject::Connection moveConnection;
+    QTextCursor sentinel; // at the end of the text
+
+    bool whole = false;       // rebuild before the next use
+    int changedFrom = -1;     // start of what changed since the copy; -1: nothing
+    int unchangedTail = 0;    // characters at the end of the document left alone
+    bool rangeSeen = false;   // a range came since the last move of the sentinel
+    int expectedCount = 0;    // the document's characterCount() the ranges leave
+
+    QString wholeText;
+    QVector<int> starts;
+    QVector<QChar> keys;
+    QVector<KeyBits> runs; // one for each run of 64 lines
+};
+
+#endif
