@@ -240,12 +240,18 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
     document.setPlainText(text);
     cifCore core(&owner);
     core.setTextEdit(&document);
+    // The block list the main window makes on opening takes the text core's
+    // snapshot of the text; the lookups then read that.
+    QElapsedTimer listing;
+    listing.start();
     core.datablocks = core.getDatablocks();
+    const double listingTime = milliseconds(listing);
     QElapsedTimer copy;
     copy.start();
     const int copied = document.toRawText().size();
     std::printf("\n%s\nCIF: %.2f MB, %d lines, %d blocks; one copy of its whole text takes %.1f ms\n", title,
                 text.size() / 1e6, document.blockCount(), int(core.datablocks.size()), milliseconds(copy));
+    std::printf("block list on opening (takes the snapshot): %.1f ms\n", listingTime);
     Q_UNUSED(copied)
 
     // 300 lookups: the publication block's items twice (the preprint and its

@@ -31,12 +31,12 @@ class dicForm;
 //
 // Lines are the text blocks of the document, positions character offsets
 // from its start. Lookups walk a snapshot of the text that is brought up to
-// date with every edit, the user's or the layer's own (see cifTextSnapshot);
-// they answer exactly as a walk of the document itself would. Lookups answer -1, an empty block name
-// or "NOT FOUND" when they find nothing; the block name "BRELK" (any case)
-// asks the operations that accept it to search every block. An operation
-// that hands back a cursor sets it null first, so a null cursor afterwards
-// means that nothing was found or written.
+// date with every edit, the user's or the layer's own (see cifTextSnapshot):
+// they answer exactly as a walk of the document itself would. Lookups answer
+// -1, an empty block name or "NOT FOUND" when they find nothing; the block
+// name "BRELK" (any case) asks the operations that accept it to search every
+// block. An operation that hands back a cursor sets it null first, so a null
+// cursor afterwards means that nothing was found or written.
 //
 // The members that describe the value read last (lastDelimiter, lastTexTag,
 // lastValueStart, lastValueEnd, lastLoopList) are overwritten by every read;

@@ -253,6 +253,7 @@ void cifTextSnapshot::rangeChanged(int position, int added)
         unchangedTail = qMin(unchangedTail, tail);
     }
     expectedCount = count;
+    rangeRevision = bound->revision();
     rangeSeen = true;
 }
 
@@ -260,7 +261,7 @@ void cifTextSnapshot::cursorMoved(const QTextCursor &cursor)
 {
     if (whole || !bound || cursor != sentinel)
         return;
-    if (!rangeSeen || bound->characterCount() != expectedCount)
+    if (!rangeSeen || bound->characterCount() != expectedCount || bound->revision() != rangeRevision)
         whole = true;
     rangeSeen = false;
 }

@@ -15,20 +15,24 @@ class QTextDocument;
 // CIF of several megabytes).
 //
 // A copy that lags behind the document would make an edit land in the wrong
-// place, so every change of the text is caught:
-// - contentsChange gives the range of each change; only that range is read
-//   again, the rest of the copy is moved along;
-// - the document sends contentsChange only while it has a layout, and not
-//   for a change made from within a contentsChange handler. A cursor kept
-//   at the end of the text moves with every change that removes text or
-//   inserts it before the end, and the document reports that move; a move
-//   that no range came with, or a length other than the ranges left, makes
-//   the next lookup take the whole text anew. A change that only inserts
-//   at the very end moves no cursor but changes the length.
-// - Binding to another document, or the document's end, drops the copy.
-// What cannot be caught: a change of the same length made from within a
-// contentsChange handler that runs after this one; nothing in Kestrow edits
-// the CIF from such a handler.
+// place, so every change of the text must reach it:
+// - contentsChange gives the range of a change; only the lines in that
+//   range are read again, the rest of the copy is moved along.
+// - The document sends contentsChange only while it has a layout (the CIF
+//   pane gives it one; a document made for a batch run has none), and not
+//   for a change made from within a contentsChange handler. So a cursor is
+//   kept at the end of the text: every change that removes text or inserts
+//   it at or before that cursor moves it, and the document reports the
+//   move. A move that came without a range, or after the document's
+//   revision moved on from the range's, a length other than the last range
+//   left, or the cursor found anywhere but at the end (an insertion at the
+//   end can leave it behind, QTextDocument::clear() puts it at the start)
+//   make the next lookup take the whole text anew.
+// - Binding another document, or the bound one's deletion, drops the copy.
+// The one change this cannot tell: one of the same length made from within
+// a contentsChange handler that runs after this one, in a document whose
+// undo is switched off (the revision then stays). Nothing in Kestrow edits
+// the CIF from such a handler; the syntax highlighter there only formats.
 class cifTextSnapshot
 {
 public:
@@ -66,7 +70,10 @@ private:
     // ASCII ones as bits, any other as one flag.
     struct KeyBits {
         void add(QChar key);
-        bool holds(QChar key) const { return key.unicode() < 128 && (bits[key.unicode() >> 6] >> (key.unicode() & 63)) & 1; }
+        bool holds(QChar key) const
+        {
+            return key.unicode() < 128 && (bits[key.unicode() >> 6] >> (key.unicode() & 63)) & 1;
+        }
         bool meets(const KeyBits &other) const
         {
             return (bits[0] & other.bits[0]) || (bits[1] & other.bits[1]) || (nonAscii && other.nonAscii);
@@ -90,11 +97,12 @@ private:
     QMetaObject::Connection moveConnection;
     QTextCursor sentinel; // at the end of the text
 
-    bool whole = false;       // rebuild before the next use
-    int changedFrom = -1;     // start of what changed since the copy; -1: nothing
-    int unchangedTail = 0;    // characters at the end of the document left alone
-    bool rangeSeen = false;   // a range came since the last move of the sentinel
-    int expectedCount = 0;    // the document's characterCount() the ranges leave
+    bool whole = false;     // rebuild before the next use
+    int changedFrom = -1;   // start of what changed since the copy; -1: nothing
+    int unchangedTail = 0;  // characters at the end of the document left alone
+    bool rangeSeen = false; // a range came since the last move of the sentinel
+    int expectedCount = 0;  // the document's characterCount() the ranges leave
+    int rangeRevision = 0;  // the document's revision() at the last range
 
     QString wholeText;
     QVector<int> starts;

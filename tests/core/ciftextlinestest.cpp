@@ -17,8 +17,8 @@ namespace
 // line too).
 QString sampleText(int lineCount, bool finalLineBreak)
 {
-    static const QStringList shapes{QString(), "  line %1 \u00e9\u2028x", "data_b%1", ";", "_x_%1 1", "  loop_",
-                                    "\u00c9t\u00e9 %1", "# %1", "\tD%1", "L%1 0.1"};
+    static const QStringList shapes{QString(), "  line %1 \u00e9\u2028x", "data_b%1", ";",     "_x_%1 1",
+                                    "  loop_", "\u00c9t\u00e9 %1",        "# %1",     "\tD%1", "L%1 0.1"};
     QStringList lines;
     for (int i = 0; i < lineCount; ++i) {
         const QString shape = shapes.at(i % shapes.size());
@@ -48,8 +48,8 @@ void checkWalk(const QTextDocument &document, const cifTextSnapshot *snapshot)
     }
     if (!snapshot)
         return;
-    for (const QString &firstChars : {QStringLiteral(";d"), QStringLiteral(";dl_"), QString(QChar()),
-                                      QStringLiteral("\u00e9#")}) {
+    for (const QString &firstChars :
+         {QStringLiteral(";d"), QStringLiteral(";dl_"), QString(QChar()), QStringLiteral("\u00e9#")}) {
         cifTextLines skipping(&document, 0, snapshot);
         QTextBlock block = document.begin();
         for (block = block.next(), skipping.nextWith(firstChars); block.isValid(); block = block.next()) {
@@ -134,15 +134,20 @@ void edit(QTextDocument *document, const QString &kind)
         cursor.insertText(QStringLiteral("data_a\n_x_y 1"));
     } else if (kind == "lines dropped at the start") {
         document->setMaximumBlockCount(document->blockCount() - 7);
-    } else if (kind == "edit from a change handler") {
+    } else if (kind.startsWith("edit from a change handler")) {
         // The nested change reaches no contentsChange handler; its length
-        // gives it away.
+        // or the document's revision gives it away.
+        const bool sameLength = kind.endsWith("same length");
         bool done = false;
-        QObject::connect(document, &QTextDocument::contentsChange, document, [document, &done]() {
+        QObject::connect(document, &QTextDocument::contentsChange, document, [document, sameLength, &done]() {
             if (done)
                 return;
             done = true;
-            QTextCursor(document).insertText(QStringLiteral("_nested 1\n"));
+            // The first character of a line, far from the outer change.
+            QTextCursor nested(document->findBlockByNumber(2));
+            if (sameLength)
+                nested.setPosition(nested.position() + 1, QTextCursor::KeepAnchor);
+            nested.insertText(sameLength ? QStringLiteral("#") : QStringLiteral("_nested 1\n"));
         });
         cursor.setPosition(middle);
         cursor.insertText(QStringLiteral("z"));
@@ -209,10 +214,11 @@ void CifTextLinesTest::snapshotFollowsEdits_data()
 
     // Only a document with a layout tells where it changed; one without must
     // be followed just as well.
-    for (const char *kind : {"typed characters", "line break typed", "lines removed", "same length replaced",
-                             "appended at the end", "removed at the end", "undone", "undone and redone",
-                             "edit block", "undo off", "edits far apart", "whole text replaced", "cleared",
-                             "cleared and typed", "lines dropped at the start", "edit from a change handler"}) {
+    for (const char *kind :
+         {"typed characters", "line break typed", "lines removed", "same length replaced", "appended at the end",
+          "removed at the end", "undone", "undone and redone", "edit block", "undo off", "edits far apart",
+          "whole text replaced", "cleared", "cleared and typed", "lines dropped at the start",
+          "edit from a change handler", "edit from a change handler, same length"}) {
         QTest::addRow("%s, no layout", kind) << QString(kind) << false;
         QTest::addRow("%s, pane layout", kind) << QString(kind) << true;
     }
