@@ -138,13 +138,16 @@ QString tidySpacers(cifToHtm &layer, const QString &text)
     return layer.findreplace(tidy, QStringLiteral(".&unitsp;"), QStringLiteral(". "));
 }
 
-} // namespace
+// The passes of each formatting, compiled once per thread: compiling the
+// long unit alternations costs far more than matching a short value, and a
+// QRegExp keeps the state of its last match, so threads never share one.
+struct UnitPasses {
+    UnitPass prefixed;
+    UnitPass plain;
+};
 
-QString cifToHtm::unitFormat(const QString &text)
+UnitPasses previewPasses()
 {
-    QString result = journalStyle::replaceRegExp(text, QStringLiteral("\\bmL\\b"), QStringLiteral("ml"));
-    result = journalStyle::replaceRegExp(result, QStringLiteral("\\bmg/ml\\b"), QStringLiteral("mg ml<sup>-1</sup>"));
-
     const QString spacing = QLatin1Char('(') + QStringLiteral("\\s*|") + exponent + QLatin1Char(')');
     const QString followSpacing = QLatin1Char('(') + exponent + QStringLiteral("|\\s*)");
     const QRegExp finder = regExp(number + QLatin1Char('(') + spacing + prefixes + QLatin1Char('?')
@@ -160,22 +163,16 @@ QString cifToHtm::unitFormat(const QString &text)
                           symbols,
                           regExp(QStringLiteral("(Cl|As|Mb|Md|Mg|Gd|Ge|Me|Cs)"))};
     prefixedPass.sentenceEnd = true;
-    runPass(result, prefixedPass);
 
     UnitPass plainPass = prefixedPass;
     plainPass.first = regExp(number + spacing + looseUnits(false) + looseFollower);
     plainPass.prefixed = false;
     plainPass.ordinals = true;
-    runPass(result, plainPass);
-
-    result = tidySpacers(*this, result);
-    // Milligram split into metre and gram by the plain pass is one unit again.
-    return journalStyle::replaceRegExp(result, QStringLiteral("\\bm&unitsp;g\\b"), QStringLiteral("mg"));
+    return {prefixedPass, plainPass};
 }
 
-QString cifToHtm::findreplaceUnits(const QString &text)
+UnitPasses articlePasses()
 {
-    QString result = text;
     const QString spacing = QLatin1Char('(') + QStringLiteral("\\s+|") + exponent + QLatin1Char(')');
     const QString followSpacing = QLatin1Char('(') + exponent + QStringLiteral("|\\s+)");
 
@@ -187,13 +184,35 @@ QString cifToHtm::findreplaceUnits(const QString &text)
                           regExp(QStringLiteral("Mb|Md|Mg|Gd|As|Ge|Me|<sub|nd|ne|et|[12][09][0-9][0-9]\\)")),
                           QRegExp()};
     prefixedPass.followAfterSymbol = true;
-    runPass(result, prefixedPass);
 
     UnitPass plainPass = prefixedPass;
     plainPass.first = regExp(number + spacing + strictUnits(false) + strictFollower);
     plainPass.prefixed = false;
     plainPass.symbolInFilled = regExp(QStringLiteral("[12][09][0-9][0-9]\\)"));
-    runPass(result, plainPass);
+    return {prefixedPass, plainPass};
+}
 
+} // namespace
+
+QString cifToHtm::unitFormat(const QString &text)
+{
+    QString result = journalStyle::replaceRegExp(text, QStringLiteral("\\bmL\\b"), QStringLiteral("ml"));
+    result = journalStyle::replaceRegExp(result, QStringLiteral("\\bmg/ml\\b"), QStringLiteral("mg ml<sup>-1</sup>"));
+
+    thread_local UnitPasses passes = previewPasses();
+    runPass(result, passes.prefixed);
+    runPass(result, passes.plain);
+
+    result = tidySpacers(*this, result);
+    // Milligram split into metre and gram by the plain pass is one unit again.
+    return journalStyle::replaceRegExp(result, QStringLiteral("\\bm&unitsp;g\\b"), QStringLiteral("mg"));
+}
+
+QString cifToHtm::findreplaceUnits(const QString &text)
+{
+    QString result = text;
+    thread_local UnitPasses passes = articlePasses();
+    runPass(result, passes.prefixed);
+    runPass(result, passes.plain);
     return tidySpacers(*this, result);
 }
