@@ -57,13 +57,13 @@ QRegExp regExp(const QString &pattern)
 // QRegExp's word characters: "\b" holds between one and any other character.
 bool isWordCharacter(QChar c)
 {
-    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || (c.unicode() >= 128 && c.isMark());
 }
 
 // Where number matches and may be followed by a unit: a digit that starts a
 // word, and behind its digits and the one of ".])}" that may close them a
-// blank, "<" (an exponent), "&" (the angstrom sign) or an ASCII letter (a
-// prefix or a unit). Returns the place behind the digits when not.
+// blank, "<sup>" (an exponent), "&" (the angstrom sign) or an ASCII letter
+// (a prefix or a unit). Returns the place behind the digits.
 int skipNumberWithoutUnit(const QString &text, int at, bool *mayLead)
 {
     *mayLead = false;
@@ -79,8 +79,8 @@ int skipNumberWithoutUnit(const QString &text, int at, bool *mayLead)
         ++next;
     if (next < size) {
         const QChar c = text.at(next);
-        *mayLead = c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('&')
-                   || (c.unicode() < 128 && c.isLetter());
+        *mayLead = c.isSpace() || c == QLatin1Char('&') || (c.unicode() < 128 && c.isLetter())
+                   || text.midRef(next, 5) == QLatin1String("<sup>");
     }
     return behind;
 }
