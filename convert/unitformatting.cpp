@@ -5,7 +5,6 @@
 
 #include "convert/ciftohtm.h"
 #include "convert/journalstyle.h"
-#include "convert/numberledexpression.h"
 
 #include <QLatin1String>
 #include <QRegExp>
@@ -55,11 +54,75 @@ QRegExp regExp(const QString &pattern)
     return QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);
 }
 
+// QRegExp's word characters: "\b" holds between one and any other character.
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || (c.unicode() >= 128 && c.isMark());
+}
+
+// Where number matches and may be followed by a unit: a digit that starts a
+// word, and behind its digits and the one of ".])}" that may close them a
+// blank, "<sup>" (an exponent), "&" (the angstrom sign) or an ASCII letter
+// (a prefix or a unit). Returns the place behind the digits.
+int skipNumberWithoutUnit(const QString &text, int at, bool *mayLead)
+{
+    *mayLead = false;
+    const int size = text.size();
+    const bool starts = at == 0 || !isWordCharacter(text.at(at - 1));
+    int behind = at + 1;
+    while (behind < size && text.at(behind).isDigit())
+        ++behind;
+    if (!starts)
+        return behind;
+    int next = behind;
+    if (next < size && QStringLiteral(".])}").contains(text.at(next)))
+        ++next;
+    if (next < size) {
+        const QChar c = text.at(next);
+        *mayLead = c.isSpace() || c == QLatin1Char('&') || (c.unicode() < 128 && c.isLetter())
+                   || text.midRef(next, 5) == QLatin1String("<sup>");
+    }
+    return behind;
+}
+
+// An expression that begins with number and goes on with spacing and units,
+// searched as QRegExp searches it but tried only where a number may lead a
+// unit: QRegExp's own search runs the long alternations at nearly every
+// place of a long text. Like any QRegExp it keeps the state of its last
+// match.
+class NumberExpression
+{
+public:
+    NumberExpression() = default;
+    explicit NumberExpression(const QString &pattern) : anchored(regExp(QLatin1Char('^') + pattern)) {}
+
+    bool isEmpty() const { return anchored.isEmpty(); }
+    // As QRegExp::indexIn(text, from).
+    int indexIn(const QString &text, int from) const
+    {
+        for (int at = from; at < text.size(); ++at) {
+            if (!text.at(at).isDigit())
+                continue;
+            bool mayLead = false;
+            const int behind = skipNumberWithoutUnit(text, at, &mayLead);
+            if (mayLead && anchored.indexIn(text, at, QRegExp::CaretAtOffset) == at)
+                return at;
+            at = behind - 1;
+        }
+        return -1;
+    }
+    int matchedLength() const { return anchored.matchedLength(); }
+    QString cap(int nth) const { return anchored.cap(nth); }
+
+private:
+    QRegExp anchored;
+};
+
 // One pass over the text: numbers with their first unit, then the units
 // that follow directly.
 struct UnitPass {
-    NumberLedExpression finder; // empty: the first expression searches alone
-    NumberLedExpression first;  // number, spacing, [prefix,] unit
+    NumberExpression finder; // empty: the first expression searches alone
+    NumberExpression first;  // number, spacing, [prefix,] unit
     bool prefixed;             // the first expression captures a prefix
     QRegExp followPrefixed;    // spacing, prefix, unit, anchored
     QRegExp followPlain;       // spacing, unit, anchored
@@ -205,13 +268,13 @@ UnitPasses previewPasses()
 {
     const QString spacing = QLatin1Char('(') + QStringLiteral("\\s*|") + exponent + QLatin1Char(')');
     const QString followSpacing = QLatin1Char('(') + exponent + QStringLiteral("|\\s*)");
-    const NumberLedExpression finder(number + QLatin1Char('(') + spacing + prefixes + QLatin1Char('?')
+    const NumberExpression finder(number + QLatin1Char('(') + spacing + prefixes + QLatin1Char('?')
                                      + looseUnits(true) + QStringLiteral(")+(\\s|\\b|$|[&,\\./<>\\?;:\\[\\]\\(\\)\\{\\}\\-\\+=\\d])"));
     const QRegExp symbols =
         regExp(QStringLiteral("(Cs|Cl|Mb|Md|Mg|Gd|Ge|As|Me|<sub|nd|ne|et|[12][09][0-9][0-9]\\))"));
 
     UnitPass prefixedPass{finder,
-                          NumberLedExpression(number + spacing + prefixes + looseUnits(true, QStringLiteral("e\\b"))
+                          NumberExpression(number + spacing + prefixes + looseUnits(true, QStringLiteral("e\\b"))
                                               + looseFollower),
                           true,
                           regExp(QLatin1Char('^') + followSpacing + prefixes + looseUnits(true) + looseFollower),
@@ -221,7 +284,7 @@ UnitPasses previewPasses()
     prefixedPass.sentenceEnd = true;
 
     UnitPass plainPass = prefixedPass;
-    plainPass.first = NumberLedExpression(number + spacing + looseUnits(false) + looseFollower);
+    plainPass.first = NumberExpression(number + spacing + looseUnits(false) + looseFollower);
     plainPass.prefixed = false;
     plainPass.ordinals = true;
     return {prefixedPass, plainPass};
@@ -232,8 +295,8 @@ UnitPasses articlePasses()
     const QString spacing = QLatin1Char('(') + QStringLiteral("\\s+|") + exponent + QLatin1Char(')');
     const QString followSpacing = QLatin1Char('(') + exponent + QStringLiteral("|\\s+)");
 
-    UnitPass prefixedPass{NumberLedExpression(),
-                          NumberLedExpression(number + spacing + prefixes + strictUnits(true) + strictFollower),
+    UnitPass prefixedPass{NumberExpression(),
+                          NumberExpression(number + spacing + prefixes + strictUnits(true) + strictFollower),
                           true,
                           regExp(QLatin1Char('^') + followSpacing + prefixes + strictUnits(true) + strictFollower),
                           regExp(QLatin1Char('^') + followSpacing + strictUnits(true) + strictFollower),
@@ -242,7 +305,7 @@ UnitPasses articlePasses()
     prefixedPass.followAfterSymbol = true;
 
     UnitPass plainPass = prefixedPass;
-    plainPass.first = NumberLedExpression(number + spacing + strictUnits(false) + strictFollower);
+    plainPass.first = NumberExpression(number + spacing + strictUnits(false) + strictFollower);
     plainPass.prefixed = false;
     plainPass.symbolInFilled = regExp(QStringLiteral("[12][09][0-9][0-9]\\)"));
     return {prefixedPass, plainPass};

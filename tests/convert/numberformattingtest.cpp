@@ -284,7 +284,7 @@ void NumberFormattingTest::unitsAsTheExpressionsRead()
     QFETCH(int, seed);
     const QStringList pieces = {"1",    "25",   "1999)", "2.",   "0.5",  "(3)",  QString(QChar(0x663)),
                                 " ",    "  ",   "\n",    "x",    "_",    "-",    "&",
-                                ".",    ",",    "(",     "<sub>", "<sup>-1</sup>", "<sup>2</sup> ",
+                                ".",    ",",    "(",     "]",    "}",    "<sub>", "<sup>-1</sup>", "<sup>2</sup> ",
                                 "m",    "mg",   "g",     "s",    "K",    "k",    "M",
                                 "Mg",   "Cl",   "As",    "Hz",   "H",    "u",    "da",
                                 "Da",   "min",  "e",     "eV",   "nd",   "th",   "st",
