@@ -20,8 +20,11 @@ configure: $(BUILD_DIR)/CMakeCache.txt
 build: setup configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
+# Opens the main window on a copy of the sample in the build folder, so that
+# saving and the autosave copy never touch the tracked example.
 run: build
-	$(BUILD_DIR)/bin/cifread $(SAMPLE)
+	cp -u $(SAMPLE) $(BUILD_DIR)/sample.cif
+	$(BUILD_DIR)/bin/kestrow $(BUILD_DIR)/sample.cif
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 \

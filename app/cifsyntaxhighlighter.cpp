@@ -28,3 +28,9 @@ void cifSyntaxHighlighter::highlightBlock(const QString &text)
     for (const cifError &error : data->errors)
         setFormat(error.start, error.length, errorFormat);
 }
+
+void cifSyntaxHighlighter::setEnabled(const bool &on)
+{
+    enabled = on;
+    rehighlight();
+}

@@ -38,6 +38,8 @@ public:
     cifSyntaxHighlighter(QTextDocument *document, bool enabled);
 
     bool isEnabled() const { return enabled; }
+    // Switches highlighting on or off and highlights the document anew.
+    void setEnabled(const bool &on);
 
 protected:
     void highlightBlock(const QString &text) override;

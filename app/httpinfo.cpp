@@ -78,7 +78,7 @@ void HttpInfo::httpRequestFinished()
     if (!newerVersion(QString::fromLatin1(bytes), &note))
         return;
     if (!note.isEmpty())
-        message->setText(message->text() + QLatin1String("<br />") + note);
+        message->setText(message->text() + QLatin1String("<br />") + note.toHtmlEscaped());
     emit showMe();
     // The journal site's notice is shown by its owner; this one shows itself.
     if (!link->text().contains(QLatin1String("vexa")))

@@ -128,6 +128,18 @@ public:
                                 const QString &altName2, const int &joinMode, const int &skipCheck,
                                 const int &loopMode);
 
+    // --- dictionaries named by the CIF (cifcoredictionaries.cpp) ---
+    // Lower-case file names: "cif_core.dic", each distinct name of the
+    // blocks' _audit_conform dictionary items, then the powder, charge-density
+    // and modulated-structure dictionaries for blocks that hold such data.
+    QStringList getDictionaries();
+
+    // --- space-group list (cifcorespacegroups.cpp) ---
+    // Replaces spaceGroups by the rows of "user/spacegrps.txt" under the
+    // program folder: "#" lines are comments, five fields split at "@"; a
+    // missing file leaves the list empty.
+    void getSpaceGroups();
+
     // --- preview HTML of a value (ciftohtmstr.cpp) ---
     // The markup converted, then the journal-style formatting that options
     // asks for ("fullformat", "progformat", "nounitformat"), the spacers,

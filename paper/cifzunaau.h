@@ -3,6 +3,8 @@
 
 #include "paper/cifzunaexptl.h"
 
+#include <QString>
+
 class QWidget;
 
 // The layer that builds the author list, affiliations and funders.
@@ -13,6 +15,10 @@ class cifZunaAu : public cifZunaExptl
 public:
     explicit cifZunaAu(QWidget *parent);
     ~cifZunaAu() override;
+
+    // The paper's funding statement as HTML. While the paper is open it lives
+    // here, out of the CIF text; saving writes it back as its item.
+    QString fundingHtml;
 };
 
 #endif

@@ -1,5 +1,10 @@
 #include "reader/cif_unicode.h"
 
+#include "common/charactertable.h"
+#include "common/cifcodetables.h"
+
+#include <iterator>
+
 namespace {
 
 bool deleted(ushort c)
@@ -18,11 +23,95 @@ bool keptAsItIs(QChar c)
            || category == QChar::Separator_Paragraph;
 }
 
+// The rows that the shared code tables do not hold. Every backslash in
+// these texts is one backslash of the code.
+const CharacterText capitalRows[] = {
+    {0x00A0, ""}, {0x00C6, "AE"}, {0x00D7, "\\\\times"}, {0x0132, "IJ"}, {0x0152, "OE"},
+};
+const CharacterText smallRows[] = {
+    {0x22D6, "\\.l"}, {0x2299, "\\.o"}, {0x220A, "\\e"}, {0x00E6, "ae"}, {0x0133, "ij"}, {0x0153, "oe"},
+};
+const CharacterText greekRows[] = {
+    {0x03D2, "\\U"},
+    {0x2126, "\\W"},
+};
+// The middle dot is not here: a run of three of them is read first.
+const CharacterText symbolRows[] = {
+    {0x00B1, "+-"},          {0x00B5, "\\m"},           {0x00BA, "\\%"},          {0x2260, "\\\\neq"},
+    {0x2261, "\\\\tb "},     {0x2264, "<="},            {0x2265, ">="},           {0x2009, ""},
+    {0x2010, "--"},          {0x2013, "--"},            {0x2014, "---"},          {0x2020, "\\\\dagger"},
+    {0x2026, "..."},         {0x2190, "\\\\leftarrow"}, {0x2192, "\\\\rightarrow"}, {0x2212, "-"},
+    {0x2213, "-+"},          {0x221E, "\\\\infty"},     {0x223C, "\\\\sim "},     {0x2248, "\\\\simeq"},
+    {0x2243, "\\\\simeq"},   {0x2329, "\\\\langle"},    {0x232A, "\\\\rangle"},   {0x02DA, "\\%"},
+    {0xFF1D, "\\\\db "},     {0x2550, "\\\\db "},       {0x2250, "\\\\ddb "},
+};
+
+const ushort middleDot = 0x00B7;
+
+QString code(char mark, char letter)
+{
+    QString text = QStringLiteral("\\") + QLatin1Char(mark);
+    if (letter)
+        text += QLatin1Char(letter);
+    return text;
+}
+
+// The accented letters of the shared table go to the capitals' step, except
+// the one capital with a caron that the small letters' step carries.
+bool capitalStep(const cifCodes::AccentCode &row)
+{
+    return QChar(row.letter).isUpper() && row.character != 0x01CD;
+}
+
+CharacterTable accentRows(const CharacterText *own, int ownCount, bool capitals)
+{
+    CharacterTable table;
+    table.insert(own, ownCount);
+    for (int k = 0; k < cifCodes::accentCodeCount; ++k) {
+        const cifCodes::AccentCode &row = cifCodes::accentCodes[k];
+        if (capitalStep(row) == capitals)
+            table.insert(row.character, code(row.mark, row.letter));
+    }
+    return table;
+}
+
+const CharacterTable &accentTable(bool capitals)
+{
+    static const CharacterTable capital = accentRows(capitalRows, int(std::size(capitalRows)), true);
+    static const CharacterTable small = accentRows(smallRows, int(std::size(smallRows)), false);
+    return capitals ? capital : small;
+}
+
+const CharacterTable &greekTable()
+{
+    static const CharacterTable table = [] {
+        CharacterTable built;
+        for (int k = 0; k < cifCodes::greekCodeCount; ++k)
+            built.insert(cifCodes::greekCodes[k].character, code(cifCodes::greekCodes[k].letter, 0));
+        built.insert(greekRows);
+        return built;
+    }();
+    return table;
+}
+
+const CharacterTable &symbolTable()
+{
+    static const CharacterTable table = [] {
+        CharacterTable built;
+        for (int k = 0; k < cifCodes::spacingAccentCount; ++k)
+            built.insert(cifCodes::spacingAccents[k].character, code(cifCodes::spacingAccents[k].mark, 0));
+        built.insert(symbolRows);
+        return built;
+    }();
+    return table;
+}
+
 } // namespace
 
 QString CIF_UNICODE::uniToCifText(const QString &text)
 {
-    return uniToCifEnts(uniToCifClean(text));
+    return uniToCifEnts(
+        uniToCifSymbolsSpec(uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(text))))));
 }
 
 QString CIF_UNICODE::uniToCifClean(const QString &text)
@@ -34,6 +123,45 @@ QString CIF_UNICODE::uniToCifClean(const QString &text)
             result.append(c);
     }
     return result;
+}
+
+QString CIF_UNICODE::uniToCifAccentsUC(const QString &text)
+{
+    return accentTable(true).apply(text);
+}
+
+QString CIF_UNICODE::uniToCifAccentsLC(const QString &text)
+{
+    return accentTable(false).apply(text);
+}
+
+QString CIF_UNICODE::uniToCifSymbolsGrk(const QString &text)
+{
+    return greekTable().apply(text);
+}
+
+QString CIF_UNICODE::uniToCifSymbolsSpec(const QString &text)
+{
+    // Three middle dots in a row are an ellipsis, counted from the left;
+    // a dot left over is a centred dot.
+    QString dots;
+    dots.reserve(text.size());
+    for (int k = 0; k < text.size();) {
+        if (text.at(k).unicode() != middleDot) {
+            dots += text.at(k++);
+            continue;
+        }
+        int run = 0;
+        while (k < text.size() && text.at(k).unicode() == middleDot) {
+            ++run;
+            ++k;
+        }
+        for (int group = 0; group < run / 3; ++group)
+            dots += QStringLiteral("...");
+        for (int single = 0; single < run % 3; ++single)
+            dots += QStringLiteral("\\\\cdot");
+    }
+    return symbolTable().apply(dots);
 }
 
 QString CIF_UNICODE::uniToCifEnts(const QString &text)

@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-// Unicode to CIF text: what is deleted, and the numeric codes.
+// Unicode to CIF text: what is deleted, the markup codes and the numeric
+// codes.
 class CifUnicodeTest : public QObject
 {
     Q_OBJECT
@@ -12,7 +13,20 @@ class CifUnicodeTest : public QObject
 private slots:
     void convert_data();
     void convert();
+    void onlyCifCharactersRemain();
 };
+
+namespace {
+
+QString chars(std::initializer_list<ushort> codes)
+{
+    QString text;
+    for (const ushort c : codes)
+        text += QChar(c);
+    return text;
+}
+
+} // namespace
 
 void CifUnicodeTest::convert_data()
 {
@@ -20,15 +34,45 @@ void CifUnicodeTest::convert_data()
     QTest::addColumn<QString>("clean");
     QTest::addColumn<QString>("cifText");
     QTest::newRow("empty") << QString() << QString() << QString();
-    QTest::newRow("ASCII and line ends stay") << "a\tb\r\nc" << "a\tb\r\nc" << "a\tb\r\nc";
+    QTest::newRow("ASCII and line ends stay") << "a\tb\r\nc\rd" << "a\tb\r\nc\rd" << "a\tb\r\nc\rd";
     QTest::newRow("markers and controls go")
         << QString(QChar(0xFEFF)) + "a" + QChar(0xE000) + QChar(0x0001) + QChar(0xF8FF) + "b" + QChar(0xFFFF) << "ab"
         << "ab";
-    QTest::newRow("character above U+FFFF goes") << "x" + QString::fromUcs4(U"\U0001F600") << "x" << "x";
-    const QString zheAndE = QString(QChar(0x0416)) + QChar(0xE9);
-    QTest::newRow("numeric codes") << zheAndE << zheAndE << "\\#1046;\\#233;";
-    const QString spaces = QString(QChar(0x2003)) + QChar(0x3000);
+    QTest::newRow("form feed and vertical tab go") << "a\fb\vc" << "abc" << "abc";
+    QTest::newRow("character above U+FFFF goes") << "x" + QString::fromUcs4(U"\U0001D6FC") << "x" << "x";
+    const QString zhe2 = chars({0x0416, 0x0416});
+    QTest::newRow("each character its own numeric code") << zhe2 << zhe2 << "\\#1046;\\#1046;";
+    QTest::newRow("DEL and C1 control") << chars({0x7F, 0x85}) << chars({0x7F, 0x85}) << "\\#127;\\#133;";
+    const QString spaces = chars({0x2003, 0x3000, 0x2028});
     QTest::newRow("non-ASCII white space stays") << spaces << spaces << spaces;
+
+    // The accent codes, the letters with their own codes and those without.
+    const QString accents = chars({0xC5, 0xE5, 0xC6, 0xDF, 0x131, 0x130, 0x150, 0x141, 0x162, 0x1E7, 0x1CD});
+    QTest::newRow("accented letters") << accents << accents << "\\%A\\%a" "AE\\&s\\?i\\.I\\>O\\/L\\,T\\<g\\<A";
+    QTest::newRow("G with cedilla has a code, its small letter none")
+        << chars({0x122, 0x123}) << chars({0x122, 0x123}) << "\\,G\\#291;";
+    QTest::newRow("Greek, capital eta without a code")
+        << chars({0x3B1, 0x3A9, 0x3D2, 0x2126, 0x397, 0x3C2}) << chars({0x3B1, 0x3A9, 0x3D2, 0x2126, 0x397, 0x3C2})
+        << "\\a\\W\\U\\W\\#919;\\#962;";
+    QTest::newRow("times sign joins its letters") << "a" + chars({0xD7}) + "b" << "a" + chars({0xD7}) + "b"
+                                                  << "a\\\\timesb";
+    QTest::newRow("degree Celsius") << chars({0xB0}) + "C" << chars({0xB0}) + "C" << "\\%C";
+    QTest::newRow("codes that end in a blank")
+        << chars({0x2261, 0x223C, 0x2248, 0x2243}) << chars({0x2261, 0x223C, 0x2248, 0x2243})
+        << "\\\\tb \\\\sim \\\\simeq\\\\simeq";
+    QTest::newRow("no-break and thin space deleted")
+        << "a" + chars({0xA0}) + "b" + chars({0x2009}) + "c" << "a" + chars({0xA0}) + "b" + chars({0x2009}) + "c"
+        << "abc";
+    QTest::newRow("four middle dots") << chars({0xB7, 0xB7, 0xB7, 0xB7}) << chars({0xB7, 0xB7, 0xB7, 0xB7})
+                                      << "...\\\\cdot";
+    QTest::newRow("middle dots joined by a deleted no-break space")
+        << chars({0xB7, 0xA0, 0xB7, 0xB7}) << chars({0xB7, 0xA0, 0xB7, 0xB7}) << "...";
+    QTest::newRow("middle dots apart across a thin space")
+        << chars({0xB7, 0xB7, 0x2009, 0xB7}) << chars({0xB7, 0xB7, 0x2009, 0xB7})
+        << "\\\\cdot\\\\cdot\\\\cdot";
+    QTest::newRow("spacing accents alone") << chars({0xA8, 0x2DA, 0xBA}) << chars({0xA8, 0x2DA, 0xBA})
+                                           << "\\\"\\%\\%";
+    QTest::newRow("codes already in the text stay") << "\\'e \\#233;" << "\\'e \\#233;" << "\\'e \\#233;";
 }
 
 void CifUnicodeTest::convert()
@@ -39,6 +83,18 @@ void CifUnicodeTest::convert()
     QCOMPARE(CIF_UNICODE::uniToCifClean(text), clean);
     QCOMPARE(CIF_UNICODE::uniToCifText(text), cifText);
     QCOMPARE(CIF_UNICODE::uniToCifText(cifText), cifText);
+}
+
+void CifUnicodeTest::onlyCifCharactersRemain()
+{
+    // Every code unit: what comes out is printable ASCII or white space.
+    QString all;
+    for (int c = 1; c <= 0xFFFF; ++c)
+        all += QChar(ushort(c));
+    const QString converted = CIF_UNICODE::uniToCifText(all);
+    for (const QChar c : converted)
+        QVERIFY2((c.unicode() >= 0x20 && c.unicode() <= 0x7E) || c.isSpace(), qPrintable(QString::number(c.unicode())));
+    QCOMPARE(CIF_UNICODE::uniToCifText(converted), converted);
 }
 
 KESTROW_TEST(CifUnicodeTest)

@@ -191,7 +191,7 @@ void ZCifStreamParserTest::characterSet()
     const QString text = "data_x\n_a caf" + QString(QChar(0xE9)) + "\n";
     zCifParser parser(0, QString());
     QList<zCifReport> reports;
-    QCOMPARE(read(&parser, text, &reports), QStringLiteral("data_x\n_a caf\\#233;\n"));
+    QCOMPARE(read(&parser, text, &reports), QStringLiteral("data_x\n_a caf\\'e\n"));
     QCOMPARE(reports.first().message, QStringLiteral("The CIF contains characters outside the permitted ASCII set"));
     QCOMPARE(parser.blocks.at(0).blockText, text);
 

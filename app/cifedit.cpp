@@ -1,0 +1,282 @@
+#include "app/cifedit.h"
+
+#include "app/cifeditsettings.h"
+#include "app/cifsyntaxhighlighter.h"
+#include "app/cifsyntaxhighlighterprefs.h"
+#include "app/httpinfo.h"
+#include "app/kestrowresources.h"
+#include "app/prompter.h"
+#include "convert/chthread.h"
+#include "convert/chthreadm.h"
+#include "convert/hcthread.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
+#include "dialogs/refform.h"
+#include "dialogs/setupform.h"
+#include "dialogs/setuppaths.h"
+#include "refs/trovrefs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplashScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextStream>
+#include <QTime>
+#include <QTimer>
+
+#include <cstdlib>
+
+cifedit::cifedit(const QString &programPath, const QString &cifPath) : QMainWindow(nullptr), cifSgml(this)
+{
+    kestrowResources::init();
+    showSplash();
+
+    const QString storedAppdir = cifeditSettings::appdir();
+    const QString storedUserFolder = cifeditSettings::usrfilepath();
+    appDir = storedAppdir;
+    recentCifs = cifeditSettings::recentcifs();
+    checkVersion = dueCheckVersion(cifeditSettings::checkversion(), QDate::currentDate().month());
+    checkMode = cifeditSettings::lexvetfparsetype();
+    convertPreference = cifeditSettings::prefsConvert();
+    const int highlighting = cifeditSettings::cifsyntaxhighlighting();
+    figSearch = cifeditSettings::figsearch();
+
+    if (!storedAppdir.isEmpty() && !storedUserFolder.isEmpty()) {
+        symbolFont = cifeditSettings::symfont();
+        cifFontFamily = cifeditSettings::ciffont();
+        previewFontFamily = cifeditSettings::htmfont();
+        htmFontSize = cifeditSettings::htmfontsize();
+        cifFontSize = cifeditSettings::ciffontsize();
+        workingDir = cifeditSettings::workingdir();
+        recentCifs = cifeditSettings::recentcifs();
+    } else {
+        // First start: a dialog closed before the window is shown must not
+        // end the program.
+        QApplication::setQuitOnLastWindowClosed(false);
+        finishSplash();
+        setupDialog = new setupForm(this);
+        connect(setupDialog, &setupForm::settingsChanged, this, &cifedit::updateSettings);
+        prompter::instance()->exec(setupDialog);
+        htmFontSize = 12;
+        cifFontSize = 10;
+    }
+    if (symbolFont.isEmpty())
+        symbolFont = QLatin1String(cifeditSettings::defaultSymbolFont);
+    if (cifFontFamily.isEmpty())
+        cifFontFamily = QLatin1String(cifeditSettings::defaultCifFont);
+    if (previewFontFamily.isEmpty())
+        previewFontFamily = QLatin1String(cifeditSettings::defaultPreprintFont);
+
+    settleUserFolder(storedUserFolder);
+    if (!userDir.endsWith(QLatin1Char('/')))
+        userDir += QLatin1Char('/');
+    init(programPath);
+
+    QDir::setSearchPaths(QStringLiteral("tex"), {userDir + QLatin1String("tmp")});
+    finishSplash();
+
+    cifHighlighter = new cifSyntaxHighlighter(textEdit->document(), false);
+    {
+        // Applies the stored highlighter options as it is made.
+        cifSyntaxHighlighterPrefs options(syntaxHighlighter());
+    }
+    if (highlighting == 1) {
+        // Checking the action must not reach its slot, which would explain
+        // itself with no CIF open.
+        const QSignalBlocker quiet(highlightAction);
+        highlightAction->setChecked(true);
+        syntaxHighlighter()->setEnabled(true);
+    }
+
+    showStartupInfo();
+    // On Linux a CIF reaches the program through its command line.
+    if (!cifPath.isEmpty()) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        loadFile(cifPath);
+    }
+
+    if (checkVersion == 1) {
+        auto *notice = new HttpInfo(cifeditSettings::versionsite(), this);
+        connect(notice, &HttpInfo::setcheckversion, this, &cifedit::setCheckVersion);
+    }
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+cifedit::~cifedit()
+{
+    // The filter on the application object must not outlive the window's
+    // layers, which are gone before QObject lets go of it.
+    qApp->removeEventFilter(this);
+}
+
+int cifedit::dueCheckVersion(int stored, int month)
+{
+    return stored != 1 && stored != month + 1 ? 1 : stored;
+}
+
+void cifedit::showSplash()
+{
+    std::srand(uint(QTime(0, 0).secsTo(QTime::currentTime())));
+    const QString digit = QString::number(std::rand() % 10);
+    const QString images = QCoreApplication::applicationDirPath() + QLatin1String("/images/");
+    QPixmap picture;
+    if (!picture.load(images + QLatin1String("mysplash") + digit + QLatin1String(".png")) &&
+        !picture.load(images + QLatin1String("mysplash.png")))
+        picture.load(QStringLiteral(":/images/splash.png"));
+    splash = new QSplashScreen(picture);
+    splash->show();
+}
+
+void cifedit::finishSplash()
+{
+    if (!splash)
+        return;
+    // Finishing on the main window would wait up to a second for it to be
+    // shown, which happens only after the constructor: the splash simply
+    // closes, and main shows the window straight away.
+    splash->close();
+    delete splash;
+    splash = nullptr;
+}
+
+void cifedit::settleUserFolder(const QString &storedFolder)
+{
+    const QString fallback = QCoreApplication::applicationDirPath() + QLatin1String("/user/");
+    userDir = storedFolder;
+    if (!userDir.isEmpty()) {
+        if (QFileInfo(userDir).isDir()) {
+            if (!userDir.endsWith(QLatin1Char('/')))
+                userDir += QLatin1Char('/');
+            QDir().mkpath(userDir + QLatin1String("tmp"));
+            return;
+        }
+        finishSplash();
+        QApplication::setQuitOnLastWindowClosed(false);
+        const QString text = userDir + QLatin1String(" no longer exists.\n Kestrow will use  ") +
+                             QCoreApplication::applicationDirPath() +
+                             QLatin1String("/user/ to store user data\n (see the Preferences... menu item to set "
+                                           "the user directory)");
+        prompter::instance()->warning(this, tr("Kestrow"), text);
+        logmsg(text, 2);
+        userDir = fallback;
+        cifeditSettings::setUsrfilepath(userDir);
+        return;
+    }
+
+    // No user folder yet (first start): a folder of the user's own
+    // preferences where the home path looks like one that has them, else ask.
+    const QString home = QDir::homePath();
+    if (home.contains(QLatin1String("users"))) {
+        QString candidate = home + (home.endsWith(QLatin1Char('/')) ? "" : "/") +
+                            QLatin1String("library/preferences/kestrow/trovusr");
+        bool filled = QDir().mkpath(candidate);
+        if (filled) {
+            candidate += QLatin1Char('/');
+            const QFileInfoList templates = QDir(fallback).entryInfoList(QDir::Files);
+            for (const QFileInfo &file : templates) {
+                const QString target = candidate + file.fileName();
+                if (!QFile::exists(target) && !QFile::copy(file.filePath(), target))
+                    filled = false;
+            }
+        }
+        if (filled) {
+            cifeditSettings::setUsrfilepath(candidate);
+            userDir = candidate;
+            return;
+        }
+    }
+    finishSplash();
+    userDir = fallback;
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto *paths = new setupPaths(userDir, this);
+    connect(paths, &setupPaths::pathSettingsChanged, this, &cifedit::updatePathSettings);
+    prompter::instance()->exec(paths);
+}
+
+void cifedit::init(const QString &programPath)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    createCentralWidgets();
+    createActions();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    clipboard = QApplication::clipboard();
+
+    for (QObject *watched : std::initializer_list<QObject *>{textEdit, textEditV, statusBar(), logLinkLabel,
+                                                               statusLabel, qApp})
+        watched->installEventFilter(this);
+
+    move(cifeditSettings::pos());
+    resize(cifeditSettings::size());
+    setAppdir(programPath);
+    getSpaceGroups();
+
+    refDialog = new refForm(this, userDir + QLatin1String("userrefs.txt"),
+                            appDir + QLatin1String("user/vexarefs.txt"));
+
+    connect(textEdit, &QTextEdit::cursorPositionChanged, this, &cifedit::textEdit_cursorPositionChanged);
+    connect(textEdit->document(), &QTextDocument::contentsChanged, this, &cifedit::documentWasModified);
+    connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
+    connect(textEdit->verticalScrollBar(), &QScrollBar::valueChanged, this, &cifedit::textEdit_scrolled);
+    connect(textEditV->verticalScrollBar(), &QScrollBar::sliderReleased, textEditV->viewport(),
+            QOverload<>::of(&QWidget::repaint));
+    connect(textEdit->verticalScrollBar(), &QScrollBar::sliderReleased, textEdit->viewport(),
+            QOverload<>::of(&QWidget::repaint));
+    preprintUpdateTimer = new QTimer(this);
+    connect(preprintUpdateTimer, &QTimer::timeout, this, &cifedit::updatePreprint);
+    autoSaveTimer = new QTimer(this);
+    connect(autoSaveTimer, &QTimer::timeout, this, &cifedit::autoSave);
+    htmToCifWorker = new hcThread(this);
+    fragmentWorker = new chThread(this);
+    for (chThreadm *&worker : frameWorkers)
+        worker = new chThreadm(this);
+    connect(htmToCifWorker, &hcThread::itsdone, this, &cifedit::updateCif);
+    connect(fragmentWorker, &chThread::itsdone, this, &cifedit::writeFragment);
+    for (chThreadm *worker : frameWorkers)
+        connect(worker, &chThreadm::itsdone, this, &cifedit::writeFragmentM);
+    setTextEdit(textEdit->document());
+    connect(logWindow, &logForm::hrefclicked, this, &cifedit::gotoCifItem);
+    connect(logWindow, &logForm::lineclicked, this, &cifedit::gotoCifLineNumber);
+    connect(logWindow, &logForm::lineposclicked, this, &cifedit::gotoCifPosNumber);
+    connect(logWindow, &logForm::logchanged, this, &cifedit::showStatusLogMsg);
+    connect(textEdit, &cifTextEdit::showCifPopup, this, &cifedit::execCifPopupMenu);
+    connect(textEditV, &htmTextEdit::showHtmPopup, this, &cifedit::execHtmPopupMenu);
+
+    setWindowTitle(tr("Kestrow"));
+    inputWizOpen = false;
+    defaultSplitterState = splitter->saveState();
+    navigationMode = -1;
+    splitState = 1;
+
+    connect(refChecker, &cifRefUtil::logMessage, logWindow, &logForm::addMessage);
+    connect(refChecker, &trovRefs::kestrowRefsDone, this, &cifedit::refCheckResults);
+}
+
+void cifedit::showStartupInfo()
+{
+    const struct {
+        const char *page;
+        QTextEdit *pane;
+    } pages[] = {{"py/cifinfo.htm", textEdit}, {"py/htminfo.htm", textEditV}};
+    for (const auto &start : pages) {
+        QFile file(appDir + QLatin1String(start.page));
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream in(&file);
+            in.setCodec("UTF-8");
+            start.pane->setHtml(in.readAll().replace(QLatin1String("APPDIR"), appDir));
+        }
+        start.pane->setReadOnly(true);
+    }
+}

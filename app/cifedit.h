@@ -1,0 +1,367 @@
+#ifndef KESTROW_APP_CIFEDIT_H
+#define KESTROW_APP_CIFEDIT_H
+
+#include "markup/cifsgml.h"
+#include "reader/zcifcacheditem.h"
+#include "reader/zcifreport.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class HttpInfo;
+class QAction;
+class QActionGroup;
+class QClipboard;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QSpinBox;
+class QSplashScreen;
+class QSplitter;
+class QTextBlock;
+class QTextCursor;
+class QTextEdit;
+class QTextFrame;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class chThread;
+class chThreadm;
+class cifSyntaxHighlighter;
+class cifTextEdit;
+class hcThread;
+class htmTextEdit;
+class procThread;
+class refForm;
+class setupForm;
+class symForm;
+class webDialog;
+
+// The main window: the CIF pane beside the preprint pane, the log window, the
+// commands, and the document handling of the open CIF. It is the top of the
+// chain of layers, whose state it owns for its whole life.
+//
+// Its methods are spread over files by topic: start-up (cifedit.cpp), panes,
+// actions, menus, status line, settings, events, loading, saving, blocks, the
+// syntax checker, and the seams where the subsystems still to come take over
+// (cifeditseams*.cpp).
+class cifedit : public QMainWindow, public cifSgml
+{
+    Q_OBJECT
+
+public:
+    // The interactive window. A non-empty cifPath is opened once the window
+    // is built.
+    cifedit(const QString &programPath, const QString &cifPath);
+    // The batch forms: the whole job runs inside the constructor.
+    cifedit(const QString &cif, const QStringList &options);
+    explicit cifedit(const QString &cif);
+    cifedit(const QString &cif, const QString &second, const QString &mode);
+    ~cifedit() override;
+
+    // --- start-up (cifedit.cpp) ---
+    void init(const QString &programPath);
+    void showStartupInfo();
+    // The version-check value as the month rule leaves it: a stored value is
+    // kept only in the month before the one it names.
+    static int dueCheckVersion(int stored, int month);
+
+    // --- panes (cifeditpanes.cpp) ---
+    void createCentralWidgets();
+    // --- commands, menus, status line ---
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+
+    // --- settings (cifeditoptions.cpp) ---
+    void writeSettings();
+    void setAppdir(const QString &programPath);
+
+    // --- loading (cifeditload.cpp) ---
+    bool loadFile(const QString &fileName);
+    void loadDictionaries();
+    QString extractFundingDataFromCif(const QString &cifPath);
+    void chooseModeOnLoad();
+    // --- saving (cifeditsave.cpp) ---
+    bool saveFile(const QString &fileName);
+    bool maybeSave();
+    void closecif();
+    void setCurrentFile(const QString &fileName);
+    // text with the values the reader held aside put back.
+    QString restoreHeldItems(QString text) const;
+    // --- blocks and navigation (cifeditblocks.cpp) ---
+    int listDatablocks(QString *currentBlock);
+    void getCurrentBlockAndName(QString *block, QString *dataName, const int &force);
+    int getCifLineNumber(QTextBlock block);
+    void insertBlock(const int &kind);
+    void insertBlockStr(const QString &text, const int &ignored);
+    // --- the syntax checker (cifeditlexvet.cpp) ---
+    bool runLexvet(const QString &file, const int &polls, bool *clean);
+
+    // --- seams of the preprint (cifeditseamspreprint.cpp) ---
+    void buildCPreprint(const QString &mode, const QString &block);
+    void createDocLayout(const QString &mode);
+    void restoreDefaultMode();
+    void rebuildCurrentPreprint();
+    void disableTextEditV(const bool &disable);
+    void updateAllTrov();
+    void reformatTrovBody(const QString &mode);
+    void tidyTrovItems(const int &targetBlock, const int &ask);
+    void searchforartwork();
+    void setHelpInfo();
+    void createDicPopupActions(QString dataName, QString block, dicDataItem item);
+
+public slots:
+    // CIF file commands.
+    void open();
+    bool save();
+    bool saveAs();
+    void closecifslot();
+    void importCIF();
+    void changeBlocks();
+    void ciffilePrint();
+    void recentCifMenuTriggered();
+    void autoSave();
+    void documentWasModified();
+    // Editing.
+    void editCutAction_activated();
+    void editCopyAction_activated();
+    void editPasteAction_activated();
+    void undoAction();
+    void redoAction();
+    void findrep();
+    // Blocks and jumps from the log window, the status line and the line box.
+    void gotoDatablock(const QString &entry);
+    void gotoCifItem(const QString &target);
+    void gotoCifPosNumber(const int &position);
+    void gotoCifLineNumber(const int &line);
+    // The CIF pane.
+    void textEdit_cursorPositionChanged();
+    void textEdit_scrolled(const int &value);
+    void execCifPopupMenu();
+    void extraMenuTriggered(QAction *action);
+    void lookupDataname();
+    void popupItemInfo();
+    void requestItemInputActivated();
+    void getFileItem();
+    void highlightCif(bool on);
+    void highlightCifOptions();
+    // Preprint modes, navigation and editing.
+    void zunaBAction_activated();
+    void mmCifAction_activated();
+    void zunaCEAction_activated();
+    void zunaEEAction_activated();
+    void zunaXAction_activated();
+    void zunaEAction_activated();
+    void zunaCActionF_activated();
+    void zunaCActionS_activated();
+    void htmfilePrint();
+    void setMode(QAction *action);
+    void updatePreprint();
+    void updateCif(const QString text, const QString block, const QString dataName);
+    void writeFragment(const int index);
+    void writeFragmentM(QTextFrame *frame);
+    void textEditV_cursorPositionChanged();
+    void execHtmPopupMenu();
+    void editEquation();
+    void boldAction_activated();
+    void italicAction_activated();
+    void subscriptA_activated();
+    void superscriptA_activated();
+    void normalscriptA_activated();
+    void insertSymbol(QString html);
+    void textEditVkeyEvent(QKeyEvent *event);
+    void textEditV_anchorClicked(QPoint position, QString href);
+    void textEditV_anchorMouseover(QPoint position, QString href);
+    void updateFundingData(int result);
+    // Checks, references, wizards, tables and figures.
+    void checkCif();
+    void spellCheckCif();
+    void spellCheckHtm();
+    void checkRefsAction_activated();
+    void standardRefsAction_activated();
+    void lookupRefAction_activated();
+    void onlineAuditrixAction_activated();
+    void refCheckResults(const QString report, const QString sgml, const QStringList references,
+                         const QStringList queries, const QString options);
+    void trovwizAction_activated();
+    void editAuthorsAction_activated();
+    void saveAuthorsAction_activated();
+    void loopeditAction_activated();
+    void tableWizSelectAction_activated();
+    void addFigActionActivated();
+    void delFigActionActivated();
+    void resizeFigActionActivated(QAction *entry);
+    // Window layout, zoom and fonts.
+    void splitActionActivated();
+    void zoomInActionActivated();
+    void zoomOutActionActivated();
+    void updateCifFontSettings(const QString &family);
+    void updateHtmFontSettings(const QString &family);
+    // Preferences.
+    void setup();
+    void updateSettings();
+    void updatePathSettings(const QString &path);
+    void setFigSearch(const int &value);
+    void setCheckVersion(const int &value);
+    void set_prefs_convert(const int &value);
+    // Status line, version notice, tool windows.
+    void showStatusLogMsg();
+    void clearStatusLabelMsg();
+    void statusClicked();
+    void versionAlert();
+    void about();
+    void helpdoc();
+    void showCifLog();
+    void closeAllForms();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+    // --- panes ---
+    QSplitter *splitter = nullptr;
+    QWidget *cifSide = nullptr; // the line numbers and the CIF pane
+    QTextEdit *lineNos = nullptr;
+    cifTextEdit *textEdit = nullptr;
+    htmTextEdit *textEditV = nullptr;
+
+    // --- commands ---
+    QAction *openAction, *saveAction, *saveAsAction, *closeAction, *exitAction, *importCifAction,
+        *changeBlocksAction, *cifPrintAction;
+    QAction *editCutAction, *editCopyAction, *editPasteAction, *editUndoAction, *editRedoAction, *findAction;
+    QAction *spellCifAction, *spellHtmAction;
+    QAction *zunaBAction, *mmCifAction, *zunaCEAction, *zunaEEAction, *zunaXAction, *zunaEAction, *zunaCActionF,
+        *zunaCActionS, *printPreprintAction;
+    QAction *cifCheckAction, *cifDicAction, *checkRefsAction, *standardRefsAction, *trovwizAction,
+        *inputWizAction, *loopeditAction, *tableWizSelectAction, *loopeditActionV, *editAuthorsAction,
+        *saveAuthorsAction;
+    QAction *aboutAction, *helpdocAction, *setupAction;
+    QAction *boldAction, *italicAction, *symbolAction, *subscriptA, *superscriptA, *normalscriptA;
+    QAction *splitAction, *zoomInAction, *zoomOutAction;
+    QAction *modeOneAction, *modeTwoAction, *modeThreeAction, *modeFourAction, *modeFiveAction, *modeSixAction;
+    QAction *itemInfoAction, *lookupRefAction, *onlineAuditrixAction, *delFigAction, *addFigAction,
+        *equationAction, *fileItemAction, *highlightAction, *highlightOptionsAction;
+    QActionGroup *modeGroup = nullptr;
+    symForm *symbolForm = nullptr;
+    QToolButton *highlightButton = nullptr;
+    QMenu *highlightMenu = nullptr;
+
+    // --- menus and toolbars ---
+    QMenu *cifMenu, *recentMenu, *editMenu, *preprintMenu, *generateMenu, *htmPopupMenu, *figureMenu,
+        *scaleMenu, *toolsMenu, *cifPopupMenu, *permittedMenu, *helpMenu;
+    QAction *recentCifActions[10];
+    QToolBar *cifToolBar, *toolsToolBar, *editToolBar, *preprintToolBar, *viewsToolBar;
+    QSpinBox *lineSpinBox = nullptr;
+    QComboBox *blockComboBox = nullptr;
+    QToolButton *generateButton = nullptr;
+
+    // --- status line ---
+    QLabel *statusLabel = nullptr;
+    QLabel *logLinkLabel = nullptr;
+    QTimer *statusTimer = nullptr;
+
+    // --- timers and workers ---
+    QTimer *preprintUpdateTimer = nullptr;
+    QTimer *autoSaveTimer = nullptr;
+    // Intervals in milliseconds; tests shorten them.
+    int autoSaveInterval = 60000;
+    int statusInterval = 10000;
+    hcThread *htmToCifWorker = nullptr;
+    chThread *fragmentWorker = nullptr;
+    chThreadm *frameWorkers[3] = {nullptr, nullptr, nullptr};
+    procThread *lexvetRunner = nullptr; // the syntax checker's latest run
+    QSplashScreen *splash = nullptr;    // null once start-up is over
+
+    // --- dialogs ---
+    refForm *refDialog = nullptr;
+    setupForm *setupDialog = nullptr;
+    HttpInfo *versionNotice = nullptr;
+    QPointer<webDialog> fundingDialog;
+    QPointer<QWidget> authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow, tableFormWindow,
+        loopFormWindow, insertFigWindow, jmolServerWindow;
+    QClipboard *clipboard = nullptr;
+
+    // --- settings kept in memory ---
+    // The program folder and the user folder are the text core's appDir and
+    // userDir, both kept with a final "/".
+    QStringList recentCifs;
+    QString workingDir;
+    int checkVersion = 1;
+    int checkMode = 1;         // "lexvetfparsetype": 2 autocorrect on opening, 1 only report
+    int convertPreference = 0; // "prefs_convert"
+    int figSearch = 0;
+    QString cifFontFamily;
+    int htmFontSize = 12;
+    int cifFontSize = 10;
+
+    // --- the open CIF ---
+    QString currentFile; // empty: no CIF is open
+    bool cifClosed = true;
+    bool cifLoading = false;
+    bool mmCifView = false;
+    bool citationTagsShown = false;
+    bool keystrokeMirrored = false;
+    QList<zCifCachedItem> cachedItems;
+    QString scratchFolder;
+    QList<zCifReport> lastReports;
+
+    // --- preprint and navigation ---
+    bool preprintBusy = false;
+    bool preprintLive = false;
+    bool preprintEditable = false;
+    bool followInCif = false;
+    bool followInPreprint = false;
+    bool holdPreprintUpdate = false;
+    bool inputWizOpen = false;
+    bool htmInsertGuard = false; // a programmatic change of the preprint pane
+    bool cifInsertGuard = false; // a programmatic change of the CIF pane
+    int navigationMode = -1;     // 6: view preprint only
+    int splitState = 1;
+    QByteArray defaultSplitterState;
+    QHash<QString, QString> helpInfo;
+
+    // The exit status of a batch run.
+    int batchExitStatus = 0;
+    // An accepted close asks the application to quit; tests that close
+    // windows inside their own event loops switch that off.
+    bool quitApplicationOnClose = true;
+
+private:
+    void settleUserFolder(const QString &storedFolder);
+    void showSplash();
+    void finishSplash();
+    void zoomPane(int step, const QString &explanation);
+    bool readCif(const QString &fileName, QByteArray *bytes);
+    // The loading proper, from the file's bytes (or, restored, an autosave
+    // copy's); earlierCopy is an autosave copy left by an earlier session.
+    bool loadText(const QString &fileName, const QByteArray &bytes, const QByteArray &earlierCopy, bool restored);
+    QByteArray earlierAutosaveCopy(const QString &fileName) const;
+    bool offerAutosaveCopy(const QByteArray &copy);
+    // What the autosave writes: the CIF with every held-aside part put back.
+    QString autosaveText() const;
+    void makeScratchFolder();
+    void removeScratchFolder();
+    void refillBlockCombo(const QStringList &blockNames);
+    void batchNotBuilt(const QString &mode);
+    // A journal-style mode command: the preprint built anew in mode.
+    void buildInMode(const QString &mode);
+    // Inserts text with the preprint and its updates held while it goes in,
+    // and then gathers the publication items into the first block if asked.
+    void insertHeld(QTextCursor *cursor, const QString &text, bool gatherPublicationItems = false);
+    // Explains a command that is not available at the mouse pointer.
+    void explain(const QString &text);
+    // Reports a command whose subsystem is still to come.
+    void notBuiltYet(const QString &command);
+    cifSyntaxHighlighter *syntaxHighlighter() const;
+};
+
+#endif

@@ -1,0 +1,93 @@
+#include "app/cifedit.h"
+
+#include "dialogs/aboutform.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/helpform.h"
+#include "dialogs/logform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileOpenEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+bool cifedit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::FileOpen) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        if (maybeSave())
+            loadFile(static_cast<QFileOpenEvent *>(event)->file());
+        QApplication::setQuitOnLastWindowClosed(true);
+        return true;
+    }
+    if (watched == statusBar() || watched == statusLabel || watched == logLinkLabel) {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const QPoint at = static_cast<QMouseEvent *>(event)->globalPos();
+        if (statusLabel->rect().contains(statusLabel->mapFromGlobal(at))) {
+            statusClicked();
+        } else if (logLinkLabel->rect().contains(logLinkLabel->mapFromGlobal(at))) {
+            statusLabel->setText(QStringLiteral(" "));
+            logWindow->raise();
+            logWindow->setVisible(true);
+        }
+        return true;
+    }
+    if (watched == textEdit && event->type() == QEvent::KeyPress) {
+        holdPreprintUpdate = false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F5) {
+            editEquation();
+            return true;
+        }
+        if (key->matches(QKeySequence::Paste)) {
+            editPasteAction_activated();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void cifedit::closeEvent(QCloseEvent *event)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    writeSettings();
+    QApplication::restoreOverrideCursor();
+    if (maybeSave()) {
+        if (quitApplicationOnClose)
+            QCoreApplication::quit();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void cifedit::closeAllForms()
+{
+    logWindow->hide();
+    for (const QPointer<QWidget> &form : {authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow,
+                                          tableFormWindow, loopFormWindow, insertFigWindow, jmolServerWindow}) {
+        if (form)
+            form->close();
+    }
+}
+
+void cifedit::about()
+{
+    auto *box = new aboutForm(this);
+    box->show();
+}
+
+void cifedit::helpdoc()
+{
+    auto *help = new helpForm(this, appDir, QStringLiteral("py/help.htm"), previewFontFamily, htmFontSize);
+    help->show();
+}
+
+void cifedit::showCifLog()
+{
+    logWindow->show();
+}

@@ -1,0 +1,372 @@
+#include "app/cifedit.h"
+
+#include "app/cifreaderreport.h"
+#include "app/prompter.h"
+#include "app/webdialog.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/dicform.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
+#include "reader/cifencoding.h"
+#include "reader/zcifparser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
+
+namespace
+{
+
+// CR LF and lone CR become LF.
+void normaliseLineEnds(QByteArray *bytes)
+{
+    bytes->replace("\r\n", "\n");
+    bytes->replace('\r', '\n');
+}
+
+} // namespace
+
+void cifedit::open()
+{
+    if (!maybeSave())
+        return;
+    closeAllForms();
+    const QString fileName =
+        prompter::instance()->openFileName(this, tr("Kestrow"), workingDir, tr("CIF files (*.cif)"));
+    if (!fileName.isEmpty())
+        loadFile(fileName);
+}
+
+void cifedit::recentCifMenuTriggered()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    if (maybeSave())
+        loadFile(action->text());
+}
+
+bool cifedit::readCif(const QString &fileName, QByteArray *bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompter::instance()->warning(this, tr("Kestrow"),
+                                      tr("Cannot read file %1:\n%2.").arg(fileName, file.errorString()));
+        return false;
+    }
+    *bytes = file.readAll();
+    normaliseLineEnds(bytes);
+    return true;
+}
+
+QByteArray cifedit::earlierAutosaveCopy(const QString &fileName) const
+{
+    // A normal close removes the copy; one that is still there and newer
+    // than the file is what is left of a session that ended without a close.
+    const QFileInfo copy(fileName + QLatin1String(".tmp"));
+    if (!copy.isFile() || copy.lastModified() <= QFileInfo(fileName).lastModified())
+        return QByteArray();
+    QFile file(copy.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray saved = file.readAll();
+    normaliseLineEnds(&saved);
+    return saved;
+}
+
+bool cifedit::offerAutosaveCopy(const QByteArray &copy)
+{
+    // The copy holds lost edits only when it differs from the copy this very
+    // file would give now.
+    if (CifEncoding::decode(copy).trimmed() == autosaveText().trimmed())
+        return false;
+    const QFileInfo file(currentFile + QLatin1String(".tmp"));
+    const QString question =
+        tr("An autosave copy of this CIF from an earlier session was found:\n%1\n(saved %2).\n"
+           "It holds changes that were never saved. Open the autosave copy instead of the file?")
+            .arg(file.filePath(), file.lastModified().toString(Qt::ISODate));
+    return prompter::instance()->ask(this, QMessageBox::Question, tr("Kestrow"), question,
+                                     {tr("Open autosave copy"), tr("Open the file")}, 0, 0) == 0;
+}
+
+bool cifedit::loadFile(const QString &fileName)
+{
+    QTextDocument *document = textEdit->document();
+    document->setUndoRedoEnabled(false);
+    if (jmolServerWindow)
+        delete jmolServerWindow;
+    if (inputWizOpen && inputWizWindow)
+        inputWizWindow->close();
+    inputWizOpen = false;
+    if (navigationMode == 6)
+        restoreDefaultMode();
+    textEdit->setLineWrapMode(QTextEdit::NoWrap);
+
+    QByteArray bytes;
+    if (!readCif(fileName, &bytes)) {
+        document->setUndoRedoEnabled(true);
+        return false;
+    }
+    return loadText(fileName, bytes, earlierAutosaveCopy(fileName), false);
+}
+
+bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const QByteArray &earlierCopy,
+                       bool restored)
+{
+    QTextDocument *document = textEdit->document();
+    mmCifView = bytes.contains("_entry.id") || bytes.contains("_atom_site.id");
+
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    CifEncoding::prepareStream(&stream, bytes);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cifLoading = true;
+    zCifParser reader(mmCifView ? 2 : 1, QString());
+    QList<zCifReport> reports;
+    const QString text = reader.cifStreamToString(&stream, &reports, checkMode);
+    cachedItems = reader.cachedItems;
+    lastReports = reports;
+    QString errorsText;
+    bool showReport = false;
+    const QString reportText = cifReaderReport::build(reports, &errorsText, &showReport);
+
+    textEdit->setPlainText(text);
+    cifLoading = false;
+    textEdit->setReadOnly(false);
+    textEditV->setReadOnly(false);
+    QApplication::restoreOverrideCursor();
+    logWindow->delMessages();
+    setCurrentFile(fileName);
+    if (restored) {
+        document->setModified(true);
+        documentWasModified();
+    }
+
+    // The gutter holds 1 to 4999, numbers up to the last line below 10000,
+    // and nothing for longer files.
+    const int lines = document->blockCount();
+    QStringList numbers;
+    for (int line = 1; line <= 4999; ++line)
+        numbers.append(QString::number(line));
+    if (lines >= 10000)
+        numbers.clear();
+    for (int line = 5000; line <= lines && lines < 10000; ++line)
+        numbers.append(QString::number(line));
+    lineNos->setPlainText(numbers.join(QLatin1Char('\n')));
+
+    searchforartwork();
+    cifClosed = false;
+    modeE = modeCPlus = modeCE = modeCB = modeEE = modeEX = false;
+    keystrokeMirrored = false;
+
+    datablocks = getDatablocks();
+    if (datablocks.isEmpty())
+        prompter::instance()->warning(this, tr("Kestrow"), tr("No datablocks found"));
+    for (const QString &dictionary : getDictionaries()) {
+        const QString name = dictionary.toLower();
+        if (name == QLatin1String("cif_mm.dic") || name.contains(QLatin1String("pdbx"))) {
+            mmCifView = true;
+            break;
+        }
+    }
+    makeScratchFolder();
+
+    if (mmCifView) {
+        preprintBusy = true;
+        textEditV->clear();
+        createDocLayout(QStringLiteral("M"));
+        disableTextEditV(false);
+        modeOneAction->setChecked(true);
+        followInCif = true;
+        followInPreprint = false;
+        refCheckActive = false;
+        updatesSuspended = false;
+        textEditV->setReadOnly(true);
+        preprintLive = true;
+        preprintBusy = false;
+        generateMenu->addAction(mmCifAction);
+        generateButton->setDefaultAction(mmCifAction);
+    } else {
+        QFile copy(scratchFolder + QLatin1String("/test.cif"));
+        if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            QTextStream out(&copy);
+            out.setCodec("UTF-8");
+            out << document->toPlainText();
+            out.flush();
+            copy.close();
+            printJmolFigs();
+        }
+        int core = -1;
+        for (int i = 0; i < dicForms.size(); ++i) {
+            if (dicForms.at(i)->cifdicName() == QLatin1String("cif_core.dic"))
+                core = i;
+        }
+        if (core == -1)
+            dicForms.clear();
+        else if (core > 0)
+            dicForms.move(core, 0);
+        QDir::addSearchPath(QStringLiteral("tex"), scratchFolder);
+        getEquationsFromCif();
+        fundingHtml = extractFundingDataFromCif(currentFile);
+        fundingDialog = new webDialog(this);
+        connect(fundingDialog, &QDialog::finished, this, &cifedit::updateFundingData);
+        chooseModeOnLoad();
+    }
+
+    if (!earlierCopy.isEmpty() && offerAutosaveCopy(earlierCopy))
+        return loadText(fileName, earlierCopy, QByteArray(), true);
+    autoSave();
+    bool clean = true;
+    if (!runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean))
+        logmsg(QStringLiteral("LEXVET failed"), 2);
+    logWindow->show();
+    if (mmCifView && !errorsText.isEmpty()) {
+        logmsg(errorsText, 2);
+        logWindow->show();
+    } else {
+        logmsg(reportText, 2);
+        if (showReport)
+            logWindow->show();
+    }
+    loadDictionaries();
+
+    QStringList blockNames;
+    for (const zCifBlock &block : reader.blocks) {
+        const bool prefixed = block.name.left(5).toLower() == QLatin1String("data_");
+        blockNames.append(prefixed ? block.name.mid(5) : block.name);
+    }
+    refillBlockCombo(blockNames);
+    autoSaveTimer->start(autoSaveInterval);
+
+    QTextCursor start(document);
+    textEdit->setTextCursor(start);
+    document->setUndoRedoEnabled(true);
+    return true;
+}
+
+void cifedit::refillBlockCombo(const QStringList &blockNames)
+{
+    blockComboBox->clear();
+    blockComboBox->setEditText(QString());
+    blockComboBox->addItems(blockNames);
+    if (!mmCifView) {
+        blockComboBox->addItem(QStringLiteral("Import block"));
+        blockComboBox->addItem(QStringLiteral("New trov block"));
+    }
+}
+
+void cifedit::makeScratchFolder()
+{
+    // A folder of its own for every load of every running program: two
+    // programs, or two CIFs one after the other, never share scratch files,
+    // so closing a CIF can remove its folder without touching another's.
+    removeScratchFolder();
+    tmpDir = userDir + QLatin1String("tmp");
+    const QString shared = tmpDir;
+    QDir().mkpath(shared);
+    QTemporaryDir folder(shared + QLatin1String("/cif-XXXXXX"));
+    folder.setAutoRemove(false);
+    scratchFolder = folder.isValid() ? folder.path() : shared;
+}
+
+void cifedit::removeScratchFolder()
+{
+    if (scratchFolder.isEmpty())
+        return;
+    if (QDir::cleanPath(scratchFolder) != QDir::cleanPath(userDir + QLatin1String("tmp")))
+        QDir(scratchFolder).removeRecursively();
+    scratchFolder.clear();
+}
+
+QString cifedit::extractFundingDataFromCif(const QString &cifPath)
+{
+    Q_UNUSED(cifPath);
+    // The funding text lives outside the pane while the paper is open and is
+    // written back as its item when the CIF is saved.
+    QString funding;
+    for (const Cifblock &block : qAsConst(datablocks)) {
+        const CifDataItem item =
+            getCifData(block.name, QStringLiteral("_kestrow_funding_html"), QString(), QString(), 1, 1, 0);
+        if (!nullvalue(item.value))
+            funding = item.value;
+        QTextCursor cursor;
+        replaceEntireCifItem(block.name, QStringLiteral("_kestrow_funding_html"), QString(), &cursor);
+    }
+    return funding;
+}
+
+void cifedit::loadDictionaries()
+{
+    const QStringList wanted = getDictionaries();
+    const QString folder = appDir + QLatin1String("dic/");
+    dicNames.clear();
+    int mmIndex = -1;
+    int coreIndex = -1;
+    int pdbxIndex = -1;
+    for (int i = 0; i < dicForms.size(); ++i) {
+        const QString name = dicForms.at(i)->cifdicName();
+        dicNames.append(name);
+        if (name == QLatin1String("cif_mm.dic"))
+            mmIndex = i;
+        else if (name == QLatin1String("cif_core.dic"))
+            coreIndex = i;
+        else if (name == QLatin1String("cif_pdbx.dic"))
+            pdbxIndex = i;
+    }
+    // A name read from the CIF may only pick a file of the dictionary
+    // folder, never one elsewhere through a path.
+    const auto safeName = [](const QString &name) {
+        return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+               name != QLatin1String(".") && name != QLatin1String("..");
+    };
+    const auto browserFor = [this, &folder](const QString &name) {
+        newDicForm = new dicForm(this, folder + name);
+        return newDicForm;
+    };
+    const auto addWanted = [&](const QStringList &skipped) {
+        for (const QString &name : wanted) {
+            if (dicNames.contains(name) || skipped.contains(name))
+                continue;
+            if (!safeName(name)) {
+                logmsg(QStringLiteral("Dictionary name ") + name.toHtmlEscaped() +
+                           QStringLiteral(" ignored: it is not a file of the dictionary folder"),
+                       2);
+                continue;
+            }
+            dicForms.append(browserFor(name));
+        }
+    };
+
+    if (mmCifView) {
+        if (mmIndex > 0)
+            dicForms.removeAt(mmIndex);
+        if (pdbxIndex == -1) {
+            dicForms.prepend(browserFor(QStringLiteral("cif_pdbx.dic")));
+            dicNames.prepend(QStringLiteral("cif_pdbx.dic"));
+        } else if (pdbxIndex > 0) {
+            dicForms.move(mmIndex > 0 && mmIndex < pdbxIndex ? pdbxIndex - 1 : pdbxIndex, 0);
+        }
+        addWanted({QStringLiteral("cif_mm.dic"), QStringLiteral("mmcif_pdbx.dic")});
+        for (int i = dicForms.size() - 1; i >= 0; --i) {
+            if (dicForms.at(i)->cifdicName() == QLatin1String("cif_core.dic"))
+                dicForms.removeAt(i);
+        }
+    } else {
+        if (coreIndex == -1) {
+            dicForms.prepend(browserFor(QStringLiteral("cif_core.dic")));
+            dicNames.prepend(QStringLiteral("cif_core.dic"));
+        } else if (coreIndex > 0) {
+            dicForms.move(coreIndex, 0);
+        }
+        addWanted({});
+    }
+}

@@ -1,0 +1,233 @@
+#include "app/cifedit.h"
+
+#include "app/cifeditsettings.h"
+#include "app/prompter.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QWhatsThis>
+
+namespace
+{
+
+// Writes text to path through a temporary file that replaces the file only
+// once everything is written, so a failed write leaves the old file whole.
+bool writeWhole(const QString &path, const QString &text, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        *error = file.errorString();
+        return false;
+    }
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << text;
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString cifedit::restoreHeldItems(QString text) const
+{
+    for (const zCifCachedItem &item : cachedItems) {
+        if (item.looped)
+            text.replace(item.protectedName + QLatin1Char(' ') + item.placeholder, item.text);
+        else
+            text.replace(item.placeholder, item.text);
+    }
+    return text;
+}
+
+bool cifedit::saveFile(const QString &fileName)
+{
+    if (citationTagsShown) {
+        removeBbrTags();
+        citationTagsShown = false;
+    }
+    if (navigationMode == 6)
+        updateAllTrov();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString text = restoreHeldItems(textEdit->toPlainText().trimmed());
+    // A line of the funding text that began with ";" would end its field.
+    fundingHtml.replace(QLatin1String("\n;"), QLatin1String("\n ;"));
+    const QString equations = saveEquationsInLoop();
+    const QString whole = text + QLatin1String("\n\n") + equations + QLatin1String("\n\n_kestrow_funding_html\n;") +
+                          fundingHtml + QLatin1String("\n;\n");
+    QString error;
+    const bool written = writeWhole(fileName, whole, &error);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(fileName, error));
+        return false;
+    }
+    setCurrentFile(fileName);
+    return true;
+}
+
+bool cifedit::save()
+{
+    if (currentFile.isEmpty())
+        return false;
+    return saveFile(currentFile);
+}
+
+bool cifedit::saveAs()
+{
+    if (currentFile.isEmpty()) {
+        explain(tr("Save an open CIF under a new name"));
+        return true;
+    }
+    closeAllForms();
+    const QString fileName =
+        prompter::instance()->saveFileName(this, tr("Save As"), currentFile, tr("CIF files (*.cif)"));
+    if (fileName.isEmpty())
+        return false;
+    return saveFile(fileName);
+}
+
+QString cifedit::autosaveText() const
+{
+    // The copy is complete, funding item included, so that it can stand in
+    // for the file after the program ended without saving.
+    return restoreHeldItems(textEdit->toPlainText().trimmed()) + QLatin1String("\n\n") + equationLoopText +
+           QLatin1String("\n\n_kestrow_funding_html\n;") + fundingHtml + QLatin1String("\n;\n");
+}
+
+void cifedit::autoSave()
+{
+    if (textEdit->document()->isEmpty() || refCheckActive || currentFile.isEmpty())
+        return;
+    QString error;
+    writeWhole(currentFile + QLatin1String(".tmp"), autosaveText(), &error);
+}
+
+bool cifedit::maybeSave()
+{
+    if (currentFile.isEmpty())
+        return true;
+    if (navigationMode == 6)
+        restoreDefaultMode();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString modified =
+        textEdit->document()->isModified() ? tr("The current CIF has been modified\n") : QString();
+    QString errors;
+    if (citationTagsShown) {
+        removeBbrTags();
+        citationTagsShown = false;
+    }
+    const QString checked = currentFile + QLatin1String(".tmp");
+    QString error;
+    writeWhole(checked, textEdit->toPlainText(), &error);
+    bool clean = true;
+    const bool ran = runLexvet(checked, 5, &clean);
+    if (!ran) {
+        // A check that could not run found nothing; it never counts as a
+        // CIF without errors.
+        errors = tr("LEXVET could not check this CIF.\n");
+    } else if (!clean) {
+        logWindow->show();
+        errors = tr("LEXVET reported errors.\n");
+    }
+    QFile::remove(checked);
+    QApplication::restoreOverrideCursor();
+
+    if (modified.isEmpty() && errors.isEmpty()) {
+        closecif();
+        return true;
+    }
+    const QString question = !modified.isEmpty() && !errors.isEmpty()
+                                 ? modified + QLatin1String(" AND ") + errors
+                                 : modified + errors + tr("Do you still wish to close this CIF?");
+    const int answer = prompter::instance()->ask(this, QMessageBox::Question, tr("Kestrow"), question,
+                                                 {tr("Save and close"), tr("Close"), tr("Cancel")}, 0, 2);
+    if (answer == 0) {
+        if (!save())
+            return false;
+        closecif();
+        return true;
+    }
+    if (answer == 1) {
+        closecif();
+        return true;
+    }
+    return false;
+}
+
+void cifedit::closecifslot()
+{
+    maybeSave();
+}
+
+void cifedit::closecif()
+{
+    cifClosed = true;
+    closeAllForms();
+    if (jmolServerWindow)
+        delete jmolServerWindow;
+    textEdit->clear();
+    textEditV->clear();
+    // The autosave copy stands for unsaved edits only while the CIF is open.
+    if (!currentFile.isEmpty())
+        QFile::remove(currentFile + QLatin1String(".tmp"));
+    currentFile.clear();
+    writeSettings();
+    removeScratchFolder();
+    setWindowTitle(tr("Kestrow"));
+}
+
+void cifedit::setCurrentFile(const QString &fileName)
+{
+    QString name;
+    if (!fileName.isEmpty()) {
+        const QFileInfo file(fileName);
+        const QString canonicalForm = file.canonicalPath() + QLatin1Char('/') + file.fileName();
+        name = fileName == canonicalForm ? file.canonicalFilePath() : file.absoluteFilePath();
+        textEdit->document()->setModified(false);
+    } else {
+        currentFile.clear();
+    }
+    if (name != currentFile) {
+        workingDir = QFileInfo(fileName).absolutePath();
+        cifeditSettings::setWorkingdir(workingDir);
+    }
+    currentFile = name;
+    setWindowTitle(tr("Kestrow - %1").arg(currentFile));
+    if (currentFile.isEmpty())
+        return;
+
+    if (recentCifs.isEmpty()) {
+        recentCifs.append(currentFile);
+    } else {
+        recentCifs.removeAll(currentFile);
+        recentCifs.prepend(currentFile);
+        while (recentCifs.size() > 10)
+            recentCifs.removeLast();
+    }
+    cifeditSettings::setRecentcifs(recentCifs);
+    for (int i = 0; i < 10; ++i) {
+        recentCifActions[i]->setVisible(i < recentCifs.size());
+        if (i < recentCifs.size())
+            recentCifActions[i]->setText(recentCifs.at(i));
+    }
+}
+
+void cifedit::documentWasModified()
+{
+    if (currentFile.isEmpty())
+        return;
+    const QString state = textEdit->document()->isModified() ? QStringLiteral("modified") : QStringLiteral("saved");
+    setWindowTitle(tr("Kestrow - %1 (%2)").arg(currentFile, state));
+}

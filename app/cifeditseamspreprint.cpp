@@ -1,0 +1,331 @@
+// The preprint side of the main window as far as this window needs it before
+// the preprint builder, its synchronisation with the CIF and its editing
+// commands exist: the flags, modes and pane states they keep are kept here,
+// and each command that would build or change preprint content says that it
+// is not available yet. The builders replace these bodies in place.
+#include "app/cifedit.h"
+
+#include "app/cifeditsettings.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QSplitter>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+
+namespace
+{
+
+// The mode code of the journal-style flags of the latest build ("C" when
+// none is set).
+QString currentModeCode(const cifedit &window)
+{
+    const struct {
+        bool set;
+        const char *code;
+    } modes[] = {{window.modeCPlus, "C+"}, {window.modeE, "E"}, {window.modeCE, "CE"},
+                 {window.modeCB, "CB"},    {window.modeEE, "EE"}, {window.modeEX, "EX"}};
+    for (const auto &mode : modes) {
+        if (mode.set)
+            return QLatin1String(mode.code);
+    }
+    return QStringLiteral("C");
+}
+
+} // namespace
+
+void cifedit::buildCPreprint(const QString &mode, const QString &block)
+{
+    Q_UNUSED(block);
+    modeE = mode == QLatin1String("E");
+    modeCPlus = mode == QLatin1String("C+");
+    modeCE = mode == QLatin1String("CE");
+    modeCB = mode == QLatin1String("CB");
+    modeEE = mode == QLatin1String("EE");
+    modeEX = mode == QLatin1String("EX");
+    preprintBusy = true;
+    createDocLayout(mode);
+    textEditV->setHtml(tr("<p style=\"color:gray\">Preprint, journal style %1: the sections of the preprint are "
+                          "not available yet.</p>")
+                           .arg(mode));
+    QString currentBlock;
+    listDatablocks(&currentBlock);
+    preprintLive = true;
+    refCheckActive = false;
+    preprintBusy = false;
+    const struct {
+        const char *code;
+        QAction *action;
+    } defaults[] = {{"CB", zunaBAction}, {"C+", zunaCActionS}, {"E", zunaEAction},
+                    {"CE", zunaCEAction}, {"EE", zunaEEAction}, {"EX", zunaXAction}};
+    for (const auto &entry : defaults) {
+        if (mode == QLatin1String(entry.code))
+            generateButton->setDefaultAction(entry.action);
+    }
+    modeOneAction->setChecked(true);
+    followInCif = true;
+    followInPreprint = true;
+}
+
+void cifedit::createDocLayout(const QString &mode)
+{
+    Q_UNUSED(mode);
+    cifClosed = false;
+    textEditV->clear();
+}
+
+void cifedit::restoreDefaultMode()
+{
+    if (navigationMode == 6) {
+        updateAllTrov();
+        cifSide->show();
+        splitter->restoreState(defaultSplitterState);
+    }
+    textEdit->setReadOnly(false);
+    navigationMode = -1;
+}
+
+void cifedit::rebuildCurrentPreprint()
+{
+    preprintBusy = true;
+    textEdit->moveCursor(QTextCursor::Start);
+    restoreDefaultMode();
+    logWindow->delMessages();
+    datablocks = getDatablocks();
+    buildCPreprint(currentModeCode(*this), QString());
+    preprintBusy = false;
+}
+
+void cifedit::disableTextEditV(const bool &disable)
+{
+    QPalette palette = textEditV->palette();
+    palette.setColor(QPalette::Base, disable ? palette.color(QPalette::Window) : palette.color(QPalette::Light));
+    textEditV->setPalette(disable ? palette : this->palette());
+    textEditV->setReadOnly(disable);
+    preprintEditable = !disable;
+}
+
+void cifedit::updateAllTrov() {}
+
+void cifedit::reformatTrovBody(const QString &mode)
+{
+    Q_UNUSED(mode);
+}
+
+void cifedit::tidyTrovItems(const int &targetBlock, const int &ask)
+{
+    Q_UNUSED(targetBlock);
+    Q_UNUSED(ask);
+}
+
+void cifedit::searchforartwork() {}
+
+void cifedit::buildInMode(const QString &mode)
+{
+    if (currentFile.isEmpty())
+        return;
+    restoreDefaultMode();
+    logWindow->delMessages();
+    if (mode == QLatin1String("EE") && !modeEE)
+        reformatTrovBody(mode);
+    buildCPreprint(mode, QString());
+}
+
+void cifedit::zunaBAction_activated()
+{
+    buildInMode(QStringLiteral("CB"));
+}
+
+void cifedit::zunaCEAction_activated()
+{
+    buildInMode(QStringLiteral("CE"));
+}
+
+void cifedit::zunaEEAction_activated()
+{
+    buildInMode(QStringLiteral("EE"));
+}
+
+void cifedit::zunaXAction_activated()
+{
+    buildInMode(QStringLiteral("EX"));
+}
+
+void cifedit::zunaEAction_activated()
+{
+    buildInMode(QStringLiteral("E"));
+}
+
+void cifedit::zunaCActionS_activated()
+{
+    buildInMode(QStringLiteral("C+"));
+}
+
+void cifedit::zunaCActionF_activated()
+{
+    if (currentFile.isEmpty())
+        return explain(tr("Rebuild the preprint with full autoformatting of the publication sections"));
+    buildCPreprint(currentModeCode(*this), QString());
+}
+
+void cifedit::mmCifAction_activated()
+{
+    notBuiltYet(tr("mmCIF preprint"));
+}
+
+void cifedit::htmfilePrint()
+{
+    if (currentFile.isEmpty())
+        return explain(tr("Print the preprint (to printer or PDF, HTML, RTF)"));
+    notBuiltYet(tr("Print..."));
+}
+
+void cifedit::setMode(QAction *action)
+{
+    if (currentFile.isEmpty())
+        return explain(tr("Change the way the link between the CIF and the preprint is viewed"));
+    if (!preprintLive)
+        buildCPreprint(currentModeCode(*this), QString());
+    if (action == modeSixAction) {
+        if (navigationMode != 6) {
+            defaultSplitterState = splitter->saveState();
+            cifSide->hide();
+            navigationMode = 6;
+        }
+        return;
+    }
+    restoreDefaultMode();
+    followInCif = action == modeOneAction || action == modeTwoAction;
+    followInPreprint = action == modeOneAction || action == modeThreeAction;
+    disableTextEditV(action == modeFiveAction);
+}
+
+void cifedit::updatePreprint()
+{
+    preprintUpdateTimer->stop();
+}
+
+void cifedit::updateCif(const QString text, const QString block, const QString dataName)
+{
+    Q_UNUSED(text);
+    Q_UNUSED(block);
+    Q_UNUSED(dataName);
+}
+
+void cifedit::writeFragment(const int index)
+{
+    Q_UNUSED(index);
+}
+
+void cifedit::writeFragmentM(QTextFrame *frame)
+{
+    Q_UNUSED(frame);
+}
+
+void cifedit::textEditV_cursorPositionChanged() {}
+
+void cifedit::execHtmPopupMenu()
+{
+    if (!currentFile.isEmpty() && !cifLoading && !preprintBusy)
+        htmPopupMenu->exec(QCursor::pos());
+}
+
+void cifedit::editEquation()
+{
+    if (!currentFile.isEmpty() && navigationMode != 6)
+        notBuiltYet(tr("Add equation"));
+}
+
+namespace
+{
+
+// Applies format to the selection of the preprint pane when the pane has
+// the focus and may be edited; false when it cannot act.
+bool formatPreprint(htmTextEdit *pane, bool editable, const QTextCharFormat &format)
+{
+    if (!editable || !pane->hasFocus() || pane->isReadOnly())
+        return false;
+    pane->mergeCurrentCharFormat(format);
+    return true;
+}
+
+} // namespace
+
+void cifedit::boldAction_activated()
+{
+    QTextCharFormat format;
+    format.setFontWeight(textEditV->fontWeight() == 75 ? 50 : 75);
+    if (currentFile.isEmpty() || !formatPreprint(textEditV, preprintEditable, format))
+        explain(tr("Make selected text bold in preprint"));
+}
+
+void cifedit::italicAction_activated()
+{
+    QTextCharFormat format;
+    format.setFontItalic(!textEditV->fontItalic());
+    if (currentFile.isEmpty() || !formatPreprint(textEditV, preprintEditable, format))
+        explain(tr("Make selected text italic in preprint"));
+}
+
+void cifedit::subscriptA_activated()
+{
+    QTextCharFormat format;
+    format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (currentFile.isEmpty() || !formatPreprint(textEditV, preprintEditable, format))
+        explain(tr("Make selected text subscript in preprint"));
+}
+
+void cifedit::superscriptA_activated()
+{
+    QTextCharFormat format;
+    format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    if (currentFile.isEmpty() || !formatPreprint(textEditV, preprintEditable, format))
+        explain(tr("Make selected text superscript in preprint"));
+}
+
+void cifedit::normalscriptA_activated()
+{
+    QTextCharFormat format;
+    format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    if (currentFile.isEmpty() || !formatPreprint(textEditV, preprintEditable, format))
+        explain(tr("Align selected text normally in preprint"));
+}
+
+void cifedit::insertSymbol(QString html)
+{
+    if (textEditV->hasFocus() && preprintEditable && !textEditV->isReadOnly()) {
+        htmInsertGuard = true;
+        textEditV->insertHtml(html);
+        htmInsertGuard = false;
+    } else if (!currentFile.isEmpty()) {
+        cifInsertGuard = true;
+        textEdit->insertPlainText(htmToCifTranslation(html, symbolFont));
+        cifInsertGuard = false;
+    }
+}
+
+void cifedit::textEditVkeyEvent(QKeyEvent *event)
+{
+    Q_UNUSED(event);
+}
+
+void cifedit::textEditV_anchorMouseover(QPoint position, QString href)
+{
+    Q_UNUSED(position);
+    Q_UNUSED(href);
+}
+
+void cifedit::updateFundingData(int result)
+{
+    Q_UNUSED(result);
+}
+
+void cifedit::notBuiltYet(const QString &command)
+{
+    logmsg(tr("%1: not available yet").arg(command), 1);
+}

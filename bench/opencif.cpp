@@ -1,0 +1,128 @@
+// bench_opencif: opening a large CIF in the main window, from the open
+// command to a usable window: the text in the CIF pane, the data blocks
+// listed, the reader's report in the log, the autosave copy written and the
+// syntax checker run.
+//
+//   bench_opencif [FILE]
+//
+// Without a file it writes a 5 MB CIF of three structure blocks (cell and
+// experiment items, atom-site, displacement, bond and angle loops, and a
+// reflection loop) into a temporary folder. Target: under 1.5 s.
+
+#include "app/cifedit.h"
+#include "app/cifeditsettings.h"
+#include "app/prompter.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/logform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace
+{
+
+// Nobody answers: every question takes its escape button, every dialog is
+// rejected, so that nothing waits for a person.
+class silentPrompter : public prompter
+{
+public:
+    int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &, const QStringList &, int,
+            int escapeIndex) override
+    {
+        return escapeIndex;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    int exec(QDialog *) override { return QDialog::Rejected; }
+};
+
+QByteArray structureBlock(int number, int targetBytes)
+{
+    QByteArray text = "data_structure" + QByteArray::number(number) + "\n\n";
+    const char *items[] = {
+        "_chemical_formula_sum 'C13 H13 N O3'", "_chemical_formula_weight 231.24",
+        "_space_group_crystal_system monoclinic", "_space_group_name_H-M_alt 'P 1 21/c 1'",
+        "_cell_length_a 7.1234(3)", "_cell_length_b 11.0452(5)", "_cell_length_c 14.6671(6)",
+        "_cell_angle_alpha 90", "_cell_angle_beta 98.416(2)", "_cell_angle_gamma 90", "_cell_volume 1141.56(8)",
+        "_cell_formula_units_Z 4", "_diffrn_radiation_type 'Mo K\\a'", "_diffrn_radiation_wavelength 0.71073",
+        "_refine_ls_R_factor_gt 0.0412", "_refine_ls_wR_factor_ref 0.1093"};
+    for (const char *item : items)
+        text += QByteArray(item) + "\n";
+    text += "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+            "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n";
+    for (int atom = 1; atom <= 200; ++atom)
+        text += "C" + QByteArray::number(atom) + " C 0." + QByteArray::number(1000 + atom) + "(2) 0." +
+                QByteArray::number(2000 + atom) + "(3) 0." + QByteArray::number(3000 + atom) + "(2) 0.0213(4)\n";
+    text += "\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_distance\n"
+            "_geom_bond_publ_flag\n";
+    for (int bond = 1; bond < 200; ++bond)
+        text += "C" + QByteArray::number(bond) + " C" + QByteArray::number(bond + 1) + " 1.5" +
+                QByteArray::number(bond % 10) + "2(3) ?\n";
+    text += "\nloop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_calc\n"
+            "_refln_F_squared_meas\n_refln_F_squared_sigma\n";
+    for (int h = -20; text.size() < targetBytes; ++h) {
+        for (int k = 0; k < 30 && text.size() < targetBytes; ++k) {
+            for (int l = 0; l < 10; ++l)
+                text += QByteArray::number(h) + " " + QByteArray::number(k) + " " + QByteArray::number(l) + " " +
+                        QByteArray::number(100 + (h * k + l) % 900) + ".12 " +
+                        QByteArray::number(101 + (h * l + k) % 900) + ".34 2.10\n";
+        }
+    }
+    return text + "\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+
+    QString fileName = app.arguments().value(1);
+    if (fileName.isEmpty()) {
+        fileName = home.path() + QLatin1String("/large.cif");
+        QFile out(fileName);
+        out.open(QIODevice::WriteOnly);
+        for (int block = 1; block <= 3; ++block)
+            out.write(structureBlock(block, 5 * 1024 * 1024 / 3));
+    }
+
+    silentPrompter answers;
+    prompter::install(&answers);
+    cifeditSettings::setAppdir(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    cifeditSettings::setUsrfilepath(home.path() + QLatin1String("/user/"));
+    QDir().mkpath(home.path() + QLatin1String("/user"));
+    cifeditSettings::setLexvetprogram(QStringLiteral("/bin/true"));
+    cifeditSettings::setCheckversion(QDate::currentDate().month() + 1);
+    auto *window = new cifedit(QCoreApplication::applicationFilePath(), QString());
+    window->show();
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool loaded = window->loadFile(fileName);
+    const qint64 elapsed = clock.elapsed();
+
+    const qint64 bytes = QFileInfo(fileName).size();
+    std::printf("open %s (%.1f MB, %d blocks listed, report %s): %lld ms (target 1500 ms)\n",
+                qPrintable(QFileInfo(fileName).fileName()), bytes / 1048576.0, window->blockComboBox->count() - 2,
+                window->logWindow->logText().isEmpty() ? "missing" : "logged", static_cast<long long>(elapsed));
+    const bool usable = loaded && !window->textEdit->document()->isEmpty();
+    window->quitApplicationOnClose = false;
+    delete window;
+    prompter::install(nullptr);
+    return usable ? 0 : 1;
+}

@@ -1,0 +1,277 @@
+#include "app/cifedit.h"
+#include "app/cifeditsettings.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/dicform.h"
+#include "dialogs/logform.h"
+
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+
+namespace
+{
+
+QByteArray sampleBytes()
+{
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    sample.open(QIODevice::ReadOnly);
+    return sample.readAll();
+}
+
+QStringList comboEntries(const cifedit *window)
+{
+    QStringList entries;
+    for (int i = 0; i < window->blockComboBox->count(); ++i)
+        entries.append(window->blockComboBox->itemText(i));
+    return entries;
+}
+
+QByteArray numberedLines(int count)
+{
+    QByteArray text = "data_long\n";
+    for (int line = 2; line <= count; ++line)
+        text += "_item_" + QByteArray::number(line) + " 1\n";
+    return text;
+}
+
+} // namespace
+
+class CifeditLoadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sampleFromTheCommandLine();
+    void reportLinksJump();
+    void lineEndsNormalised();
+    void unreadableFileKeepsTheWindow();
+    void noDatablocks();
+    void lineNumberGutter_data();
+    void lineNumberGutter();
+    void macromolecularCif_data();
+    void macromolecularCif();
+    void journalModeOnLoad_data();
+    void journalModeOnLoad();
+    void dictionariesOfTheCif();
+    void dictionaryNameCannotLeaveTheFolder();
+    void loadedTextCannotBeUndone();
+};
+
+void CifeditLoadTest::sampleFromTheCommandLine()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("sample.cif"), sampleBytes());
+    cifedit *window = fixture.open(path);
+    QCOMPARE(window->currentFile, path);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - ") + path);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("data_global")));
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_a")));
+    QVERIFY(!window->textEdit->isReadOnly());
+    QCOMPARE(comboEntries(window),
+             (QStringList{"global", "I", "Import block", "New trov block"}));
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("<b>LEXVETF output</b>")));
+    QVERIFY(window->logWindow->isVisible());
+    QVERIFY(window->modeEE); // the sample asks for Zuna Section E
+    QCOMPARE(window->generateButton->defaultAction(), window->zunaEEAction);
+    QVERIFY(QFile::exists(path + QLatin1String(".tmp")));
+    QVERIFY(window->autoSaveTimer->isActive());
+    QCOMPARE(window->autoSaveTimer->interval(), 60000);
+    QCOMPARE(window->recentCifs.value(0), path);
+    QCOMPARE(cifeditSettings::workingdir(), fixture.folder.path());
+    QVERIFY(window->scratchFolder.startsWith(fixture.userFolder + QLatin1String("tmp/")));
+    QVERIFY(QFileInfo(window->scratchFolder + QLatin1String("/test.cif")).isFile());
+    QVERIFY(fixture.answers.asked.isEmpty());
+}
+
+void CifeditLoadTest::reportLinksJump()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(
+        QStringLiteral("broken.cif"), "data_mydata\n_cell_length_a 5.0\n_cell_length_a 6.0\n_cell_angle_beta abc\n");
+    cifedit *window = fixture.open(path);
+    const QString log = window->logWindow->logText();
+    QVERIFY2(log.contains(QLatin1String("<a href=\"line ")), qPrintable(log));
+    QVERIFY2(log.contains(QLatin1String("<a href=\"item mydata _cell_")), qPrintable(log));
+
+    // The log's links reach the CIF pane's jumps.
+    emit window->logWindow->lineclicked(3);
+    QCOMPARE(window->textEdit->textCursor().block().text(), QStringLiteral("_cell_length_a 6.0"));
+    emit window->logWindow->hrefclicked(QStringLiteral("mydata _cell_angle_beta"));
+    QCOMPARE(window->textEdit->textCursor().block().text(), QStringLiteral("_cell_angle_beta abc"));
+    emit window->logWindow->hrefclicked(QStringLiteral("data_mydata"));
+    QCOMPARE(window->textEdit->textCursor().block().blockNumber(), 0);
+}
+
+void CifeditLoadTest::lineEndsNormalised()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("ends.cif"), "data_a\r\n_cell_length_a 5.0\r_cell_length_b 6.0\n");
+    cifedit *window = fixture.open(path);
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1Char('\r')));
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("5.0\n_cell_length_b")));
+}
+
+void CifeditLoadTest::unreadableFileKeepsTheWindow()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    QVERIFY(!window->loadFile(fixture.folder.path() + QLatin1String("/missing.cif")));
+    QCOMPARE(fixture.answers.asked.size(), 1);
+    QVERIFY(fixture.answers.asked.at(0).text.startsWith(QLatin1String("Cannot read file ")));
+    QVERIFY(window->currentFile.isEmpty());
+    QVERIFY(window->textEdit->document()->isUndoRedoEnabled());
+}
+
+void CifeditLoadTest::noDatablocks()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("empty.cif"), "# nothing but a comment\n");
+    cifedit *window = fixture.open(path);
+    QVERIFY(fixture.answers.texts().contains(QStringLiteral("No datablocks found")));
+    QCOMPARE(comboEntries(window), (QStringList{"Import block", "New trov block"}));
+}
+
+void CifeditLoadTest::lineNumberGutter_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("numbers");
+    QTest::newRow("short file") << 100 << 4999;
+    QTest::newRow("7000 lines: every line of the pane") << 7000 << -1;
+    QTest::newRow("12000 lines") << 12000 << 0;
+}
+
+void CifeditLoadTest::lineNumberGutter()
+{
+    QFETCH(int, lines);
+    QFETCH(int, numbers);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("long.cif"), numberedLines(lines)));
+    if (numbers == -1)
+        numbers = window->textEdit->document()->blockCount();
+    QVERIFY(numbers < 10000);
+    const QString gutter = window->lineNos->toPlainText();
+    QCOMPARE(gutter.isEmpty() ? 0 : gutter.count(QLatin1Char('\n')) + 1, numbers);
+    if (numbers > 0)
+        QVERIFY(gutter.endsWith(QString::number(numbers)));
+}
+
+void CifeditLoadTest::macromolecularCif_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("mmCif");
+    QTest::newRow("_entry.id") << QByteArray("data_1abc\n_entry.id 1ABC\n") << true;
+    QTest::newRow("_atom_site.id only in a comment")
+        << QByteArray("data_x\n# see _atom_site.id\n_cell_length_a 5\n") << true;
+    QTest::newRow("dictionary named mmcif_pdbx.dic")
+        << QByteArray("data_x\n_audit_conform_dict_name mmcif_pdbx.dic\n_cell_length_a 5\n") << true;
+    QTest::newRow("core CIF") << QByteArray("data_x\n_cell_length_a 5\n") << false;
+}
+
+void CifeditLoadTest::macromolecularCif()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, mmCif);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("mm.cif"), text));
+    QCOMPARE(window->mmCifView, mmCif);
+    QCOMPARE(comboEntries(window).contains(QStringLiteral("Import block")), !mmCif);
+    QCOMPARE(window->generateButton->defaultAction() == window->mmCifAction, mmCif);
+}
+
+void CifeditLoadTest::journalModeOnLoad_data()
+{
+    QTest::addColumn<QByteArray>("items");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("pageAnswer");
+    QTest::newRow("section E") << QByteArray("_publ_requested_journal 'Zuna Crystallographica Section E'\n"
+                                             "_kestrow_info_cif.paper_type CE\n")
+                               << "EE" << -1;
+    QTest::newRow("section C") << QByteArray("_publ_requested_journal 'Zuna Crystallographica Section C'\n") << "CE"
+                               << -1;
+    QTest::newRow("section B") << QByteArray("_publ_requested_journal 'zuna section b'\n") << "CB" << -1;
+    QTest::newRow("data journal with a blank") << QByteArray("_publ_requested_journal 'Vexa Data'\n") << "EX" << -1;
+    QTest::newRow("recorded paper type") << QByteArray("_kestrow_info_cif.paper_type ' EX '\n") << "EX" << -1;
+    QTest::newRow("recorded unknown type") << QByteArray("_kestrow_info_cif.paper_type ?\n") << "C+" << -1;
+    QTest::newRow("page answers 1") << QByteArray("_publ_requested_journal 'Other Journal'\n") << "CE" << 1;
+    QTest::newRow("page answers 4") << QByteArray() << "CB" << 4;
+    QTest::newRow("page closed") << QByteArray() << "C+" << 0;
+}
+
+void CifeditLoadTest::journalModeOnLoad()
+{
+    QFETCH(QByteArray, items);
+    QFETCH(QString, mode);
+    QFETCH(int, pageAnswer);
+    windowFixture fixture;
+    fixture.answers.onDialog = [pageAnswer](QDialog *) { return pageAnswer; };
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("journal.cif"), "data_x\n" + items));
+    QCOMPARE(fixture.answers.dialogsRun.contains(QStringLiteral("webDialog")), pageAnswer != -1);
+    const QStringList set = [window]() {
+        QStringList flags;
+        if (window->modeE)
+            flags << "E";
+        if (window->modeCPlus)
+            flags << "C+";
+        if (window->modeCE)
+            flags << "CE";
+        if (window->modeCB)
+            flags << "CB";
+        if (window->modeEE)
+            flags << "EE";
+        if (window->modeEX)
+            flags << "EX";
+        return flags;
+    }();
+    QCOMPARE(set, QStringList{mode});
+}
+
+void CifeditLoadTest::dictionariesOfTheCif()
+{
+    windowFixture fixture;
+    cifedit *window =
+        fixture.open(fixture.file(QStringLiteral("pd.cif"), "data_x\n_audit_conform_dict_name cif_pd.dic\n"));
+    QStringList names;
+    for (const dicForm *form : window->dicForms)
+        names << form->cifdicName();
+    QCOMPARE(names, (QStringList{"cif_core.dic", "cif_pd.dic"}));
+    const dicForm *core = window->dicForms.at(0);
+
+    // A second CIF naming nothing keeps the browsers, core first.
+    QVERIFY(window->loadFile(fixture.file(QStringLiteral("plain.cif"), "data_y\n_cell_length_a 5\n")));
+    QCOMPARE(window->dicForms.size(), 2);
+    QCOMPARE(window->dicForms.at(0), core);
+}
+
+void CifeditLoadTest::dictionaryNameCannotLeaveTheFolder()
+{
+    windowFixture fixture;
+    const QString outside = fixture.file(QStringLiteral("outside.dic"), "data_outside\n");
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("escape.cif"),
+        "data_x\nloop_\n_audit_conform_dict_name\n../../outside.dic\n" + outside.toUtf8() + "\n"));
+    for (const dicForm *form : window->dicForms)
+        QVERIFY2(!form->cifdicName().contains(QLatin1String("outside")), qPrintable(form->cifdicName()));
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("is not a file of the dictionary folder")));
+}
+
+void CifeditLoadTest::loadedTextCannotBeUndone()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("u.cif"), "data_u\n_cell_length_a 5\n"));
+    const QString loaded = window->textEdit->toPlainText();
+    window->textEdit->document()->undo();
+    QCOMPARE(window->textEdit->toPlainText(), loaded);
+}
+
+KESTROW_TEST(CifeditLoadTest)
+#include "cifeditloadtest.moc"

@@ -1,0 +1,278 @@
+#include "app/cifedit.h"
+#include "app/cifeditsettings.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/logform.h"
+
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace
+{
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void typeAtEnd(cifedit *window, const QString &text)
+{
+    QTextCursor cursor(window->textEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+}
+
+const QByteArray small = "data_s\n_cell_length_a 5.0\n_publ_section_title\n;\nA title\n;\n";
+
+} // namespace
+
+class CifeditSaveTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editSaveReopenSameText();
+    void savedFileLayout();
+    void heldItemsPutBack();
+    void failedSaveLeavesTheOldFile();
+    void autosaveAfterTheTimer();
+    void autosaveCopyOfferedAfterACrash_data();
+    void autosaveCopyOfferedAfterACrash();
+    void closeQuestion_data();
+    void closeQuestion();
+    void closeRemovesOnlyItsOwnScratchFiles();
+    void recentFiles();
+    void titleFollowsTheModifiedState();
+};
+
+void CifeditSaveTest::editSaveReopenSameText()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("sample.cif"),
+                                      readAll(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif")));
+    cifedit *window = fixture.open(path);
+    typeAtEnd(window, QStringLiteral("\n_journal_name_full 'Added by the test'\n"));
+    const QString edited = window->textEdit->toPlainText().trimmed();
+    QVERIFY(window->save());
+    QVERIFY(!window->textEdit->document()->isModified());
+
+    QVERIFY(window->loadFile(path));
+    QCOMPARE(window->textEdit->toPlainText().trimmed(), edited);
+    QVERIFY(window->save());
+    QVERIFY(window->loadFile(path));
+    QCOMPARE(window->textEdit->toPlainText().trimmed(), edited);
+}
+
+void CifeditSaveTest::savedFileLayout()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), small);
+    cifedit *window = fixture.open(path);
+    window->fundingHtml = QStringLiteral("Grant 1\n;not the end");
+    QVERIFY(window->save());
+    const QString saved = QString::fromUtf8(readAll(path));
+    QVERIFY(saved.startsWith(window->textEdit->toPlainText().trimmed() + QLatin1String("\n\n\n\n")));
+    QVERIFY(saved.endsWith(QLatin1String("\n_kestrow_funding_html\n;Grant 1\n ;not the end\n;\n")));
+
+    // Read back, the funding text leaves the pane again and is kept aside.
+    QVERIFY(window->loadFile(path));
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("_kestrow_funding_html")));
+    QVERIFY(window->fundingHtml.contains(QLatin1String("Grant 1")));
+}
+
+void CifeditSaveTest::heldItemsPutBack()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), small));
+    zCifCachedItem single;
+    single.placeholder = QStringLiteral("{single}");
+    single.text = QStringLiteral("'the value'");
+    zCifCachedItem looped;
+    looped.looped = true;
+    looped.placeholder = QStringLiteral("{loop}");
+    looped.protectedName = QStringLiteral("_kestrow_protected_refln_index_h");
+    looped.text = QStringLiteral("loop_\n_refln_index_h\n1\n2");
+    window->cachedItems = {single, looped};
+    QCOMPARE(window->restoreHeldItems(QStringLiteral("_a {single}\n_b {single}\n_kestrow_protected_refln_index_h {loop}\n"
+                                                     "{loop} alone")),
+             QStringLiteral("_a 'the value'\n_b 'the value'\nloop_\n_refln_index_h\n1\n2\n{loop} alone"));
+}
+
+void CifeditSaveTest::failedSaveLeavesTheOldFile()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), small);
+    cifedit *window = fixture.open(path);
+    typeAtEnd(window, QStringLiteral("\n_cell_length_b 7.0\n") + QString(200, QLatin1Char('#')));
+    // The disk runs full in the middle of the save: writes beyond a few
+    // bytes fail, whoever runs the test.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit tight = previous;
+    tight.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    const bool saved = window->save();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    QVERIFY(!saved);
+    QCOMPARE(readAll(path), small);
+    QVERIFY(fixture.answers.asked.last().text.startsWith(QLatin1String("Cannot write file ")));
+    QVERIFY(window->textEdit->document()->isModified());
+}
+
+void CifeditSaveTest::autosaveAfterTheTimer()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), small);
+    cifedit *window = fixture.open();
+    window->autoSaveInterval = 50;
+    QVERIFY(window->loadFile(path));
+    typeAtEnd(window, QStringLiteral("\n_cell_length_b 7.0\n"));
+    QTRY_VERIFY(QString::fromUtf8(readAll(path + QLatin1String(".tmp"))).contains(QLatin1String("_cell_length_b 7.0")));
+    QCOMPARE(readAll(path), small);
+    QVERIFY(window->textEdit->document()->isModified());
+}
+
+void CifeditSaveTest::autosaveCopyOfferedAfterACrash_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("open the autosave copy") << true << 0;
+    QTest::newRow("open the file") << true << 1;
+    QTest::newRow("nothing was edited: no question") << false << -1;
+}
+
+void CifeditSaveTest::autosaveCopyOfferedAfterACrash()
+{
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), small);
+    cifedit *crashed = fixture.open(path);
+    if (edited)
+        typeAtEnd(crashed, QStringLiteral("\n_cell_length_b 7.0\n"));
+    crashed->autoSave();
+    // The program ends without closing the CIF: the copy stays beside it.
+    delete crashed;
+    QFile copy(path + QLatin1String(".tmp"));
+    QVERIFY(copy.open(QIODevice::ReadWrite));
+    copy.setFileTime(QFileInfo(path).lastModified().addSecs(60), QFileDevice::FileModificationTime);
+    copy.close();
+
+    fixture.answers.answers = {answer};
+    cifedit *window = fixture.open(path);
+    QCOMPARE(fixture.answers.asked.size(), edited ? 1 : 0);
+    if (edited)
+        QVERIFY(fixture.answers.asked.at(0).text.contains(QLatin1String("autosave copy")));
+    const bool restored = answer == 0;
+    QCOMPARE(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_b 7.0")), restored);
+    QCOMPARE(window->textEdit->document()->isModified(), restored);
+    QCOMPARE(window->currentFile, path);
+    QCOMPARE(readAll(path), small);
+}
+
+void CifeditSaveTest::closeQuestion_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("checkerInput");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("unmodified and clean: no question") << false << "" << "";
+    QTest::newRow("modified") << true << "" << "The current CIF has been modified\nDo you still wish to close this CIF?";
+    QTest::newRow("checker messages") << false << "# lexvet-error\n"
+                                      << "LEXVET reported errors.\nDo you still wish to close this CIF?";
+    QTest::newRow("both") << true << "# lexvet-error\n"
+                          << "The current CIF has been modified\n AND LEXVET reported errors.\n";
+    QTest::newRow("checker missing is no clean check") << false << "missing"
+                                                       << "LEXVET could not check this CIF.\nDo you still wish to close this CIF?";
+}
+
+void CifeditSaveTest::closeQuestion()
+{
+    QFETCH(bool, modified);
+    QFETCH(QString, checkerInput);
+    QFETCH(QString, question);
+    windowFixture fixture;
+    QByteArray text = small;
+    if (checkerInput == QLatin1String("missing"))
+        cifeditSettings::setLexvetprogram(fixture.folder.path() + QLatin1String("/no-such-checker"));
+    else
+        text += checkerInput.toUtf8();
+    const QString path = fixture.file(QStringLiteral("s.cif"), text);
+    cifedit *window = fixture.open(path);
+    if (modified)
+        typeAtEnd(window, QStringLiteral("\n_cell_length_b 7.0\n"));
+    fixture.answers.answers = {2}; // Cancel
+    const bool closed = window->maybeSave();
+    QCOMPARE(closed, question.isEmpty());
+    if (question.isEmpty()) {
+        QVERIFY(fixture.answers.asked.isEmpty());
+        QVERIFY(window->currentFile.isEmpty());
+    } else {
+        QCOMPARE(fixture.answers.asked.last().text, question);
+        QCOMPARE(fixture.answers.asked.last().buttons, (QStringList{"Save and close", "Close", "Cancel"}));
+        QCOMPARE(window->currentFile, path);
+    }
+    QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
+}
+
+void CifeditSaveTest::closeRemovesOnlyItsOwnScratchFiles()
+{
+    windowFixture fixture;
+    cifedit *first = fixture.open(fixture.file(QStringLiteral("a.cif"), small));
+    cifedit *second = new cifedit(QCoreApplication::applicationFilePath(), fixture.file(QStringLiteral("b.cif"), small));
+    second->quitApplicationOnClose = false;
+    const QString firstScratch = first->scratchFolder;
+    const QString secondScratch = second->scratchFolder;
+    QVERIFY(firstScratch != secondScratch);
+    const QString shared = fixture.file(QStringLiteral("user/tmp/shared.txt"), "other program's file");
+    first->closecif();
+    QVERIFY(!QFileInfo::exists(firstScratch));
+    QVERIFY(QFileInfo(secondScratch + QLatin1String("/test.cif")).isFile());
+    QVERIFY(QFile::exists(shared));
+    delete second;
+}
+
+void CifeditSaveTest::recentFiles()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    QStringList paths;
+    for (int i = 0; i < 11; ++i) {
+        paths.prepend(fixture.file(QStringLiteral("r%1.cif").arg(i), small));
+        window->setCurrentFile(paths.first());
+    }
+    QCOMPARE(window->recentCifs, paths.mid(0, 10));
+    QCOMPARE(cifeditSettings::recentcifs(), paths.mid(0, 10));
+    window->setCurrentFile(paths.at(3));
+    QCOMPARE(window->recentCifs.value(0), paths.at(3));
+    QCOMPARE(window->recentCifs.count(paths.at(3)), 1);
+    QCOMPARE(window->recentCifActions[0]->text(), paths.at(3));
+    QVERIFY(window->recentCifActions[9]->isVisible());
+}
+
+void CifeditSaveTest::titleFollowsTheModifiedState()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), small);
+    cifedit *window = fixture.open(path);
+    typeAtEnd(window, QStringLiteral("x"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1 (modified)").arg(path));
+    window->textEdit->document()->undo();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1 (saved)").arg(path));
+}
+
+KESTROW_TEST(CifeditSaveTest)
+#include "cifeditsavetest.moc"

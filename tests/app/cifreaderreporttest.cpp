@@ -1,0 +1,98 @@
+#include "app/cifreaderreport.h"
+
+#include "testrunner.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(QList<zCifReport>)
+
+namespace
+{
+
+zCifReport finding(int line, const char *level, const QString &dataName, const QString &block, const QString &message)
+{
+    zCifReport report;
+    report.line = line;
+    report.level = QLatin1String(level);
+    report.dataName = dataName;
+    report.blockName = block;
+    report.message = message;
+    return report;
+}
+
+const QString frameStart = QStringLiteral("<p><b>LEXVETF output</b><br />");
+
+} // namespace
+
+class CifReaderReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void report_data();
+    void report();
+    void errorsAloneForMacromolecularCifs();
+};
+
+void CifReaderReportTest::report_data()
+{
+    QTest::addColumn<QList<zCifReport>>("reports");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("show");
+    QTest::newRow("nothing to report") << QList<zCifReport>{finding(3, "INFO", "_a", "data_x", "note")}
+                                       << frameStart + "<b>No errors or warnings</b><br /></p>\n" << false;
+    QTest::newRow("error with item and line links")
+        << QList<zCifReport>{finding(12, "ERROR", "_cell_length_a", "data_I", "Bad value")}
+        << frameStart +
+               "<b>Errors</b>:<br />Bad value (<a href=\"item I _cell_length_a\">I _cell_length_a</a>) "
+               "(<a href=\"line 12\">line 12</a>)<br /><br /></p>\n"
+        << true;
+    QTest::newRow("block finding, no line")
+        << QList<zCifReport>{finding(-1, "WARNING", "data_I", "data_I", "Empty block")}
+        << frameStart +
+               "<b>Warnings</b> (issues that may require attention):<br />Empty block (<a href=\"block "
+               "data_I\">data_I</a>)<br /><br /></p>\n"
+        << true;
+    QTest::newRow("markup in a message is shown as text")
+        << QList<zCifReport>{finding(-1, "REPLACED", "", "data_x", "<b>x</b> & y &amp; z")}
+        << frameStart +
+               "<b>Auto-corrections</b> (minor errors that have been fixed - to disable autocorrection see "
+               "Preferences...):<br />&lt;b>x&lt;/b> &amp; y &amp; z<br /><br /></p>\n"
+        << true;
+    QTest::newRow("apostrophe in the block name")
+        << QList<zCifReport>{finding(-1, "ERROR", "_a", "data_it's", "m")}
+        << frameStart + "<b>Errors</b>:<br />m (<a href=\"item it&#39;s _a\">it&#39;s _a</a>)<br /><br /></p>\n"
+        << true;
+    QTest::newRow("sections in their order")
+        << QList<zCifReport>{finding(-1, "REPLACED", "", "", "c"), finding(-1, "WARNING", "", "", "w"),
+                             finding(-1, "ERROR", "", "", "e")}
+        << frameStart +
+               "<b>Errors</b>:<br />e<br /><br /><b>Warnings</b> (issues that may require attention):<br />w<br "
+               "/><br /><b>Auto-corrections</b> (minor errors that have been fixed - to disable autocorrection see "
+               "Preferences...):<br />c<br /><br /></p>\n"
+        << true;
+}
+
+void CifReaderReportTest::report()
+{
+    QFETCH(QList<zCifReport>, reports);
+    QFETCH(QString, text);
+    QFETCH(bool, show);
+    QString errors;
+    bool shown = !show;
+    QCOMPARE(cifReaderReport::build(reports, &errors, &shown), text);
+    QCOMPARE(shown, show);
+}
+
+void CifReaderReportTest::errorsAloneForMacromolecularCifs()
+{
+    QString errors;
+    bool show = false;
+    cifReaderReport::build({finding(2, "ERROR", "_a", "data_m", "bad"), finding(3, "WARNING", "_b", "data_m", "w")},
+                           &errors, &show);
+    QCOMPARE(errors, QStringLiteral("<b>Errors</b>:<br />bad (<a href=\"item m _a\">m _a</a>) (<a href=\"line "
+                                    "2\">line 2</a>)<br /><br />"));
+}
+
+KESTROW_TEST(CifReaderReportTest)
+#include "cifreaderreporttest.moc"

@@ -1,0 +1,67 @@
+#include "testrunner.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+// The kestrow executable itself, run as the helper programs run it.
+class MainProgramTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unknownOptionEndsWithoutAWord_data();
+    void unknownOptionEndsWithoutAWord();
+    void batchModeNotBuiltYet();
+};
+
+namespace
+{
+
+QString program()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1String("/kestrow");
+}
+
+} // namespace
+
+void MainProgramTest::unknownOptionEndsWithoutAWord_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("lone unknown option") << QStringList{"-bogus"};
+    QTest::newRow("unknown option and a file") << QStringList{"-foo", "paper.cif"};
+}
+
+void MainProgramTest::unknownOptionEndsWithoutAWord()
+{
+    QFETCH(QStringList, arguments);
+    QProcess kestrow;
+    // No display at all: an unknown option must not even need one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    kestrow.setProcessEnvironment(environment);
+    kestrow.start(program(), arguments);
+    QVERIFY(kestrow.waitForFinished(20000));
+    QCOMPARE(kestrow.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kestrow.exitCode(), 255);
+    QVERIFY(kestrow.readAllStandardOutput().isEmpty());
+    QVERIFY(kestrow.readAllStandardError().isEmpty());
+}
+
+void MainProgramTest::batchModeNotBuiltYet()
+{
+    QProcess kestrow;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    kestrow.setProcessEnvironment(environment);
+    kestrow.start(program(), {QStringLiteral("-htmx"), QStringLiteral("paper.cif")});
+    QVERIFY(kestrow.waitForFinished(20000));
+    QCOMPARE(kestrow.exitStatus(), QProcess::NormalExit);
+    QVERIFY(kestrow.exitCode() != 0);
+    QVERIFY(kestrow.readAllStandardError().contains("-htmx is not built yet"));
+}
+
+KESTROW_TEST(MainProgramTest)
+#include "mainprogramtest.moc"

@@ -1,0 +1,71 @@
+#ifndef KESTROW_TESTS_APP_WINDOWFIXTURE_H
+#define KESTROW_TESTS_APP_WINDOWFIXTURE_H
+
+#include "app/cifedit.h"
+#include "app/cifeditsettings.h"
+
+#include "answeringprompter.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+// A main window as a configured installation starts it: settings seeded
+// with the program folder, a user folder of the test's own, the stand-in
+// syntax checker and no version check due; every question answered by the
+// test's prompter.
+class windowFixture
+{
+public:
+    windowFixture()
+    {
+        QSettings(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application)).clear();
+        userFolder = folder.path() + QLatin1String("/user/");
+        QDir().mkpath(userFolder);
+        seed();
+    }
+
+    // The settings of a configured installation, before a window is made.
+    void seed() const
+    {
+        cifeditSettings::setAppdir(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        cifeditSettings::setUsrfilepath(userFolder);
+        cifeditSettings::setLexvetprogram(QStringLiteral(KESTROW_SOURCE_DIR "/tests/app/scripts/lexvet"));
+        cifeditSettings::setCheckversion(QDate::currentDate().month() + 1);
+        cifeditSettings::setVersionsite(QStringLiteral("http://127.0.0.1:9/"));
+        cifeditSettings::setVersionsitejournal(QStringLiteral("http://127.0.0.1:9/"));
+    }
+
+    // A new window; the fixture deletes it unless it was closed.
+    cifedit *open(const QString &cif = QString())
+    {
+        window = new cifedit(QCoreApplication::applicationFilePath(), cif);
+        window->quitApplicationOnClose = false;
+        window->autoSaveInterval = 60000;
+        return window;
+    }
+
+    // Writes text to a file of the test's folder and returns its path.
+    QString file(const QString &name, const QByteArray &text) const
+    {
+        const QString path = folder.path() + QLatin1Char('/') + name;
+        QFile out(path);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        out.write(text);
+        return path;
+    }
+
+    ~windowFixture()
+    {
+        delete window.data();
+    }
+
+    QTemporaryDir folder;
+    QString userFolder;
+    answeringPrompter answers;
+    QPointer<cifedit> window;
+};
+
+#endif
