@@ -233,8 +233,10 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
 {
     QWidget owner;
     QTextDocument document;
-    // The layout the CIF pane gives its document: only a document with a
-    // layout reports where it changed.
+    // Only a document with a layout reports where it changed, as the CIF
+    // pane's does. The plain-text layout lays out nothing ahead, so the
+    // figures are the text core's own; a QTextEdit's layout adds its own
+    // time to every edit of a large text, whoever makes it.
     document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     const QString text = benchCif(firstReflections, secondReflections);
     document.setPlainText(text);

@@ -145,7 +145,7 @@ void cifTextSnapshot::rebuild()
     starts.clear();
     keys.clear();
     indexLines(wholeText, 0, wholeText.size(), &starts, &keys);
-    summarise(0);
+    summarise(0, starts.size());
     finish();
 }
 
@@ -207,18 +207,19 @@ bool cifTextSnapshot::splice()
         for (auto at = starts.begin() + first + added; at != starts.end(); ++at)
             *at += delta;
     }
-    summarise(first);
+    // Lines moved to other numbers move to other runs as well.
+    summarise(first, added == replaced ? first + added : starts.size());
     if (starts.size() != bound->blockCount() || wholeText.size() != newSize)
         return false;
     finish();
     return true;
 }
 
-void cifTextSnapshot::summarise(int fromLine)
+void cifTextSnapshot::summarise(int fromLine, int toLine)
 {
-    const int firstRun = fromLine / runLength;
     runs.resize((starts.size() + runLength - 1) / runLength);
-    for (int run = firstRun; run < runs.size(); ++run) {
+    const int lastRun = qMin(runs.size(), (toLine + runLength - 1) / runLength);
+    for (int run = fromLine / runLength; run < lastRun; ++run) {
         KeyBits bits;
         const int end = qMin(keys.size(), (run + 1) * runLength);
         for (int line = run * runLength; line < end; ++line)
@@ -229,9 +230,18 @@ void cifTextSnapshot::summarise(int fromLine)
 
 void cifTextSnapshot::finish()
 {
-    if (sentinel.isNull())
-        sentinel = QTextCursor(bound);
-    sentinel.movePosition(QTextCursor::End);
+    // Every change moves the sentinel along to the new end, so it is only
+    // put there anew after the rare change that does not. Putting a cursor
+    // at a position asks the layout for the line there, and a QTextEdit's
+    // layout lays the text out up to it, seconds for megabytes; a cursor
+    // made at the start of a line does not ask, and a CIF mostly ends with
+    // an empty line.
+    const int end = bound->characterCount() - 1;
+    if (sentinel.isNull() || sentinel.position() != end) {
+        sentinel = QTextCursor(bound->lastBlock());
+        if (sentinel.position() != end)
+            sentinel.setPosition(end);
+    }
     expectedCount = bound->characterCount();
     changedFrom = -1;
     unchangedTail = 0;

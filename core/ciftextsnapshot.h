@@ -86,7 +86,7 @@ private:
     void release();
     void rebuild();
     bool splice();
-    void summarise(int fromLine);
+    void summarise(int fromLine, int toLine);
     void rangeChanged(int position, int added);
     void cursorMoved(const QTextCursor &cursor);
     void finish();

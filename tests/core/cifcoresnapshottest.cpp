@@ -3,7 +3,6 @@
 #include "app/cifsyntaxhighlighter.h"
 #include "reader/cifencoding.h"
 
-#include <QPlainTextDocumentLayout>
 #include <QRegExp>
 #include <QSet>
 #include <QTest>
@@ -133,7 +132,7 @@ void CifCoreSnapshotTest::lookupsSeeEdits()
     QFETCH(QString, value);
     CoreFixture cif(sampleCif());
     if (paneLayout)
-        cif.document.setDocumentLayout(new QPlainTextDocumentLayout(&cif.document));
+        cif.document.documentLayout(); // the layout of the pane, a QTextEdit
     cifCore walked(&cif.owner);
     walked.setTextEdit(&cif.document);
     walked.setTextSnapshotEnabled(false);

@@ -3,7 +3,6 @@
 
 #include "testrunner.h"
 
-#include <QPlainTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -94,6 +93,11 @@ void edit(QTextDocument *document, const QString &kind)
         cursor.movePosition(QTextCursor::End);
         cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 30);
         cursor.removeSelectedText();
+    } else if (kind == "removal at the end undone") {
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 30);
+        cursor.removeSelectedText();
+        document->undo();
     } else if (kind == "undone") {
         cursor.setPosition(middle);
         cursor.insertText(QStringLiteral("inserted\nlines\n"));
@@ -216,8 +220,8 @@ void CifTextLinesTest::snapshotFollowsEdits_data()
     // be followed just as well.
     for (const char *kind :
          {"typed characters", "line break typed", "lines removed", "same length replaced", "appended at the end",
-          "removed at the end", "undone", "undone and redone", "edit block", "undo off", "edits far apart",
-          "whole text replaced", "cleared", "cleared and typed", "lines dropped at the start",
+          "removed at the end", "removal at the end undone", "undone", "undone and redone", "edit block", "undo off",
+          "edits far apart", "whole text replaced", "cleared", "cleared and typed", "lines dropped at the start",
           "edit from a change handler", "edit from a change handler, same length"}) {
         QTest::addRow("%s, no layout", kind) << QString(kind) << false;
         QTest::addRow("%s, pane layout", kind) << QString(kind) << true;
@@ -230,7 +234,7 @@ void CifTextLinesTest::snapshotFollowsEdits()
     QFETCH(bool, paneLayout);
     QTextDocument document;
     if (paneLayout)
-        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        document.documentLayout(); // the layout of the pane, a QTextEdit
     document.setPlainText(sampleText(3000, true));
     cifTextSnapshot snapshot;
     QCOMPARE(snapshot.update(&document)->text(), document.toRawText());
