@@ -10,7 +10,9 @@
 // calls for the usual publication and experimental data names (some absent,
 // some under alternative names, as a preprint build makes them) and times
 // replaceCifItem in each block. A second layout puts all the reflection data
-// in the last block.
+// in the last block. The block list made on opening comes first, as in the
+// main window; it takes the text core's snapshot of the text, which the
+// lookups then read and each replacement brings up to date.
 // Targets: 300 lookups under 0.3 s in total, one replacement under 10 ms.
 
 #include "core/cifcore.h"
@@ -292,6 +294,17 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
         std::printf("  block %-6s %3d calls %8.1f ms\n", qPrintable(block), callsPerBlock.value(block),
                     perBlock.value(block));
 
+    // The same calls when no block list came first: the first call takes
+    // the snapshot.
+    core.setTextSnapshotEnabled(false);
+    core.setTextSnapshotEnabled(true);
+    QElapsedTimer fresh;
+    fresh.start();
+    for (const auto &lookup : qAsConst(lookups))
+        core.getCifData(lookup.first, lookup.second.name, lookup.second.alternative, QString(), 1, 0, 1);
+    const double freshTime = milliseconds(fresh);
+    std::printf("the same 300 calls taking the snapshot first: %.1f ms\n", freshTime);
+
     const QList<QPair<QString, QString>> replacements{
         {"global", "_publ_section_title"}, {"s1", "_refine_special_details"}, {"s2", "_cell_measurement_temperature"}};
     double worst = 0;
@@ -307,7 +320,7 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
                     qPrintable(replacement.first), time, cursor.isNull() ? " (not written)" : "");
     }
     std::printf("slowest replacement: %.2f ms (target: under 10 ms)\n", worst);
-    return lookupTime < 300 && worst < 10;
+    return lookupTime < 300 && freshTime < 300 && worst < 10;
 }
 
 } // namespace
