@@ -54,7 +54,7 @@ struct Literal {
 
 // Every occurrence replaced, found by a quick scan for its first character:
 // faster than a string search where that character is rare, as a backslash
-// is in converted text.
+// or a hyphen is in converted text.
 void replaceAfterRareCharacter(QString &text, const QString &search, const QString &replacement)
 {
     const QChar first = search.at(0);
@@ -267,9 +267,10 @@ QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
             if (end < 0)
                 break;
             // "<img " [^>]+ "/symbols/" [^>]+ ">": something on both sides.
-            const bool picture = end - at > 15
-                                 && text.midRef(at + 6, end - at - 7).contains(symbolsFolder);
-            const int behind = picture ? blankBehind(text, end + 1, step.tags) : -1;
+            // The blank is looked for first, being cheaper and rarer.
+            int behind = blankBehind(text, end + 1, step.tags);
+            if (behind >= 0 && !(end - at > 15 && text.midRef(at + 6, end - at - 7).contains(symbolsFolder)))
+                behind = -1;
             if (behind >= 0) {
                 out.append(text.midRef(copied, end + 1 - copied));
                 out.append(step.replacement);
@@ -320,10 +321,11 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     html = replaceLiterals(html, leftoverMarks);
     html = keepBlanksBesideSymbols(html, appFolder);
     html.replace(htmSymbolTable::appFolderPlaceholder(), appFolder);
-    html.replace(cursorMarker, QLatin1String("<A name=cursortag></A>"));
+    if (html.contains(cursorMarker.at(0)))
+        html.replace(cursorMarker, QLatin1String("<A name=cursortag></A>"));
     // An arrow written "->" shows as such; then the comments that the
     // escaping and the en dash took apart are restored.
-    html.replace(QLatin1String("->"), QLatin1String("-&gt;"));
+    replaceAfterRareCharacter(html, QStringLiteral("->"), QStringLiteral("-&gt;"));
     html.replace(QLatin1String("&lt;!&#8211;"), QLatin1String("<!--"));
     html.replace(QLatin1String("&#8211;&gt;"), QLatin1String("-->"));
     html.replace(QLatin1String("&#8211;>"), QLatin1String("-->"));
