@@ -55,21 +55,50 @@ QString spaceUncertainties(const QString &html)
     return out;
 }
 
+// The length of the family "Standard Symbols l" written at the place in any
+// letter case and with any white space between the words, as
+// ^[Ss][Tt][Aa][Nn][Dd][Aa][Rr][Dd]\s+[Ss][Yy][Mm][Bb][Oo][Ll][Ss]\s+[Ll]
+// matches it there; 0 where it does not stand.
+int symbolFamilyAt(const QString &html, int at)
+{
+    int i = at;
+    const auto letters = [&](QLatin1String lower) {
+        for (const char c : lower) {
+            // Only the two ASCII letters give c when lowered this way.
+            if (i >= html.size() || (html.at(i).unicode() | 0x20) != ushort(c))
+                return false;
+            ++i;
+        }
+        return true;
+    };
+    const auto blanks = [&] {
+        const int start = i;
+        while (i < html.size() && html.at(i).isSpace())
+            ++i;
+        return i > start;
+    };
+    if (letters(QLatin1String("standard")) && blanks() && letters(QLatin1String("symbols")) && blanks()
+        && letters(QLatin1String("l")))
+        return i - at;
+    return 0;
+}
+
 // Every mention of the family "Standard Symbols l", in any letter case and
 // with any white space between the words, names the given font instead.
 QString nameSymbolFont(const QString &html, const QString &font)
 {
-    QRegExp family(QStringLiteral(R"(^[Ss][Tt][Aa][Nn][Dd][Aa][Rr][Dd]\s+[Ss][Yy][Mm][Bb][Oo][Ll][Ss]\s+[Ll])"));
-    const QLatin1String start("standard");
     QString out;
     int copied = 0;
-    for (int at = html.indexOf(start, 0, Qt::CaseInsensitive); at >= 0;
-         at = html.indexOf(start, at + 1, Qt::CaseInsensitive)) {
-        if (at < copied || family.indexIn(html, at, QRegExp::CaretAtOffset) != at)
+    for (int at = 0; at < html.size(); ++at) {
+        if ((html.at(at).unicode() | 0x20) != 's')
+            continue;
+        const int length = symbolFamilyAt(html, at);
+        if (length == 0)
             continue;
         out += html.midRef(copied, at - copied);
         out += font;
-        copied = at + family.matchedLength();
+        copied = at + length;
+        at = copied - 1;
     }
     if (copied == 0)
         return html;
