@@ -1,6 +1,7 @@
 #include "convert/htmsymboltable.h"
 
 #include "common/cifcodetables.h"
+#include "convert/textsearch.h"
 
 #include <QSet>
 #include <QStringRef>
@@ -261,7 +262,7 @@ QString replaceEach(const QString &text, const htmSymbolTable::Rule &rule, const
     if (rule.search.isEmpty())
         return text;
     return rewrite(text, folder, [&](int from) {
-        const int at = text.indexOf(rule.search, from);
+        const int at = textSearch::find(text, rule.search, from);
         return at < 0 ? Hit() : Hit{at, &rule};
     });
 }

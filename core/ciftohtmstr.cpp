@@ -1,6 +1,7 @@
 #include "core/cifcore.h"
 
 #include "convert/htmsymboltable.h"
+#include "convert/textsearch.h"
 
 #include <QRegExp>
 #include <QStringList>
@@ -134,8 +135,8 @@ QString cifCore::cifToHtmStr(const QString &value, const QString &options, bool 
     // "et al." in italics, with its dot inside and one blank before it.
     html = findreplaceRexPy(html, QStringLiteral(R"((?<!<i>)\b(et)\.?\s*(al)(\.?|\b))"),
                             QStringLiteral("<i>%1 %2</i>%3"), 1);
-    html.replace(QLatin1String("<i>et al</i>."), QLatin1String("<i>et al.</i>"));
-    html.replace(QLatin1String("<i>et al</i>"), QLatin1String("<i>et al.</i>"));
+    textSearch::replaceAll(html, u"<i>et al</i>.", u"<i>et al.</i>");
+    textSearch::replaceAll(html, u"<i>et al</i>", u"<i>et al.</i>");
     html.replace(QRegExp(QStringLiteral(R"(([^\s])<i>et\s+al)")), QStringLiteral(R"(\1 <i>et al)"));
 
     const QString programs = appDir + QLatin1String("py/prog.map");
@@ -154,9 +155,9 @@ QString cifCore::cifToHtmStr(const QString &value, const QString &options, bool 
     const QString placeholder = htmSymbolTable::appFolderPlaceholder();
     html = findreplaceImg(html, QStringLiteral("&esdsp;"), QStringLiteral("esdsp.png"), placeholder);
     html = findreplaceImg(html, QStringLiteral("&unitsp;"), QStringLiteral("unitsp.png"), placeholder);
-    html.replace(QLatin1String("&esdsp;"), QLatin1String("&#160;"));
-    html.replace(QLatin1String("&unitsp;"), QLatin1String(" "));
-    html.replace(placeholder, appDir);
+    textSearch::replaceAll(html, u"&esdsp;", u"&#160;");
+    textSearch::replaceAll(html, u"&unitsp;", u" ");
+    textSearch::replaceAll(html, placeholder, appDir);
 
     // The spans name the user's symbol font. An empty setting keeps the
     // family the spans were written with rather than naming none.
