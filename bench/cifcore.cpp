@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
@@ -232,16 +233,25 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
 {
     QWidget owner;
     QTextDocument document;
+    // The layout the CIF pane gives its document: only a document with a
+    // layout reports where it changed.
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     const QString text = benchCif(firstReflections, secondReflections);
     document.setPlainText(text);
     cifCore core(&owner);
     core.setTextEdit(&document);
+    // The block list the main window makes on opening takes the text core's
+    // snapshot of the text; the lookups then read that.
+    QElapsedTimer listing;
+    listing.start();
     core.datablocks = core.getDatablocks();
+    const double listingTime = milliseconds(listing);
     QElapsedTimer copy;
     copy.start();
     const int copied = document.toRawText().size();
     std::printf("\n%s\nCIF: %.2f MB, %d lines, %d blocks; one copy of its whole text takes %.1f ms\n", title,
                 text.size() / 1e6, document.blockCount(), int(core.datablocks.size()), milliseconds(copy));
+    std::printf("block list on opening (takes the snapshot): %.1f ms\n", listingTime);
     Q_UNUSED(copied)
 
     // 300 lookups: the publication block's items twice (the preprint and its
