@@ -2,6 +2,7 @@
 
 #include "convert/htmsymboltable.h"
 #include "convert/safehtml.h"
+#include "convert/textsearch.h"
 
 #include <QRegExp>
 #include <QSet>
@@ -54,7 +55,7 @@ struct Literal {
 
 // Every occurrence replaced, found by a quick scan for its first character:
 // faster than a string search where that character is rare, as a backslash
-// is in converted text.
+// or a hyphen is in converted text.
 void replaceAfterRareCharacter(QString &text, const QString &search, const QString &replacement)
 {
     const QChar first = search.at(0);
@@ -83,8 +84,8 @@ class EscapedTagStarts
 public:
     explicit EscapedTagStarts(const QString &text)
     {
-        const QLatin1String escaped("&lt;");
-        for (int at = text.indexOf(escaped); at >= 0; at = text.indexOf(escaped, at + 4)) {
+        const QString escaped = QStringLiteral("&lt;");
+        for (int at = textSearch::find(text, escaped); at >= 0; at = textSearch::find(text, escaped, at + 4)) {
             for (int length = 1; length <= 3; ++length)
                 starts.insert(text.mid(at + 4, length));
         }
@@ -107,7 +108,7 @@ QString replaceLiterals(QString text, const Literal *steps, int count, const Esc
         if (search.startsWith(QLatin1Char('\\')))
             replaceAfterRareCharacter(text, search, replacement);
         else
-            text.replace(search, replacement);
+            textSearch::replaceAll(text, search, replacement);
     }
     return text;
 }
@@ -195,7 +196,7 @@ QString admitTags(QString text)
 // Blank lines become paragraph breaks; a single line feed stays.
 QString breakParagraphs(QString text)
 {
-    text.replace(QLatin1String("\n\n"), QLatin1String("</p><p>"));
+    textSearch::replaceAll(text, u"\n\n", u"</p><p>");
     text.replace(QLatin1Char('\n') + cursorMarker + QLatin1Char('\n'), QLatin1String("</p><p>") + cursorMarker);
     if (text.contains(cursorMarker))
         text = replacePattern(text, QStringLiteral(R"(\n\s*\x2323\s*\n)"), QLatin1String("</p><p>") + cursorMarker);
@@ -257,7 +258,7 @@ QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
     const QString image = QStringLiteral("<img ");
     const QString symbolsFolder = QStringLiteral("/symbols/");
     for (const Step &step : steps) {
-        int at = text.indexOf(image);
+        int at = textSearch::find(text, image);
         if (at < 0)
             return text;
         QString out;
@@ -267,15 +268,16 @@ QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
             if (end < 0)
                 break;
             // "<img " [^>]+ "/symbols/" [^>]+ ">": something on both sides.
-            const bool picture = end - at > 15
-                                 && text.midRef(at + 6, end - at - 7).contains(symbolsFolder);
-            const int behind = picture ? blankBehind(text, end + 1, step.tags) : -1;
+            // The blank is looked for first, being cheaper and rarer.
+            int behind = blankBehind(text, end + 1, step.tags);
+            if (behind >= 0 && !(end - at > 15 && text.midRef(at + 6, end - at - 7).contains(symbolsFolder)))
+                behind = -1;
             if (behind >= 0) {
                 out.append(text.midRef(copied, end + 1 - copied));
                 out.append(step.replacement);
                 copied = end + 1 + behind;
             }
-            at = text.indexOf(image, behind >= 0 ? copied : at + 1);
+            at = textSearch::find(text, image, behind >= 0 ? copied : at + 1);
         }
         if (copied > 0) {
             out.append(text.midRef(copied));
@@ -294,15 +296,15 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     html = breakParagraphs(html);
 
     // Escaped markers are neither counted nor paired.
-    html.replace(QLatin1String(R"(\^)"), QLatin1String("#CaRoN#"));
-    html.replace(QLatin1String(R"(\~)"), QLatin1String("#TiLdE#"));
+    textSearch::replaceAll(html, uR"(\^)", u"#CaRoN#");
+    textSearch::replaceAll(html, uR"(\~)", u"#TiLdE#");
     bool paired = true;
     html = findreplacepair(html, QStringLiteral("~"), QStringLiteral("<sub>"), QStringLiteral("</sub>"), &paired);
     *ok = *ok && paired;
     html = findreplacepair(html, QStringLiteral("^"), QStringLiteral("<sup>"), QStringLiteral("</sup>"), &paired);
     *ok = *ok && paired;
-    html.replace(QLatin1String("#CaRoN#"), QLatin1String(R"(\^)"));
-    html.replace(QLatin1String("#TiLdE#"), QLatin1String(R"(\~)"));
+    textSearch::replaceAll(html, u"#CaRoN#", uR"(\^)");
+    textSearch::replaceAll(html, u"#TiLdE#", uR"(\~)");
 
     const QString scheme = QLatin1String("<img src=\"") + appFolder + QLatin1String("symbols/xtla.png\">");
     if (html.contains(QLatin1String("\\\\sch")))
@@ -319,14 +321,15 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
 
     html = replaceLiterals(html, leftoverMarks);
     html = keepBlanksBesideSymbols(html, appFolder);
-    html.replace(htmSymbolTable::appFolderPlaceholder(), appFolder);
-    html.replace(cursorMarker, QLatin1String("<A name=cursortag></A>"));
+    textSearch::replaceAll(html, htmSymbolTable::appFolderPlaceholder(), appFolder);
+    if (html.contains(cursorMarker.at(0)))
+        html.replace(cursorMarker, QLatin1String("<A name=cursortag></A>"));
     // An arrow written "->" shows as such; then the comments that the
     // escaping and the en dash took apart are restored.
-    html.replace(QLatin1String("->"), QLatin1String("-&gt;"));
-    html.replace(QLatin1String("&lt;!&#8211;"), QLatin1String("<!--"));
-    html.replace(QLatin1String("&#8211;&gt;"), QLatin1String("-->"));
-    html.replace(QLatin1String("&#8211;>"), QLatin1String("-->"));
+    replaceAfterRareCharacter(html, QStringLiteral("->"), QStringLiteral("-&gt;"));
+    textSearch::replaceAll(html, u"&lt;!&#8211;", u"<!--");
+    textSearch::replaceAll(html, u"&#8211;&gt;", u"-->");
+    textSearch::replaceAll(html, u"&#8211;>", u"-->");
 
     // The admitted tags keep the attributes the author wrote; none of them
     // may run script in the pages that show the preview.

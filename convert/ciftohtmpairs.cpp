@@ -2,6 +2,9 @@
 
 #include <QRegExp>
 #include <QStringList>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,20 +100,24 @@ bool cifToHtm::tagpairsOK(const QString &text, const QStringList &tags)
     if (checked.contains(QLatin1String("cursortag")))
         checked.remove(QRegExp(QStringLiteral("<[Aa]\\s*[^>]+cursortag[^>]*></[Aa]>")));
     const QStringList names = tags.isEmpty() ? QStringList{QStringLiteral("i"), QStringLiteral("b")} : tags;
+    // Properly nested: every closing tag closes an earlier opening tag and
+    // none stays open. Tags with attributes or in capitals do not count.
+    // Each name is judged on its own, all of them in one scan of the text.
+    QStringList opens;
+    QStringList closes;
     for (const QString &name : names) {
-        // Properly nested: every closing tag closes an earlier opening tag
-        // and none stays open. Tags with attributes or in capitals do not count.
-        const QString open = QLatin1Char('<') + name + QLatin1Char('>');
-        const QString close = QLatin1String("</") + name + QLatin1Char('>');
-        int depth = 0;
-        for (int at = checked.indexOf(QLatin1Char('<')); at >= 0; at = checked.indexOf(QLatin1Char('<'), at + 1)) {
-            if (checked.midRef(at).startsWith(open))
-                ++depth;
-            else if (checked.midRef(at).startsWith(close) && --depth < 0)
+        opens << QLatin1Char('<') + name + QLatin1Char('>');
+        closes << QLatin1String("</") + name + QLatin1Char('>');
+    }
+    QVector<int> depths(names.size(), 0);
+    for (int at = checked.indexOf(QLatin1Char('<')); at >= 0; at = checked.indexOf(QLatin1Char('<'), at + 1)) {
+        const QStringRef rest = checked.midRef(at);
+        for (int i = 0; i < names.size(); ++i) {
+            if (rest.startsWith(opens.at(i)))
+                ++depths[i];
+            else if (rest.startsWith(closes.at(i)) && --depths[i] < 0)
                 return false;
         }
-        if (depth != 0)
-            return false;
     }
-    return true;
+    return !std::any_of(depths.begin(), depths.end(), [](int depth) { return depth != 0; });
 }

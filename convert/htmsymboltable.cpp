@@ -1,11 +1,13 @@
 #include "convert/htmsymboltable.h"
 
 #include "common/cifcodetables.h"
+#include "convert/textsearch.h"
 
 #include <QSet>
 #include <QStringRef>
 
 #include <algorithm>
+#include <utility>
 
 using ciftohtmTables::Form;
 
@@ -47,7 +49,7 @@ public:
             at[tag] = last[tag];
             const QLatin1String &name = tagTexts[tag];
             for (int split = 0; split < name.size(); ++split) {
-                if (out.endsWith(name.left(split)) && rest.startsWith(name.mid(split)))
+                if (rest.startsWith(name.mid(split)) && out.endsWith(name.left(split)))
                     at[tag] = std::max(at[tag], out.size() - split);
             }
         }
@@ -188,12 +190,79 @@ private:
     QSet<quint32> keys;
 };
 
+// Where the characters that begin search texts stand in a text. A long text
+// holds many backslashes and ampersands, and row after row looks for its
+// search text: finding each from this list spares a scan of the whole text
+// per row. Valid for the text it was built from.
+class StartPositions
+{
+public:
+    StartPositions(const QString &text, const bool *startsRule) : startsRule(startsRule)
+    {
+        add(text, 0, text.size());
+    }
+
+    // Follows a replacement of every occurrence of a search text of the
+    // given length: written holds where each replacement stands in the new
+    // text. Characters between them were only moved, so only the replaced
+    // and the written ones are looked at.
+    void update(const QString &text, const QVector<int> &written, int searchLength)
+    {
+        const QVector<int> old = std::exchange(positions, QVector<int>());
+        positions.reserve(old.size() + written.size());
+        auto it = old.cbegin();
+        int shift = 0;
+        for (int i = 0; i < written.size(); i += 2) {
+            const int replaced = written.at(i) - shift; // in the text before
+            for (; it != old.cend() && *it < replaced; ++it)
+                positions.append(*it + shift);
+            while (it != old.cend() && *it < replaced + searchLength)
+                ++it;
+            add(text, written.at(i), written.at(i + 1));
+            shift += written.at(i + 1) - written.at(i) - searchLength;
+        }
+        for (; it != old.cend(); ++it)
+            positions.append(*it + shift);
+    }
+
+    // The first occurrence of search at or after from; search begins with
+    // a character the list was built for and has two characters at least.
+    int find(const QString &text, const QString &search, int from) const
+    {
+        const QChar *data = text.constData();
+        const QChar *wanted = search.constData();
+        const int length = search.size();
+        const int last = text.size() - length;
+        for (auto it = std::lower_bound(positions.begin(), positions.end(), from); it != positions.end(); ++it) {
+            const int at = *it;
+            if (at > last)
+                break;
+            if (data[at + 1] == wanted[1] && std::equal(wanted, wanted + length, data + at))
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    void add(const QString &text, int from, int to)
+    {
+        const QChar *data = text.constData();
+        for (int i = from; i < to; ++i) {
+            if (data[i].unicode() < 128 && startsRule[data[i].unicode()])
+                positions.append(i);
+        }
+    }
+
+    const bool *startsRule;
+    QVector<int> positions;
+};
+
 QString replaceEach(const QString &text, const htmSymbolTable::Rule &rule, const QString &folder)
 {
     if (rule.search.isEmpty())
         return text;
     return rewrite(text, folder, [&](int from) {
-        const int at = text.indexOf(rule.search, from);
+        const int at = textSearch::find(text, rule.search, from);
         return at < 0 ? Hit() : Hit{at, &rule};
     });
 }
@@ -262,6 +331,7 @@ QString htmSymbolTable::applyInOrder(const QString &text, bool imagesInUse) cons
     QString result = text;
     Beginnings beginnings(startsRule);
     beginnings.add(result, 0, result.size());
+    StartPositions starts(result, startsRule);
     for (const Rule &rule : rules) {
         if ((rule.form == Form::Image && !imagesInUse) || !beginnings.mayHold(rule.search))
             continue;
@@ -269,12 +339,15 @@ QString htmSymbolTable::applyInOrder(const QString &text, bool imagesInUse) cons
         result = rewrite(
             result, folder,
             [&](int from) {
-                const int at = result.indexOf(rule.search, from);
+                const int at = starts.find(result, rule.search, from);
                 return at < 0 ? Hit() : Hit{at, &rule};
             },
             &written);
+        if (written.isEmpty())
+            continue;
         for (int i = 0; i < written.size(); i += 2)
             beginnings.add(result, written.at(i) - 2, written.at(i + 1));
+        starts.update(result, written, rule.search.size());
     }
     return result;
 }
@@ -287,10 +360,12 @@ QString htmSymbolTable::applyInOnePass(const QString &text, bool imagesInUse) co
     return rewrite(text, appFolderPlaceholder(), [&](int from) {
         for (int i = from; i < end; ++i) {
             const ushort first = data[i].unicode();
-            const ushort second = data[i + 1].unicode();
-            if (first >= 128 || second >= 128 || !startPairs.test(first * 128 + second))
+            if (first >= 128 || !startsRule[first])
                 continue;
-            for (int index : rulesByStart.value((quint32(first) << 16) | second)) {
+            const ushort second = data[i + 1].unicode();
+            if (second >= 128 || !startPairs[first * 128 + second])
+                continue;
+            for (int index : *rulesByStart.constFind((quint32(first) << 16) | second)) {
                 const Rule &rule = rules.at(index);
                 if (rule.form == Form::Image && !imagesInUse)
                     continue;

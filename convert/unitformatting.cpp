@@ -9,11 +9,16 @@
 #include <QLatin1String>
 #include <QRegExp>
 #include <QStringList>
+#include <QStringView>
+
+#include <bitset>
 
 namespace {
 
 const QString number = QStringLiteral("(\\b\\d+[\\.\\]\\)\\}]?)");
-const QString prefixes = QStringLiteral("(d|c|m|n|p|f|da|k|M|G)");
+const QStringList prefixList{"d", "c", "m", "n", "p", "f", "da", "k", "M", "G"};
+const QString prefixes = QLatin1Char('(') + prefixList.join(QLatin1Char('|')) + QLatin1Char(')');
+const QString angstrom = QStringLiteral("&#197;");
 const QString exponent = QStringLiteral("<sup>[-0-9]+</sup>\\s*");
 
 // The units in the order of the expressions; H (henry) is not read as a
@@ -35,13 +40,14 @@ QString looseUnits(bool withHenry, const QString &electron = QStringLiteral("e")
 {
     QStringList list = units(withHenry, false);
     list.last() = electron;
-    return QLatin1Char('(') + list.join(QLatin1Char('|')) + QStringLiteral("|&#197;)");
+    return QLatin1Char('(') + list.join(QLatin1Char('|')) + QLatin1Char('|') + angstrom + QLatin1Char(')');
 }
 
 // The strict form: every letter unit ends at a word boundary.
 QString strictUnits(bool withHenry)
 {
-    return QLatin1Char('(') + units(withHenry, true).join(QStringLiteral("\\b|")) + QStringLiteral("\\b|&#197;)");
+    return QLatin1Char('(') + units(withHenry, true).join(QStringLiteral("\\b|")) + QStringLiteral("\\b|") + angstrom
+           + QLatin1Char(')');
 }
 
 const QString looseFollower = QStringLiteral(
@@ -60,27 +66,39 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || (c.unicode() >= 128 && c.isMark());
 }
 
+// The characters that begin a prefix or a unit.
+const std::bitset<128> &unitInitials()
+{
+    static const std::bitset<128> initials = [] {
+        std::bitset<128> set;
+        for (const QString &start : prefixList + units(true, true) + QStringList{angstrom})
+            set.set(start.at(0).unicode());
+        return set;
+    }();
+    return initials;
+}
+
 // Where number matches and may be followed by a unit: a digit that starts a
-// word, and behind its digits and the one of ".])}" that may close them a
-// blank, "<sup>" (an exponent), "&" (the angstrom sign) or an ASCII letter
-// (a prefix or a unit). Returns the place behind the digits.
-int skipNumberWithoutUnit(const QString &text, int at, bool *mayLead)
+// word, and behind its digits, the one of ".])}" that may close them and
+// any blanks, an exponent or the first character of a prefix or unit.
+// Returns the place behind the digits.
+int skipNumberWithoutUnit(const QChar *data, int size, int at, bool *mayLead)
 {
     *mayLead = false;
-    const int size = text.size();
-    const bool starts = at == 0 || !isWordCharacter(text.at(at - 1));
+    const bool starts = at == 0 || !isWordCharacter(data[at - 1]);
     int behind = at + 1;
-    while (behind < size && text.at(behind).isDigit())
+    while (behind < size && data[behind].isDigit())
         ++behind;
     if (!starts)
         return behind;
     int next = behind;
-    if (next < size && QStringLiteral(".])}").contains(text.at(next)))
+    if (next < size && QStringLiteral(".])}").contains(data[next]))
+        ++next;
+    while (next < size && data[next].isSpace())
         ++next;
     if (next < size) {
-        const QChar c = text.at(next);
-        *mayLead = c.isSpace() || c == QLatin1Char('&') || (c.unicode() < 128 && c.isLetter())
-                   || text.midRef(next, 5) == QLatin1String("<sup>");
+        const ushort c = data[next].unicode();
+        *mayLead = (c < 128 && unitInitials().test(c)) || QStringView(data + next, size - next).startsWith(QLatin1String("<sup>"));
     }
     return behind;
 }
@@ -100,11 +118,13 @@ public:
     // As QRegExp::indexIn(text, from).
     int indexIn(const QString &text, int from) const
     {
-        for (int at = from; at < text.size(); ++at) {
-            if (!text.at(at).isDigit())
+        const QChar *data = text.constData();
+        const int size = text.size();
+        for (int at = from; at < size; ++at) {
+            if (!data[at].isDigit())
                 continue;
             bool mayLead = false;
-            const int behind = skipNumberWithoutUnit(text, at, &mayLead);
+            const int behind = skipNumberWithoutUnit(data, size, at, &mayLead);
             if (mayLead && anchored.indexIn(text, at, QRegExp::CaretAtOffset) == at)
                 return at;
             at = behind - 1;

@@ -110,8 +110,21 @@ const CharacterTable &symbolTable()
 
 QString CIF_UNICODE::uniToCifText(const QString &text)
 {
-    return uniToCifEnts(
-        uniToCifSymbolsSpec(uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(text))))));
+    // Most CIF text is ASCII from its start: the steps change nothing there,
+    // and a whole CIF written back need not pass through them.
+    int plain = 0;
+    while (plain < text.size()) {
+        const ushort c = text.at(plain).unicode();
+        if ((c < 0x20 || c > 0x7E) && c != '\t' && c != '\n' && c != '\r')
+            break;
+        ++plain;
+    }
+    if (plain == text.size())
+        return text;
+    const QString rest = text.mid(plain);
+    return text.left(plain)
+           + uniToCifEnts(uniToCifSymbolsSpec(
+               uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(rest))))));
 }
 
 QString CIF_UNICODE::uniToCifClean(const QString &text)

@@ -4,38 +4,23 @@
 
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
+#include "reader/zcifvaluetext.h"
 
 namespace {
 
-bool beginsReserved(const QString &value)
-{
-    for (const char *word : {"data_", "save_", "loop_", "global_", "stop_"}) {
-        if (value.startsWith(QLatin1String(word), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
-// A value as a loop token. Besides values with white space or a leading
-// "_", every value that would not read back as itself when written bare
-// (empty, or beginning like a quotation, comment, text field, CIF 2.0 value
-// or reserved word) is delimited, so that a rebuilt loop reads back with the
-// same values.
+// A value as a loop token, delimited wherever it would not read back as
+// itself when written bare, so that a rebuilt loop reads back with the same
+// values.
 QString formatValue(const QString &value, bool tagging, bool *textField)
 {
     const QString open = tagging ? ZCIF::tag_loop_dv : QString();
     const QString close = tagging ? ZCIF::tag_loop_dv_end : QString();
-    bool space = false;
-    for (const QChar c : value)
-        space = space || c.isSpace();
-    const QChar first = value.isEmpty() ? QChar() : value.at(0);
-    const bool delimit = space || value.isEmpty() || QStringLiteral("_'\"#;$[]{}").contains(first)
-                         || beginsReserved(value);
+    const bool delimit = ZCifValueText::needsDelimiters(value);
     const bool apostrophe = value.contains(QLatin1Char('\''));
-    *textField = delimit && (value.contains(QLatin1Char('\n')) || (apostrophe && value.contains(QLatin1Char('"'))));
+    *textField = delimit && (ZCifValueText::holdsLineEnd(value) || (apostrophe && value.contains(QLatin1Char('"'))));
     if (*textField)
-        return QStringLiteral("\n") + open + QLatin1Char(';') + value + QStringLiteral("\n;") + close
-               + QLatin1Char('\n');
+        return QStringLiteral("\n") + open + QLatin1Char(';') + ZCifValueText::guardedTextField(value, false)
+               + QStringLiteral("\n;") + close + QLatin1Char('\n');
     if (delimit) {
         const QChar quote = apostrophe ? QLatin1Char('"') : QLatin1Char('\'');
         return open + quote + value + quote + close;

@@ -5,6 +5,8 @@
 #include "testrunner.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QRegExp>
 #include <QTest>
 #include <QWidget>
 
@@ -35,6 +37,7 @@ private slots:
     void unbalancedTagsAreLogged();
     void unpairedMarkerSuspendsUpdates();
     void fullFormatQuotesOnlyThePipelinesPictures();
+    void symbolFontAsTheExpressionReads();
 
 private:
     void setUp(cifCore *layer, const QString &symbolFont = QStringLiteral("Standard Symbols l"));
@@ -163,6 +166,39 @@ void CifToHtmStrTest::fullFormatQuotesOnlyThePipelinesPictures()
     QVERIFY(ok);
     QVERIFY2(html.contains(picture("dbnd.png", "\"12\"")), qPrintable(html));
     QVERIFY2(html.contains(picture("esdsp.png")), qPrintable(html));
+}
+
+// The family is found by a scan for its first letter; on any text the
+// result is what a case-insensitive search for "standard" gives, with the
+// expression judging each place found.
+void CifToHtmStrTest::symbolFontAsTheExpressionReads()
+{
+    const QStringList pieces = {"standard", "Standard", "STANDARD", QString(QChar(0x17f)) + "tandard", " ", "  ", "\t",
+                                "symbols", "Symbols", "SYMBOLS", "symbol", "l", "L", "s", "x", "\\a", "\n"};
+    QWidget owner;
+    cifCore layer(&owner);
+    setUp(&layer, QStringLiteral("Font s"));
+    QRegExp family(R"(^[Ss][Tt][Aa][Nn][Dd][Aa][Rr][Dd]\s+[Ss][Yy][Mm][Bb][Oo][Ll][Ss]\s+[Ll])");
+    QRandomGenerator random(4711);
+    bool ok = false;
+    for (int round = 0; round < 2000; ++round) {
+        QString value;
+        for (int n = random.bounded(12); n >= 0; --n)
+            value += pieces.at(random.bounded(pieces.size()));
+        layer.symbolFont = QStringLiteral("Standard Symbols l");
+        QString expected = layer.cifToHtmStr(value, QString(), &ok);
+        int from = 0;
+        for (int at = expected.indexOf("standard", 0, Qt::CaseInsensitive); at >= 0;
+             at = expected.indexOf("standard", from, Qt::CaseInsensitive)) {
+            from = at + 1;
+            if (family.indexIn(expected, at, QRegExp::CaretAtOffset) == at) {
+                expected.replace(at, family.matchedLength(), QStringLiteral("Font s"));
+                from = at + 6;
+            }
+        }
+        layer.symbolFont = QStringLiteral("Font s");
+        QCOMPARE(layer.cifToHtmStr(value, QString(), &ok), expected);
+    }
 }
 
 KESTROW_TEST(CifToHtmStrTest)

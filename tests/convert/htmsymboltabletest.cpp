@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QWidget>
 
@@ -19,6 +20,25 @@ namespace {
 
 const QString img = QStringLiteral("<img height=12 src=\"/Kestrow_APPDIR/symbols/%1\">");
 const QString span = QStringLiteral("<span style=\"font-family:Standard Symbols l\">%1</span>");
+
+// The symbol stage as its rows read: each replaces every occurrence of its
+// search text in the whole text, one row after another.
+QString symbolStageRowAfterRow(QString text, bool pictures)
+{
+    const ciftohtmTables::Table table = ciftohtmTables::symbolStage();
+    for (int i = 0; i < table.count; ++i) {
+        const ciftohtmTables::Row &row = table.rows[i];
+        const QString search = QString::fromLatin1(row.search);
+        const QString value = row.codePoint > 0 ? QStringLiteral("&#%1;").arg(row.codePoint) : QString::fromLatin1(row.text);
+        if (row.form == Form::Image && pictures)
+            text = htmSymbolTable::replaceByImage(text, search, value, htmSymbolTable::appFolderPlaceholder());
+        else if (row.form == Form::Span)
+            text = htmSymbolTable::replaceBySpan(text, search, value);
+        else if (row.form == Form::Plain)
+            text.replace(search, value);
+    }
+    return text;
+}
 
 int countForm(ciftohtmTables::Table table, Form form)
 {
@@ -46,6 +66,7 @@ private slots:
     void symbolFontFallsBackToDebianFonts();
     void symbolStage_data();
     void symbolStage();
+    void symbolStageAsRowAfterRow();
     void onePassEqualsRowAfterRow_data();
     void onePassEqualsRowAfterRow();
 };
@@ -233,6 +254,25 @@ void HtmSymbolTableTest::symbolStage()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(htmSymbolTable::stage(htmSymbolTable::Stage::Symbols).applyInOrder(text, pictures), expected);
+}
+
+// The stage finds search texts from a list of the places where their first
+// characters stand, kept up to date as rows replace; on any text it gives
+// what the rows give one after another.
+void HtmSymbolTableTest::symbolStageAsRowAfterRow()
+{
+    const QStringList pieces = {"\\\\db", "\\\\ddb", "\\\\tb", " ", "\\\\", "\\", "\\&lt;", "&lt;", "+-", "&plusmn;",
+                                "<sub>", "</sub>", "<sup>", "</sup>", "\\\\simeq", "\\\\sim", "eq", "&sim;", "&sime;",
+                                "\\=1", "\\m", "x", "&", "&#8594;", "\\\\rightarrow", "&lang;", "\\\\square", "&nbsp;"};
+    const htmSymbolTable &stage = htmSymbolTable::stage(htmSymbolTable::Stage::Symbols);
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (int n = random.bounded(14); n >= 0; --n)
+            text += pieces.at(random.bounded(pieces.size()));
+        for (bool pictures : {true, false})
+            QCOMPARE(stage.applyInOrder(text, pictures), symbolStageRowAfterRow(text, pictures));
+    }
 }
 
 void HtmSymbolTableTest::onePassEqualsRowAfterRow_data()

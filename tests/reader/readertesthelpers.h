@@ -74,6 +74,12 @@ inline QString readChecked(zCifParser *parser, const QString &text, int checkMod
     return read(parser, QStringLiteral("data_x\n") + text, reports, checkMode);
 }
 
+// A loop of the two data names _refln_index_h and _refln_index_k.
+inline zCifLoop hk(const QStringList &values)
+{
+    return zCifLoop(QStringList{"2", "_refln_index_h", "_refln_index_k"} + values, QString());
+}
+
 inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
     const QString path = dir.filePath(name);

@@ -1,0 +1,20 @@
+#ifndef KESTROW_CONVERT_TEXTSEARCH_H
+#define KESTROW_CONVERT_TEXTSEARCH_H
+
+#include <QString>
+#include <QStringView>
+
+// Literal search and replacement for the long HTML of the markup
+// conversion, which a conversion searches dozens of times. Qt's own search
+// for short texts goes character by character; these look at eight places
+// at once for the first two characters. Results are those of QString.
+namespace textSearch {
+
+// As QString::indexOf(needle, from) for from >= 0, case-sensitive.
+int find(QStringView text, QStringView needle, int from = 0);
+// As text.replace(search, replacement) for a search text that is not empty.
+void replaceAll(QString &text, QStringView search, QStringView replacement);
+
+} // namespace textSearch
+
+#endif

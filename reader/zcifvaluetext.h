@@ -1,0 +1,35 @@
+#ifndef KESTROW_READER_ZCIFVALUETEXT_H
+#define KESTROW_READER_ZCIFVALUETEXT_H
+
+#include <QString>
+
+// How the reader writes values back into CIF text: which values need
+// delimiters, and the folding of text fields. Every form chosen here reads
+// back as the value it was written for.
+namespace ZCifValueText {
+
+// A value that CIF would read as something else when written bare: empty,
+// holding white space, or beginning like a data name, quotation, comment,
+// text field, CIF 2.0 list or table, or one of the reserved words.
+bool needsDelimiters(const QString &value);
+
+// A line end of either kind: a carriage return ends a line on reading as a
+// line feed does, so neither can stand inside a quoted value.
+bool holdsLineEnd(const QString &value);
+
+// The content of a text field as written: a line that would begin with ";"
+// would close the field early, so it gets a blank in front. The first line
+// counts only when the content starts a line of its own.
+QString guardedTextField(const QString &content, bool firstLineStartsALine);
+
+// The CIF line-folding of a text field's content to lines of at most width
+// characters: breaks at line ends and white space first, then after
+// punctuation, before "<", and last inside a word; a break inside a word
+// ends its line with a backslash, and the result then begins with a
+// backslash line. Blanks before line feeds (and, when asked, before
+// carriage returns) are removed, and runs of empty lines shrink to one.
+QString wrapTextField(const QString &text, int width, bool carriageReturnsToo);
+
+} // namespace ZCifValueText
+
+#endif

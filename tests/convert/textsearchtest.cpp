@@ -1,0 +1,56 @@
+#include "convert/textsearch.h"
+
+#include "testrunner.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+// Literal search and replacement in long texts.
+class TextSearchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void asQString_data();
+    void asQString();
+};
+
+void TextSearchTest::asQString_data()
+{
+    QTest::addColumn<QString>("alphabet");
+    // Few letters, so that matches touch, overlap and stand at every place
+    // of the eight-character rounds and at the very end; characters beyond
+    // ASCII and ones that agree with a needle character in one byte only.
+    QTest::newRow("two letters") << "ab";
+    QTest::newRow("markup") << "<i>/ =\"";
+    QTest::newRow("beyond ASCII") << QString("a") + QChar(0x161) + QChar(0x6100) + QChar(0x2323);
+}
+
+// The search and the replacement give what QString's own give, on generated
+// texts and needles.
+void TextSearchTest::asQString()
+{
+    QFETCH(QString, alphabet);
+    QRandomGenerator random(4711);
+    const auto generated = [&](int maximum) {
+        QString text;
+        for (int n = random.bounded(maximum + 1); n > 0; --n)
+            text += alphabet.at(random.bounded(alphabet.size()));
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = generated(40);
+        QString needle = generated(5);
+        if (needle.isEmpty())
+            needle = alphabet.left(1);
+        for (int from = 0; from <= text.size() + 1; ++from)
+            QCOMPARE(textSearch::find(text, needle, from), text.indexOf(needle, from));
+        const QString replacement = generated(6);
+        QString replaced = text;
+        textSearch::replaceAll(replaced, needle, replacement);
+        QCOMPARE(replaced, QString(text).replace(needle, replacement));
+    }
+}
+
+KESTROW_TEST(TextSearchTest)
+#include "textsearchtest.moc"
