@@ -2,6 +2,7 @@
 // stereodescriptors, indicated hydrogen, o-/m-/p- and kappa notation.
 
 #include "convert/ciftohtm.h"
+#include "convert/textsearch.h"
 
 #include <QLatin1String>
 #include <QRegExp>
@@ -78,6 +79,10 @@ QString cifToHtm::formatChemicalNames(const QString &text)
     QString result = text;
     for (const char *part : nameParts) {
         const QString stem = QLatin1String(part);
+        // The letters behind the first up to a choice of letters stand in
+        // every match as written: without them the text has no match.
+        if (textSearch::find(result, stem.mid(1, stem.indexOf(QLatin1Char('[')) - 1)) < 0)
+            continue;
         const QString pattern = QStringLiteral("([") + stem.at(0) + stem.at(0).toUpper() + QLatin1Char(']')
                                 + stem.mid(1) + QLatin1Char(')');
         result = findreplaceRex(result, pattern, QStringLiteral("&shy;%1&shy;"), 1);
