@@ -1,10 +1,10 @@
 #include "convert/ciftohtm.h"
 
 #include "testfiles.h"
+#include "generatedtext.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -166,9 +166,7 @@ void ProgramFormattingTest::shippedListAsEveryPatternReads()
         pieces << name << name.toLower();
     QRandomGenerator random(4711);
     for (int round = 0; round < 120; ++round) {
-        QString text;
-        for (int n = random.bounded(8); n >= 0; --n)
-            text += pieces.at(random.bounded(pieces.size()));
+        const QString text = generatedText(random, pieces, 8);
         QString expected = text;
         for (int i = 0; i < patterns.size(); ++i) {
             expected = cifToHtm::findreplaceRexPy(expected, "\\b" + patterns.at(i) + "(\\-*[0-9]*)\\b", names.at(i) + "%1", 1);
