@@ -114,12 +114,15 @@ bool cifToHtm::tagpairsOK(const QString &text, const QStringList &tags)
     const QVector<QPair<QString, QString>> pairs = tags.isEmpty() ? italicAndBold : tagsOf(tags);
     QVarLengthArray<int, 4> depths(pairs.size());
     std::fill(depths.begin(), depths.end(), 0);
+    const QChar *data = checked.constData();
+    const auto holdsAt = [&](int at, const QString &tag) {
+        return at + tag.size() <= checked.size() && std::equal(tag.begin(), tag.end(), data + at);
+    };
     for (int at = checked.indexOf(QLatin1Char('<')); at >= 0; at = checked.indexOf(QLatin1Char('<'), at + 1)) {
-        const QStringRef rest = checked.midRef(at);
         for (int i = 0; i < pairs.size(); ++i) {
-            if (rest.startsWith(pairs.at(i).first))
+            if (holdsAt(at, pairs.at(i).first))
                 ++depths[i];
-            else if (rest.startsWith(pairs.at(i).second) && --depths[i] < 0)
+            else if (holdsAt(at, pairs.at(i).second) && --depths[i] < 0)
                 return false;
         }
     }

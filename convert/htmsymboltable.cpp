@@ -135,6 +135,9 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
     QString out;
     out.reserve(text.size() + text.size() / 4 + 128);
     TagTracker tags;
+    // The element last written for each context: a rule mostly hits again.
+    const htmSymbolTable::Rule *madeFor[3] = {};
+    QString made[3];
     int copied = 0;
     while (hit.rule) {
         out.append(text.midRef(copied, hit.position - copied));
@@ -142,7 +145,11 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
             hit.rule->form == Form::Plain ? Context::Plain : tags.contextAt(out, text.midRef(hit.position));
         if (written)
             *written << out.size();
-        out.append(element(*hit.rule, context, folder));
+        if (madeFor[int(context)] != hit.rule) {
+            madeFor[int(context)] = hit.rule;
+            made[int(context)] = element(*hit.rule, context, folder);
+        }
+        out.append(made[int(context)]);
         if (written)
             *written << out.size();
         copied = hit.position + hit.rule->search.size();
