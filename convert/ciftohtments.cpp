@@ -4,8 +4,10 @@
 #include "convert/safehtml.h"
 #include "convert/textsearch.h"
 
+#include <QHash>
 #include <QRegExp>
 #include <QSet>
+#include <QVector>
 
 namespace {
 
@@ -97,18 +99,44 @@ private:
     QSet<QString> starts;
 };
 
+// A row of a table as strings, with the tag start that an admission row
+// (one that begins with an escaped "<") needs in the text.
+struct Row {
+    QString search;
+    QString replacement;
+    bool admission;
+    QString tagStart;
+};
+
+// The rows of a table as strings, made once per thread: a short value
+// would otherwise spend most of its conversion making them.
+const QVector<Row> &tableRows(const Literal *steps, int count)
+{
+    thread_local QHash<const Literal *, QVector<Row>> tables;
+    auto table = tables.find(steps);
+    if (table == tables.end()) {
+        const QLatin1String escaped("&lt;");
+        QVector<Row> rows;
+        for (int i = 0; i < count; ++i) {
+            const QString search = QString::fromUtf8(steps[i].search);
+            const bool admission = search.startsWith(escaped);
+            rows.append({search, QString::fromUtf8(steps[i].replacement), admission,
+                         admission ? search.mid(escaped.size()) : QString()});
+        }
+        table = tables.insert(steps, rows);
+    }
+    return *table;
+}
+
 QString replaceLiterals(QString text, const Literal *steps, int count, const EscapedTagStarts *starts = nullptr)
 {
-    const QLatin1String escaped("&lt;");
-    for (int i = 0; i < count; ++i) {
-        const QString search = QString::fromUtf8(steps[i].search);
-        if (starts && search.startsWith(escaped) && !starts->has(search.mid(escaped.size())))
+    for (const Row &row : tableRows(steps, count)) {
+        if (starts && row.admission && !starts->has(row.tagStart))
             continue;
-        const QString replacement = QString::fromUtf8(steps[i].replacement);
-        if (search.startsWith(QLatin1Char('\\')))
-            replaceAfterRareCharacter(text, search, replacement);
+        if (row.search.startsWith(QLatin1Char('\\')))
+            replaceAfterRareCharacter(text, row.search, row.replacement);
         else
-            textSearch::replaceAll(text, search, replacement);
+            textSearch::replaceAll(text, row.search, row.replacement);
     }
     return text;
 }

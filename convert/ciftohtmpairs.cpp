@@ -2,6 +2,8 @@
 
 #include <QRegExp>
 #include <QStringList>
+#include <QPair>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
@@ -99,25 +101,30 @@ bool cifToHtm::tagpairsOK(const QString &text, const QStringList &tags)
     checked.remove(cursorMarker);
     if (checked.contains(QLatin1String("cursortag")))
         checked.remove(QRegExp(QStringLiteral("<[Aa]\\s*[^>]+cursortag[^>]*></[Aa]>")));
-    const QStringList names = tags.isEmpty() ? QStringList{QStringLiteral("i"), QStringLiteral("b")} : tags;
     // Properly nested: every closing tag closes an earlier opening tag and
     // none stays open. Tags with attributes or in capitals do not count.
     // Each name is judged on its own, all of them in one scan of the text.
-    QStringList opens;
-    QStringList closes;
-    for (const QString &name : names) {
-        opens << QLatin1Char('<') + name + QLatin1Char('>');
-        closes << QLatin1String("</") + name + QLatin1Char('>');
-    }
-    QVector<int> depths(names.size(), 0);
+    const auto tagsOf = [](const QStringList &names) {
+        QVector<QPair<QString, QString>> pairs;
+        for (const QString &name : names)
+            pairs.append({QLatin1Char('<') + name + QLatin1Char('>'), QLatin1String("</") + name + QLatin1Char('>')});
+        return pairs;
+    };
+    static const QVector<QPair<QString, QString>> italicAndBold = tagsOf({QStringLiteral("i"), QStringLiteral("b")});
+    const QVector<QPair<QString, QString>> pairs = tags.isEmpty() ? italicAndBold : tagsOf(tags);
+    QVarLengthArray<int, 4> depths(pairs.size());
+    std::fill(depths.begin(), depths.end(), 0);
+    const QChar *data = checked.constData();
+    const auto holdsAt = [&](int at, const QString &tag) {
+        return at + tag.size() <= checked.size() && std::equal(tag.begin(), tag.end(), data + at);
+    };
     for (int at = checked.indexOf(QLatin1Char('<')); at >= 0; at = checked.indexOf(QLatin1Char('<'), at + 1)) {
-        const QStringRef rest = checked.midRef(at);
-        for (int i = 0; i < names.size(); ++i) {
-            if (rest.startsWith(opens.at(i)))
+        for (int i = 0; i < pairs.size(); ++i) {
+            if (holdsAt(at, pairs.at(i).first))
                 ++depths[i];
-            else if (rest.startsWith(closes.at(i)) && --depths[i] < 0)
+            else if (holdsAt(at, pairs.at(i).second) && --depths[i] < 0)
                 return false;
         }
     }
-    return !std::any_of(depths.begin(), depths.end(), [](int depth) { return depth != 0; });
+    return std::all_of(depths.begin(), depths.end(), [](int depth) { return depth == 0; });
 }

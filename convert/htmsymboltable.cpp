@@ -135,6 +135,9 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
     QString out;
     out.reserve(text.size() + text.size() / 4 + 128);
     TagTracker tags;
+    // The element last written for each context: a rule mostly hits again.
+    const htmSymbolTable::Rule *madeFor[3] = {};
+    QString made[3];
     int copied = 0;
     while (hit.rule) {
         out.append(text.midRef(copied, hit.position - copied));
@@ -142,7 +145,11 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
             hit.rule->form == Form::Plain ? Context::Plain : tags.contextAt(out, text.midRef(hit.position));
         if (written)
             *written << out.size();
-        out.append(element(*hit.rule, context, folder));
+        if (madeFor[int(context)] != hit.rule) {
+            madeFor[int(context)] = hit.rule;
+            made[int(context)] = element(*hit.rule, context, folder);
+        }
+        out.append(made[int(context)]);
         if (written)
             *written << out.size();
         copied = hit.position + hit.rule->search.size();
@@ -152,6 +159,26 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
     return out;
 }
 
+// The characters that begin search texts, and the way to the next of them
+// in a text: where there are few, a scan that looks at eight places at once.
+struct StartCharacters {
+    const bool *table; // by ASCII code
+    QStringView characters;
+
+    // The first place in [from, to) that holds one of them, or -1.
+    int next(const QString &text, int from, int to) const
+    {
+        to = std::min(to, text.size());
+        if (characters.size() <= 4)
+            return from < to ? textSearch::findAnyOf(QStringView(text).left(to), characters, from) : -1;
+        for (int i = from; i < to; ++i) {
+            if (text.at(i).unicode() < 128 && table[text.at(i).unicode()])
+                return i;
+        }
+        return -1;
+    }
+};
+
 // The beginnings (up to three characters) of the search texts that a text
 // may hold. Built from the text once, then kept up to date from what each
 // replacement wrote: text that a replacement removed can only drop
@@ -160,16 +187,16 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
 class Beginnings
 {
 public:
-    explicit Beginnings(const bool *startsRule) : startsRule(startsRule) {}
+    explicit Beginnings(StartCharacters starts) : starts(starts) {}
 
     void add(const QString &text, int from, int to)
     {
         const QChar *data = text.constData();
         const int last = std::min(to, text.size() - 1);
-        for (int i = std::max(0, from); i < last; ++i) {
+        for (int i = starts.next(text, std::max(0, from), last); i >= 0; i = starts.next(text, i + 1, last)) {
             const ushort first = data[i].unicode();
             const ushort second = data[i + 1].unicode();
-            if (first >= 128 || !startsRule[first] || second >= 128)
+            if (second >= 128)
                 continue;
             keys.insert(key(first, second, 0));
             if (i + 2 < text.size() && data[i + 2].unicode() < 128)
@@ -186,7 +213,7 @@ public:
 private:
     static quint32 key(ushort first, ushort second, ushort third) { return (first << 14) | (second << 7) | third; }
 
-    const bool *startsRule;
+    StartCharacters starts;
     QSet<quint32> keys;
 };
 
@@ -197,7 +224,7 @@ private:
 class StartPositions
 {
 public:
-    StartPositions(const QString &text, const bool *startsRule) : startsRule(startsRule)
+    StartPositions(const QString &text, StartCharacters starts) : starts(starts)
     {
         add(text, 0, text.size());
     }
@@ -246,14 +273,11 @@ public:
 private:
     void add(const QString &text, int from, int to)
     {
-        const QChar *data = text.constData();
-        for (int i = from; i < to; ++i) {
-            if (data[i].unicode() < 128 && startsRule[data[i].unicode()])
-                positions.append(i);
-        }
+        for (int i = starts.next(text, from, to); i >= 0; i = starts.next(text, i + 1, to))
+            positions.append(i);
     }
 
-    const bool *startsRule;
+    StartCharacters starts;
     QVector<int> positions;
 };
 
@@ -320,6 +344,8 @@ void htmSymbolTable::append(const QString &search, ciftohtmTables::Form form, co
 {
     Q_ASSERT(search.size() >= 2 && search.at(0).unicode() < 128);
     startsRule[search.at(0).unicode()] = true;
+    if (!startCharacters.contains(search.at(0)))
+        startCharacters += search.at(0);
     startPairs.set(search.at(0).unicode() * 128 + search.at(1).unicode());
     rulesByStart[(quint32(search.at(0).unicode()) << 16) | search.at(1).unicode()].append(rules.size());
     rules.append({search, form, value});
@@ -329,9 +355,10 @@ QString htmSymbolTable::applyInOrder(const QString &text, bool imagesInUse) cons
 {
     const QString folder = appFolderPlaceholder();
     QString result = text;
-    Beginnings beginnings(startsRule);
+    const StartCharacters startCharacters{startsRule, this->startCharacters};
+    Beginnings beginnings(startCharacters);
     beginnings.add(result, 0, result.size());
-    StartPositions starts(result, startsRule);
+    StartPositions starts(result, startCharacters);
     for (const Rule &rule : rules) {
         if ((rule.form == Form::Image && !imagesInUse) || !beginnings.mayHold(rule.search))
             continue;
@@ -357,11 +384,10 @@ QString htmSymbolTable::applyInOnePass(const QString &text, bool imagesInUse) co
     const QChar *data = text.constData();
     const int size = text.size();
     const int end = size - 1; // every search text has two characters at least
+    const StartCharacters starts{startsRule, startCharacters};
     return rewrite(text, appFolderPlaceholder(), [&](int from) {
-        for (int i = from; i < end; ++i) {
+        for (int i = starts.next(text, from, end); i >= 0; i = starts.next(text, i + 1, end)) {
             const ushort first = data[i].unicode();
-            if (first >= 128 || !startsRule[first])
-                continue;
             const ushort second = data[i + 1].unicode();
             if (second >= 128 || !startPairs[first * 128 + second])
                 continue;

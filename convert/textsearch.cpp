@@ -44,6 +44,37 @@ int textSearch::find(QStringView text, QStringView needle, int from)
     return -1;
 }
 
+int textSearch::findAnyOf(QStringView text, QStringView characters, int from)
+{
+    Q_ASSERT(characters.size() >= 1 && characters.size() <= 4);
+    const int size = int(text.size());
+    const ushort *chars = reinterpret_cast<const ushort *>(text.data());
+    ushort wanted[4];
+    for (int k = 0; k < 4; ++k)
+        wanted[k] = characters.at(std::min<int>(k, int(characters.size()) - 1)).unicode();
+    int at = std::max(from, 0);
+#if defined(__SSE2__)
+    const __m128i w0 = _mm_set1_epi16(short(wanted[0]));
+    const __m128i w1 = _mm_set1_epi16(short(wanted[1]));
+    const __m128i w2 = _mm_set1_epi16(short(wanted[2]));
+    const __m128i w3 = _mm_set1_epi16(short(wanted[3]));
+    for (; at + 8 <= size; at += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + at));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(here, w0), _mm_cmpeq_epi16(here, w1)),
+                                          _mm_or_si128(_mm_cmpeq_epi16(here, w2), _mm_cmpeq_epi16(here, w3)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return at + __builtin_ctz(uint(mask)) / 2;
+    }
+#endif
+    for (; at < size; ++at) {
+        const ushort c = chars[at];
+        if (c == wanted[0] || c == wanted[1] || c == wanted[2] || c == wanted[3])
+            return at;
+    }
+    return -1;
+}
+
 void textSearch::replaceAll(QString &text, QStringView search, QStringView replacement)
 {
     int at = find(text, search);

@@ -12,6 +12,9 @@ namespace textSearch {
 
 // As QString::indexOf(needle, from) for from >= 0, case-sensitive.
 int find(QStringView text, QStringView needle, int from = 0);
+// The first place at or after from that holds one of the given characters
+// (at most four of them), or -1.
+int findAnyOf(QStringView text, QStringView characters, int from = 0);
 // As text.replace(search, replacement) for a search text that is not empty.
 void replaceAll(QString &text, QStringView search, QStringView replacement);
 

@@ -132,12 +132,15 @@ QString cifCore::cifToHtmStr(const QString &value, const QString &options, bool 
     if (units)
         html = spaceUncertainties(html);
 
-    // "et al." in italics, with its dot inside and one blank before it.
-    html = findreplaceRexPy(html, QStringLiteral(R"((?<!<i>)\b(et)\.?\s*(al)(\.?|\b))"),
-                            QStringLiteral("<i>%1 %2</i>%3"), 1);
-    textSearch::replaceAll(html, u"<i>et al</i>.", u"<i>et al.</i>");
-    textSearch::replaceAll(html, u"<i>et al</i>", u"<i>et al.</i>");
-    html.replace(QRegExp(QStringLiteral(R"(([^\s])<i>et\s+al)")), QStringLiteral(R"(\1 <i>et al)"));
+    // "et al." in italics, with its dot inside and one blank before it. Each
+    // step needs an "et" to change anything, which most values lack.
+    if (textSearch::find(html, u"et") >= 0) {
+        html = findreplaceRexPy(html, QStringLiteral(R"((?<!<i>)\b(et)\.?\s*(al)(\.?|\b))"),
+                                QStringLiteral("<i>%1 %2</i>%3"), 1);
+        textSearch::replaceAll(html, u"<i>et al</i>.", u"<i>et al.</i>");
+        textSearch::replaceAll(html, u"<i>et al</i>", u"<i>et al.</i>");
+        html.replace(QRegExp(QStringLiteral(R"(([^\s])<i>et\s+al)")), QStringLiteral(R"(\1 <i>et al)"));
+    }
 
     const QString programs = appDir + QLatin1String("py/prog.map");
     if (options.contains(QLatin1String("fullformat"))) {

@@ -2,9 +2,9 @@
 
 #include "dialogs/logform.h"
 
+#include "generatedtext.h"
 #include "testrunner.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 #include <QWidget>
 
@@ -143,9 +143,7 @@ void CifToHtmPairsTest::tagpairsOKJudgesEachNameAlone()
     const QList<QStringList> nameLists = {{}, {"i", "b"}, {"b", "i", "sup"}, {"sup", "sup"}};
     QRandomGenerator random(4711);
     for (int round = 0; round < 2000; ++round) {
-        QString text;
-        for (int n = random.bounded(10); n >= 0; --n)
-            text += pieces.at(random.bounded(pieces.size()));
+        const QString text = generatedText(random, pieces, 10);
         for (const QStringList &names : nameLists) {
             bool each = true;
             for (const QString &name : names.isEmpty() ? QStringList{"i", "b"} : names)

@@ -2,10 +2,10 @@
 
 #include "dialogs/logform.h"
 
+#include "generatedtext.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <QRegExp>
 #include <QTest>
 #include <QWidget>
@@ -182,9 +182,7 @@ void CifToHtmStrTest::symbolFontAsTheExpressionReads()
     QRandomGenerator random(4711);
     bool ok = false;
     for (int round = 0; round < 2000; ++round) {
-        QString value;
-        for (int n = random.bounded(12); n >= 0; --n)
-            value += pieces.at(random.bounded(pieces.size()));
+        const QString value = generatedText(random, pieces, 12);
         layer.symbolFont = QStringLiteral("Standard Symbols l");
         QString expected = layer.cifToHtmStr(value, QString(), &ok);
         int from = 0;

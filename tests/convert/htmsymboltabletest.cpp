@@ -5,12 +5,12 @@
 #include "common/cifcodetables.h"
 #include "common/sgmlentities.h"
 
+#include "generatedtext.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTest>
 #include <QWidget>
 
@@ -267,9 +267,7 @@ void HtmSymbolTableTest::symbolStageAsRowAfterRow()
     const htmSymbolTable &stage = htmSymbolTable::stage(htmSymbolTable::Stage::Symbols);
     QRandomGenerator random(4711);
     for (int round = 0; round < 3000; ++round) {
-        QString text;
-        for (int n = random.bounded(14); n >= 0; --n)
-            text += pieces.at(random.bounded(pieces.size()));
+        const QString text = generatedText(random, pieces, 14);
         for (bool pictures : {true, false})
             QCOMPARE(stage.applyInOrder(text, pictures), symbolStageRowAfterRow(text, pictures));
     }

@@ -1,8 +1,8 @@
 #include "convert/ciftohtm.h"
 
+#include "generatedtext.h"
 #include "testrunner.h"
 
-#include <QRandomGenerator>
 #include <QRegExp>
 #include <QTest>
 #include <QWidget>
@@ -293,9 +293,7 @@ void NumberFormattingTest::unitsAsTheExpressionsRead()
     cifToHtm layer(&owner);
     QRandomGenerator random(seed);
     for (int round = 0; round < 4000; ++round) {
-        QString text;
-        for (int n = random.bounded(16); n >= 0; --n)
-            text += pieces.at(random.bounded(pieces.size()));
+        const QString text = generatedText(random, pieces, 16);
         if (preview)
             QCOMPARE(layer.unitFormat(text), previewUnitsAsTheExpressionsRead(text));
         else

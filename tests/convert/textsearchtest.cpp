@@ -26,7 +26,8 @@ void TextSearchTest::asQString_data()
     QTest::newRow("beyond ASCII") << QString("a") + QChar(0x161) + QChar(0x6100) + QChar(0x2323);
 }
 
-// The search and the replacement give what QString's own give, on generated
+// The search and the replacement give what QString's own give, and the
+// search for any of a few characters what a plain scan gives, on generated
 // texts and needles.
 void TextSearchTest::asQString()
 {
@@ -45,6 +46,13 @@ void TextSearchTest::asQString()
             needle = alphabet.left(1);
         for (int from = 0; from <= text.size() + 1; ++from)
             QCOMPARE(textSearch::find(text, needle, from), text.indexOf(needle, from));
+        const QString characters = needle.left(4);
+        for (int from = 0; from <= text.size() + 1; ++from) {
+            int first = from;
+            while (first < text.size() && !characters.contains(text.at(first)))
+                ++first;
+            QCOMPARE(textSearch::findAnyOf(text, characters, from), first < text.size() ? first : -1);
+        }
         const QString replacement = generated(6);
         QString replaced = text;
         textSearch::replaceAll(replaced, needle, replacement);
