@@ -215,7 +215,7 @@ private:
     QList<Cifblock> readerDatablocks() const;
     void removeMarkerLines(const QString &block, const QStringList &markers);
     void reduceBlankLines(QTextCursor cursor);
-    CifDataItem readerCifData(const QString &block, const QString &dataName) const;
+    CifDataItem readerCifData(const QString &block, const QStringList &names);
 };
 
 #endif

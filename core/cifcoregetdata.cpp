@@ -76,7 +76,7 @@ CifDataItem cifCore::getCifData(const QString &block, const QString &dataName, c
                                 const QString &altName2, const int &joinMode, const int &skipCheck, const int &loopMode)
 {
     if (useCifObject)
-        return readerCifData(block, dataName);
+        return readerCifData(block, {dataName, altName1, altName2});
 
     const CifDataItem item = getCifDataAlpha(block, dataName, altName1, altName2, joinMode, skipCheck, loopMode);
     if (item.value != QLatin1String("NOT FOUND") || datablocks.isEmpty())

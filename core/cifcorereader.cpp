@@ -27,16 +27,54 @@ QList<Cifblock> cifCore::readerDatablocks() const
     return blocks;
 }
 
-// Item lookups in the reader model need the document's own lookup
-// (cif::getCifData), which the reader does not offer yet. Until it does,
-// every item reads as absent on this path, so a batch run that relies on it
-// gets "NOT FOUND" rather than a wrong value. This is the one place to
-// connect it.
-CifDataItem cifCore::readerCifData(const QString &block, const QString &dataName) const
+// The item from the reader model. The names go to the reader as they are,
+// empty alternatives included; "BRELK" stands for the first block that has
+// the item.
+CifDataItem cifCore::readerCifData(const QString &block, const QStringList &names)
 {
     CifDataItem item;
-    item.dataname = dataName;
+    item.dataname = names.value(0);
     item.blockName = block;
     item.value = QStringLiteral("NOT FOUND");
+    if (!cifObject)
+        return item;
+
+    zCifData found;
+    zCifLoop loop;
+    zCifBlock *chosen = nullptr;
+    int kind = 0;
+    for (zCifBlock *candidate : qAsConst(cifObject->blockPointers)) {
+        if (candidate->name == QLatin1String("data_") + block) {
+            chosen = candidate;
+            kind = cifObject->getCifData(chosen, names, &found, &loop);
+            break;
+        }
+    }
+    if (!chosen && block.toLower() == QLatin1String("brelk")) {
+        for (zCifBlock *candidate : qAsConst(cifObject->blockPointers)) {
+            kind = cifObject->getCifData(candidate, names, &found, &loop);
+            if (kind > 0) {
+                chosen = candidate;
+                break;
+            }
+        }
+    }
+    if (kind == 0)
+        return item;
+
+    item.dataname = found.name;
+    if (kind == 1) {
+        // The same item again, with its folded lines joined.
+        bool notFound = true;
+        item.value = cifObject->getCifDataValue(chosen, names, &found, &notFound).trimmed();
+        item.looped = found.looped;
+        item.delimiter = found.delimiter;
+        item.html = linkItem(block, found.name, previewText(found.name, item, 1));
+        return item;
+    }
+    item.loopList = loop.listForm;
+    item.looped = true;
+    item.value = loop.getValues(found.name).join(QStringLiteral(", "));
+    item.html = linkItem(block, found.name, item.value.toHtmlEscaped());
     return item;
 }

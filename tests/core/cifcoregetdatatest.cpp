@@ -4,6 +4,7 @@
 #include "reader/cif.h"
 #include "testrunner.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +45,7 @@ private slots:
     void linkedBlocks();
     void dictionaryCheck();
     void readerModel();
+    void readerModelValues();
 };
 
 void CifCoreGetDataTest::alternatives_data()
@@ -226,6 +228,38 @@ void CifCoreGetDataTest::readerModel()
 
     // The text of the pane is not read on this path.
     QCOMPARE(pane.core.getCifData("text", "_x_y", "", "", 1, 1, 1).value, QStringLiteral("NOT FOUND"));
+}
+
+void CifCoreGetDataTest::readerModelValues()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("batch.cif");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("data_a\n_x_y 1.5\n_x_null ?\n_t\n;\\\nfold\\\ned\n;\nloop_ _l_a _l_b 1 'x y' 3 4\n"
+               "data_b\n_only_b yes\n");
+    file.close();
+    cif model;
+    QVERIFY(model.loadCif(path, 0, true));
+    CoreFixture pane(QStringList{"data_text", "_x_y 1"});
+    pane.core.cifObject = &model;
+    pane.core.useCifObject = true;
+
+    CifDataItem item = pane.core.getCifData("a", "_x_null", "_x_y", "", 1, 1, 1);
+    QCOMPARE(item.value, QStringLiteral("1.5"));
+    QCOMPARE(item.dataname, QStringLiteral("_x_y"));
+    QCOMPARE(item.html, link("a", "_x_y", pane.core.StandardFormatting("_x_y", "1.5")));
+    QCOMPARE(pane.core.getCifData("a", "_t", "", "", 1, 1, 1).value, QStringLiteral("folded"));
+    QCOMPARE(pane.core.getCifData("a", "_x_null", "", "", 1, 1, 1).value, QStringLiteral("?"));
+
+    item = pane.core.getCifData("a", "_L_B", "", "", 1, 1, 1);
+    QVERIFY(item.looped);
+    QCOMPARE(item.dataname, QStringLiteral("_l_b"));
+    QCOMPARE(item.value, QStringLiteral("x y, 4"));
+    QCOMPARE(item.loopList, (QStringList{"2", "_l_a", "_l_b", "1", "x y", "3", "4"}));
+
+    QCOMPARE(pane.core.getCifData("BRELK", "_only_b", "", "", 1, 1, 1).value, QStringLiteral("yes"));
+    QCOMPARE(pane.core.getCifData("a", "_only_b", "", "", 1, 1, 1).value, QStringLiteral("NOT FOUND"));
 }
 
 KESTROW_TEST(CifCoreGetDataTest)
