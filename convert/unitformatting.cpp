@@ -93,11 +93,35 @@ QSet<QString> strictUnitWords()
     return words;
 }
 
+// Whether a unit may begin at next, behind a number or a unit: any blanks,
+// then an exponent or the first character of a prefix or unit; with unit
+// words, an exponent, or blanks and then the angstrom sign or one of the
+// words.
+bool unitMayStart(const QChar *data, int size, int next, const QSet<QString> &unitWords)
+{
+    const int blanks = next;
+    while (next < size && data[next].isSpace())
+        ++next;
+    if (next >= size)
+        return false;
+    const QStringView rest(data + next, size - next);
+    if (rest.startsWith(QLatin1String("<sup>")))
+        return true;
+    if (unitWords.isEmpty()) {
+        const ushort c = data[next].unicode();
+        return c < 128 && unitInitials().test(c);
+    }
+    if (next == blanks)
+        return false;
+    int end = next;
+    while (end < size && isWordCharacter(data[end]))
+        ++end;
+    return rest.startsWith(angstrom) || unitWords.contains(QString(data + next, end - next));
+}
+
 // Where number matches and may be followed by a unit: a digit that starts a
-// word, and behind its digits, the one of ".])}" that may close them and
-// any blanks, an exponent or the first character of a prefix or unit; with
-// unit words, an exponent or blanks and then the angstrom sign or one of
-// the words. Returns the place behind the digits.
+// word, and behind its digits and the one of ".])}" that may close them a
+// place where a unit may begin. Returns the place behind the digits.
 int skipNumberWithoutUnit(const QChar *data, int size, int at, const QSet<QString> &unitWords, bool *mayLead)
 {
     *mayLead = false;
@@ -110,23 +134,7 @@ int skipNumberWithoutUnit(const QChar *data, int size, int at, const QSet<QStrin
     int next = behind;
     if (next < size && QStringLiteral(".])}").contains(data[next]))
         ++next;
-    const int blanks = next;
-    while (next < size && data[next].isSpace())
-        ++next;
-    if (next >= size)
-        return behind;
-    const QStringView rest(data + next, size - next);
-    if (rest.startsWith(QLatin1String("<sup>"))) {
-        *mayLead = true;
-    } else if (unitWords.isEmpty()) {
-        const ushort c = data[next].unicode();
-        *mayLead = c < 128 && unitInitials().test(c);
-    } else if (next > blanks) {
-        int end = next;
-        while (end < size && isWordCharacter(data[end]))
-            ++end;
-        *mayLead = rest.startsWith(angstrom) || unitWords.contains(QString(data + next, end - next));
-    }
+    *mayLead = unitMayStart(data, size, next, unitWords);
     return behind;
 }
 
@@ -148,6 +156,7 @@ public:
     }
 
     bool isEmpty() const { return anchored.isEmpty(); }
+    const QSet<QString> &words() const { return unitWords; }
     // As QRegExp::indexIn(text, from).
     int indexIn(const QString &text, int from) const
     {
@@ -222,6 +231,9 @@ private:
 int spaceFollowingUnits(const QString &text, int position, UnitPass &pass, Rewriter &rewriter)
 {
     for (;;) {
+        // Both expressions begin with spacing and a prefix or unit.
+        if (!unitMayStart(text.constData(), text.size(), position, pass.first.words()))
+            return position;
         if (pass.followPrefixed.indexIn(text, position, QRegExp::CaretAtOffset) == position) {
             const QString filled = pass.followPrefixed.cap(1) + QLatin1String("&unitsp;")
                                    + pass.followPrefixed.cap(2) + pass.followPrefixed.cap(3);
