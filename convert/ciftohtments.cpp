@@ -89,14 +89,23 @@ public:
         const QString escaped = QStringLiteral("&lt;");
         for (int at = textSearch::find(text, escaped); at >= 0; at = textSearch::find(text, escaped, at + 4)) {
             for (int length = 1; length <= 3; ++length)
-                starts.insert(text.mid(at + 4, length));
+                starts.insert(key(text.midRef(at + 4, length)));
         }
     }
 
-    bool has(const QString &start) const { return starts.contains(start.left(3)); }
+    bool has(const QString &start) const { return starts.contains(key(start.leftRef(3))); }
 
 private:
-    QSet<QString> starts;
+    // Up to three characters and their number, as one number.
+    static quint64 key(const QStringRef &start)
+    {
+        quint64 key = quint64(start.size()) << 48;
+        for (int i = 0; i < start.size(); ++i)
+            key |= quint64(start.at(i).unicode()) << (16 * i);
+        return key;
+    }
+
+    QSet<quint64> starts;
 };
 
 // A row of a table as strings, with the tag start that an admission row
@@ -149,11 +158,11 @@ QString replaceLiterals(const QString &text, const Literal (&steps)[N], const Es
 // runs only where its literal start stands in the text.
 QString normaliseReferences(QString text)
 {
-    if (text.contains(QLatin1String("\\#")))
+    if (textSearch::find(text, u"\\#") >= 0)
         text = replacePattern(text, QStringLiteral(R"(\\#(\d\d+);)"), QStringLiteral(R"(&#\1;)"));
-    if (text.contains(QLatin1String("\\\\u")))
+    if (textSearch::find(text, u"\\\\u") >= 0)
         text = replacePattern(text, QStringLiteral(R"(\\\\u(\d\d\d\d\d\d))"), QStringLiteral(R"(&#\1;)"));
-    if (text.contains(QLatin1String("&#0")))
+    if (textSearch::find(text, u"&#0") >= 0)
         text = replacePattern(text, QStringLiteral(R"(&#0+([1-9]\d+);)"), QStringLiteral(R"(&#\1;)"));
     return text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
 }
