@@ -56,8 +56,8 @@ struct Literal {
 };
 
 // Every occurrence replaced, found by a quick scan for its first character:
-// faster than a string search where that character is rare, as a backslash
-// or a hyphen is in converted text.
+// faster than a string search where that character is rare, as a hyphen is
+// in converted text.
 void replaceAfterRareCharacter(QString &text, const QString &search, const QString &replacement)
 {
     const QChar first = search.at(0);
@@ -89,14 +89,23 @@ public:
         const QString escaped = QStringLiteral("&lt;");
         for (int at = textSearch::find(text, escaped); at >= 0; at = textSearch::find(text, escaped, at + 4)) {
             for (int length = 1; length <= 3; ++length)
-                starts.insert(text.mid(at + 4, length));
+                starts.insert(key(text.midRef(at + 4, length)));
         }
     }
 
-    bool has(const QString &start) const { return starts.contains(start.left(3)); }
+    bool has(const QString &start) const { return starts.contains(key(start.leftRef(3))); }
 
 private:
-    QSet<QString> starts;
+    // Up to three characters and their number, as one number.
+    static quint64 key(const QStringRef &start)
+    {
+        quint64 key = quint64(start.size()) << 48;
+        for (int i = 0; i < start.size(); ++i)
+            key |= quint64(start.at(i).unicode()) << (16 * i);
+        return key;
+    }
+
+    QSet<quint64> starts;
 };
 
 // A row of a table as strings, with the tag start that an admission row
@@ -133,10 +142,7 @@ QString replaceLiterals(QString text, const Literal *steps, int count, const Esc
     for (const Row &row : tableRows(steps, count)) {
         if (starts && row.admission && !starts->has(row.tagStart))
             continue;
-        if (row.search.startsWith(QLatin1Char('\\')))
-            replaceAfterRareCharacter(text, row.search, row.replacement);
-        else
-            textSearch::replaceAll(text, row.search, row.replacement);
+        textSearch::replaceAll(text, row.search, row.replacement);
     }
     return text;
 }
@@ -152,11 +158,11 @@ QString replaceLiterals(const QString &text, const Literal (&steps)[N], const Es
 // runs only where its literal start stands in the text.
 QString normaliseReferences(QString text)
 {
-    if (text.contains(QLatin1String("\\#")))
+    if (textSearch::find(text, u"\\#") >= 0)
         text = replacePattern(text, QStringLiteral(R"(\\#(\d\d+);)"), QStringLiteral(R"(&#\1;)"));
-    if (text.contains(QLatin1String("\\\\u")))
+    if (textSearch::find(text, u"\\\\u") >= 0)
         text = replacePattern(text, QStringLiteral(R"(\\\\u(\d\d\d\d\d\d))"), QStringLiteral(R"(&#\1;)"));
-    if (text.contains(QLatin1String("&#0")))
+    if (textSearch::find(text, u"&#0") >= 0)
         text = replacePattern(text, QStringLiteral(R"(&#0+([1-9]\d+);)"), QStringLiteral(R"(&#\1;)"));
     return text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
 }
@@ -236,15 +242,32 @@ QString breakParagraphs(QString text)
 // Leftover accent marks, escaped tags that the pipeline itself writes, empty
 // raised or lowered elements. Runs after every character stage, whose codes
 // these steps would otherwise break.
-const Literal leftoverMarks[] = {
+const Literal escapedMarkRows[] = {
     {R"(\^)", "&#94;"},          {R"(\~)", "&#126;"},         {R"(\")", "&#168;"},
     {R"(\=)", "&#175;"},         {R"(\<)", R"(\&lt;)"},       {R"(\&lt;img height=12)", R"(\<img height=12)"},
     {R"(\&lt;span style=)", R"(\<span style=)"}, {R"(\&lt;b>)", R"(\<b>)"}, {R"(\&lt;i>)", R"(\<i>)"},
     {R"(\&lt;/b>)", R"(\</b>)"}, {R"(\&lt;/i>)", R"(\</i>)"}, {R"(\&lt;/sup>)", R"(\</sup>)"},
     {R"(\&lt;/sub>)", R"(\</sub>)"}, {R"(\()", "&#728;"},     {R"(\.)", "&#729;"},
-    {R"(\%)", "&#176;"},         {R"(\;)", "&#731;"},         {"<sup></sup>", ""},
-    {"<sub></sub>", ""},         {"<i></i>", ""},             {"<b></b>", ""},
+    {R"(\%)", "&#176;"},         {R"(\;)", "&#731;"},
 };
+const Literal emptyElements[] = {
+    {"<sup></sup>", ""}, {"<sub></sub>", ""}, {"<i></i>", ""}, {"<b></b>", ""},
+};
+
+// The escaped-mark rows as a table of plain replacements, which finds the
+// search text of each row from the places of the backslashes in the text
+// rather than by a scan of the whole text per row.
+const htmSymbolTable &escapedMarks()
+{
+    static const htmSymbolTable table = [] {
+        htmSymbolTable marks({nullptr, 0});
+        for (const Literal &row : escapedMarkRows)
+            marks.append(QString::fromUtf8(row.search), ciftohtmTables::Form::Plain,
+                         QString::fromUtf8(row.replacement));
+        return marks;
+    }();
+    return table;
+}
 
 // The length of the text right behind a symbol picture that one of the
 // whitespace steps takes: a white-space character, optionally preceded by a
@@ -347,7 +370,8 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     for (Stage stage : {Stage::Accents, Stage::Greek, Stage::Operators, Stage::Technical})
         html = htmSymbolTable::stage(stage).applyInOnePass(html, images);
 
-    html = replaceLiterals(html, leftoverMarks);
+    html = escapedMarks().applyInOrder(html, images);
+    html = replaceLiterals(html, emptyElements);
     html = keepBlanksBesideSymbols(html, appFolder);
     textSearch::replaceAll(html, htmSymbolTable::appFolderPlaceholder(), appFolder);
     if (html.contains(cursorMarker.at(0)))

@@ -8,6 +8,7 @@
 
 #include <QLatin1String>
 #include <QRegExp>
+#include <QSet>
 #include <QStringList>
 #include <QStringView>
 
@@ -78,11 +79,50 @@ const std::bitset<128> &unitInitials()
     return initials;
 }
 
+// The units, with and without a prefix, as whole words: where every unit
+// ends at a word boundary and follows a blank or an exponent, a unit word
+// is the whole run of word characters behind the blanks.
+QSet<QString> strictUnitWords()
+{
+    QSet<QString> words;
+    for (const QString &unit : units(true, true)) {
+        words.insert(unit);
+        for (const QString &prefix : prefixList)
+            words.insert(prefix + unit);
+    }
+    return words;
+}
+
+// Whether a unit may begin at next, behind a number or a unit: any blanks,
+// then an exponent or the first character of a prefix or unit; with unit
+// words, an exponent, or blanks and then the angstrom sign or one of the
+// words.
+bool unitMayStart(const QChar *data, int size, int next, const QSet<QString> &unitWords)
+{
+    const int blanks = next;
+    while (next < size && data[next].isSpace())
+        ++next;
+    if (next >= size)
+        return false;
+    const QStringView rest(data + next, size - next);
+    if (rest.startsWith(QLatin1String("<sup>")))
+        return true;
+    if (unitWords.isEmpty()) {
+        const ushort c = data[next].unicode();
+        return c < 128 && unitInitials().test(c);
+    }
+    if (next == blanks)
+        return false;
+    int end = next;
+    while (end < size && isWordCharacter(data[end]))
+        ++end;
+    return rest.startsWith(angstrom) || unitWords.contains(QString(data + next, end - next));
+}
+
 // Where number matches and may be followed by a unit: a digit that starts a
-// word, and behind its digits, the one of ".])}" that may close them and
-// any blanks, an exponent or the first character of a prefix or unit.
-// Returns the place behind the digits.
-int skipNumberWithoutUnit(const QChar *data, int size, int at, bool *mayLead)
+// word, and behind its digits and the one of ".])}" that may close them a
+// place where a unit may begin. Returns the place behind the digits.
+int skipNumberWithoutUnit(const QChar *data, int size, int at, const QSet<QString> &unitWords, bool *mayLead)
 {
     *mayLead = false;
     const bool starts = at == 0 || !isWordCharacter(data[at - 1]);
@@ -94,12 +134,7 @@ int skipNumberWithoutUnit(const QChar *data, int size, int at, bool *mayLead)
     int next = behind;
     if (next < size && QStringLiteral(".])}").contains(data[next]))
         ++next;
-    while (next < size && data[next].isSpace())
-        ++next;
-    if (next < size) {
-        const ushort c = data[next].unicode();
-        *mayLead = (c < 128 && unitInitials().test(c)) || QStringView(data + next, size - next).startsWith(QLatin1String("<sup>"));
-    }
+    *mayLead = unitMayStart(data, size, next, unitWords);
     return behind;
 }
 
@@ -112,9 +147,16 @@ class NumberExpression
 {
 public:
     NumberExpression() = default;
-    explicit NumberExpression(const QString &pattern) : anchored(regExp(QLatin1Char('^') + pattern)) {}
+    // unitWords, for an expression whose spacing is at least one blank or an
+    // exponent and whose units end at a word boundary: the words its prefix
+    // and unit make.
+    explicit NumberExpression(const QString &pattern, const QSet<QString> &unitWords = {})
+        : anchored(regExp(QLatin1Char('^') + pattern)), unitWords(unitWords)
+    {
+    }
 
     bool isEmpty() const { return anchored.isEmpty(); }
+    const QSet<QString> &words() const { return unitWords; }
     // As QRegExp::indexIn(text, from).
     int indexIn(const QString &text, int from) const
     {
@@ -124,7 +166,7 @@ public:
             if (!data[at].isDigit())
                 continue;
             bool mayLead = false;
-            const int behind = skipNumberWithoutUnit(data, size, at, &mayLead);
+            const int behind = skipNumberWithoutUnit(data, size, at, unitWords, &mayLead);
             if (mayLead && anchored.indexIn(text, at, QRegExp::CaretAtOffset) == at)
                 return at;
             at = behind - 1;
@@ -136,6 +178,7 @@ public:
 
 private:
     QRegExp anchored;
+    QSet<QString> unitWords;
 };
 
 // One pass over the text: numbers with their first unit, then the units
@@ -188,6 +231,9 @@ private:
 int spaceFollowingUnits(const QString &text, int position, UnitPass &pass, Rewriter &rewriter)
 {
     for (;;) {
+        // Both expressions begin with spacing and a prefix or unit.
+        if (!unitMayStart(text.constData(), text.size(), position, pass.first.words()))
+            return position;
         if (pass.followPrefixed.indexIn(text, position, QRegExp::CaretAtOffset) == position) {
             const QString filled = pass.followPrefixed.cap(1) + QLatin1String("&unitsp;")
                                    + pass.followPrefixed.cap(2) + pass.followPrefixed.cap(3);
@@ -315,8 +361,9 @@ UnitPasses articlePasses()
     const QString spacing = QLatin1Char('(') + QStringLiteral("\\s+|") + exponent + QLatin1Char(')');
     const QString followSpacing = QLatin1Char('(') + exponent + QStringLiteral("|\\s+)");
 
+    const QSet<QString> unitWords = strictUnitWords();
     UnitPass prefixedPass{NumberExpression(),
-                          NumberExpression(number + spacing + prefixes + strictUnits(true) + strictFollower),
+                          NumberExpression(number + spacing + prefixes + strictUnits(true) + strictFollower, unitWords),
                           true,
                           regExp(QLatin1Char('^') + followSpacing + prefixes + strictUnits(true) + strictFollower),
                           regExp(QLatin1Char('^') + followSpacing + strictUnits(true) + strictFollower),
@@ -325,7 +372,7 @@ UnitPasses articlePasses()
     prefixedPass.followAfterSymbol = true;
 
     UnitPass plainPass = prefixedPass;
-    plainPass.first = NumberExpression(number + spacing + strictUnits(false) + strictFollower);
+    plainPass.first = NumberExpression(number + spacing + strictUnits(false) + strictFollower, unitWords);
     plainPass.prefixed = false;
     plainPass.symbolInFilled = regExp(QStringLiteral("[12][09][0-9][0-9]\\)"));
     return {prefixedPass, plainPass};

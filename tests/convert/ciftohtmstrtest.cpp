@@ -38,6 +38,8 @@ private slots:
     void unpairedMarkerSuspendsUpdates();
     void fullFormatQuotesOnlyThePipelinesPictures();
     void symbolFontAsTheExpressionReads();
+    void lookBehindAndAddressesAsTheExpressionsRead_data();
+    void lookBehindAndAddressesAsTheExpressionsRead();
 
 private:
     void setUp(cifCore *layer, const QString &symbolFont = QStringLiteral("Standard Symbols l"));
@@ -196,6 +198,49 @@ void CifToHtmStrTest::symbolFontAsTheExpressionReads()
         }
         layer.symbolFont = QStringLiteral("Font s");
         QCOMPARE(layer.cifToHtmStr(value, QString(), &ok), expected);
+    }
+}
+
+void CifToHtmStrTest::lookBehindAndAddressesAsTheExpressionsRead_data()
+{
+    QTest::addColumn<QString>("behind");
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("et al. as cifToHtmStr writes it") << "<i>" << R"(\b(et)\.?\s*(al)(\.?|\b))";
+    QTest::newRow("blanks behind the tag") << R"(<i>\s*)" << R"(\bet)";
+    QTest::newRow("one letter, any run") << "a" << "x+";
+}
+
+// findreplaceRexPy decides a literal look-behind and a place inside an src or
+// href value without copying or searching back through the text before the
+// match; on any text it gives what the expressions give there.
+void CifToHtmStrTest::lookBehindAndAddressesAsTheExpressionsRead()
+{
+    QFETCH(QString, behind);
+    QFETCH(QString, expression);
+    const QStringList pieces = {" src=\"", " href=\"", "src=\"", "\tsrc=\"", " SRC=\"", "\"", "<i>", " ",
+                                "et", "al", ".", "x", "a", "="};
+    const auto endsRightBefore = [](QRegExp &rx, const QString &before) {
+        const int at = rx.lastIndexIn(before, before.size());
+        return at != -1 && at + rx.matchedLength() == before.size();
+    };
+    QRegExp rx(expression);
+    QRegExp behindRx("(" + behind + ")");
+    QRegExp attribute(R"(\s(src|href)="[^"]*)");
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = generatedText(random, pieces, 14);
+        QString expected = text;
+        int at = 0;
+        while ((at = rx.indexIn(expected, at)) != -1) {
+            const int length = rx.matchedLength();
+            const QString before = expected.left(at);
+            const QString filled = endsRightBefore(behindRx, before) || endsRightBefore(attribute, before)
+                                       ? rx.cap(0)
+                                       : QStringLiteral("<%1>").arg(rx.cap(0));
+            expected.replace(at, length, filled);
+            at += filled.size() + (length == 0 ? 1 : 0);
+        }
+        QCOMPARE(cifStringF::findreplaceRexPy(text, "(?<!" + behind + ")" + expression, "<%1>", 0), expected);
     }
 }
 

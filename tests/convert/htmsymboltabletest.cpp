@@ -67,6 +67,7 @@ private slots:
     void symbolStage_data();
     void symbolStage();
     void symbolStageAsRowAfterRow();
+    void plainRowsAsRowAfterRow();
     void onePassEqualsRowAfterRow_data();
     void onePassEqualsRowAfterRow();
 };
@@ -270,6 +271,28 @@ void HtmSymbolTableTest::symbolStageAsRowAfterRow()
         const QString text = generatedText(random, pieces, 14);
         for (bool pictures : {true, false})
             QCOMPARE(stage.applyInOrder(text, pictures), symbolStageRowAfterRow(text, pictures));
+    }
+}
+
+// A table of plain rows whose replacements make the search texts of later
+// rows, or take them apart, gives what the rows give one after another.
+void HtmSymbolTableTest::plainRowsAsRowAfterRow()
+{
+    const QList<QPair<QString, QString>> rows = {
+        {"\\<", "\\&lt;"}, {"\\&lt;b>", "\\<b>"}, {"\\%", "&#176;"}, {"ab", "\\b"},
+        {"\\b", "x\\%"},  {"&#1", "\\<"},         {"xx", ""},            {"<b>", "a"},
+    };
+    htmSymbolTable table({nullptr, 0});
+    for (const auto &row : rows)
+        table.append(row.first, Form::Plain, row.second);
+    const QStringList pieces = {"\\", "<", "&lt;", "b>", "%", "a", "b", "&#1", "76;", "x", " "};
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = generatedText(random, pieces, 14);
+        QString expected = text;
+        for (const auto &row : rows)
+            expected.replace(row.first, row.second);
+        QCOMPARE(table.applyInOrder(text, true), expected);
     }
 }
 
