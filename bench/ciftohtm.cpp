@@ -91,5 +91,5 @@ int main(int argc, char **argv)
     std::printf("  cifToHtmStr                       %7.2f ms, of which findreplaceUnits %.2f ms\n", value, units);
     std::printf("  cifToHtmStr \"fullformat\"         %7.2f ms\n", full);
     std::printf("  cifToHtmStr, 1000 short values    %7.2f ms\n", singles);
-    return markup < 20.0 && plain < 20.0 ? 0 : 1;
+    return markup < 20.0 && plain < 20.0 && value < 20.0 ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 #include <QRegExp>
 
 #include <algorithm>
-#include <bitset>
 #include <iterator>
 #include <memory>
 
@@ -65,47 +64,6 @@ const Rule italicLetters[] = {
     {"([\\[\\{\\(])([a-z])([\\[\\{\\(])", "%1<i>%2</i>%3", ""},
 };
 
-// Which runs of three small ASCII letters a text holds: letters that a text
-// lacks one run of cannot stand in it, and most name parts are absent from
-// most texts.
-class LetterTriples
-{
-public:
-    explicit LetterTriples(const QString &text)
-    {
-        const QChar *data = text.constData();
-        for (int i = 0; i + 2 < text.size(); ++i) {
-            const int key = index(data + i);
-            if (key >= 0)
-                present.set(key);
-        }
-    }
-
-    bool mayHold(const QString &letters) const
-    {
-        for (int i = 0; i + 2 < letters.size(); ++i) {
-            const int key = index(letters.constData() + i);
-            if (key >= 0 && !present.test(key))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    static int index(const QChar *three)
-    {
-        int key = 0;
-        for (int k = 0; k < 3; ++k) {
-            const ushort c = three[k].unicode();
-            if (c < 'a' || c > 'z')
-                return -1;
-            key = key * 26 + (c - 'a');
-        }
-        return key;
-    }
-
-    std::bitset<26 * 26 * 26> present;
-};
 
 // A candidate locant stays roman where its neighbours show that it is not
 // one: the text around it decides, and tells where to search again.
@@ -132,7 +90,7 @@ bool rangeEquals(const QString &text, int start, const char *expected)
 QString cifToHtm::formatChemicalNames(const QString &text)
 {
     QString result = text;
-    auto triples = std::make_unique<LetterTriples>(result);
+    auto triples = std::make_unique<textSearch::LetterTriples>(result);
     for (const char *part : nameParts) {
         const QString stem = QLatin1String(part);
         // The letters behind the first up to a choice of letters stand in
@@ -143,7 +101,7 @@ QString cifToHtm::formatChemicalNames(const QString &text)
         const QString pattern = QStringLiteral("([") + stem.at(0) + stem.at(0).toUpper() + QLatin1Char(']')
                                 + stem.mid(1) + QLatin1Char(')');
         result = findreplaceRex(result, pattern, QStringLiteral("&shy;%1&shy;"), 1);
-        triples = std::make_unique<LetterTriples>(result);
+        triples = std::make_unique<textSearch::LetterTriples>(result);
     }
     const auto apply = [&result](const Rule &rule) {
         if (textSearch::find(result, QString::fromLatin1(rule.required)) >= 0)

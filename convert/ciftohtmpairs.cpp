@@ -1,8 +1,8 @@
 #include "convert/ciftohtm.h"
 
+#include <QPair>
 #include <QRegExp>
 #include <QStringList>
-#include <QPair>
 #include <QVarLengthArray>
 #include <QVector>
 

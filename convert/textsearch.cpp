@@ -91,3 +91,39 @@ void textSearch::replaceAll(QString &text, QStringView search, QStringView repla
     out.append(text.constData() + copied, text.size() - copied);
     text = out;
 }
+
+namespace {
+
+// The number of three small ASCII letters, or -1 for other characters.
+int tripleIndex(const QChar *three)
+{
+    int key = 0;
+    for (int k = 0; k < 3; ++k) {
+        const ushort c = three[k].unicode();
+        if (c < 'a' || c > 'z')
+            return -1;
+        key = key * 26 + (c - 'a');
+    }
+    return key;
+}
+
+} // namespace
+
+textSearch::LetterTriples::LetterTriples(QStringView text)
+{
+    for (int i = 0; i + 2 < int(text.size()); ++i) {
+        const int key = tripleIndex(text.data() + i);
+        if (key >= 0)
+            present.set(key);
+    }
+}
+
+bool textSearch::LetterTriples::mayHold(QStringView letters) const
+{
+    for (int i = 0; i + 2 < int(letters.size()); ++i) {
+        const int key = tripleIndex(letters.data() + i);
+        if (key >= 0 && !present.test(key))
+            return false;
+    }
+    return true;
+}

@@ -184,15 +184,15 @@ private:
 // One pass over the text: numbers with their first unit, then the units
 // that follow directly.
 struct UnitPass {
-    NumberExpression finder; // empty: the first expression searches alone
-    NumberExpression first;  // number, spacing, [prefix,] unit
-    bool prefixed;             // the first expression captures a prefix
-    QRegExp followPrefixed;    // spacing, prefix, unit, anchored
-    QRegExp followPlain;       // spacing, unit, anchored
-    QRegExp symbolInFilled;    // chemical symbols, words and years that are no units
-    QRegExp symbolInText;      // the same in the match and the two characters after it
-    bool sentenceEnd = false;  // a number ending in "." ends a sentence
-    bool ordinals = false;     // 5th, 1st, and an infrared band marked sh
+    NumberExpression finder;  // empty: the first expression searches alone
+    NumberExpression first;   // number, spacing, [prefix,] unit
+    bool prefixed;            // the first expression captures a prefix
+    QRegExp followPrefixed;   // spacing, prefix, unit, anchored
+    QRegExp followPlain;      // spacing, unit, anchored
+    QRegExp symbolInFilled;   // chemical symbols, words and years that are no units
+    QRegExp symbolInText;     // the same in the match and the two characters after it
+    bool sentenceEnd = false; // a number ending in "." ends a sentence
+    bool ordinals = false;    // 5th, 1st, and an infrared band marked sh
     bool followAfterSymbol = false;
 };
 

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+
 // Literal search and replacement in long texts.
 class TextSearchTest : public QObject
 {
@@ -22,13 +24,15 @@ void TextSearchTest::asQString_data()
     // of the eight-character rounds and at the very end; characters beyond
     // ASCII and ones that agree with a needle character in one byte only.
     QTest::newRow("two letters") << "ab";
+    QTest::newRow("three letters and a blank") << "abc ";
     QTest::newRow("markup") << "<i>/ =\"";
     QTest::newRow("beyond ASCII") << QString("a") + QChar(0x161) + QChar(0x6100) + QChar(0x2323);
 }
 
-// The search and the replacement give what QString's own give, and the
-// search for any of a few characters what a plain scan gives, on generated
-// texts and needles.
+// The search and the replacement give what QString's own give, the search
+// for any of a few characters what a plain scan gives, and the letter
+// triples rule out exactly the needles with a run of three small letters
+// that the text lacks, on generated texts and needles.
 void TextSearchTest::asQString()
 {
     QFETCH(QString, alphabet);
@@ -53,6 +57,14 @@ void TextSearchTest::asQString()
                 ++first;
             QCOMPARE(textSearch::findAnyOf(text, characters, from), first < text.size() ? first : -1);
         }
+        const textSearch::LetterTriples triples(text);
+        bool held = true;
+        for (int i = 0; i + 2 < needle.size(); ++i) {
+            const QString three = needle.mid(i, 3);
+            const bool letters = std::all_of(three.begin(), three.end(), [](QChar c) { return c >= 'a' && c <= 'z'; });
+            held = held && (!letters || text.contains(three));
+        }
+        QCOMPARE(triples.mayHold(needle), held);
         const QString replacement = generated(6);
         QString replaced = text;
         textSearch::replaceAll(replaced, needle, replacement);
