@@ -110,6 +110,13 @@ private:
     QStringList readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
                          int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
                          RestOfLine *rest);
+    // A CIF 2.0 list or table from offset start of source: the value text
+    // (in the prefix form for target version 1) and where the text after it
+    // goes on (at -1 when the text ended). The tokens are collected only
+    // when asked for.
+    void readCompound(QTextStream *stream, const QString &source, int start, QString *valueText, RestOfLine *after,
+                      int *lineCounter, QList<zCifReport> *reports, const QString &blockName,
+                      const QString &dataName, QStringList *tokens);
     // Returns the loop's list form, names included.
     QStringList readLoopValues(const QStringList &names, QTextStream *stream, const QString &source, int start,
                                QString *text, int *next, int *lineNo, QList<zCifReport> *reports, int mode,

@@ -1,9 +1,7 @@
 // CIF 2.0 lists and tables: reads one compound value as text, so that the
-// item and loop readers keep it whole, and writes it as a CIF 1.1 text field
-// when the target version asks for CIF 1.1.
-//
-// The syntax of table entries (key, colon, value) is not checked yet: a
-// table is read like a list, and its colons stay inside the word tokens.
+// item and loop readers keep it whole, checks the list and table syntax,
+// and writes the value as a CIF 1.1 text field when the target version asks
+// for CIF 1.1.
 
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
@@ -34,6 +32,49 @@ bool reservedAt(const QString &line, int at)
            || rest.startsWith(QLatin1String("save_")) || rest.startsWith(QLatin1String("loop_"));
 }
 
+// What a table expects next. Inside a list nothing is expected.
+enum class Expect { Key, Colon, Value };
+
+// What was read, for the table rule.
+enum class Member { Quoted, TripleQuoted, TextField, ColonWord, Word, Open, Close };
+
+// The table rule: the message of a member read out of turn (empty when it
+// is in turn), and what is expected after it.
+QString tableRule(Member member, QChar bracket, Expect *expect)
+{
+    const Expect was = *expect;
+    *expect = Expect::Key;
+    if (member == Member::Open || member == Member::Close) {
+        const QString found = member == Member::Open ? QStringLiteral("new group")
+                                                     : QStringLiteral("close of group ") + bracket;
+        if (was == Expect::Colon)
+            return QStringLiteral("Expecting colon in table type - found ") + found;
+        if (was == Expect::Key && member == Member::Open)
+            return QStringLiteral("Expecting key name in table type - found new group");
+        if (was == Expect::Value && member == Member::Close)
+            return QStringLiteral("Expecting key value in table type - found close of group ") + bracket;
+        return QString();
+    }
+    if (was == Expect::Value)
+        return QString();
+    if (was == Expect::Colon && member == Member::ColonWord) {
+        *expect = Expect::Value;
+        return QString();
+    }
+    const QString kind = member == Member::Quoted         ? QStringLiteral("delimited value")
+                         : member == Member::TripleQuoted ? QStringLiteral("triple-delimited value")
+                         : member == Member::TextField    ? QStringLiteral("semicolon-delimited value")
+                                                          : QStringLiteral("non-delimited value");
+    if (was == Expect::Colon)
+        return QStringLiteral("Expecting colon in table type - found ") + kind;
+    // A quoted text is a key.
+    if (member == Member::Quoted || member == Member::TripleQuoted) {
+        *expect = Expect::Colon;
+        return QString();
+    }
+    return QStringLiteral("Expecting key name in table type - found ") + kind;
+}
+
 } // namespace
 
 QStringList zCifParser::getCompoundItemValue(QTextStream *stream, QString *currentLine, int *valueLength,
@@ -41,20 +82,54 @@ QStringList zCifParser::getCompoundItemValue(QTextStream *stream, QString *curre
                                              const QString &blockName, const QString &dataName)
 {
     Q_UNUSED(mode)
+    QStringList tokens;
+    QString valueText;
+    RestOfLine after;
+    readCompound(stream, *currentLine, 0, &valueText, &after, lineCounter, reports, blockName, dataName, &tokens);
+    *valueLength = valueText.size();
+    *currentLine = after.at >= 0 ? valueText + after.line.midRef(after.at) + QLatin1Char('\n') : valueText;
+    return tokens;
+}
+
+void zCifParser::readCompound(QTextStream *stream, const QString &source, int start, QString *valueText,
+                              RestOfLine *after, int *lineCounter, QList<zCifReport> *reports,
+                              const QString &blockName, const QString &dataName, QStringList *tokens)
+{
     const int entryLine = *lineCounter;
     auto say = [&](const char *level, const QString &message) {
         report(reports, entryLine, level, dataName, blockName, message);
     };
+    auto token = [&](const QString &text) {
+        if (tokens)
+            tokens->append(text);
+    };
 
-    QStringList tokens;
-    QString valueText;
-    QString remainder;
-    QString line = *currentLine;
-    int at = 0;
+    QString &text = *valueText;
+    text.clear();
+    *after = RestOfLine();
+    QString line = source;
+    int at = start;
     bool needLine = false;
-    int depth = 0;
+    QString groups; // the open group characters, innermost last
+    Expect expect = Expect::Key;
     QString open; // ";" or a triple quote while a member continues on later lines
     QString gathered;
+
+    // The table rule applies only while the innermost group is a table.
+    auto member = [&](Member kind, QChar bracket) {
+        if (!groups.endsWith(QLatin1Char('{'))) {
+            expect = Expect::Key;
+            return;
+        }
+        const QString message = tableRule(kind, bracket, &expect);
+        if (!message.isEmpty())
+            say("ERROR", message);
+    };
+    auto lineUsedUp = [&]() {
+        text += line.midRef(at);
+        text += QLatin1Char('\n');
+        needLine = true;
+    };
 
     for (;;) {
         if (needLine) {
@@ -65,135 +140,149 @@ QStringList zCifParser::getCompoundItemValue(QTextStream *stream, QString *curre
             needLine = false;
         }
         if (open == QLatin1String(";")) {
-            if (line.startsWith(QLatin1Char(';'))) {
-                if (gathered.endsWith(QLatin1Char('\n')))
-                    gathered.chop(1);
-                tokens.append(gathered);
-                open.clear();
-                if (!fitsAfterClose(line, 1, "[]{}"))
-                    say("ERROR", QStringLiteral("Unexpected string after closing semicolon delimiter"));
-                valueText += QLatin1Char(';');
-                at = 1;
-            } else {
-                gathered += line + QLatin1Char('\n');
-                valueText += line + QLatin1Char('\n');
-                needLine = true;
+            if (!line.startsWith(QLatin1Char(';'))) {
+                gathered += line;
+                gathered += QLatin1Char('\n');
+                lineUsedUp();
+                continue;
             }
+            if (gathered.endsWith(QLatin1Char('\n')))
+                gathered.chop(1);
+            token(gathered);
+            gathered.clear();
+            open.clear();
+            if (!fitsAfterClose(line, 1, "[]{}"))
+                say("ERROR", QStringLiteral("Unexpected string after closing semicolon delimiter"));
+            text += QLatin1Char(';');
+            at = 1;
             continue;
         }
         if (!open.isEmpty()) {
             const int close = line.indexOf(open, at);
             if (close < 0) {
-                gathered += line.midRef(at) + QLatin1Char('\n');
-                valueText += line.midRef(at) + QLatin1Char('\n');
-                needLine = true;
+                gathered += line.midRef(at);
+                gathered += QLatin1Char('\n');
+                lineUsedUp();
                 continue;
             }
             gathered += line.midRef(at, close - at);
-            tokens.append(gathered);
+            token(gathered);
+            gathered.clear();
             if (!fitsAfterClose(line, close + 3, ":]}"))
                 say("ERROR", QStringLiteral("Unexpected string after closing triple-delimiter"));
             open.clear();
-            valueText += line.midRef(at, close + 3 - at);
+            text += line.midRef(at, close + 3 - at);
             at = close + 3;
             continue;
         }
 
         const int first = firstNonSpace(line, at);
         if (first >= line.size() || line.at(first) == QLatin1Char('#')) {
-            valueText += line.midRef(at) + QLatin1Char('\n');
-            needLine = true;
+            lineUsedUp();
             continue;
         }
         if (reservedAt(line, first)) {
             // An unfinished value ends where the next data name or keyword
             // begins; that text goes back to the caller.
-            remainder = line.mid(at) + QLatin1Char('\n');
+            *after = RestOfLine{line, at};
             break;
         }
         const QChar c = line.at(first);
         if (c == QLatin1Char('[') || c == QLatin1Char('{')) {
-            tokens.append(c == QLatin1Char('[') ? ZCIF::tag_list_start : ZCIF::tag_table_start);
-            ++depth;
-            valueText += line.midRef(at, first + 1 - at);
+            member(Member::Open, c);
+            token(c == QLatin1Char('[') ? ZCIF::tag_list_start : ZCIF::tag_table_start);
+            groups += c;
+            expect = Expect::Key;
+            text += line.midRef(at, first + 1 - at);
             at = first + 1;
             continue;
         }
         if (c == QLatin1Char(']') || c == QLatin1Char('}')) {
-            tokens.append(c == QLatin1Char(']') ? ZCIF::tag_list_end : ZCIF::tag_table_end);
-            --depth;
-            valueText += line.midRef(at, first + 1 - at);
+            // The closing character alone picks the marker; a "]" may close
+            // a table and a "}" a list.
+            member(Member::Close, c);
+            token(c == QLatin1Char(']') ? ZCIF::tag_list_end : ZCIF::tag_table_end);
+            groups.chop(1);
+            expect = Expect::Key;
+            text += line.midRef(at, first + 1 - at);
             at = first + 1;
-            if (depth < 1) {
-                remainder = line.mid(at) + QLatin1Char('\n');
+            if (groups.isEmpty()) {
+                *after = RestOfLine{line, at};
                 break;
             }
             continue;
         }
         const QString triple = tripleQuoteAt(line, first);
         if (!triple.isEmpty()) {
+            member(Member::TripleQuoted, QChar());
             const int close = line.indexOf(triple, first + 3);
             if (close >= 0) {
-                tokens.append(line.mid(first + 3, close - first - 3));
+                token(line.mid(first + 3, close - first - 3));
                 if (!fitsAfterClose(line, close + 3, ":]}"))
                     say("ERROR", QStringLiteral("Unexpected string after closing triple-delimiter"));
-                valueText += line.midRef(at, close + 3 - at);
+                text += line.midRef(at, close + 3 - at);
                 at = close + 3;
             } else {
                 gathered = line.mid(first + 3) + QLatin1Char('\n');
                 open = triple;
-                valueText += line.midRef(at) + QLatin1Char('\n');
-                needLine = true;
+                lineUsedUp();
             }
             continue;
         }
         if (isQuote(c)) {
+            member(Member::Quoted, QChar());
             const int close = line.indexOf(c, first + 1);
             if (close >= 0) {
-                tokens.append(line.mid(first + 1, close - first - 1));
+                token(line.mid(first + 1, close - first - 1));
                 if (!fitsAfterClose(line, close + 1, ":[]{}"))
                     say("ERROR", QStringLiteral("Unexpected string after closing delimiter"));
-                valueText += line.midRef(at, close + 1 - at);
+                text += line.midRef(at, close + 1 - at);
                 at = close + 1;
             } else {
                 say("ERROR", QStringLiteral("Missing closing delimiter ") + c);
-                tokens.append(line.mid(at));
-                valueText += line.midRef(at) + QLatin1Char('\n');
-                needLine = true;
+                token(line.mid(at));
+                lineUsedUp();
             }
             continue;
         }
         if (line.at(at) == QLatin1Char(';')) {
+            member(Member::TextField, QChar());
             gathered = line.mid(at + 1) + QLatin1Char('\n');
             open = QStringLiteral(";");
-            valueText += line.midRef(at) + QLatin1Char('\n');
-            needLine = true;
+            lineUsedUp();
             continue;
         }
         int end = first;
         while (end < line.size() && !endsWord(line.at(end)))
             ++end;
-        tokens.append(line.mid(first, end - first));
-        valueText += line.midRef(at, end - at);
+        const bool colon = c == QLatin1Char(':');
+        const bool tableColon = colon && groups.endsWith(QLatin1Char('{')) && expect == Expect::Colon;
+        member(colon ? Member::ColonWord : Member::Word, QChar());
+        if (tableColon) {
+            // The colon between a key and its value; what follows it is
+            // read as the value.
+            token(ZCIF::tag_colon);
+            end = first + 1;
+        } else {
+            token(line.mid(first, end - first));
+        }
+        text += line.midRef(at, end - at);
         at = end;
         if (at >= line.size()) {
-            valueText += QLatin1Char('\n');
+            text += QLatin1Char('\n');
             needLine = true;
         }
     }
 
-    if (valueText.endsWith(QLatin1Char('\n')))
-        valueText.chop(1);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     if (targetVersion == 1) {
         // The CIF 1.1 text field in the "CIF2>" prefix form: every line of
         // the value keeps its text behind the prefix, so that no line of it
         // can close the field.
-        valueText.replace(QLatin1Char('\n'), QStringLiteral("\nCIF2>"));
-        valueText = QStringLiteral("\n;CIF2>\\\nCIF2>") + valueText + QStringLiteral("\n;\n");
+        text.replace(QLatin1Char('\n'), QStringLiteral("\nCIF2>"));
+        text = QStringLiteral("\n;CIF2>\\\nCIF2>") + text + QStringLiteral("\n;\n");
         say("INFO", QStringLiteral("Converted CIF2 compound value to CIF1 semicolon-delimited value"));
     }
-    *valueLength = valueText.size();
-    *lineCounter += valueText.count(QLatin1Char('\n'));
-    *currentLine = valueText + remainder;
-    return tokens;
+    *lineCounter += text.count(QLatin1Char('\n'));
 }

@@ -226,23 +226,15 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
         }
 
         if (cifVersion == 2 && (cur.at(first) == QLatin1Char('[') || cur.at(first) == QLatin1Char('{'))) {
-            QString remainder = cur.mid(at);
-            int end = -1;
-            getCompoundItemValue(stream, &remainder, &end, &reportLine, reports, mode, blockName, name);
-            value = end >= 0 ? remainder.left(end) : remainder;
+            RestOfLine after;
+            readCompound(stream, cur, at, &value, &after, &reportLine, reports, blockName, name, nullptr);
             delimiter = QStringLiteral(";");
             valueStart = oldLen;
-            valueEnd = end >= 0 ? oldLen + end : -1;
-            if (end >= 0 && rest) {
-                // What followed the value on its last line, without the line
-                // end the compound reader put after it.
-                itemText += value;
-                cur = remainder.mid(end);
-                if (cur.endsWith(QLatin1Char('\n')))
-                    cur.chop(1);
-                finishLine(0, true);
-            } else {
-                itemText += remainder;
+            valueEnd = oldLen + value.size();
+            itemText += value;
+            if (after.at >= 0) {
+                cur = after.line;
+                finishLine(after.at, true);
             }
             break;
         }

@@ -319,25 +319,15 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                 continue;
             } else if (cifVersion == 2
                        && (current.at(first) == QLatin1Char('[') || current.at(first) == QLatin1Char('{'))) {
-                QString remainder = current.mid(at);
-                int end = -1;
+                QString value;
+                RestOfLine after;
                 int counter = entryLine;
-                getCompoundItemValue(stream, &remainder, &end, &counter, reports, mode, blockName, lastName);
-                if (end < 0) {
-                    read.add(remainder, QStringLiteral(";"), textLength, remainder.size());
-                    valuesText += remainder;
-                    valuesText += QLatin1Char('\n');
-                    needLine = true;
-                    continue;
-                }
-                const QString value = remainder.left(end);
+                readCompound(stream, current, at, &value, &after, &counter, reports, blockName, lastName, nullptr);
                 read.add(value, QStringLiteral(";"), textLength, value.size());
                 valuesText += value;
-                current = remainder.mid(end);
-                if (current.endsWith(QLatin1Char('\n')))
-                    current.chop(1);
-                at = 0;
-                if (current.isEmpty()) {
+                current = after.line;
+                at = qMax(after.at, 0);
+                if (at >= current.size()) {
                     // The line keeps one line end.
                     if (!valuesText.endsWith(QLatin1Char('\n')))
                         valuesText += QLatin1Char('\n');

@@ -1,16 +1,23 @@
 // cifread: prints what the reader makes of CIF files, as a stable
-// line-oriented listing, for maintainers and tests.
+// line-oriented listing, for maintainers and tests. Each file is loaded into
+// a cif document as the program loads one.
 //
-//   cifread [--mode N] [--check 0|1|2] [--raw] [--tagged] FILE...
+//   cifread [--mode N] [--check 1|2] [--raw | --out] [--tagged] FILE...
+//
+//   --mode N   reader mode (default: 2 for a macromolecular CIF, else 1)
+//   --check 2  the correcting read (the load instruction "autocorrect")
+//   --raw      the text as the reader laid it out, set-aside values as
+//              placeholders
+//   --out      the CIF text written back (rebuilt from the blocks with
+//              --tagged), to be read again for a round trip
+//   --tagged   load the document with its tagged text
 //
 // Exit status: 0 when every file was read (whatever the reports say), 1 when
 // a file cannot be opened, 2 for bad arguments.
 
-#include "reader/cifencoding.h"
-#include "reader/zcifparser.h"
+#include "reader/cif.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 #include <QTextCodec>
 #include <QTextStream>
@@ -24,6 +31,7 @@ struct Options
     int mode = -1; // -1: 2 for a macromolecular CIF, else 1
     int check = 1;
     bool raw = false;
+    bool out = false;
     bool tagged = false;
     QStringList files;
 };
@@ -44,6 +52,8 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *err
         const QString &argument = arguments.at(k);
         if (argument == QLatin1String("--raw")) {
             options->raw = true;
+        } else if (argument == QLatin1String("--out")) {
+            options->out = true;
         } else if (argument == QLatin1String("--tagged")) {
             options->tagged = true;
         } else if (argument == QLatin1String("--mode") || argument == QLatin1String("--check")) {
@@ -53,8 +63,8 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *err
                 *error = argument + QStringLiteral(" needs a number");
                 return false;
             }
-            if (argument == QLatin1String("--check") && (value < 0 || value > 2)) {
-                *error = QStringLiteral("--check takes 0, 1 or 2");
+            if (argument == QLatin1String("--check") && (value < 1 || value > 2)) {
+                *error = QStringLiteral("--check takes 1 or 2");
                 return false;
             }
             (argument == QLatin1String("--mode") ? options->mode : options->check) = value;
@@ -65,6 +75,10 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *err
         } else {
             options->files.append(argument);
         }
+    }
+    if (options->raw && options->out) {
+        *error = QStringLiteral("--raw and --out exclude each other");
+        return false;
     }
     if (options->files.isEmpty()) {
         *error = QStringLiteral("no file given");
@@ -126,40 +140,32 @@ void printBlock(QTextStream &out, zCifBlock &block)
 
 int readFile(QTextStream &out, const QString &fileName, const Options &options)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QTextStream(stderr) << "cifread: cannot open " << fileName << ": " << file.errorString() << "\n";
+    cif document;
+    if (options.check == 2)
+        document.setOnloadInstructions(QStringLiteral("autocorrect"));
+    if (!document.loadCif(fileName, options.mode, !options.tagged)) {
+        QTextStream(stderr) << "cifread: cannot open " << fileName << "\n";
         return 1;
     }
-    QByteArray bytes = file.readAll();
-    file.close();
-    bytes.replace("\r\n", "\n");
-    bytes.replace('\r', '\n');
-
-    int mode = options.mode;
-    if (mode == -1)
-        mode = bytes.contains("_entry.id") || bytes.contains("_atom_site.id") ? 2 : 1;
-    zCifParser parser(mode, QString());
-    parser.tagging = options.tagged;
-    QTextStream stream(&bytes, QIODevice::ReadOnly);
-    CifEncoding::prepareStream(&stream, bytes);
-    QList<zCifReport> reports;
-    const QString text = parser.cifStreamToString(&stream, &reports, options.check);
-
     if (options.raw) {
-        out << text;
+        out << document.cifText;
+        return 0;
+    }
+    if (options.out) {
+        out << document.rawCif();
         return 0;
     }
     out << "file " << fileName << "\n";
-    out << "reader mode " << mode << ", check mode " << options.check << "\n";
-    out << "CIF version " << parser.cifVersion << "\n";
-    for (zCifBlock &block : parser.blocks)
+    out << "reader mode " << (options.mode == -1 ? QStringLiteral("by content") : QString::number(options.mode))
+        << ", check mode " << options.check << "\n";
+    out << "CIF version " << document.cifVersion << "\n";
+    for (zCifBlock &block : document.blocks)
         printBlock(out, block);
-    for (const zCifCachedItem &cached : qAsConst(parser.cachedItems))
+    for (const zCifCachedItem &cached : qAsConst(document.cachedItems))
         out << "set aside " << cached.dataName << " " << cached.placeholder << " (" << cached.text.size()
             << " characters)\n";
-    out << "reports " << reports.size() << "\n";
-    for (const zCifReport &report : qAsConst(reports))
+    out << "reports " << document.reports.size() << "\n";
+    for (const zCifReport &report : qAsConst(document.reports))
         out << report.line << " " << report.level << " " << orDash(report.dataName) << " "
             << orDash(report.blockName) << ": " << shown(report.message) << "\n";
     return 0;
@@ -174,7 +180,7 @@ int main(int argc, char **argv)
     QString error;
     if (!parseArguments(QCoreApplication::arguments(), &options, &error)) {
         QTextStream(stderr) << "cifread: " << error << "\n"
-                            << "usage: cifread [--mode N] [--check 0|1|2] [--raw] [--tagged] FILE...\n";
+                            << "usage: cifread [--mode N] [--check 1|2] [--raw | --out] [--tagged] FILE...\n";
         return 2;
     }
     QTextStream out(stdout);

@@ -15,6 +15,8 @@ private slots:
     void initTestCase();
     void listing();
     void raw();
+    void out_data();
+    void out();
     void exitStatus_data();
     void exitStatus();
 
@@ -59,8 +61,34 @@ void CifreadTest::listing()
 void CifreadTest::raw()
 {
     QByteArray output;
-    QCOMPARE(run({"--raw", "--check", "0", "--mode", "0", sample}, &output), 0);
+    QCOMPARE(run({"--raw", "--mode", "0", sample}, &output), 0);
     QCOMPARE(output, QByteArray("data_a\n_x 'a b'\n_t\n;\nline1\nline2\n;\nloop_ _n _v 1 2 3\n"));
+}
+
+void CifreadTest::out_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("as loaded") << QStringList() << QByteArray("data_h\nloop_ _refln_index_h 1 2\n_x caf\\'e\n");
+    QTest::newRow("rebuilt") << QStringList{"--tagged"}
+                             << QByteArray("\ndata_h\nloop_ _refln_index_h 1 2\n_x caf\\'e\n");
+}
+
+void CifreadTest::out()
+{
+    // The values set aside while reading are written back in place.
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, written);
+    const QString path = dir.filePath("hkl.cif");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("data_h\nloop_ _refln_index_h 1 2\n_x caf\xc3\xa9\n");
+    file.close();
+    QByteArray output;
+    QCOMPARE(run(QStringList{"--out", "--mode", "0"} + options + QStringList{path}, &output), 0);
+    QCOMPARE(output, written);
+    QCOMPARE(run({"--raw", "--mode", "0", path}, &output), 0);
+    QVERIFY(!output.contains("1 2"));
 }
 
 void CifreadTest::exitStatus_data()
@@ -70,6 +98,8 @@ void CifreadTest::exitStatus_data()
     QTest::newRow("no file") << QStringList() << 2;
     QTest::newRow("unknown option") << QStringList{"--fast", "x.cif"} << 2;
     QTest::newRow("check mode out of range") << QStringList{"--check", "3", "x.cif"} << 2;
+    QTest::newRow("no reading without checks") << QStringList{"--check", "0", "x.cif"} << 2;
+    QTest::newRow("raw and out together") << QStringList{"--raw", "--out", "x.cif"} << 2;
     QTest::newRow("mode without a number") << QStringList{"--mode", "x.cif"} << 2;
     QTest::newRow("file that cannot be opened") << QStringList{"--mode", "0", "/no/such/file.cif"} << 1;
 }
