@@ -31,7 +31,8 @@ test: build
 		ctest --output-on-failure --parallel $(JOBS)
 
 bench: build
-	@for b in $(BUILD_DIR)/bin/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || true; done
+	@for b in $(BUILD_DIR)/bin/bench_*; do \
+		[ -x "$$b" ] && echo "== $$b" && QT_QPA_PLATFORM=offscreen "$$b" || true; done
 
 clean:
 	rm -rf $(BUILD_DIR)
