@@ -29,6 +29,7 @@ void CifeditLexvetTest::outcomes_data()
     QTest::newRow("quoted CIF text is shown as text") << "data_x\n_a '<b>x</b>' # lexvet-error\n" << true << false
                                                       << "&lt;b&gt;x&lt;/b&gt;";
     QTest::newRow("checker missing") << "missing" << false << true << "LEXVET failed to start";
+    QTest::newRow("checker fails without output") << "data_x\n# lexvet-crash\n" << false << true << "LEXVET failed";
     QTest::newRow("time-out") << "data_x\n# lexvet-sleep\n" << false << true << "LEXVET error: process timed out";
 }
 
