@@ -5,7 +5,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 SAMPLE ?= examples/sample.cif
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test bench fuzz clean
 
 all: build
 
@@ -33,6 +33,17 @@ test: build
 bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do \
 		[ -x "$$b" ] && echo "== $$b" && QT_QPA_PLATFORM=offscreen "$$b" || true; done
+
+# The reader's fuzzer (clang with libFuzzer) in a build folder of its own,
+# run for FUZZ_SECONDS on a corpus seeded from ../shared/fixtures; `make test`
+# neither builds nor needs it.
+FUZZ_SECONDS ?= 600
+FUZZ_BUILD_DIR ?= build-fuzz
+
+fuzz:
+	cmake -S fuzz -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS)
+	fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/fuzz_reader $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR)

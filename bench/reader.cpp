@@ -1,12 +1,16 @@
 // Reader benchmark: reads a generated 20 MB small-molecule CIF (atom-site
 // and geometry loops of 100 000 rows each and a long text field) in check
-// mode 0 and in check mode 1 with the core dictionaries loaded, and loads
-// the macromolecular dictionary. Prints MB/s and peak memory.
+// mode 0 and in check mode 1 with the core dictionaries loaded, loads it
+// into a document and writes it back (as loaded, and rebuilt from its
+// tagged text), reads a generated CIF 2.0 file of large nested lists, and
+// loads the macromolecular dictionary. Prints MB/s and peak memory.
 //
 //   bench_reader                 all runs, each in a process of its own
-//   bench_reader --run KIND FILE one run (KIND: mode0, mode1, mode1-shared)
+//   bench_reader --run KIND FILE one run (KIND: mode0, mode1, mode1-shared,
+//                                roundtrip, roundtrip-tagged, lists0, lists1)
 //   bench_reader --write FILE    writes the generated CIF, for profiling
 
+#include "reader/cif.h"
 #include "reader/cifencoding.h"
 #include "reader/zcifparser.h"
 
@@ -69,23 +73,72 @@ QByteArray generate()
     return text;
 }
 
+// A CIF 2.0 file of about 20 MB: one list of 100 000 nested lists and
+// tables over as many lines, and a loop whose values are nested lists.
+QByteArray generateLists()
+{
+    QByteArray text;
+    text.reserve(21 * 1024 * 1024);
+    text += "#\\#CIF_2.0\ndata_lists\n_pd_calc_component_list [\n";
+    for (int k = 0; k < 100000; ++k)
+        text += "  [" + QByteArray::number(k) + " 0." + QByteArray::number(10000 + k % 89999) + " [1 2 3] {'x':"
+                + QByteArray::number(k % 7) + " 'y':[4 5]} 'label " + QByteArray::number(k) + "']\n";
+    text += "]\nloop_\n_pd_calc_point_id\n_pd_calc_intensity_list\n";
+    while (text.size() < 20 * 1000 * 1000) {
+        const QByteArray k = QByteArray::number(text.size() % 99991);
+        text += k + " [[" + k + ".1 " + k + ".2] [3.0(2) 4.5] {'sigma':[0.1 0.2]}]\n";
+    }
+    return text;
+}
+
+// The document load and write of the round trip; the text written is
+// handed back so that it is not optimised away.
+QString loadAndWrite(const QString &fileName, bool untagged, QString *peakNote)
+{
+    cif document;
+    document.loadCif(fileName, 1, untagged);
+    *peakNote = QString::number(document.reports.size()) + QStringLiteral(" reports, ")
+                + QString::number(document.cachedItems.size()) + QStringLiteral(" set aside");
+    return document.rawCif();
+}
+
+int roundTrip(const QString &kind, const QString &fileName, double megabytes)
+{
+    const qint64 before = memory("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    QString note;
+    const QString written = loadAndWrite(fileName, kind == QLatin1String("roundtrip"), &note);
+    const qint64 elapsed = timer.elapsed();
+    const qint64 peak = memory("VmHWM:");
+    std::printf("%-16s %5.1f MB loaded (reader mode 1) and %5.1f MB written in %5lld ms: %5.1f MB/s; memory: peak "
+                "%5.1f MB, the round trip's own %5.1f MB = %4.1f x file; %s\n",
+                qPrintable(kind), megabytes, written.size() / 1.0e6, elapsed, megabytes / (elapsed / 1000.0),
+                peak / 1.0e6, (peak - before) / 1.0e6, (peak - before) / 1.0e6 / megabytes, qPrintable(note));
+    return written.isEmpty() ? 1 : 0;
+}
+
 int runOne(const QString &kind, const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return 1;
     const double megabytes = file.size() / 1.0e6;
+    if (kind.startsWith(QLatin1String("roundtrip")))
+        return roundTrip(kind, fileName, megabytes);
     // The reader reads the file through a stream, decoded by the rule of
     // CifEncoding.
     QTextCodec *codec = QTextCodec::codecForMib(CifEncoding::isValidUtf8(&file) ? 106 : 4);
 
     QElapsedTimer timer;
     timer.start();
-    zCifParser parser(kind == QLatin1String("mode1") ? 1 : 0, QString());
+    const bool withDictionaries = kind == QLatin1String("mode1") || kind == QLatin1String("lists1");
+    const int checkMode = kind == QLatin1String("mode0") || kind == QLatin1String("lists0") ? 0 : 1;
+    zCifParser parser(withDictionaries ? 1 : 0, QString());
     if (kind == QLatin1String("mode1-shared")) {
         const QString core = QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/dic/ddl1/cif_core.dic");
         if (!parser.loadDictionary(core)) {
-            std::printf("%-13s skipped: %s not found\n", qPrintable(kind), qPrintable(core));
+            std::printf("%-16s skipped: %s not found\n", qPrintable(kind), qPrintable(core));
             return 0;
         }
     }
@@ -96,7 +149,7 @@ int runOne(const QString &kind, const QString &fileName)
     stream.setAutoDetectUnicode(false);
     stream.setCodec(codec);
     QList<zCifReport> reports;
-    const QString text = parser.cifStreamToString(&stream, &reports, kind == QLatin1String("mode0") ? 0 : 1);
+    const QString text = parser.cifStreamToString(&stream, &reports, checkMode);
     const qint64 elapsed = timer.elapsed();
     const qint64 peak = memory("VmHWM:");
 
@@ -107,7 +160,7 @@ int runOne(const QString &kind, const QString &fileName)
     }
     // The program's libraries take their share before the read begins; the
     // read's own share is what it added to that.
-    std::printf("%-13s %5.1f MB in %5lld ms: %5.1f MB/s; memory: %5.1f MB at the start of the read, peak %5.1f MB, "
+    std::printf("%-16s %5.1f MB in %5lld ms: %5.1f MB/s; memory: %5.1f MB at the start of the read, peak %5.1f MB, "
                 "the read's own %5.1f MB = %4.1f x file; %d loop entries, %d reports, dictionary %lld ms\n",
                 qPrintable(kind), megabytes, elapsed, megabytes / (elapsed / 1000.0), before / 1.0e6, peak / 1.0e6,
                 (peak - before) / 1.0e6, (peak - before) / 1.0e6 / megabytes, values, int(reports.size()), setUp);
@@ -145,18 +198,21 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const bool writeOnly = arguments.size() == 3 && arguments.at(1) == QLatin1String("--write");
     const QString fileName = writeOnly ? arguments.at(2) : dir.filePath(QStringLiteral("bench.cif"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(generate()) < 0)
-        return 1;
-    file.close();
-    if (writeOnly)
-        return 0;
+    const QString listsName = dir.filePath(QStringLiteral("lists.cif"));
+    for (const auto &output : {qMakePair(fileName, generate()), qMakePair(listsName, generateLists())}) {
+        QFile file(output.first);
+        if (!file.open(QIODevice::WriteOnly) || file.write(output.second) < 0)
+            return 1;
+        if (writeOnly)
+            return 0;
+    }
 
     // Each run in a process of its own, so that each peak is its own.
-    for (const char *kind : {"mode0", "mode1", "mode1-shared"}) {
+    for (const char *kind : {"mode0", "mode1", "mode1-shared", "roundtrip", "roundtrip-tagged", "lists0", "lists1"}) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(QCoreApplication::applicationFilePath(), {"--run", kind, fileName});
+        run.start(QCoreApplication::applicationFilePath(),
+                  {"--run", kind, QByteArray(kind).startsWith("lists") ? listsName : fileName});
         run.waitForFinished(-1);
     }
     dictionaryLoad();

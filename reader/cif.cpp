@@ -7,6 +7,7 @@
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTextStream>
 
@@ -23,6 +24,53 @@ int markedName(const QString &skeleton, const QString &name, int from)
             return at;
     }
     return -1;
+}
+
+// What loading needs to know of a file before it is read, found by reading
+// it in pieces: whether it has a carriage return, and whether it mentions
+// the macromolecular names anywhere.
+struct FileFacts
+{
+    bool carriageReturns = false;
+    bool macromolecular = false;
+};
+
+FileFacts scan(QIODevice *file)
+{
+    FileFacts facts;
+    QByteArray carried;
+    while (!file->atEnd()) {
+        const QByteArray piece = carried + file->read(1 << 20);
+        facts.carriageReturns = facts.carriageReturns || piece.contains('\r');
+        facts.macromolecular =
+            facts.macromolecular || piece.contains("_entry.id") || piece.contains("_atom_site.id");
+        // A name that a piece cuts off is found in the next.
+        carried = piece.right(12);
+    }
+    file->seek(0);
+    return facts;
+}
+
+// Appends a tagged text as CIF text. Most tagged texts hold no character
+// outside ASCII but their markers: those are dropped on the way, so that a
+// large document is not converted into a copy of itself first. From the
+// first other character on, the whole conversion takes over.
+void appendAsCifText(QString *out, const QString &text)
+{
+    const QChar *characters = text.constData();
+    int copied = 0;
+    for (int k = 0; k < text.size(); ++k) {
+        const ushort c = characters[k].unicode();
+        if ((c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        *out += text.midRef(copied, k - copied);
+        if (c < ZCIF::tag_db.at(0).unicode() || c > 0xF8FF) {
+            *out += CIF_UNICODE::uniToCifText(text.mid(k));
+            return;
+        }
+        copied = k + 1;
+    }
+    *out += text.midRef(copied);
 }
 
 } // namespace
@@ -66,16 +114,27 @@ bool cif::loadCif(const QString &fileName, const int &mode, const bool &untagged
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray bytes = file.readAll();
-    file.close();
-    bytes.replace("\r\n", "\n");
-    bytes.replace('\r', '\n');
+    const FileFacts facts = scan(&file);
+    const int readerMode = mode == -1 ? (facts.macromolecular ? 2 : 1) : mode;
 
-    int readerMode = mode;
-    if (readerMode == -1)
-        readerMode = bytes.contains("_entry.id") || bytes.contains("_atom_site.id") ? 2 : 1;
-    QTextStream stream(&bytes, QIODevice::ReadOnly);
-    CifEncoding::prepareStream(&stream, bytes);
+    // Line ends of CR LF and of CR alone become LF, which the stream reads
+    // as line ends; a file whose lines end in LF alone is read from the disk
+    // as it is, so that its bytes are not held beside the text made of them.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QTextStream stream;
+    if (facts.carriageReturns) {
+        bytes = file.readAll();
+        file.close();
+        bytes.replace("\r\n", "\n");
+        bytes.replace('\r', '\n');
+        buffer.open(QIODevice::ReadOnly);
+        stream.setDevice(&buffer);
+        CifEncoding::prepareStream(&stream, bytes);
+    } else {
+        stream.setDevice(&file);
+        CifEncoding::prepareStream(&stream, &file);
+    }
 
     zCifParser parser(readerMode, QString());
     // Before tagging is switched on, so that dictionaries are read without
@@ -113,19 +172,25 @@ bool cif::loadCif(const QString &fileName, const int &mode, const bool &untagged
 QString cif::rawCif()
 {
     if (tagged && !skeletonText.isEmpty()) {
+        // The text loaded is replaced: it goes before the new one is made.
+        cifText.clear();
         const QVector<int> places = placeholders();
-        QString rebuilt;
+        int length = skeletonText.size();
+        for (const zCifBlock &block : qAsConst(blocks))
+            length += block.blockText.size();
+        cifText.reserve(length);
+        // Each piece converts on its own: every block text begins with its
+        // header and ends with a line end, so no conversion reaches across.
         int copied = 0;
         for (int k = 0; k < blocks.size(); ++k) {
             if (places.at(k) < 0)
                 continue;
-            rebuilt += skeletonText.midRef(copied, places.at(k) - copied);
-            rebuilt += blocks.at(k).blockText;
+            appendAsCifText(&cifText, skeletonText.mid(copied, places.at(k) - copied));
+            appendAsCifText(&cifText, blocks.at(k).blockText);
             // The marked name goes, with the one white-space character after it.
             copied = qMin(skeletonText.size(), places.at(k) + ZCIF::tag_db.size() + blocks.at(k).name.size() + 1);
         }
-        rebuilt += skeletonText.midRef(copied);
-        cifText = CIF_UNICODE::uniToCifText(rebuilt);
+        appendAsCifText(&cifText, skeletonText.mid(copied));
         return restoreSetAside(cifText, true);
     }
     const bool asCifText = targetVersion == 1 || (targetVersion == 0 && cifVersion == 1);

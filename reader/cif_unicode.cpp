@@ -106,6 +106,26 @@ const CharacterTable &symbolTable()
     return table;
 }
 
+// Every row replaces a character outside ASCII: runs of ASCII are copied
+// as they are, and only the characters beyond are looked up.
+QString applyBeyondAscii(const CharacterTable &table, const QString &text)
+{
+    QString result;
+    int copied = 0;
+    const QChar *characters = text.constData();
+    for (int k = 0; k < text.size(); ++k) {
+        if (characters[k].unicode() < 0x80)
+            continue;
+        result += text.midRef(copied, k - copied);
+        result += table.apply(QString(characters[k]));
+        copied = k + 1;
+    }
+    if (copied == 0)
+        return text;
+    result += text.midRef(copied);
+    return result;
+}
+
 } // namespace
 
 QString CIF_UNICODE::uniToCifText(const QString &text)
@@ -113,50 +133,57 @@ QString CIF_UNICODE::uniToCifText(const QString &text)
     // Most CIF text is ASCII from its start: the steps change nothing there,
     // and a whole CIF written back need not pass through them.
     int plain = 0;
+    const QChar *characters = text.constData();
     while (plain < text.size()) {
-        const ushort c = text.at(plain).unicode();
+        const ushort c = characters[plain].unicode();
         if ((c < 0x20 || c > 0x7E) && c != '\t' && c != '\n' && c != '\r')
             break;
         ++plain;
     }
     if (plain == text.size())
         return text;
-    const QString rest = text.mid(plain);
-    return text.left(plain)
-           + uniToCifEnts(uniToCifSymbolsSpec(
-               uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(rest))))));
+    return uniToCifEnts(
+        uniToCifSymbolsSpec(uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(text))))));
 }
 
 QString CIF_UNICODE::uniToCifClean(const QString &text)
 {
     QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (!deleted(c.unicode()))
-            result.append(c);
+    int copied = 0;
+    const QChar *characters = text.constData();
+    for (int k = 0; k < text.size(); ++k) {
+        if (!deleted(characters[k].unicode()))
+            continue;
+        result += text.midRef(copied, k - copied);
+        copied = k + 1;
     }
+    if (copied == 0)
+        return text;
+    result += text.midRef(copied);
     return result;
 }
 
 QString CIF_UNICODE::uniToCifAccentsUC(const QString &text)
 {
-    return accentTable(true).apply(text);
+    return applyBeyondAscii(accentTable(true), text);
 }
 
 QString CIF_UNICODE::uniToCifAccentsLC(const QString &text)
 {
-    return accentTable(false).apply(text);
+    return applyBeyondAscii(accentTable(false), text);
 }
 
 QString CIF_UNICODE::uniToCifSymbolsGrk(const QString &text)
 {
-    return greekTable().apply(text);
+    return applyBeyondAscii(greekTable(), text);
 }
 
 QString CIF_UNICODE::uniToCifSymbolsSpec(const QString &text)
 {
     // Three middle dots in a row are an ellipsis, counted from the left;
     // a dot left over is a centred dot.
+    if (!text.contains(QChar(middleDot)))
+        return applyBeyondAscii(symbolTable(), text);
     QString dots;
     dots.reserve(text.size());
     for (int k = 0; k < text.size();) {
@@ -174,18 +201,23 @@ QString CIF_UNICODE::uniToCifSymbolsSpec(const QString &text)
         for (int single = 0; single < run % 3; ++single)
             dots += QStringLiteral("\\\\cdot");
     }
-    return symbolTable().apply(dots);
+    return applyBeyondAscii(symbolTable(), dots);
 }
 
 QString CIF_UNICODE::uniToCifEnts(const QString &text)
 {
     QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (keptAsItIs(c))
-            result.append(c);
-        else
-            result += QStringLiteral("\\#") + QString::number(c.unicode()) + QLatin1Char(';');
+    int copied = 0;
+    const QChar *characters = text.constData();
+    for (int k = 0; k < text.size(); ++k) {
+        if (keptAsItIs(characters[k]))
+            continue;
+        result += text.midRef(copied, k - copied);
+        result += QStringLiteral("\\#") + QString::number(characters[k].unicode()) + QLatin1Char(';');
+        copied = k + 1;
     }
+    if (copied == 0)
+        return text;
+    result += text.midRef(copied);
     return result;
 }

@@ -86,6 +86,12 @@ void CifEncoding::prepareStream(QTextStream *stream, const QByteArray &bytes)
     stream->setCodec(codecFor(bytes));
 }
 
+void CifEncoding::prepareStream(QTextStream *stream, QIODevice *device)
+{
+    stream->setAutoDetectUnicode(false);
+    stream->setCodec(QTextCodec::codecForMib(isValidUtf8(device) ? 106 : 4));
+}
+
 QString CifEncoding::decode(const QByteArray &bytes)
 {
     return codecFor(bytes)->toUnicode(bytes);

@@ -26,6 +26,8 @@ QTextCodec *codecFor(const QByteArray &bytes);
 // byte-order-mark detection, which could otherwise read Latin-1 bytes that
 // happen to start like a UTF-16 mark as UTF-16.
 void prepareStream(QTextStream *stream, const QByteArray &bytes);
+// The same for a stream that reads the device (a file, from its start).
+void prepareStream(QTextStream *stream, QIODevice *device);
 
 QString decode(const QByteArray &bytes);
 

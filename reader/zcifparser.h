@@ -93,6 +93,12 @@ public:
     QString skeletonText;
 
 private:
+    // The block that takes the items being read: the last block, or after
+    // the end of a save frame the data block that holds the frame; null
+    // before the first block.
+    zCifBlock *blockBeingRead();
+    int readingBlock = -1;
+
     // What is left of the last line a reader read (from offset at; -1 for
     // nothing). While the stream parser reads, the readers hand it back this
     // way instead of appending it to the text they consumed, so that a line

@@ -9,6 +9,8 @@
 
 #include <QTextStream>
 
+#include <cstring>
+
 using namespace ZCifScan;
 
 namespace {
@@ -22,14 +24,23 @@ bool endsWord(QChar c)
 // After a closing delimiter only these may follow at once.
 bool fitsAfterClose(const QString &line, int at, const char *allowed)
 {
-    return at >= line.size() || line.at(at).isSpace() || QByteArray(allowed).contains(line.at(at).toLatin1());
+    if (at >= line.size() || line.at(at).isSpace())
+        return true;
+    const ushort c = line.at(at).unicode();
+    return c < 0x80 && std::strchr(allowed, int(c)) != nullptr;
 }
 
+// A data name or one of the reserved words data_, save_ and loop_, written
+// in small letters.
 bool reservedAt(const QString &line, int at)
 {
-    const QStringRef rest = line.midRef(at);
-    return rest.startsWith(QLatin1Char('_')) || rest.startsWith(QLatin1String("data_"))
-           || rest.startsWith(QLatin1String("save_")) || rest.startsWith(QLatin1String("loop_"));
+    const ushort c = line.at(at).unicode();
+    if (c == '_')
+        return true;
+    if (c != 'd' && c != 's' && c != 'l')
+        return false;
+    const QStringRef word = line.midRef(at, 5);
+    return word == QLatin1String("data_") || word == QLatin1String("save_") || word == QLatin1String("loop_");
 }
 
 // What a table expects next. Inside a list nothing is expected.
@@ -99,9 +110,11 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
     auto say = [&](const char *level, const QString &message) {
         report(reports, entryLine, level, dataName, blockName, message);
     };
-    auto token = [&](const QString &text) {
+    // The tokens (and the text-field and triple-quoted members they need)
+    // are made only for a caller who wants them.
+    auto token = [&](const QStringRef &text) {
         if (tokens)
-            tokens->append(text);
+            tokens->append(text.toString());
     };
 
     QString &text = *valueText;
@@ -109,6 +122,7 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
     *after = RestOfLine();
     QString line = source;
     int at = start;
+    int from = start; // what is consumed of the line from here on goes into the value text
     bool needLine = false;
     QString groups; // the open group characters, innermost last
     Expect expect = Expect::Key;
@@ -125,8 +139,15 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
         if (!message.isEmpty())
             say("ERROR", message);
     };
+    auto gather = [&](const QStringRef &part, bool lineEnd) {
+        if (!tokens)
+            return;
+        gathered += part;
+        if (lineEnd)
+            gathered += QLatin1Char('\n');
+    };
     auto lineUsedUp = [&]() {
-        text += line.midRef(at);
+        text += line.midRef(from);
         text += QLatin1Char('\n');
         needLine = true;
     };
@@ -137,41 +158,38 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
             if (line.isNull())
                 break;
             at = 0;
+            from = 0;
             needLine = false;
         }
         if (open == QLatin1String(";")) {
             if (!line.startsWith(QLatin1Char(';'))) {
-                gathered += line;
-                gathered += QLatin1Char('\n');
+                gather(QStringRef(&line), true);
                 lineUsedUp();
                 continue;
             }
             if (gathered.endsWith(QLatin1Char('\n')))
                 gathered.chop(1);
-            token(gathered);
+            token(QStringRef(&gathered));
             gathered.clear();
             open.clear();
             if (!fitsAfterClose(line, 1, "[]{}"))
                 say("ERROR", QStringLiteral("Unexpected string after closing semicolon delimiter"));
-            text += QLatin1Char(';');
             at = 1;
             continue;
         }
         if (!open.isEmpty()) {
             const int close = line.indexOf(open, at);
             if (close < 0) {
-                gathered += line.midRef(at);
-                gathered += QLatin1Char('\n');
+                gather(line.midRef(at), true);
                 lineUsedUp();
                 continue;
             }
-            gathered += line.midRef(at, close - at);
-            token(gathered);
+            gather(line.midRef(at, close - at), false);
+            token(QStringRef(&gathered));
             gathered.clear();
             if (!fitsAfterClose(line, close + 3, ":]}"))
                 say("ERROR", QStringLiteral("Unexpected string after closing triple-delimiter"));
             open.clear();
-            text += line.midRef(at, close + 3 - at);
             at = close + 3;
             continue;
         }
@@ -184,16 +202,16 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
         if (reservedAt(line, first)) {
             // An unfinished value ends where the next data name or keyword
             // begins; that text goes back to the caller.
+            text += line.midRef(from, at - from);
             *after = RestOfLine{line, at};
             break;
         }
         const QChar c = line.at(first);
         if (c == QLatin1Char('[') || c == QLatin1Char('{')) {
             member(Member::Open, c);
-            token(c == QLatin1Char('[') ? ZCIF::tag_list_start : ZCIF::tag_table_start);
+            token(QStringRef(c == QLatin1Char('[') ? &ZCIF::tag_list_start : &ZCIF::tag_table_start));
             groups += c;
             expect = Expect::Key;
-            text += line.midRef(at, first + 1 - at);
             at = first + 1;
             continue;
         }
@@ -201,12 +219,12 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
             // The closing character alone picks the marker; a "]" may close
             // a table and a "}" a list.
             member(Member::Close, c);
-            token(c == QLatin1Char(']') ? ZCIF::tag_list_end : ZCIF::tag_table_end);
+            token(QStringRef(c == QLatin1Char(']') ? &ZCIF::tag_list_end : &ZCIF::tag_table_end));
             groups.chop(1);
             expect = Expect::Key;
-            text += line.midRef(at, first + 1 - at);
             at = first + 1;
             if (groups.isEmpty()) {
+                text += line.midRef(from, at - from);
                 *after = RestOfLine{line, at};
                 break;
             }
@@ -217,13 +235,13 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
             member(Member::TripleQuoted, QChar());
             const int close = line.indexOf(triple, first + 3);
             if (close >= 0) {
-                token(line.mid(first + 3, close - first - 3));
+                token(line.midRef(first + 3, close - first - 3));
                 if (!fitsAfterClose(line, close + 3, ":]}"))
                     say("ERROR", QStringLiteral("Unexpected string after closing triple-delimiter"));
-                text += line.midRef(at, close + 3 - at);
                 at = close + 3;
             } else {
-                gathered = line.mid(first + 3) + QLatin1Char('\n');
+                gathered.clear();
+                gather(line.midRef(first + 3), true);
                 open = triple;
                 lineUsedUp();
             }
@@ -233,21 +251,21 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
             member(Member::Quoted, QChar());
             const int close = line.indexOf(c, first + 1);
             if (close >= 0) {
-                token(line.mid(first + 1, close - first - 1));
+                token(line.midRef(first + 1, close - first - 1));
                 if (!fitsAfterClose(line, close + 1, ":[]{}"))
                     say("ERROR", QStringLiteral("Unexpected string after closing delimiter"));
-                text += line.midRef(at, close + 1 - at);
                 at = close + 1;
             } else {
                 say("ERROR", QStringLiteral("Missing closing delimiter ") + c);
-                token(line.mid(at));
+                token(line.midRef(at));
                 lineUsedUp();
             }
             continue;
         }
         if (line.at(at) == QLatin1Char(';')) {
             member(Member::TextField, QChar());
-            gathered = line.mid(at + 1) + QLatin1Char('\n');
+            gathered.clear();
+            gather(line.midRef(at + 1), true);
             open = QStringLiteral(";");
             lineUsedUp();
             continue;
@@ -261,17 +279,14 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
         if (tableColon) {
             // The colon between a key and its value; what follows it is
             // read as the value.
-            token(ZCIF::tag_colon);
+            token(QStringRef(&ZCIF::tag_colon));
             end = first + 1;
         } else {
-            token(line.mid(first, end - first));
+            token(line.midRef(first, end - first));
         }
-        text += line.midRef(at, end - at);
         at = end;
-        if (at >= line.size()) {
-            text += QLatin1Char('\n');
-            needLine = true;
-        }
+        if (at >= line.size())
+            lineUsedUp();
     }
 
     if (text.endsWith(QLatin1Char('\n')))
@@ -279,10 +294,26 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
     if (targetVersion == 1) {
         // The CIF 1.1 text field in the "CIF2>" prefix form: every line of
         // the value keeps its text behind the prefix, so that no line of it
-        // can close the field.
-        text.replace(QLatin1Char('\n'), QStringLiteral("\nCIF2>"));
-        text = QStringLiteral("\n;CIF2>\\\nCIF2>") + text + QStringLiteral("\n;\n");
+        // can close the field. Made to its exact size: a large file holds a
+        // value like this for every list.
+        const QString prefix = QStringLiteral("CIF2>");
+        QString field;
+        field.reserve(text.size() + prefix.size() * text.count(QLatin1Char('\n')) + 17);
+        field += QStringLiteral("\n;CIF2>\\\n");
+        int copied = 0;
+        for (int lineEnd = text.indexOf(QLatin1Char('\n')); lineEnd >= 0;
+             lineEnd = text.indexOf(QLatin1Char('\n'), copied)) {
+            field += prefix;
+            field += text.midRef(copied, lineEnd + 1 - copied);
+            copied = lineEnd + 1;
+        }
+        field += prefix;
+        field += text.midRef(copied);
+        field += QStringLiteral("\n;\n");
+        text.swap(field);
         say("INFO", QStringLiteral("Converted CIF2 compound value to CIF1 semicolon-delimited value"));
+    } else if (text.capacity() > text.size() + 64) {
+        text.squeeze();
     }
     *lineCounter += text.count(QLatin1Char('\n'));
 }

@@ -263,8 +263,8 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
         itemText.chop(1);
     const QString lower = name.toLower();
     const bool removed = mode > 0 && removedByRules(name);
-    if (lower == QLatin1String("_shelx_hkl_file") && !blocks.isEmpty())
-        blocks.last().reflections = true;
+    if (lower == QLatin1String("_shelx_hkl_file") && blockBeingRead())
+        blockBeingRead()->reflections = true;
 
     if (mode > 0 && !removed && cacheList.contains(name, Qt::CaseInsensitive) && valueStart >= 0
         && valueStart < valueEnd) {
@@ -313,7 +313,7 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
         }
     }
 
-    if (!removed && !blocks.isEmpty() && blocks.last().items.contains(lower))
+    if (!removed && blockBeingRead() && blockBeingRead()->items.contains(lower))
         say("ERROR", QStringLiteral("Duplicate data name ") + name);
 
     if (removed) {

@@ -134,8 +134,8 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
         valuesText.prepend(loopText);
         loopText = std::move(valuesText);
         stored = true;
-        if (reflectionLoop && form.size() - 1 - names.size() > names.size() && !blocks.isEmpty())
-            blocks.last().reflections = true;
+        if (reflectionLoop && form.size() - 1 - names.size() > names.size() && blockBeingRead())
+            blockBeingRead()->reflections = true;
         valuesRead = true;
         break;
     }

@@ -397,7 +397,7 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
             if (!dictionary.contains(name) && !aliases.contains(name) && !dictionaryException(name))
                 report(reports, entryLine, "WARNING", name, blockName,
                        QStringLiteral("Looped data name ") + name + QStringLiteral(" not in loaded dictionaries"));
-            if (!blocks.isEmpty() && blocks.last().items.contains(name))
+            if (blockBeingRead() && blockBeingRead()->items.contains(name))
                 report(reports, entryLine, "ERROR", name, blockName,
                        QStringLiteral("Duplicate data name ") + name + looped);
         }

@@ -77,11 +77,17 @@ void releaseFreedMemory()
 
 } // namespace
 
+zCifBlock *zCifParser::blockBeingRead()
+{
+    return readingBlock >= 0 && readingBlock < blocks.size() ? &blocks[readingBlock] : nullptr;
+}
+
 QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *reports, const int &mode)
 {
     skeletonText.clear();
     cachedItems.clear();
     blocks.clear();
+    readingBlock = -1;
 
     QString text;
     const int expected = expectedLength(stream);
@@ -89,6 +95,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         text.reserve(expected + expected / 32 + 256);
 
     int blockStart = 0; // where the current block's text begins in text
+    int dataBlock = 0;  // the last data block, which holds the save frames after it
     QString blockName;
     QString dataName;
     int lineCounter = 1;
@@ -128,11 +135,14 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                        QStringLiteral("Unexpected string before first data block"));
         } else if (blank) {
         } else if (hasKeywordAt(source, first, "data_") || hasKeywordAt(source, first, "save_")) {
-            // "save_" alone ends a save frame: the line passes through and the
-            // items after it still belong to the frame's block.
             header = source.midRef(first, nextSpace(source, first) - first).compare(QLatin1String("save_"),
                                                                                      Qt::CaseInsensitive)
                      != 0;
+            // "save_" alone ends a save frame: the line passes through, and
+            // the items after it belong to the data block that holds the
+            // frame again.
+            if (!header)
+                readingBlock = dataBlock;
         } else if (hasKeywordAt(source, first, "loop_")) {
             wholeLine = false;
             const int start = text.size() + first - at;
@@ -141,7 +151,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             bool isNumber = false;
             const int count = list.isEmpty() ? 0 : list.first().toInt(&isNumber);
             if (isNumber && count > 0 && count < list.size()) {
-                zCifBlock &block = blocks.last();
+                zCifBlock &block = blocks[readingBlock];
                 const int index = block.loops.size();
                 QString joined;
                 for (int k = 1; k <= count; ++k) {
@@ -164,7 +174,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             zCifData item = readItem(stream, source, at, &line, &next, &lineCounter, reports, mode, blockName, &rest);
             if (!item.name.isEmpty()) {
                 dataName = item.name.toLower();
-                zCifBlock &block = blocks.last();
+                zCifBlock &block = blocks[readingBlock];
                 setBlockFlags(&block, dataName, false);
                 item.startOffset = text.size();
                 item.endOffset = item.startOffset + (next > 0 ? next : line.size());
@@ -188,6 +198,9 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                 blocks.last().blockText = text.mid(blockStart);
             skeletonText += QLatin1Char('\n') + ZCIF::tag_db + name;
             blocks.append(zCifBlock(name, lineCounter));
+            readingBlock = blocks.size() - 1;
+            if (name.startsWith(QLatin1String("data_"), Qt::CaseInsensitive))
+                dataBlock = readingBlock;
             blockName = name;
             line = source.mid(at, first - at);
             if (tagging && mode > 0)
@@ -225,7 +238,17 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             lineEnd.clear();
         if (!lineEnd.isEmpty())
             ++lineCounter;
-        text += line;
+        if (line.size() > bulkyText && text.size() + line.size() > text.capacity()
+            && text.size() + line.size() + 1 <= line.capacity()) {
+            // A large element that does not fit the text read so far (CIF
+            // 2.0 values grow as CIF 1.1 text fields): the text so far goes
+            // in front of it, in the room its own buffer has, so that the
+            // whole text is not copied into a larger buffer beside it.
+            line.prepend(text);
+            text.swap(line);
+        } else {
+            text += line;
+        }
         text += lineEnd;
         if (line.size() > bulkyText) {
             line = QString();

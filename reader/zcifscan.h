@@ -100,10 +100,25 @@ inline int redelimitForCif2(QString *text, int open, int close, const QString &v
     return 2;
 }
 
+// One string per report level, shared by all its reports: a large CIF 2.0
+// file can bring a report for every value.
+inline QString levelText(const char *level)
+{
+    static const QString levels[] = {QStringLiteral("ERROR"),    QStringLiteral("WARNING"),
+                                     QStringLiteral("INFO"),     QStringLiteral("INFOC"),
+                                     QStringLiteral("REPLACED"), QStringLiteral("REPLACEDdelims"),
+                                     QStringLiteral("REMOVED")};
+    for (const QString &known : levels) {
+        if (known == QLatin1String(level))
+            return known;
+    }
+    return QLatin1String(level);
+}
+
 inline void report(QList<zCifReport> *reports, int line, const char *level, const QString &dataName,
                    const QString &blockName, const QString &message)
 {
-    reports->append(zCifReport{line, QLatin1String(level), dataName, blockName, message});
+    reports->append(zCifReport{line, levelText(level), dataName, blockName, message});
 }
 
 } // namespace ZCifScan

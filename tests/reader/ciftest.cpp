@@ -130,10 +130,12 @@ void CifTest::setAsideValuesWrittenBack()
 
 void CifTest::taggedRebuild()
 {
-    cif document(file("# lead\ndata_a\n_x 'a\\1b'\ndata_ab\n_y 2\n"), 0, QString(), false);
+    cif document(file("# lead \xc3\xa9\ndata_a\n_x 'a\\1b'\ndata_ab\n_y '\xc2\xb7\xc2\xb7\xc2\xb7\xc2\xb7'\n"), 0,
+                 QString(), false);
     QVERIFY(document.tagged);
-    QCOMPARE(document.skeletonText, "# lead\n\n" + ZCIF::tag_db + "data_a\n" + ZCIF::tag_db + "data_ab");
-    QCOMPARE(document.rawCif(), QStringLiteral("# lead\n\ndata_a\n_x 'a\\1b'\ndata_ab\n_y 2\n"));
+    QCOMPARE(document.skeletonText,
+             "# lead " + QString(QChar(0xE9)) + "\n\n" + ZCIF::tag_db + "data_a\n" + ZCIF::tag_db + "data_ab");
+    QCOMPARE(document.rawCif(), QStringLiteral("# lead \\'e\n\ndata_a\n_x 'a\\1b'\ndata_ab\n_y '...\\\\cdot'\n"));
     // An empty file has an empty skeleton: the text is the one loaded.
     cif empty(file(""), 0, QString(), false);
     QCOMPARE(empty.rawCif(), QString());

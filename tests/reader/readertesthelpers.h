@@ -74,6 +74,16 @@ inline QString readChecked(zCifParser *parser, const QString &text, int checkMod
     return read(parser, QStringLiteral("data_x\n") + text, reports, checkMode);
 }
 
+// Text as CIF text may hold it: printable ASCII and white space.
+inline bool onlyCifCharacters(const QString &text)
+{
+    for (const QChar c : text) {
+        if ((c.unicode() < 0x20 || c.unicode() > 0x7E) && !c.isSpace())
+            return false;
+    }
+    return true;
+}
+
 // A loop of the two data names _refln_index_h and _refln_index_k.
 inline zCifLoop hk(const QStringList &values)
 {

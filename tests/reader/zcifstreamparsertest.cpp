@@ -117,10 +117,20 @@ void ZCifStreamParserTest::saveFrames()
     QCOMPARE(parser.blocks.at(0).name, QStringLiteral("data_d"));
     QCOMPARE(parser.blocks.at(1).name, QStringLiteral("save_frame"));
     QCOMPARE(parser.blocks.at(1).lineNumber, 3);
-    // The bare "save_" ends the frame but opens nothing: _c stays in the frame.
-    QCOMPARE(parser.blocks.at(1).items.size(), 2);
-    QVERIFY(parser.blocks.at(1).items.contains("_c"));
+    // The bare "save_" ends the frame and opens nothing: _c belongs to the
+    // data block again (as a second _a would, without being a duplicate of
+    // the frame's items).
+    QCOMPARE(parser.blocks.at(1).items.keys(), QStringList{"_b"});
+    QCOMPARE(parser.blocks.at(0).items.size(), 2);
+    QVERIFY(parser.blocks.at(0).items.contains("_c"));
+    QCOMPARE(parser.blocks.at(1).blockText, QStringLiteral("save_frame\n_b 2\nsave_\n_c 3\n"));
     QCOMPARE(parser.blocks.at(2).name, QStringLiteral("DATA_Second"));
+    QVERIFY(lineReports(reports).isEmpty());
+
+    reports.clear();
+    read(&parser, "data_d\n_b 1\nsave_frame\n_b 2\nsave_\nloop_ _l 3\n_b 3\n", &reports);
+    QCOMPARE(lineReports(reports), QStringList{"7 ERROR _b: Duplicate data name _b"});
+    QCOMPARE(parser.blocks.at(0).loops.size(), 1);
 }
 
 void ZCifStreamParserTest::skeletonAndBlockTexts()
