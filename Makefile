@@ -31,7 +31,8 @@ test: build
 		ctest --output-on-failure --parallel $(JOBS)
 
 bench: build
-	@for b in $(BUILD_DIR)/bin/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || true; done
+	@for b in $(BUILD_DIR)/bin/bench_*; do \
+		[ -x "$$b" ] && echo "== $$b" && QT_QPA_PLATFORM=offscreen "$$b" || true; done
 
 # The reader's fuzzer (clang with libFuzzer) in a build folder of its own,
 # run for FUZZ_SECONDS on a corpus seeded from ../shared/fixtures; `make test`

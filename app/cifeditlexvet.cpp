@@ -56,6 +56,13 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
         logmsg(hyphenLine(), 2);
         return false;
     }
+    if (output.isEmpty() && !lexvetRunner->succeeded()) {
+        // A checker that ended in failure without a word has checked nothing.
+        logmsg(QStringLiteral("LEXVET failed"), 1);
+        QApplication::restoreOverrideCursor();
+        logmsg(hyphenLine(), 2);
+        return false;
+    }
     if (output.isEmpty()) {
         logmsg(QStringLiteral("LEXVET reported no errors"), 1);
         logmsg(hyphenLine(), 2);

@@ -10,13 +10,16 @@
 // calls for the usual publication and experimental data names (some absent,
 // some under alternative names, as a preprint build makes them) and times
 // replaceCifItem in each block. A second layout puts all the reflection data
-// in the last block.
+// in the last block. The block list made on opening comes first, as in the
+// main window; it takes the text core's snapshot of the text, which the
+// lookups then read and each replacement brings up to date.
 // Targets: 300 lookups under 0.3 s in total, one replacement under 10 ms.
 
 #include "core/cifcore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
@@ -232,16 +235,27 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
 {
     QWidget owner;
     QTextDocument document;
+    // Only a document with a layout reports where it changed, as the CIF
+    // pane's does. The plain-text layout lays out nothing ahead, so the
+    // figures are the text core's own; a QTextEdit's layout adds its own
+    // time to every edit of a large text, whoever makes it.
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     const QString text = benchCif(firstReflections, secondReflections);
     document.setPlainText(text);
     cifCore core(&owner);
     core.setTextEdit(&document);
+    // The block list the main window makes on opening takes the text core's
+    // snapshot of the text; the lookups then read that.
+    QElapsedTimer listing;
+    listing.start();
     core.datablocks = core.getDatablocks();
+    const double listingTime = milliseconds(listing);
     QElapsedTimer copy;
     copy.start();
     const int copied = document.toRawText().size();
     std::printf("\n%s\nCIF: %.2f MB, %d lines, %d blocks; one copy of its whole text takes %.1f ms\n", title,
                 text.size() / 1e6, document.blockCount(), int(core.datablocks.size()), milliseconds(copy));
+    std::printf("block list on opening (takes the snapshot): %.1f ms\n", listingTime);
     Q_UNUSED(copied)
 
     // 300 lookups: the publication block's items twice (the preprint and its
@@ -280,6 +294,17 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
         std::printf("  block %-6s %3d calls %8.1f ms\n", qPrintable(block), callsPerBlock.value(block),
                     perBlock.value(block));
 
+    // The same calls when no block list came first: the first call takes
+    // the snapshot.
+    core.setTextSnapshotEnabled(false);
+    core.setTextSnapshotEnabled(true);
+    QElapsedTimer fresh;
+    fresh.start();
+    for (const auto &lookup : qAsConst(lookups))
+        core.getCifData(lookup.first, lookup.second.name, lookup.second.alternative, QString(), 1, 0, 1);
+    const double freshTime = milliseconds(fresh);
+    std::printf("the same 300 calls taking the snapshot first: %.1f ms\n", freshTime);
+
     const QList<QPair<QString, QString>> replacements{
         {"global", "_publ_section_title"}, {"s1", "_refine_special_details"}, {"s2", "_cell_measurement_temperature"}};
     double worst = 0;
@@ -295,7 +320,7 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
                     qPrintable(replacement.first), time, cursor.isNull() ? " (not written)" : "");
     }
     std::printf("slowest replacement: %.2f ms (target: under 10 ms)\n", worst);
-    return lookupTime < 300 && worst < 10;
+    return lookupTime < 300 && freshTime < 300 && worst < 10;
 }
 
 } // namespace

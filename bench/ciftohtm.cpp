@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -30,6 +31,15 @@ QString markupText(int size)
         text += paragraph;
     text.truncate(size);
     return text;
+}
+
+// Single values as a CIF holds them by the thousand.
+QStringList shortValues()
+{
+    return {QStringLiteral("0.0418"), QStringLiteral("2.012(3) \\%A"), QStringLiteral("MoK\\a"),
+            QStringLiteral("100 K"), QStringLiteral("P2~1~/c"), QStringLiteral("10.234(2)"),
+            QStringLiteral("block"), QStringLiteral("0.30 \\times 0.20 \\times 0.10 mm"),
+            QStringLiteral("C~12~H~10~N~2~O"), QStringLiteral("1.05")};
 }
 
 template <typename Run> double medianMilliseconds(int rounds, Run run)
@@ -68,10 +78,18 @@ int main(int argc, char **argv)
     const QString html = layer.ciftohtmEnts(text, layer.appDir, &ok);
     const double units = medianMilliseconds(21, [&] { layer.findreplaceUnits(html); });
     const double full = medianMilliseconds(5, [&] { layer.cifToHtmStr(text, QStringLiteral("fullformat"), &ok); });
+    // A preprint converts thousands of short values: their fixed cost per
+    // call counts as much as the long text.
+    const QStringList values = shortValues();
+    const double singles = medianMilliseconds(11, [&] {
+        for (int i = 0; i < 1000; ++i)
+            layer.cifToHtmStr(values.at(i % values.size()), QString(), &ok);
+    });
     std::printf("%d characters of CIF text with markup (medians; target < 20 ms):\n", int(text.size()));
     std::printf("  ciftohtmEnts                      %7.2f ms\n", markup);
     std::printf("  cifToHtmStr \"nounitformat\"       %7.2f ms\n", plain);
     std::printf("  cifToHtmStr                       %7.2f ms, of which findreplaceUnits %.2f ms\n", value, units);
     std::printf("  cifToHtmStr \"fullformat\"         %7.2f ms\n", full);
-    return markup < 20.0 && plain < 20.0 ? 0 : 1;
+    std::printf("  cifToHtmStr, 1000 short values    %7.2f ms\n", singles);
+    return markup < 20.0 && plain < 20.0 && value < 20.0 ? 0 : 1;
 }

@@ -66,6 +66,34 @@ bool endsRightBefore(QRegExp &rx, const QString &before)
     return at != -1 && at + rx.matchedLength() == before.size();
 }
 
+// The text of a look-behind group "(X)" when X holds no character with a
+// meaning in an expression; a null string otherwise. Such a group matches
+// right before a place exactly when the text there ends with X.
+QString literalGroup(const QString &group)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    const QString inner = group.mid(1, group.size() - 2);
+    for (const QChar c : inner) {
+        if (special.contains(c))
+            return QString();
+    }
+    return inner;
+}
+
+// What endsRightBefore gives for \s(src|href)="[^"]* and the text before
+// position, without copying that text or searching it backwards: a match
+// that ends right there has no quotation mark behind its own, so its own is
+// the last one before position.
+bool insideAddressValue(const QString &text, int position)
+{
+    const int quote = position > 0 ? text.lastIndexOf(QLatin1Char('"'), position - 1) : -1;
+    const auto attributeAt = [&](QLatin1String name) {
+        const int start = quote - name.size() - 2; // the white space before the name
+        return start >= 0 && text.at(start).isSpace() && text.midRef(start + 1, name.size() + 1) == name + QLatin1Char('=');
+    };
+    return quote > 0 && (attributeAt(QLatin1String("src")) || attributeAt(QLatin1String("href")));
+}
+
 // The status-line form of a flattened level-1 message.
 QString statusLine(const QString &message)
 {
@@ -134,7 +162,7 @@ QString cifStringF::findreplaceRexPy(const QString &text, const QString &express
     QRegExp rx(mainExpression, Qt::CaseSensitive, QRegExp::RegExp);
     rx.setMinimal(mode == 2);
     QRegExp behind(behindExpression, Qt::CaseSensitive, QRegExp::RegExp);
-    QRegExp attribute(QStringLiteral("\\s(src|href)=\"[^\"]*"), Qt::CaseSensitive, QRegExp::RegExp);
+    const QString behindText = hasLookBehind ? literalGroup(behindExpression) : QString();
     const int first = mode == 0 ? 0 : 1;
 
     QString result = text;
@@ -142,8 +170,11 @@ QString cifStringF::findreplaceRexPy(const QString &text, const QString &express
     while ((pos = rx.indexIn(result, pos, QRegExp::CaretAtZero)) != -1) {
         const int length = rx.matchedLength();
         const QStringList captured = rx.capturedTexts();
-        const QString before = result.left(pos);
-        if ((hasLookBehind && endsRightBefore(behind, before)) || endsRightBefore(attribute, before)) {
+        // A literal look-behind needs no copy of the text before the match.
+        const bool behindMatches = hasLookBehind
+                                   && (behindText.isNull() ? endsRightBefore(behind, result.left(pos))
+                                                           : result.midRef(0, pos).endsWith(behindText));
+        if (behindMatches || insideAddressValue(result, pos)) {
             pos = nextSearchPosition(pos, length, length);
             continue;
         }

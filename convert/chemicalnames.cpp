@@ -2,9 +2,14 @@
 // stereodescriptors, indicated hydrogen, o-/m-/p- and kappa notation.
 
 #include "convert/ciftohtm.h"
+#include "convert/textsearch.h"
 
 #include <QLatin1String>
 #include <QRegExp>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -27,29 +32,38 @@ const char *const nameParts[] = {
     "tosyl", "vinyl",
 };
 
-const char *const endingsAndPrefixes[][2] = {
-    {"oxy\\b", "&shy;oxy"},
-    {"idene\\b", "&shy;idene"},
-    {"idyne\\b", "&shy;idyne"},
-    {"\\bbis", "bis&shy;"},
-    {"\\btris", "tris&shy;"},
-    {"\\b(tetra|penta|hexa|hepta|octa|nona|deca|cosa|conta)kis", "%1kis&shy;"},
+// Each rule with the text that every match of its expression holds, which
+// a text must hold for the expression to run (empty: none).
+struct Rule {
+    const char *expression;
+    const char *replacement;
+    const char *required;
 };
 
-const char *const italicLetters[][2] = {
-    {"([\\(,][0-9]+)([HRS])([\\*,\\)])", "%1<i>%2</i>%3"},
-    {"\\b([omp])\\-", "<i>%1</i>-"},
-    {"\\(([RZ])\\)", "(<i>%1</i>)"},
-    {"([:,])([CENPORS])\\b", "%1<i>%2</i>"},
-    {"&kappa;([A-Z][a-z]?)\\b", "&kappa;<i>%1</i>"},
-    {"(&kappa;<sup>[0-9]+</sup>)([A-Z][a-z]?)\\b", "%1<i>%2</i>"},
-    {"&#954;</span>([A-Z][a-z]?)\\b", "&#954;</span><i>%1</i>"},
-    {"(&#954;</span><sup>[0-9]+</sup>)([A-Z][a-z]?)\\b", "%1<i>%2</i>"},
-    {"\\b([0-9]+)H\\-+", "%1<i>H</i>-"},
+const Rule endingsAndPrefixes[] = {
+    {"oxy\\b", "&shy;oxy", "oxy"},
+    {"idene\\b", "&shy;idene", "idene"},
+    {"idyne\\b", "&shy;idyne", "idyne"},
+    {"\\bbis", "bis&shy;", "bis"},
+    {"\\btris", "tris&shy;", "tris"},
+    {"\\b(tetra|penta|hexa|hepta|octa|nona|deca|cosa|conta)kis", "%1kis&shy;", "akis"},
+};
+
+const Rule italicLetters[] = {
+    {"([\\(,][0-9]+)([HRS])([\\*,\\)])", "%1<i>%2</i>%3", ""},
+    {"\\b([omp])\\-", "<i>%1</i>-", "-"},
+    {"\\(([RZ])\\)", "(<i>%1</i>)", ")"},
+    {"([:,])([CENPORS])\\b", "%1<i>%2</i>", ""},
+    {"&kappa;([A-Z][a-z]?)\\b", "&kappa;<i>%1</i>", "&kappa;"},
+    {"(&kappa;<sup>[0-9]+</sup>)([A-Z][a-z]?)\\b", "%1<i>%2</i>", "&kappa;<sup>"},
+    {"&#954;</span>([A-Z][a-z]?)\\b", "&#954;</span><i>%1</i>", "&#954;</span>"},
+    {"(&#954;</span><sup>[0-9]+</sup>)([A-Z][a-z]?)\\b", "%1<i>%2</i>", "&#954;</span><sup>"},
+    {"\\b([0-9]+)H\\-+", "%1<i>H</i>-", "H-"},
     // Written with opening brackets on both sides: with closing brackets it
     // would also catch ordinary text such as "crystal(s)" or "(a)".
-    {"([\\[\\{\\(])([a-z])([\\[\\{\\(])", "%1<i>%2</i>%3"},
+    {"([\\[\\{\\(])([a-z])([\\[\\{\\(])", "%1<i>%2</i>%3", ""},
 };
+
 
 // A candidate locant stays roman where its neighbours show that it is not
 // one: the text around it decides, and tells where to search again.
@@ -76,16 +90,25 @@ bool rangeEquals(const QString &text, int start, const char *expected)
 QString cifToHtm::formatChemicalNames(const QString &text)
 {
     QString result = text;
+    auto triples = std::make_unique<textSearch::LetterTriples>(result);
     for (const char *part : nameParts) {
         const QString stem = QLatin1String(part);
+        // The letters behind the first up to a choice of letters stand in
+        // every match as written: without them the text has no match.
+        const QString letters = stem.mid(1, stem.indexOf(QLatin1Char('[')) - 1);
+        if (!triples->mayHold(letters) || textSearch::find(result, letters) < 0)
+            continue;
         const QString pattern = QStringLiteral("([") + stem.at(0) + stem.at(0).toUpper() + QLatin1Char(']')
                                 + stem.mid(1) + QLatin1Char(')');
         result = findreplaceRex(result, pattern, QStringLiteral("&shy;%1&shy;"), 1);
+        triples = std::make_unique<textSearch::LetterTriples>(result);
     }
-    for (const auto &rule : endingsAndPrefixes)
-        result = findreplaceRex(result, QLatin1String(rule[0]), QLatin1String(rule[1]), 1);
-    for (const auto &rule : italicLetters)
-        result = findreplaceRex(result, QLatin1String(rule[0]), QLatin1String(rule[1]), 1);
+    const auto apply = [&result](const Rule &rule) {
+        if (textSearch::find(result, QString::fromLatin1(rule.required)) >= 0)
+            result = findreplaceRex(result, QLatin1String(rule.expression), QLatin1String(rule.replacement), 1);
+    };
+    std::for_each(std::begin(endingsAndPrefixes), std::end(endingsAndPrefixes), apply);
+    std::for_each(std::begin(italicLetters), std::end(italicLetters), apply);
 
     // A single capital other than I with a marked name part behind it.
     QRegExp locant(QStringLiteral("(\\b[A-HJ-Z]\\b)(\\S+&shy;)"), Qt::CaseSensitive, QRegExp::RegExp);

@@ -2,9 +2,12 @@
 
 #include "convert/htmsymboltable.h"
 #include "convert/safehtml.h"
+#include "convert/textsearch.h"
 
+#include <QHash>
 #include <QRegExp>
 #include <QSet>
+#include <QVector>
 
 namespace {
 
@@ -53,8 +56,8 @@ struct Literal {
 };
 
 // Every occurrence replaced, found by a quick scan for its first character:
-// faster than a string search where that character is rare, as a backslash
-// is in converted text.
+// faster than a string search where that character is rare, as a hyphen is
+// in converted text.
 void replaceAfterRareCharacter(QString &text, const QString &search, const QString &replacement)
 {
     const QChar first = search.at(0);
@@ -83,31 +86,63 @@ class EscapedTagStarts
 public:
     explicit EscapedTagStarts(const QString &text)
     {
-        const QLatin1String escaped("&lt;");
-        for (int at = text.indexOf(escaped); at >= 0; at = text.indexOf(escaped, at + 4)) {
+        const QString escaped = QStringLiteral("&lt;");
+        for (int at = textSearch::find(text, escaped); at >= 0; at = textSearch::find(text, escaped, at + 4)) {
             for (int length = 1; length <= 3; ++length)
-                starts.insert(text.mid(at + 4, length));
+                starts.insert(key(text.midRef(at + 4, length)));
         }
     }
 
-    bool has(const QString &start) const { return starts.contains(start.left(3)); }
+    bool has(const QString &start) const { return starts.contains(key(start.leftRef(3))); }
 
 private:
-    QSet<QString> starts;
+    // Up to three characters and their number, as one number.
+    static quint64 key(const QStringRef &start)
+    {
+        quint64 key = quint64(start.size()) << 48;
+        for (int i = 0; i < start.size(); ++i)
+            key |= quint64(start.at(i).unicode()) << (16 * i);
+        return key;
+    }
+
+    QSet<quint64> starts;
 };
+
+// A row of a table as strings, with the tag start that an admission row
+// (one that begins with an escaped "<") needs in the text.
+struct Row {
+    QString search;
+    QString replacement;
+    bool admission;
+    QString tagStart;
+};
+
+// The rows of a table as strings, made once per thread: a short value
+// would otherwise spend most of its conversion making them.
+const QVector<Row> &tableRows(const Literal *steps, int count)
+{
+    thread_local QHash<const Literal *, QVector<Row>> tables;
+    auto table = tables.find(steps);
+    if (table == tables.end()) {
+        const QLatin1String escaped("&lt;");
+        QVector<Row> rows;
+        for (int i = 0; i < count; ++i) {
+            const QString search = QString::fromUtf8(steps[i].search);
+            const bool admission = search.startsWith(escaped);
+            rows.append({search, QString::fromUtf8(steps[i].replacement), admission,
+                         admission ? search.mid(escaped.size()) : QString()});
+        }
+        table = tables.insert(steps, rows);
+    }
+    return *table;
+}
 
 QString replaceLiterals(QString text, const Literal *steps, int count, const EscapedTagStarts *starts = nullptr)
 {
-    const QLatin1String escaped("&lt;");
-    for (int i = 0; i < count; ++i) {
-        const QString search = QString::fromUtf8(steps[i].search);
-        if (starts && search.startsWith(escaped) && !starts->has(search.mid(escaped.size())))
+    for (const Row &row : tableRows(steps, count)) {
+        if (starts && row.admission && !starts->has(row.tagStart))
             continue;
-        const QString replacement = QString::fromUtf8(steps[i].replacement);
-        if (search.startsWith(QLatin1Char('\\')))
-            replaceAfterRareCharacter(text, search, replacement);
-        else
-            text.replace(search, replacement);
+        textSearch::replaceAll(text, row.search, row.replacement);
     }
     return text;
 }
@@ -123,11 +158,11 @@ QString replaceLiterals(const QString &text, const Literal (&steps)[N], const Es
 // runs only where its literal start stands in the text.
 QString normaliseReferences(QString text)
 {
-    if (text.contains(QLatin1String("\\#")))
+    if (textSearch::find(text, u"\\#") >= 0)
         text = replacePattern(text, QStringLiteral(R"(\\#(\d\d+);)"), QStringLiteral(R"(&#\1;)"));
-    if (text.contains(QLatin1String("\\\\u")))
+    if (textSearch::find(text, u"\\\\u") >= 0)
         text = replacePattern(text, QStringLiteral(R"(\\\\u(\d\d\d\d\d\d))"), QStringLiteral(R"(&#\1;)"));
-    if (text.contains(QLatin1String("&#0")))
+    if (textSearch::find(text, u"&#0") >= 0)
         text = replacePattern(text, QStringLiteral(R"(&#0+([1-9]\d+);)"), QStringLiteral(R"(&#\1;)"));
     return text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
 }
@@ -195,7 +230,7 @@ QString admitTags(QString text)
 // Blank lines become paragraph breaks; a single line feed stays.
 QString breakParagraphs(QString text)
 {
-    text.replace(QLatin1String("\n\n"), QLatin1String("</p><p>"));
+    textSearch::replaceAll(text, u"\n\n", u"</p><p>");
     text.replace(QLatin1Char('\n') + cursorMarker + QLatin1Char('\n'), QLatin1String("</p><p>") + cursorMarker);
     if (text.contains(cursorMarker))
         text = replacePattern(text, QStringLiteral(R"(\n\s*\x2323\s*\n)"), QLatin1String("</p><p>") + cursorMarker);
@@ -207,15 +242,32 @@ QString breakParagraphs(QString text)
 // Leftover accent marks, escaped tags that the pipeline itself writes, empty
 // raised or lowered elements. Runs after every character stage, whose codes
 // these steps would otherwise break.
-const Literal leftoverMarks[] = {
+const Literal escapedMarkRows[] = {
     {R"(\^)", "&#94;"},          {R"(\~)", "&#126;"},         {R"(\")", "&#168;"},
     {R"(\=)", "&#175;"},         {R"(\<)", R"(\&lt;)"},       {R"(\&lt;img height=12)", R"(\<img height=12)"},
     {R"(\&lt;span style=)", R"(\<span style=)"}, {R"(\&lt;b>)", R"(\<b>)"}, {R"(\&lt;i>)", R"(\<i>)"},
     {R"(\&lt;/b>)", R"(\</b>)"}, {R"(\&lt;/i>)", R"(\</i>)"}, {R"(\&lt;/sup>)", R"(\</sup>)"},
     {R"(\&lt;/sub>)", R"(\</sub>)"}, {R"(\()", "&#728;"},     {R"(\.)", "&#729;"},
-    {R"(\%)", "&#176;"},         {R"(\;)", "&#731;"},         {"<sup></sup>", ""},
-    {"<sub></sub>", ""},         {"<i></i>", ""},             {"<b></b>", ""},
+    {R"(\%)", "&#176;"},         {R"(\;)", "&#731;"},
 };
+const Literal emptyElements[] = {
+    {"<sup></sup>", ""}, {"<sub></sub>", ""}, {"<i></i>", ""}, {"<b></b>", ""},
+};
+
+// The escaped-mark rows as a table of plain replacements, which finds the
+// search text of each row from the places of the backslashes in the text
+// rather than by a scan of the whole text per row.
+const htmSymbolTable &escapedMarks()
+{
+    static const htmSymbolTable table = [] {
+        htmSymbolTable marks({nullptr, 0});
+        for (const Literal &row : escapedMarkRows)
+            marks.append(QString::fromUtf8(row.search), ciftohtmTables::Form::Plain,
+                         QString::fromUtf8(row.replacement));
+        return marks;
+    }();
+    return table;
+}
 
 // The length of the text right behind a symbol picture that one of the
 // whitespace steps takes: a white-space character, optionally preceded by a
@@ -257,7 +309,7 @@ QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
     const QString image = QStringLiteral("<img ");
     const QString symbolsFolder = QStringLiteral("/symbols/");
     for (const Step &step : steps) {
-        int at = text.indexOf(image);
+        int at = textSearch::find(text, image);
         if (at < 0)
             return text;
         QString out;
@@ -267,15 +319,16 @@ QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
             if (end < 0)
                 break;
             // "<img " [^>]+ "/symbols/" [^>]+ ">": something on both sides.
-            const bool picture = end - at > 15
-                                 && text.midRef(at + 6, end - at - 7).contains(symbolsFolder);
-            const int behind = picture ? blankBehind(text, end + 1, step.tags) : -1;
+            // The blank is looked for first, being cheaper and rarer.
+            int behind = blankBehind(text, end + 1, step.tags);
+            if (behind >= 0 && !(end - at > 15 && text.midRef(at + 6, end - at - 7).contains(symbolsFolder)))
+                behind = -1;
             if (behind >= 0) {
                 out.append(text.midRef(copied, end + 1 - copied));
                 out.append(step.replacement);
                 copied = end + 1 + behind;
             }
-            at = text.indexOf(image, behind >= 0 ? copied : at + 1);
+            at = textSearch::find(text, image, behind >= 0 ? copied : at + 1);
         }
         if (copied > 0) {
             out.append(text.midRef(copied));
@@ -294,15 +347,15 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     html = breakParagraphs(html);
 
     // Escaped markers are neither counted nor paired.
-    html.replace(QLatin1String(R"(\^)"), QLatin1String("#CaRoN#"));
-    html.replace(QLatin1String(R"(\~)"), QLatin1String("#TiLdE#"));
+    textSearch::replaceAll(html, uR"(\^)", u"#CaRoN#");
+    textSearch::replaceAll(html, uR"(\~)", u"#TiLdE#");
     bool paired = true;
     html = findreplacepair(html, QStringLiteral("~"), QStringLiteral("<sub>"), QStringLiteral("</sub>"), &paired);
     *ok = *ok && paired;
     html = findreplacepair(html, QStringLiteral("^"), QStringLiteral("<sup>"), QStringLiteral("</sup>"), &paired);
     *ok = *ok && paired;
-    html.replace(QLatin1String("#CaRoN#"), QLatin1String(R"(\^)"));
-    html.replace(QLatin1String("#TiLdE#"), QLatin1String(R"(\~)"));
+    textSearch::replaceAll(html, u"#CaRoN#", uR"(\^)");
+    textSearch::replaceAll(html, u"#TiLdE#", uR"(\~)");
 
     const QString scheme = QLatin1String("<img src=\"") + appFolder + QLatin1String("symbols/xtla.png\">");
     if (html.contains(QLatin1String("\\\\sch")))
@@ -317,16 +370,18 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     for (Stage stage : {Stage::Accents, Stage::Greek, Stage::Operators, Stage::Technical})
         html = htmSymbolTable::stage(stage).applyInOnePass(html, images);
 
-    html = replaceLiterals(html, leftoverMarks);
+    html = escapedMarks().applyInOrder(html, images);
+    html = replaceLiterals(html, emptyElements);
     html = keepBlanksBesideSymbols(html, appFolder);
-    html.replace(htmSymbolTable::appFolderPlaceholder(), appFolder);
-    html.replace(cursorMarker, QLatin1String("<A name=cursortag></A>"));
+    textSearch::replaceAll(html, htmSymbolTable::appFolderPlaceholder(), appFolder);
+    if (html.contains(cursorMarker.at(0)))
+        html.replace(cursorMarker, QLatin1String("<A name=cursortag></A>"));
     // An arrow written "->" shows as such; then the comments that the
     // escaping and the en dash took apart are restored.
-    html.replace(QLatin1String("->"), QLatin1String("-&gt;"));
-    html.replace(QLatin1String("&lt;!&#8211;"), QLatin1String("<!--"));
-    html.replace(QLatin1String("&#8211;&gt;"), QLatin1String("-->"));
-    html.replace(QLatin1String("&#8211;>"), QLatin1String("-->"));
+    replaceAfterRareCharacter(html, QStringLiteral("->"), QStringLiteral("-&gt;"));
+    textSearch::replaceAll(html, u"&lt;!&#8211;", u"<!--");
+    textSearch::replaceAll(html, u"&#8211;&gt;", u"-->");
+    textSearch::replaceAll(html, u"&#8211;>", u"-->");
 
     // The admitted tags keep the attributes the author wrote; none of them
     // may run script in the pages that show the preview.

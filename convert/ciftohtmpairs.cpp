@@ -1,7 +1,12 @@
 #include "convert/ciftohtm.h"
 
+#include <QPair>
 #include <QRegExp>
 #include <QStringList>
+#include <QVarLengthArray>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,21 +101,30 @@ bool cifToHtm::tagpairsOK(const QString &text, const QStringList &tags)
     checked.remove(cursorMarker);
     if (checked.contains(QLatin1String("cursortag")))
         checked.remove(QRegExp(QStringLiteral("<[Aa]\\s*[^>]+cursortag[^>]*></[Aa]>")));
-    const QStringList names = tags.isEmpty() ? QStringList{QStringLiteral("i"), QStringLiteral("b")} : tags;
-    for (const QString &name : names) {
-        // Properly nested: every closing tag closes an earlier opening tag
-        // and none stays open. Tags with attributes or in capitals do not count.
-        const QString open = QLatin1Char('<') + name + QLatin1Char('>');
-        const QString close = QLatin1String("</") + name + QLatin1Char('>');
-        int depth = 0;
-        for (int at = checked.indexOf(QLatin1Char('<')); at >= 0; at = checked.indexOf(QLatin1Char('<'), at + 1)) {
-            if (checked.midRef(at).startsWith(open))
-                ++depth;
-            else if (checked.midRef(at).startsWith(close) && --depth < 0)
+    // Properly nested: every closing tag closes an earlier opening tag and
+    // none stays open. Tags with attributes or in capitals do not count.
+    // Each name is judged on its own, all of them in one scan of the text.
+    const auto tagsOf = [](const QStringList &names) {
+        QVector<QPair<QString, QString>> pairs;
+        for (const QString &name : names)
+            pairs.append({QLatin1Char('<') + name + QLatin1Char('>'), QLatin1String("</") + name + QLatin1Char('>')});
+        return pairs;
+    };
+    static const QVector<QPair<QString, QString>> italicAndBold = tagsOf({QStringLiteral("i"), QStringLiteral("b")});
+    const QVector<QPair<QString, QString>> pairs = tags.isEmpty() ? italicAndBold : tagsOf(tags);
+    QVarLengthArray<int, 4> depths(pairs.size());
+    std::fill(depths.begin(), depths.end(), 0);
+    const QChar *data = checked.constData();
+    const auto holdsAt = [&](int at, const QString &tag) {
+        return at + tag.size() <= checked.size() && std::equal(tag.begin(), tag.end(), data + at);
+    };
+    for (int at = checked.indexOf(QLatin1Char('<')); at >= 0; at = checked.indexOf(QLatin1Char('<'), at + 1)) {
+        for (int i = 0; i < pairs.size(); ++i) {
+            if (holdsAt(at, pairs.at(i).first))
+                ++depths[i];
+            else if (holdsAt(at, pairs.at(i).second) && --depths[i] < 0)
                 return false;
         }
-        if (depth != 0)
-            return false;
     }
-    return true;
+    return std::all_of(depths.begin(), depths.end(), [](int depth) { return depth == 0; });
 }

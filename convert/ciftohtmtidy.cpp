@@ -1,4 +1,5 @@
 #include "convert/ciftohtm.h"
+#include "convert/textsearch.h"
 
 
 namespace {
@@ -19,7 +20,7 @@ QString blanksOutOfStartTag(const QString &html, const QString &tag)
 {
     QString out;
     int copied = 0;
-    for (int at = html.indexOf(tag); at >= 0; at = html.indexOf(tag, at)) {
+    for (int at = textSearch::find(html, tag); at >= 0; at = textSearch::find(html, tag, at)) {
         int end = at + tag.size();
         if (!isSpaceAt(html, end)) {
             at = end;
@@ -42,7 +43,7 @@ QString blanksOutOfEndTag(const QString &html, const QString &tag)
 {
     QString out;
     int copied = 0;
-    for (int at = html.indexOf(tag); at >= 0; at = html.indexOf(tag, at + tag.size())) {
+    for (int at = textSearch::find(html, tag); at >= 0; at = textSearch::find(html, tag, at + tag.size())) {
         int start = at;
         while (start > copied && isSpaceAt(html, start - 1))
             --start;
@@ -67,8 +68,7 @@ QString formatTagsOutOfAddresses(const QString &html)
     QString out;
     int copied = 0;
     int from = 0;
-    for (int equals = html.indexOf(QLatin1String("=\"")); equals >= 0;
-         equals = html.indexOf(QLatin1String("=\""), from)) {
+    for (int equals = textSearch::find(html, u"=\""); equals >= 0; equals = textSearch::find(html, u"=\"", from)) {
         from = equals + 2;
         int name = -1;
         for (const QLatin1String attribute : {QLatin1String("src"), QLatin1String("href")}) {

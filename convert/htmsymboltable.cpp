@@ -1,11 +1,13 @@
 #include "convert/htmsymboltable.h"
 
 #include "common/cifcodetables.h"
+#include "convert/textsearch.h"
 
 #include <QSet>
 #include <QStringRef>
 
 #include <algorithm>
+#include <utility>
 
 using ciftohtmTables::Form;
 
@@ -47,7 +49,7 @@ public:
             at[tag] = last[tag];
             const QLatin1String &name = tagTexts[tag];
             for (int split = 0; split < name.size(); ++split) {
-                if (out.endsWith(name.left(split)) && rest.startsWith(name.mid(split)))
+                if (rest.startsWith(name.mid(split)) && out.endsWith(name.left(split)))
                     at[tag] = std::max(at[tag], out.size() - split);
             }
         }
@@ -133,6 +135,9 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
     QString out;
     out.reserve(text.size() + text.size() / 4 + 128);
     TagTracker tags;
+    // The element last written for each context: a rule mostly hits again.
+    const htmSymbolTable::Rule *madeFor[3] = {};
+    QString made[3];
     int copied = 0;
     while (hit.rule) {
         out.append(text.midRef(copied, hit.position - copied));
@@ -140,7 +145,11 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
             hit.rule->form == Form::Plain ? Context::Plain : tags.contextAt(out, text.midRef(hit.position));
         if (written)
             *written << out.size();
-        out.append(element(*hit.rule, context, folder));
+        if (madeFor[int(context)] != hit.rule) {
+            madeFor[int(context)] = hit.rule;
+            made[int(context)] = element(*hit.rule, context, folder);
+        }
+        out.append(made[int(context)]);
         if (written)
             *written << out.size();
         copied = hit.position + hit.rule->search.size();
@@ -150,6 +159,26 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
     return out;
 }
 
+// The characters that begin search texts, and the way to the next of them
+// in a text: where there are few, a scan that looks at eight places at once.
+struct StartCharacters {
+    const bool *table; // by ASCII code
+    QStringView characters;
+
+    // The first place in [from, to) that holds one of them, or -1.
+    int next(const QString &text, int from, int to) const
+    {
+        to = std::min(to, text.size());
+        if (characters.size() <= 4)
+            return from < to ? textSearch::findAnyOf(QStringView(text).left(to), characters, from) : -1;
+        for (int i = from; i < to; ++i) {
+            if (text.at(i).unicode() < 128 && table[text.at(i).unicode()])
+                return i;
+        }
+        return -1;
+    }
+};
+
 // The beginnings (up to three characters) of the search texts that a text
 // may hold. Built from the text once, then kept up to date from what each
 // replacement wrote: text that a replacement removed can only drop
@@ -158,16 +187,16 @@ QString rewrite(const QString &text, const QString &folder, FindNext findNext, Q
 class Beginnings
 {
 public:
-    explicit Beginnings(const bool *startsRule) : startsRule(startsRule) {}
+    explicit Beginnings(StartCharacters starts) : starts(starts) {}
 
     void add(const QString &text, int from, int to)
     {
         const QChar *data = text.constData();
         const int last = std::min(to, text.size() - 1);
-        for (int i = std::max(0, from); i < last; ++i) {
+        for (int i = starts.next(text, std::max(0, from), last); i >= 0; i = starts.next(text, i + 1, last)) {
             const ushort first = data[i].unicode();
             const ushort second = data[i + 1].unicode();
-            if (first >= 128 || !startsRule[first] || second >= 128)
+            if (second >= 128)
                 continue;
             keys.insert(key(first, second, 0));
             if (i + 2 < text.size() && data[i + 2].unicode() < 128)
@@ -184,8 +213,72 @@ public:
 private:
     static quint32 key(ushort first, ushort second, ushort third) { return (first << 14) | (second << 7) | third; }
 
-    const bool *startsRule;
+    StartCharacters starts;
     QSet<quint32> keys;
+};
+
+// Where the characters that begin search texts stand in a text. A long text
+// holds many backslashes and ampersands, and row after row looks for its
+// search text: finding each from this list spares a scan of the whole text
+// per row. Valid for the text it was built from.
+class StartPositions
+{
+public:
+    StartPositions(const QString &text, StartCharacters starts) : starts(starts)
+    {
+        add(text, 0, text.size());
+    }
+
+    // Follows a replacement of every occurrence of a search text of the
+    // given length: written holds where each replacement stands in the new
+    // text. Characters between them were only moved, so only the replaced
+    // and the written ones are looked at.
+    void update(const QString &text, const QVector<int> &written, int searchLength)
+    {
+        const QVector<int> old = std::exchange(positions, QVector<int>());
+        positions.reserve(old.size() + written.size());
+        auto it = old.cbegin();
+        int shift = 0;
+        for (int i = 0; i < written.size(); i += 2) {
+            const int replaced = written.at(i) - shift; // in the text before
+            for (; it != old.cend() && *it < replaced; ++it)
+                positions.append(*it + shift);
+            while (it != old.cend() && *it < replaced + searchLength)
+                ++it;
+            add(text, written.at(i), written.at(i + 1));
+            shift += written.at(i + 1) - written.at(i) - searchLength;
+        }
+        for (; it != old.cend(); ++it)
+            positions.append(*it + shift);
+    }
+
+    // The first occurrence of search at or after from; search begins with
+    // a character the list was built for and has two characters at least.
+    int find(const QString &text, const QString &search, int from) const
+    {
+        const QChar *data = text.constData();
+        const QChar *wanted = search.constData();
+        const int length = search.size();
+        const int last = text.size() - length;
+        for (auto it = std::lower_bound(positions.begin(), positions.end(), from); it != positions.end(); ++it) {
+            const int at = *it;
+            if (at > last)
+                break;
+            if (data[at + 1] == wanted[1] && std::equal(wanted, wanted + length, data + at))
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    void add(const QString &text, int from, int to)
+    {
+        for (int i = starts.next(text, from, to); i >= 0; i = starts.next(text, i + 1, to))
+            positions.append(i);
+    }
+
+    StartCharacters starts;
+    QVector<int> positions;
 };
 
 QString replaceEach(const QString &text, const htmSymbolTable::Rule &rule, const QString &folder)
@@ -193,7 +286,7 @@ QString replaceEach(const QString &text, const htmSymbolTable::Rule &rule, const
     if (rule.search.isEmpty())
         return text;
     return rewrite(text, folder, [&](int from) {
-        const int at = text.indexOf(rule.search, from);
+        const int at = textSearch::find(text, rule.search, from);
         return at < 0 ? Hit() : Hit{at, &rule};
     });
 }
@@ -251,6 +344,8 @@ void htmSymbolTable::append(const QString &search, ciftohtmTables::Form form, co
 {
     Q_ASSERT(search.size() >= 2 && search.at(0).unicode() < 128);
     startsRule[search.at(0).unicode()] = true;
+    if (!startCharacters.contains(search.at(0)))
+        startCharacters += search.at(0);
     startPairs.set(search.at(0).unicode() * 128 + search.at(1).unicode());
     rulesByStart[(quint32(search.at(0).unicode()) << 16) | search.at(1).unicode()].append(rules.size());
     rules.append({search, form, value});
@@ -260,8 +355,10 @@ QString htmSymbolTable::applyInOrder(const QString &text, bool imagesInUse) cons
 {
     const QString folder = appFolderPlaceholder();
     QString result = text;
-    Beginnings beginnings(startsRule);
+    const StartCharacters startCharacters{startsRule, this->startCharacters};
+    Beginnings beginnings(startCharacters);
     beginnings.add(result, 0, result.size());
+    StartPositions starts(result, startCharacters);
     for (const Rule &rule : rules) {
         if ((rule.form == Form::Image && !imagesInUse) || !beginnings.mayHold(rule.search))
             continue;
@@ -269,12 +366,15 @@ QString htmSymbolTable::applyInOrder(const QString &text, bool imagesInUse) cons
         result = rewrite(
             result, folder,
             [&](int from) {
-                const int at = result.indexOf(rule.search, from);
+                const int at = starts.find(result, rule.search, from);
                 return at < 0 ? Hit() : Hit{at, &rule};
             },
             &written);
+        if (written.isEmpty())
+            continue;
         for (int i = 0; i < written.size(); i += 2)
             beginnings.add(result, written.at(i) - 2, written.at(i + 1));
+        starts.update(result, written, rule.search.size());
     }
     return result;
 }
@@ -284,13 +384,14 @@ QString htmSymbolTable::applyInOnePass(const QString &text, bool imagesInUse) co
     const QChar *data = text.constData();
     const int size = text.size();
     const int end = size - 1; // every search text has two characters at least
+    const StartCharacters starts{startsRule, startCharacters};
     return rewrite(text, appFolderPlaceholder(), [&](int from) {
-        for (int i = from; i < end; ++i) {
+        for (int i = starts.next(text, from, end); i >= 0; i = starts.next(text, i + 1, end)) {
             const ushort first = data[i].unicode();
             const ushort second = data[i + 1].unicode();
-            if (first >= 128 || second >= 128 || !startPairs.test(first * 128 + second))
+            if (second >= 128 || !startPairs[first * 128 + second])
                 continue;
-            for (int index : rulesByStart.value((quint32(first) << 16) | second)) {
+            for (int index : *rulesByStart.constFind((quint32(first) << 16) | second)) {
                 const Rule &rule = rules.at(index);
                 if (rule.form == Form::Image && !imagesInUse)
                     continue;

@@ -58,6 +58,7 @@ private:
     // Rules by their first two characters, each list in table order.
     QHash<quint32, QVector<int>> rulesByStart;
     bool startsRule[128] = {};
+    QString startCharacters; // the same, each once
     std::bitset<128 * 128> startPairs;
 };
 

@@ -4,9 +4,12 @@
 #include "convert/ciftohtm.h"
 #include "common/progmap.h"
 #include "convert/journalstyle.h"
+#include "convert/textsearch.h"
 
 #include <QLatin1String>
 #include <QRegExp>
+
+#include <memory>
 
 namespace {
 
@@ -36,6 +39,32 @@ QString programPattern(const QString &name)
             pattern += c.isLetter() ? QLatin1Char('[') + c.toUpper() + c + QLatin1Char(']') : QString(c);
     }
     return journalStyle::replaceRows(pattern, {{"-", "[-]"}, {"+", "[+]"}, {"*", "[*]"}});
+}
+
+// The text every match of a program pattern begins with, in small letters:
+// its letters written as [Xx], escaped signs and plain characters up to the
+// first other part of an expression.
+QString literalStart(const QString &pattern)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    QString literal;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('[') && i + 3 < pattern.size() && pattern.at(i + 3) == QLatin1Char(']')
+            && pattern.at(i + 1).isLetter() && pattern.at(i + 1).toLower() == pattern.at(i + 2)) {
+            literal += pattern.at(i + 2);
+            i += 3;
+        } else if (c == QLatin1Char('[') && i + 2 < pattern.size() && pattern.at(i + 2) == QLatin1Char(']')
+                   && QStringLiteral("-+*").contains(pattern.at(i + 1))) {
+            literal += pattern.at(i + 1);
+            i += 2;
+        } else if (special.contains(c)) {
+            break;
+        } else {
+            literal += c.toLower();
+        }
+    }
+    return literal;
 }
 
 } // namespace
@@ -105,9 +134,17 @@ QString cifToHtm::formatComProgs(const QString &text, const QString &listPath)
     const QStringList &names = programs.replacements;
 
     QString result = text;
+    // Letter case aside, a program's name stands in the text wherever its
+    // pattern matches: a name the text lacks is passed over without running
+    // an expression through the whole text.
+    QString folded = result.toLower();
+    auto triples = std::make_unique<textSearch::LetterTriples>(folded);
     for (int i = 0; i < patterns.size(); ++i) {
         const QString &pattern = patterns.at(i);
         const QString &name = names.at(i);
+        const QString literal = literalStart(pattern);
+        if (!triples->mayHold(literal) || textSearch::find(folded, literal) < 0)
+            continue;
         // Both replacements need the name at a word start: a text without it
         // is passed over without compiling the two expressions.
         auto finder = programFinders.find(pattern);
@@ -123,6 +160,8 @@ QString cifToHtm::formatComProgs(const QString &text, const QString &listPath)
                                   QStringLiteral("(?<!<i>\\s*)\\b") + pattern
                                       + QStringLiteral("(?:\\-+(?=\\d))?([0-9]*)\\b"),
                                   QStringLiteral("<i>") + name + QStringLiteral("%1</i>"), 1);
+        folded = result.toLower();
+        triples = std::make_unique<textSearch::LetterTriples>(folded);
     }
     // The company is no program.
     result.replace(QStringLiteral("<i>CrystalMaker</i> software"), QStringLiteral("CrystalMaker Software"),

@@ -16,22 +16,27 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <memory>
+
 class QSyntaxHighlighter;
 class QTextDocument;
 class QWidget;
 class cif;
+class cifTextLines;
+class cifTextSnapshot;
 class dicForm;
 
 // The layer through which the rest of the main window reads and edits the
 // open CIF as plain text, line by line, directly in the CIF pane's document.
 //
 // Lines are the text blocks of the document, positions character offsets
-// from its start. Every lookup walks the lines anew: the user may have
-// edited the text since the last one. Lookups answer -1, an empty block name
-// or "NOT FOUND" when they find nothing; the block name "BRELK" (any case)
-// asks the operations that accept it to search every block. An operation
-// that hands back a cursor sets it null first, so a null cursor afterwards
-// means that nothing was found or written.
+// from its start. Lookups walk a snapshot of the text that is brought up to
+// date with every edit, the user's or the layer's own (see cifTextSnapshot):
+// they answer exactly as a walk of the document itself would. Lookups answer
+// -1, an empty block name or "NOT FOUND" when they find nothing; the block
+// name "BRELK" (any case) asks the operations that accept it to search every
+// block. An operation that hands back a cursor sets it null first, so a null
+// cursor afterwards means that nothing was found or written.
 //
 // The members that describe the value read last (lastDelimiter, lastTexTag,
 // lastValueStart, lastValueEnd, lastLoopList) are overwritten by every read;
@@ -47,6 +52,9 @@ public:
     void setTextEdit(QTextDocument *document);
     // Position of the heading line of the named block (case-sensitive), or -1.
     int findDatablock(const QString &block);
+    // Off, every lookup walks the document itself and nothing is kept
+    // between lookups; for checks of the snapshot against the document.
+    void setTextSnapshotEnabled(bool on);
     // Name of the block that holds the position, or "" when none does.
     QString findCurrentDatablock(const int &position);
     // The data blocks in text order, with their extent and content flags.
@@ -192,6 +200,10 @@ public:
     QStringList lastLoopList;
 
 private:
+    std::unique_ptr<cifTextSnapshot> textSnapshot;
+
+    // The lines of the bound document from the line that holds position on.
+    cifTextLines textLines(int position = 0);
     void logTextFieldWarning(const QString &word, int position);
     void markErrorLine(QTextBlock line, int column);
     int documentLineStart(int lineNumber) const;

@@ -2,6 +2,7 @@
 
 #include "app/cifsyntaxhighlighter.h"
 #include "core/ciftextlines.h"
+#include "core/ciftextsnapshot.h"
 
 #include <QRegExp>
 #include <QSyntaxHighlighter>
@@ -10,7 +11,7 @@
 
 cifCore::cifCore(QWidget *parent)
     : cifToHtm(parent), cifObject(nullptr), useCifObject(false), cifDocument(nullptr), cifHighlighter(nullptr),
-      newDicForm(nullptr), lastValueStart(0), lastValueEnd(0)
+      newDicForm(nullptr), lastValueStart(0), lastValueEnd(0), textSnapshot(new cifTextSnapshot)
 {
 }
 
@@ -21,6 +22,18 @@ void cifCore::setTextEdit(QTextDocument *document)
     cifDocument = document;
 }
 
+void cifCore::setTextSnapshotEnabled(bool on)
+{
+    textSnapshot->setEnabled(on);
+}
+
+cifTextLines cifCore::textLines(int position)
+{
+    // The snapshot follows cifDocument itself, so a document bound by
+    // assigning the member is read as it is too.
+    return cifTextLines(cifDocument, position, textSnapshot->update(cifDocument));
+}
+
 int cifCore::findDatablock(const QString &block)
 {
     // A heading is only taken where the ";" toggle puts the line outside a
@@ -28,7 +41,7 @@ int cifCore::findDatablock(const QString &block)
     // items are written right after the line found, and they must never land
     // inside a text field.
     int fieldStart = -1;
-    for (cifTextLines lines(cifDocument); !lines.atEnd(); lines.next()) {
+    for (cifTextLines lines = textLines(); !lines.atEnd(); lines.nextWith(QStringLiteral(";d"))) {
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             fieldStart = fieldStart == -1 ? lines.position() : -1;
@@ -61,7 +74,8 @@ QString cifCore::findCurrentDatablock(const int &position)
     QString name;
     bool inTextField = false;
     QList<QPair<QString, int>> fieldHeadings; // met since the last real heading
-    for (cifTextLines lines(cifDocument); !lines.atEnd() && lines.position() <= targetPosition; lines.next()) {
+    for (cifTextLines lines = textLines(); !lines.atEnd() && lines.position() <= targetPosition;
+         lines.nextWith(QStringLiteral(";d"))) {
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             inTextField = !inTextField;
@@ -124,7 +138,8 @@ QList<Cifblock> cifCore::getDatablocks()
             modulated = true;
     };
 
-    for (cifTextLines lines(cifDocument); !lines.atEnd(); lines.next()) {
+    // The last line counts whatever it begins with; every walk stops at it.
+    for (cifTextLines lines = textLines(); !lines.atEnd(); lines.nextWith(QStringLiteral(";_d"))) {
         const int at = lines.position();
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))

@@ -69,7 +69,7 @@ void cifCore::removeMarkerLines(const QString &block, const QStringList &markers
         return;
     QList<int> found;
     int fieldStart = -1;
-    for (cifTextLines lines(cifDocument, heading); !lines.atEnd(); lines.next()) {
+    for (cifTextLines lines = textLines(heading); !lines.atEnd(); lines.nextWith(QStringLiteral(";d#"))) {
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             fieldStart = fieldStart == -1 ? lines.position() : -1;

@@ -52,8 +52,16 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
     const QRegExp nameFirst(startsWithName);
     const QRegExp behindOthers(namesBefore + name + QStringLiteral("(\\s|$)"));
     const QChar nameStart = name.isEmpty() ? QChar() : name.at(0);
+    const QString outsideBlock = QStringLiteral(";d");
+    const QString insideBlock = QStringLiteral(";dl") + nameStart;
+    auto nextLine = [&](cifTextLines &lines) {
+        if (inLoopHeader)
+            lines.next();
+        else
+            lines.nextWith(inBlock ? insideBlock : outsideBlock);
+    };
 
-    for (cifTextLines lines(cifDocument); !lines.atEnd(); lines.next()) {
+    for (cifTextLines lines = textLines(); !lines.atEnd(); nextLine(lines)) {
         const int at = lines.position();
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))

@@ -1,6 +1,7 @@
 #include "core/ciftextlines.h"
 
 #include "common/cifstringf.h"
+#include "core/ciftextsnapshot.h"
 
 #include <QRegExp>
 #include <QTextDocument>
@@ -17,23 +18,44 @@ const QChar lineSeparator(QChar::ParagraphSeparator);
 
 } // namespace
 
-cifTextLines::cifTextLines(const QTextDocument *document, int position) : document(document)
+cifTextLines::cifTextLines(const QTextDocument *document, int position, const cifTextSnapshot *snapshot)
+    : document(document), snapshot(snapshot)
 {
+    if (snapshot) {
+        lineNumber = snapshot->lineOf(position);
+        showSnapshotLine();
+        return;
+    }
     if (!document)
         return;
     line = document->findBlock(position);
     if (!line.isValid())
         line = document->begin();
-    copyAfter = qMin(mostReadLineByLine, document->characterCount() / 8);
+    copyAfter = cifText::lineByLineLimit(document->characterCount());
     start = line.position();
     lineText = line.text();
     end = start + lineText.size();
+}
+
+void cifTextLines::showSnapshotLine()
+{
+    if (lineNumber >= snapshot->lineCount()) {
+        end = -1;
+        return;
+    }
+    start = snapshot->lineStart(lineNumber);
+    end = snapshot->lineEnd(lineNumber);
 }
 
 void cifTextLines::next()
 {
     if (atEnd())
         return;
+    if (snapshot) {
+        ++lineNumber;
+        showSnapshotLine();
+        return;
+    }
     if (inWholeText) {
         start = end + 1;
         if (start > wholeText.size()) {
@@ -60,6 +82,27 @@ void cifTextLines::next()
     end = start + lineText.size();
 }
 
+void cifTextLines::nextWith(const QString &firstChars)
+{
+    if (atEnd())
+        return;
+    if (snapshot) {
+        if (lineNumber + 1 >= snapshot->lineCount()) {
+            next();
+            return;
+        }
+        lineNumber = snapshot->nextLineWith(lineNumber + 1, firstChars);
+        showSnapshotLine();
+        return;
+    }
+    // Each line of the document costs a read whether passed over or not, and
+    // every line the lookup sees is one it would have passed over by itself:
+    // a walk with the snapshot switched off then checks the first characters
+    // that the lookups give.
+    Q_UNUSED(firstChars)
+    next();
+}
+
 void cifTextLines::takeWholeText()
 {
     // The raw text holds every line's text, and a paragraph separator
@@ -74,6 +117,8 @@ void cifTextLines::takeWholeText()
 
 QStringRef cifTextLines::text() const
 {
+    if (snapshot)
+        return snapshot->text().midRef(start, end - start);
     if (inWholeText)
         return wholeText.midRef(start, end - start);
     return QStringRef(&lineText);
@@ -81,9 +126,16 @@ QStringRef cifTextLines::text() const
 
 bool cifTextLines::isLastLine() const
 {
+    if (snapshot)
+        return lineNumber + 1 >= snapshot->lineCount();
     if (inWholeText)
         return end >= wholeText.size();
     return !line.next().isValid();
+}
+
+int cifText::lineByLineLimit(int characterCount)
+{
+    return qMin(mostReadLineByLine, characterCount / 8);
 }
 
 QChar cifText::firstNonBlank(const QStringRef &line)

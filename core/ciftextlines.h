@@ -7,23 +7,33 @@
 
 class QTextDocument;
 
+class cifTextSnapshot;
+
 // A forward walk over the lines of a text document, the way every lookup of
-// the text core reads the CIF pane: each walk reads the document anew,
-// nothing is kept between walks. A line's text is valid until next().
+// the text core reads the CIF pane: over a snapshot of the document kept up
+// to date between lookups, or over the document itself. A line's text is
+// valid until next().
 //
 // Reading one line of a document costs a search in the document's fragment
-// tree; taking the whole text at once costs a copy of all of it. A walk
-// starts line by line and, once it has come far enough for the copy to be
-// the cheaper way on, goes on in a copy of the text taken then.
+// tree; taking the whole text at once costs a copy of all of it. A walk of
+// the document itself starts line by line and, once it has come far enough
+// for the copy to be the cheaper way on, goes on in a copy of the text taken
+// then.
 class cifTextLines
 {
 public:
     // Starts at the line that holds position (the first line when the
-    // position lies outside the document).
-    cifTextLines(const QTextDocument *document, int position = 0);
+    // position lies outside the document). Walks snapshot when it is given.
+    cifTextLines(const QTextDocument *document, int position = 0, const cifTextSnapshot *snapshot = nullptr);
 
     bool atEnd() const { return end == -1; }
     void next();
+    // In a snapshot, goes on to the next line whose first character that is
+    // not white space, in lower case (a null character for a blank line), is
+    // one of firstChars, or to the last line, without reading the lines
+    // between: the caller must pass over every other line unchanged. In the
+    // document itself, goes on to the next line.
+    void nextWith(const QString &firstChars);
 
     int position() const { return start; }
     QStringRef text() const;
@@ -31,11 +41,14 @@ public:
 
 private:
     void takeWholeText();
+    void showSnapshotLine();
 
     const QTextDocument *document = nullptr;
-    QTextBlock line;   // while reading line by line
-    QString lineText;  // while reading line by line
-    QString wholeText; // once the walk has taken the whole text
+    const cifTextSnapshot *snapshot = nullptr;
+    int lineNumber = 0; // in the snapshot
+    QTextBlock line;    // while reading line by line
+    QString lineText;   // while reading line by line
+    QString wholeText;  // once the walk has taken the whole text
     bool inWholeText = false;
     int start = 0;  // position of the current line
     int end = -1;   // position just past its text; -1 after the last line
@@ -46,6 +59,10 @@ private:
 // Text conventions shared by the lookups.
 namespace cifText
 {
+
+// The characters a walk reads line by line before a copy of the whole text
+// of a document of characterCount characters is the cheaper way on.
+int lineByLineLimit(int characterCount);
 
 // The line's first character that is not white space; a null character for
 // a blank line. Most lines can be passed over on this one character.

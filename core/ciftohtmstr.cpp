@@ -1,6 +1,7 @@
 #include "core/cifcore.h"
 
 #include "convert/htmsymboltable.h"
+#include "convert/textsearch.h"
 
 #include <QRegExp>
 #include <QStringList>
@@ -55,21 +56,50 @@ QString spaceUncertainties(const QString &html)
     return out;
 }
 
+// The length of the family "Standard Symbols l" written at the place in any
+// letter case and with any white space between the words, as
+// ^[Ss][Tt][Aa][Nn][Dd][Aa][Rr][Dd]\s+[Ss][Yy][Mm][Bb][Oo][Ll][Ss]\s+[Ll]
+// matches it there; 0 where it does not stand.
+int symbolFamilyAt(const QString &html, int at)
+{
+    int i = at;
+    const auto letters = [&](QLatin1String lower) {
+        for (const char c : lower) {
+            // Only the two ASCII letters give c when lowered this way.
+            if (i >= html.size() || (html.at(i).unicode() | 0x20) != ushort(c))
+                return false;
+            ++i;
+        }
+        return true;
+    };
+    const auto blanks = [&] {
+        const int start = i;
+        while (i < html.size() && html.at(i).isSpace())
+            ++i;
+        return i > start;
+    };
+    if (letters(QLatin1String("standard")) && blanks() && letters(QLatin1String("symbols")) && blanks()
+        && letters(QLatin1String("l")))
+        return i - at;
+    return 0;
+}
+
 // Every mention of the family "Standard Symbols l", in any letter case and
 // with any white space between the words, names the given font instead.
 QString nameSymbolFont(const QString &html, const QString &font)
 {
-    QRegExp family(QStringLiteral(R"(^[Ss][Tt][Aa][Nn][Dd][Aa][Rr][Dd]\s+[Ss][Yy][Mm][Bb][Oo][Ll][Ss]\s+[Ll])"));
-    const QLatin1String start("standard");
     QString out;
     int copied = 0;
-    for (int at = html.indexOf(start, 0, Qt::CaseInsensitive); at >= 0;
-         at = html.indexOf(start, at + 1, Qt::CaseInsensitive)) {
-        if (at < copied || family.indexIn(html, at, QRegExp::CaretAtOffset) != at)
+    for (int at = 0; at < html.size(); ++at) {
+        if ((html.at(at).unicode() | 0x20) != 's')
+            continue;
+        const int length = symbolFamilyAt(html, at);
+        if (length == 0)
             continue;
         out += html.midRef(copied, at - copied);
         out += font;
-        copied = at + family.matchedLength();
+        copied = at + length;
+        at = copied - 1;
     }
     if (copied == 0)
         return html;
@@ -102,12 +132,15 @@ QString cifCore::cifToHtmStr(const QString &value, const QString &options, bool 
     if (units)
         html = spaceUncertainties(html);
 
-    // "et al." in italics, with its dot inside and one blank before it.
-    html = findreplaceRexPy(html, QStringLiteral(R"((?<!<i>)\b(et)\.?\s*(al)(\.?|\b))"),
-                            QStringLiteral("<i>%1 %2</i>%3"), 1);
-    html.replace(QLatin1String("<i>et al</i>."), QLatin1String("<i>et al.</i>"));
-    html.replace(QLatin1String("<i>et al</i>"), QLatin1String("<i>et al.</i>"));
-    html.replace(QRegExp(QStringLiteral(R"(([^\s])<i>et\s+al)")), QStringLiteral(R"(\1 <i>et al)"));
+    // "et al." in italics, with its dot inside and one blank before it. Each
+    // step needs an "et" to change anything, which most values lack.
+    if (textSearch::find(html, u"et") >= 0) {
+        html = findreplaceRexPy(html, QStringLiteral(R"((?<!<i>)\b(et)\.?\s*(al)(\.?|\b))"),
+                                QStringLiteral("<i>%1 %2</i>%3"), 1);
+        textSearch::replaceAll(html, u"<i>et al</i>.", u"<i>et al.</i>");
+        textSearch::replaceAll(html, u"<i>et al</i>", u"<i>et al.</i>");
+        html.replace(QRegExp(QStringLiteral(R"(([^\s])<i>et\s+al)")), QStringLiteral(R"(\1 <i>et al)"));
+    }
 
     const QString programs = appDir + QLatin1String("py/prog.map");
     if (options.contains(QLatin1String("fullformat"))) {
@@ -125,9 +158,9 @@ QString cifCore::cifToHtmStr(const QString &value, const QString &options, bool 
     const QString placeholder = htmSymbolTable::appFolderPlaceholder();
     html = findreplaceImg(html, QStringLiteral("&esdsp;"), QStringLiteral("esdsp.png"), placeholder);
     html = findreplaceImg(html, QStringLiteral("&unitsp;"), QStringLiteral("unitsp.png"), placeholder);
-    html.replace(QLatin1String("&esdsp;"), QLatin1String("&#160;"));
-    html.replace(QLatin1String("&unitsp;"), QLatin1String(" "));
-    html.replace(placeholder, appDir);
+    textSearch::replaceAll(html, u"&esdsp;", u"&#160;");
+    textSearch::replaceAll(html, u"&unitsp;", u" ");
+    textSearch::replaceAll(html, placeholder, appDir);
 
     // The spans name the user's symbol font. An empty setting keeps the
     // family the spans were written with rather than naming none.

@@ -2,6 +2,7 @@
 
 #include "dialogs/logform.h"
 
+#include "generatedtext.h"
 #include "testrunner.h"
 
 #include <QTest>
@@ -21,6 +22,7 @@ private slots:
     void tagpairsOK_data();
     void tagpairsOK();
     void tagpairsOKNamedTags();
+    void tagpairsOKJudgesEachNameAlone();
 };
 
 void CifToHtmPairsTest::findreplacepair_data()
@@ -130,6 +132,25 @@ void CifToHtmPairsTest::tagpairsOKNamedTags()
     QVERIFY(!cifToHtm::tagpairsOK("<sup>a", {"sup"}));
     QVERIFY(cifToHtm::tagpairsOK("<sup>a", {"i", "b"}));
     QVERIFY(cifToHtm::tagpairsOK("<sub>a</sub><sup>b</sup>", {"sub", "sup"}));
+}
+
+// All names are checked in one scan of the text; the text passes when it
+// passes for each name on its own.
+void CifToHtmPairsTest::tagpairsOKJudgesEachNameAlone()
+{
+    const QStringList pieces = {"<i>", "</i>", "<b>", "</b>", "<sup>", "</sup>", "<I>", "<", "x", "<i",
+                                QString(QChar(0x2323))};
+    const QList<QStringList> nameLists = {{}, {"i", "b"}, {"b", "i", "sup"}, {"sup", "sup"}};
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 2000; ++round) {
+        const QString text = generatedText(random, pieces, 10);
+        for (const QStringList &names : nameLists) {
+            bool each = true;
+            for (const QString &name : names.isEmpty() ? QStringList{"i", "b"} : names)
+                each = each && cifToHtm::tagpairsOK(text, {name});
+            QCOMPARE(cifToHtm::tagpairsOK(text, names), each);
+        }
+    }
 }
 
 KESTROW_TEST(CifToHtmPairsTest)

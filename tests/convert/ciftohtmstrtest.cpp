@@ -2,9 +2,11 @@
 
 #include "dialogs/logform.h"
 
+#include "generatedtext.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
+#include <QRegExp>
 #include <QTest>
 #include <QWidget>
 
@@ -35,6 +37,9 @@ private slots:
     void unbalancedTagsAreLogged();
     void unpairedMarkerSuspendsUpdates();
     void fullFormatQuotesOnlyThePipelinesPictures();
+    void symbolFontAsTheExpressionReads();
+    void lookBehindAndAddressesAsTheExpressionsRead_data();
+    void lookBehindAndAddressesAsTheExpressionsRead();
 
 private:
     void setUp(cifCore *layer, const QString &symbolFont = QStringLiteral("Standard Symbols l"));
@@ -163,6 +168,80 @@ void CifToHtmStrTest::fullFormatQuotesOnlyThePipelinesPictures()
     QVERIFY(ok);
     QVERIFY2(html.contains(picture("dbnd.png", "\"12\"")), qPrintable(html));
     QVERIFY2(html.contains(picture("esdsp.png")), qPrintable(html));
+}
+
+// The family is found by a scan for its first letter; on any text the
+// result is what a case-insensitive search for "standard" gives, with the
+// expression judging each place found.
+void CifToHtmStrTest::symbolFontAsTheExpressionReads()
+{
+    const QStringList pieces = {"standard", "Standard", "STANDARD", QString(QChar(0x17f)) + "tandard", " ", "  ", "\t",
+                                "symbols", "Symbols", "SYMBOLS", "symbol", "l", "L", "s", "x", "\\a", "\n"};
+    QWidget owner;
+    cifCore layer(&owner);
+    setUp(&layer, QStringLiteral("Font s"));
+    QRegExp family(R"(^[Ss][Tt][Aa][Nn][Dd][Aa][Rr][Dd]\s+[Ss][Yy][Mm][Bb][Oo][Ll][Ss]\s+[Ll])");
+    QRandomGenerator random(4711);
+    bool ok = false;
+    for (int round = 0; round < 2000; ++round) {
+        const QString value = generatedText(random, pieces, 12);
+        layer.symbolFont = QStringLiteral("Standard Symbols l");
+        QString expected = layer.cifToHtmStr(value, QString(), &ok);
+        int from = 0;
+        for (int at = expected.indexOf("standard", 0, Qt::CaseInsensitive); at >= 0;
+             at = expected.indexOf("standard", from, Qt::CaseInsensitive)) {
+            from = at + 1;
+            if (family.indexIn(expected, at, QRegExp::CaretAtOffset) == at) {
+                expected.replace(at, family.matchedLength(), QStringLiteral("Font s"));
+                from = at + 6;
+            }
+        }
+        layer.symbolFont = QStringLiteral("Font s");
+        QCOMPARE(layer.cifToHtmStr(value, QString(), &ok), expected);
+    }
+}
+
+void CifToHtmStrTest::lookBehindAndAddressesAsTheExpressionsRead_data()
+{
+    QTest::addColumn<QString>("behind");
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("et al. as cifToHtmStr writes it") << "<i>" << R"(\b(et)\.?\s*(al)(\.?|\b))";
+    QTest::newRow("blanks behind the tag") << R"(<i>\s*)" << R"(\bet)";
+    QTest::newRow("one letter, any run") << "a" << "x+";
+}
+
+// findreplaceRexPy decides a literal look-behind and a place inside an src or
+// href value without copying or searching back through the text before the
+// match; on any text it gives what the expressions give there.
+void CifToHtmStrTest::lookBehindAndAddressesAsTheExpressionsRead()
+{
+    QFETCH(QString, behind);
+    QFETCH(QString, expression);
+    const QStringList pieces = {" src=\"", " href=\"", "src=\"", "\tsrc=\"", " SRC=\"", "\"", "<i>", " ",
+                                "et", "al", ".", "x", "a", "="};
+    const auto endsRightBefore = [](QRegExp &rx, const QString &before) {
+        const int at = rx.lastIndexIn(before, before.size());
+        return at != -1 && at + rx.matchedLength() == before.size();
+    };
+    QRegExp rx(expression);
+    QRegExp behindRx("(" + behind + ")");
+    QRegExp attribute(R"(\s(src|href)="[^"]*)");
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = generatedText(random, pieces, 14);
+        QString expected = text;
+        int at = 0;
+        while ((at = rx.indexIn(expected, at)) != -1) {
+            const int length = rx.matchedLength();
+            const QString before = expected.left(at);
+            const QString filled = endsRightBefore(behindRx, before) || endsRightBefore(attribute, before)
+                                       ? rx.cap(0)
+                                       : QStringLiteral("<%1>").arg(rx.cap(0));
+            expected.replace(at, length, filled);
+            at += filled.size() + (length == 0 ? 1 : 0);
+        }
+        QCOMPARE(cifStringF::findreplaceRexPy(text, "(?<!" + behind + ")" + expression, "<%1>", 0), expected);
+    }
 }
 
 KESTROW_TEST(CifToHtmStrTest)

@@ -1,8 +1,8 @@
 #include "convert/ciftohtm.h"
 
+#include "generatedtext.h"
 #include "testrunner.h"
 
-#include <QRandomGenerator>
 #include <QRegExp>
 #include <QTest>
 
@@ -80,9 +80,7 @@ void CifToHtmTidyTest::cleanupHtmlAsTheExpressionsRead()
                                 " HREF=\"", "src=\"", " title=\"", "\"", ">", "\"\""};
     QRandomGenerator random(4711);
     for (int round = 0; round < 3000; ++round) {
-        QString html;
-        for (int n = random.bounded(14); n >= 0; --n)
-            html += pieces.at(random.bounded(pieces.size()));
+        const QString html = generatedText(random, pieces, 14);
         QString tidied = html;
         cifToHtm::cleanupHtml(&tidied);
         QCOMPARE(tidied, cleanedByExpressions(html));

@@ -5,6 +5,7 @@
 #include "common/cifcodetables.h"
 #include "common/sgmlentities.h"
 
+#include "generatedtext.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,25 @@ namespace {
 
 const QString img = QStringLiteral("<img height=12 src=\"/Kestrow_APPDIR/symbols/%1\">");
 const QString span = QStringLiteral("<span style=\"font-family:Standard Symbols l\">%1</span>");
+
+// The symbol stage as its rows read: each replaces every occurrence of its
+// search text in the whole text, one row after another.
+QString symbolStageRowAfterRow(QString text, bool pictures)
+{
+    const ciftohtmTables::Table table = ciftohtmTables::symbolStage();
+    for (int i = 0; i < table.count; ++i) {
+        const ciftohtmTables::Row &row = table.rows[i];
+        const QString search = QString::fromLatin1(row.search);
+        const QString value = row.codePoint > 0 ? QStringLiteral("&#%1;").arg(row.codePoint) : QString::fromLatin1(row.text);
+        if (row.form == Form::Image && pictures)
+            text = htmSymbolTable::replaceByImage(text, search, value, htmSymbolTable::appFolderPlaceholder());
+        else if (row.form == Form::Span)
+            text = htmSymbolTable::replaceBySpan(text, search, value);
+        else if (row.form == Form::Plain)
+            text.replace(search, value);
+    }
+    return text;
+}
 
 int countForm(ciftohtmTables::Table table, Form form)
 {
@@ -46,6 +66,8 @@ private slots:
     void symbolFontFallsBackToDebianFonts();
     void symbolStage_data();
     void symbolStage();
+    void symbolStageAsRowAfterRow();
+    void plainRowsAsRowAfterRow();
     void onePassEqualsRowAfterRow_data();
     void onePassEqualsRowAfterRow();
 };
@@ -233,6 +255,45 @@ void HtmSymbolTableTest::symbolStage()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(htmSymbolTable::stage(htmSymbolTable::Stage::Symbols).applyInOrder(text, pictures), expected);
+}
+
+// The stage finds search texts from a list of the places where their first
+// characters stand, kept up to date as rows replace; on any text it gives
+// what the rows give one after another.
+void HtmSymbolTableTest::symbolStageAsRowAfterRow()
+{
+    const QStringList pieces = {"\\\\db", "\\\\ddb", "\\\\tb", " ", "\\\\", "\\", "\\&lt;", "&lt;", "+-", "&plusmn;",
+                                "<sub>", "</sub>", "<sup>", "</sup>", "\\\\simeq", "\\\\sim", "eq", "&sim;", "&sime;",
+                                "\\=1", "\\m", "x", "&", "&#8594;", "\\\\rightarrow", "&lang;", "\\\\square", "&nbsp;"};
+    const htmSymbolTable &stage = htmSymbolTable::stage(htmSymbolTable::Stage::Symbols);
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = generatedText(random, pieces, 14);
+        for (bool pictures : {true, false})
+            QCOMPARE(stage.applyInOrder(text, pictures), symbolStageRowAfterRow(text, pictures));
+    }
+}
+
+// A table of plain rows whose replacements make the search texts of later
+// rows, or take them apart, gives what the rows give one after another.
+void HtmSymbolTableTest::plainRowsAsRowAfterRow()
+{
+    const QList<QPair<QString, QString>> rows = {
+        {"\\<", "\\&lt;"}, {"\\&lt;b>", "\\<b>"}, {"\\%", "&#176;"}, {"ab", "\\b"},
+        {"\\b", "x\\%"},  {"&#1", "\\<"},         {"xx", ""},            {"<b>", "a"},
+    };
+    htmSymbolTable table({nullptr, 0});
+    for (const auto &row : rows)
+        table.append(row.first, Form::Plain, row.second);
+    const QStringList pieces = {"\\", "<", "&lt;", "b>", "%", "a", "b", "&#1", "76;", "x", " "};
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = generatedText(random, pieces, 14);
+        QString expected = text;
+        for (const auto &row : rows)
+            expected.replace(row.first, row.second);
+        QCOMPARE(table.applyInOrder(text, true), expected);
+    }
 }
 
 void HtmSymbolTableTest::onePassEqualsRowAfterRow_data()

@@ -61,6 +61,15 @@ void HyphenFormattingTest::chemicalNames_data()
     QTest::newRow("R locant") << "(1R)-1-phenylethanol" << "(1<i>R</i>)-1-phenylethanol";
     QTest::newRow("kappa") << "&kappa;<sup>2</sup>N,O" << "&kappa;<sup>2</sup><i>N</i>,<i>O</i>";
     QTest::newRow("kappa in a span") << "&#954;</span>N" << "&#954;</span><i>N</i>";
+    QTest::newRow("kappa alone") << "&kappa;N" << "&kappa;<i>N</i>";
+    QTest::newRow("kappa in a span with superscript") << "&#954;</span><sup>2</sup>N"
+                                                      << "&#954;</span><sup>2</sup><i>N</i>";
+    // Endings and multiplying prefixes mark a name part behind a locant.
+    QTest::newRow("locant before -idene") << "N-ylidene" << "<i>N</i>-ylidene";
+    QTest::newRow("locant before -idyne") << "N-ylidyne" << "<i>N</i>-ylidyne";
+    QTest::newRow("locant before -oxy") << "N-fooxy" << "<i>N</i>-fooxy";
+    QTest::newRow("locant before bis") << "N-bisfoo" << "<i>N</i>-bisfoo";
+    QTest::newRow("locant before tetrakis") << "S-tetrakisfoo" << "<i>S</i>-tetrakisfoo";
     QTest::newRow("letter between opening brackets") << "x([a(y" << "x([<i>a</i>(y";
     QTest::newRow("plural in brackets stays") << "crystal(s)" << "crystal(s)";
     QTest::newRow("markers never reach the result") << "methyl" << "methyl";

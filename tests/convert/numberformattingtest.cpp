@@ -1,9 +1,160 @@
 #include "convert/ciftohtm.h"
 
+#include "generatedtext.h"
 #include "testrunner.h"
 
+#include <QRegExp>
 #include <QTest>
 #include <QWidget>
+
+namespace {
+
+// One pass of the unit spacing as its expressions read: each search runs
+// over the whole text, each replacement is made in place.
+struct PlainUnitPass {
+    QRegExp finder;
+    QRegExp first;
+    int unitGroup;
+    QRegExp followPrefixed;
+    QRegExp followPlain;
+    QRegExp symbolInFilled;
+    QRegExp symbolInText;
+    bool sentenceEnd;
+    bool ordinals;
+    bool followAfterSymbol;
+};
+
+int spacePlainFollowers(QString &text, int at, PlainUnitPass &pass)
+{
+    for (;;) {
+        QRegExp *follow = &pass.followPrefixed;
+        if (follow->indexIn(text, at, QRegExp::CaretAtOffset) != at) {
+            follow = &pass.followPlain;
+            if (follow->indexIn(text, at, QRegExp::CaretAtOffset) != at)
+                return at;
+        }
+        QStringList caps = follow->capturedTexts();
+        caps.insert(2, QStringLiteral("&unitsp;"));
+        const QString filled = caps.mid(1).join(QString());
+        text.replace(at, follow->matchedLength(), filled);
+        at += filled.size();
+    }
+}
+
+void runPlainPass(QString &text, PlainUnitPass &pass)
+{
+    int search = 0;
+    for (;;) {
+        const int start = pass.finder.isEmpty() ? search : pass.finder.indexIn(text, search);
+        const int at = start < 0 ? -1 : pass.first.indexIn(text, start);
+        if (at < 0)
+            return;
+        const int end = at + pass.first.matchedLength();
+        const QString number = pass.first.cap(1);
+        const QString unit = pass.first.cap(pass.unitGroup);
+        QStringList caps = pass.first.capturedTexts();
+        caps.insert(pass.unitGroup == 4 ? 3 : 2, QStringLiteral("&unitsp;"));
+        const QString filled = caps.mid(1).join(QString());
+        const bool symbol = pass.symbolInFilled.indexIn(filled) >= 0
+                            || (!pass.symbolInText.isEmpty() && pass.symbolInText.indexIn(text.mid(at, end - at + 2)) >= 0);
+        const bool ordinal = QStringList{"th", "st", "sh", "bu", "et"}.contains(unit + text.mid(end, 1));
+        int next = end;
+        if ((symbol && !pass.followAfterSymbol) || (!symbol && pass.ordinals && ordinal)) {
+            search = end;
+            continue;
+        }
+        if (!symbol && text.mid(end, 4) != QLatin1String("<sub") && !(pass.sentenceEnd && number.endsWith('.'))) {
+            text.replace(at, end - at, filled);
+            next = at + filled.size();
+        }
+        search = spacePlainFollowers(text, next, pass);
+    }
+}
+
+QRegExp rx(const char *pattern)
+{
+    return QRegExp(QString::fromLatin1(pattern), Qt::CaseSensitive, QRegExp::RegExp);
+}
+
+QString replaced(QString text, const char *pattern, const char *replacement)
+{
+    return text.replace(rx(pattern), QString::fromLatin1(replacement));
+}
+
+// The strict spacing, every expression written out.
+QString articleUnitsAsTheExpressionsRead(QString text)
+{
+    static const char *const units =
+        R"(Da\b|min\b|mol\b|sr\b|m\b|g\b|s\b|A\b|K\b|cd\b|Hz\b|N\b|Pa\b|J\b|W\b|C\b|V\b|F\b|T\b|Wb\b|H\b|lm\b|)"
+        R"(lx\b|Bq\b|Gy\b|Sv\b|rad\b|h\b|d\b|b\b|l\b|L\b|t\b|bar\b|Torr\b|eV\b|u\b|G\b|e\b|&#197;)";
+    const QString all = QString::fromLatin1(units);
+    const QString withoutHenry = QString(all).remove(QStringLiteral(R"(|H\b)"));
+    const auto make = [](const QString &pattern) { return QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp); };
+    static PlainUnitPass prefixed{
+        QRegExp(),
+        make(R"((\b\d+[\.\]\)\}]?)(\s+|<sup>[-0-9]+</sup>\s*)(d|c|m|n|p|f|da|k|M|G)()" + all + ")(?![-&])"),
+        4,
+        make(R"(^(<sup>[-0-9]+</sup>\s*|\s+)(d|c|m|n|p|f|da|k|M|G)()" + all + ")(?![-&])"),
+        make(R"(^(<sup>[-0-9]+</sup>\s*|\s+)()" + all + ")(?![-&])"),
+        rx(R"(Mb|Md|Mg|Gd|As|Ge|Me|<sub|nd|ne|et|[12][09][0-9][0-9]\))"),
+        QRegExp(),
+        false,
+        false,
+        true};
+    static PlainUnitPass plain = [&] {
+        PlainUnitPass pass = prefixed;
+        pass.first = make(R"((\b\d+[\.\]\)\}]?)(\s+|<sup>[-0-9]+</sup>\s*)()" + withoutHenry + ")(?![-&])");
+        pass.unitGroup = 3;
+        pass.symbolInFilled = rx(R"([12][09][0-9][0-9]\))");
+        return pass;
+    }();
+    runPlainPass(text, prefixed);
+    runPlainPass(text, plain);
+    return replaced(replaced(text, R"(\s*&unitsp;\s*)", "&unitsp;"), R"(\.&unitsp;)", ". ");
+}
+
+// The generous spacing of the preview, every expression written out.
+QString previewUnitsAsTheExpressionsRead(QString text)
+{
+    static const char *const units = "Da|min|mol|sr|m|g|s|A|K|cd|Hz|N|Pa|J|W|C|V|F|T|Wb|H|lm|lx|Bq|Gy|Sv|rad|h|d|b|l|L|"
+                                     "t|bar|Torr|eV|G|e|&#197;";
+    static const char *const follower =
+        R"((?=Da|min|mol|sr|m|g|s|A|cd|Hz|Pa|J|T|Wb|lm|lx|Bq|Gy|Sv|rad|h|d|b|l|L|t|bar|Torr|eV|G|K|k|c|n|p|M|)"
+        R"(\s+|$|[&,\./<>\?;:\[\]\(\)\-\+=\d]+))";
+    const QString all = QString::fromLatin1(units);
+    const auto make = [](const QString &pattern) { return QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp); };
+    const QString number = QStringLiteral(R"((\b\d+[\.\]\)\}]?)(\s*|<sup>[-0-9]+</sup>\s*))");
+    const QString follow = QStringLiteral(R"(^(<sup>[-0-9]+</sup>\s*|\s*))");
+    const QString prefix = QStringLiteral("(d|c|m|n|p|f|da|k|M|G)");
+    static PlainUnitPass prefixed{
+        make(R"((\b\d+[\.\]\)\}]?)((\s*|<sup>[-0-9]+</sup>\s*)(d|c|m|n|p|f|da|k|M|G)?()" + all
+             + R"())+(\s|\b|$|[&,\./<>\?;:\[\]\(\)\{\}\-\+=\d]))"),
+        make(number + prefix + '(' + QString(all).replace(QStringLiteral("|e|"), QStringLiteral(R"(|e\b|)")) + ')'
+             + follower),
+        4,
+        make(follow + prefix + '(' + all + ')' + follower),
+        make(follow + '(' + all + ')' + follower),
+        rx(R"((Cs|Cl|Mb|Md|Mg|Gd|Ge|As|Me|<sub|nd|ne|et|[12][09][0-9][0-9]\)))"),
+        rx("(Cl|As|Mb|Md|Mg|Gd|Ge|Me|Cs)"),
+        true,
+        false,
+        false};
+    static PlainUnitPass plain = [&] {
+        PlainUnitPass pass = prefixed;
+        pass.first = make(number + '(' + QString(all).replace(QStringLiteral("|H|"), QStringLiteral("|")) + ')'
+                          + follower);
+        pass.unitGroup = 3;
+        pass.ordinals = true;
+        return pass;
+    }();
+    text = replaced(replaced(text, R"(\bmL\b)", "ml"), R"(\bmg/ml\b)", "mg ml<sup>-1</sup>");
+    runPlainPass(text, prefixed);
+    runPlainPass(text, plain);
+    text = replaced(replaced(text, R"(\s*&unitsp;\s*)", "&unitsp;"), R"(\.&unitsp;)", ". ");
+    return replaced(text, R"(\bm&unitsp;g\b)", "mg");
+}
+
+} // namespace
 
 // Numbers with standard uncertainties and the spacing of units.
 class NumberFormattingTest : public QObject
@@ -17,6 +168,8 @@ private slots:
     void previewUnits();
     void articleUnits_data();
     void articleUnits();
+    void unitsAsTheExpressionsRead_data();
+    void unitsAsTheExpressionsRead();
 };
 
 void NumberFormattingTest::formatNumbers_data()
@@ -112,6 +265,40 @@ void NumberFormattingTest::articleUnits()
     QWidget owner;
     cifToHtm layer(&owner);
     QCOMPARE(layer.findreplaceUnits(text), expected);
+}
+
+void NumberFormattingTest::unitsAsTheExpressionsRead_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<int>("seed");
+    QTest::newRow("article") << false << 4711;
+    QTest::newRow("preview") << true << 4712;
+}
+
+// The spacing searches only where numbers start, writes its result from the
+// left and tidies the spacers in one pass; on any text it gives what the
+// expressions give, searched and replaced in place over the whole text.
+void NumberFormattingTest::unitsAsTheExpressionsRead()
+{
+    QFETCH(bool, preview);
+    QFETCH(int, seed);
+    const QStringList pieces = {"1",    "25",   "1999)", "2.",   "0.5",  "(3)",  QString(QChar(0x663)),
+                                " ",    "  ",   "\n",    "x",    "_",    "-",    "&",
+                                ".",    ",",    "(",     "]",    "}",    "<sub>", "<sup>-1</sup>", "<sup>2</sup> ",
+                                "m",    "mg",   "g",     "s",    "K",    "k",    "M",
+                                "Mg",   "Cl",   "As",    "Hz",   "H",    "u",    "da",
+                                "Da",   "min",  "e",     "eV",   "nd",   "th",   "st",
+                                "sh",   "&#197;", "&unitsp;", "mL", "mg/ml", QString(QChar(0x301)), "\t"};
+    QWidget owner;
+    cifToHtm layer(&owner);
+    QRandomGenerator random(seed);
+    for (int round = 0; round < 4000; ++round) {
+        const QString text = generatedText(random, pieces, 16);
+        if (preview)
+            QCOMPARE(layer.unitFormat(text), previewUnitsAsTheExpressionsRead(text));
+        else
+            QCOMPARE(layer.findreplaceUnits(text), articleUnitsAsTheExpressionsRead(text));
+    }
 }
 
 KESTROW_TEST(NumberFormattingTest)

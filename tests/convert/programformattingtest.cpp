@@ -1,6 +1,7 @@
 #include "convert/ciftohtm.h"
 
 #include "testfiles.h"
+#include "generatedtext.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ private slots:
     void eachListFileKeepsItsPrograms();
     void shippedList_data();
     void shippedList();
+    void shippedListAsEveryPatternReads();
 };
 
 void ProgramFormattingTest::bonds_data()
@@ -146,6 +148,35 @@ void ProgramFormattingTest::shippedList()
     QWidget owner;
     cifToHtm layer(&owner);
     QCOMPARE(layer.formatComProgs(text, QCoreApplication::applicationDirPath() + "/py/prog.map"), expected);
+}
+
+// Patterns whose name a text lacks are passed over; on any text the result
+// is what every pattern's two replacements give, one pattern after another.
+void ProgramFormattingTest::shippedListAsEveryPatternReads()
+{
+    const QString path = QCoreApplication::applicationDirPath() + "/py/prog.map";
+    QWidget owner;
+    cifToHtm layer(&owner);
+    layer.getComProgRegExps(path);
+    const QStringList patterns = layer.comProgRegExps;
+    const QStringList names = layer.comProgNames;
+    QVERIFY(patterns.size() > 50);
+    QStringList pieces = {" ", "-", "97", "<i>", "</i>", " and ", "x", "(", "CrystalMaker software"};
+    for (const QString &name : names)
+        pieces << name << name.toLower();
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 120; ++round) {
+        const QString text = generatedText(random, pieces, 8);
+        QString expected = text;
+        for (int i = 0; i < patterns.size(); ++i) {
+            expected = cifToHtm::findreplaceRexPy(expected, "\\b" + patterns.at(i) + "(\\-*[0-9]*)\\b", names.at(i) + "%1", 1);
+            expected = cifToHtm::findreplaceRexPy(expected, "(?<!<i>\\s*)\\b" + patterns.at(i) + "(?:\\-+(?=\\d))?([0-9]*)\\b",
+                                                  "<i>" + names.at(i) + "%1</i>", 1);
+        }
+        expected.replace("<i>CrystalMaker</i> software", "CrystalMaker Software", Qt::CaseInsensitive);
+        cifToHtm::cleanupHtml(&expected);
+        QCOMPARE(layer.formatComProgs(text, path), expected);
+    }
 }
 
 KESTROW_TEST(ProgramFormattingTest)

@@ -4,8 +4,6 @@
 #include "reader/zcifparser.h"
 #include "testrunner.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QTextStream>
 
@@ -23,14 +21,7 @@ private slots:
 
 void CifCoreFixturesTest::sameBlocksAndValuesAsTheReader_data()
 {
-    QTest::addColumn<QString>("fileName");
-    const QString dir = testrunner::sharedFixtures(QStringLiteral("cif"));
-    if (dir.isEmpty()) {
-        QTest::newRow("no shared fixtures") << QString();
-        return;
-    }
-    for (const QString &name : QDir(dir).entryList({"*.cif"}, QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(name)) << QDir(dir).filePath(name);
+    addSharedCifRows();
 }
 
 void CifCoreFixturesTest::sameBlocksAndValuesAsTheReader()
@@ -38,11 +29,8 @@ void CifCoreFixturesTest::sameBlocksAndValuesAsTheReader()
     QFETCH(QString, fileName);
     if (fileName.isEmpty())
         QSKIP("shared fixtures folder ../shared/fixtures is absent");
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    bytes.replace("\r\n", "\n");
-    bytes.replace('\r', '\n');
+    QByteArray bytes = fixtureBytes(fileName);
+    QVERIFY(!bytes.isEmpty());
 
     zCifParser parser(0, QString());
     QTextStream stream(&bytes, QIODevice::ReadOnly);

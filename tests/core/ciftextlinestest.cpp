@@ -1,4 +1,5 @@
 #include "core/ciftextlines.h"
+#include "core/ciftextsnapshot.h"
 
 #include "testrunner.h"
 
@@ -7,6 +8,158 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace
+{
+
+// Lines with every kind of first character the lookups skip on, blank and
+// indented lines, and characters beyond ASCII (a line separator inside a
+// line too).
+QString sampleText(int lineCount, bool finalLineBreak)
+{
+    static const QStringList shapes{QString(), "  line %1 \u00e9\u2028x", "data_b%1", ";",     "_x_%1 1",
+                                    "  loop_", "\u00c9t\u00e9 %1",        "# %1",     "\tD%1", "L%1 0.1"};
+    QStringList lines;
+    for (int i = 0; i < lineCount; ++i) {
+        const QString shape = shapes.at(i % shapes.size());
+        lines << (shape.contains("%1") ? shape.arg(i) : shape);
+    }
+    return lines.join('\n') + (finalLineBreak ? "\n" : "");
+}
+
+// A walk of the snapshot (or of the document, for none) must give every line
+// of the document with its position; passing over lines by their first
+// character, a walk of the snapshot must stop at exactly the lines asked for
+// and at the last line.
+void checkWalk(const QTextDocument &document, const cifTextSnapshot *snapshot)
+{
+    for (int from : {0, document.characterCount() / 3, document.characterCount() + 5}) {
+        QTextBlock block = document.findBlock(from);
+        if (!block.isValid())
+            block = document.begin();
+        cifTextLines walk(&document, from, snapshot);
+        for (; block.isValid(); block = block.next(), walk.next()) {
+            QVERIFY(!walk.atEnd());
+            QCOMPARE(walk.position(), block.position());
+            QCOMPARE(walk.text().toString(), block.text());
+            QCOMPARE(walk.isLastLine(), !block.next().isValid());
+        }
+        QVERIFY(walk.atEnd());
+    }
+    if (!snapshot)
+        return;
+    for (const QString &firstChars :
+         {QStringLiteral(";d"), QStringLiteral(";dl_"), QString(QChar()), QStringLiteral("\u00e9#")}) {
+        cifTextLines skipping(&document, 0, snapshot);
+        QTextBlock block = document.begin();
+        for (block = block.next(), skipping.nextWith(firstChars); block.isValid(); block = block.next()) {
+            const QString line = block.text();
+            const bool wanted = firstChars.contains(cifText::firstNonBlank(QStringRef(&line)).toLower());
+            if (!wanted && block.next().isValid())
+                continue;
+            QVERIFY(!skipping.atEnd());
+            QCOMPARE(skipping.position(), block.position());
+            skipping.nextWith(firstChars);
+        }
+        QVERIFY(skipping.atEnd());
+    }
+}
+
+void edit(QTextDocument *document, const QString &kind)
+{
+    QTextCursor cursor(document);
+    const int middle = document->characterCount() / 2;
+    auto select = [&](int from, int to) {
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+    };
+    if (kind == "typed characters") {
+        for (int i = 0; i < 3; ++i) {
+            cursor.setPosition(qMin(middle + i * 40, document->characterCount() - 1));
+            cursor.insertText(QStringLiteral("d"));
+        }
+    } else if (kind == "line break typed") {
+        cursor.setPosition(middle);
+        cursor.insertText(QStringLiteral("\n;"));
+    } else if (kind == "lines removed") {
+        select(middle - 300, middle + 500);
+        cursor.removeSelectedText();
+    } else if (kind == "same length replaced") {
+        select(middle, middle + 4);
+        cursor.insertText(QStringLiteral("data"));
+    } else if (kind == "appended at the end") {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("tail\ndata_last"));
+    } else if (kind == "removed at the end") {
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 30);
+        cursor.removeSelectedText();
+    } else if (kind == "removal at the end undone") {
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 30);
+        cursor.removeSelectedText();
+        document->undo();
+    } else if (kind == "undone") {
+        cursor.setPosition(middle);
+        cursor.insertText(QStringLiteral("inserted\nlines\n"));
+        document->undo();
+        select(10, 20);
+        cursor.removeSelectedText();
+        document->undo();
+    } else if (kind == "undone and redone") {
+        select(middle, middle + 200);
+        cursor.insertText(QStringLiteral("_x_new 2"));
+        document->undo();
+        document->redo();
+    } else if (kind == "edit block") {
+        cursor.beginEditBlock();
+        cursor.setPosition(middle);
+        cursor.insertText(QStringLiteral("loop_\n"));
+        cursor.setPosition(5);
+        cursor.insertText(QStringLiteral(";\n"));
+        select(document->characterCount() - 80, document->characterCount() - 60);
+        cursor.removeSelectedText();
+        cursor.endEditBlock();
+    } else if (kind == "undo off") {
+        document->setUndoRedoEnabled(false);
+        select(middle, middle + 1);
+        cursor.insertText(QStringLiteral("D"));
+    } else if (kind == "edits far apart") {
+        cursor.setPosition(3);
+        cursor.insertText(QStringLiteral("x"));
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("y"));
+    } else if (kind == "whole text replaced") {
+        document->setPlainText(sampleText(500, false));
+    } else if (kind == "cleared") {
+        document->clear();
+    } else if (kind == "cleared and typed") {
+        document->clear();
+        cursor = QTextCursor(document);
+        cursor.insertText(QStringLiteral("data_a\n_x_y 1"));
+    } else if (kind == "lines dropped at the start") {
+        document->setMaximumBlockCount(document->blockCount() - 7);
+    } else if (kind.startsWith("edit from a change handler")) {
+        // The nested change reaches no contentsChange handler; its length
+        // or the document's revision gives it away.
+        const bool sameLength = kind.endsWith("same length");
+        bool done = false;
+        QObject::connect(document, &QTextDocument::contentsChange, document, [document, sameLength, &done]() {
+            if (done)
+                return;
+            done = true;
+            // The first character of a line, far from the outer change.
+            QTextCursor nested(document->findBlockByNumber(2));
+            if (sameLength)
+                nested.setPosition(nested.position() + 1, QTextCursor::KeepAnchor);
+            nested.insertText(sameLength ? QStringLiteral("#") : QStringLiteral("_nested 1\n"));
+        });
+        cursor.setPosition(middle);
+        cursor.insertText(QStringLiteral("z"));
+    }
+}
+
+} // namespace
+
 class CifTextLinesTest : public QObject
 {
     Q_OBJECT
@@ -14,6 +167,9 @@ class CifTextLinesTest : public QObject
 private slots:
     void walkMatchesTheDocumentsLines_data();
     void walkMatchesTheDocumentsLines();
+    void snapshotFollowsEdits_data();
+    void snapshotFollowsEdits();
+    void snapshotFollowsTheBoundDocument();
 };
 
 void CifTextLinesTest::walkMatchesTheDocumentsLines_data()
@@ -21,12 +177,17 @@ void CifTextLinesTest::walkMatchesTheDocumentsLines_data()
     QTest::addColumn<int>("lineCount");
     QTest::addColumn<bool>("edited");
     QTest::addColumn<bool>("finalLineBreak");
+    QTest::addColumn<bool>("snapshot");
 
     // Long enough that the walk goes on in a copy of the whole text; the
     // edits scatter the document's text over its buffer.
-    QTest::newRow("short") << 3 << false << true;
-    QTest::newRow("long") << 3000 << false << false;
-    QTest::newRow("long, edited") << 3000 << true << true;
+    for (bool snapshot : {false, true}) {
+        const char *source = snapshot ? ", snapshot" : ", document";
+        QTest::addRow("short%s", source) << 3 << false << true << snapshot;
+        QTest::addRow("long%s", source) << 3000 << false << false << snapshot;
+        QTest::addRow("long, edited%s", source) << 3000 << true << true << snapshot;
+        QTest::addRow("empty%s", source) << 0 << false << false << snapshot;
+    }
 }
 
 void CifTextLinesTest::walkMatchesTheDocumentsLines()
@@ -34,10 +195,8 @@ void CifTextLinesTest::walkMatchesTheDocumentsLines()
     QFETCH(int, lineCount);
     QFETCH(bool, edited);
     QFETCH(bool, finalLineBreak);
-    QStringList lines;
-    for (int i = 0; i < lineCount; ++i)
-        lines << (i % 5 == 0 ? QString() : QStringLiteral("  line %1 \u00e9\u2028x").arg(i));
-    QTextDocument document(lines.join('\n') + (finalLineBreak ? "\n" : ""));
+    QFETCH(bool, snapshot);
+    QTextDocument document(sampleText(lineCount, finalLineBreak));
     if (edited) {
         QTextCursor cursor(&document);
         for (int at : {document.characterCount() / 2, 10, document.characterCount() - 5}) {
@@ -48,18 +207,72 @@ void CifTextLinesTest::walkMatchesTheDocumentsLines()
         cursor.setPosition(400, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
+    cifTextSnapshot copy;
+    checkWalk(document, snapshot ? copy.update(&document) : nullptr);
+}
 
-    for (int from : {0, document.characterCount() / 3}) {
-        QTextBlock block = document.findBlock(from);
-        cifTextLines walk(&document, from);
-        for (; block.isValid(); block = block.next(), walk.next()) {
-            QVERIFY(!walk.atEnd());
-            QCOMPARE(walk.position(), block.position());
-            QCOMPARE(walk.text().toString(), block.text());
-            QCOMPARE(walk.isLastLine(), !block.next().isValid());
-        }
-        QVERIFY(walk.atEnd());
+void CifTextLinesTest::snapshotFollowsEdits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("paneLayout");
+
+    // Only a document with a layout tells where it changed; one without must
+    // be followed just as well.
+    for (const char *kind :
+         {"typed characters", "line break typed", "lines removed", "same length replaced", "appended at the end",
+          "removed at the end", "removal at the end undone", "undone", "undone and redone", "edit block", "undo off",
+          "edits far apart", "whole text replaced", "cleared", "cleared and typed", "lines dropped at the start",
+          "edit from a change handler", "edit from a change handler, same length"}) {
+        QTest::addRow("%s, no layout", kind) << QString(kind) << false;
+        QTest::addRow("%s, pane layout", kind) << QString(kind) << true;
     }
+}
+
+void CifTextLinesTest::snapshotFollowsEdits()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, paneLayout);
+    QTextDocument document;
+    if (paneLayout)
+        document.documentLayout(); // the layout of the pane, a QTextEdit
+    document.setPlainText(sampleText(3000, true));
+    cifTextSnapshot snapshot;
+    QCOMPARE(snapshot.update(&document)->text(), document.toRawText());
+
+    edit(&document, kind);
+    const cifTextSnapshot *copy = snapshot.update(&document);
+    QCOMPARE(copy->text(), document.toRawText());
+    checkWalk(document, copy);
+
+    // A second edit after the first was taken in.
+    edit(&document, QStringLiteral("typed characters"));
+    QCOMPARE(snapshot.update(&document)->text(), document.toRawText());
+    checkWalk(document, copy);
+}
+
+void CifTextLinesTest::snapshotFollowsTheBoundDocument()
+{
+    QTextDocument first(sampleText(300, true));
+    QTextDocument second(sampleText(200, false));
+    cifTextSnapshot snapshot;
+    QCOMPARE(snapshot.update(&first)->text(), first.toRawText());
+    QCOMPARE(snapshot.update(&second)->text(), second.toRawText());
+    // Edits of a document no longer bound are not the snapshot's; binding
+    // it again reads it anew.
+    edit(&first, QStringLiteral("lines removed"));
+    QCOMPARE(snapshot.update(&second)->text(), second.toRawText());
+    QCOMPARE(snapshot.update(&first)->text(), first.toRawText());
+    {
+        QTextDocument passing(sampleText(50, false));
+        QCOMPARE(snapshot.update(&passing)->text(), passing.toRawText());
+    }
+    QTextDocument third(sampleText(60, true));
+    QCOMPARE(snapshot.update(&third)->text(), third.toRawText());
+    snapshot.setEnabled(false);
+    QVERIFY(!snapshot.update(&third));
+    snapshot.setEnabled(true);
+    edit(&third, QStringLiteral("typed characters"));
+    QCOMPARE(snapshot.update(&third)->text(), third.toRawText());
 }
 
 KESTROW_TEST(CifTextLinesTest)

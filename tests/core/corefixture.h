@@ -3,8 +3,12 @@
 
 #include "core/cifcore.h"
 #include "dialogs/logform.h"
+#include "testrunner.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QWidget>
@@ -28,5 +32,32 @@ struct CoreFixture {
     QTextDocument document;
     cifCore core{&owner};
 };
+
+// One row ("fileName") for each CIF of the shared fixtures, or one row of an
+// empty name when they are absent, for the test to skip on.
+inline void addSharedCifRows()
+{
+    QTest::addColumn<QString>("fileName");
+    const QString dir = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (dir.isEmpty()) {
+        QTest::newRow("no shared fixtures") << QString();
+        return;
+    }
+    for (const QString &name : QDir(dir).entryList({"*.cif"}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << QDir(dir).filePath(name);
+}
+
+// The bytes of a fixture with its line ends made "\n", as the CIF pane gets
+// them; empty when it cannot be read.
+inline QByteArray fixtureBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes = file.readAll();
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    return bytes;
+}
 
 #endif

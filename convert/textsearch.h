@@ -1,0 +1,40 @@
+#ifndef KESTROW_CONVERT_TEXTSEARCH_H
+#define KESTROW_CONVERT_TEXTSEARCH_H
+
+#include <QString>
+#include <QStringView>
+
+#include <bitset>
+
+// Literal search and replacement for the long HTML of the markup
+// conversion, which a conversion searches dozens of times. Qt's own search
+// for short texts goes character by character; these look at eight places
+// at once for the first two characters. Results are those of QString.
+namespace textSearch {
+
+// As QString::indexOf(needle, from) for from >= 0, case-sensitive.
+int find(QStringView text, QStringView needle, int from = 0);
+// The first place at or after from that holds one of the given characters
+// (at most four of them), or -1.
+int findAnyOf(QStringView text, QStringView characters, int from = 0);
+// As text.replace(search, replacement) for a search text that is not empty.
+void replaceAll(QString &text, QStringView search, QStringView replacement);
+
+// Which runs of three small ASCII letters a text holds: a text that lacks
+// one run of some letters cannot hold them, and most of the names that the
+// formatting looks for are absent from most texts.
+class LetterTriples
+{
+public:
+    explicit LetterTriples(QStringView text);
+    // False when the text cannot hold these letters as they stand; any
+    // character but a small ASCII letter stands for itself.
+    bool mayHold(QStringView letters) const;
+
+private:
+    std::bitset<26 * 26 * 26> present;
+};
+
+} // namespace textSearch
+
+#endif

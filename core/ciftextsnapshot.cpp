@@ -1,0 +1,277 @@
+#include "core/ciftextsnapshot.h"
+
+#include "core/ciftextlines.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace
+{
+
+const QChar lineSeparator(QChar::ParagraphSeparator);
+const int runLength = 64; // lines summed up in one KeyBits
+
+// What cifText::firstNonBlank(line).toLower() gives, without the library
+// call for the ASCII letters that nearly every line begins with.
+QChar lineKey(const QString &text, int start, int end)
+{
+    for (int i = start; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace())
+            continue;
+        if (c.unicode() >= 128)
+            return c.toLower();
+        return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
+    }
+    return QChar();
+}
+
+// The lines of text from the line start from on, up to to, the end of a
+// line (a separator's position or the text's end).
+void indexLines(const QString &text, int from, int to, QVector<int> *lineStarts, QVector<QChar> *lineKeys)
+{
+    for (int start = from;;) {
+        int end = text.indexOf(lineSeparator, start);
+        if (end == -1 || end > to)
+            end = to;
+        lineStarts->append(start);
+        lineKeys->append(lineKey(text, start, end));
+        if (end >= to)
+            return;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+void cifTextSnapshot::KeyBits::add(QChar key)
+{
+    if (key.unicode() < 128)
+        bits[key.unicode() >> 6] |= quint64(1) << (key.unicode() & 63);
+    else
+        nonAscii = true;
+}
+
+cifTextSnapshot::~cifTextSnapshot()
+{
+    release();
+}
+
+void cifTextSnapshot::setEnabled(bool on)
+{
+    enabled = on;
+    if (!on)
+        release();
+}
+
+const cifTextSnapshot *cifTextSnapshot::update(QTextDocument *document)
+{
+    if (!enabled || !document)
+        return nullptr;
+    if (bound.data() != document)
+        bind(document);
+    // A length other than the ranges left, or a sentinel that is no longer
+    // at the end (QTextDocument::clear() puts every cursor at the start),
+    // means a change that came without its range.
+    const int count = document->characterCount();
+    if (whole || count != expectedCount || sentinel.isNull() || sentinel.position() != count - 1)
+        rebuild();
+    else if (changedFrom != -1 && !splice())
+        rebuild();
+    return this;
+}
+
+int cifTextSnapshot::lineEnd(int line) const
+{
+    return line + 1 < starts.size() ? starts.at(line + 1) - 1 : wholeText.size();
+}
+
+int cifTextSnapshot::lineOf(int position) const
+{
+    if (position < 0 || position > wholeText.size())
+        return 0;
+    return int(std::upper_bound(starts.cbegin(), starts.cend(), position) - starts.cbegin()) - 1;
+}
+
+int cifTextSnapshot::nextLineWith(int line, const QString &firstChars) const
+{
+    KeyBits wanted;
+    for (const QChar c : firstChars)
+        wanted.add(c);
+    const int last = starts.size() - 1;
+    while (line < last) {
+        if (line % runLength == 0 && !runs.at(line / runLength).meets(wanted)) {
+            line += runLength;
+            continue;
+        }
+        const QChar key = keys.at(line);
+        if (wanted.holds(key) || (key.unicode() >= 128 && firstChars.contains(key)))
+            return line;
+        ++line;
+    }
+    return last;
+}
+
+void cifTextSnapshot::bind(QTextDocument *document)
+{
+    release();
+    bound = document;
+    rangeConnection = QObject::connect(document, &QTextDocument::contentsChange, document,
+                                       [this](int position, int, int added) { rangeChanged(position, added); });
+    moveConnection = QObject::connect(document, &QTextDocument::cursorPositionChanged, document,
+                                      [this](const QTextCursor &cursor) { cursorMoved(cursor); });
+}
+
+void cifTextSnapshot::release()
+{
+    QObject::disconnect(rangeConnection);
+    QObject::disconnect(moveConnection);
+    bound = nullptr;
+    sentinel = QTextCursor();
+    whole = true;
+    changedFrom = -1;
+    rangeSeen = false;
+    wholeText.clear();
+    starts.clear();
+    keys.clear();
+    runs.clear();
+}
+
+void cifTextSnapshot::rebuild()
+{
+    wholeText = bound->toRawText();
+    starts.clear();
+    keys.clear();
+    indexLines(wholeText, 0, wholeText.size(), &starts, &keys);
+    summarise(0, starts.size());
+    finish();
+}
+
+bool cifTextSnapshot::splice()
+{
+    const int count = bound->characterCount();
+    const int oldSize = wholeText.size();
+    const int newSize = count - 1; // the raw text leaves out the final separator
+    const int from = qMin(changedFrom, qMin(oldSize, newSize));
+    const int tail = qMin(qMax(0, unchangedTail - 1), qMin(oldSize, newSize) - from);
+    const int delta = newSize - oldSize;
+
+    // Lines first to last - 1 are read again: from the line that holds the
+    // first change up to the first line whose separator before it lies in
+    // the unchanged tail.
+    const int first = lineOf(from);
+    const int last = int(std::upper_bound(starts.cbegin(), starts.cend(), oldSize - tail) - starts.cbegin());
+    const int regionStart = starts.at(first);
+    const int oldRegionEnd = last < starts.size() ? starts.at(last) - 1 : oldSize;
+    const int newRegionEnd = oldRegionEnd + delta;
+    if (newRegionEnd < regionStart || newRegionEnd - regionStart > cifText::lineByLineLimit(count))
+        return false;
+
+    QString region;
+    QTextBlock line = bound->findBlock(regionStart);
+    if (!line.isValid() || line.position() != regionStart)
+        return false;
+    for (;;) {
+        const QString lineText = line.text();
+        region += lineText;
+        const int end = line.position() + lineText.size();
+        if (end >= newRegionEnd) {
+            if (end != newRegionEnd)
+                return false;
+            break;
+        }
+        region += lineSeparator;
+        line = line.next();
+        if (!line.isValid())
+            return false;
+    }
+
+    wholeText.replace(regionStart, oldRegionEnd - regionStart, region);
+    QVector<int> regionStarts;
+    QVector<QChar> regionKeys;
+    indexLines(wholeText, regionStart, newRegionEnd, &regionStarts, &regionKeys);
+    const int replaced = last - first;
+    const int added = regionStarts.size();
+    if (added > replaced) {
+        starts.insert(first, added - replaced, 0);
+        keys.insert(first, added - replaced, QChar());
+    } else if (added < replaced) {
+        starts.remove(first, replaced - added);
+        keys.remove(first, replaced - added);
+    }
+    std::copy(regionStarts.cbegin(), regionStarts.cend(), starts.begin() + first);
+    std::copy(regionKeys.cbegin(), regionKeys.cend(), keys.begin() + first);
+    if (delta != 0) {
+        for (auto at = starts.begin() + first + added; at != starts.end(); ++at)
+            *at += delta;
+    }
+    // Lines moved to other numbers move to other runs as well.
+    summarise(first, added == replaced ? first + added : starts.size());
+    if (starts.size() != bound->blockCount() || wholeText.size() != newSize)
+        return false;
+    finish();
+    return true;
+}
+
+void cifTextSnapshot::summarise(int fromLine, int toLine)
+{
+    runs.resize((starts.size() + runLength - 1) / runLength);
+    const int lastRun = qMin(runs.size(), (toLine + runLength - 1) / runLength);
+    for (int run = fromLine / runLength; run < lastRun; ++run) {
+        KeyBits bits;
+        const int end = qMin(keys.size(), (run + 1) * runLength);
+        for (int line = run * runLength; line < end; ++line)
+            bits.add(keys.at(line));
+        runs[run] = bits;
+    }
+}
+
+void cifTextSnapshot::finish()
+{
+    // Every change moves the sentinel along to the new end, so it is only
+    // put there anew after the rare change that does not. Putting a cursor
+    // at a position asks the layout for the line there, and a QTextEdit's
+    // layout lays the text out up to it, seconds for megabytes; a cursor
+    // made at the start of a line does not ask, and a CIF mostly ends with
+    // an empty line.
+    const int end = bound->characterCount() - 1;
+    if (sentinel.isNull() || sentinel.position() != end) {
+        sentinel = QTextCursor(bound->lastBlock());
+        if (sentinel.position() != end)
+            sentinel.setPosition(end);
+    }
+    expectedCount = bound->characterCount();
+    changedFrom = -1;
+    unchangedTail = 0;
+    rangeSeen = false;
+    whole = false;
+}
+
+void cifTextSnapshot::rangeChanged(int position, int added)
+{
+    if (whole || !bound)
+        return;
+    const int count = bound->characterCount();
+    const int tail = qMax(0, count - (position + added));
+    if (changedFrom == -1) {
+        changedFrom = qMax(0, position);
+        unchangedTail = tail;
+    } else {
+        changedFrom = qMax(0, qMin(changedFrom, position));
+        unchangedTail = qMin(unchangedTail, tail);
+    }
+    expectedCount = count;
+    rangeRevision = bound->revision();
+    rangeSeen = true;
+}
+
+void cifTextSnapshot::cursorMoved(const QTextCursor &cursor)
+{
+    if (whole || !bound || cursor != sentinel)
+        return;
+    if (!rangeSeen || bound->characterCount() != expectedCount || bound->revision() != rangeRevision)
+        whole = true;
+    rangeSeen = false;
+}

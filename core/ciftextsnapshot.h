@@ -1,0 +1,113 @@
+#ifndef KESTROW_CORE_CIFTEXTSNAPSHOT_H
+#define KESTROW_CORE_CIFTEXTSNAPSHOT_H
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QTextCursor>
+#include <QVector>
+
+class QTextDocument;
+
+// A copy of a text document's text with the start and the first character
+// of every line, kept between lookups so that a lookup need not read the
+// document's lines again (a preprint build makes hundreds of lookups in a
+// CIF of several megabytes).
+//
+// A copy that lags behind the document would make an edit land in the wrong
+// place, so every change of the text must reach it:
+// - contentsChange gives the range of a change; only the lines in that
+//   range are read again, the rest of the copy is moved along.
+// - The document sends contentsChange only while it has a layout (the CIF
+//   pane gives it one; a document made for a batch run has none), and not
+//   for a change made from within a contentsChange handler. So a cursor is
+//   kept at the end of the text: every change that removes text or inserts
+//   it at or before that cursor moves it, and the document reports the
+//   move. A move that came without a range, or after the document's
+//   revision moved on from the range's, a length other than the last range
+//   left, or the cursor found anywhere but at the end (an insertion at the
+//   end can leave it behind, QTextDocument::clear() puts it at the start)
+//   make the next lookup take the whole text anew.
+// - Binding another document, or the bound one's deletion, drops the copy.
+// The one change this cannot tell: one of the same length made from within
+// a contentsChange handler that runs after this one, in a document whose
+// undo is switched off (the revision then stays). Nothing in Kestrow edits
+// the CIF from such a handler; the syntax highlighter there only formats.
+class cifTextSnapshot
+{
+public:
+    cifTextSnapshot() = default;
+    ~cifTextSnapshot();
+    cifTextSnapshot(const cifTextSnapshot &) = delete;
+    cifTextSnapshot &operator=(const cifTextSnapshot &) = delete;
+
+    // Switched off, nothing is kept and update() answers null: every walk
+    // reads the document itself, as a check of the copy can.
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled; }
+
+    // Brings the copy up to date with document, binding to it first when it
+    // is not the one bound; null while switched off or without a document.
+    const cifTextSnapshot *update(QTextDocument *document);
+
+    // The raw text: the lines' texts with a paragraph separator between
+    // lines, each at its position in the document.
+    const QString &text() const { return wholeText; }
+    int lineCount() const { return starts.size(); }
+    int lineStart(int line) const { return starts.at(line); }
+    // Just past the line's text.
+    int lineEnd(int line) const;
+    // The line that holds position; the first line outside the text, as
+    // QTextDocument::findBlock and begin() give it.
+    int lineOf(int position) const;
+    // The first line from line on whose first character that is not white
+    // space, in lower case (a null character for a blank line), is one of
+    // firstChars; the last line when none is.
+    int nextLineWith(int line, const QString &firstChars) const;
+
+private:
+    // Which first characters occur in a run of lines, or are asked for:
+    // ASCII ones as bits, any other as one flag.
+    struct KeyBits {
+        void add(QChar key);
+        bool holds(QChar key) const
+        {
+            return key.unicode() < 128 && (bits[key.unicode() >> 6] >> (key.unicode() & 63)) & 1;
+        }
+        bool meets(const KeyBits &other) const
+        {
+            return (bits[0] & other.bits[0]) || (bits[1] & other.bits[1]) || (nonAscii && other.nonAscii);
+        }
+        quint64 bits[2] = {0, 0};
+        bool nonAscii = false;
+    };
+
+    void bind(QTextDocument *document);
+    void release();
+    void rebuild();
+    bool splice();
+    void summarise(int fromLine, int toLine);
+    void rangeChanged(int position, int added);
+    void cursorMoved(const QTextCursor &cursor);
+    void finish();
+
+    bool enabled = true;
+    QPointer<QTextDocument> bound;
+    QMetaObject::Connection rangeConnection;
+    QMetaObject::Connection moveConnection;
+    QTextCursor sentinel; // at the end of the text
+
+    bool whole = false;     // rebuild before the next use
+    int changedFrom = -1;   // start of what changed since the copy; -1: nothing
+    int unchangedTail = 0;  // characters at the end of the document left alone
+    bool rangeSeen = false; // a range came since the last move of the sentinel
+    int expectedCount = 0;  // the document's characterCount() the ranges leave
+    int rangeRevision = 0;  // the document's revision() at the last range
+
+    QString wholeText;
+    QVector<int> starts;
+    QVector<QChar> keys;
+    QVector<KeyBits> runs; // one for each run of 64 lines
+};
+
+#endif
