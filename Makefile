@@ -41,6 +41,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_BUILD_DIR ?= build-fuzz
 
 fuzz:
+	./scripts/install-deps.sh clang libclang-rt-14-dev
 	cmake -S fuzz -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS)
 	fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/fuzz_reader $(FUZZ_SECONDS)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package Kestrow needs to build, test and run.
 # Idempotent: packages already present are left alone, so a second run is quick.
+# Packages named as arguments are installed too (`make fuzz` asks for clang).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   xvfb xauth
   poppler-utils
   fonts-dejavu-core fonts-urw-base35
+  "$@"
 )
 
 missing=()
