@@ -1,13 +1,20 @@
 // bench_opencif: opening a large CIF in the main window, from the open
 // command to a usable window: the text in the CIF pane, the data blocks
 // listed, the reader's report in the log, the autosave copy written and the
-// syntax checker run.
+// syntax checker run; then typing into the CIF pane of a large CIF.
 //
 //   bench_opencif [FILE]
 //
 // Without a file it writes a 5 MB CIF of three structure blocks (cell and
 // experiment items, atom-site, displacement, bond and angle loops, and a
 // reflection loop) into a temporary folder. Target: under 1.5 s.
+//
+// The reader sets reflection loops aside, so that CIF leaves little text in
+// the pane. Typing is timed in a second 5 MB CIF whose bulk is an angle loop,
+// all of it in the pane (or in FILE): key press by key press with the events
+// processed after each, at the start, in the middle and at the end of the
+// text, giving the mean and the worst time per typed character. Target:
+// under 20 ms.
 
 #include "app/cifedit.h"
 #include "app/cifeditsettings.h"
@@ -25,6 +32,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
 
 #include <cstdio>
 
@@ -46,7 +55,9 @@ public:
     int exec(QDialog *) override { return QDialog::Rejected; }
 };
 
-QByteArray structureBlock(int number, int targetBytes)
+// A structure block filled up to targetBytes with reflections, which the
+// reader sets aside, or with angles, which stay in the CIF pane.
+QByteArray structureBlock(int number, int targetBytes, bool bulkInPane)
 {
     QByteArray text = "data_structure" + QByteArray::number(number) + "\n\n";
     const char *items[] = {
@@ -68,6 +79,15 @@ QByteArray structureBlock(int number, int targetBytes)
     for (int bond = 1; bond < 200; ++bond)
         text += "C" + QByteArray::number(bond) + " C" + QByteArray::number(bond + 1) + " 1.5" +
                 QByteArray::number(bond % 10) + "2(3) ?\n";
+    if (bulkInPane) {
+        text += "\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n"
+                "_geom_angle_atom_site_label_3\n_geom_angle\n_geom_angle_publ_flag\n";
+        for (int angle = 0; text.size() < targetBytes; ++angle)
+            text += "C" + QByteArray::number(angle % 200 + 1) + " C" + QByteArray::number((angle + 1) % 200 + 1) +
+                    " C" + QByteArray::number((angle + 2) % 200 + 1) + " " + QByteArray::number(angle % 80 + 90) +
+                    ".4(2) ?\n";
+        return text + "\n";
+    }
     text += "\nloop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_calc\n"
             "_refln_F_squared_meas\n_refln_F_squared_sigma\n";
     for (int h = -20; text.size() < targetBytes; ++h) {
@@ -81,6 +101,35 @@ QByteArray structureBlock(int number, int targetBytes)
     return text + "\n";
 }
 
+struct typingTime {
+    double mean = 0;
+    double worst = 0;
+};
+
+// Types characters key by key at position, the events processed after each
+// one as the event loop would, and times every character.
+typingTime typeAt(cifTextEdit *pane, int position, int characters)
+{
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(position);
+    pane->setTextCursor(cursor);
+    pane->ensureCursorVisible();
+    QCoreApplication::processEvents();
+
+    typingTime time;
+    QElapsedTimer clock;
+    for (int i = 0; i < characters; ++i) {
+        const char key = "uvwxyz"[i % 6];
+        clock.start();
+        QTest::keyClick(pane, key);
+        QCoreApplication::processEvents();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        time.mean += ms / characters;
+        time.worst = qMax(time.worst, ms);
+    }
+    return time;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,13 +141,20 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
 
-    QString fileName = app.arguments().value(1);
-    if (fileName.isEmpty()) {
+    const QString given = app.arguments().value(1);
+    QString fileName = given;
+    QString typingFileName = given;
+    if (given.isEmpty()) {
         fileName = home.path() + QLatin1String("/large.cif");
+        typingFileName = home.path() + QLatin1String("/large-text.cif");
         QFile out(fileName);
+        QFile textOut(typingFileName);
         out.open(QIODevice::WriteOnly);
-        for (int block = 1; block <= 3; ++block)
-            out.write(structureBlock(block, 5 * 1024 * 1024 / 3));
+        textOut.open(QIODevice::WriteOnly);
+        for (int block = 1; block <= 3; ++block) {
+            out.write(structureBlock(block, 5 * 1024 * 1024 / 3, false));
+            textOut.write(structureBlock(block, 5 * 1024 * 1024 / 3, true));
+        }
     }
 
     silentPrompter answers;
@@ -111,16 +167,35 @@ int main(int argc, char **argv)
     auto *window = new cifedit(QCoreApplication::applicationFilePath(), QString());
     window->show();
 
-    QElapsedTimer clock;
-    clock.start();
-    const bool loaded = window->loadFile(fileName);
-    const qint64 elapsed = clock.elapsed();
+    bool usable = true;
+    for (const QString &name : given.isEmpty() ? QStringList{fileName, typingFileName} : QStringList{fileName}) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool loaded = window->loadFile(name);
+        const qint64 elapsed = clock.elapsed();
+        const qint64 bytes = QFileInfo(name).size();
+        std::printf("open %s (%.1f MB, %.1f MB in the pane, %d blocks listed, report %s): %lld ms (target 1500 ms)\n",
+                    qPrintable(QFileInfo(name).fileName()), bytes / 1048576.0,
+                    window->textEdit->document()->characterCount() / 1048576.0, window->blockComboBox->count() - 2,
+                    window->logWindow->logText().isEmpty() ? "missing" : "logged", static_cast<long long>(elapsed));
+        usable = usable && loaded && !window->textEdit->document()->isEmpty();
+    }
 
-    const qint64 bytes = QFileInfo(fileName).size();
-    std::printf("open %s (%.1f MB, %d blocks listed, report %s): %lld ms (target 1500 ms)\n",
-                qPrintable(QFileInfo(fileName).fileName()), bytes / 1048576.0, window->blockComboBox->count() - 2,
-                window->logWindow->logText().isEmpty() ? "missing" : "logged", static_cast<long long>(elapsed));
-    const bool usable = loaded && !window->textEdit->document()->isEmpty();
+    // Typing starts right after the open, as a user may, while the pane may
+    // still be laying out the text in the background.
+    window->activateWindow();
+    window->textEdit->setFocus();
+    const int characters = 50;
+    const struct {
+        const char *where;
+        double fraction;
+    } places[] = {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}};
+    for (const auto &place : places) {
+        const int length = window->textEdit->document()->characterCount() - 1;
+        const typingTime time = typeAt(window->textEdit, int(length * place.fraction), characters);
+        std::printf("type %d characters at the %s of %s: mean %.1f ms, worst %.1f ms per character (target 20 ms)\n",
+                    characters, place.where, qPrintable(QFileInfo(typingFileName).fileName()), time.mean, time.worst);
+    }
     window->quitApplicationOnClose = false;
     delete window;
     prompter::install(nullptr);
