@@ -3,6 +3,7 @@
 #include "convert/ciftohtm.h"
 
 #include <QRegExp>
+#include <QStringList>
 
 namespace
 {
@@ -36,7 +37,8 @@ QString findingLine(const zCifReport &report)
 QString escaped(QString text)
 {
     static const QRegExp ampersand(QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;)"));
-    text.replace(ampersand, QStringLiteral("&amp;"));
+    if (text.contains(QLatin1Char('&')))
+        text.replace(ampersand, QStringLiteral("&amp;"));
     text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     return text;
 }
@@ -50,42 +52,53 @@ QString restored(QString text)
     return text;
 }
 
+// A section of the report: its heading and its findings, one a line. Each
+// finding is escaped on its own: a replacement that lengthens the text moves
+// all of the text after it, which over a report of a finding for each of
+// many thousand values would take minutes. No replacement reaches across the
+// line break that ends a finding, so the result is that of the whole.
+QString section(const QString &heading, const QStringList &findings)
+{
+    QString text = restored(heading + QLatin1Char('\n'));
+    for (const QString &finding : findings)
+        text += restored(escaped(finding));
+    return text + QLatin1String("<br />");
+}
+
 } // namespace
 
 QString cifReaderReport::build(const QList<zCifReport> &reports, QString *errorsText, bool *show)
 {
-    QString errors;
-    QString warnings;
-    QString corrections;
+    QStringList errors;
+    QStringList warnings;
+    QStringList corrections;
     for (const zCifReport &report : reports) {
         if (report.level == QLatin1String("ERROR"))
-            errors += findingLine(report);
+            errors.append(findingLine(report));
         else if (report.level == QLatin1String("WARNING"))
-            warnings += findingLine(report);
+            warnings.append(findingLine(report));
         else if (report.level == QLatin1String("REPLACED"))
-            corrections += findingLine(report);
+            corrections.append(findingLine(report));
     }
     QString text;
     errorsText->clear();
     *show = false;
     if (!errors.isEmpty()) {
-        *errorsText = QLatin1String("<b>Errors</b>:\n") + escaped(errors) + QLatin1Char('\n');
+        *errorsText = section(QStringLiteral("<b>Errors</b>:"), errors);
         text += *errorsText;
         *show = true;
     }
     if (!warnings.isEmpty()) {
-        text += QLatin1String("<b>Warnings</b> (issues that may require attention):\n") + escaped(warnings) +
-                QLatin1Char('\n');
+        text += section(QStringLiteral("<b>Warnings</b> (issues that may require attention):"), warnings);
         *show = true;
     }
     if (!corrections.isEmpty()) {
-        text += QLatin1String("<b>Auto-corrections</b> (minor errors that have been fixed - to disable "
-                              "autocorrection see Preferences...):\n") +
-                escaped(corrections) + QLatin1Char('\n');
+        text += section(QStringLiteral("<b>Auto-corrections</b> (minor errors that have been fixed - to disable "
+                                       "autocorrection see Preferences...):"),
+                        corrections);
         *show = true;
     }
     if (text.isEmpty())
-        text = QStringLiteral("<b>No errors or warnings</b>\n");
-    *errorsText = restored(*errorsText);
-    return QLatin1String("<p><b>LEXVETF output</b><br />") + restored(text) + QLatin1String("</p>\n");
+        text = QStringLiteral("<b>No errors or warnings</b><br />");
+    return QLatin1String("<p><b>LEXVETF output</b><br />") + text + QLatin1String("</p>\n");
 }

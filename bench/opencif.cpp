@@ -10,11 +10,13 @@
 // reflection loop) into a temporary folder. Target: under 1.5 s.
 //
 // The reader sets reflection loops aside, so that CIF leaves little text in
-// the pane. Typing is timed in a second 5 MB CIF whose bulk is an angle loop,
-// all of it in the pane (or in FILE): key press by key press with the events
-// processed after each, at the start, in the middle and at the end of the
-// text, giving the mean and the worst time per typed character. Target:
-// under 20 ms.
+// the pane. A second 5 MB CIF has its bulk in an angle loop whose every value
+// lies above the dictionary's maximum: every row draws a line of the reader's
+// report, several MB of log. A third one has its bulk in a sound angle loop,
+// all of it in the pane; it is opened last, and typing is timed in it (or in
+// FILE): key press by key press with the events processed after each, at the
+// start, in the middle and at the end of the text, giving the mean and the
+// worst time per typed character. Target: under 20 ms.
 
 #include "app/cifedit.h"
 #include "app/cifeditsettings.h"
@@ -55,9 +57,14 @@ public:
     int exec(QDialog *) override { return QDialog::Rejected; }
 };
 
-// A structure block filled up to targetBytes with reflections, which the
-// reader sets aside, or with angles, which stay in the CIF pane.
-QByteArray structureBlock(int number, int targetBytes, bool bulkInPane)
+// What fills a structure block up to its size.
+enum class bulk {
+    reflections,  // set aside by the reader
+    angles,       // staying in the CIF pane
+    angleWarnings // angles above 180 degrees: one report line a row
+};
+
+QByteArray structureBlock(int number, int targetBytes, bulk filling)
 {
     QByteArray text = "data_structure" + QByteArray::number(number) + "\n\n";
     const char *items[] = {
@@ -79,12 +86,13 @@ QByteArray structureBlock(int number, int targetBytes, bool bulkInPane)
     for (int bond = 1; bond < 200; ++bond)
         text += "C" + QByteArray::number(bond) + " C" + QByteArray::number(bond + 1) + " 1.5" +
                 QByteArray::number(bond % 10) + "2(3) ?\n";
-    if (bulkInPane) {
+    if (filling != bulk::reflections) {
+        const int lowest = filling == bulk::angles ? 90 : 181;
         text += "\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n"
                 "_geom_angle_atom_site_label_3\n_geom_angle\n_geom_angle_publ_flag\n";
         for (int angle = 0; text.size() < targetBytes; ++angle)
             text += "C" + QByteArray::number(angle % 200 + 1) + " C" + QByteArray::number((angle + 1) % 200 + 1) +
-                    " C" + QByteArray::number((angle + 2) % 200 + 1) + " " + QByteArray::number(angle % 80 + 90) +
+                    " C" + QByteArray::number((angle + 2) % 200 + 1) + " " + QByteArray::number(angle % 80 + lowest) +
                     ".4(2) ?\n";
         return text + "\n";
     }
@@ -142,19 +150,25 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     const QString given = app.arguments().value(1);
-    QString fileName = given;
     QString typingFileName = given;
+    QStringList opened{given};
     if (given.isEmpty()) {
-        fileName = home.path() + QLatin1String("/large.cif");
-        typingFileName = home.path() + QLatin1String("/large-text.cif");
-        QFile out(fileName);
-        QFile textOut(typingFileName);
-        out.open(QIODevice::WriteOnly);
-        textOut.open(QIODevice::WriteOnly);
-        for (int block = 1; block <= 3; ++block) {
-            out.write(structureBlock(block, 5 * 1024 * 1024 / 3, false));
-            textOut.write(structureBlock(block, 5 * 1024 * 1024 / 3, true));
+        const struct {
+            const char *name;
+            bulk filling;
+        } generated[] = {{"large.cif", bulk::reflections},
+                         {"large-warnings.cif", bulk::angleWarnings},
+                         {"large-text.cif", bulk::angles}};
+        opened.clear();
+        for (const auto &cif : generated) {
+            opened.append(home.path() + QLatin1Char('/') + QLatin1String(cif.name));
+            QFile out(opened.last());
+            out.open(QIODevice::WriteOnly);
+            for (int block = 1; block <= 3; ++block)
+                out.write(structureBlock(block, 5 * 1024 * 1024 / 3, cif.filling));
         }
+        // The one typed into is opened last.
+        typingFileName = opened.last();
     }
 
     silentPrompter answers;
@@ -168,15 +182,17 @@ int main(int argc, char **argv)
     window->show();
 
     bool usable = true;
-    for (const QString &name : given.isEmpty() ? QStringList{fileName, typingFileName} : QStringList{fileName}) {
+    for (const QString &name : qAsConst(opened)) {
         QElapsedTimer clock;
         clock.start();
         const bool loaded = window->loadFile(name);
         const qint64 elapsed = clock.elapsed();
         const qint64 bytes = QFileInfo(name).size();
-        std::printf("open %s (%.1f MB, %.1f MB in the pane, %d blocks listed, report %s): %lld ms (target 1500 ms)\n",
+        std::printf("open %s (%.1f MB, %.1f MB in the pane, %d blocks listed, %.1f MB report %s): %lld ms "
+                    "(target 1500 ms)\n",
                     qPrintable(QFileInfo(name).fileName()), bytes / 1048576.0,
                     window->textEdit->document()->characterCount() / 1048576.0, window->blockComboBox->count() - 2,
+                    window->logWindow->logText().size() / 1048576.0,
                     window->logWindow->logText().isEmpty() ? "missing" : "logged", static_cast<long long>(elapsed));
         usable = usable && loaded && !window->textEdit->document()->isEmpty();
     }

@@ -10,6 +10,67 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace
+{
+
+// The next line break tag ("<br>", "<br/>" or "<br />", any letter case) at
+// or after from; -1 when there is none. *end receives the position after it.
+int nextLineBreak(const QString &html, int from, int *end)
+{
+    for (int at = html.indexOf(QLatin1String("<br"), from, Qt::CaseInsensitive); at != -1;
+         at = html.indexOf(QLatin1String("<br"), at + 3, Qt::CaseInsensitive)) {
+        int past = at + 3;
+        while (past < html.size() && html.at(past) == QLatin1Char(' '))
+            ++past;
+        if (past < html.size() && html.at(past) == QLatin1Char('/'))
+            ++past;
+        if (past < html.size() && html.at(past) == QLatin1Char('>')) {
+            *end = past + 1;
+            return at;
+        }
+    }
+    return -1;
+}
+
+// True when html holds text outside its tags that is not white space.
+bool showsText(const QStringRef &html)
+{
+    bool inTag = false;
+    for (const QChar c : html) {
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+        else if (!inTag && !c.isSpace())
+            return true;
+    }
+    return false;
+}
+
+// Where the view's part of message ends: after its first lines lines; -1 when
+// the message has no more lines than that. *hidden receives the number of
+// lines after that point.
+int shownPartEnd(const QString &message, int lines, int *hidden)
+{
+    int end = 0;
+    for (int line = 0; line < lines; ++line) {
+        if (nextLineBreak(message, end, &end) == -1)
+            return -1;
+    }
+    const int cut = end;
+    int count = 0;
+    for (int last = end; nextLineBreak(message, last, &end) != -1; last = end)
+        ++count;
+    if (showsText(message.midRef(end)))
+        ++count;
+    if (count == 0)
+        return -1;
+    *hidden = count;
+    return cut;
+}
+
+} // namespace
+
 logForm::logForm(QWidget *parent) : QDialog(parent), form(new Ui_logForm)
 {
     kestrowResources::init();
@@ -46,7 +107,18 @@ void logForm::addMessage(const QString &message)
 {
     storedLog += message + QLatin1String("<br>");
     form->logText->setCurrentCharFormat(defaultFormat);
-    form->logText->append(message);
+    // A report of a line for each of many thousand values would take the
+    // view minutes to lay out, and nobody reads that far in it.
+    int hidden = 0;
+    const int cut = shownPartEnd(message, shownLines, &hidden);
+    if (cut == -1)
+        form->logText->append(message);
+    else
+        form->logText->append(message.left(cut) +
+                              tr("<i>... %1 more %2 of this message not shown here: the log keeps them all, "
+                                 "\"Show all messages\" shows them.</i>")
+                                  .arg(hidden)
+                                  .arg(hidden == 1 ? tr("line") : tr("lines")));
     QTextCursor end(form->logText->document());
     end.movePosition(QTextCursor::End);
     form->logText->setTextCursor(end);

@@ -37,6 +37,11 @@ public:
     // The log view (object name "logText" in the form).
     QTextEdit *view() const;
 
+    // The lines (ended by a line break tag) of one message that the view
+    // shows; the lines after them stay in the stored log only, and a closing
+    // line of the view says how many there are.
+    static constexpr int shownLines = 2000;
+
 signals:
     // An item link ("item " + block + " " + data name) or a block link
     // ("block data_" + block), without the prefix.
@@ -49,7 +54,8 @@ signals:
     void showallClicked();
 
 public slots:
-    // Appends the message as a new paragraph and shows it.
+    // Appends the message as a new paragraph and shows it, or its first
+    // shownLines lines.
     void addMessage(const QString &message);
 
 private slots:

@@ -20,6 +20,8 @@ private slots:
     void cursorMovesOfTheLogItselfJumpNowhere();
     void viewAndStoredLog();
     void messageDoesNotInheritFormat();
+    void longMessageShowsItsFirstLines_data();
+    void longMessageShowsItsFirstLines();
 
 private:
     // Clicks into the middle of the only link of the view, with the focus in it.
@@ -128,6 +130,59 @@ void LogFormTest::messageDoesNotInheritFormat()
     const QTextCharFormat format = last.begin().fragment().charFormat();
     QVERIFY(format.fontWeight() != QFont::Bold);
     QVERIFY(format.foreground().color() != QColor(Qt::red));
+}
+
+void LogFormTest::longMessageShowsItsFirstLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<int>("hidden");
+    QTest::newRow("as many lines as the view shows") << logForm::shownLines << "</p>\n" << 0;
+    QTest::newRow("one more line, without a line break") << logForm::shownLines << "last</p>" << 1;
+    QTest::newRow("three more lines") << logForm::shownLines + 3 << "</p>\n" << 3;
+}
+
+void LogFormTest::longMessageShowsItsFirstLines()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, tail);
+    QFETCH(int, hidden);
+    // Line breaks written in each of the ways a message may write them.
+    const QStringList breaks{"<br />", "<br>", "<BR/>"};
+    QString message = QStringLiteral("<p>");
+    for (int line = 1; line <= lines; ++line)
+        message += QStringLiteral("finding %1 (<a href=\"line %1\">line %1</a>)").arg(line) + breaks.at(line % 3);
+    message += tail;
+    logForm log;
+    log.addMessage(QStringLiteral("before"));
+    log.addMessage(message);
+    log.addMessage(QStringLiteral("after"));
+
+    QCOMPARE(log.logText(), QStringLiteral("before<br>") + message + QStringLiteral("<br>after<br>"));
+    const QString shown = log.view()->toPlainText();
+    const QString lastShown = QStringLiteral("finding %1 (line %1)\n").arg(logForm::shownLines);
+    QVERIFY(shown.startsWith(QLatin1String("before\nfinding 1 (line 1)\n")));
+    QVERIFY(shown.endsWith(QLatin1String("\nafter")));
+    const QString note = hidden == 0 ? QString()
+                                     : QStringLiteral("... %1 more %2 of this message not shown here: the log keeps "
+                                                      "them all, \"Show all messages\" shows them.")
+                                           .arg(hidden)
+                                           .arg(hidden == 1 ? "line" : "lines");
+    QVERIFY2(shown.contains(lastShown + note), qPrintable(shown.right(200)));
+    QCOMPARE(shown.contains(QLatin1String("not shown here")), hidden > 0);
+    QVERIFY(!shown.contains(QStringLiteral("finding %1 ").arg(logForm::shownLines + 1)));
+    QVERIFY(!shown.contains(QLatin1String("last")));
+
+    // The link of a shown line still jumps.
+    QTextCursor link(log.view()->document());
+    link.setPosition(shown.indexOf(QLatin1String("line 7)")) + 2);
+    QCOMPARE(link.charFormat().anchorHref(), QStringLiteral("line 7"));
+
+    QTest::mouseClick(log.findChild<QPushButton *>(QStringLiteral("ShowAllMsgs")), Qt::LeftButton);
+    const QString all = log.view()->toPlainText();
+    QVERIFY(all.contains(QStringLiteral("finding %1 (line %1)").arg(lines)));
+    QCOMPARE(all.contains(QLatin1String("last")), tail.startsWith(QLatin1String("last")));
+    QVERIFY(!all.contains(QLatin1String("not shown here")));
 }
 
 KESTROW_TEST(LogFormTest)
