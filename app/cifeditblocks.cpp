@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 
 #include "app/prompter.h"
+#include "core/ciftextlines.h"
 #include "dialogs/ciftextedit.h"
 
 #include <QComboBox>
@@ -13,11 +14,6 @@
 
 namespace
 {
-
-bool isFieldDelimiter(const QString &line)
-{
-    return line.startsWith(QLatin1Char(';'));
-}
 
 bool isBlockLine(const QString &trimmed)
 {
@@ -59,19 +55,33 @@ int cifedit::listDatablocks(QString *currentBlock)
     int count = 0;
     int stored = 0;
     const int cursorLine = textEdit->hasFocus() ? textEdit->textCursor().block().position() : -1;
+    // The combo shows the block that holds the cursor line, named as far as
+    // the walk has come when it gets there (the names added up to then).
+    const auto showCursorBlock = [&]() {
+        blockComboBox->setEditText(runningName);
+        *currentBlock = runningName;
+    };
     int fieldStart = -1;
-    for (QTextBlock line = textEdit->document()->begin(); line.isValid(); line = line.next()) {
-        const QString text = line.text();
-        const QString trimmed = text.trimmed();
-        if (isFieldDelimiter(text))
-            fieldStart = fieldStart == -1 ? line.position() : -1;
-        if (isBlockLine(trimmed)) {
-            const QString word = firstWord(trimmed);
+    int previous = -1;
+    // Only field delimiters and block headings matter, and the walk passes
+    // over every other line without reading it: a large CIF has hundreds of
+    // thousands of lines.
+    for (cifTextLines lines = textLines(); !lines.atEnd(); lines.nextWith(QStringLiteral(";d"))) {
+        const int at = lines.position();
+        if (cursorLine > previous && cursorLine < at)
+            showCursorBlock();
+        previous = at;
+        const QStringRef text = lines.text();
+        if (text.startsWith(QLatin1Char(';')))
+            fieldStart = fieldStart == -1 ? at : -1;
+        const QStringRef trimmed = text.trimmed();
+        if (cifText::isHeading(trimmed)) {
+            const QString word = cifText::firstWord(trimmed).toString();
             if (fieldStart != -1) {
-                if (checkDatanameInTextfield(word, line.position(), fieldStart)) {
+                if (checkDatanameInTextfield(word, at, fieldStart)) {
                     logmsg(QLatin1String("Warning: ") + word.toHtmlEscaped() +
-                               QLatin1String(" found in text field (<a href=\"") +
-                               QString::number(line.position()) + QLatin1String("\">go to line</a>)"),
+                               QLatin1String(" found in text field (<a href=\"") + QString::number(at) +
+                               QLatin1String("\">go to line</a>)"),
                            2);
                 } else {
                     fieldStart = -1;
@@ -92,10 +102,8 @@ int cifedit::listDatablocks(QString *currentBlock)
                     ++stored;
             }
         }
-        if (line.position() == cursorLine) {
-            blockComboBox->setEditText(runningName);
-            *currentBlock = runningName;
-        }
+        if (at == cursorLine)
+            showCursorBlock();
     }
     if (!mmCifView) {
         blockComboBox->addItem(QStringLiteral("Import block"));

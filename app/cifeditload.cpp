@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +34,29 @@ void normaliseLineEnds(QByteArray *bytes)
 {
     bytes->replace("\r\n", "\n");
     bytes->replace('\r', '\n');
+}
+
+// The gutter holds 1 to 4999, numbers up to the last line below 10000, and
+// nothing for longer files. It is filled anew only when that changes: most
+// CIFs loaded one after the other keep 1 to 4999.
+void fitLineNumbers(QTextEdit *gutter, int lines)
+{
+    const int last = lines >= 10000 ? 0 : qMax(lines, 4999);
+    QTextDocument *numbers = gutter->document();
+    const bool fits = last == 0 ? numbers->isEmpty()
+                                : numbers->blockCount() == last &&
+                                      numbers->lastBlock().text() == QString::number(last) &&
+                                      numbers->firstBlock().text() == QLatin1String("1");
+    if (fits)
+        return;
+    QString text;
+    text.reserve(last * 5);
+    for (int line = 1; line <= last; ++line) {
+        if (line > 1)
+            text += QLatin1Char('\n');
+        text += QString::number(line);
+    }
+    gutter->setPlainText(text);
 }
 
 } // namespace
@@ -151,17 +176,7 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
         documentWasModified();
     }
 
-    // The gutter holds 1 to 4999, numbers up to the last line below 10000,
-    // and nothing for longer files.
-    const int lines = document->blockCount();
-    QStringList numbers;
-    for (int line = 1; line <= 4999; ++line)
-        numbers.append(QString::number(line));
-    if (lines >= 10000)
-        numbers.clear();
-    for (int line = 5000; line <= lines && lines < 10000; ++line)
-        numbers.append(QString::number(line));
-    lineNos->setPlainText(numbers.join(QLatin1Char('\n')));
+    fitLineNumbers(lineNos, document->blockCount());
 
     searchforartwork();
     cifClosed = false;

@@ -199,11 +199,12 @@ public:
     int lastValueEnd;
     QStringList lastLoopList;
 
+    // The lines of the bound document from the line that holds position on.
+    cifTextLines textLines(int position = 0);
+
 private:
     std::unique_ptr<cifTextSnapshot> textSnapshot;
 
-    // The lines of the bound document from the line that holds position on.
-    cifTextLines textLines(int position = 0);
     void logTextFieldWarning(const QString &word, int position);
     void markErrorLine(QTextBlock line, int column);
     int documentLineStart(int lineNumber) const;

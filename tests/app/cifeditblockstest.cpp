@@ -5,6 +5,7 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTest>
@@ -50,6 +51,8 @@ class CifeditBlocksTest : public QObject
 
 private slots:
     void blockListFollowsTheText();
+    void blockListNamesTheCursorBlock_data();
+    void blockListNamesTheCursorBlock();
     void chooseBlock();
     void blockAndDataNameAtTheCursor_data();
     void blockAndDataNameAtTheCursor();
@@ -82,6 +85,35 @@ void CifeditBlocksTest::blockListFollowsTheText()
     QCOMPARE(window->listDatablocks(&current), 0);
     QCOMPARE(comboEntries(window), (QStringList{"Import block", "New trov block"}));
     QVERIFY(window->statusText.contains(QLatin1String("Number of datablocks changed")));
+}
+
+void CifeditBlocksTest::blockListNamesTheCursorBlock_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("block");
+    QTest::newRow("first heading") << 0 << "first";
+    QTest::newRow("loop row of the first block") << 6 << "first";
+    QTest::newRow("heading in a text field") << 9 << "first";
+    QTest::newRow("second heading") << 11 << "second";
+    QTest::newRow("last line") << 12 << "second";
+}
+
+void CifeditBlocksTest::blockListNamesTheCursorBlock()
+{
+    QFETCH(int, line);
+    QFETCH(QString, block);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("b.cif"), twoBlocks));
+    window->show();
+    QApplication::setActiveWindow(window);
+    window->textEdit->setFocus();
+    QTRY_VERIFY(window->textEdit->hasFocus());
+    putCursorOnLine(window, line);
+    QString current;
+    QCOMPARE(window->listDatablocks(&current), 2);
+    QCOMPARE(current, block);
+    QCOMPARE(window->blockComboBox->currentText(), block);
+    QCOMPARE(comboEntries(window), (QStringList{"first", "second", "Import block", "New trov block"}));
 }
 
 void CifeditBlocksTest::chooseBlock()

@@ -58,6 +58,7 @@ private slots:
     void noDatablocks();
     void lineNumberGutter_data();
     void lineNumberGutter();
+    void lineNumberGutterAcrossLoads();
     void macromolecularCif_data();
     void macromolecularCif();
     void journalModeOnLoad_data();
@@ -163,6 +164,25 @@ void CifeditLoadTest::lineNumberGutter()
     QCOMPARE(gutter.isEmpty() ? 0 : gutter.count(QLatin1Char('\n')) + 1, numbers);
     if (numbers > 0)
         QVERIFY(gutter.endsWith(QString::number(numbers)));
+}
+
+void CifeditLoadTest::lineNumberGutterAcrossLoads()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    // CIF lines, and the last number the gutter then shows: 0 for none, -1
+    // for the pane's last line.
+    const QList<QPair<int, int>> loads{{7000, -1}, {7000, -1}, {12000, 0}, {100, 4999},
+                                       {100, 4999}, {6000, -1}, {5000, -1}};
+    for (const auto &load : loads) {
+        QVERIFY(window->loadFile(fixture.file(QStringLiteral("long.cif"), numberedLines(load.first))));
+        const int last = load.second == -1 ? window->textEdit->document()->blockCount() : load.second;
+        QStringList expected;
+        for (int line = 1; line <= last; ++line)
+            expected.append(QString::number(line));
+        QVERIFY2(window->lineNos->toPlainText() == expected.join(QLatin1Char('\n')),
+                 qPrintable(QStringLiteral("after a CIF of %1 lines").arg(load.first)));
+    }
 }
 
 void CifeditLoadTest::macromolecularCif_data()
