@@ -2,66 +2,98 @@
 
 #include "convert/ciftohtm.h"
 
-#include <QRegExp>
-#include <QStringList>
+#include <QHash>
 
 namespace
 {
 
-QString findingLine(const zCifReport &report)
+// The link of a finding to its data item or block; one per item of the
+// report, kept in *links: a report may hold a finding for every value of a
+// loop.
+QString itemLink(const zCifReport &report, QHash<QString, QString> *links)
 {
+    if (report.dataName.isEmpty() || report.blockName.isEmpty())
+        return QString();
+    const QString key = report.blockName + QLatin1Char('\n') + report.dataName;
+    const auto known = links->constFind(key);
+    if (known != links->constEnd())
+        return known.value();
     const QChar quote = QLatin1Char('"');
-    QString line = report.message;
-    if (!report.dataName.isEmpty() && !report.blockName.isEmpty()) {
-        if (report.dataName == report.blockName) {
-            const QString block = cifToHtm::datablockIdToHtm(report.blockName);
-            line += QLatin1String(" (<a href=") + quote + QLatin1String("block ") + block + quote +
-                    QLatin1Char('>') + block + QLatin1String("</a>)");
-        } else {
-            const QString item =
-                cifToHtm::datablockIdToHtm(report.blockName.mid(5) + QLatin1Char(' ') + report.dataName);
-            line += QLatin1String(" (<a href=") + quote + QLatin1String("item ") + item + quote + QLatin1Char('>') +
-                    item + QLatin1String("</a>)");
-        }
+    QString link;
+    if (report.dataName == report.blockName) {
+        const QString block = cifToHtm::datablockIdToHtm(report.blockName);
+        link = QLatin1String(" (<a href=") + quote + QLatin1String("block ") + block + quote + QLatin1Char('>') +
+               block + QLatin1String("</a>)");
+    } else {
+        const QString item = cifToHtm::datablockIdToHtm(report.blockName.mid(5) + QLatin1Char(' ') + report.dataName);
+        link = QLatin1String(" (<a href=") + quote + QLatin1String("item ") + item + quote + QLatin1Char('>') + item +
+               QLatin1String("</a>)");
     }
+    links->insert(key, link);
+    return link;
+}
+
+QString findingLine(const zCifReport &report, QHash<QString, QString> *links)
+{
+    QString line = report.message + itemLink(report, links);
     if (report.line >= 0) {
         const QString number = QString::number(report.line);
-        line += QLatin1String(" (<a href=") + quote + QLatin1String("line ") + number + quote +
-                QLatin1String(">line ") + number + QLatin1String("</a>)");
+        line += QLatin1String(" (<a href=\"line ") + number + QLatin1String("\">line ") + number +
+                QLatin1String("</a>)");
     }
     return line + QLatin1Char('\n');
 }
 
-// The finding texts shown as text: a lone ampersand and every "<" are
-// escaped, character references that the links carry survive.
-QString escaped(QString text)
+// Appends text as the report shows it: a lone ampersand and every "<" are
+// escaped, so that a finding's own text is shown as text, while the links
+// ("<a href=", "</a>", also when written "&lt;a href=" or "&lt;/a>") and
+// character references ("&#" and two digits, "&amp", "&lt;", "&gt;") that
+// the lines carry survive; line ends become line break tags. One pass over
+// the text: replacements that lengthen a text of megabytes in place would
+// move all of it after each one.
+void appendShown(QString *out, const QString &text)
 {
-    static const QRegExp ampersand(QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;)"));
-    if (text.contains(QLatin1Char('&')))
-        text.replace(ampersand, QStringLiteral("&amp;"));
-    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    return text;
+    const auto followedBy = [&text](int at, const char *what) {
+        return text.midRef(at + 1).startsWith(QLatin1String(what));
+    };
+    int plain = 0; // start of the characters not yet appended that stay as they are
+    for (int at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != QLatin1Char('&') && c != QLatin1Char('<') && c != QLatin1Char('\n'))
+            continue;
+        out->append(text.constData() + plain, at - plain);
+        plain = at + 1;
+        if (c == QLatin1Char('&')) {
+            if (followedBy(at, "lt;a href=") || followedBy(at, "lt;/a>")) {
+                *out += QLatin1Char('<');
+                at += 3;
+                plain = at + 1;
+            } else if (followedBy(at, "amp") || followedBy(at, "lt;") || followedBy(at, "gt;") ||
+                       (at + 3 < text.size() && text.at(at + 1) == QLatin1Char('#') && text.at(at + 2).isDigit() &&
+                        text.at(at + 3).isDigit())) {
+                *out += c;
+            } else {
+                *out += QLatin1String("&amp;");
+            }
+        } else if (c == QLatin1Char('<')) {
+            if (followedBy(at, "a href=") || followedBy(at, "/a>"))
+                *out += c;
+            else
+                *out += QLatin1String("&lt;");
+        } else {
+            *out += QLatin1String("<br />");
+        }
+    }
+    out->append(text.constData() + plain, text.size() - plain);
 }
 
-// The links and line breaks of the report, brought back after escaping.
-QString restored(QString text)
+// A section of the report: its heading (markup, not escaped) and its
+// findings, one a line.
+QString section(const QString &heading, const QString &findings)
 {
-    text.replace(QLatin1String("&lt;a href="), QLatin1String("<a href="));
-    text.replace(QLatin1String("&lt;/a>"), QLatin1String("</a>"));
-    text.replace(QLatin1Char('\n'), QLatin1String("<br />"));
-    return text;
-}
-
-// A section of the report: its heading and its findings, one a line. Each
-// finding is escaped on its own: a replacement that lengthens the text moves
-// all of the text after it, which over a report of a finding for each of
-// many thousand values would take minutes. No replacement reaches across the
-// line break that ends a finding, so the result is that of the whole.
-QString section(const QString &heading, const QStringList &findings)
-{
-    QString text = restored(heading + QLatin1Char('\n'));
-    for (const QString &finding : findings)
-        text += restored(escaped(finding));
+    QString text = heading + QLatin1String("<br />");
+    text.reserve(text.size() + findings.size() + findings.size() / 4);
+    appendShown(&text, findings);
     return text + QLatin1String("<br />");
 }
 
@@ -69,16 +101,17 @@ QString section(const QString &heading, const QStringList &findings)
 
 QString cifReaderReport::build(const QList<zCifReport> &reports, QString *errorsText, bool *show)
 {
-    QStringList errors;
-    QStringList warnings;
-    QStringList corrections;
+    QString errors;
+    QString warnings;
+    QString corrections;
+    QHash<QString, QString> links;
     for (const zCifReport &report : reports) {
         if (report.level == QLatin1String("ERROR"))
-            errors.append(findingLine(report));
+            errors += findingLine(report, &links);
         else if (report.level == QLatin1String("WARNING"))
-            warnings.append(findingLine(report));
+            warnings += findingLine(report, &links);
         else if (report.level == QLatin1String("REPLACED"))
-            corrections.append(findingLine(report));
+            corrections += findingLine(report, &links);
     }
     QString text;
     errorsText->clear();

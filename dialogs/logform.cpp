@@ -17,8 +17,11 @@ namespace
 // or after from; -1 when there is none. *end receives the position after it.
 int nextLineBreak(const QString &html, int from, int *end)
 {
-    for (int at = html.indexOf(QLatin1String("<br"), from, Qt::CaseInsensitive); at != -1;
-         at = html.indexOf(QLatin1String("<br"), at + 3, Qt::CaseInsensitive)) {
+    // A search for "<" alone is several times faster than one for "<br" in
+    // any letter case, over the megabytes of a long report.
+    for (int at = html.indexOf(QLatin1Char('<'), from); at != -1; at = html.indexOf(QLatin1Char('<'), at + 1)) {
+        if (!html.midRef(at + 1, 2).startsWith(QLatin1String("br"), Qt::CaseInsensitive))
+            continue;
         int past = at + 3;
         while (past < html.size() && html.at(past) == QLatin1Char(' '))
             ++past;

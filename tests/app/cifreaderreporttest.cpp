@@ -59,6 +59,12 @@ void CifReaderReportTest::report_data()
                "<b>Auto-corrections</b> (minor errors that have been fixed - to disable autocorrection see "
                "Preferences...):<br />&lt;b>x&lt;/b> &amp; y &amp; z<br /><br /></p>\n"
         << true;
+    QTest::newRow("links and character references in a message survive, the rest is escaped")
+        << QList<zCifReport>{finding(-1, "WARNING", "", "", "a &lt;a href=\"x\">y&lt;/a> &#39; &amp; &gt; &lt; &b <c &#1")}
+        << frameStart +
+               "<b>Warnings</b> (issues that may require attention):<br />"
+               "a <a href=\"x\">y</a> &#39; &amp; &gt; &lt; &amp;b &lt;c &amp;#1<br /><br /></p>\n"
+        << true;
     QTest::newRow("apostrophe in the block name")
         << QList<zCifReport>{finding(-1, "ERROR", "_a", "data_it's", "m")}
         << frameStart + "<b>Errors</b>:<br />m (<a href=\"item it&#39;s _a\">it&#39;s _a</a>)<br /><br /></p>\n"
