@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -53,6 +54,7 @@ class CifeditLoadTest : public QObject
 private slots:
     void sampleFromTheCommandLine();
     void reportLinksJump();
+    void longReportReachesTheLog();
     void lineEndsNormalised();
     void unreadableFileKeepsTheWindow();
     void noDatablocks();
@@ -92,6 +94,27 @@ void CifeditLoadTest::sampleFromTheCommandLine()
     QVERIFY(window->scratchFolder.startsWith(fixture.userFolder + QLatin1String("tmp/")));
     QVERIFY(QFileInfo(window->scratchFolder + QLatin1String("/test.cif")).isFile());
     QVERIFY(fixture.answers.asked.isEmpty());
+}
+
+void CifeditLoadTest::longReportReachesTheLog()
+{
+    // One finding for each angle above the dictionary's maximum: more lines
+    // than the log view shows of one message.
+    const int angles = logForm::shownLines + 50;
+    QByteArray text = "data_many\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle\n";
+    for (int row = 0; row < angles; ++row)
+        text += "C" + QByteArray::number(row) + " " + QByteArray::number(200 + row % 50) + "\n";
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("angles.cif"), text));
+
+    const QString log = window->logWindow->logText();
+    QCOMPARE(log.count(QLatin1String("<a href=\"item many _geom_angle\">")), angles);
+    // The lines of the angles: the loop's values start on line 5.
+    for (const int line : {5, 5 + logForm::shownLines, 4 + angles})
+        QVERIFY(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(line)));
+    const QString shown = window->logWindow->view()->toPlainText();
+    QVERIFY2(shown.contains(QLatin1String("more lines of this message not shown here")), qPrintable(shown.right(300)));
+    QVERIFY(!shown.contains(QStringLiteral("(line %1)").arg(4 + angles)));
 }
 
 void CifeditLoadTest::reportLinksJump()
