@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QRegExp>
+#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -72,6 +73,18 @@ int shownPartEnd(const QString &message, int lines, int *hidden)
     return cut;
 }
 
+// Writes message into path as a page of its own; false when it cannot.
+bool writePage(const QString &path, const QString &message)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("<html><head><meta charset=\"utf-8\"></head><body>\n");
+    file.write(message.toUtf8());
+    file.write("\n</body></html>\n");
+    return file.commit();
+}
+
 } // namespace
 
 logForm::logForm(QWidget *parent) : QDialog(parent), form(new Ui_logForm)
@@ -114,14 +127,17 @@ void logForm::addMessage(const QString &message)
     // view minutes to lay out, and nobody reads that far in it.
     int hidden = 0;
     const int cut = shownPartEnd(message, shownLines, &hidden);
-    if (cut == -1)
+    if (cut == -1) {
         form->logText->append(message);
-    else
+    } else {
+        const QString where = !overflowFile.isEmpty() && writePage(overflowFile, message)
+                                  ? tr("the whole message is in %1").arg(overflowFile.toHtmlEscaped())
+                                  : tr("\"Show all messages\" shows them");
         form->logText->append(message.left(cut) +
-                              tr("<i>... %1 more %2 of this message not shown here: the log keeps them all, "
-                                 "\"Show all messages\" shows them.</i>")
+                              tr("<i>... %1 more %2 of this message not shown here: the log keeps them all, %3.</i>")
                                   .arg(hidden)
-                                  .arg(hidden == 1 ? tr("line") : tr("lines")));
+                                  .arg(hidden == 1 ? tr("line") : tr("lines"), where));
+    }
     QTextCursor end(form->logText->document());
     end.movePosition(QTextCursor::End);
     form->logText->setTextCursor(end);

@@ -41,6 +41,10 @@ public:
     // shows; the lines after them stay in the stored log only, and a closing
     // line of the view says how many there are.
     static constexpr int shownLines = 2000;
+    // The file into which a message longer than that is written whole, so
+    // that it can be read at once (the view would take minutes to show it);
+    // none by default.
+    void setOverflowFile(const QString &path) { overflowFile = path; }
 
 signals:
     // An item link ("item " + block + " " + data name) or a block link
@@ -68,6 +72,7 @@ private:
     // does not hide logText().
     Ui_logForm *form;
     QString storedLog;
+    QString overflowFile;
     QAction *copyAction;
     // The format the view starts with, given to every new message so that none
     // inherits the bold or colour in which the one before it ended.

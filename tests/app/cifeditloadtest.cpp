@@ -113,8 +113,18 @@ void CifeditLoadTest::longReportReachesTheLog()
     for (const int line : {5, 5 + logForm::shownLines, 4 + angles})
         QVERIFY(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(line)));
     const QString shown = window->logWindow->view()->toPlainText();
-    QVERIFY2(shown.contains(QLatin1String("more lines of this message not shown here")), qPrintable(shown.right(300)));
     QVERIFY(!shown.contains(QStringLiteral("(line %1)").arg(4 + angles)));
+    // The view names the file that holds the whole report.
+    const QString page = window->scratchFolder + QLatin1String("/log-message.htm");
+    QVERIFY2(shown.contains(QStringLiteral("more lines of this message not shown here: the log keeps them all, the "
+                                           "whole message is in %1.")
+                                .arg(page)),
+             qPrintable(shown.right(300)));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    QCOMPARE(written.count(QLatin1String("<a href=\"item many _geom_angle\">")), angles);
+    QVERIFY(written.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(4 + angles)));
 }
 
 void CifeditLoadTest::reportLinksJump()
