@@ -1,14 +1,20 @@
 #include "dialogs/ciflinelayout.h"
+#include "dialogs/ciftextedit.h"
 
 #include "testrunner.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QScrollBar>
+#include <QSyntaxHighlighter>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextLine>
+#include <QtMath>
 
 namespace
 {
@@ -20,6 +26,32 @@ qreal columnX(const cifLineLayout &layout, const QTextBlock &block, int column)
 {
     return layout.blockBoundingRect(block).left() + block.layout()->lineAt(0).cursorToX(column);
 }
+
+// How many pixels of colour the rows from top to bottom hold.
+int pixelsOf(const QImage &image, const QColor &colour, int top, int bottom)
+{
+    int count = 0;
+    for (int y = qMax(0, top); y < qMin(image.height(), bottom); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+// Marks every "C1" in blue, as the syntax checker marks errors.
+class markingHighlighter : public QSyntaxHighlighter
+{
+public:
+    explicit markingHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        QTextCharFormat mark;
+        mark.setForeground(QColor(0, 0, 255));
+        for (int at = text.indexOf(QLatin1String("C1")); at >= 0; at = text.indexOf(QLatin1String("C1"), at + 1))
+            setFormat(at, 2, mark);
+    }
+};
 
 } // namespace
 
@@ -33,6 +65,12 @@ private slots:
     void hitTest();
     void documentSizeFollowsWidestLineAndLineCount();
     void lineHeightFollowsDefaultFont();
+    void paneCursorInLastLine();
+    void paneKeepsColumnGoingDown();
+    void paneTypingChangesOnlyTheText();
+    void panePaintsSelection();
+    void panePaintsHighlighterMarks();
+    void paneLinesFollowItsFont();
 };
 
 void CifLineLayoutTest::linesLieWhereTheDefaultLayoutPutsThem()
@@ -132,6 +170,148 @@ void CifLineLayoutTest::lineHeightFollowsDefaultFont()
     const QTextBlock last = document.lastBlock();
     QCOMPARE(layout->blockBoundingRect(last).top(), document.documentMargin() + 2 * layout->lineHeight());
     QCOMPARE(layout->blockBoundingRect(last).width(), last.layout()->lineAt(0).naturalTextWidth());
+}
+
+void CifLineLayoutTest::paneCursorInLastLine()
+{
+    cifTextEdit pane(nullptr);
+    pane.setLineWrapMode(QTextEdit::NoWrap);
+    pane.resize(400, 200);
+    pane.setPlainText(threeLines);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    auto *layout = qobject_cast<cifLineLayout *>(pane.document()->documentLayout());
+    QVERIFY(layout);
+    const QTextBlock last = pane.document()->lastBlock();
+    QTextCursor cursor(last);
+    cursor.setPosition(last.position() + 4);
+    const QRect rect = pane.cursorRect(cursor);
+    QCOMPARE(rect.top(), qRound(pane.document()->documentMargin() + 2 * layout->lineHeight()));
+    QCOMPARE(rect.left(), qRound(columnX(*layout, last, 4)));
+    QCOMPARE(pane.cursorForPosition(rect.center() + QPoint(1, 0)).position(), cursor.position());
+}
+
+void CifLineLayoutTest::paneKeepsColumnGoingDown()
+{
+    cifTextEdit pane(nullptr);
+    pane.setLineWrapMode(QTextEdit::NoWrap);
+    pane.resize(400, 200);
+    QStringList lines;
+    for (int line = 0; line < 400; ++line)
+        lines.append(QStringLiteral("C%1 0.1234(2)").arg(line));
+    pane.setPlainText(lines.join(QLatin1Char('\n')));
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QTextCursor cursor(pane.document()->findBlockByNumber(300));
+    cursor.setPosition(cursor.position() + 5);
+    pane.setTextCursor(cursor);
+    pane.ensureCursorVisible();
+    QVERIFY(pane.viewport()->rect().contains(pane.cursorRect()));
+    QTest::keyClick(&pane, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(pane.textCursor().blockNumber(), 301);
+    QCOMPARE(pane.textCursor().positionInBlock(), 5);
+    QCOMPARE(pane.textCursor().selectedText(), QStringLiteral("0.1234(2)\u2029C301 "));
+    QTest::keyClick(&pane, Qt::Key_PageDown);
+    QVERIFY(pane.textCursor().blockNumber() > 305);
+    QCOMPARE(pane.textCursor().positionInBlock(), 5);
+    QVERIFY(pane.viewport()->rect().contains(pane.cursorRect()));
+}
+
+void CifLineLayoutTest::paneTypingChangesOnlyTheText()
+{
+    cifTextEdit pane(nullptr);
+    pane.setLineWrapMode(QTextEdit::NoWrap);
+    pane.setPlainText(threeLines);
+    pane.document()->setUndoRedoEnabled(true);
+    auto *layout = qobject_cast<cifLineLayout *>(pane.document()->documentLayout());
+    QVERIFY(layout);
+    const QSizeF before = layout->documentSize();
+    QTextCursor cursor(pane.document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    pane.setTextCursor(cursor);
+    QTest::keyClicks(&pane, QStringLiteral("_with_a_much_longer_name"));
+    QCOMPARE(pane.toPlainText(), QStringLiteral("loop_\n_atom_site_label_with_a_much_longer_name\nC1 0.1234(2) 0.5678(3)"));
+    QVERIFY(layout->documentSize().width() > before.width());
+    QTest::keyClick(&pane, Qt::Key_Return);
+    QCOMPARE(pane.document()->blockCount(), 4);
+    QCOMPARE(layout->documentSize().height(), before.height() + layout->lineHeight());
+    pane.undo();
+    pane.undo();
+    QCOMPARE(pane.toPlainText(), threeLines);
+    QCOMPARE(layout->documentSize(), before);
+}
+
+void CifLineLayoutTest::panePaintsSelection()
+{
+    cifTextEdit pane(nullptr);
+    pane.setLineWrapMode(QTextEdit::NoWrap);
+    pane.resize(400, 200);
+    pane.setPlainText(threeLines + QStringLiteral("\nC2 0.5"));
+    QPalette palette = pane.palette();
+    const QColor highlight(10, 200, 30);
+    palette.setColor(QPalette::Active, QPalette::Highlight, highlight);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, highlight);
+    pane.setPalette(palette);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    auto *layout = qobject_cast<cifLineLayout *>(pane.document()->documentLayout());
+    QVERIFY(layout);
+    QTextCursor cursor(pane.document()->findBlockByNumber(1));
+    cursor.setPosition(cursor.position() + 2);
+    cursor.setPosition(pane.document()->findBlockByNumber(2).position() + 3, QTextCursor::KeepAnchor);
+    pane.setTextCursor(cursor);
+    const QImage image = pane.viewport()->grab().toImage();
+    const auto row = [&](int number) {
+        const QRectF rect = layout->blockBoundingRect(pane.document()->findBlockByNumber(number));
+        return pixelsOf(image, highlight, qCeil(rect.top()) + 1, qFloor(rect.bottom()) - 1);
+    };
+    QCOMPARE(row(0), 0);
+    QVERIFY(row(1) > 0);
+    QVERIFY(row(2) > 0);
+    QCOMPARE(row(3), 0);
+}
+
+void CifLineLayoutTest::panePaintsHighlighterMarks()
+{
+    cifTextEdit pane(nullptr);
+    pane.setLineWrapMode(QTextEdit::NoWrap);
+    pane.resize(400, 200);
+    pane.setPlainText(QStringLiteral("C2 0.5\nC1 0.1\nC3 0.7"));
+    new markingHighlighter(pane.document());
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    // Typing in the marked line lays it out anew: the marks must stay.
+    QTextCursor cursor(pane.document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    pane.setTextCursor(cursor);
+    QTest::keyClicks(&pane, QStringLiteral("234"));
+    auto *layout = qobject_cast<cifLineLayout *>(pane.document()->documentLayout());
+    QVERIFY(layout);
+    const QImage image = pane.viewport()->grab().toImage();
+    const auto blue = [&](int number) {
+        const QRectF rect = layout->blockBoundingRect(pane.document()->findBlockByNumber(number));
+        return pixelsOf(image, QColor(0, 0, 255), qFloor(rect.top()), qCeil(rect.bottom()));
+    };
+    QCOMPARE(blue(0), 0);
+    QVERIFY(blue(1) > 0);
+    QCOMPARE(blue(2), 0);
+}
+
+void CifLineLayoutTest::paneLinesFollowItsFont()
+{
+    // Zooming the pane changes its font: the lines grow with it.
+    cifTextEdit pane(nullptr);
+    pane.setPlainText(threeLines);
+    auto *layout = qobject_cast<cifLineLayout *>(pane.document()->documentLayout());
+    QVERIFY(layout);
+    const qreal before = layout->lineHeight();
+    const qreal width = layout->blockBoundingRect(pane.document()->lastBlock()).width();
+    QFont font = pane.font();
+    font.setPointSize(font.pointSize() * 3);
+    pane.setFont(font);
+    QVERIFY(layout->lineHeight() > 2 * before);
+    QVERIFY(layout->blockBoundingRect(pane.document()->lastBlock()).width() > 2 * width);
+    QCOMPARE(layout->documentSize().height(), 3 * layout->lineHeight() + 2 * pane.document()->documentMargin());
 }
 
 KESTROW_TEST(CifLineLayoutTest)
