@@ -1,11 +1,35 @@
 #include "dialogs/ciftextedit.h"
 
+#include "dialogs/ciflinelayout.h"
+
 #include <QContextMenuEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
-cifTextEdit::cifTextEdit(QWidget *parent) : QTextEdit(parent), cifFromHtm(parent) {}
+cifTextEdit::cifTextEdit(QWidget *parent) : QTextEdit(parent), cifFromHtm(parent)
+{
+    installLineLayout();
+}
+
+void cifTextEdit::setDocument(QTextDocument *document)
+{
+    QTextEdit::setDocument(document);
+    installLineLayout();
+}
+
+// A CIF is plain, unwrapped text of often several hundred thousand lines:
+// the line layout keeps typing in it as quick as in a short one.
+void cifTextEdit::installLineLayout()
+{
+    QTextDocument *text = document();
+    if (qobject_cast<cifLineLayout *>(text->documentLayout()))
+        return;
+    auto *layout = new cifLineLayout(text);
+    layout->setPaintDevice(viewport());
+    text->setDocumentLayout(layout);
+}
 
 void cifTextEdit::setCifMenu(QMenu *menu)
 {

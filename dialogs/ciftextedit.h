@@ -7,6 +7,7 @@
 
 class QMenu;
 class QMimeData;
+class QTextDocument;
 
 // The CIF pane: the plain text of the open CIF. It never shows a menu of its
 // own: a context-menu request becomes showCifPopup(), which the main window
@@ -18,6 +19,11 @@ class cifTextEdit : public QTextEdit, public cifFromHtm
 
 public:
     explicit cifTextEdit(QWidget *parent);
+
+    // Shows document, laid out line by line like the pane's own (see
+    // cifLineLayout). Hides QTextEdit::setDocument(), which keeps the
+    // document's layout as it is.
+    void setDocument(QTextDocument *document);
 
     // Records the main window's menu for this pane (not owned).
     void setCifMenu(QMenu *menu);
@@ -31,6 +37,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void installLineLayout();
+
     QMenu *popupMenu = nullptr;
 };
 
