@@ -120,13 +120,10 @@ QString cifStringF::findreplace(const QString &text, const QString &search, cons
 {
     if (search.isEmpty())
         return text;
+    // Every occurrence left to right, never inside a replacement already
+    // made; in one pass, since a message can hold megabytes of matches.
     QString result = text;
-    int pos = 0;
-    while ((pos = result.indexOf(search, pos, Qt::CaseSensitive)) != -1) {
-        result.replace(pos, search.size(), replacement);
-        pos += replacement.size();
-    }
-    return result;
+    return result.replace(search, replacement, Qt::CaseSensitive);
 }
 
 QString cifStringF::findreplaceRex(const QString &text, const QString &expression, const QString &templ,
