@@ -46,6 +46,9 @@ int main(int argc, char **argv)
     // Each run gets its own settings and user folders, so no test reads or
     // writes the settings of the person running it.
     QTemporaryDir home;
+    // Test mode puts the settings under $HOME/.qttest, so HOME must be the
+    // run's own too: test executables run side by side under ctest.
+    qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + "/cache"));
