@@ -44,13 +44,11 @@ QString cif::folioviewDataValue(const QString &value, QString *delimiter)
     if (v.size() > 76 || ZCifValueText::holdsLineEnd(v))
         return textField(wrapTextField(v, 80));
     if (ZCifValueText::needsDelimiters(v)) {
-        for (const QChar quote : {QLatin1Char('\''), QLatin1Char('"')}) {
-            if (!v.contains(quote)) {
-                *delimiter = quote;
-                return quote + v + quote;
-            }
-        }
-        return textField(v);
+        const QChar quote = ZCifValueText::quoteFor(v);
+        if (quote.isNull())
+            return textField(v);
+        *delimiter = quote;
+        return quote + v + quote;
     }
     delimiter->clear();
     return v;
