@@ -10,12 +10,6 @@
 
 namespace {
 
-// Whole names: a loop of _x_b does not hold _b.
-bool holdsName(const zCifLoop &loop, const QString &name)
-{
-    return (QLatin1Char(' ') + loop.namesLine).contains(QLatin1Char(' ') + name + QLatin1Char(' '));
-}
-
 // Appends text to a block's text on a line of its own, and keeps the block's
 // text ending with a line end, so that the next block's header keeps its
 // own line when the document is rebuilt.
@@ -128,7 +122,7 @@ bool cif::replaceCifLoop(zCifBlock *block, const QStringList &listForm, const bo
     QString match;
     for (int k = 0; k < block->loops.size() && index < 0; ++k) {
         for (const QString &name : names) {
-            if (holdsName(block->loops.at(k), name)) {
+            if (block->loops.at(k).holdsName(name)) {
                 index = k;
                 match = name;
                 break;
