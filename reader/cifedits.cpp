@@ -170,12 +170,16 @@ bool cif::replaceCifLoop(zCifBlock *block, const QStringList &listForm, const bo
 
 bool cif::renameDatablock(zCifBlock *block, const QString &newName)
 {
+    // A block of another document would lose its place in that document's
+    // skeleton, and with it its text on writing.
+    const int index = blockPointers.indexOf(block);
+    if (index < 0)
+        return false;
     if (tagged && !skeletonText.isEmpty()) {
         // Only this block's own marked name: another block may have the same
         // name, and each block must keep its place.
-        const int index = blockPointers.indexOf(block);
         const QVector<int> places = placeholders();
-        if (index >= 0 && index < places.size() && places.at(index) >= 0)
+        if (index < places.size() && places.at(index) >= 0)
             skeletonText.replace(places.at(index) + ZCIF::tag_db.size(), block->name.size(), newName);
     }
     block->rename(newName);
