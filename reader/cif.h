@@ -81,6 +81,8 @@ public:
     // replace and add is not set, for a list form without data names, and on
     // a tagged document when the loop cannot be found in the block's text.
     bool replaceCifLoop(zCifBlock *block, const QStringList &listForm, const bool &add);
+    // False, and nothing renamed, for a block that is not one of this
+    // document's.
     bool renameDatablock(zCifBlock *block, const QString &newName);
     QString wrapTextField(const QString &text, const int &width);
 

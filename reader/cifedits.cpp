@@ -10,12 +10,6 @@
 
 namespace {
 
-// Whole names: a loop of _x_b does not hold _b.
-bool holdsName(const zCifLoop &loop, const QString &name)
-{
-    return (QLatin1Char(' ') + loop.namesLine).contains(QLatin1Char(' ') + name + QLatin1Char(' '));
-}
-
 // Appends text to a block's text on a line of its own, and keeps the block's
 // text ending with a line end, so that the next block's header keeps its
 // own line when the document is rebuilt.
@@ -44,13 +38,11 @@ QString cif::folioviewDataValue(const QString &value, QString *delimiter)
     if (v.size() > 76 || ZCifValueText::holdsLineEnd(v))
         return textField(wrapTextField(v, 80));
     if (ZCifValueText::needsDelimiters(v)) {
-        for (const QChar quote : {QLatin1Char('\''), QLatin1Char('"')}) {
-            if (!v.contains(quote)) {
-                *delimiter = quote;
-                return quote + v + quote;
-            }
-        }
-        return textField(v);
+        const QChar quote = ZCifValueText::quoteFor(v);
+        if (quote.isNull())
+            return textField(v);
+        *delimiter = quote;
+        return quote + v + quote;
     }
     delimiter->clear();
     return v;
@@ -130,7 +122,7 @@ bool cif::replaceCifLoop(zCifBlock *block, const QStringList &listForm, const bo
     QString match;
     for (int k = 0; k < block->loops.size() && index < 0; ++k) {
         for (const QString &name : names) {
-            if (holdsName(block->loops.at(k), name)) {
+            if (block->loops.at(k).holdsName(name)) {
                 index = k;
                 match = name;
                 break;
@@ -178,12 +170,16 @@ bool cif::replaceCifLoop(zCifBlock *block, const QStringList &listForm, const bo
 
 bool cif::renameDatablock(zCifBlock *block, const QString &newName)
 {
+    // A block of another document would lose its place in that document's
+    // skeleton, and with it its text on writing.
+    const int index = blockPointers.indexOf(block);
+    if (index < 0)
+        return false;
     if (tagged && !skeletonText.isEmpty()) {
         // Only this block's own marked name: another block may have the same
         // name, and each block must keep its place.
-        const int index = blockPointers.indexOf(block);
         const QVector<int> places = placeholders();
-        if (index >= 0 && index < places.size() && places.at(index) >= 0)
+        if (index < places.size() && places.at(index) >= 0)
             skeletonText.replace(places.at(index) + ZCIF::tag_db.size(), block->name.size(), newName);
     }
     block->rename(newName);

@@ -55,8 +55,7 @@ int cif::getCifData(zCifBlock *block, const QStringList &names, zCifData *item, 
         // end a longer one, could answer with an earlier loop that holds,
         // say, _diffrn_refln_index_h for _refln_index_h.
         const int index = chosen.lineOrLoop;
-        if (index >= 0 && index < block->loops.size()
-            && (QLatin1Char(' ') + block->loops.at(index).namesLine).contains(QLatin1Char(' ') + chosen.name + QLatin1Char(' ')))
+        if (index >= 0 && index < block->loops.size() && block->loops.at(index).holdsName(chosen.name))
             found = block->loops.at(index);
         else
             found = block->getCifLoop(QStringList{chosen.name}, &notFound);

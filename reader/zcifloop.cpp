@@ -115,6 +115,11 @@ QStringList zCifLoop::getValues(const QString &dataName)
     return columnList.at(column.value());
 }
 
+bool zCifLoop::holdsName(const QString &name) const
+{
+    return (QLatin1Char(' ') + namesLine).contains(QLatin1Char(' ') + name + QLatin1Char(' '));
+}
+
 QStringList zCifLoop::getUniqueValues(const QString &dataName)
 {
     buildIfEmpty(rowList.isEmpty());

@@ -36,6 +36,9 @@ public:
     QList<QStringList> columns();  // one list per name, incomplete last row included
     QStringList values();          // all values in row order
     QStringList getValues(const QString &dataName); // empty when the loop lacks the name
+    // Whether the names line holds the lower-case name whole (a loop of
+    // _x_b does not hold _b); the loop is not built for it.
+    bool holdsName(const QString &name) const;
     // The distinct values of a column in order of first appearance; a list
     // of one empty text when the loop lacks the name.
     QStringList getUniqueValues(const QString &dataName);

@@ -27,11 +27,8 @@ QString rowToken(const QString &value, bool tagged)
     if (v.size() > longestRowValue || ZCifValueText::holdsLineEnd(v))
         return textField(ZCifValueText::wrapTextField(v, 80, true));
     if (ZCifValueText::needsDelimiters(v)) {
-        if (!v.contains(QLatin1Char('\'')))
-            return open + QLatin1Char('\'') + v + QLatin1Char('\'') + close;
-        if (!v.contains(QLatin1Char('"')))
-            return open + QLatin1Char('"') + v + QLatin1Char('"') + close;
-        return textField(v);
+        const QChar quote = ZCifValueText::quoteFor(v);
+        return quote.isNull() ? textField(v) : open + quote + v + quote + close;
     }
     return open + v + close;
 }

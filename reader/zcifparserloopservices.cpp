@@ -16,15 +16,13 @@ QString formatValue(const QString &value, bool tagging, bool *textField)
     const QString open = tagging ? ZCIF::tag_loop_dv : QString();
     const QString close = tagging ? ZCIF::tag_loop_dv_end : QString();
     const bool delimit = ZCifValueText::needsDelimiters(value);
-    const bool apostrophe = value.contains(QLatin1Char('\''));
-    *textField = delimit && (ZCifValueText::holdsLineEnd(value) || (apostrophe && value.contains(QLatin1Char('"'))));
+    const QChar quote = ZCifValueText::quoteFor(value);
+    *textField = delimit && (ZCifValueText::holdsLineEnd(value) || quote.isNull());
     if (*textField)
         return QStringLiteral("\n") + open + QLatin1Char(';') + ZCifValueText::guardedTextField(value, false)
                + QStringLiteral("\n;") + close + QLatin1Char('\n');
-    if (delimit) {
-        const QChar quote = apostrophe ? QLatin1Char('"') : QLatin1Char('\'');
+    if (delimit)
         return open + quote + value + quote + close;
-    }
     return open + value + close;
 }
 

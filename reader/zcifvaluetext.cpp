@@ -31,6 +31,15 @@ bool ZCifValueText::holdsLineEnd(const QString &value)
     return value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
 }
 
+QChar ZCifValueText::quoteFor(const QString &value)
+{
+    if (!value.contains(QLatin1Char('\'')))
+        return QLatin1Char('\'');
+    if (!value.contains(QLatin1Char('"')))
+        return QLatin1Char('"');
+    return QChar();
+}
+
 QString ZCifValueText::guardedTextField(const QString &content, bool firstLineStartsALine)
 {
     static const QRegExp lineStart(QStringLiteral("([\\n\\r]);"));

@@ -17,6 +17,11 @@ bool needsDelimiters(const QString &value);
 // line feed does, so neither can stand inside a quoted value.
 bool holdsLineEnd(const QString &value);
 
+// The quotation mark that can delimit the value on one line: the apostrophe
+// when the value holds none, else the double quote when it holds none, else
+// a null character (the value needs a text field).
+QChar quoteFor(const QString &value);
+
 // The content of a text field as written: a line that would begin with ";"
 // would close the field early, so it gets a blank in front. The first line
 // counts only when the content starts a line of its own.

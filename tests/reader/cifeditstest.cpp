@@ -146,6 +146,15 @@ void CifEditsTest::refusals()
     QVERIFY(!document->replaceCifDataValue("data_b", "_y", "3", true));
     QVERIFY(!document->replaceCifLoop(block, {"1", "_none", "1"}, false));
     QVERIFY(!document->replaceCifLoop(block, {"0", "1", "2"}, true));
+    QVERIFY(!document->replaceCifDataValue(static_cast<zCifBlock *>(nullptr), "_y", "3", true));
+    QVERIFY(!document->replaceCifLoop(nullptr, {"1", "_none", "1"}, true));
+    QVERIFY(!document->renameDatablock(nullptr, "data_b"));
+    // A block of another document keeps its name: renamed through this one,
+    // it would lose its place in its own document's text.
+    cif *other = load("data_c\n_y 1\n");
+    QVERIFY(!document->renameDatablock(other->blockPointers.at(0), "data_b"));
+    QCOMPARE(other->blockPointers.at(0)->name, QStringLiteral("data_c"));
+    QCOMPARE(other->rawCif(), QStringLiteral("\ndata_c\n_y 1\n"));
     QCOMPARE(block->blockText, before);
     QCOMPARE(block->loops.size(), 1);
 }
