@@ -55,7 +55,6 @@ void cifCore::setBlockUuids(QList<Cifblock> *blocks)
         return;
     for (int i = 0; i < blocks->size(); ++i) {
         Cifblock block = blocks->at(i);
-        const QString value = getCifData(block.name, idName, QString(), QString(), 1, 1, 0).value;
         QString id;
         // The identifier must be the block's own: one read through a link
         // from another block, or one that an earlier block already carries
@@ -75,16 +74,19 @@ void cifCore::setBlockUuids(QList<Cifblock> *blocks)
             if (!cursor.block().text().trimmed().isEmpty())
                 text += QLatin1Char('\n');
             cursor.insertText(text);
-        } else if (nullvalue(value) || blockNameById.contains(value)) {
-            id = QUuid::createUuid().toString();
-            QTextCursor cursor;
-            replaceCifItem(block.name, idName, QLatin1Char('\'') + id + QLatin1Char('\''), QStringLiteral("REMOVE"),
-                           &cursor);
-            // Not written (updates suspended, say): the block keeps what it had.
-            if (cursor.isNull())
-                continue;
         } else {
-            id = value;
+            // Read only once the block is known to hold it: a lookup of an
+            // absent item goes on to the linked blocks for nothing.
+            id = getCifData(block.name, idName, QString(), QString(), 1, 1, 0).value;
+            if (nullvalue(id) || blockNameById.contains(id)) {
+                id = QUuid::createUuid().toString();
+                QTextCursor cursor;
+                replaceCifItem(block.name, idName, QLatin1Char('\'') + id + QLatin1Char('\''), QStringLiteral("REMOVE"),
+                               &cursor);
+                // Not written (updates suspended, say): the block keeps what it had.
+                if (cursor.isNull())
+                    continue;
+            }
         }
         block.blockUuid = id;
         (*blocks)[i] = block;

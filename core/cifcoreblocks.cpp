@@ -193,7 +193,7 @@ QList<Cifblock> cifCore::getDatablocks()
 
 void cifCore::logTextFieldWarning(const QString &word, int position)
 {
-    logmsg(QStringLiteral("Warning: ") + word + QStringLiteral(" found in text field (<a href=\"") +
+    logmsg(QStringLiteral("Warning: ") + word.toHtmlEscaped() + QStringLiteral(" found in text field (<a href=\"") +
                QString::number(position) + QStringLiteral("\">go to line</a>)"),
            2);
 }

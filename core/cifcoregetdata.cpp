@@ -14,7 +14,8 @@ bool isNullValue(const QString &value)
 
 QString cifCore::linkItem(const QString &block, const QString &dataName, const QString &shown) const
 {
-    return QStringLiteral("<A href=\"") + datablockIdToHtm(block) + QLatin1Char(' ') + dataName +
+    // On the reader's path the name is the one the CIF spells.
+    return QStringLiteral("<A href=\"") + datablockIdToHtm(block) + QLatin1Char(' ') + dataName.toHtmlEscaped() +
            QStringLiteral("\">") + shown + QStringLiteral("</A>");
 }
 

@@ -125,7 +125,7 @@ bool cifCore::getBlockLinkData(QList<Cifblock> *blocks)
                 for (const QString &id : phaseIds) {
                     const QString name = nameOfCode.value(id);
                     if (name.isEmpty()) {
-                        logmsg(QStringLiteral("WARNING: block with _pd_phase_block_id = ") + id +
+                        logmsg(QStringLiteral("WARNING: block with _pd_phase_block_id = ") + id.toHtmlEscaped() +
                                    QStringLiteral(" not found"),
                                2);
                         phaseNotFound = true;

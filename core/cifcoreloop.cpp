@@ -75,7 +75,8 @@ QString cifCore::findPureLoopText(const int &position, const int &loopMode, QTex
                 }
                 const QString link =
                     QStringLiteral("(<A href=\"") + QString::number(start) + QStringLiteral("\">go to line</A>).");
-                const QString warning = QStringLiteral("Warning: found line starting with ") + raw.left(5) +
+                const QString warning = QStringLiteral("Warning: found line starting with ") +
+                                        raw.left(5).toHtmlEscaped() +
                                         QStringLiteral("... in text field in loop. This could indicate that the "
                                                        "text field has not been closed properly (with ;).");
                 if (strict && !viewerScript) {

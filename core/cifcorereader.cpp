@@ -1,5 +1,6 @@
 #include "core/cifcore.h"
 
+#include "core/ciftextlines.h"
 #include "reader/cif.h"
 
 // The reader-model side of the lookups, used while useCifObject is set (the
@@ -41,22 +42,12 @@ CifDataItem cifCore::readerCifData(const QString &block, const QStringList &name
 
     zCifData found;
     zCifLoop loop;
-    zCifBlock *chosen = nullptr;
-    int kind = 0;
-    for (zCifBlock *candidate : qAsConst(cifObject->blockPointers)) {
-        if (candidate->name == QLatin1String("data_") + block) {
-            chosen = candidate;
-            kind = cifObject->getCifData(chosen, names, &found, &loop);
-            break;
-        }
-    }
-    if (!chosen && block.toLower() == QLatin1String("brelk")) {
+    int kind = cifObject->getCifData(QLatin1String("data_") + block, names, &found, &loop);
+    if (kind == 0 && block.toLower() == QLatin1String("brelk")) {
         for (zCifBlock *candidate : qAsConst(cifObject->blockPointers)) {
             kind = cifObject->getCifData(candidate, names, &found, &loop);
-            if (kind > 0) {
-                chosen = candidate;
+            if (kind > 0)
                 break;
-            }
         }
     }
     if (kind == 0)
@@ -64,9 +55,8 @@ CifDataItem cifCore::readerCifData(const QString &block, const QStringList &name
 
     item.dataname = found.name;
     if (kind == 1) {
-        // The same item again, with its folded lines joined.
-        bool notFound = true;
-        item.value = cifObject->getCifDataValue(chosen, names, &found, &notFound).trimmed();
+        // The entry the lookup chose, with its folded lines joined.
+        item.value = cifText::unfold(found.value).trimmed();
         item.looped = found.looped;
         item.delimiter = found.delimiter;
         item.html = linkItem(block, found.name, previewText(found.name, item, 1));

@@ -52,6 +52,16 @@ QString fieldContent(const QString &value)
     return QLatin1Char('\n') + textFold::protectLineStarts(value) + QLatin1Char('\n');
 }
 
+// A value in the write form ";": folded to the text field's line length,
+// the fold mark (if any) right after the opening ";" where it is read as one.
+QString foldedFieldContent(const QString &value)
+{
+    QString folded = cifStringF::spliteigthy(value).trimmed();
+    if (!folded.startsWith(QLatin1String("\\\n")))
+        folded.prepend(QLatin1Char('\n'));
+    return folded + QLatin1Char('\n');
+}
+
 // The value with delimiters that read back as the value: quotes where they
 // do, else a text field on lines of its own.
 QString delimited(const QString &value, const QString &plain)
@@ -120,17 +130,13 @@ void cifCore::replaceCifItem(const QString &block, const QString &dataName, cons
         working = QTextCursor(cifDocument);
         working.setPosition(nameLine.position() + line.indexOf(dataName, 0, Qt::CaseInsensitive) + dataName.size());
         if (textField)
-            prepared =
-                QStringLiteral("\n;") + fieldContent(cifStringF::spliteigthy(value).trimmed()) + QLatin1Char(';');
+            prepared = QStringLiteral("\n;") + foldedFieldContent(value) + QLatin1Char(';');
         else if (remove)
             prepared = (value.startsWith(QLatin1Char(';')) ? QStringLiteral("\n") : QStringLiteral(" ")) + value;
         else
             prepared = QLatin1Char(' ') + (fitsBare(plain) ? value.trimmed() : delimited(value.trimmed(), plain));
     } else if (textField) {
-        prepared = cifStringF::spliteigthy(value).trimmed();
-        if (!prepared.startsWith(QLatin1String("\\\n")))
-            prepared.prepend(QLatin1Char('\n'));
-        prepared += QLatin1Char('\n');
+        prepared = foldedFieldContent(value);
         if (lastDelimiter != QLatin1String(";")) {
             findDatavalue(QString(), dataName, namePosition, 9, &working, 1);
             const int end = working.selectionEnd();

@@ -40,6 +40,7 @@ private slots:
     void formattedLink();
     void valueAsReadIsEscaped();
     void blockIdInLink();
+    void dataNameInLink();
     void loopJoinedOrTable();
     void linkedBlocks_data();
     void linkedBlocks();
@@ -129,6 +130,14 @@ void CifCoreGetDataTest::blockIdInLink()
     CoreFixture cif(QStringList{"data_x\"y<z", "_geom_bond_publ_flag yes"});
     const CifDataItem item = cif.core.getCifData("x\"y<z", "_geom_bond_publ_flag", "", "", 1, 1, 1);
     QCOMPARE(item.html, link("x&#34;y&#60;z", "_geom_bond_publ_flag", "yes"));
+}
+
+void CifCoreGetDataTest::dataNameInLink()
+{
+    CoreFixture cif(QStringList{"data_a", "_x\"><b>y 1"});
+    const CifDataItem item = cif.core.getCifData("a", "_x\"><b>y", "", "", 1, 1, 1);
+    QCOMPARE(item.value, QStringLiteral("1"));
+    QVERIFY2(item.html.startsWith(QStringLiteral("<A href=\"a _x&quot;&gt;&lt;b&gt;y\">")), qPrintable(item.html));
 }
 
 void CifCoreGetDataTest::loopJoinedOrTable()

@@ -105,10 +105,13 @@ void CifCoreLinksTest::powderFlagsFollowTheFirstPowderBlock()
 
 void CifCoreLinksTest::missingPhase()
 {
-    CoreFixture cif(QStringList{"data_q", "_pd_block_id qid", "loop_", "_pd_phase_block_id", "pid", "lost", "data_p",
-                                "_pd_block_id pid", "data_r", "_pd_block_id rid", "_pd_phase_block_id ?", ""});
+    CoreFixture cif(QStringList{"data_q", "_pd_block_id qid", "loop_", "_pd_phase_block_id", "pid", "lost", "<b>x",
+                                "data_p", "_pd_block_id pid", "data_r", "_pd_block_id rid", "_pd_phase_block_id ?",
+                                ""});
     QVERIFY(linkBlocks(cif));
     QVERIFY(cif.log().startsWith(QStringLiteral("WARNING: block with _pd_phase_block_id = lost not found<br>")));
+    // The identifier is CIF text in the log's HTML.
+    QVERIFY(cif.log().contains(QStringLiteral("_pd_phase_block_id = &lt;b&gt;x not found<br>")));
     QVERIFY(blockNamed(cif, "p").structure);
     QVERIFY(blockNamed(cif, "q").structure);
     QVERIFY(blockNamed(cif, "r").structure);

@@ -27,6 +27,8 @@ private slots:
     void writeForms();
     void readsBackAsWritten_data();
     void readsBackAsWritten();
+    void foldedTextFieldReadsBack_data();
+    void foldedTextFieldReadsBack();
     void cursorTagMovesTheCursor();
     void refusals_data();
     void refusals();
@@ -162,6 +164,31 @@ void CifCoreReplaceTest::readsBackAsWritten()
     QCOMPARE(cif.core.getDatavalue(QStringLiteral("a"), QStringLiteral("_z_w"), 1, &cursor, 1).value,
              QStringLiteral("1"));
     QVERIFY(cif.log().isEmpty());
+}
+
+void CifCoreReplaceTest::foldedTextFieldReadsBack_data()
+{
+    QTest::addColumn<QString>("item");
+
+    QTest::newRow("over a bare value") << "_x_y abc";
+    QTest::newRow("over a text field") << "_x_y\n;\nold\n;";
+    QTest::newRow("after a name without a value") << "_x_y";
+}
+
+void CifCoreReplaceTest::foldedTextFieldReadsBack()
+{
+    // A word longer than a line is folded with a backslash, which only
+    // reads back joined when the fold mark follows the opening ";".
+    QFETCH(QString, item);
+    const QString value(200, QLatin1Char('b'));
+    CoreFixture cif(QStringLiteral("data_a\n") + item + QStringLiteral("\n_z_w 1"));
+    replaced(cif, value, QStringLiteral(";"));
+    QTextCursor cursor;
+    const CifDataItem read = cif.core.getDatavalue(QStringLiteral("a"), QStringLiteral("_x_y"), 1, &cursor, 1);
+    QCOMPARE(read.value, value);
+    QCOMPARE(read.delimiter, QStringLiteral(";"));
+    QCOMPARE(cif.core.getDatavalue(QStringLiteral("a"), QStringLiteral("_z_w"), 1, &cursor, 1).value,
+             QStringLiteral("1"));
 }
 
 void CifCoreReplaceTest::cursorTagMovesTheCursor()
