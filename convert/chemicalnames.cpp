@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
 namespace {
 
@@ -90,18 +89,18 @@ bool rangeEquals(const QString &text, int start, const char *expected)
 QString cifToHtm::formatChemicalNames(const QString &text)
 {
     QString result = text;
-    auto triples = std::make_unique<textSearch::LetterTriples>(result);
+    textSearch::LetterTriples triples(result);
     for (const char *part : nameParts) {
         const QString stem = QLatin1String(part);
         // The letters behind the first up to a choice of letters stand in
         // every match as written: without them the text has no match.
         const QString letters = stem.mid(1, stem.indexOf(QLatin1Char('[')) - 1);
-        if (!triples->mayHold(letters) || textSearch::find(result, letters) < 0)
+        if (!triples.mayHold(letters) || textSearch::find(result, letters) < 0)
             continue;
         const QString pattern = QStringLiteral("([") + stem.at(0) + stem.at(0).toUpper() + QLatin1Char(']')
                                 + stem.mid(1) + QLatin1Char(')');
         result = findreplaceRex(result, pattern, QStringLiteral("&shy;%1&shy;"), 1);
-        triples = std::make_unique<textSearch::LetterTriples>(result);
+        triples = textSearch::LetterTriples(result);
     }
     const auto apply = [&result](const Rule &rule) {
         if (textSearch::find(result, QString::fromLatin1(rule.required)) >= 0)

@@ -55,27 +55,6 @@ struct Literal {
     const char *replacement;
 };
 
-// Every occurrence replaced, found by a quick scan for its first character:
-// faster than a string search where that character is rare, as a hyphen is
-// in converted text.
-void replaceAfterRareCharacter(QString &text, const QString &search, const QString &replacement)
-{
-    const QChar first = search.at(0);
-    QString out;
-    int copied = 0;
-    for (int at = text.indexOf(first); at >= 0; at = text.indexOf(first, at + 1)) {
-        if (at < copied || text.midRef(at, search.size()) != search)
-            continue;
-        out.append(text.midRef(copied, at - copied));
-        out.append(replacement);
-        copied = at + search.size();
-    }
-    if (copied == 0)
-        return;
-    out.append(text.midRef(copied));
-    text = out;
-}
-
 // What follows the escaped "<" of a text, up to three characters. The
 // admission steps only take escaped "<" away, writing "<" or "&le;" in
 // their place, and no step looks for an escaped "<" followed by those: the
@@ -378,7 +357,7 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
         html.replace(cursorMarker, QLatin1String("<A name=cursortag></A>"));
     // An arrow written "->" shows as such; then the comments that the
     // escaping and the en dash took apart are restored.
-    replaceAfterRareCharacter(html, QStringLiteral("->"), QStringLiteral("-&gt;"));
+    textSearch::replaceAll(html, u"->", u"-&gt;");
     textSearch::replaceAll(html, u"&lt;!&#8211;", u"<!--");
     textSearch::replaceAll(html, u"&#8211;&gt;", u"-->");
     textSearch::replaceAll(html, u"&#8211;>", u"-->");

@@ -9,8 +9,6 @@
 #include <QLatin1String>
 #include <QRegExp>
 
-#include <memory>
-
 namespace {
 
 // An atom label: C1, Cu1, O1W, N2A, C(12).
@@ -138,12 +136,12 @@ QString cifToHtm::formatComProgs(const QString &text, const QString &listPath)
     // pattern matches: a name the text lacks is passed over without running
     // an expression through the whole text.
     QString folded = result.toLower();
-    auto triples = std::make_unique<textSearch::LetterTriples>(folded);
+    textSearch::LetterTriples triples(folded);
     for (int i = 0; i < patterns.size(); ++i) {
         const QString &pattern = patterns.at(i);
         const QString &name = names.at(i);
         const QString literal = literalStart(pattern);
-        if (!triples->mayHold(literal) || textSearch::find(folded, literal) < 0)
+        if (!triples.mayHold(literal) || textSearch::find(folded, literal) < 0)
             continue;
         // Both replacements need the name at a word start: a text without it
         // is passed over without compiling the two expressions.
@@ -161,7 +159,7 @@ QString cifToHtm::formatComProgs(const QString &text, const QString &listPath)
                                       + QStringLiteral("(?:\\-+(?=\\d))?([0-9]*)\\b"),
                                   QStringLiteral("<i>") + name + QStringLiteral("%1</i>"), 1);
         folded = result.toLower();
-        triples = std::make_unique<textSearch::LetterTriples>(folded);
+        triples = textSearch::LetterTriples(folded);
     }
     // The company is no program.
     result.replace(QStringLiteral("<i>CrystalMaker</i> software"), QStringLiteral("CrystalMaker Software"),

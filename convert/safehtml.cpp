@@ -79,6 +79,24 @@ bool isScriptAttribute(const QStringRef &name, const QStringRef &value)
     return name.startsWith(QLatin1String("on"), Qt::CaseInsensitive) || isScriptAddress(value);
 }
 
+// Where a comment whose text begins at from ends, as a browser ends it: at
+// once with ">" or "->", otherwise behind the first "-->" or "--!>". -1
+// without an end.
+int commentEnd(const QString &html, int from)
+{
+    if (html.midRef(from).startsWith(QLatin1Char('>')))
+        return from + 1;
+    if (html.midRef(from).startsWith(QLatin1String("->")))
+        return from + 2;
+    for (int at = html.indexOf(QLatin1String("--"), from); at >= 0; at = html.indexOf(QLatin1String("--"), at + 1)) {
+        if (html.midRef(at + 2).startsWith(QLatin1Char('>')))
+            return at + 3;
+        if (html.midRef(at + 2).startsWith(QLatin1String("!>")))
+            return at + 4;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString safeHtml::withoutScriptAttributes(const QString &html)
@@ -88,10 +106,10 @@ QString safeHtml::withoutScriptAttributes(const QString &html)
     int i = html.indexOf(QLatin1Char('<'));
     while (i >= 0 && i + 1 < n) {
         if (html.midRef(i).startsWith(QLatin1String("<!--"))) {
-            const int end = html.indexOf(QLatin1String("-->"), i + 4);
-            if (end < 0)
-                break;
-            i = html.indexOf(QLatin1Char('<'), end + 3);
+            // Without an end the rest is read as tags: a page that holds
+            // this HTML may close the comment further on.
+            const int end = commentEnd(html, i + 4);
+            i = html.indexOf(QLatin1Char('<'), end < 0 ? i + 1 : end);
             continue;
         }
         if (!html.at(i + 1).isLetter()) { // end tags carry no attributes a browser uses

@@ -12,7 +12,8 @@ namespace safeHtml {
 // addresses ("javascript:", "vbscript:", also when written with character
 // references or with white space inside). Tags are read as a browser reads
 // them: quoted values may hold ">", "/" separates attributes, comments are
-// skipped. Everything else stays as it is.
+// skipped up to where a browser ends them ("<!-->" and "--!>" included).
+// Everything else stays as it is.
 QString withoutScriptAttributes(const QString &html);
 
 } // namespace safeHtml
