@@ -18,6 +18,7 @@
 #include "reader/cif.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 #include <QTextCodec>
 #include <QTextStream>
@@ -144,7 +145,9 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
     if (options.check == 2)
         document.setOnloadInstructions(QStringLiteral("autocorrect"));
     if (!document.loadCif(fileName, options.mode, !options.tagged)) {
-        QTextStream(stderr) << "cifread: cannot open " << fileName << "\n";
+        QFile file(fileName);
+        const QString why = file.open(QIODevice::ReadOnly) ? QString() : QStringLiteral(": ") + file.errorString();
+        QTextStream(stderr) << "cifread: cannot open " << fileName << why << "\n";
         return 1;
     }
     if (options.raw) {
