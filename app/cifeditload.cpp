@@ -240,9 +240,8 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
 
     if (!earlierCopy.isEmpty() && offerAutosaveCopy(earlierCopy))
         return loadText(fileName, earlierCopy, QByteArray(), true);
-    autoSave();
     bool clean = true;
-    if (!runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean))
+    if (!autoSave() || !runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean))
         logmsg(QStringLiteral("LEXVET failed"), 2);
     logWindow->show();
     if (mmCifView && !errorsText.isEmpty()) {

@@ -106,12 +106,12 @@ QString cifedit::autosaveText() const
            QLatin1String("\n\n_kestrow_funding_html\n;") + fundingHtml + QLatin1String("\n;\n");
 }
 
-void cifedit::autoSave()
+bool cifedit::autoSave()
 {
     if (textEdit->document()->isEmpty() || refCheckActive || currentFile.isEmpty())
-        return;
+        return false;
     QString error;
-    writeWhole(currentFile + QLatin1String(".tmp"), autosaveText(), &error);
+    return writeWhole(currentFile + QLatin1String(".tmp"), autosaveText(), &error);
 }
 
 bool cifedit::maybeSave()
@@ -130,9 +130,11 @@ bool cifedit::maybeSave()
     }
     const QString checked = currentFile + QLatin1String(".tmp");
     QString error;
-    writeWhole(checked, textEdit->toPlainText(), &error);
+    // A copy that could not be written would let the checker read an older
+    // one, or none at all.
+    const bool written = writeWhole(checked, textEdit->toPlainText(), &error);
     bool clean = true;
-    const bool ran = runLexvet(checked, 5, &clean);
+    const bool ran = written && runLexvet(checked, 5, &clean);
     if (!ran) {
         // A check that could not run found nothing; it never counts as a
         // CIF without errors.

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,6 +54,8 @@ private slots:
     void autosaveCopyOfferedAfterACrash();
     void closeQuestion_data();
     void closeQuestion();
+    void unwrittenCopyIsNotChecked_data();
+    void unwrittenCopyIsNotChecked();
     void closeRemovesOnlyItsOwnScratchFiles();
     void recentFiles();
     void titleFollowsTheModifiedState();
@@ -226,6 +229,39 @@ void CifeditSaveTest::closeQuestion()
         QCOMPARE(window->currentFile, path);
     }
     QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
+}
+
+void CifeditSaveTest::unwrittenCopyIsNotChecked_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("check command") << false;
+    QTest::newRow("close question") << true;
+}
+
+// The checker reads the copy beside the CIF; when that copy cannot be
+// written, whatever stands there is not this CIF's text.
+void CifeditSaveTest::unwrittenCopyIsNotChecked()
+{
+    QFETCH(bool, closing);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), small);
+    cifedit *window = fixture.open(path);
+    const QString copy = path + QLatin1String(".tmp");
+    QFile::remove(copy);
+    QVERIFY(QDir().mkdir(copy)); // no file can be written in its place
+    const QString unchecked = QStringLiteral("LEXVET could not check this CIF");
+    if (closing) {
+        fixture.answers.answers = {2}; // Cancel
+        QVERIFY(!window->maybeSave());
+        QVERIFY(fixture.answers.asked.last().text.startsWith(unchecked));
+    } else {
+        const int before = window->logWindow->logText().size();
+        window->checkCif();
+        const QString logged = window->logWindow->logText().mid(before);
+        QVERIFY2(logged.contains(unchecked), qPrintable(logged));
+        QVERIFY(!logged.contains(QLatin1String("Results of LEXVET syntax checking...")));
+    }
+    QDir().rmdir(copy);
 }
 
 void CifeditSaveTest::closeRemovesOnlyItsOwnScratchFiles()
