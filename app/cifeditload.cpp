@@ -233,6 +233,7 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
         QDir::addSearchPath(QStringLiteral("tex"), scratchFolder);
         getEquationsFromCif();
         fundingHtml = extractFundingDataFromCif(currentFile);
+        delete fundingDialog; // the dialog of the CIF loaded before
         fundingDialog = new webDialog(this);
         connect(fundingDialog, &QDialog::finished, this, &cifedit::updateFundingData);
         chooseModeOnLoad();
