@@ -230,7 +230,8 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
             dicForms.clear();
         else if (core > 0)
             dicForms.move(core, 0);
-        QDir::addSearchPath(QStringLiteral("tex"), scratchFolder);
+        // The folders of earlier loads are gone: only this load's is added.
+        QDir::setSearchPaths(QStringLiteral("tex"), {tmpDir, scratchFolder});
         getEquationsFromCif();
         fundingHtml = extractFundingDataFromCif(currentFile);
         delete fundingDialog; // the dialog of the CIF loaded before
