@@ -73,7 +73,12 @@ bool cifedit::saveFile(const QString &fileName)
         prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(fileName, error));
         return false;
     }
+    const QString before = currentFile;
     setCurrentFile(fileName);
+    // Saved under another name, the edits are no longer unsaved edits of the
+    // old file: its autosave copy would be offered as such when it is opened.
+    if (!before.isEmpty() && before != currentFile)
+        QFile::remove(before + QLatin1String(".tmp"));
     return true;
 }
 

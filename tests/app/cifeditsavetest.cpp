@@ -49,6 +49,7 @@ private slots:
     void savedFileLayout();
     void heldItemsPutBack();
     void failedSaveLeavesTheOldFile();
+    void saveAsMovesTheAutosaveCopy();
     void autosaveAfterTheTimer();
     void autosaveCopyOfferedAfterACrash_data();
     void autosaveCopyOfferedAfterACrash();
@@ -112,6 +113,23 @@ void CifeditSaveTest::heldItemsPutBack()
     QCOMPARE(window->restoreHeldItems(QStringLiteral("_a {single}\n_b {single}\n_kestrow_protected_refln_index_h {loop}\n"
                                                      "{loop} alone")),
              QStringLiteral("_a 'the value'\n_b 'the value'\nloop_\n_refln_index_h\n1\n2\n{loop} alone"));
+}
+
+void CifeditSaveTest::saveAsMovesTheAutosaveCopy()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("a.cif"), small);
+    const QString other = fixture.folder.path() + QLatin1String("/b.cif");
+    cifedit *window = fixture.open(path);
+    typeAtEnd(window, QStringLiteral("\n_cell_length_b 7.0\n"));
+    QVERIFY(window->autoSave());
+    fixture.answers.files = QStringList{other};
+    QVERIFY(window->saveAs());
+    QCOMPARE(window->currentFile, other);
+    QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
+    QVERIFY(window->autoSave());
+    QVERIFY(QFile::exists(other + QLatin1String(".tmp")));
+    QCOMPARE(readAll(path), small);
 }
 
 void CifeditSaveTest::failedSaveLeavesTheOldFile()
