@@ -128,7 +128,9 @@ public slots:
     void changeBlocks();
     void ciffilePrint();
     void recentCifMenuTriggered();
-    void autoSave();
+    // Writes the autosave copy; false when it could not be written (or there
+    // is no CIF to copy), so that the copy on disk is not this CIF's text.
+    bool autoSave();
     void documentWasModified();
     // Editing.
     void editCutAction_activated();

@@ -15,25 +15,10 @@
 namespace
 {
 
-bool isBlockLine(const QString &trimmed)
-{
-    return trimmed.left(5).toLower() == QLatin1String("data_");
-}
-
-bool isLoopLine(const QString &trimmed)
-{
-    return trimmed.left(5).toLower() == QLatin1String("loop_");
-}
-
 bool isDatanameLine(const QString &trimmed)
 {
     static const QRegExp dataname(QStringLiteral("_[A-Za-z]+[A-Za-z_\\.]+[\\._][A-Za-z1-9]"));
     return dataname.indexIn(trimmed) == 0;
-}
-
-QString firstWord(const QString &trimmed)
-{
-    return trimmed.split(QRegExp(QStringLiteral("\\s+"))).value(0);
 }
 
 // Selects the character at position so that the pane scrolls it into view.
@@ -137,8 +122,9 @@ void cifedit::gotoDatablock(const QString &entry)
         return rebuildCurrentPreprint();
     }
     for (QTextBlock line = textEdit->document()->begin(); line.isValid(); line = line.next()) {
-        const QString trimmed = line.text().trimmed();
-        if (isBlockLine(trimmed) && firstWord(trimmed).mid(5) == entry) {
+        const QString text = line.text();
+        const QStringRef trimmed = QStringRef(&text).trimmed();
+        if (cifText::isHeading(trimmed) && cifText::firstWord(trimmed).mid(5) == entry) {
             selectCharacterAt(textEdit, line.position());
             return;
         }
@@ -152,12 +138,13 @@ void cifedit::getCurrentBlockAndName(QString *block, QString *dataName, const in
         return;
     for (QTextBlock line = textEdit->textCursor().block(); line.isValid(); line = line.previous()) {
         const QString trimmed = line.text().trimmed();
+        const QStringRef words(&trimmed);
         if (isDatanameLine(trimmed)) {
-            *dataName = firstWord(trimmed).trimmed();
+            *dataName = cifText::firstWord(words).toString();
             *block = findCurrentDatablock(line.position());
             return;
         }
-        if (isLoopLine(trimmed) || isBlockLine(trimmed))
+        if (cifText::isLoopKeyword(words) || cifText::isHeading(words))
             break;
     }
     block->clear();

@@ -77,13 +77,16 @@ void cifedit::closeAllForms()
 
 void cifedit::about()
 {
+    // A window of its own for each request, gone when it is closed.
     auto *box = new aboutForm(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }
 
 void cifedit::helpdoc()
 {
     auto *help = new helpForm(this, appDir, QStringLiteral("py/help.htm"), previewFontFamily, htmFontSize);
+    help->setAttribute(Qt::WA_DeleteOnClose);
     help->show();
 }
 

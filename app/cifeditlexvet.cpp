@@ -26,6 +26,9 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
     }
     logWindow->setMessage(QString());
     QCoreApplication::processEvents();
+    // Only the latest run is kept: every check would otherwise leave a
+    // finished runner behind until the window closes.
+    delete lexvetRunner;
     lexvetRunner = new procThread(this);
     QString program = cifeditSettings::lexvetprogram();
     if (program.isEmpty())

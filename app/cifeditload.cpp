@@ -230,9 +230,11 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
             dicForms.clear();
         else if (core > 0)
             dicForms.move(core, 0);
-        QDir::addSearchPath(QStringLiteral("tex"), scratchFolder);
+        // The folders of earlier loads are gone: only this load's is added.
+        QDir::setSearchPaths(QStringLiteral("tex"), {tmpDir, scratchFolder});
         getEquationsFromCif();
         fundingHtml = extractFundingDataFromCif(currentFile);
+        delete fundingDialog; // the dialog of the CIF loaded before
         fundingDialog = new webDialog(this);
         connect(fundingDialog, &QDialog::finished, this, &cifedit::updateFundingData);
         chooseModeOnLoad();
@@ -240,9 +242,8 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
 
     if (!earlierCopy.isEmpty() && offerAutosaveCopy(earlierCopy))
         return loadText(fileName, earlierCopy, QByteArray(), true);
-    autoSave();
     bool clean = true;
-    if (!runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean))
+    if (!autoSave() || !runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean))
         logmsg(QStringLiteral("LEXVET failed"), 2);
     logWindow->show();
     if (mmCifView && !errorsText.isEmpty()) {

@@ -15,24 +15,16 @@
 namespace
 {
 
-// Adds the entries to the menu; a null entry stands for a separator.
-void fill(QMenu *menu, std::initializer_list<QAction *> entries)
+// Adds the entries to the menu or tool bar; a null entry stands for a
+// separator.
+template <typename Bar>
+void fill(Bar *bar, std::initializer_list<QAction *> entries)
 {
     for (QAction *entry : entries) {
         if (entry)
-            menu->addAction(entry);
+            bar->addAction(entry);
         else
-            menu->addSeparator();
-    }
-}
-
-void fill(QToolBar *toolBar, std::initializer_list<QAction *> entries)
-{
-    for (QAction *entry : entries) {
-        if (entry)
-            toolBar->addAction(entry);
-        else
-            toolBar->addSeparator();
+            bar->addSeparator();
     }
 }
 

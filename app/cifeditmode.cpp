@@ -43,7 +43,9 @@ void cifedit::chooseModeOnLoad()
     page->view()->load(QUrl(QLatin1String("file://") + QCoreApplication::applicationDirPath() +
                             QLatin1String("/jswidgets/prefs_paper.html")));
     QApplication::restoreOverrideCursor();
-    switch (prompter::instance()->exec(page)) {
+    const int choice = prompter::instance()->exec(page);
+    delete page; // asked anew at every load of such a CIF
+    switch (choice) {
     case 1:
         return buildCPreprint(QStringLiteral("CE"), QString());
     case 2:

@@ -8,12 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
-#include <QWhatsThis>
 
 namespace
 {
@@ -73,7 +71,12 @@ bool cifedit::saveFile(const QString &fileName)
         prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(fileName, error));
         return false;
     }
+    const QString before = currentFile;
     setCurrentFile(fileName);
+    // Saved under another name, the edits are no longer unsaved edits of the
+    // old file: its autosave copy would be offered as such when it is opened.
+    if (!before.isEmpty() && before != currentFile)
+        QFile::remove(before + QLatin1String(".tmp"));
     return true;
 }
 
@@ -106,12 +109,12 @@ QString cifedit::autosaveText() const
            QLatin1String("\n\n_kestrow_funding_html\n;") + fundingHtml + QLatin1String("\n;\n");
 }
 
-void cifedit::autoSave()
+bool cifedit::autoSave()
 {
     if (textEdit->document()->isEmpty() || refCheckActive || currentFile.isEmpty())
-        return;
+        return false;
     QString error;
-    writeWhole(currentFile + QLatin1String(".tmp"), autosaveText(), &error);
+    return writeWhole(currentFile + QLatin1String(".tmp"), autosaveText(), &error);
 }
 
 bool cifedit::maybeSave()
@@ -130,9 +133,11 @@ bool cifedit::maybeSave()
     }
     const QString checked = currentFile + QLatin1String(".tmp");
     QString error;
-    writeWhole(checked, textEdit->toPlainText(), &error);
+    // A copy that could not be written would let the checker read an older
+    // one, or none at all.
+    const bool written = writeWhole(checked, textEdit->toPlainText(), &error);
     bool clean = true;
-    const bool ran = runLexvet(checked, 5, &clean);
+    const bool ran = written && runLexvet(checked, 5, &clean);
     if (!ran) {
         // A check that could not run found nothing; it never counts as a
         // CIF without errors.

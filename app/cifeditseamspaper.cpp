@@ -20,9 +20,13 @@ void cifedit::checkCif()
     logWindow->setMessage(QString());
     logWindow->show();
     QCoreApplication::processEvents();
-    autoSave();
+    // The checker reads the autosave copy: one that could not be written
+    // would be an older text of the CIF, or none.
     bool clean = true;
-    runLexvet(currentFile + QLatin1String(".tmp"), 5, &clean);
+    if (!autoSave())
+        logmsg(QStringLiteral("LEXVET could not check this CIF: its autosave copy could not be written"), 1);
+    else
+        runLexvet(currentFile + QLatin1String(".tmp"), 5, &clean);
     QCoreApplication::processEvents();
 }
 

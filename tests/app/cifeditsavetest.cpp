@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -48,11 +49,14 @@ private slots:
     void savedFileLayout();
     void heldItemsPutBack();
     void failedSaveLeavesTheOldFile();
+    void saveAsMovesTheAutosaveCopy();
     void autosaveAfterTheTimer();
     void autosaveCopyOfferedAfterACrash_data();
     void autosaveCopyOfferedAfterACrash();
     void closeQuestion_data();
     void closeQuestion();
+    void unwrittenCopyIsNotChecked_data();
+    void unwrittenCopyIsNotChecked();
     void closeRemovesOnlyItsOwnScratchFiles();
     void recentFiles();
     void titleFollowsTheModifiedState();
@@ -109,6 +113,23 @@ void CifeditSaveTest::heldItemsPutBack()
     QCOMPARE(window->restoreHeldItems(QStringLiteral("_a {single}\n_b {single}\n_kestrow_protected_refln_index_h {loop}\n"
                                                      "{loop} alone")),
              QStringLiteral("_a 'the value'\n_b 'the value'\nloop_\n_refln_index_h\n1\n2\n{loop} alone"));
+}
+
+void CifeditSaveTest::saveAsMovesTheAutosaveCopy()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("a.cif"), small);
+    const QString other = fixture.folder.path() + QLatin1String("/b.cif");
+    cifedit *window = fixture.open(path);
+    typeAtEnd(window, QStringLiteral("\n_cell_length_b 7.0\n"));
+    QVERIFY(window->autoSave());
+    fixture.answers.files = QStringList{other};
+    QVERIFY(window->saveAs());
+    QCOMPARE(window->currentFile, other);
+    QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
+    QVERIFY(window->autoSave());
+    QVERIFY(QFile::exists(other + QLatin1String(".tmp")));
+    QCOMPARE(readAll(path), small);
 }
 
 void CifeditSaveTest::failedSaveLeavesTheOldFile()
@@ -226,6 +247,39 @@ void CifeditSaveTest::closeQuestion()
         QCOMPARE(window->currentFile, path);
     }
     QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
+}
+
+void CifeditSaveTest::unwrittenCopyIsNotChecked_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("check command") << false;
+    QTest::newRow("close question") << true;
+}
+
+// The checker reads the copy beside the CIF; when that copy cannot be
+// written, whatever stands there is not this CIF's text.
+void CifeditSaveTest::unwrittenCopyIsNotChecked()
+{
+    QFETCH(bool, closing);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), small);
+    cifedit *window = fixture.open(path);
+    const QString copy = path + QLatin1String(".tmp");
+    QFile::remove(copy);
+    QVERIFY(QDir().mkdir(copy)); // no file can be written in its place
+    const QString unchecked = QStringLiteral("LEXVET could not check this CIF");
+    if (closing) {
+        fixture.answers.answers = {2}; // Cancel
+        QVERIFY(!window->maybeSave());
+        QVERIFY(fixture.answers.asked.last().text.startsWith(unchecked));
+    } else {
+        const int before = window->logWindow->logText().size();
+        window->checkCif();
+        const QString logged = window->logWindow->logText().mid(before);
+        QVERIFY2(logged.contains(unchecked), qPrintable(logged));
+        QVERIFY(!logged.contains(QLatin1String("Results of LEXVET syntax checking...")));
+    }
+    QDir().rmdir(copy);
 }
 
 void CifeditSaveTest::closeRemovesOnlyItsOwnScratchFiles()
