@@ -4,6 +4,7 @@
 #include "ui_logform.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
 #include <QRegExp>
@@ -130,8 +131,9 @@ void logForm::addMessage(const QString &message)
     if (cut == -1) {
         form->logText->append(message);
     } else {
-        const QString where = !overflowFile.isEmpty() && writePage(overflowFile, message)
-                                  ? tr("the whole message is in %1").arg(overflowFile.toHtmlEscaped())
+        const QString page = nextOverflowPage();
+        const QString where = !page.isEmpty() && writePage(page, message)
+                                  ? tr("the whole message is in %1").arg(page.toHtmlEscaped())
                                   : tr("\"Show all messages\" shows them");
         form->logText->append(message.left(cut) +
                               tr("<i>... %1 more %2 of this message not shown here: the log keeps them all, %3.</i>")
@@ -142,6 +144,17 @@ void logForm::addMessage(const QString &message)
     end.movePosition(QTextCursor::End);
     form->logText->setTextCursor(end);
     emit logchanged();
+}
+
+QString logForm::nextOverflowPage()
+{
+    if (overflowFile.isEmpty())
+        return QString();
+    if (++overflowPages == 1)
+        return overflowFile;
+    const QFileInfo info(overflowFile);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') +
+           QString::number(overflowPages) + QLatin1Char('.') + info.suffix();
 }
 
 void logForm::setMessage(const QString &html)

@@ -43,8 +43,14 @@ public:
     static constexpr int shownLines = 2000;
     // The file into which a message longer than that is written whole, so
     // that it can be read at once (the view would take minutes to show it);
-    // none by default.
-    void setOverflowFile(const QString &path) { overflowFile = path; }
+    // none by default. Each further long message gets a file of its own
+    // beside it (name-2.htm, ...), so that no closing line points at a file
+    // that a later message has replaced.
+    void setOverflowFile(const QString &path)
+    {
+        overflowFile = path;
+        overflowPages = 0;
+    }
 
 signals:
     // An item link ("item " + block + " " + data name) or a block link
@@ -73,6 +79,8 @@ private:
     Ui_logForm *form;
     QString storedLog;
     QString overflowFile;
+    int overflowPages = 0;
+    QString nextOverflowPage();
     QAction *copyAction;
     // The format the view starts with, given to every new message so that none
     // inherits the bold or colour in which the one before it ended.

@@ -3,8 +3,10 @@
 #include "testrunner.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +24,7 @@ private slots:
     void messageDoesNotInheritFormat();
     void longMessageShowsItsFirstLines_data();
     void longMessageShowsItsFirstLines();
+    void eachLongMessageHasItsOwnFile();
 
 private:
     // Clicks into the middle of the only link of the view, with the focus in it.
@@ -183,6 +186,30 @@ void LogFormTest::longMessageShowsItsFirstLines()
     QVERIFY(all.contains(QStringLiteral("finding %1 (line %1)").arg(lines)));
     QCOMPARE(all.contains(QLatin1String("last")), tail.startsWith(QLatin1String("last")));
     QVERIFY(!all.contains(QLatin1String("not shown here")));
+}
+
+void LogFormTest::eachLongMessageHasItsOwnFile()
+{
+    QTemporaryDir dir;
+    logForm log;
+    log.setOverflowFile(dir.filePath(QStringLiteral("log-message.htm")));
+    QStringList messages;
+    for (const char *name : {"first", "second"}) {
+        QString message = QStringLiteral("<p>");
+        for (int line = 0; line <= logForm::shownLines; ++line)
+            message += QLatin1String(name) + QStringLiteral(" %1<br>").arg(line);
+        messages.append(message + QStringLiteral("</p>"));
+        log.addMessage(messages.last());
+    }
+    const QString shown = log.view()->toPlainText();
+    const QStringList pages{dir.filePath(QStringLiteral("log-message.htm")),
+                            dir.filePath(QStringLiteral("log-message-2.htm"))};
+    for (int k = 0; k < 2; ++k) {
+        QFile page(pages.at(k));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(page.readAll()).contains(messages.at(k)));
+        QVERIFY(shown.contains(QStringLiteral("the whole message is in ") + pages.at(k) + QLatin1Char('.')));
+    }
 }
 
 KESTROW_TEST(LogFormTest)
