@@ -1,6 +1,7 @@
 #include "core/cifcore.h"
 
 #include "core/ciftextlines.h"
+#include "reader/zcifvaluetext.h"
 
 #include <QRegExp>
 #include <QTextDocument>
@@ -35,7 +36,7 @@ bool readTextField(const QStringList &lines, int open, QString *content, int *cl
         text = text.mid(1).simplified();
     for (int j = open + 1; j < lines.size(); ++j) {
         if (lines.at(j).startsWith(QLatin1Char(';'))) {
-            *content = cifText::unfold(text);
+            *content = ZCifValueText::unfold(text);
             *close = j;
             return true;
         }

@@ -1,6 +1,7 @@
 #include "core/cifcore.h"
 
 #include "core/ciftextlines.h"
+#include "reader/zcifvaluetext.h"
 #include "reader/cif.h"
 
 // The reader-model side of the lookups, used while useCifObject is set (the
@@ -56,7 +57,7 @@ CifDataItem cifCore::readerCifData(const QString &block, const QStringList &name
     item.dataname = found.name;
     if (kind == 1) {
         // The entry the lookup chose, with its folded lines joined.
-        item.value = cifText::unfold(found.value).trimmed();
+        item.value = ZCifValueText::unfold(found.value).trimmed();
         item.looped = found.looped;
         item.delimiter = found.delimiter;
         item.html = linkItem(block, found.name, previewText(found.name, item, 1));

@@ -1,6 +1,7 @@
 #include "core/cifcore.h"
 
 #include "core/ciftextlines.h"
+#include "reader/zcifvaluetext.h"
 
 #include <QRegExp>
 #include <QTextCursor>
@@ -100,7 +101,7 @@ QString cifCore::findDatavalue(const QString &block, const QString &dataName, in
                 value += QString(at - value.size(), QLatin1Char(' '));
             value.insert(at, cursorTag);
         }
-        value = cifText::unfold(value).trimmed();
+        value = ZCifValueText::unfold(value).trimmed();
         lastValueStart = lineStart;
         lastValueEnd = valueEnd;
         const bool withDelimiters = option == 9 && closing.isValid();

@@ -1,9 +1,7 @@
 #include "core/ciftextlines.h"
 
-#include "common/cifstringf.h"
 #include "core/ciftextsnapshot.h"
 
-#include <QRegExp>
 #include <QTextDocument>
 
 namespace
@@ -166,11 +164,3 @@ QStringRef cifText::firstWord(const QStringRef &trimmed)
     return trimmed;
 }
 
-QString cifText::unfold(const QString &value)
-{
-    if (!value.startsWith(QLatin1String("\\\n")))
-        return value;
-    QString joined = cifStringF::findreplace(value, QStringLiteral("\\\n"), QString());
-    static const QRegExp blanksBeforeBreak(QStringLiteral("\\\\[ ]+\\n"));
-    return joined.remove(blanksBeforeBreak);
-}

@@ -73,9 +73,6 @@ bool isHeading(const QStringRef &trimmed);
 bool isLoopKeyword(const QStringRef &trimmed);
 // The part of a trimmed line before its first white space.
 QStringRef firstWord(const QStringRef &trimmed);
-// A text field's content in the line-folding form (a backslash right after
-// the opening ";") joined up again.
-QString unfold(const QString &value);
 
 } // namespace cifText
 

@@ -1,8 +1,7 @@
 // Lookups of the document by lists of alternative data names.
 
 #include "reader/cif.h"
-
-#include <QRegExp>
+#include "reader/zcifvaluetext.h"
 
 zCifData cif::getCifDataItem(zCifBlock *block, const QStringList &names, bool *notFound)
 {
@@ -17,14 +16,9 @@ QString cif::getCifDataValue(zCifBlock *block, const QStringList &names, zCifDat
 {
     bool missing = true;
     const zCifData chosen = getCifDataItem(block, names, &missing);
-    QString value = chosen.value;
     // A text field written with the CIF line-folding protocol: its folded
     // lines are one line of the value.
-    if (value.startsWith(QLatin1String("\\\n"))) {
-        static const QRegExp foldWithBlanks(QStringLiteral("\\\\[ ]+\\n"));
-        value.remove(QStringLiteral("\\\n"));
-        value.remove(foldWithBlanks);
-    }
+    const QString value = ZCifValueText::unfold(chosen.value);
     *item = chosen;
     *notFound = missing;
     return value;

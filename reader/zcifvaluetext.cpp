@@ -109,3 +109,13 @@ QString ZCifValueText::wrapTextField(const QString &text, int width, bool carria
         s.prepend(fold);
     return s;
 }
+
+QString ZCifValueText::unfold(const QString &content)
+{
+    if (!content.startsWith(QLatin1String("\\\n")))
+        return content;
+    static const QRegExp foldWithBlanks(QStringLiteral("\\\\[ ]+\\n"));
+    QString joined = content;
+    joined.remove(QStringLiteral("\\\n"));
+    return joined.remove(foldWithBlanks);
+}

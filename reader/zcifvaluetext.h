@@ -35,6 +35,11 @@ QString guardedTextField(const QString &content, bool firstLineStartsALine);
 // carriage returns) are removed, and runs of empty lines shrink to one.
 QString wrapTextField(const QString &text, int width, bool carriageReturnsToo);
 
+// A text field's content in the line-folding form (a backslash line first)
+// joined up again: each folded line is one line of the value. Any other
+// content comes back as it is.
+QString unfold(const QString &content);
+
 } // namespace ZCifValueText
 
 #endif
