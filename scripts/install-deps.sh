@@ -9,6 +9,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libqt5svg5-dev
   libhunspell-dev hunspell-en-us
   libcifpp-data
+  gemmi
   xvfb xauth
   poppler-utils
   fonts-dejavu-core fonts-urw-base35
