@@ -10,6 +10,7 @@ packages=(
   libhunspell-dev hunspell-en-us
   libcifpp-data
   gemmi
+  texlive-base texlive-binaries dvipng
   xvfb xauth
   poppler-utils
   fonts-dejavu-core fonts-urw-base35
