@@ -109,7 +109,8 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
         emit logMessage(QStringLiteral("No image of the TeX equation: the engine has no work folder"));
         return QImage();
     }
-    const QString job = usableJobName(jobName) ? jobName : newJobName();
+    // Two running jobs of one name would share their files.
+    const QString job = usableJobName(jobName) && !isRunning(jobName) ? jobName : newJobName();
     const QString document = texDocument(tex);
     if (polls < 1) {
         startJob(document, job, true);

@@ -28,7 +28,8 @@ public:
     // image when none was made; the PNG stays in workDir and carries the
     // rendered document under the text key "TeXsource". With polls below 1:
     // returns a null image at once and emits texProcResult once the image
-    // is made. An empty jobName makes the engine choose one.
+    // is made. An empty jobName, one that is no plain file name or one that a
+    // running job uses makes the engine choose one.
     QImage getimg(const QString &tex, const QString &jobName, int polls);
 
     // The plain-TeX document that rendering tex typesets.
