@@ -120,6 +120,9 @@ private:
     QStringList blockLoop(const QString &block, const QString &dataName);
     // The block's operation loop: the xyz form, else the symop form.
     QStringList symmetryOperationLoop(const QString &block);
+    // The type symbols of two atom sites joined, or empty when either site
+    // or its type is unknown.
+    QString atomTypePair(const QString &first, const QString &second, const QString &joiner) const;
     // The placeholder footnote table listing the codes.
     static QString codeFootnote(const QStringList &codes);
     // A numbered placeholder link for a code of the geometry lists ("" for

@@ -64,19 +64,24 @@ QString cifZunaGeom::getContacts(const QStringList &loop, const QString &mode)
         pairs << contact.flag;
 
         // The wizard asks which kinds of atoms the contacts join.
-        QString firstType;
-        QString secondType;
-        for (const CifAtomSite &site : qAsConst(atomSiteList)) {
-            if (site.label == contact.label1)
-                firstType = site.typeSymbol;
-            if (site.label == contact.label2)
-                secondType = site.typeSymbol;
-            if (!firstType.isEmpty() && !secondType.isEmpty())
-                break;
-        }
-        contact.typePair = firstType.isEmpty() || secondType.isEmpty() ? QString() : firstType + "..." + secondType;
+        contact.typePair = atomTypePair(contact.label1, contact.label2, QStringLiteral("..."));
     }
     return twoColumnTable(pairs);
+}
+
+QString cifZunaGeom::atomTypePair(const QString &first, const QString &second, const QString &joiner) const
+{
+    QString firstType;
+    QString secondType;
+    for (const CifAtomSite &site : atomSiteList) {
+        if (site.label == first)
+            firstType = site.typeSymbol;
+        if (site.label == second)
+            secondType = site.typeSymbol;
+        if (!firstType.isEmpty() && !secondType.isEmpty())
+            return firstType + joiner + secondType;
+    }
+    return QString();
 }
 
 QString cifZunaGeom::numberedCodeLink(const QString &code)

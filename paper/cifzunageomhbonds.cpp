@@ -98,19 +98,7 @@ QString cifZunaGeom::getHbonds(const QStringList &loop, const QString &block, co
                 bond.flag += "<td>" + values[i].toHtmlEscaped() + "</td>";
         }
 
-        QString donorType;
-        QString acceptorType;
-        for (const CifAtomSite &site : qAsConst(atomSiteList)) {
-            if (site.label == bond.labelD)
-                donorType = site.typeSymbol;
-            if (site.label == bond.labelA)
-                acceptorType = site.typeSymbol;
-            if (!donorType.isEmpty() && !acceptorType.isEmpty())
-                break;
-        }
-        if (!atomSiteList.isEmpty())
-            bond.typePair =
-                donorType.isEmpty() || acceptorType.isEmpty() ? QString() : donorType + "---H..." + acceptorType;
+        bond.typePair = atomTypePair(bond.labelD, bond.labelA, QStringLiteral("---H..."));
     }
 
     const bool distances = read.present.at(DistanceDH) || read.present.at(DistanceHA) || read.present.at(DistanceDA);
