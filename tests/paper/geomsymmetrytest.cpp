@@ -65,8 +65,7 @@ void GeomSymmetryTest::identifiers_data()
         << listForm({id, op}, {"7", "x,y,z", "?", "-x,y,z", "9", "x,-y,z"}) << QStringList{"1", "2", "3"};
     QTest::newRow("a word renumbers all")
         << listForm({id, op}, {"1", "x,y,z", "b", "-x,y,z", "3", "x,-y,z"}) << QStringList{"1", "2", "3"};
-    QTest::newRow("incomplete last row is dropped")
-        << listForm({id, op}, {"1", "x,y,z", "2"}) << QStringList{"1"};
+    QTest::newRow("incomplete last row is dropped") << listForm({id, op}, {"1", "x,y,z", "2"}) << QStringList{"1"};
 }
 
 void GeomSymmetryTest::identifiers()
@@ -136,31 +135,77 @@ void GeomSymmetryTest::transformSymcode_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("message");
     const QString unknown = "Unrecognized symmetry code (not in listed symmetry operations): ";
-    QTest::newRow("1_555") << "1_555" << "x, y, z" << "";
-    QTest::newRow("1_655") << "1_655" << "x+1, y, z" << "";
-    QTest::newRow("1_456") << "1_456" << "x-1, y, z+1" << "";
-    QTest::newRow("2_655") << "2_655" << "-x+3/2, y+1/2, -z+1/2" << "";
-    QTest::newRow("2_455") << "2_455" << "-x-1/2, y+1/2, -z+1/2" << "";
-    QTest::newRow("2_955") << "2_955" << "-x+9/2, y+1/2, -z+1/2" << "";
-    QTest::newRow("3_565") << "3_565" << "-x, -y+1, -z" << "";
-    QTest::newRow("4_654") << "4_654" << "x-y+1, x, z-2/3" << "";
-    QTest::newRow("5_555") << "5_555" << "-x+1/2, y, z" << "";
-    QTest::newRow("6_455") << "6_455" << "-x, -y, -z+1" << "";
-    QTest::newRow("bare number") << "2" << "-x+1/2, y+1/2, -z+1/2" << "";
-    QTest::newRow("characters after the third digit") << "1_5556" << "x, y, z" << "";
+    QTest::newRow("1_555") << "1_555"
+                           << "x, y, z"
+                           << "";
+    QTest::newRow("1_655") << "1_655"
+                           << "x+1, y, z"
+                           << "";
+    QTest::newRow("1_456") << "1_456"
+                           << "x-1, y, z+1"
+                           << "";
+    QTest::newRow("2_655") << "2_655"
+                           << "-x+3/2, y+1/2, -z+1/2"
+                           << "";
+    QTest::newRow("2_455") << "2_455"
+                           << "-x-1/2, y+1/2, -z+1/2"
+                           << "";
+    QTest::newRow("2_955") << "2_955"
+                           << "-x+9/2, y+1/2, -z+1/2"
+                           << "";
+    QTest::newRow("3_565") << "3_565"
+                           << "-x, -y+1, -z"
+                           << "";
+    QTest::newRow("4_654") << "4_654"
+                           << "x-y+1, x, z-2/3"
+                           << "";
+    QTest::newRow("5_555") << "5_555"
+                           << "-x+1/2, y, z"
+                           << "";
+    QTest::newRow("6_455") << "6_455"
+                           << "-x, -y, -z+1"
+                           << "";
+    QTest::newRow("bare number") << "2"
+                                 << "-x+1/2, y+1/2, -z+1/2"
+                                 << "";
+    QTest::newRow("characters after the third digit") << "1_5556"
+                                                      << "x, y, z"
+                                                      << "";
     // Digit 0 is five cells back, as the CIF rule counts from 5.
-    QTest::newRow("digit 0 is a shift of -5") << "1_105" << "x-4, y-5, z" << "";
-    QTest::newRow("digit 0 on every axis") << "1_000" << "x-5, y-5, z-5" << "";
-    QTest::newRow("digit 0 on a fraction") << "2_055" << "-x-9/2, y+1/2, -z+1/2" << "";
-    QTest::newRow("decimal translation kept") << "7_555" << "x+0.5, y, z-0.25" << "";
-    QTest::newRow("decimal translation shifted") << "7_664" << "x+1.5, y+1, z-1.25" << "";
-    QTest::newRow("two digits") << "1_55" << "" << "";
-    QTest::newRow("blank before the number") << " 1_555" << "" << "";
-    QTest::newRow("unknown operation") << "9_555" << "" << unknown + "9_555";
-    QTest::newRow("decimal point in the number") << "1.0_555" << "" << unknown + "1.0_555";
-    QTest::newRow("question mark") << "?" << "" << "";
-    QTest::newRow("full stop") << "." << "" << "";
-    QTest::newRow("nothing") << "" << "" << "";
+    QTest::newRow("digit 0 is a shift of -5") << "1_105"
+                                              << "x-4, y-5, z"
+                                              << "";
+    QTest::newRow("digit 0 on every axis") << "1_000"
+                                           << "x-5, y-5, z-5"
+                                           << "";
+    QTest::newRow("digit 0 on a fraction") << "2_055"
+                                           << "-x-9/2, y+1/2, -z+1/2"
+                                           << "";
+    QTest::newRow("decimal translation kept") << "7_555"
+                                              << "x+0.5, y, z-0.25"
+                                              << "";
+    QTest::newRow("decimal translation shifted") << "7_664"
+                                                 << "x+1.5, y+1, z-1.25"
+                                                 << "";
+    QTest::newRow("two digits") << "1_55"
+                                << ""
+                                << "";
+    QTest::newRow("blank before the number") << " 1_555"
+                                             << ""
+                                             << "";
+    QTest::newRow("unknown operation") << "9_555"
+                                       << "" << unknown + "9_555";
+    QTest::newRow("decimal point in the number") << "1.0_555"
+                                                 << "" << unknown + "1.0_555";
+    QTest::newRow("question mark") << "?"
+                                   << ""
+                                   << "";
+    QTest::newRow("full stop") << "."
+                               << ""
+                               << "";
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "";
 }
 
 void GeomSymmetryTest::transformSymcode()
@@ -186,14 +231,22 @@ void GeomSymmetryTest::transformSymmetryCode_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("missingMessages");
     QTest::addColumn<bool>("unknown");
-    QTest::newRow("1_5555") << "1_5555" << "x1, x2, x3, x4" << 0 << false;
-    QTest::newRow("2_6555") << "2_6555" << "-x1+3/2, x2, -x3, x4+1/2" << 0 << false;
-    QTest::newRow("fifth digit ignored") << "2_55555" << "-x1+1/2, x2, -x3, x4+1/2" << 0 << false;
-    QTest::newRow("three digits") << "2_555" << "-x1+1/2, x2, -x3, x4+1/2" << 1 << false;
-    QTest::newRow("one digit") << "2_5" << "-x1+1/2, x2, -x3, x4+1/2" << 3 << false;
-    QTest::newRow("digit 0") << "1_0555" << "x1-5, x2, x3, x4" << 0 << false;
-    QTest::newRow("bare number") << "2" << "-x1+1/2,x2,-x3,x4+1/2" << 0 << false;
-    QTest::newRow("unknown") << "9_5555" << "" << 0 << true;
+    QTest::newRow("1_5555") << "1_5555"
+                            << "x1, x2, x3, x4" << 0 << false;
+    QTest::newRow("2_6555") << "2_6555"
+                            << "-x1+3/2, x2, -x3, x4+1/2" << 0 << false;
+    QTest::newRow("fifth digit ignored") << "2_55555"
+                                         << "-x1+1/2, x2, -x3, x4+1/2" << 0 << false;
+    QTest::newRow("three digits") << "2_555"
+                                  << "-x1+1/2, x2, -x3, x4+1/2" << 1 << false;
+    QTest::newRow("one digit") << "2_5"
+                               << "-x1+1/2, x2, -x3, x4+1/2" << 3 << false;
+    QTest::newRow("digit 0") << "1_0555"
+                             << "x1-5, x2, x3, x4" << 0 << false;
+    QTest::newRow("bare number") << "2"
+                                 << "-x1+1/2,x2,-x3,x4+1/2" << 0 << false;
+    QTest::newRow("unknown") << "9_5555"
+                             << "" << 0 << true;
 }
 
 void GeomSymmetryTest::transformSymmetryCode()
@@ -204,11 +257,10 @@ void GeomSymmetryTest::transformSymmetryCode()
     QFETCH(bool, unknown);
     GeomFixture f("data_m\nloop_\n_space_group_symop_ssg_id\n_space_group_symop_ssg_operation_algebraic\n"
                   "1 x1,x2,x3,x4\n2 -x1+1/2,x2,-x3,x4+1/2\n");
-    const QList<SymmetryCode> operations =
-        f.geom.getSymmetryCodes("m", "_space_group_symop_ssg_operation_algebraic");
+    const QList<SymmetryCode> operations = f.geom.getSymmetryCodes("m", "_space_group_symop_ssg_operation_algebraic");
     QCOMPARE(f.geom.transformSymmetryCode(code, operations), result);
-    const QString missing = "Symmetry transformation code error: " + code
-                            + " has missing transformation codes (default value used)";
+    const QString missing =
+        "Symmetry transformation code error: " + code + " has missing transformation codes (default value used)";
     QCOMPARE(f.log().count(missing), missingMessages);
     QCOMPARE(f.log().contains("Unrecognized symmetry code (not in listed symmetry operations): " + code), unknown);
 
