@@ -2,7 +2,8 @@
 
 #include "refs/trovrefs.h"
 
-kestrowRefs::kestrowRefs(QWidget *parent) : cifCore(parent), refChecker(new trovRefs(QStringLiteral("/data"), nullptr))
+kestrowRefs::kestrowRefs(QWidget *parent)
+    : cifCore(parent), refChecker(new trovRefs(QStringLiteral("/data"), nullptr))
 {
 }
 
