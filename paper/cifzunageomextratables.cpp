@@ -190,36 +190,33 @@ QString cifZunaGeom::getExtraTablesHtmTagged(const QString &options)
             const auto item = [&](const QString &dataName) {
                 return getCifData(block.name, dataName + letter, QString(), QString(), 1, 0, 1).value;
             };
-            QString headingPart;
-            const QString heading = item(QStringLiteral("_geom_extra_table_head_"));
-            if (nullvalue(heading)) {
-                headingPart = "<div class=\"tableheadwrap\"><p class=\"tablehead\"><!-- tnum --></p></div>"
-                              "<!-- endtableheadwrapdiv -->";
-            } else {
-                headingPart = convertPiece(this,
-                                           "<div class=\"tableheadwrap\"><p class=\"tablehead\"><!-- tnum -->" +
-                                               heading + "</p></div><!-- endtableheadwrapdiv -->",
-                                           options, headingWarning, QStringLiteral("<br>"));
-            }
-            const QString headnote = item(QStringLiteral("_geom_table_headnote_"));
-            if (nullvalue(headnote)) {
-                headingPart += "<div class=\"tableheadnotewrap\"></div><!-- endtableheadnotewrapdiv -->";
-            } else {
-                headingPart += convertPiece(this,
-                                            "<div class=\"tableheadnotewrap\"><p class=\"tableheadnote\">" + headnote +
-                                                "</p></div><!-- endtableheadnotewrapdiv -->",
-                                            options, headnoteWarning, QStringLiteral("<br><br>"));
-            }
-            QString footnotePart;
-            const QString footnote = item(QStringLiteral("_geom_table_footnote_"));
-            if (nullvalue(footnote)) {
-                footnotePart = "<div class=\"tablefootnotewrap\"></div><!-- endtablefootnotewrapdiv -->";
-            } else {
-                footnotePart = convertPiece(this,
-                                            "<div class=\"tablefootnotewrap\"><p class=\"tablefootnote\">" + footnote +
-                                                "</p></div><!-- endtablefootnotewrapdiv -->",
-                                            options, footnoteWarning, QStringLiteral("<br><br>"));
-            }
+            // Only the value is converted: the preview conversion would
+            // escape the wrapper divisions that the page looks for.
+            const auto part = [&](const QString &dataName, const QString &opening, const QString &closing,
+                                  const QString &empty, const char *warning, const QString &innerBreaks) {
+                const QString value = getCifData(block.name, dataName + letter, QString(), QString(), 1, 0, 1).value;
+                if (nullvalue(value))
+                    return empty;
+                return opening + convertPiece(this, value, options, warning, innerBreaks) + closing;
+            };
+            const QString headingPart =
+                part(QStringLiteral("_geom_extra_table_head_"),
+                     QStringLiteral("<div class=\"tableheadwrap\"><p class=\"tablehead\"><!-- tnum -->"),
+                     QStringLiteral("</p></div><!-- endtableheadwrapdiv -->"),
+                     QStringLiteral("<div class=\"tableheadwrap\"><p class=\"tablehead\"><!-- tnum --></p></div>"
+                                    "<!-- endtableheadwrapdiv -->"),
+                     headingWarning, QStringLiteral("<br>")) +
+                part(QStringLiteral("_geom_table_headnote_"),
+                     QStringLiteral("<div class=\"tableheadnotewrap\"><p class=\"tableheadnote\">"),
+                     QStringLiteral("</p></div><!-- endtableheadnotewrapdiv -->"),
+                     QStringLiteral("<div class=\"tableheadnotewrap\"></div><!-- endtableheadnotewrapdiv -->"),
+                     headnoteWarning, QStringLiteral("<br><br>"));
+            const QString footnotePart =
+                part(QStringLiteral("_geom_table_footnote_"),
+                     QStringLiteral("<div class=\"tablefootnotewrap\"><p class=\"tablefootnote\">"),
+                     QStringLiteral("</p></div><!-- endtablefootnotewrapdiv -->"),
+                     QStringLiteral("<div class=\"tablefootnotewrap\"></div><!-- endtablefootnotewrapdiv -->"),
+                     footnoteWarning, QStringLiteral("<br><br>"));
             output += "<div class=\"tablewrapxtable\" id=\"" + datablockIdToHtm(block.name) + " _geom_extra_" +
                       letter.toLower() + "\">" + headingPart + table + footnotePart +
                       "</div><!-- endtablewrapxtablediv -->";
