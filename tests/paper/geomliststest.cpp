@@ -38,6 +38,14 @@ const QStringList hbondNames = {"_geom_hbond_atom_site_label_D", "_geom_hbond_at
                                 "_geom_hbond_atom_site_label_A", "_geom_hbond_site_symmetry_D",
                                 "_geom_hbond_site_symmetry_H",   "_geom_hbond_site_symmetry_A"};
 
+CifAtomSite siteOf(const QString &label, const QString &type)
+{
+    CifAtomSite site;
+    site.label = label;
+    site.typeSymbol = type;
+    return site;
+}
+
 } // namespace
 
 class GeomListsTest : public QObject
@@ -192,19 +200,13 @@ void GeomListsTest::numberingRunsOn()
 void GeomListsTest::contactTypes()
 {
     GeomFixture f;
-    CifAtomSite oxygen;
-    oxygen.label = "O1";
-    oxygen.typeSymbol = "O";
-    CifAtomSite nitrogen;
-    nitrogen.label = "N2";
-    nitrogen.typeSymbol = "N";
     const QStringList names = {"_geom_contact_atom_site_label_1", "_geom_contact_atom_site_label_2",
                                "_geom_contact_publ_flag"};
     const QStringList loop = listForm(names, {"O1", "N2", "y", "O1", "C9", "y"});
 
     f.geom.getContacts(loop, QString());
     QCOMPARE(f.geom.contactList.at(0).typePair, QString());
-    f.geom.atomSiteList = {oxygen, nitrogen};
+    f.geom.atomSiteList = {siteOf("O1", "O"), siteOf("N2", "N")};
     const QString table = f.geom.getContacts(loop, QString());
     QCOMPARE(f.geom.contactList.at(0).typePair, QString("O...N"));
     QCOMPARE(f.geom.contactList.at(1).typePair, QString());
@@ -324,16 +326,7 @@ void GeomListsTest::hbondRidingHydrogen()
     const QStringList names = hbondNames.mid(0, 3) + QStringList{"_geom_hbond_distance_DH", "_geom_hbond_distance_HA",
                                                                  "_geom_hbond_distance_DA", "_geom_hbond_angle_DHA"};
     const QStringList loop = listForm(names, {"O1", "H1", "N2", "0.8612(3)", "2.0456(3)", "2.8839(4)", "164.3(2)"});
-    CifAtomSite donor;
-    donor.label = "O1";
-    donor.typeSymbol = "O";
-    CifAtomSite hydrogen;
-    hydrogen.label = "H1";
-    hydrogen.typeSymbol = "H";
-    CifAtomSite acceptor;
-    acceptor.label = "N2";
-    acceptor.typeSymbol = "N";
-    f.geom.atomSiteList = {donor, hydrogen, acceptor};
+    f.geom.atomSiteList = {siteOf("O1", "O"), siteOf("H1", "H"), siteOf("N2", "N")};
 
     f.geom.getHbonds(loop, "b", "sup");
     Cifhydrogenbond bond = f.geom.hbondList.at(0);

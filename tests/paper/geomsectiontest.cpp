@@ -1,5 +1,7 @@
 #include "geomfixture.h"
 
+#include "core/corefixture.h"
+
 #include "common/cifblock.h"
 
 #include <QDir>
@@ -136,14 +138,7 @@ void GeomSectionTest::hydrogenBondsAlone()
 
 void GeomSectionTest::realCifs_data()
 {
-    QTest::addColumn<QString>("fileName");
-    const QString dir = testrunner::sharedFixtures(QStringLiteral("cif"));
-    if (dir.isEmpty()) {
-        QTest::newRow("no shared fixtures") << QString();
-        return;
-    }
-    for (const QString &name : QDir(dir).entryList({"*.cif"}, QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(name)) << QDir(dir).filePath(name);
+    addSharedCifRows();
 }
 
 // The section of every structure block of real CIFs, in both listings, is
@@ -153,11 +148,7 @@ void GeomSectionTest::realCifs()
     QFETCH(QString, fileName);
     if (fileName.isEmpty())
         QSKIP("shared fixtures folder ../shared/fixtures is absent");
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    bytes.replace("\r\n", "\n");
-    GeomFixture f(QString::fromUtf8(bytes));
+    GeomFixture f(QString::fromUtf8(fixtureBytes(fileName)));
     for (const Cifblock &block : qAsConst(f.geom.datablocks)) {
         if (!block.structure)
             continue;
