@@ -82,12 +82,6 @@ void formatLabel(CifAtomSite *site)
     site->labelPattern = html == label ? QRegExp() : QRegExp("\\b" + QRegExp::escape(label) + "\\b");
 }
 
-// Displacement cell of a coordinates table: "*" marks isotropic sites.
-bool isotropic(const CifAtomSite &site)
-{
-    return site.adpType.right(3) == QLatin1String("iso");
-}
-
 } // namespace
 
 bool cifZunaGeom::getAtomSiteData(const QString &block, QList<CifAtomSite> *sites)
@@ -178,10 +172,7 @@ QString cifZunaGeom::printAtomSiteData(const QString &block, const QList<CifAtom
     bool occupancyColumn = false;
     for (const CifAtomSite &site : sites) {
         rows += "<tr><td>" + site.label.toHtmlEscaped() + "</td><td>";
-        for (const QString *coordinate : {&site.x, &site.y, &site.z})
-            rows += FormatNumbers(coordinate->toHtmlEscaped(), 6) + "</td><td>";
-        rows += FormatNumbers((kindB ? site.bIso : site.uIso).toHtmlEscaped(), 6);
-        rows += isotropic(site) ? "*</td>" : "</td>";
+        rows += coordinateCells(site, kindB);
         const QString &occupancy = site.occupancy;
         if (occupancy != QLatin1String(".") && occupancy != QLatin1String("?") && !occupancy.isEmpty() &&
             occupancy.toDouble() < 1) {
@@ -203,4 +194,14 @@ QString cifZunaGeom::printAtomSiteData(const QString &block, const QList<CifAtom
         head += "<td bgcolor=\"white\"></td></tr><!-- hr6 -->";
     }
     return heading + head + rows;
+}
+
+QString cifZunaGeom::coordinateCells(const CifAtomSite &site, bool kindB)
+{
+    QString cells;
+    for (const QString *coordinate : {&site.x, &site.y, &site.z})
+        cells += FormatNumbers(coordinate->toHtmlEscaped(), 6) + "</td><td>";
+    cells += FormatNumbers((kindB ? site.bIso : site.uIso).toHtmlEscaped(), 6);
+    // "*" marks the sites refined isotropically (Uiso, Biso).
+    return cells + (site.adpType.right(3) == QLatin1String("iso") ? "*</td>" : "</td>");
 }

@@ -93,10 +93,7 @@ QString cifZunaGeom::printAtomSiteDataTagged(const QString &block, const QList<C
                                site.label.toHtmlEscaped().replace(QLatin1String("'"), QLatin1String("&apos;"));
         rows += "<tr class=\"" + rowClass.toHtmlEscaped() + "\"><td><a name=\"" + anchor + "\" >" +
                 site.label.toHtmlEscaped() + "</a></td><td>";
-        for (const QString *coordinate : {&site.x, &site.y, &site.z})
-            rows += FormatNumbers(coordinate->toHtmlEscaped(), 6) + "</td><td>";
-        rows += FormatNumbers((kindB ? site.bIso : site.uIso).toHtmlEscaped(), 6);
-        rows += site.adpType.right(3) == QLatin1String("iso") ? "*</td>" : "</td>";
+        rows += coordinateCells(site, kindB);
         if (!occupancyColumn)
             rows += "</tr>";
         else if (nullvalue(site.occupancy) || site.occupancy.toDouble() >= 1)

@@ -1,5 +1,8 @@
 #include "geomfixture.h"
 
+#include "reader/cif.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace
@@ -19,6 +22,7 @@ private slots:
     void singleTableWithoutHeading();
     void allTables();
     void interactiveTables();
+    void interactiveTablesFromReaderModel();
     void noExtraTables_data();
     void noExtraTables();
 };
@@ -101,6 +105,28 @@ void GeomExtraTablesTest::interactiveTables()
                           "<!-- endtablewrapxtablediv -->"));
     QCOMPARE(html.count("class=\"tablewrapxtable\""), 3);
     QVERIFY(!html.contains("&lt;div"));
+}
+
+// While the reader model is in use the tables come from it, not from the
+// pane's text.
+void GeomExtraTablesTest::interactiveTablesFromReaderModel()
+{
+    const QString text = paperFixture("extratables.cif");
+    GeomFixture f(text);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("x.cif"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString(text).replace("_geom_extra_tablec_col_1", "_other_col_1").toUtf8());
+    file.close();
+    cif model;
+    QVERIFY(model.loadCif(file.fileName(), -1, true));
+    f.geom.cifObject = &model;
+    f.geom.useCifObject = true;
+    f.geom.datablocks = f.geom.getDatablocks();
+    const QString html = f.geom.getExtraTablesHtmTagged(QString());
+    QVERIFY2(html.contains("id=\"one _geom_extra_a\"") && html.contains("id=\"two _geom_extra_a\""), qPrintable(html));
+    QVERIFY(html.contains("<p class=\"tablehead\"><!-- tnum -->Second block</p>"));
+    QVERIFY(!html.contains("_geom_extra_c"));
 }
 
 void GeomExtraTablesTest::noExtraTables_data()
