@@ -9,7 +9,8 @@ namespace
 const QString codeForm = QStringLiteral("(\\-?\\d+\\.?\\d*_?[0-9]?[0-9]?[0-9]?)");
 
 // Links are searched with minimal matching so that ".+" stops at the
-// first "</a>".
+// first closing tag, in either case: the preview conversion, which runs
+// before the numbering, writes it as "</A>".
 QRegExp minimalPattern(const QString &pattern)
 {
     QRegExp expression(pattern);
@@ -71,21 +72,21 @@ QString cifZunaGeom::numsymcodesOld(const QString &html)
 
     const int lastLink = qMin(symLinkCount, 1000);
     for (int k = 1; k <= lastLink; ++k) {
-        QRegExp link = minimalPattern("<A href=\"symop _code" + QString::number(k) + "_" + codeForm + "\">.+</a>");
+        QRegExp link = minimalPattern("<A href=\"symop _code" + QString::number(k) + "_" + codeForm + "\">.+</[Aa]>");
         const int position = link.indexIn(text);
         if (position < 0)
             continue;
         text.replace(position, link.matchedLength(), cellReplacement(link.cap(1)));
     }
 
-    QRegExp plainLink = minimalPattern("<A href=\"symop _code_" + codeForm + "\">.+</a>");
+    QRegExp plainLink = minimalPattern("<A href=\"symop _code_" + codeForm + "\">.+</[Aa]>");
     for (int position = 0; (position = plainLink.indexIn(text, position)) != -1;) {
         const QString replacement = cellReplacement(plainLink.cap(1));
         text.replace(position, plainLink.matchedLength(), replacement);
         position += replacement.length();
     }
 
-    QRegExp footLink = minimalPattern("<A href=\"symopsfn _code_" + codeForm + "\">.+</a>");
+    QRegExp footLink = minimalPattern("<A href=\"symopsfn _code_" + codeForm + "\">.+</[Aa]>");
     for (int position = 0; (position = footLink.indexIn(text, position)) != -1;) {
         const QString code = footLink.cap(1);
         QString entry;

@@ -36,6 +36,7 @@ class GeomFootnotesTest : public QObject
 
 private slots:
     void numbersSectionOfFixture();
+    void numbersConvertedSection();
     void emptyEntriesRemoved_data();
     void emptyEntriesRemoved();
     void atMostThousandLinks();
@@ -59,6 +60,23 @@ void GeomFootnotesTest::numbersSectionOfFixture()
     // The hydrogen-bond table reuses the numeral of the lists.
     QVERIFY(numbered.contains("N1---H1...O1<sup>ii</sup></td>"));
     QVERIFY(!numbered.contains("\">i</a>"));
+}
+
+// The preprint converts the section's markup before it numbers the codes;
+// the conversion writes the links' closing tags in capitals.
+void GeomFootnotesTest::numbersConvertedSection()
+{
+    GeomFixture f(paperFixture("structure.cif"));
+    bool ok = true;
+    const QString converted =
+        f.geom.ciftohtmEnts(f.geom.getGeometryTables(f.geom.datablocks.at(0), "C"), f.geom.appDir, &ok);
+    QVERIFY(converted.contains("\">i</A>"));
+    const QString numbered = f.geom.numsymcodesOld(converted);
+    QCOMPARE(f.geom.numberedCodes, QStringList({"2_655", "3_565"}));
+    QCOMPARE(numbered.count("<sup>i</sup>"), 2);
+    QCOMPARE(numbered.count("<sup>ii</sup>"), 2);
+    QVERIFY(!numbered.contains("\">i</A>"));
+    QVERIFY(numbered.contains("<A href=\"symopsfn _code_2_655\">(i) &minus;<i>x</i>+3/2"));
 }
 
 void GeomFootnotesTest::emptyEntriesRemoved_data()
