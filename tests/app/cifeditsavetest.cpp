@@ -92,9 +92,20 @@ void CifeditSaveTest::savedFileLayout()
     QVERIFY(saved.endsWith(QLatin1String("\n_kestrow_funding_html\n;Grant 1\n ;not the end\n;\n")));
 
     // Read back, the funding text leaves the pane again and is kept aside.
+    // That is no edit: the file is unmodified, and closing it asks nothing.
     QVERIFY(window->loadFile(path));
     QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("_kestrow_funding_html")));
     QVERIFY(window->fundingHtml.contains(QLatin1String("Grant 1")));
+    QVERIFY(!window->textEdit->document()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1").arg(path));
+    QVERIFY(window->maybeSave());
+    QVERIFY(fixture.answers.asked.isEmpty());
+
+    // Saved again, the file keeps its funding item.
+    QVERIFY(window->loadFile(path));
+    QVERIFY(window->save());
+    QVERIFY(QString::fromUtf8(readAll(path))
+                .endsWith(QLatin1String("\n_kestrow_funding_html\n;Grant 1\n ;not the end\n;\n")));
 }
 
 void CifeditSaveTest::heldItemsPutBack()
@@ -194,10 +205,16 @@ void CifeditSaveTest::autosaveCopyOfferedAfterACrash()
     copy.close();
 
     fixture.answers.answers = {answer};
+    // The CIF names no paper type: the load asks for it, once, and keeps
+    // the answer (section C).
+    fixture.answers.dialogsRun.clear();
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
     cifedit *window = fixture.open(path);
     QCOMPARE(fixture.answers.asked.size(), edited ? 1 : 0);
     if (edited)
         QVERIFY(fixture.answers.asked.at(0).text.contains(QLatin1String("autosave copy")));
+    QCOMPARE(fixture.answers.dialogsRun, QStringList{"webDialog"});
+    QVERIFY(window->modeCE);
     const bool restored = answer == 0;
     QCOMPARE(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_b 7.0")), restored);
     QCOMPARE(window->textEdit->document()->isModified(), restored);
