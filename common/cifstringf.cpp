@@ -226,6 +226,13 @@ void cifStringF::logmsg(const QString &message, const int &level)
     logWindow->addMessage(text);
 }
 
+void cifStringF::logmsgOnce(const QString &message, const int &level)
+{
+    // The log stores each message followed by a line break tag.
+    if (!logWindow->logText().contains(message + QLatin1String("<br>")))
+        logmsg(message, level);
+}
+
 namespace
 {
 
