@@ -228,8 +228,7 @@ void cifStringF::logmsg(const QString &message, const int &level)
 
 void cifStringF::logmsgOnce(const QString &message, const int &level)
 {
-    // The log stores each message followed by a line break tag.
-    if (!logWindow->logText().contains(message + QLatin1String("<br>")))
+    if (!logWindow->viewShows(message))
         logmsg(message, level);
 }
 

@@ -69,7 +69,7 @@ public:
     // the ";" line at fieldStart opened.
     bool checkDatanameInTextfield(const QString &text, const int &linePosition, const int &fieldStart);
     // Logs that word, at the line at position, stands inside a text field;
-    // a warning the log holds already is not written again.
+    // a warning the log window shows already is not written again.
     void logTextFieldWarning(const QString &word, int position);
     // Inserts text as a new line after the block's heading; false when the
     // block is not found.

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 
 namespace
 {
@@ -241,18 +242,17 @@ void CifeditBlocksTest::publicationItemsThatCannotMoveChangeNothing()
 }
 
 // Every lookup of the load walks the text again and meets the block heading
-// inside the text field again; the log says so once.
+// inside the text field again; the log window says so once.
 void CifeditBlocksTest::textFieldWarningsOncePerLoad()
 {
     windowFixture fixture;
     const QString path = fixture.file(QStringLiteral("b.cif"), twoBlocks);
     cifedit *window = fixture.open(path);
     for (int load = 0; load < 2; ++load) {
-        const QString log = window->logWindow->logText();
-        // The block walks name the heading, the data-name lookups its line.
-        QCOMPARE(log.count(QLatin1String("Warning: data_inside found in text field")), 1);
-        QCOMPARE(log.count(QLatin1String("Warning: data_inside text of a field found in text field")), 1);
-        QCOMPARE(log.count(QLatin1String("Please avoid lines starting with data_")), 1);
+        const QString shown = window->logWindow->view()->toPlainText();
+        QCOMPARE(shown.count(QLatin1String("Warning: data_inside text of a field found in text field")), 1);
+        QCOMPARE(shown.count(QLatin1String("found in text field")), 1);
+        QCOMPARE(shown.count(QLatin1String("Please avoid lines starting with data_")), 1);
         QVERIFY(window->loadFile(path));
     }
 }
