@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "app/cifeditsettings.h"
 #include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 
 #include "testrunner.h"
@@ -258,6 +259,9 @@ void CifeditSaveTest::closeQuestion()
     if (question.isEmpty()) {
         QVERIFY(fixture.answers.asked.isEmpty());
         QVERIFY(window->currentFile.isEmpty());
+        // Nothing typed now could be saved anywhere.
+        QVERIFY(window->textEdit->isReadOnly());
+        QVERIFY(window->textEditV->isReadOnly());
     } else {
         QCOMPARE(fixture.answers.asked.last().text, question);
         QCOMPARE(fixture.answers.asked.last().buttons, (QStringList{"Save and close", "Close", "Cancel"}));
