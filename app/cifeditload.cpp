@@ -188,9 +188,11 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
         }
     }
     // The funding item leaves the pane before the file is recorded as
-    // unmodified: taking it out is no edit of the user's.
-    if (!mmCifView)
-        fundingHtml = extractFundingDataFromCif(fileName);
+    // unmodified: taking it out is no edit of the user's. Saving writes it
+    // back for every CIF, so it is taken from every CIF, an mmCIF too: one
+    // left in the pane would be written twice, and the funding of the CIF
+    // read before would be written into this one.
+    fundingHtml = extractFundingDataFromCif(fileName);
 
     QStringList blockNames;
     for (const zCifBlock &block : reader.blocks) {

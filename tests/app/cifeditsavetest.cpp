@@ -61,6 +61,7 @@ private slots:
     void closeRemovesOnlyItsOwnScratchFiles();
     void recentFiles();
     void titleFollowsTheModifiedState();
+    void macromolecularCifKeepsOneFundingItem();
 };
 
 void CifeditSaveTest::editSaveReopenSameText()
@@ -347,6 +348,26 @@ void CifeditSaveTest::titleFollowsTheModifiedState()
     QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1 (modified)").arg(path));
     window->textEdit->document()->undo();
     QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1 (saved)").arg(path));
+}
+
+// Saving writes the funding item of every CIF; an mmCIF saved and read back
+// again and again holds one, and never the funding of the CIF read before.
+void CifeditSaveTest::macromolecularCifKeepsOneFundingItem()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("paper.cif"), small + "_kestrow_funding_html\n;\nGrant of the paper\n;\n"));
+    QCOMPARE(window->fundingHtml, QStringLiteral("Grant of the paper"));
+    const QString path = fixture.file(QStringLiteral("mm.cif"), "data_1abc\n_entry.id 1ABC\n");
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        QVERIFY(window->loadFile(path));
+        QVERIFY(window->mmCifView);
+        QVERIFY(!window->textEdit->document()->isModified());
+        QVERIFY(window->save());
+    }
+    const QByteArray saved = readAll(path);
+    QCOMPARE(saved.count("_kestrow_funding_html"), 1);
+    QVERIFY(!saved.contains("Grant of the paper"));
 }
 
 KESTROW_TEST(CifeditSaveTest)
