@@ -41,9 +41,14 @@ bool writeWhole(const QString &path, const QString &text, QString *error)
 QString cifedit::restoreHeldItems(QString text) const
 {
     for (const zCifCachedItem &item : cachedItems) {
-        if (item.looped)
-            text.replace(item.protectedName + QLatin1Char(' ') + item.placeholder, item.text);
-        else
+        if (item.looped) {
+            // The loop's text ends its own last line, and so does the
+            // placeholder's line that stands for it: one line end, not two.
+            QString loop = item.text;
+            if (loop.endsWith(QLatin1Char('\n')))
+                loop.chop(1);
+            text.replace(item.protectedName + QLatin1Char(' ') + item.placeholder, loop);
+        } else
             text.replace(item.placeholder, item.text);
     }
     return text;

@@ -49,6 +49,8 @@ private slots:
     void editSaveReopenSameText();
     void savedFileLayout();
     void heldItemsPutBack();
+    void setAsideLoopsSaveAsRead_data();
+    void setAsideLoopsSaveAsRead();
     void failedSaveLeavesTheOldFile();
     void saveAsMovesTheAutosaveCopy();
     void autosaveAfterTheTimer();
@@ -126,6 +128,32 @@ void CifeditSaveTest::heldItemsPutBack()
     QCOMPARE(window->restoreHeldItems(QStringLiteral("_a {single}\n_b {single}\n_kestrow_protected_refln_index_h {loop}\n"
                                                      "{loop} alone")),
              QStringLiteral("_a 'the value'\n_b 'the value'\nloop_\n_refln_index_h\n1\n2\n{loop} alone"));
+}
+
+void CifeditSaveTest::setAsideLoopsSaveAsRead_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::newRow("loop between items") << QByteArray("data_r\n_cell_length_a 5\nloop_\n_refln_index_h\n_refln_index_k\n"
+                                                      "1 2\n3 4\n\n_cell_length_b 6\n");
+    QTest::newRow("loop at the end") << QByteArray("data_r\n_cell_length_a 5\nloop_\n_refln_index_h\n_refln_index_k\n"
+                                                   "1 2\n3 4\n");
+}
+
+// The reflection loops the reader sets aside go back into the saved file as
+// they were read: saving and reopening again and again adds nothing.
+void CifeditSaveTest::setAsideLoopsSaveAsRead()
+{
+    QFETCH(QByteArray, cif);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("r.cif"), cif);
+    cifedit *window = fixture.open(path);
+    QVERIFY(!window->cachedItems.isEmpty());
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(window->save());
+        const QString saved = QString::fromUtf8(readAll(path));
+        QCOMPARE(saved.left(saved.indexOf(QLatin1String("\n\n\n"))), QString::fromUtf8(cif).trimmed());
+        QVERIFY(window->loadFile(path));
+    }
 }
 
 void CifeditSaveTest::saveAsMovesTheAutosaveCopy()
