@@ -339,6 +339,11 @@ public:
 
 private:
     void settleUserFolder(const QString &storedFolder);
+    // The platform's data folder of the program + "trovusr/", made with its
+    // "tmp" folder and the template files copied in; empty when it cannot
+    // be made.
+    static QString automaticUserFolder(const QString &templates);
+    void placeOnScreen();
     void showSplash();
     void finishSplash();
     void zoomPane(int step, const QString &explanation);
