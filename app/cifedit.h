@@ -18,6 +18,7 @@ class QAction;
 class QActionGroup;
 class QClipboard;
 class QComboBox;
+class QDialog;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -139,6 +140,8 @@ public slots:
     void undoAction();
     void redoAction();
     void findrep();
+    void findrepUpdate(int position);
+    void spellUpdate(QList<int> positions);
     // Blocks and jumps from the log window, the status line and the line box.
     void gotoDatablock(const QString &entry);
     void gotoCifItem(const QString &target);
@@ -285,6 +288,7 @@ public:
 
     // --- dialogs ---
     refForm *refDialog = nullptr;
+    QPointer<QDialog> findDialog, spellDialog; // the newest of each
     setupForm *setupDialog = nullptr;
     HttpInfo *versionNotice = nullptr;
     QPointer<webDialog> fundingDialog;
@@ -369,6 +373,11 @@ private:
     // Reports a command whose subsystem is still to come.
     void notBuiltYet(const QString &command);
     cifSyntaxHighlighter *syntaxHighlighter() const;
+
+public:
+    // "(", then "|" and each atom label of the blocks with atom sites, ")":
+    // the rows of these labels are skipped by the spelling dialog.
+    QString atomLabelPattern();
 };
 
 #endif

@@ -101,12 +101,6 @@ void cifedit::redoAction()
     historyStep(this, false);
 }
 
-void cifedit::findrep()
-{
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Find/replace"));
-}
-
 void cifedit::lookupDataname()
 {
     notBuiltYet(tr("CIF dictionary"));
