@@ -362,6 +362,10 @@ private:
     void makeScratchFolder();
     void removeScratchFolder();
     void refillBlockCombo(const QStringList &blockNames);
+    // Writes each held text to its placeholder's ".cache" file of the
+    // scratch folder; a file that cannot be written is skipped.
+    void writeHeldItems(const QList<zCifCachedItem> &items) const;
+    void closeInputWizard();
     void batchNotBuilt(const QString &mode);
     // A journal-style mode command: the preprint built anew in mode.
     void buildInMode(const QString &mode);

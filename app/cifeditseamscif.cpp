@@ -1,6 +1,6 @@
-// The CIF pane's commands whose own subsystems are still to come (block
-// import and rearrangement, the special paste, find and replace, the
-// dictionary pop-up and input aids, the highlighter options): the plain
+// The CIF pane's commands whose own subsystems are still to come (the
+// special paste, the dictionary pop-up and input aids, the highlighter
+// options): the plain
 // forms that need nothing more are built, the others say that they are not
 // available yet and are replaced in place.
 #include "app/cifedit.h"
@@ -19,21 +19,6 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
-
-void cifedit::importCIF()
-{
-    if (currentFile.isEmpty())
-        return explain(tr("Import structures from another CIF into the current CIF"));
-    notBuiltYet(tr("Import CIF"));
-}
-
-void cifedit::changeBlocks()
-{
-    if (currentFile.isEmpty())
-        return explain(tr("Rename and/or reorder data blocks in a CIF"));
-    if (!mmCifView)
-        notBuiltYet(tr("CIF blocks"));
-}
 
 void cifedit::ciffilePrint()
 {
