@@ -137,6 +137,7 @@ public slots:
     void editCutAction_activated();
     void editCopyAction_activated();
     void editPasteAction_activated();
+    void specialPasteCif();
     void undoAction();
     void redoAction();
     void findrep();
@@ -156,6 +157,7 @@ public slots:
     void popupItemInfo();
     void requestItemInputActivated();
     void getFileItem();
+    void addFileItem(const QString &dataName, const QString &block, const QString &text);
     void highlightCif(bool on);
     void highlightCifOptions();
     // Preprint modes, navigation and editing.
@@ -379,6 +381,10 @@ private:
     cifSyntaxHighlighter *syntaxHighlighter() const;
 
 public:
+    // Clipboard text as it goes into the CIF pane: markup and characters
+    // turned into CIF codes, "~", "^" and CIF codes kept, Latin-1 only.
+    QString pastedCifText(QString text);
+    bool preprintPasteAllowed() const;
     // "(", then "|" and each atom label of the blocks with atom sites, ")":
     // the rows of these labels are skipped by the spelling dialog.
     QString atomLabelPattern();

@@ -1,6 +1,7 @@
 #include "dialogs/setupform.h"
 
 #include "app/cifeditsettings.h"
+#include "dialogs/helpbutton.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,7 +10,6 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,11 +106,7 @@ setupForm::setupForm(QWidget *parent) : QDialog(parent)
     auto *cancel = new QPushButton(tr("Cancel"), this);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto *help = new QPushButton(this);
-    help->setFlat(true);
-    help->setIcon(QIcon(QStringLiteral(":/images/infowiz.png")));
-    help->setIconSize(QSize(22, 22));
-    help->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QPushButton *help = makeHelpButton(this);
     buttons->addWidget(help);
     layout->addLayout(buttons);
     connect(help, &QPushButton::clicked, this, &setupForm::showHelp);

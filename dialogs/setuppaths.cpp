@@ -1,6 +1,7 @@
 #include "dialogs/setuppaths.h"
 
 #include "app/cifeditsettings.h"
+#include "dialogs/helpbutton.h"
 #include "app/prompter.h"
 
 #include <QCloseEvent>
@@ -11,7 +12,6 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,11 +37,7 @@ setupPaths::setupPaths(const QString &sourceFolder, QWidget *parent)
     explanation->setWordWrap(true);
     auto *ok = new QPushButton(tr("OK"), this);
     auto *cancel = new QPushButton(tr("Cancel"), this);
-    auto *help = new QPushButton(this);
-    help->setFlat(true);
-    help->setIcon(QIcon(QStringLiteral(":/images/infowiz.png")));
-    help->setIconSize(QSize(22, 22));
-    help->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QPushButton *help = makeHelpButton(this);
     connect(help, &QPushButton::clicked, this, &setupPaths::showHelp);
     connect(ok, &QPushButton::clicked, this, &setupPaths::changeSettings);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
