@@ -101,6 +101,10 @@ trovSpell::trovSpell(QWidget *parent, QTextEdit *pane, const QString &title, con
 
 trovSpell::~trovSpell()
 {
+    // A dialog that goes with the main window is never closed: the words
+    // added in it are written all the same.
+    if (!closed && !engineFailed)
+        checker->stop();
     delete checker;
 }
 
@@ -312,6 +316,7 @@ void trovSpell::closeEvent(QCloseEvent *event)
     quitFlag = true;
     if (!engineFailed)
         checker->stop();
+    closed = true;
     event->accept();
 }
 

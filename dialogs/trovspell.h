@@ -82,6 +82,7 @@ private:
     spellThread *checker = nullptr;
     bool quitFlag = false;
     bool engineFailed = false;
+    bool closed = false; // the user's word list was written at closing
     QString current;
     QString labels;
     int startingPoint = 0;

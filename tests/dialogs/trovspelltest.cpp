@@ -28,6 +28,7 @@ private slots:
     void changeAllWholeWordsOnly();
     void ignoreOnceAndIgnoreAll();
     void addedWordKeptAcrossChecks();
+    void addedWordKeptWhenNeverClosed();
     void missingDictionaryIsReported();
     void lastLineStartsAtTheTop();
 
@@ -152,6 +153,22 @@ void TrovSpellTest::addedWordKeptAcrossChecks()
     prompts.answers = {1};
     std::unique_ptr<trovSpell> again(check(&pane));
     QVERIFY(again->currentWord().isEmpty());
+}
+
+void TrovSpellTest::addedWordKeptWhenNeverClosed()
+{
+    QTextEdit pane;
+    pane.setPlainText(QStringLiteral("The zorblax and qwertyx compounds.\n"));
+    answeringPrompter prompts;
+    {
+        std::unique_ptr<trovSpell> dialog(check(&pane));
+        dialog->storeWord();
+        QCOMPARE(dialog->currentWord(), QStringLiteral("qwertyx"));
+        // The main window goes, and the open dialog with it.
+    }
+    QFile list(userFolder + QLatin1String("user.dic"));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("zorblax\n"));
 }
 
 void TrovSpellTest::missingDictionaryIsReported()
