@@ -388,6 +388,8 @@ public:
     // "(", then "|" and each atom label of the blocks with atom sites, ")":
     // the rows of these labels are skipped by the spelling dialog.
     QString atomLabelPattern();
+    // The names of the paper's authors as the CIF gives them, trimmed.
+    QStringList authorNames();
 };
 
 #endif

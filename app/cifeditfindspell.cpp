@@ -63,19 +63,36 @@ QString cifedit::atomLabelPattern()
     return pattern + QLatin1Char(')');
 }
 
+QStringList cifedit::authorNames()
+{
+    QStringList names;
+    for (const Cifblock &block : getDatablocks()) {
+        const CifDataItem item = getCifDataAlpha(block.name, QStringLiteral("_publ_author_name"), QString(),
+                                                 QString(), 0, 1, 1);
+        const QStringList values = item.looped ? CifLoop(item, QString()).getValues(QStringLiteral("_publ_author_name"))
+                                               : QStringList{item.value};
+        for (const QString &name : values) {
+            if (!nullvalue(name) && name != QLatin1String("NOT FOUND"))
+                names.append(name.trimmed());
+        }
+    }
+    return names;
+}
+
 void cifedit::spellCheckCif()
 {
     if (currentFile.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString labels = atomLabelPattern();
+    const QStringList names = authorNames();
     QApplication::restoreOverrideCursor();
-    // The author and program name lists come with the paper's author and
-    // program sections; until then only the dictionaries decide.
+    // The cited authors and the program names come with the reference and
+    // program sections; until then the paper's authors and the dictionaries
+    // decide.
     if (spellDialog)
         spellDialog->deleteLater();
-    auto *dialog = new trovSpell(this, textEdit, tr("Spell check in CIF"), userDir, labels, QStringList(),
-                                 QStringList());
+    auto *dialog = new trovSpell(this, textEdit, tr("Spell check in CIF"), userDir, labels, names, QStringList());
     connect(dialog, &trovSpell::wordReplaced, this, &cifedit::findrepUpdate);
     connect(dialog, &trovSpell::wordsReplaced, this, &cifedit::spellUpdate);
     spellDialog = dialog;

@@ -16,9 +16,12 @@ namespace
 {
 
 const QByteArray paperCif = "data_paper\n"
+                            "loop_\n"
+                            "_publ_author_name\n"
+                            "'Qwibbleton, Anna'\n"
                             "_publ_section_comment\n"
                             ";\n"
-                            "The zorblax ring lies on teh mirror plane.\n"
+                            "As Qwibbleton found, the zorblax ring lies on teh mirror plane.\n"
                             ";\n"
                             "loop_\n"
                             "_atom_site_label\n"
@@ -48,6 +51,7 @@ void CifeditSupportTest::spellingCorrectsAndKeepsAddedWords()
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
     QCOMPARE(window->atomLabelPattern(), QStringLiteral("(|Zq1|Zq2)"));
+    QCOMPARE(window->authorNames(), QStringList{"Qwibbleton, Anna"});
     window->textEdit->moveCursor(QTextCursor::Start);
     fixture.answers.answers = {1};
     window->spellCifAction->trigger();
