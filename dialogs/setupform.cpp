@@ -33,8 +33,15 @@ setupForm::setupForm(QWidget *parent) : QDialog(parent)
     surnameEdit = new QLineEdit(surname, this);
     addressEdit = new QTextEdit(this);
     addressEdit->setPlainText(address);
-    if (symbolFont.isEmpty())
-        symbolFont = QStringLiteral("Standard Symbols l");
+    if (symbolFont.isEmpty()) {
+        // The usual symbol font of Linux desktops, where it can show Greek
+        // letters; where it is only a symbol-encoded font the sample would
+        // stay blank, and the window's own symbol font is proposed.
+        const QString usual = QStringLiteral("Standard Symbols l");
+        symbolFont = QFontDatabase().writingSystems(usual).contains(QFontDatabase::Greek)
+                         ? usual
+                         : QLatin1String(cifeditSettings::defaultSymbolFont);
+    }
     if (cifFont.isEmpty())
         cifFont = QStringLiteral("Courier");
     if (preprintFont.isEmpty())
@@ -63,7 +70,10 @@ setupForm::setupForm(QWidget *parent) : QDialog(parent)
                    QStringLiteral(" <span style=\"font-family:Times\">&#916; </span>") + symbolSpan +
                    QStringLiteral("&#920; &#923; &#926; &#928; &#931; &#978; &#934; &#936; &#937;</span>");
     symbolSample.replace(QLatin1String("font-family:Standard Symbols l"), QLatin1String("font-family:") + symbolFont);
-    symbolSample.replace(QLatin1String("font-family:Times"), QLatin1String("font-family:") + preprintFont);
+    // The closing quote keeps a symbol font whose name begins "Times" (the
+    // window's own default) out of this replacement.
+    symbolSample.replace(QLatin1String("font-family:Times\""), QLatin1String("font-family:") + preprintFont +
+                                                                   QLatin1Char('"'));
     sample->setHtml(symbolSample);
     autocorrectBox = new QCheckBox(tr("Autocorrect items when CIF is opened"), this);
     autocorrectBox->setChecked(checkMode > 1);

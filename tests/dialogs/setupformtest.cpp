@@ -22,6 +22,7 @@ private slots:
     void conversionPreference();
     void okWritesTheStore();
     void symbolFontChangesTheSample();
+    void symbolFontNamedLikeThePreprintFont();
     void cancelTakesPreviewedFontsBack();
 };
 
@@ -34,14 +35,15 @@ void SetupFormTest::emptyStoreOpensWithDefaults()
 {
     setupForm form(nullptr);
     QCOMPARE(form.windowTitle(), QStringLiteral("Kestrow - setup options"));
-    QCOMPARE(form.symbolFontBox()->currentText(), QStringLiteral("Standard Symbols l"));
+    const QString symbols = form.symbolFontBox()->currentText();
+    QVERIFY(symbols == QLatin1String("Standard Symbols l") || symbols == QLatin1String(cifeditSettings::defaultSymbolFont));
     QCOMPARE(form.cifFontBox()->currentText(), QStringLiteral("Courier"));
     QCOMPARE(form.preprintFontBox()->currentText(), QStringLiteral("Serif"));
     QVERIFY(form.autocorrect()->isChecked());
     QVERIFY(!form.convert()->isChecked());
     QVERIFY(form.askFirst()->isChecked());
     QVERIFY(form.american()->isChecked());
-    QVERIFY(form.symbolSample.contains(QLatin1String("font-family:Standard Symbols l")));
+    QVERIFY(form.symbolSample.contains(QLatin1String("font-family:") + symbols));
     QVERIFY(form.symbolSample.contains(QLatin1String("font-family:Serif\">&#916;")));
 }
 
@@ -96,12 +98,22 @@ void SetupFormTest::okWritesTheStore()
 void SetupFormTest::symbolFontChangesTheSample()
 {
     setupForm form(nullptr);
+    const QString before = form.sampleSymbolFont;
     form.changeFont(QStringLiteral("DejaVu Serif"));
-    QVERIFY(!form.symbolSample.contains(QLatin1String("Standard Symbols l")));
+    QVERIFY(!form.symbolSample.contains(QLatin1String("font-family:") + before));
     QCOMPARE(form.symbolSample.count(QLatin1String("font-family:DejaVu Serif")), 4);
     form.changeFont(QStringLiteral("Symbola"));
     QCOMPARE(form.symbolSample.count(QLatin1String("font-family:Symbola")), 4);
     QCOMPARE(form.sampleSymbolFont, QStringLiteral("Symbola"));
+}
+
+void SetupFormTest::symbolFontNamedLikeThePreprintFont()
+{
+    cifeditSettings::setSymfont(QStringLiteral("Times New Roman"));
+    cifeditSettings::setHtmfont(QStringLiteral("Serif"));
+    setupForm form(nullptr);
+    QCOMPARE(form.symbolSample.count(QLatin1String("font-family:Times New Roman\"")), 4);
+    QCOMPARE(form.symbolSample.count(QLatin1String("font-family:Serif\"")), 1);
 }
 
 void SetupFormTest::cancelTakesPreviewedFontsBack()
