@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
@@ -26,10 +27,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplashScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextStream>
 #include <QTime>
@@ -174,27 +177,14 @@ void cifedit::settleUserFolder(const QString &storedFolder)
         return;
     }
 
-    // No user folder yet (first start): a folder of the user's own
-    // preferences where the home path looks like one that has them, else ask.
-    const QString home = QDir::homePath();
-    if (home.contains(QLatin1String("users"))) {
-        QString candidate = home + (home.endsWith(QLatin1Char('/')) ? "" : "/") +
-                            QLatin1String("library/preferences/kestrow/trovusr");
-        bool filled = QDir().mkpath(candidate);
-        if (filled) {
-            candidate += QLatin1Char('/');
-            const QFileInfoList templates = QDir(fallback).entryInfoList(QDir::Files);
-            for (const QFileInfo &file : templates) {
-                const QString target = candidate + file.fileName();
-                if (!QFile::exists(target) && !QFile::copy(file.filePath(), target))
-                    filled = false;
-            }
-        }
-        if (filled) {
-            cifeditSettings::setUsrfilepath(candidate);
-            userDir = candidate;
-            return;
-        }
+    // No user folder yet (first start): the program's own data folder of the
+    // platform, filled with the template user files. Only where that cannot
+    // be made is the user asked where to put it.
+    const QString automatic = automaticUserFolder(fallback);
+    if (!automatic.isEmpty()) {
+        cifeditSettings::setUsrfilepath(automatic);
+        userDir = automatic;
+        return;
     }
     finishSplash();
     userDir = fallback;
@@ -202,6 +192,43 @@ void cifedit::settleUserFolder(const QString &storedFolder)
     auto *paths = new setupPaths(userDir, this);
     connect(paths, &setupPaths::pathSettingsChanged, this, &cifedit::updatePathSettings);
     prompter::instance()->exec(paths);
+}
+
+QString cifedit::automaticUserFolder(const QString &templates)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty())
+        return QString();
+    const QString folder = data + QLatin1String("/trovusr/");
+    if (!QDir().mkpath(folder + QLatin1String("tmp")))
+        return QString();
+    const QFileInfoList files = QDir(templates).entryInfoList(QDir::Files);
+    for (const QFileInfo &file : files) {
+        const QString target = folder + file.fileName();
+        if (!QFile::exists(target) && !QFile::copy(file.filePath(), target))
+            return QString();
+    }
+    return folder;
+}
+
+void cifedit::placeOnScreen()
+{
+    if (cifeditSettings::hasSize()) {
+        move(cifeditSettings::pos());
+        resize(cifeditSettings::size());
+        return;
+    }
+    // First start: about four fifths of the screen's free area, centred, so
+    // that both panes are usable at once without the user resizing.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(cifeditSettings::size());
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    const QSize size(free.width() * 4 / 5, free.height() * 4 / 5);
+    resize(size);
+    move(free.x() + (free.width() - size.width()) / 2, free.y() + (free.height() - size.height()) / 2);
 }
 
 void cifedit::init(const QString &programPath)
@@ -218,8 +245,7 @@ void cifedit::init(const QString &programPath)
                                                                statusLabel, qApp})
         watched->installEventFilter(this);
 
-    move(cifeditSettings::pos());
-    resize(cifeditSettings::size());
+    placeOnScreen();
     setAppdir(programPath);
     getSpaceGroups();
 

@@ -18,6 +18,7 @@ class QAction;
 class QActionGroup;
 class QClipboard;
 class QComboBox;
+class QDialog;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -139,9 +140,12 @@ public slots:
     void editCutAction_activated();
     void editCopyAction_activated();
     void editPasteAction_activated();
+    void specialPasteCif();
     void undoAction();
     void redoAction();
     void findrep();
+    void findrepUpdate(int position);
+    void spellUpdate(QList<int> positions);
     // Blocks and jumps from the log window, the status line and the line box.
     void gotoDatablock(const QString &entry);
     void gotoCifItem(const QString &target);
@@ -156,6 +160,7 @@ public slots:
     void popupItemInfo();
     void requestItemInputActivated();
     void getFileItem();
+    void addFileItem(const QString &dataName, const QString &block, const QString &text);
     void highlightCif(bool on);
     void highlightCifOptions();
     // Preprint modes, navigation and editing.
@@ -288,6 +293,7 @@ public:
 
     // --- dialogs ---
     refForm *refDialog = nullptr;
+    QPointer<QDialog> findDialog, spellDialog; // the newest of each
     setupForm *setupDialog = nullptr;
     HttpInfo *versionNotice = nullptr;
     QPointer<webDialog> fundingDialog;
@@ -342,6 +348,11 @@ public:
 
 private:
     void settleUserFolder(const QString &storedFolder);
+    // The platform's data folder of the program + "trovusr/", made with its
+    // "tmp" folder and the template files copied in; empty when it cannot
+    // be made.
+    static QString automaticUserFolder(const QString &templates);
+    void placeOnScreen();
     void showSplash();
     void finishSplash();
     void zoomPane(int step, const QString &explanation);
@@ -363,6 +374,10 @@ private:
     void makeScratchFolder();
     void removeScratchFolder();
     void refillBlockCombo(const QStringList &blockNames);
+    // Writes each held text to its placeholder's ".cache" file of the
+    // scratch folder; a file that cannot be written is skipped.
+    void writeHeldItems(const QList<zCifCachedItem> &items) const;
+    void closeInputWizard();
     void batchNotBuilt(const QString &mode);
     // A journal-style mode command: the preprint built anew in mode.
     void buildInMode(const QString &mode);
@@ -374,6 +389,17 @@ private:
     // Reports a command whose subsystem is still to come.
     void notBuiltYet(const QString &command);
     cifSyntaxHighlighter *syntaxHighlighter() const;
+
+public:
+    // Clipboard text as it goes into the CIF pane: markup and characters
+    // turned into CIF codes, "~", "^" and CIF codes kept, Latin-1 only.
+    QString pastedCifText(QString text);
+    bool preprintPasteAllowed() const;
+    // "(", then "|" and each atom label of the blocks with atom sites, ")":
+    // the rows of these labels are skipped by the spelling dialog.
+    QString atomLabelPattern();
+    // The names of the paper's authors as the CIF gives them, trimmed.
+    QStringList authorNames();
 };
 
 #endif

@@ -1,5 +1,4 @@
-// The CIF pane's commands whose own subsystems are still to come (block
-// import and rearrangement, the special paste, find and replace, the
+// The CIF pane's commands whose own subsystems are still to come (the
 // dictionary pop-up and input aids, the highlighter options): the plain
 // forms that need nothing more are built, the others say that they are not
 // available yet and are replaced in place.
@@ -7,105 +6,15 @@
 
 #include "app/cifsyntaxhighlighter.h"
 #include "app/cifsyntaxhighlighterprefs.h"
-#include "app/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
-
-void cifedit::importCIF()
-{
-    if (currentFile.isEmpty())
-        return explain(tr("Import structures from another CIF into the current CIF"));
-    notBuiltYet(tr("Import CIF"));
-}
-
-void cifedit::changeBlocks()
-{
-    if (currentFile.isEmpty())
-        return explain(tr("Rename and/or reorder data blocks in a CIF"));
-    if (!mmCifView)
-        notBuiltYet(tr("CIF blocks"));
-}
-
-void cifedit::ciffilePrint()
-{
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (prompter::instance()->exec(&dialog) == QDialog::Accepted)
-        textEdit->document()->print(&printer);
-}
-
-void cifedit::editCutAction_activated()
-{
-    if (textEditV->hasFocus())
-        textEditV->cut();
-    else if (textEdit->hasFocus())
-        textEdit->cut();
-}
-
-void cifedit::editCopyAction_activated()
-{
-    if (textEditV->hasFocus())
-        textEditV->copy();
-    else if (textEdit->hasFocus())
-        textEdit->copy();
-}
-
-void cifedit::editPasteAction_activated()
-{
-    // The pane's own paste turns what it is given into CIF text with markup
-    // codes; the main window's special paste comes with the editing commands.
-    if (textEdit->hasFocus())
-        textEdit->paste();
-    else if (textEditV->hasFocus() && preprintEditable)
-        textEditV->paste();
-}
-
-namespace
-{
-
-// One step back or forth in the history of the pane that has the focus,
-// the preprint first; nothing when neither has it.
-void historyStep(cifedit *window, bool back)
-{
-    QTextEdit *pane = window->textEditV->hasFocus() ? static_cast<QTextEdit *>(window->textEditV)
-                      : window->textEdit->hasFocus()  ? static_cast<QTextEdit *>(window->textEdit)
-                                                      : nullptr;
-    if (!pane)
-        return;
-    window->updatesSuspended = true;
-    if (back)
-        pane->document()->undo();
-    else
-        pane->document()->redo();
-    window->updatesSuspended = false;
-}
-
-} // namespace
-
-void cifedit::undoAction()
-{
-    historyStep(this, true);
-}
-
-void cifedit::redoAction()
-{
-    historyStep(this, false);
-}
-
-void cifedit::findrep()
-{
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Find/replace"));
-}
 
 void cifedit::lookupDataname()
 {
@@ -118,12 +27,6 @@ void cifedit::requestItemInputActivated()
 {
     explain(tr("<p><b>The data input wizard</b> can be used to add data to the CIF by double-clicking a value in "
                "the <b>preprint</b> (not activated if the preprint is disabled)</p>"));
-}
-
-void cifedit::getFileItem()
-{
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Add refinement details"));
 }
 
 void cifedit::highlightCif(bool on)

@@ -30,12 +30,6 @@ void cifedit::checkCif()
     QCoreApplication::processEvents();
 }
 
-void cifedit::spellCheckCif()
-{
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Spellcheck CIF"));
-}
-
 void cifedit::spellCheckHtm()
 {
     if (!currentFile.isEmpty())

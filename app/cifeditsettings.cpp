@@ -170,6 +170,12 @@ void cifeditSettings::setCiffontsize(int value)
     write(key::ciffontsize, value);
 }
 
+bool cifeditSettings::hasSize()
+{
+    const QSettings store(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application));
+    return store.contains(QLatin1String(key::size));
+}
+
 QSize cifeditSettings::size()
 {
     return read(key::size, QSize(600, 500)).toSize();

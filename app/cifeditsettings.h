@@ -77,6 +77,8 @@ int htmfontsize();
 void setHtmfontsize(int points);
 int ciffontsize();
 void setCiffontsize(int points);
+// False until the window has stored its size once (a first start).
+bool hasSize();
 QSize size();
 void setSize(const QSize &size);
 QPoint pos();

@@ -47,5 +47,21 @@ function(kestrow_copy_resources)
   else()
     message(WARNING "${pdbx} not found: run scripts/install-deps.sh (libcifpp-data)")
   endif()
+  # The spelling dictionaries come from the distribution's Hunspell packages,
+  # placed under the names the spelling engine reads.
+  foreach(pair "en_US;en_US" "en_GB;en_GB-ize")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    foreach(ext aff dic)
+      set(source "/usr/share/hunspell/${from}.${ext}")
+      if(EXISTS "${source}")
+        list(APPEND commands
+          COMMAND ${CMAKE_COMMAND} -E make_directory "${KESTROW_BIN_DIR}/Aspell"
+          COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${KESTROW_BIN_DIR}/Aspell/${to}.${ext}")
+      else()
+        message(WARNING "${source} not found: run scripts/install-deps.sh (hunspell-en-us, hunspell-en-gb)")
+      endif()
+    endforeach()
+  endforeach()
   add_custom_target(kestrow_resources ALL ${commands} VERBATIM)
 endfunction()

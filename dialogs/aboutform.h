@@ -3,14 +3,21 @@
 
 #include <QDialog>
 
-// The about box: the program's name and version and the Qt version it runs
-// on. Created hidden; the library versions of the full box come in place.
+class QTextEdit;
+
+// The about box: the splash image, the program's name and version, what it
+// is for, and the libraries it uses, with a Close button. Created hidden.
 class aboutForm : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit aboutForm(QWidget *parent);
+
+    QTextEdit *textBox() const { return text; }
+
+private:
+    QTextEdit *text;
 };
 
 #endif

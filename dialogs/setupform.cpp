@@ -1,9 +1,13 @@
 #include "dialogs/setupform.h"
 
 #include "app/cifeditsettings.h"
+#include "dialogs/helpbutton.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +15,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 setupForm::setupForm(QWidget *parent) : QDialog(parent)
 {
@@ -28,15 +33,55 @@ setupForm::setupForm(QWidget *parent) : QDialog(parent)
     surnameEdit = new QLineEdit(surname, this);
     addressEdit = new QTextEdit(this);
     addressEdit->setPlainText(address);
-    cifFontEdit = new QLineEdit(cifFont.isEmpty() ? QStringLiteral("Courier") : cifFont, this);
-    preprintFontEdit = new QLineEdit(preprintFont.isEmpty() ? QStringLiteral("Serif") : preprintFont, this);
-    symbolFontEdit = new QLineEdit(symbolFont.isEmpty() ? QStringLiteral("Standard Symbols l") : symbolFont, this);
+    if (symbolFont.isEmpty()) {
+        // The usual symbol font of Linux desktops, where it can show Greek
+        // letters; where it is only a symbol-encoded font the sample would
+        // stay blank, and the window's own symbol font is proposed.
+        const QString usual = QStringLiteral("Standard Symbols l");
+        symbolFont = QFontDatabase().writingSystems(usual).contains(QFontDatabase::Greek)
+                         ? usual
+                         : QLatin1String(cifeditSettings::defaultSymbolFont);
+    }
+    if (cifFont.isEmpty())
+        cifFont = QStringLiteral("Courier");
+    if (preprintFont.isEmpty())
+        preprintFont = QStringLiteral("Serif");
+    sampleSymbolFont = symbolFont;
+    const QStringList families = QFontDatabase().families();
+    const auto fontBox = [this, &families](const QString &family) {
+        auto *box = new QComboBox(this);
+        box->setEditable(true);
+        box->addItems(families);
+        box->setEditText(family);
+        return box;
+    };
+    cifFontEdit = fontBox(cifFont);
+    preprintFontEdit = fontBox(preprintFont);
+    symbolFontEdit = fontBox(symbolFont);
+    sample = new QTextEdit(this);
+    sample->setReadOnly(true);
+    sample->setMaximumHeight(52);
+    sample->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    const QString symbolSpan = QStringLiteral("<span style=\"font-family:Standard Symbols l\">");
+    symbolSample = symbolSpan + QStringLiteral("&#945; &#946; &#947;  &#948;</span>") + symbolSpan +
+                   QStringLiteral(" &#949; &#950; &#951; &#952;  &#953; &#954; &#955; &#181; &#957; &#958; &#959; "
+                                  "&#960; &#961; &#963; &#964; &#965; &#966; &#967; &#968; &#969;</span>") +
+                   QStringLiteral("<br>") + symbolSpan + QStringLiteral("&#915; </span>") +
+                   QStringLiteral(" <span style=\"font-family:Times\">&#916; </span>") + symbolSpan +
+                   QStringLiteral("&#920; &#923; &#926; &#928; &#931; &#978; &#934; &#936; &#937;</span>");
+    symbolSample.replace(QLatin1String("font-family:Standard Symbols l"), QLatin1String("font-family:") + symbolFont);
+    // The closing quote keeps a symbol font whose name begins "Times" (the
+    // window's own default) out of this replacement.
+    symbolSample.replace(QLatin1String("font-family:Times\""), QLatin1String("font-family:") + preprintFont +
+                                                                   QLatin1Char('"'));
+    sample->setHtml(symbolSample);
     autocorrectBox = new QCheckBox(tr("Autocorrect items when CIF is opened"), this);
     autocorrectBox->setChecked(checkMode > 1);
     convertBox = new QCheckBox(tr("Convert _publ_section_ items to _publ_body_ items"), this);
     askBox = new QCheckBox(tr("Ask before converting"), this);
     convertBox->setChecked(convertPreference == 1);
     askBox->setChecked(convertPreference == 0);
+    // Any other stored value leaves both unticked, so OK writes "never".
     americanBox = new QCheckBox(tr("American English"), this);
     americanBox->setChecked(spellLanguage == 0);
 
@@ -57,6 +102,7 @@ setupForm::setupForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(preprintFontEdit);
     layout->addWidget(new QLabel(tr("Symbol font (change if you cannot see the Greek symbols below)"), this));
     layout->addWidget(symbolFontEdit);
+    layout->addWidget(sample);
     layout->addWidget(new QLabel(tr("<b>Autocorrection</b>"), this));
     layout->addWidget(autocorrectBox);
     layout->addWidget(new QLabel(tr("<b>Convert text sections</b>"), this));
@@ -70,13 +116,16 @@ setupForm::setupForm(QWidget *parent) : QDialog(parent)
     auto *cancel = new QPushButton(tr("Cancel"), this);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    QPushButton *help = makeHelpButton(this);
+    buttons->addWidget(help);
     layout->addLayout(buttons);
+    connect(help, &QPushButton::clicked, this, &setupForm::showHelp);
+    connect(symbolFontEdit, &QComboBox::textActivated, this, &setupForm::changeFont);
     connect(ok, &QPushButton::clicked, this, &setupForm::changeSettings);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(cifFontEdit, &QLineEdit::editingFinished, this,
-            [this]() { emit ciffontSettingsChanged(cifFontEdit->text()); });
-    connect(preprintFontEdit, &QLineEdit::editingFinished, this,
-            [this]() { emit htmfontSettingsChanged(preprintFontEdit->text()); });
+    connect(cifFontEdit, &QComboBox::textActivated, this, &setupForm::changeCifFont);
+    connect(preprintFontEdit, &QComboBox::textActivated, this,
+            &setupForm::changeHtmFont);
 
     setWindowTitle(tr("Kestrow - setup options"));
     setWindowFlags(Qt::Dialog);
@@ -85,9 +134,9 @@ setupForm::setupForm(QWidget *parent) : QDialog(parent)
 
 void setupForm::changeSettings()
 {
-    cifeditSettings::setSymfont(symbolFontEdit->text());
-    cifeditSettings::setCiffont(cifFontEdit->text());
-    cifeditSettings::setHtmfont(preprintFontEdit->text());
+    cifeditSettings::setSymfont(symbolFontEdit->currentText());
+    cifeditSettings::setCiffont(cifFontEdit->currentText());
+    cifeditSettings::setHtmfont(preprintFontEdit->currentText());
     cifeditSettings::setUserfname(forenameEdit->text());
     cifeditSettings::setUsersname(surnameEdit->text());
     cifeditSettings::setUseraddr(addressEdit->toPlainText());
@@ -96,13 +145,40 @@ void setupForm::changeSettings()
     cifeditSettings::setPrefsConvert(convertPreference);
     spellLanguage = americanBox->isChecked() ? 0 : 1;
     cifeditSettings::setPrefsSpellLang(spellLanguage);
-    symbolFont = symbolFontEdit->text();
-    cifFont = cifFontEdit->text();
-    preprintFont = preprintFontEdit->text();
+    symbolFont = symbolFontEdit->currentText();
+    cifFont = cifFontEdit->currentText();
+    preprintFont = preprintFontEdit->currentText();
     forename = forenameEdit->text();
     surname = surnameEdit->text();
     address = addressEdit->toPlainText();
     emit settingsChanged();
+}
+
+void setupForm::changeFont(const QString &family)
+{
+    symbolSample.replace(QLatin1String("font-family:") + sampleSymbolFont, QLatin1String("font-family:") + family);
+    sample->setHtml(symbolSample);
+    sampleSymbolFont = family;
+}
+
+void setupForm::changeCifFont(const QString &family)
+{
+    emit ciffontSettingsChanged(family);
+}
+
+void setupForm::changeHtmFont(const QString &family)
+{
+    emit htmfontSettingsChanged(family);
+}
+
+void setupForm::showHelp()
+{
+    QWhatsThis::showText(
+        QCursor::pos(),
+        tr("<b>Personal user details</b><br /><br />These will be stored in your personal author database<br /><br />"
+           "<b>Fonts</b><br /><br />Choose your preferred fonts for each window<br /><br /><b>Autocorrection</b>"
+           "<br /><br />Autocorrection involves changing invalid values where the only difference from the "
+           "dictionary definition is the text-case of the value"));
 }
 
 void setupForm::closeEvent(QCloseEvent *event)

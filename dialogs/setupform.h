@@ -5,6 +5,7 @@
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
 class QCloseEvent;
 class QLineEdit;
 class QTextEdit;
@@ -14,8 +15,9 @@ class QTextEdit;
 // conversion and the spelling language. OK writes the settings and emits
 // settingsChanged(); it does not close the dialog, its receiver does.
 //
-// For now the fonts are typed into plain fields; the font lists, the symbol
-// sample and the help text of the full dialog come in place.
+// The font boxes list every family of the font database and also take a
+// typed family; a CIF or preprint font picked there is shown in its pane at
+// once and taken back by Cancel.
 class setupForm : public QDialog
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     int checkMode = 2;          // 2 autocorrect when a CIF is opened, 1 only report
     int convertPreference = 0;  // 1 convert, 0 ask, -1 never
     int spellLanguage = 0;      // 0 American English, 1 British English (-ize)
+    QString symbolSample;       // the HTML of the sample box
+    QString sampleSymbolFont;   // the family its symbol spans name now
 
 signals:
     void settingsChanged();
@@ -41,6 +45,20 @@ signals:
 
 public slots:
     void changeSettings();
+    void changeFont(const QString &family);
+    void changeCifFont(const QString &family);
+    void changeHtmFont(const QString &family);
+    void showHelp();
+
+public:
+    QComboBox *cifFontBox() const { return cifFontEdit; }
+    QComboBox *preprintFontBox() const { return preprintFontEdit; }
+    QComboBox *symbolFontBox() const { return symbolFontEdit; }
+    QTextEdit *sampleBox() const { return sample; }
+    QCheckBox *autocorrect() const { return autocorrectBox; }
+    QCheckBox *convert() const { return convertBox; }
+    QCheckBox *askFirst() const { return askBox; }
+    QCheckBox *american() const { return americanBox; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -49,9 +67,10 @@ private:
     QLineEdit *forenameEdit;
     QLineEdit *surnameEdit;
     QTextEdit *addressEdit;
-    QLineEdit *cifFontEdit;
-    QLineEdit *preprintFontEdit;
-    QLineEdit *symbolFontEdit;
+    QComboBox *cifFontEdit;
+    QComboBox *preprintFontEdit;
+    QComboBox *symbolFontEdit;
+    QTextEdit *sample;
     QCheckBox *autocorrectBox;
     QCheckBox *convertBox;
     QCheckBox *askBox;

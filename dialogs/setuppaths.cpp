@@ -1,6 +1,8 @@
 #include "dialogs/setuppaths.h"
 
 #include "app/cifeditsettings.h"
+#include "dialogs/helpbutton.h"
+#include "app/prompter.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -35,6 +37,8 @@ setupPaths::setupPaths(const QString &sourceFolder, QWidget *parent)
     explanation->setWordWrap(true);
     auto *ok = new QPushButton(tr("OK"), this);
     auto *cancel = new QPushButton(tr("Cancel"), this);
+    QPushButton *help = makeHelpButton(this);
+    connect(help, &QPushButton::clicked, this, &setupPaths::showHelp);
     connect(ok, &QPushButton::clicked, this, &setupPaths::changeSettings);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     auto *layout = new QVBoxLayout(this);
@@ -48,25 +52,50 @@ setupPaths::setupPaths(const QString &sourceFolder, QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
     layout->addLayout(buttons);
     setWindowTitle(tr("Kestrow setup - user file path"));
     setWindowFlags(Qt::Dialog);
     setWindowFlags(Qt::Tool);
     resize(400, 300);
 
-    // The stored user folder is shown as the folder it was made in.
+    // The stored user folder is shown as the folder it was made in; with
+    // none stored (or one whose folder is gone) the home folder is proposed,
+    // so that OK alone gives a usable user folder.
     resultPath = cifeditSettings::usrfilepath();
     QString shown = resultPath;
     if (shown.endsWith(QLatin1Char('/')))
         shown.chop(1);
     if (shown.endsWith(QLatin1String("trovusr")))
         shown = resultPath.left(resultPath.size() - 8);
-    if (!shown.isEmpty() && QFileInfo(shown).isDir()) {
+    if (shown.isEmpty() || !QFileInfo(shown).isDir())
+        shown = QDir::homePath();
+    tree->expand(folders->index(0, 0));
+    if (QFileInfo(shown).isDir()) {
         pathLine->setText(shown);
+        // Every ancestor is opened, so that the folder shows in the tree.
+        QString prefix;
+        const QStringList parts = shown.split(QLatin1Char('/'));
+        for (int part = 0; part < parts.size(); ++part) {
+            prefix += (part ? QLatin1String("/") : QLatin1String("")) + parts.at(part);
+            tree->expand(folders->index(prefix.isEmpty() ? QStringLiteral("/") : prefix));
+        }
         const QModelIndex index = folders->index(shown);
         tree->setCurrentIndex(index);
         tree->scrollTo(index);
     }
+}
+
+void setupPaths::showHelp()
+{
+    QWhatsThis::showText(
+        QCursor::pos(),
+        tr("The Kestrow 'wizards' can store author names and addresses, as well as certain CIF data values "
+           "extracted from CIFs that you open. These data can then be used in other CIFs.") +
+            tr("<br><br>Please specify a directory in which to store such data, ") +
+            tr("e.g. your 'home' directory (%1) for personal use, or a shared directory for 'public' use.")
+                .arg(QDir::homePath()) +
+            tr("<br><br>A directory called 'trovusr' will then be created at that location."));
 }
 
 void setupPaths::showPath(const QModelIndex &index)
@@ -86,7 +115,7 @@ void setupPaths::changeSettings()
 {
     const QString chosen = pathLine->text().trimmed();
     resultPath = chosen;
-    if (!QFileInfo(chosen).isDir())
+    if (!QFileInfo(chosen).isDir() && !offerToCreate(chosen))
         return refuse(QLatin1String("The directory ") + chosen + QLatin1String(" does not exist"));
     QString folder = chosen + (chosen.endsWith(QLatin1Char('/')) ? "trovusr" : "/trovusr");
     if (!QDir().mkpath(folder))
@@ -105,6 +134,18 @@ void setupPaths::changeSettings()
     }
     cifeditSettings::setUsrfilepath(folder);
     close();
+}
+
+bool setupPaths::offerToCreate(const QString &folder)
+{
+    // A typed folder that is not there yet is made on request, rather than
+    // sending the user off to make it elsewhere first.
+    if (folder.isEmpty() || QFileInfo(folder).exists())
+        return false;
+    const bool create = prompter::instance()->yesNo(
+        this, QMessageBox::Question, tr("Kestrow"),
+        tr("The directory %1 does not exist.\nCreate it?").arg(QDir::toNativeSeparators(folder)));
+    return create && QDir().mkpath(folder);
 }
 
 void setupPaths::closeEvent(QCloseEvent *event)

@@ -15,7 +15,8 @@ class QTreeView;
 // (never over a file that is already there), stores it as "usrfilepath" and
 // closes. Every close reports the outcome once through pathSettingsChanged:
 // the new folder, the folder stored before (closed without trying), or an
-// empty text (closed after a failed attempt).
+// empty text (closed after a failed attempt). A typed folder that does not
+// exist yet is made when the user agrees.
 class setupPaths : public QDialog
 {
     Q_OBJECT
@@ -31,12 +32,15 @@ signals:
 public slots:
     void changeSettings();
     void showPath(const QModelIndex &index);
+    void showHelp();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void refuse(const QString &message);
+    // Asks whether a missing folder should be made; true once it exists.
+    bool offerToCreate(const QString &folder);
 
     QString resultPath;
     QString source;

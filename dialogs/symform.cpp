@@ -1,24 +1,45 @@
 #include "dialogs/symform.h"
 
-#include <QGridLayout>
-#include <QPushButton>
+#include <QCoreApplication>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSettings>
+#include <QWebView>
 
-symForm::symForm(QWidget *parent) : QDialog(parent)
+symForm::symForm(QWidget *parent) : QDialog(parent), webView(new QWebView(this))
 {
-    auto *grid = new QGridLayout(this);
-    int cell = 0;
-    for (ushort code = 0x03B1; code <= 0x03C9; ++code) {
-        if (code == 0x03C2) // final sigma has no CIF code
-            continue;
-        const QString character(QChar{code});
-        auto *button = new QPushButton(character, this);
-        connect(button, &QPushButton::clicked, this, [this, code]() {
-            emit insertSymbol(QStringLiteral("&#%1;").arg(code));
-        });
-        grid->addWidget(button, cell / 8, cell % 8);
-        ++cell;
-    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(webView);
+    webView->settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
+    connect(webView->page(), &QWebPage::loadFinished, this, &symForm::pageLoaded);
+    connect(webView->page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+            &symForm::offerScriptObject);
+    webView->setContextMenuPolicy(Qt::NoContextMenu);
+    webView->setFocusPolicy(Qt::NoFocus);
     setWindowTitle(tr("Kestrow - symbols"));
     setWindowFlags(Qt::Dialog);
     setWindowFlags(Qt::Tool);
+    resize(350, 450);
+    webView->load(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1String("/jswidgets/char_map.html")));
+}
+
+void symForm::pageLoaded(bool succeeded)
+{
+    Q_UNUSED(succeeded);
+    offerScriptObject();
+}
+
+void symForm::offerScriptObject()
+{
+    QWebFrame *frame = webView->page()->mainFrame();
+    const QUrl address = frame->url();
+    if (address.isEmpty() || address.isLocalFile() || address.scheme() == QLatin1String("about"))
+        frame->addToJavaScriptWindowObject(QStringLiteral("Kestrow"), this);
+}
+
+void symForm::selectedSymbol(QString text)
+{
+    emit insertSymbol(text);
 }

@@ -4,10 +4,15 @@
 #include <QDialog>
 #include <QString>
 
-// The symbol picker. The main window keeps one for its whole life and shows
-// it on request; a picked character goes out as HTML through insertSymbol.
-// For now it offers the Greek letters as buttons; the character-map page of
-// the full picker comes in place.
+class QWebView;
+
+// The symbol picker: the character map page "jswidgets/char_map.html" of the
+// program folder in a tool window. The page reports a pick through the script
+// object "Kestrow" (selectedSymbol), and the picker passes it on through
+// insertSymbol. The main window keeps one picker for its whole life.
+//
+// The script object is offered to the program's own local page only, and
+// what the page may reach is set on this view, not in the global settings.
 class symForm : public QDialog
 {
     Q_OBJECT
@@ -15,8 +20,19 @@ class symForm : public QDialog
 public:
     explicit symForm(QWidget *parent);
 
+    QWebView *view() const { return webView; }
+
 signals:
     void insertSymbol(QString html);
+
+public slots:
+    void pageLoaded(bool succeeded);
+    void selectedSymbol(QString text);
+
+private:
+    void offerScriptObject();
+
+    QWebView *webView;
 };
 
 #endif

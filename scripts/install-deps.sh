@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake make ccache pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libqt5svg5-dev
-  libhunspell-dev hunspell-en-us
+  libhunspell-dev hunspell-en-us hunspell-en-gb
   libcifpp-data
   gemmi
   texlive-base texlive-binaries dvipng

@@ -14,7 +14,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSplitter>
 #include <QTest>
 
@@ -27,6 +30,8 @@ private slots:
     void highlightingSetting_data();
     void highlightingSetting();
     void firstStartRunsTheSetupDialogs();
+    void firstStartAsksWhereTheDataFolderCannotBeMade();
+    void storedSizeIsKept();
     void missingUserFolderFallsBack();
     void dueCheckVersion_data();
     void dueCheckVersion();
@@ -78,27 +83,81 @@ void CifeditStartupTest::firstStartRunsTheSetupDialogs()
 {
     windowFixture fixture;
     QSettings(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application)).clear();
-    const QString chosen = fixture.folder.path() + QLatin1String("/home");
-    QDir().mkpath(chosen);
+    fixture.answers.onDialog = [&](QDialog *dialog) {
+        if (auto *preferences = qobject_cast<setupForm *>(dialog)) {
+            preferences->setModal(true);
+            preferences->changeSettings();
+        }
+        return int(QDialog::Accepted);
+    };
+    cifedit *window = fixture.open();
+    // The user folder is made in the platform's data folder without a
+    // question: the preferences are the only dialog of a first start.
+    QCOMPARE(fixture.answers.dialogsRun, (QStringList{"setupForm"}));
+    QVERIFY(fixture.answers.asked.isEmpty());
+    const QString automatic =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1String("/trovusr/");
+    QCOMPARE(window->userDir, automatic);
+    QCOMPARE(cifeditSettings::usrfilepath(), automatic);
+    QVERIFY(QFileInfo(automatic + QLatin1String("tmp")).isDir());
+    QVERIFY(QFileInfo(automatic + QLatin1String("userrefs.txt")).isFile());
+    QCOMPARE(window->htmFontSize, 12);
+    QCOMPARE(window->cifFontSize, 10);
+    QCOMPARE(cifeditSettings::appdir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    QVERIFY(QApplication::quitOnLastWindowClosed());
+    // The first window takes about four fifths of the free screen area.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(window->size(), QSize(free.width() * 4 / 5, free.height() * 4 / 5));
+    QVERIFY(free.contains(window->frameGeometry().topLeft()));
+}
+
+void CifeditStartupTest::firstStartAsksWhereTheDataFolderCannotBeMade()
+{
+    windowFixture fixture;
+    QSettings(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application)).clear();
+    // A plain file where the data folder would go.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir(data).removeRecursively();
+    QDir().mkpath(QFileInfo(data).path());
+    QFile blocker(data);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString chosen = fixture.folder.path() + QLatin1String("/new/place");
+    QString proposed;
+    fixture.answers.answers = {0}; // yes, create the missing folder
     fixture.answers.onDialog = [&](QDialog *dialog) {
         if (auto *preferences = qobject_cast<setupForm *>(dialog)) {
             preferences->setModal(true);
             preferences->changeSettings();
         } else if (auto *paths = qobject_cast<setupPaths *>(dialog)) {
+            proposed = paths->pathEdit()->text();
             paths->pathEdit()->setText(chosen);
             paths->changeSettings();
         }
         return int(QDialog::Accepted);
     };
     cifedit *window = fixture.open();
+    QFile::remove(data);
     QCOMPARE(fixture.answers.dialogsRun, (QStringList{"setupForm", "setupPaths"}));
-    QCOMPARE(window->htmFontSize, 12);
-    QCOMPARE(window->cifFontSize, 10);
+    QCOMPARE(proposed, QDir::homePath());
+    QCOMPARE(fixture.answers.asked.size(), 1);
+    QVERIFY(fixture.answers.asked.at(0).text.contains(QLatin1String("does not exist")));
     QCOMPARE(window->userDir, chosen + QLatin1String("/trovusr/"));
     QCOMPARE(cifeditSettings::usrfilepath(), chosen + QLatin1String("/trovusr/"));
     QVERIFY(QFileInfo(chosen + QLatin1String("/trovusr/tmp")).isDir());
-    QCOMPARE(cifeditSettings::appdir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    QVERIFY(QApplication::quitOnLastWindowClosed());
+}
+
+void CifeditStartupTest::storedSizeIsKept()
+{
+    windowFixture fixture;
+    cifeditSettings::setSize(QSize(640, 480));
+    cifeditSettings::setCiffontsize(11);
+    // Storing the user folder leaves the other keys alone.
+    cifeditSettings::setUsrfilepath(fixture.userFolder);
+    QCOMPARE(cifeditSettings::ciffontsize(), 11);
+    cifedit *window = fixture.open();
+    QCOMPARE(window->size(), QSize(640, 480));
+    QCOMPARE(window->cifFontSize, 11);
 }
 
 void CifeditStartupTest::missingUserFolderFallsBack()

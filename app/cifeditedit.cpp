@@ -1,0 +1,128 @@
+// The editing commands of the two panes: cut, copy, paste, undo and redo act
+// on the pane that has the focus; a paste into the CIF pane becomes CIF
+// text with markup codes first. Also the printing of the CIF.
+#include "app/cifedit.h"
+
+#include "app/prompter.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+void cifedit::ciffilePrint()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    QPrintDialog dialog(&printer, this);
+    if (prompter::instance()->exec(&dialog) == QDialog::Accepted)
+        textEdit->document()->print(&printer);
+}
+
+void cifedit::editCutAction_activated()
+{
+    if (textEditV->hasFocus())
+        textEditV->cut();
+    else if (textEdit->hasFocus())
+        textEdit->cut();
+}
+
+void cifedit::editCopyAction_activated()
+{
+    if (textEditV->hasFocus())
+        textEditV->copy();
+    else if (textEdit->hasFocus())
+        textEdit->copy();
+}
+
+void cifedit::undoAction()
+{
+    if (textEditV->hasFocus()) {
+        textEditV->document()->undo();
+    } else if (textEdit->hasFocus()) {
+        updatesSuspended = true;
+        textEdit->document()->undo();
+        updatesSuspended = false;
+    }
+}
+
+void cifedit::redoAction()
+{
+    QTextEdit *pane = textEditV->hasFocus() ? static_cast<QTextEdit *>(textEditV)
+                      : textEdit->hasFocus()  ? static_cast<QTextEdit *>(textEdit)
+                                              : nullptr;
+    if (!pane)
+        return;
+    updatesSuspended = true;
+    pane->document()->redo();
+    updatesSuspended = false;
+}
+
+bool cifedit::preprintPasteAllowed() const
+{
+    if (textEditV->isReadOnly() || currentFile.isEmpty() || mmCifView || refCheckActive || !preprintEditable)
+        return false;
+    const QTextFrame *frame = textEditV->textCursor().currentFrame();
+    if (!frame)
+        return false;
+    // The blocks' named text frames and their further frame are the paper's
+    // own text; tables, figures and author lists are generated.
+    for (const Cifblock &block : datablocks) {
+        for (const CifHtmFrame &named : block.frames) {
+            if (named.frame == frame)
+                return true;
+        }
+    }
+    for (const Cifblock &block : datablocks) {
+        if (block.frame5 && block.frame5 == frame)
+            return true;
+    }
+    return false;
+}
+
+void cifedit::editPasteAction_activated()
+{
+    if (!textEditV->hasFocus()) {
+        if (textEdit->hasFocus())
+            specialPasteCif();
+        return;
+    }
+    // The preprint's own paste of its editing takes over here; until then
+    // the pane's plain paste serves the editable frames.
+    if (preprintPasteAllowed())
+        textEditV->paste();
+}
+
+QString cifedit::pastedCifText(QString text)
+{
+    // "~" and "^" are CIF's own sub- and superscript marks: they pass the
+    // conversion untouched, as do backslash codes already in CIF form.
+    text.replace(QLatin1Char('~'), QLatin1String("#pasteTiLdE#"));
+    text.replace(QLatin1Char('^'), QLatin1String("#pasteCiRcUmFlEx#"));
+    text = htmToCifTranslation(text, symbolFont);
+    text.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    text.replace(QLatin1String("#pasteTiLdE#"), QLatin1String("~"));
+    text.replace(QLatin1String("#pasteCiRcUmFlEx#"), QLatin1String("^"));
+    // A CIF holds Latin-1 text only; the text ends at a NUL.
+    const QByteArray latin = text.toLatin1();
+    return QString::fromLatin1(latin.constData());
+}
+
+void cifedit::specialPasteCif()
+{
+    updatesSuspended = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
+    const QString text = data && data->hasText() ? clipboard->text(QClipboard::Clipboard) : QString();
+    if (!text.isEmpty()) {
+        QTextCursor cursor = textEdit->textCursor();
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(pastedCifText(text)));
+        textEdit->setTextCursor(cursor);
+    }
+    QApplication::restoreOverrideCursor();
+    updatesSuspended = false;
+}

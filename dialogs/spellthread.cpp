@@ -1,0 +1,268 @@
+#include "dialogs/spellthread.h"
+
+#include "app/cifeditsettings.h"
+#include "reader/cifencoding.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegExp>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QTextStream>
+
+#include <hunspell/hunspell.hxx>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A letter, optionally preceded by one of the CIF accent codes.
+const char wordPattern[] = "(?:\\\\[`'\\^%\\(\\)<>,\\.\"/;])?[A-Za-z](?:(?:\\\\[`'\\^%\\(\\)<>,\\.\"/;])?[A-Za-z])+(?:'s)?";
+
+// The word made safe for the list patterns: backslashes doubled, and each
+// pattern character allowed but not required, so that "(" in a word need
+// not stand in the entry.
+QString escapedWord(const QString &word)
+{
+    QString escaped = word;
+    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    for (const char special : {'?', '.', '^', '(', ')', '[', ']', '{', '}', '*', '+'}) {
+        const QString character = QString(QLatin1Char(special));
+        escaped.replace(character, QLatin1String("\\") + character + QLatin1String("?"));
+    }
+    return escaped;
+}
+
+QString &defaultProgramFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return CifEncoding::decode(file.readAll()).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+spellThread::spellThread(const QString &folder, const QString &labels, const QStringList &authorNames,
+                         const QStringList &programs, QObject *)
+    : userFolder(folder), programNames(programs), atomLabels(labels), names(authorNames)
+{
+    userList = loadDic(userFolder + QLatin1String("user.dic"), &keptLines);
+    setProgramFolder(defaultProgramFolder().isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                                      : defaultProgramFolder());
+}
+
+void spellThread::setDefaultProgramFolder(const QString &folder)
+{
+    defaultProgramFolder() = folder;
+}
+
+spellThread::spellThread(QObject *) {}
+
+spellThread::~spellThread()
+{
+    delete dictionary;
+}
+
+void spellThread::setProgramFolder(const QString &folder)
+{
+    programFolder = folder;
+    chemicalList = loadDic(programFolder + QLatin1String("Aspell/chem.dic"));
+}
+
+bool spellThread::start()
+{
+    const bool british = cifeditSettings::prefsSpellLang() > 0;
+    userListFile = userFolder + QLatin1String("user.dic");
+    const QString base = programFolder + (british ? QLatin1String("Aspell/en_GB-ize") : QLatin1String("Aspell/en_US"));
+    affix = base + QLatin1String(".aff");
+    const QString words = base + QLatin1String(".dic");
+    if (!QFileInfo(affix).isReadable() || !QFileInfo(words).isReadable())
+        return false;
+
+    characterSet = QStringLiteral("ISO8859-1");
+    QFile affixFile(affix);
+    if (affixFile.open(QIODevice::ReadOnly)) {
+        const QRegExp set(QStringLiteral("^\\s*SET\\s+([A-Z0-9\\-]+)\\s*"), Qt::CaseInsensitive);
+        while (!affixFile.atEnd()) {
+            const QString line = QString::fromLatin1(affixFile.readLine()).trimmed();
+            if (line.isEmpty())
+                break;
+            if (set.indexIn(line) == 0) {
+                characterSet = set.cap(1);
+                break;
+            }
+        }
+    }
+    // A character set Qt does not know is read as Latin-1, the set Hunspell
+    // itself assumes when the affix file names none.
+    codec = QTextCodec::codecForName(characterSet.toLatin1());
+    if (!codec)
+        codec = QTextCodec::codecForName("ISO-8859-1");
+
+    delete dictionary;
+    dictionary = new Hunspell(QFile::encodeName(affix).constData(), QFile::encodeName(words).constData());
+
+    // Every line of the user's file reaches the dictionary, also those kept
+    // out of the list (such as "NaCl"), so that they are accepted.
+    for (const QString &line : readLines(userListFile)) {
+        if (!line.isEmpty())
+            put_word(line);
+    }
+    return true;
+}
+
+void spellThread::stop()
+{
+    if (userList.isEmpty())
+        return;
+    QStringList all = userList;
+    for (const QString &line : qAsConst(keptLines)) {
+        if (!all.contains(line))
+            all.append(line);
+    }
+    saveDic(userListFile, &all);
+}
+
+QByteArray spellThread::encoded(const QString &word) const
+{
+    return codec ? codec->fromUnicode(word) : word.toLatin1();
+}
+
+bool spellThread::matchesEntry(const QStringList &entries, const QString &word, bool anywhere) const
+{
+    const QString escaped = escapedWord(word);
+    const QRegExp pattern(anywhere ? QLatin1String("(.*)") + escaped + QLatin1String("(.*)")
+                                   : escaped + QLatin1String("(/.*|$)"),
+                          Qt::CaseInsensitive);
+    for (const QString &entry : entries) {
+        if (pattern.exactMatch(entry))
+            return true;
+    }
+    return false;
+}
+
+bool spellThread::lookup(const QString &word, QStringList *suggestions)
+{
+    if (matchesEntry(accepted, word, false) || matchesEntry(userList, word, false))
+        return true;
+    for (const QString &name : qAsConst(names)) {
+        if (name.contains(word))
+            return true;
+    }
+    if (!dictionary)
+        return false;
+    const std::string asked = encoded(word).toStdString();
+    if (dictionary->spell(asked))
+        return true;
+    const std::vector<std::string> found = dictionary->suggest(asked);
+    if (!found.empty() && suggestions) {
+        suggestions->clear();
+        for (const std::string &suggestion : found)
+            suggestions->append(codec ? codec->toUnicode(suggestion.c_str()) : QString::fromStdString(suggestion));
+    }
+    if (programNames.contains(word))
+        return true;
+    if (word.size() > 3 && matchesEntry(chemicalList, word, true))
+        return true;
+    for (const QString &entry : qAsConst(chemicalList)) {
+        if (entry.size() > 3 && word.contains(entry, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void spellThread::put_word(const QString &word)
+{
+    if (dictionary)
+        dictionary->add(encoded(word).toStdString());
+}
+
+void spellThread::ignore(const QString &word)
+{
+    if (word.isEmpty())
+        return;
+    put_word(word);
+    // Hunspell knows nothing of accent codes: such a word is accepted from
+    // the list, in any letter case.
+    if (word.contains(QLatin1Char('\\')) && !accepted.contains(word))
+        accepted.append(word);
+}
+
+void spellThread::store(const QString &word)
+{
+    if (word.isEmpty())
+        return;
+    put_word(word);
+    if (!userList.contains(word))
+        userList.append(word);
+}
+
+QString spellThread::tagSpellings(const QString &input)
+{
+    static const QString blueStart = QStringLiteral("<font color=\"blue\">");
+    static const QString fontEnd = QStringLiteral("</font>");
+    QString text = input;
+    const QRegExp word{QLatin1String(wordPattern)};
+    int position = 0;
+    for (int examined = 0; examined < 3000; ++examined) {
+        position = word.indexIn(text, position);
+        if (position < 0)
+            break;
+        const QString found = word.cap(0);
+        QStringList scratch;
+        if (lookup(found, &scratch)) {
+            accepted.append(found);
+        } else {
+            text.replace(position, found.size(), blueStart + found + fontEnd);
+            position += blueStart.size() + fontEnd.size();
+        }
+        position += found.size();
+    }
+    text.replace(blueStart, QStringLiteral("<font style=\"text-decoration: underline; text-underline-style: wavy; "
+                                           "text-underline-color: red\">"));
+    return text;
+}
+
+QStringList spellThread::loadDic(const QString &path, QStringList *skipped)
+{
+    // No cut after a number of lines: every entry of a long list counts, and
+    // none is lost when the list is written back.
+    const QRegExp twoCapitals = QRegExp(QStringLiteral("^[^/]*[A-Z][^/]*[A-Z]"));
+    QStringList words;
+    for (const QString &raw : readLines(path)) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1Char('#')) || twoCapitals.indexIn(line) == 0) {
+            if (skipped)
+                skipped->append(line);
+            continue;
+        }
+        words.append(line);
+    }
+    return words;
+}
+
+bool spellThread::saveDic(const QString &path, QStringList *words)
+{
+    words->sort(Qt::CaseSensitive);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    for (const QString &entry : qAsConst(*words))
+        out << entry << '\n';
+    out.flush();
+    return file.commit();
+}
