@@ -194,6 +194,7 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
         }
     }
     makeScratchFolder();
+    forgetReflectionClasses();
     logWindow->setOverflowFile(scratchFolder + QLatin1String("/log-message.htm"));
 
     if (mmCifView) {
