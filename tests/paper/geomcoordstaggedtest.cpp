@@ -8,9 +8,7 @@ namespace
 CifAtomSite site(const QString &label, const QString &type, bool refined, const QString &occupancy = "1",
                  const QString &group = ".")
 {
-    CifAtomSite s;
-    s.label = label;
-    s.typeSymbol = type;
+    CifAtomSite s = atomSite(label, type);
     s.refined = refined;
     s.x = "0.1";
     s.y = "0.2";

@@ -39,6 +39,15 @@ inline QStringList listForm(const QStringList &names, const QStringList &values)
     return QStringList{QString::number(names.size())} + names + values;
 }
 
+// An atom site of the given label and type, every other field at its default.
+inline CifAtomSite atomSite(const QString &label, const QString &type)
+{
+    CifAtomSite site;
+    site.label = label;
+    site.typeSymbol = type;
+    return site;
+}
+
 // The text of one of the repository's own fixtures under paper/.
 inline QString paperFixture(const QString &name)
 {

@@ -38,14 +38,6 @@ const QStringList hbondNames = {"_geom_hbond_atom_site_label_D", "_geom_hbond_at
                                 "_geom_hbond_atom_site_label_A", "_geom_hbond_site_symmetry_D",
                                 "_geom_hbond_site_symmetry_H",   "_geom_hbond_site_symmetry_A"};
 
-CifAtomSite siteOf(const QString &label, const QString &type)
-{
-    CifAtomSite site;
-    site.label = label;
-    site.typeSymbol = type;
-    return site;
-}
-
 } // namespace
 
 class GeomListsTest : public QObject
@@ -206,7 +198,7 @@ void GeomListsTest::contactTypes()
 
     f.geom.getContacts(loop, QString());
     QCOMPARE(f.geom.contactList.at(0).typePair, QString());
-    f.geom.atomSiteList = {siteOf("O1", "O"), siteOf("N2", "N")};
+    f.geom.atomSiteList = {atomSite("O1", "O"), atomSite("N2", "N")};
     const QString table = f.geom.getContacts(loop, QString());
     QCOMPARE(f.geom.contactList.at(0).typePair, QString("O...N"));
     QCOMPARE(f.geom.contactList.at(1).typePair, QString());
@@ -326,7 +318,7 @@ void GeomListsTest::hbondRidingHydrogen()
     const QStringList names = hbondNames.mid(0, 3) + QStringList{"_geom_hbond_distance_DH", "_geom_hbond_distance_HA",
                                                                  "_geom_hbond_distance_DA", "_geom_hbond_angle_DHA"};
     const QStringList loop = listForm(names, {"O1", "H1", "N2", "0.8612(3)", "2.0456(3)", "2.8839(4)", "164.3(2)"});
-    f.geom.atomSiteList = {siteOf("O1", "O"), siteOf("H1", "H"), siteOf("N2", "N")};
+    f.geom.atomSiteList = {atomSite("O1", "O"), atomSite("H1", "H"), atomSite("N2", "N")};
 
     f.geom.getHbonds(loop, "b", "sup");
     Cifhydrogenbond bond = f.geom.hbondList.at(0);
