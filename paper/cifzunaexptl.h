@@ -83,6 +83,10 @@ private:
     QString exptlTable(const QList<CifDataItem> &rows);
     // The block's record in datablocks, or null when it has none.
     Cifblock *blockRecord(const QString &name);
+    // A simple row of the block, shown by the take rule, with the label and
+    // unit around the value in the "C" forms; false when it is not shown.
+    bool labelledRow(const QString &block, const QString &dataName, const QString &label, const ExptlCode &code,
+                     const QString &unit = QString());
     // A link written by the builders around a loop value.
     static QString builderLink(const QString &block, const QString &dataName, const QString &value);
 

@@ -112,13 +112,8 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
             sectionRows.append(item);
         }
         if (area) {
-            item = exptlItem(name, QStringLiteral("_diffrn_detector_area_resol_mean"));
-            if (code.taken(item)) {
-                if (code.isC())
-                    item.html =
-                        QStringLiteral("<!-- sup -->Detector resolution: ") + item.html + QStringLiteral(" pixels mm^-1^");
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_diffrn_detector_area_resol_mean"),
+                        QStringLiteral("<!-- sup -->Detector resolution: "), code, QStringLiteral(" pixels mm^-1^"));
         } else if (code.isB()) {
             sectionRows.append(placeholder(name, QStringLiteral("_diffrn_detector_area_resol_mean")));
         }
@@ -127,32 +122,17 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
     // Specimen and scan.
     QString scanMethod;
     if (powder) {
-        const QList<QPair<QString, QString>> rows{
-            {QStringLiteral("_pd_spec_mounting"), QStringLiteral("Specimen mounting: ")},
-            {QStringLiteral("_pd_spec_mount_mode"), QStringLiteral("Data collection mode: ")},
-            {QStringLiteral("_pd_meas_scan_method"), QStringLiteral("Scan method: ")}};
-        for (const auto &row : rows) {
-            item = exptlItem(name, row.first);
-            if (row.first == QLatin1String("_pd_meas_scan_method"))
-                scanMethod = item.value;
-            if (!code.taken(item))
-                continue;
-            if (code.isC())
-                item.html = row.second + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(name, QStringLiteral("_pd_spec_mounting"), QStringLiteral("Specimen mounting: "), code);
+        labelledRow(name, QStringLiteral("_pd_spec_mount_mode"), QStringLiteral("Data collection mode: "), code);
+        labelledRow(name, QStringLiteral("_pd_meas_scan_method"), QStringLiteral("Scan method: "), code);
+        scanMethod = exptlItem(name, QStringLiteral("_pd_meas_scan_method")).value;
     } else {
         if (code.isB()) {
             sectionRows.append(placeholder(name, QStringLiteral("_pd_spec_mounting")));
             sectionRows.append(placeholder(name, QStringLiteral("_pd_spec_mount_mode")));
         }
         if (code.extended()) {
-            item = exptlItem(name, QStringLiteral("_diffrn_measurement_method"));
-            if (code.taken(item)) {
-                if (code.isC())
-                    item.html = QStringLiteral("<!-- sup -->") + item.html;
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_diffrn_measurement_method"), QStringLiteral("<!-- sup -->"), code);
         }
     }
 
@@ -396,17 +376,10 @@ void cifZunaExptl::powderRangeRows(const QString &block, const QString &scanMeth
             sectionRows.append(step);
     }
     if (scanMethod == QLatin1String("tof") || scanMethod == QLatin1String("disp")) {
-        const QList<QPair<QString, QString>> distances{
-            {QStringLiteral("_pd_instr_dist_src/spec"), QStringLiteral("Distance from source to specimen: ")},
-            {QStringLiteral("_pd_instr_dist_spec/detc"), QStringLiteral("Distance from specimen to detector: ")}};
-        for (const auto &distance : distances) {
-            CifDataItem item = exptlItem(block, distance.first);
-            if (!code.taken(item))
-                continue;
-            if (code.isC())
-                item.html = distance.second + item.html + QStringLiteral(" mm");
-            sectionRows.append(item);
-        }
+        labelledRow(block, QStringLiteral("_pd_instr_dist_src/spec"), QStringLiteral("Distance from source to specimen: "),
+                    code, QStringLiteral(" mm"));
+        labelledRow(block, QStringLiteral("_pd_instr_dist_spec/detc"),
+                    QStringLiteral("Distance from specimen to detector: "), code, QStringLiteral(" mm"));
     } else if (code.isB()) {
         sectionRows.append(placeholder(block, QStringLiteral("_pd_instr_dist_src/spec")));
         sectionRows.append(placeholder(block, QStringLiteral("_pd_instr_dist_spec/detc")));

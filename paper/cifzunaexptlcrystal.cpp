@@ -22,14 +22,8 @@ QString cifZunaExptl::getCrystalData(const Cifblock &block, const QString &journ
     sectionRows.clear();
     transmissionMount = false;
 
-    // A row of the standard rule: shown when given or when nulls are kept.
     auto standardRow = [&](const QString &dataName, const QString &label, const QString &unit) {
-        CifDataItem item = exptlItem(name, dataName);
-        if (!code.taken(item))
-            return;
-        if (code.isC())
-            item.html = label + item.html + unit;
-        sectionRows.append(item);
+        labelledRow(name, dataName, label, code, unit);
     };
 
     formulaRow(name, code);
@@ -263,12 +257,8 @@ void cifZunaExptl::cellMeasurementRows(const QString &block, bool powder, const 
         }
         return;
     }
-    CifDataItem reflections = exptlItem(block, QStringLiteral("_cell_measurement_reflns_used"));
-    if (code.taken(reflections)) {
-        if (code.isC())
-            reflections.html = sup + QStringLiteral("Cell parameters from ") + reflections.html + QStringLiteral(" reflections");
-        sectionRows.append(reflections);
-    }
+    labelledRow(block, QStringLiteral("_cell_measurement_reflns_used"), sup + QStringLiteral("Cell parameters from "),
+                code, QStringLiteral(" reflections"));
     const CifDataItem minimum = exptlItem(block, QStringLiteral("_cell_measurement_theta_min"));
     if (!code.taken(minimum))
         return;

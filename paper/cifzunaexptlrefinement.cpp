@@ -43,12 +43,7 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
                 item.html = sup + QStringLiteral("Refinement on ") + item.html;
             sectionRows.append(item);
         }
-        item = exptlItem(name, QStringLiteral("_refine_ls_matrix_type"));
-        if (code.taken(item)) {
-            if (code.isC())
-                item.html = sup + QStringLiteral("Least-squares matrix: ") + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(name, QStringLiteral("_refine_ls_matrix_type"), sup + QStringLiteral("Least-squares matrix: "), code);
     }
 
     const QString classSummary = refinementClassSummary(name);
@@ -79,27 +74,16 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
                 item.html = sup + counted(item, QStringLiteral("constraint"));
             sectionRows.append(item);
         }
-        const QList<QPair<QString, QString>> sites{
-            {QStringLiteral("_atom_sites_solution_primary"), QStringLiteral("Primary atom site location: ")},
-            {QStringLiteral("_atom_sites_solution_secondary"), QStringLiteral("Secondary atom site location: ")}};
-        for (const auto &site : sites) {
-            item = exptlItem(name, site.first);
-            if (!code.taken(item))
-                continue;
-            if (code.isC())
-                item.html = sup + site.second + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(name, QStringLiteral("_atom_sites_solution_primary"),
+                    sup + QStringLiteral("Primary atom site location: "), code);
+        labelledRow(name, QStringLiteral("_atom_sites_solution_secondary"),
+                    sup + QStringLiteral("Secondary atom site location: "), code);
     }
 
     if (record.hasHydrogen) {
         if (code.extended()) {
-            item = exptlItem(name, QStringLiteral("_atom_sites_solution_hydrogens"));
-            if (code.taken(item)) {
-                if (code.isC())
-                    item.html = sup + QStringLiteral("Hydrogen site location: ") + item.html;
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_atom_sites_solution_hydrogens"),
+                        sup + QStringLiteral("Hydrogen site location: "), code);
         }
         item = exptlItem(name, QStringLiteral("_refine_ls_hydrogen_treatment"),
                          QStringLiteral("_refine_ls_mod_hydrogen_treatment"));
@@ -171,28 +155,17 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
                 text += QStringLiteral(", ") + expression.html;
             expression.html = text;
             sectionRows.append(expression);
-            item = exptlItem(name, QStringLiteral("_refine_ls_extinction_coef"));
-            if (code.taken(item)) {
-                if (code.isC())
-                    item.html = sup + QStringLiteral("Extinction coefficient: ") + item.html;
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_refine_ls_extinction_coef"), sup + QStringLiteral("Extinction coefficient: "),
+                        code);
         }
     }
 
     if (record.powder) {
         if (code.extended()) {
-            const QList<QPair<QString, QString>> rows{
-                {QStringLiteral("_pd_proc_ls_background_function"), QStringLiteral("Background function: ")},
-                {QStringLiteral("_pd_proc_ls_pref_orient_corr"), QStringLiteral("Preferred orientation correction: ")}};
-            for (const auto &row : rows) {
-                item = exptlItem(name, row.first);
-                if (!code.taken(item))
-                    continue;
-                if (code.isC())
-                    item.html = sup + row.second + item.html;
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_pd_proc_ls_background_function"),
+                        sup + QStringLiteral("Background function: "), code);
+            labelledRow(name, QStringLiteral("_pd_proc_ls_pref_orient_corr"),
+                        sup + QStringLiteral("Preferred orientation correction: "), code);
         }
         if (code.isB()) {
             for (const char *dummy : {"_refine_ls_abs_structure_details", "_refine_ls_abs_structure_Flack",
@@ -305,17 +278,10 @@ void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classS
         }
     }
     if (code.extended()) {
-        const QList<QPair<QString, QString>> rows{
-            {QStringLiteral("_pd_proc_info_excluded_regions"), QStringLiteral("Excluded region(s): ")},
-            {QStringLiteral("_pd_proc_ls_profile_function"), QStringLiteral("Profile function: ")}};
-        for (const auto &row : rows) {
-            CifDataItem item = exptlItem(block, row.first);
-            if (!code.taken(item))
-                continue;
-            if (code.isC())
-                item.html = sup + row.second + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(block, QStringLiteral("_pd_proc_info_excluded_regions"), sup + QStringLiteral("Excluded region(s): "),
+                    code);
+        labelledRow(block, QStringLiteral("_pd_proc_ls_profile_function"), sup + QStringLiteral("Profile function: "),
+                    code);
     }
 }
 

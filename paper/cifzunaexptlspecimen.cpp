@@ -218,18 +218,9 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
 void cifZunaExptl::powderDescriptionRows(const QString &block, const ExptlCode &code)
 {
     if (code.extended()) {
-        CifDataItem item = exptlItem(block, QStringLiteral("_pd_char_particle_morphology"));
-        if (code.taken(item)) {
-            if (code.isC())
-                item.html = sup + QStringLiteral("Particle morphology: ") + item.html;
-            sectionRows.append(item);
-        }
-        item = exptlItem(block, QStringLiteral("_pd_char_colour"));
-        if (code.taken(item)) {
-            if (code.isC())
-                item.html = sup + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(block, QStringLiteral("_pd_char_particle_morphology"), sup + QStringLiteral("Particle morphology: "),
+                    code);
+        labelledRow(block, QStringLiteral("_pd_char_colour"), sup, code);
     }
 
     const CifDataItem shape = exptlItem(block, QStringLiteral("_pd_spec_shape"));
