@@ -372,6 +372,10 @@ void cifZunaExptl::absoluteStructureRows(const Cifblock &block, const ExptlCode 
                 sectionRows.append(placeholder(name, dummy));
         }
     };
+    if (code.isB()) {
+        sectionRows.append(placeholder(name, QStringLiteral("_pd_proc_ls_background_function")));
+        sectionRows.append(placeholder(name, QStringLiteral("_pd_proc_ls_pref_orient_corr")));
+    }
     const int group = checkSpaceGroup(block.spaceGroup, QStringLiteral("h-m"));
     if (group >= 0 && spaceGroups.at(group).centric) {
         placeholders();

@@ -22,6 +22,8 @@ private slots:
     void classSummaryAndJana();
     void powderChiSquared_data();
     void powderChiSquared();
+    void comparisonPlaceholders_data();
+    void comparisonPlaceholders();
 };
 
 void ExptlRefinementTest::shiftSuAlert_data()
@@ -190,6 +192,34 @@ void ExptlRefinementTest::powderChiSquared()
     f.exptl.getRefinementData(f.block(), "C");
     QVERIFY2(f.row(text).startsWith(text), qPrintable(f.rows().join("\n")));
     QCOMPARE(f.row(" data points"), itemLink("powder", "_pd_proc_number_of_points", "5500") + " data points");
+}
+
+void ExptlRefinementTest::comparisonPlaceholders_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("placeholders");
+    QTest::newRow("single crystal") << "exptl-single.cif"
+                                    << QStringList{"_pd_proc_info_excluded_regions", "_pd_proc_ls_profile_function",
+                                                   "_pd_proc_ls_background_function", "_pd_proc_ls_pref_orient_corr"};
+    QTest::newRow("powder, no hydrogen")
+        << "exptl-powder.cif"
+        << QStringList{"_atom_sites_solution_hydrogens", "_refine_ls_hydrogen_treatment", "_refine_diff_density_min",
+                       "_refine_ls_abs_structure_details", "_refine_ls_abs_structure_Flack",
+                       "_refine_ls_abs_structure_Rogers"};
+}
+
+void ExptlRefinementTest::comparisonPlaceholders()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, placeholders);
+    ExptlFixture f(paperFixture(fixture));
+    QCOMPARE(f.allParts("B"), QString());
+    QStringList found;
+    for (const CifDataItem &item : qAsConst(f.exptl.sectionRows)) {
+        if (item.value == "DUMMY" && item.html == "DUMMY")
+            found.append(item.dataname);
+    }
+    QCOMPARE(found, placeholders);
 }
 
 KESTROW_TEST(ExptlRefinementTest)
