@@ -141,10 +141,13 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
     bool integer = false;
     const int modulation =
         exptlItem(block, QStringLiteral("_cell_modulation_dimension"), QString(), QString(), true).value.toInt(&integer);
-    const int dimension = integer ? 3 + modulation : 4;
+    // Superspace has at most a few extra dimensions; a value far outside
+    // counts as unreadable instead of asking for a matrix of millions of
+    // elements.
+    const int dimension = integer && modulation >= 0 && modulation <= 6 ? 3 + modulation : 4;
     const int subsystems =
         exptlItem(block, QStringLiteral("_cell_subsystems_number"), QString(), QString(), true).value.toInt(&integer);
-    if (!integer || subsystems <= 0 || dimension < 1)
+    if (!integer || subsystems <= 0)
         return QString();
 
     const CifDataItem item = exptlItem(block, QStringLiteral("_cell_subsystem_code"),
@@ -181,6 +184,9 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
 
     CifTexEngine engine;
     engine.workDir = tmpDir.isEmpty() ? fallbackImageFolder() : tmpDir;
+    // Why a matrix has no image (no TeX here, a TeX error) goes to the log;
+    // the note names the image all the same.
+    QObject::connect(&engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
     // A rebuild replaces this block's earlier images and records.
     const QString prefix = QStringLiteral("subsystem") +
                            QString::fromLatin1(QCryptographicHash::hash(block.toUtf8(), QCryptographicHash::Md5)

@@ -24,6 +24,7 @@ private slots:
     void descriptionRows();
     void symmetryOperationsFootnote();
     void subsystemMatrices();
+    void subsystemMatricesWithoutTeX();
     void realCifs_data();
     void realCifs();
 };
@@ -236,6 +237,24 @@ void ExptlCrystalTest::subsystemMatrices()
     QImageReader reader(folder.filePath(images.first()));
     QVERIFY(reader.text("TeXsource").contains("\\matrix{"));
     QVERIFY(!f.exptl.equationList.at(1).image.isNull());
+}
+
+void ExptlCrystalTest::subsystemMatricesWithoutTeX()
+{
+    QTemporaryDir folder;
+    QTemporaryDir bashOnly;
+    QVERIFY(QFile::link(QStandardPaths::findExecutable("bash"), bashOnly.path() + "/bash"));
+    ExptlFixture f(paperFixture("exptl-composite.cif"));
+    f.exptl.tmpDir = folder.path();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bashOnly.path()));
+    f.exptl.getCrystalData(f.block(), "C");
+    qputenv("PATH", path);
+    QCOMPARE(f.log().count("No image of the TeX equation: "), 2);
+    QVERIFY(f.log().contains("is not installed"));
+    QCOMPARE(f.row("<img src=").count("<img src=\"" + folder.path() + "/object_"), 2);
+    QCOMPARE(f.exptl.equationList.size(), 2);
+    QVERIFY(f.exptl.equationList.first().image.isNull());
 }
 
 void ExptlCrystalTest::realCifs_data()
