@@ -20,6 +20,9 @@ private slots:
     void tableColumns();
     void singleCrystalTable();
     void comparisonPositions();
+    void ownRules_data();
+    void ownRules();
+    void meltingPointBelowTemperature();
     void descriptionRows_data();
     void descriptionRows();
     void symmetryOperationsFootnote();
@@ -159,6 +162,59 @@ void ExptlCrystalTest::comparisonPositions()
     QCOMPARE(powder.names().mid(powder.names().size() - 4),
              (QStringList{"_pd_char_particle_morphology", "_pd_char_colour", "_pd_spec_size_axial",
                           "_pd_prep_temperature"}));
+}
+
+void ExptlCrystalTest::ownRules_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QString>("expected");
+    const QString above = itemLink("o", "_chemical_melting_point_gt", "400");
+    QTest::newRow("melting point above") << "_chemical_melting_point_gt 400\n" << "C+" << "Melting"
+                                         << "<!-- sup -->Melting point > " + above + " K";
+    QTest::newRow("melting range") << "_chemical_melting_point_lt 410\n_chemical_melting_point_gt 400\n" << "C+"
+                                   << "Melting"
+                                   << "<!-- sup -->Melting point = " + above + "--" +
+                                          itemLink("o", "_chemical_melting_point_lt", "410") + " K";
+    QTest::newRow("melting range, comparison") << "_chemical_melting_point_lt 410\n_chemical_melting_point_gt 400\n"
+                                               << "B" << "_chemical_melting_point_lt\""
+                                               << above + "--" + itemLink("o", "_chemical_melting_point_lt", "410");
+    const QString pressure = itemLink("o", "_diffrn_ambient_pressure_gt", "100");
+    QTest::newRow("pressure above") << "_diffrn_ambient_pressure_gt 100\n" << "C+-" << "<i>P</i>"
+                                    << "<!-- sup --><i>P</i> = >" + pressure + " kPa";
+    QTest::newRow("pressure range") << "_diffrn_ambient_pressure_gt 100\n_diffrn_ambient_pressure_lt 200\n" << "C+-"
+                                    << "<i>P</i>"
+                                    << "<!-- sup --><i>P</i> = " + pressure + "--" +
+                                           itemLink("o", "_diffrn_ambient_pressure_lt", "200") + " kPa";
+    const QString calculated = itemLink("o", "_exptl_crystal_density_diffrn", "1.5");
+    QTest::newRow("density not measured") << "_exptl_crystal_density_diffrn 1.5\n_exptl_crystal_density_meas Not_Measured\n"
+                                          << "C+" << "D</i>~x~"
+                                          << "<!-- sup --><i>D</i>~x~ = " + calculated + " Mg m^&minus;3^";
+    QTest::newRow("density measured, comparison")
+        << "_exptl_crystal_density_diffrn 1.5\n_exptl_crystal_density_meas 1.52\n" << "B" << "_density_diffrn"
+        << calculated + " [<i>D</i>~m~ = " + itemLink("o", "_exptl_crystal_density_meas", "1.52") + "]";
+    QTest::newRow("system without group") << "_symmetry_cell_setting triclinic\n" << "C-" << "_symmetry_cell_setting"
+                                          << itemLink("o", "_symmetry_cell_setting", "Triclinic") + ", ";
+}
+
+void ExptlCrystalTest::ownRules()
+{
+    QFETCH(QString, items);
+    QFETCH(QString, code);
+    QFETCH(QString, piece);
+    QFETCH(QString, expected);
+    ExptlFixture f("data_o\n" + items);
+    f.exptl.getCrystalData(f.block(), code);
+    QCOMPARE(f.row(piece), expected);
+}
+
+void ExptlCrystalTest::meltingPointBelowTemperature()
+{
+    ExptlFixture f("data_m\n_chemical_melting_point 100\n_diffrn_ambient_temperature 150\n");
+    f.exptl.getCrystalData(f.block(), "C+");
+    QCOMPARE(f.log().count("Melting point (100) is less than diffraction temperature (150)!"), 1);
+    QVERIFY(!f.row("Melting point: ").isEmpty());
 }
 
 void ExptlCrystalTest::descriptionRows_data()
