@@ -14,6 +14,9 @@ class ExptlCollectionTest : public QObject
     Q_OBJECT
 
 private slots:
+    void areaDetector_data();
+    void areaDetector();
+    void otherCode();
     void thetaMax_data();
     void thetaMax();
     void standards_data();
@@ -26,6 +29,43 @@ private slots:
     void powderRows_data();
     void powderRows();
 };
+
+void ExptlCollectionTest::areaDetector_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<bool>("area");
+    QTest::addColumn<bool>("diffractometerAdded");
+    QTest::newRow("CCD") << "_diffrn_measurement_device_type 'Nonius KappaCCD'\n" << true << true;
+    QTest::newRow("image plate") << "_diffrn_measurement_device 'Imaging plate'\n" << true << true;
+    // Without a device the row shows the missing value, with the word.
+    QTest::newRow("IPDS detector") << "_diffrn_detector 'STOE IPDS'\n" << true << true;
+    QTest::newRow("resolution alone") << "_diffrn_detector_area_resol_mean 8.3\n" << true << true;
+    QTest::newRow("resolution unknown") << "_diffrn_detector_area_resol_mean ?\n" << false << true;
+    QTest::newRow("already a diffractometer") << "_diffrn_measurement_device_type 'four-circle diffractometer'\n"
+                                              << false << false;
+    QTest::newRow("a DFT calculation") << "_diffrn_measurement_device 'DFT calculation'\n" << false << false;
+}
+
+void ExptlCollectionTest::areaDetector()
+{
+    QFETCH(QString, items);
+    QFETCH(bool, area);
+    QFETCH(bool, diffractometerAdded);
+    ExptlFixture f("data_a\n" + items);
+    f.exptl.getCollectionData(f.block(), "C");
+    QCOMPARE(f.exptl.datablocks.first().ccdDetector, area);
+    QCOMPARE(f.rows().first().endsWith(" <br>diffractometer"), diffractometerAdded);
+}
+
+void ExptlCollectionTest::otherCode()
+{
+    ExptlFixture f(paperFixture("exptl-single.cif"));
+    QCOMPARE(f.allParts("X"), QString());
+    QVERIFY(!f.exptl.sectionRows.isEmpty());
+    f.exptl.getCollectionData(f.block(), "X");
+    for (const QString &row : f.rows())
+        QVERIFY2(row.isEmpty() || row.startsWith("<A href=") || row.startsWith(" every "), qPrintable(row));
+}
 
 void ExptlCollectionTest::thetaMax_data()
 {
