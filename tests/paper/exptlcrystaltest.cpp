@@ -327,8 +327,6 @@ void ExptlCrystalTest::realCifs()
     QVERIFY(file.open(QIODevice::ReadOnly));
     ExptlFixture f(QString::fromUtf8(file.readAll()));
     for (int i = 0; i < f.exptl.datablocks.size(); ++i) {
-        if (!f.block(i).structure && !f.block(i).powder)
-            continue;
         const QString table = f.allParts("C", i);
         QVERIFY(table.isEmpty() || table.startsWith("<table>"));
         QVERIFY(!table.contains("<!-- sup -->") && !table.contains("<!-- footnote -->"));
