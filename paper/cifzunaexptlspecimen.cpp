@@ -205,6 +205,9 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
         const CifEquation rendered(id, matrices.at(i), &engine);
         const QString path = engine.workDir + QStringLiteral("/object_") + id + QStringLiteral("_tex.png");
         rendered.image.save(path);
+        // The preview reads the copy under the equation name; the engine's
+        // own file of the job is not needed any more.
+        engine.removeImage(CifTexEngine::jobNameFor(id));
         if (texEngine.workDir.isEmpty())
             texEngine.workDir = engine.workDir;
         CifEquation record;

@@ -290,6 +290,7 @@ void ExptlCrystalTest::subsystemMatrices()
     if (QStandardPaths::findExecutable("tex").isEmpty() || QStandardPaths::findExecutable("dvipng").isEmpty())
         QSKIP("TeX or dvipng is not installed");
     QCOMPARE(images.size(), 2);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2); // nothing else is left behind
     QImageReader reader(folder.filePath(images.first()));
     QVERIFY(reader.text("TeXsource").contains("\\matrix{"));
     QVERIFY(!f.exptl.equationList.at(1).image.isNull());
