@@ -94,8 +94,7 @@ int main(int argc, char **argv)
         if (timed)
             ok = ok && met;
         std::printf("experimental tables of three blocks, code %-2s: %6.3f s, %d characters (%s)\n", code, seconds,
-                    characters,
-                    timed ? (met ? "target 0.3 s: met" : "target 0.3 s: MISSED") : "for information");
+                    characters, timed ? (met ? "target 0.3 s: met" : "target 0.3 s: MISSED") : "for information");
     }
     return ok ? 0 : 1;
 }

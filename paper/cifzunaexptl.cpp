@@ -12,8 +12,8 @@ void cifZunaExptl::forgetReflectionClasses()
     refnCodeDesc.clear();
 }
 
-CifDataItem cifZunaExptl::exptlItem(const QString &block, const QString &name, const QString &alt1,
-                                    const QString &alt2, bool skipCheck)
+CifDataItem cifZunaExptl::exptlItem(const QString &block, const QString &name, const QString &alt1, const QString &alt2,
+                                    bool skipCheck)
 {
     return getCifData(block, name, alt1, alt2, 1, skipCheck ? 1 : 0, 1);
 }

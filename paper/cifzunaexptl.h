@@ -96,8 +96,7 @@ private:
     void absorptionRows(const QString &block, bool powder, const ExptlCode &code);
     void powderRangeRows(const QString &block, const QString &scanMethod, const ExptlCode &code);
     void reflectionClasses(const QString &block, QString *counts, QString *rValues);
-    void reflectionRows(const QString &block, const QString &classCounts, const QString &classR,
-                        const ExptlCode &code);
+    void reflectionRows(const QString &block, const QString &classCounts, const QString &classR, const ExptlCode &code);
     void standardRows(const QString &block, bool area, const ExptlCode &code);
 
     // --- parts of the refinement rows (cifzunaexptlrefinement.cpp) ---

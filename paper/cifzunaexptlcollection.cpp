@@ -55,8 +55,8 @@ bool endsInDigit(const QString &value)
 
 bool cifZunaExptl::areaDetector(const QString &block)
 {
-    CifDataItem item = exptlItem(block, QStringLiteral("_diffrn_measurement_device_type"),
-                                 QStringLiteral("_pd_instr_location"));
+    CifDataItem item =
+        exptlItem(block, QStringLiteral("_diffrn_measurement_device_type"), QStringLiteral("_pd_instr_location"));
     if (namesAreaDetector(item.value, false))
         return true;
     for (const QString &name : {QStringLiteral("_diffrn_measurement_device"), QStringLiteral("_diffrn_detector")}) {
@@ -106,9 +106,9 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
         item = exptlItem(name, QStringLiteral("_diffrn_radiation_monochromator"));
         if (code.taken(item)) {
             if (code.isC())
-                item.html = QStringLiteral("<!-- sup -->") + item.html +
-                            (item.value.contains(QLatin1String("monochrom")) ? QString()
-                                                                            : QStringLiteral(" monochromator"));
+                item.html =
+                    QStringLiteral("<!-- sup -->") + item.html +
+                    (item.value.contains(QLatin1String("monochrom")) ? QString() : QStringLiteral(" monochromator"));
             sectionRows.append(item);
         }
         if (area) {
@@ -146,8 +146,8 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
         }
         powderRangeRows(name, scanMethod, code);
         if (code.isB()) {
-            for (const char *dummy : {"_diffrn_reflns_limit_h_min", "_diffrn_standards_number",
-                                      "_diffrn_standards_decay_%"})
+            for (const char *dummy :
+                 {"_diffrn_reflns_limit_h_min", "_diffrn_standards_number", "_diffrn_standards_decay_%"})
                 sectionRows.append(placeholder(name, QLatin1String(dummy)));
         }
         return code.isC() ? exptlTable(sectionRows) : QString();
@@ -175,8 +175,9 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
             const CifDataItem minimum = exptlItem(name, QStringLiteral("_diffrn_reflns_theta_min"));
             if (!nullvalue(minimum.value)) {
                 if (code.isC())
-                    text = text.isEmpty() ? QStringLiteral("<!-- sup -->\\q~min~ = ") + minimum.html + QStringLiteral("\\%")
-                                          : text + QStringLiteral(", \\q~min~ = ") + minimum.html + QStringLiteral("\\%");
+                    text = text.isEmpty()
+                               ? QStringLiteral("<!-- sup -->\\q~min~ = ") + minimum.html + QStringLiteral("\\%")
+                               : text + QStringLiteral(", \\q~min~ = ") + minimum.html + QStringLiteral("\\%");
                 else
                     text += QStringLiteral(", \\q~min~ = ") + minimum.html;
             }
@@ -326,7 +327,8 @@ void cifZunaExptl::powderRangeRows(const QString &block, const QString &scanMeth
     const bool fixed = scanMethod == QLatin1String("tof") || scanMethod == QLatin1String("disp") ||
                        scanMethod == QLatin1String("fixed");
     if (fixed) {
-        CifDataItem angle = exptlItem(block, QStringLiteral("_pd_proc_2theta_fixed"), QStringLiteral("_pd_meas_2theta_fixed"));
+        CifDataItem angle =
+            exptlItem(block, QStringLiteral("_pd_proc_2theta_fixed"), QStringLiteral("_pd_meas_2theta_fixed"));
         if (code.taken(angle)) {
             angle.html = QStringLiteral("2\\q~fixed~ = ") + angle.html;
             sectionRows.append(angle);
@@ -356,7 +358,8 @@ void cifZunaExptl::powderRangeRows(const QString &block, const QString &scanMeth
             else
                 text += QLatin1Char(' ') + label + item.html;
         };
-        const CifDataItem minimum = exptlItem(block, names(QStringLiteral("min")).first, names(QStringLiteral("min")).second);
+        const CifDataItem minimum =
+            exptlItem(block, names(QStringLiteral("min")).first, names(QStringLiteral("min")).second);
         if (code.taken(minimum)) {
             decide(minimum);
             text = QStringLiteral("2\\q~min~ = ") + minimum.html + percent;
@@ -376,8 +379,8 @@ void cifZunaExptl::powderRangeRows(const QString &block, const QString &scanMeth
             sectionRows.append(step);
     }
     if (scanMethod == QLatin1String("tof") || scanMethod == QLatin1String("disp")) {
-        labelledRow(block, QStringLiteral("_pd_instr_dist_src/spec"), QStringLiteral("Distance from source to specimen: "),
-                    code, QStringLiteral(" mm"));
+        labelledRow(block, QStringLiteral("_pd_instr_dist_src/spec"),
+                    QStringLiteral("Distance from source to specimen: "), code, QStringLiteral(" mm"));
         labelledRow(block, QStringLiteral("_pd_instr_dist_spec/detc"),
                     QStringLiteral("Distance from specimen to detector: "), code, QStringLiteral(" mm"));
     } else if (code.isB()) {
@@ -396,7 +399,8 @@ void cifZunaExptl::reflectionClasses(const QString &block, QString *counts, QStr
     if (nullvalue(codes.value))
         return;
     const bool reflnsCodes = codes.dataname == QLatin1String("_reflns_class_code");
-    const QString codeName = reflnsCodes ? QStringLiteral("_reflns_class_code") : QStringLiteral("_diffrn_reflns_class_code");
+    const QString codeName =
+        reflnsCodes ? QStringLiteral("_reflns_class_code") : QStringLiteral("_diffrn_reflns_class_code");
     const QString descriptionName =
         reflnsCodes ? QStringLiteral("_reflns_class_description") : QStringLiteral("_diffrn_reflns_class_description");
     QStringList codeList;
@@ -435,7 +439,8 @@ void cifZunaExptl::reflectionClasses(const QString &block, QString *counts, QStr
                     builderLink(block, QStringLiteral("_diffrn_reflns_class_number"), orQuestion(d.at(2))) +
                     QStringLiteral(", ") +
                     builderLink(block, QStringLiteral("_reflns_class_number_total"), orQuestion(r.at(1))) +
-                    QStringLiteral(", ") + builderLink(block, QStringLiteral("_reflns_class_number_gt"), orQuestion(r.at(2)));
+                    QStringLiteral(", ") +
+                    builderLink(block, QStringLiteral("_reflns_class_number_gt"), orQuestion(r.at(2)));
                 *counts += QStringLiteral("; ") + text + QStringLiteral(" (") + className + QLatin1Char(')');
             }
             QString r0;
@@ -487,8 +492,8 @@ void cifZunaExptl::reflectionRows(const QString &block, const QString &classCoun
     if (code.taken(item))
         text = oneRow ? text + QStringLiteral(", ") + item.html : item.html + QStringLiteral(" reflections");
     if (!text.isEmpty()) {
-        CifDataItem criterion =
-            exptlItem(block, QStringLiteral("_reflns_threshold_expression"), QStringLiteral("_reflns_observed_criterion"));
+        CifDataItem criterion = exptlItem(block, QStringLiteral("_reflns_threshold_expression"),
+                                          QStringLiteral("_reflns_observed_criterion"));
         if (code.taken(criterion)) {
             if (oneRow) {
                 const QString c = criterion.html;
@@ -549,8 +554,9 @@ void cifZunaExptl::standardRows(const QString &block, bool area, const ExptlCode
     }
     QString text;
     if (code.isC())
-        text = endsInDigit(standards.value) ? standards.html + QStringLiteral(" standard reflections")
-                                            : QStringLiteral("Standard reflections: ") + standards.html + QLatin1Char(';');
+        text = endsInDigit(standards.value)
+                   ? standards.html + QStringLiteral(" standard reflections")
+                   : QStringLiteral("Standard reflections: ") + standards.html + QLatin1Char(';');
     const CifDataItem interval = exptlItem(block, QStringLiteral("_diffrn_standards_interval_count"),
                                            QStringLiteral("_diffrn_standards_interval_time"));
     if (code.taken(interval))

@@ -43,7 +43,8 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
                 item.html = sup + QStringLiteral("Refinement on ") + item.html;
             sectionRows.append(item);
         }
-        labelledRow(name, QStringLiteral("_refine_ls_matrix_type"), sup + QStringLiteral("Least-squares matrix: "), code);
+        labelledRow(name, QStringLiteral("_refine_ls_matrix_type"), sup + QStringLiteral("Least-squares matrix: "),
+                    code);
     }
 
     const QString classSummary = refinementClassSummary(name);
@@ -144,8 +145,7 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
     // Extinction.
     if (code.extended()) {
         CifDataItem method = exptlItem(name, QStringLiteral("_refine_ls_extinction_method"));
-        static const QRegExp none(
-            QStringLiteral("\\bNONE|\\bNA|\\bN/A|\\bNOT\\s+APPLICABLE|\\bNOT\\s+APPLIED|\\?"));
+        static const QRegExp none(QStringLiteral("\\bNONE|\\bNA|\\bN/A|\\bNOT\\s+APPLICABLE|\\bNOT\\s+APPLIED|\\?"));
         if (none.indexIn(method.value.toUpper()) >= 0)
             method.value = QStringLiteral("?");
         if (code.taken(method)) {
@@ -155,8 +155,8 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
                 text += QStringLiteral(", ") + expression.html;
             expression.html = text;
             sectionRows.append(expression);
-            labelledRow(name, QStringLiteral("_refine_ls_extinction_coef"), sup + QStringLiteral("Extinction coefficient: "),
-                        code);
+            labelledRow(name, QStringLiteral("_refine_ls_extinction_coef"),
+                        sup + QStringLiteral("Extinction coefficient: "), code);
         }
     }
 
@@ -188,8 +188,8 @@ QString cifZunaExptl::refinementClassSummary(const QString &block)
                               QStringLiteral("_refine_ls_class_R_Fsqd_factor"),
                               QStringLiteral("_refine_ls_class_R_I_factor")};
     const QStringList labels{QString(), QStringLiteral("<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = "),
-                             QStringLiteral(", <i>wR</i>(<i>F</i>^2^) = "), QStringLiteral(", <i>R</i>(<i>F</i>^2^) = "),
-                             QStringLiteral(", <i>R</i>~Bragg~ = ")};
+                             QStringLiteral(", <i>wR</i>(<i>F</i>^2^) = "),
+                             QStringLiteral(", <i>R</i>(<i>F</i>^2^) = "), QStringLiteral(", <i>R</i>~Bragg~ = ")};
     QString summary;
     for (const QStringList &row : CifLoop(classes, QString()).getRows(columns, QStringList(), 0)) {
         if (nullvalue(row.at(0)))
@@ -242,8 +242,9 @@ void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classS
         }
         first = false;
     }
-    CifDataItem fit = exptlItem(block, QStringLiteral("_refine_ls_goodness_of_fit_all"),
-                                QStringLiteral("_refine_ls_goodness_of_fit_ref"), QStringLiteral("_refine_ls_restrained_S_all"));
+    CifDataItem fit =
+        exptlItem(block, QStringLiteral("_refine_ls_goodness_of_fit_all"),
+                  QStringLiteral("_refine_ls_goodness_of_fit_ref"), QStringLiteral("_refine_ls_restrained_S_all"));
     QString fitText;
     if (!nullvalue(fit.value)) {
         bool plain = false;
@@ -278,8 +279,8 @@ void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classS
         }
     }
     if (code.extended()) {
-        labelledRow(block, QStringLiteral("_pd_proc_info_excluded_regions"), sup + QStringLiteral("Excluded region(s): "),
-                    code);
+        labelledRow(block, QStringLiteral("_pd_proc_info_excluded_regions"),
+                    sup + QStringLiteral("Excluded region(s): "), code);
         labelledRow(block, QStringLiteral("_pd_proc_ls_profile_function"), sup + QStringLiteral("Profile function: "),
                     code);
     }
@@ -291,13 +292,15 @@ void cifZunaExptl::crystalRFactorRows(const QString &block, const QString &class
     const bool separate = code.isC() && classSummary.isEmpty();
     const QString rLabel = jana ? QStringLiteral("<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)] = ")
                                 : QStringLiteral("<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = ");
-    const QString wrLabel = jana ? QStringLiteral("<i>wR</i>(<i>F</i>) = ") : QStringLiteral("<i>wR</i>(<i>F</i>^2^) = ");
+    const QString wrLabel =
+        jana ? QStringLiteral("<i>wR</i>(<i>F</i>) = ") : QStringLiteral("<i>wR</i>(<i>F</i>^2^) = ");
     const QList<QPair<QStringList, QString>> factors{
         {{QStringLiteral("_refine_ls_R_factor_gt"), QStringLiteral("_refine_ls_R_factor_obs"), QString()}, rLabel},
         {{QStringLiteral("_refine_ls_wR_factor_ref"), QStringLiteral("_refine_ls_wR_factor_all"),
           QStringLiteral("_refine_ls_wR_factor_obs")},
          wrLabel},
-        {{QStringLiteral("_refine_ls_goodness_of_fit_all"), QStringLiteral("_refine_ls_goodness_of_fit_ref"), QString()},
+        {{QStringLiteral("_refine_ls_goodness_of_fit_all"), QStringLiteral("_refine_ls_goodness_of_fit_ref"),
+          QString()},
          QStringLiteral("<i>S</i> = ")}};
     QString line;
     CifDataItem item;
@@ -382,8 +385,8 @@ void cifZunaExptl::absoluteStructureRows(const Cifblock &block, const ExptlCode 
         return;
     }
     CifDataItem details = exptlItem(name, names.at(0));
-    static const QRegExp undetermined(QStringLiteral(
-        "\\bNONE|\\bNA|\\bN/A|\\bNOT\\s+APPLICABLE|\\bNOT\\s+APPLIED|\\bNOT\\s+DETERM|UNDETERMIN"));
+    static const QRegExp undetermined(
+        QStringLiteral("\\bNONE|\\bNA|\\bN/A|\\bNOT\\s+APPLICABLE|\\bNOT\\s+APPLIED|\\bNOT\\s+DETERM|UNDETERMIN"));
     const QString upper = details.value.toUpper();
     const bool none = undetermined.indexIn(upper) >= 0 || details.value == QLatin1String(".");
     if (none || (nullvalue(details.value) && !code.showNullRows)) {

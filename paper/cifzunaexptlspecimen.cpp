@@ -56,10 +56,10 @@ QString cifZunaExptl::symmetryOperationText(const QString &block)
         return QString();
     QStringList entries;
     int position = 0;
-    const QList<QStringList> rows =
-        CifLoop(item, QString())
-            .getRows({QStringLiteral("_space_group_symop_ssg_id"), QStringLiteral("_space_group_symop_ssg_operation_algebraic")},
-                     QStringList(), 0);
+    const QList<QStringList> rows = CifLoop(item, QString())
+                                        .getRows({QStringLiteral("_space_group_symop_ssg_id"),
+                                                  QStringLiteral("_space_group_symop_ssg_operation_algebraic")},
+                                                 QStringList(), 0);
     for (const QStringList &row : rows) {
         ++position;
         if (nullvalue(row.at(1)))
@@ -120,9 +120,9 @@ void cifZunaExptl::waveVectorRow(const QString &block)
             vector = vector.trimmed().remove(QRegExp(QStringLiteral("^\\s*\\+")));
             if (vector.isEmpty())
                 continue;
-            partText += rows.size() < 2 ? QStringLiteral("; <b>q</b> = ") + vector
-                                        : QStringLiteral("; <b>q</b>~") + QString::number(j + 1) +
-                                              QStringLiteral("~ = ") + vector;
+            partText += rows.size() < 2
+                            ? QStringLiteral("; <b>q</b> = ") + vector
+                            : QStringLiteral("; <b>q</b>~") + QString::number(j + 1) + QStringLiteral("~ = ") + vector;
         }
         partText.remove(QRegExp(QStringLiteral("^\\s*;\\s*")));
         partText.replace(QRegExp(QStringLiteral("\\+\\s-")), QStringLiteral("- "));
@@ -139,8 +139,8 @@ void cifZunaExptl::waveVectorRow(const QString &block)
 QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &noteBlock)
 {
     bool integer = false;
-    const int modulation =
-        exptlItem(block, QStringLiteral("_cell_modulation_dimension"), QString(), QString(), true).value.toInt(&integer);
+    const int modulation = exptlItem(block, QStringLiteral("_cell_modulation_dimension"), QString(), QString(), true)
+                               .value.toInt(&integer);
     // Superspace has at most a few extra dimensions; a value far outside
     // counts as unreadable instead of asking for a matrix of millions of
     // elements.
@@ -188,14 +188,14 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
     // the note names the image all the same.
     QObject::connect(&engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
     // A rebuild replaces this block's earlier images and records.
-    const QString prefix = QStringLiteral("subsystem") +
-                           QString::fromLatin1(QCryptographicHash::hash(block.toUtf8(), QCryptographicHash::Md5)
-                                                   .toHex()
-                                                   .left(12)) +
-                           QLatin1Char('_');
+    const QString prefix =
+        QStringLiteral("subsystem") +
+        QString::fromLatin1(QCryptographicHash::hash(block.toUtf8(), QCryptographicHash::Md5).toHex().left(12)) +
+        QLatin1Char('_');
     for (int i = equationList.size() - 1; i >= 0; --i) {
         if (equationList.at(i).id.startsWith(prefix)) {
-            QFile::remove(engine.workDir + QStringLiteral("/object_") + equationList.at(i).id + QStringLiteral("_tex.png"));
+            QFile::remove(engine.workDir + QStringLiteral("/object_") + equationList.at(i).id +
+                          QStringLiteral("_tex.png"));
             equationList.removeAt(i);
         }
     }
@@ -217,8 +217,7 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
         record.engine = &texEngine;
         equationList.append(record);
         note += (i == 0 ? QStringLiteral(" ") : QStringLiteral("; ")) + QStringLiteral("<img src=\"") +
-                path.toHtmlEscaped() +
-                QStringLiteral("\" class=\"equationobject\" border=\"0\" align=\"middle\" />");
+                path.toHtmlEscaped() + QStringLiteral("\" class=\"equationobject\" border=\"0\" align=\"middle\" />");
     }
     return QStringLiteral("<!-- footnote --><a href=\"") + datablockIdToHtm(noteBlock) +
            QStringLiteral(" _cell_subsystem_code\">") + note + QStringLiteral("</a><!-- /footnote -->");
@@ -227,8 +226,8 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
 void cifZunaExptl::powderDescriptionRows(const QString &block, const ExptlCode &code)
 {
     if (code.extended()) {
-        labelledRow(block, QStringLiteral("_pd_char_particle_morphology"), sup + QStringLiteral("Particle morphology: "),
-                    code);
+        labelledRow(block, QStringLiteral("_pd_char_particle_morphology"),
+                    sup + QStringLiteral("Particle morphology: "), code);
         labelledRow(block, QStringLiteral("_pd_char_colour"), sup, code);
     }
 
@@ -263,9 +262,10 @@ void cifZunaExptl::powderDescriptionRows(const QString &block, const ExptlCode &
         return;
     QString preparation;
     CifDataItem temperature;
-    const QList<QPair<QString, QString>> phrases{{QStringLiteral("_pd_prep_cool_rate"), QStringLiteral(" K min^&minus;1^")},
-                                                 {QStringLiteral("_pd_prep_pressure"), QStringLiteral(" kPa")},
-                                                 {QStringLiteral("_pd_prep_temperature"), QStringLiteral(" K")}};
+    const QList<QPair<QString, QString>> phrases{
+        {QStringLiteral("_pd_prep_cool_rate"), QStringLiteral(" K min^&minus;1^")},
+        {QStringLiteral("_pd_prep_pressure"), QStringLiteral(" kPa")},
+        {QStringLiteral("_pd_prep_temperature"), QStringLiteral(" K")}};
     QStringList texts;
     for (const auto &phrase : phrases) {
         temperature = exptlItem(block, phrase.first);
@@ -331,8 +331,8 @@ void cifZunaExptl::crystalDescriptionRows(const QString &block, const ExptlCode 
 
     QStringList texts;
     CifDataItem minimum;
-    for (const char *name : {"_exptl_crystal_size_rad", "_exptl_crystal_size_max", "_exptl_crystal_size_mid",
-                             "_exptl_crystal_size_min"}) {
+    for (const char *name :
+         {"_exptl_crystal_size_rad", "_exptl_crystal_size_max", "_exptl_crystal_size_mid", "_exptl_crystal_size_min"}) {
         minimum = exptlItem(block, QLatin1String(name));
         texts.append(nullvalue(minimum.value) ? QString() : minimum.html);
     }

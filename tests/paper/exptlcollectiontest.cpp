@@ -96,19 +96,23 @@ void ExptlCollectionTest::standards_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
     const QString count = itemLink("t", "_diffrn_standards_number", "3");
-    QTest::newRow("interval count")
-        << "_diffrn_standards_number 3\n_diffrn_standards_interval_count 150\n" << "C"
-        << count + " standard reflections every " + itemLink("t", "_diffrn_standards_interval_count", "150") +
-               " reflections";
-    QTest::newRow("interval time") << "_diffrn_standards_number 3\n_diffrn_standards_interval_time 60\n" << "C"
+    QTest::newRow("interval count") << "_diffrn_standards_number 3\n_diffrn_standards_interval_count 150\n"
+                                    << "C"
+                                    << count + " standard reflections every " +
+                                           itemLink("t", "_diffrn_standards_interval_count", "150") + " reflections";
+    QTest::newRow("interval time") << "_diffrn_standards_number 3\n_diffrn_standards_interval_time 60\n"
+                                   << "C"
                                    << count + " standard reflections every " +
                                           itemLink("t", "_diffrn_standards_interval_time", "60") + " min";
-    QTest::newRow("a word") << "_diffrn_standards_number many\n" << "C-"
+    QTest::newRow("a word") << "_diffrn_standards_number many\n"
+                            << "C-"
                             << "Standard reflections: " + itemLink("t", "_diffrn_standards_number", "many") + ";";
-    QTest::newRow("none counted, nulls shown") << "_diffrn_standards_number 0\n" << "C"
-                                               << "Standard reflections: " +
-                                                      itemLink("t", "_diffrn_standards_number", "0");
-    QTest::newRow("none counted, nulls left out") << "_diffrn_standards_number 0\n" << "C-" << QString();
+    QTest::newRow("none counted, nulls shown")
+        << "_diffrn_standards_number 0\n"
+        << "C"
+        << "Standard reflections: " + itemLink("t", "_diffrn_standards_number", "0");
+    QTest::newRow("none counted, nulls left out") << "_diffrn_standards_number 0\n"
+                                                  << "C-" << QString();
 }
 
 void ExptlCollectionTest::standards()
@@ -125,11 +129,15 @@ void ExptlCollectionTest::decay_data()
 {
     QTest::addColumn<QString>("decay");
     QTest::addColumn<QString>("unit");
-    QTest::newRow("a number") << "1.2" << "%";
+    QTest::newRow("a number") << "1.2"
+                              << "%";
     // An s.u. does not make the decay any less a percentage.
-    QTest::newRow("with an s.u.") << "1.2(3)" << "%";
-    QTest::newRow("nothing") << "0" << "";
-    QTest::newRow("a word") << "none" << "";
+    QTest::newRow("with an s.u.") << "1.2(3)"
+                                  << "%";
+    QTest::newRow("nothing") << "0"
+                             << "";
+    QTest::newRow("a word") << "none"
+                            << "";
 }
 
 void ExptlCollectionTest::decay()
@@ -174,8 +182,9 @@ void ExptlCollectionTest::reflectionClasses()
                             "<a href=\"modulated _reflns_class_number_total\" >1500</a>, "
                             "<a href=\"modulated _reflns_class_number_gt\" >1400</a> (main reflections)"));
     QCOMPARE(f.exptl.sectionRows.at(f.rows().indexOf(counts)).dataname, QString("_diffrn_reflns_number"));
-    QVERIFY(f.row("<i>R</i>~int~").endsWith("<a href=\"modulated _diffrn_reflns_class_av_r_eq\" >0.045</a> "
-                                            "(first-order satellites)"));
+    QVERIFY(f.row("<i>R</i>~int~")
+                .endsWith("<a href=\"modulated _diffrn_reflns_class_av_r_eq\" >0.045</a> "
+                          "(first-order satellites)"));
     QCOMPARE(f.exptl.refnCodeDesc.value("s1"), QString("first-order satellites"));
 }
 
@@ -203,9 +212,12 @@ void ExptlCollectionTest::powderRows_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("angleRow");
     QTest::addColumn<bool>("distances");
-    QTest::newRow("step scan: the range") << "step" << "2\\q~max~" << false;
-    QTest::newRow("fixed") << "fixed" << "2\\q~fixed~" << false;
-    QTest::newRow("time of flight") << "tof" << "2\\q~fixed~" << true;
+    QTest::newRow("step scan: the range") << "step"
+                                          << "2\\q~max~" << false;
+    QTest::newRow("fixed") << "fixed"
+                           << "2\\q~fixed~" << false;
+    QTest::newRow("time of flight") << "tof"
+                                    << "2\\q~fixed~" << true;
 }
 
 void ExptlCollectionTest::powderRows()
@@ -225,9 +237,9 @@ void ExptlCollectionTest::powderRows()
     QCOMPARE(!f.row("Distance from source to specimen: ").isEmpty(), distances);
     QVERIFY(f.row("<i>R</i>~int~").isEmpty());
     if (method == "step") // minimum absent: the step comes from the processed family
-        QCOMPARE(f.row("2\\q~max~"), "2\\q~max~ = " + itemLink("powder", "_pd_proc_2theta_range_max", "120.0") +
-                                         "\\%, 2\\q~step~ = " +
-                                         itemLink("powder", "_pd_proc_2theta_range_inc", "0.02") + "\\%");
+        QCOMPARE(f.row("2\\q~max~"),
+                 "2\\q~max~ = " + itemLink("powder", "_pd_proc_2theta_range_max", "120.0") +
+                     "\\%, 2\\q~step~ = " + itemLink("powder", "_pd_proc_2theta_range_inc", "0.02") + "\\%");
     // Mounted in transmission: the absorption rows are built ("none" then drops them).
     QVERIFY(f.row("Absorption correction").isEmpty());
 

@@ -67,8 +67,8 @@ void ExptlCrystalTest::cellRows_data()
     QTest::newRow("monoclinic c unique") << "monoclinic" << QStringList{"5", "6", "7", "90", "90", "95.1(2)"} << "abcG";
     QTest::newRow("monoclinic at 90") << "monoclinic" << QStringList{"5", "6", "7", "90", "90", "90"} << "abcB";
     QTest::newRow("rhombohedral axes") << "rhombohedral" << QStringList{"5", "5", "5", "80", "80", "80"} << "aA";
-    QTest::newRow("rhombohedral, hexagonal axes") << "rhombohedral" << QStringList{"5", "5", "17", "90", "90", "120"}
-                                                  << "acAG";
+    QTest::newRow("rhombohedral, hexagonal axes")
+        << "rhombohedral" << QStringList{"5", "5", "17", "90", "90", "120"} << "acAG";
     QTest::newRow("trigonal alike") << "trigonal" << QStringList{"5", "5", "5", "80", "80", "80"} << "aA";
     QTest::newRow("trigonal") << "trigonal" << QStringList{"5", "5", "17", "90", "90", "120"} << "ac";
     QTest::newRow("tetragonal") << "tetragonal" << QStringList{"5", "5", "7", "90", "90", "90"} << "ac";
@@ -114,8 +114,9 @@ void ExptlCrystalTest::cellCheckLogged()
 void ExptlCrystalTest::tableColumns()
 {
     // Five rows: formula, mass, system and group, a, volume.
-    ExptlFixture f("data_f\n_chemical_formula_sum 'Na Cl'\n_chemical_formula_weight 58.44\n_symmetry_cell_setting cubic\n"
-                   "_symmetry_space_group_name_H-M 'F m -3 m'\n_cell_length_a 5.64\n_cell_volume 179.4\n");
+    ExptlFixture f(
+        "data_f\n_chemical_formula_sum 'Na Cl'\n_chemical_formula_weight 58.44\n_symmetry_cell_setting cubic\n"
+        "_symmetry_space_group_name_H-M 'F m -3 m'\n_cell_length_a 5.64\n_cell_volume 179.4\n");
     const QString table = f.exptl.getCrystalData(f.block(), "C-");
     QCOMPARE(f.rows().size(), 5);
     QCOMPARE(table.count("<tr"), 3);
@@ -139,7 +140,8 @@ void ExptlCrystalTest::singleCrystalTable()
     QVERIFY(extended.contains("F</i>(000)") && !extended.contains("<!-- sup -->"));
     QVERIFY(f.row("Cell parameters from ").startsWith("<!-- sup -->"));
     QVERIFY(f.row("<i>D</i>~x~").startsWith("<!-- sup -->"));
-    QVERIFY(f.row("_diffrn_radiation_wavelength").contains(" radiation, \\l = ")); // the extended table gives the wavelength
+    QVERIFY(f.row("_diffrn_radiation_wavelength")
+                .contains(" radiation, \\l = ")); // the extended table gives the wavelength
     QCOMPARE(f.names().last(), QString("_exptl_crystal_size_min"));
 }
 
@@ -151,9 +153,8 @@ void ExptlCrystalTest::comparisonPositions()
     QCOMPARE(f.names().mid(0, 6), (QStringList{"_chemical_formula_sum", "_chemical_formula_weight",
                                                "_symmetry_space_group_name_H-M", "_cell_measurement_temperature",
                                                "_cell_measurement_pressure", "_symmetry_space_group_name_hall"}));
-    QCOMPARE(f.names().mid(f.names().size() - 4),
-             (QStringList{"_exptl_crystal_description", "_exptl_crystal_colour", "_exptl_crystal_size_min",
-                          "_pd_prep_temperature"}));
+    QCOMPARE(f.names().mid(f.names().size() - 4), (QStringList{"_exptl_crystal_description", "_exptl_crystal_colour",
+                                                               "_exptl_crystal_size_min", "_pd_prep_temperature"}));
     QCOMPARE(f.exptl.sectionRows.last().value, QString("DUMMY"));
 
     ExptlFixture powder(paperFixture("exptl-powder.cif"));
@@ -171,31 +172,44 @@ void ExptlCrystalTest::ownRules_data()
     QTest::addColumn<QString>("piece");
     QTest::addColumn<QString>("expected");
     const QString above = itemLink("o", "_chemical_melting_point_gt", "400");
-    QTest::newRow("melting point above") << "_chemical_melting_point_gt 400\n" << "C+" << "Melting"
+    QTest::newRow("melting point above") << "_chemical_melting_point_gt 400\n"
+                                         << "C+"
+                                         << "Melting"
                                          << "<!-- sup -->Melting point > " + above + " K";
-    QTest::newRow("melting range") << "_chemical_melting_point_lt 410\n_chemical_melting_point_gt 400\n" << "C+"
+    QTest::newRow("melting range") << "_chemical_melting_point_lt 410\n_chemical_melting_point_gt 400\n"
+                                   << "C+"
                                    << "Melting"
                                    << "<!-- sup -->Melting point = " + above + "--" +
                                           itemLink("o", "_chemical_melting_point_lt", "410") + " K";
-    QTest::newRow("melting range, comparison") << "_chemical_melting_point_lt 410\n_chemical_melting_point_gt 400\n"
-                                               << "B" << "_chemical_melting_point_lt\""
-                                               << above + "--" + itemLink("o", "_chemical_melting_point_lt", "410");
+    QTest::newRow("melting range, comparison")
+        << "_chemical_melting_point_lt 410\n_chemical_melting_point_gt 400\n"
+        << "B"
+        << "_chemical_melting_point_lt\"" << above + "--" + itemLink("o", "_chemical_melting_point_lt", "410");
     const QString pressure = itemLink("o", "_diffrn_ambient_pressure_gt", "100");
-    QTest::newRow("pressure above") << "_diffrn_ambient_pressure_gt 100\n" << "C+-" << "<i>P</i>"
+    QTest::newRow("pressure above") << "_diffrn_ambient_pressure_gt 100\n"
+                                    << "C+-"
+                                    << "<i>P</i>"
                                     << "<!-- sup --><i>P</i> = >" + pressure + " kPa";
-    QTest::newRow("pressure range") << "_diffrn_ambient_pressure_gt 100\n_diffrn_ambient_pressure_lt 200\n" << "C+-"
+    QTest::newRow("pressure range") << "_diffrn_ambient_pressure_gt 100\n_diffrn_ambient_pressure_lt 200\n"
+                                    << "C+-"
                                     << "<i>P</i>"
                                     << "<!-- sup --><i>P</i> = " + pressure + "--" +
                                            itemLink("o", "_diffrn_ambient_pressure_lt", "200") + " kPa";
     const QString calculated = itemLink("o", "_exptl_crystal_density_diffrn", "1.5");
-    QTest::newRow("density not measured") << "_exptl_crystal_density_diffrn 1.5\n_exptl_crystal_density_meas Not_Measured\n"
-                                          << "C+" << "D</i>~x~"
-                                          << "<!-- sup --><i>D</i>~x~ = " + calculated + " Mg m^&minus;3^";
+    QTest::newRow("density not measured")
+        << "_exptl_crystal_density_diffrn 1.5\n_exptl_crystal_density_meas Not_Measured\n"
+        << "C+"
+        << "D</i>~x~"
+        << "<!-- sup --><i>D</i>~x~ = " + calculated + " Mg m^&minus;3^";
     QTest::newRow("density measured, comparison")
-        << "_exptl_crystal_density_diffrn 1.5\n_exptl_crystal_density_meas 1.52\n" << "B" << "_density_diffrn"
+        << "_exptl_crystal_density_diffrn 1.5\n_exptl_crystal_density_meas 1.52\n"
+        << "B"
+        << "_density_diffrn"
         << calculated + " [<i>D</i>~m~ = " + itemLink("o", "_exptl_crystal_density_meas", "1.52") + "]";
-    QTest::newRow("system without group") << "_symmetry_cell_setting triclinic\n" << "C-" << "_symmetry_cell_setting"
-                                          << itemLink("o", "_symmetry_cell_setting", "Triclinic") + ", ";
+    QTest::newRow("system without group")
+        << "_symmetry_cell_setting triclinic\n"
+        << "C-"
+        << "_symmetry_cell_setting" << itemLink("o", "_symmetry_cell_setting", "Triclinic") + ", ";
 }
 
 void ExptlCrystalTest::ownRules()
@@ -223,10 +237,13 @@ void ExptlCrystalTest::descriptionRows_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
     const QString r = itemLink("d", "_exptl_crystal_size_rad", "0.2");
-    QTest::newRow("radius alone") << "_exptl_crystal_size_rad 0.2\n" << "C" << r + " mm (radius)";
-    QTest::newRow("radius alone, comparison") << "_exptl_crystal_size_rad 0.2\n" << "B" << r + " (radius)";
-    QTest::newRow("colour without description")
-        << "_exptl_crystal_colour red\n" << "C-+" << "<!-- sup -->" + itemLink("d", "_exptl_crystal_colour", "Red");
+    QTest::newRow("radius alone") << "_exptl_crystal_size_rad 0.2\n"
+                                  << "C" << r + " mm (radius)";
+    QTest::newRow("radius alone, comparison") << "_exptl_crystal_size_rad 0.2\n"
+                                              << "B" << r + " (radius)";
+    QTest::newRow("colour without description") << "_exptl_crystal_colour red\n"
+                                                << "C-+"
+                                                << "<!-- sup -->" + itemLink("d", "_exptl_crystal_colour", "Red");
     QTest::newRow("colour in parts")
         << "_exptl_crystal_colour_primary red\n_exptl_crystal_colour_modifier dark\n_exptl_crystal_colour_lustre dull\n"
         << "C+-"
@@ -250,9 +267,10 @@ void ExptlCrystalTest::symmetryOperationsFootnote()
     ExptlFixture f(paperFixture("exptl-modulated.cif"));
     const QString table = f.exptl.getCrystalData(f.block(), "C");
     const QString row = f.row("<!-- footnote -->");
-    QVERIFY2(row.contains("<!-- footnote -->Symmetry operations: <a href=\"modulated "
-                          "_space_group_symop_ssg_operation_algebraic\" >(1) <i>x</i><sub>1</sub>, "
-                          "<i>x</i><sub>2</sub>, <i>x</i><sub>3</sub>, <i>x</i><sub>4</sub>; (2) &minus;<i>x</i><sub>1</sub>"),
+    QVERIFY2(row.contains(
+                 "<!-- footnote -->Symmetry operations: <a href=\"modulated "
+                 "_space_group_symop_ssg_operation_algebraic\" >(1) <i>x</i><sub>1</sub>, "
+                 "<i>x</i><sub>2</sub>, <i>x</i><sub>3</sub>, <i>x</i><sub>4</sub>; (2) &minus;<i>x</i><sub>1</sub>"),
              qPrintable(row));
     // The null third operation keeps its number.
     QVERIFY2(row.contains("+1/2; (4) <i>x</i><sub>1</sub>"), qPrintable(row));

@@ -26,7 +26,8 @@ private slots:
 
 void ExptlFootnotesTest::fromString()
 {
-    QString table = "<td>a<!-- footnote -->first\nnote<!-- /footnote --></td><td>b<!-- footnote -->second<!-- /footnote --></td>";
+    QString table =
+        "<td>a<!-- footnote -->first\nnote<!-- /footnote --></td><td>b<!-- footnote -->second<!-- /footnote --></td>";
     QString notes = "earlier";
     int counter = 2;
     QVERIFY(cifZunaExptl::extractFootnotesFromString(&table, &notes, &counter));
@@ -49,7 +50,8 @@ void ExptlFootnotesTest::nothingToExtract()
 void ExptlFootnotesTest::fromCells()
 {
     QList<CifDataItem> cells;
-    for (const QString &html : {"a", "b<!-- footnote -->x<!-- /footnote -->", "c", "d<!-- footnote -->y<!-- /footnote -->"}) {
+    for (const QString &html :
+         {"a", "b<!-- footnote -->x<!-- /footnote -->", "c", "d<!-- footnote -->y<!-- /footnote -->"}) {
         CifDataItem cell;
         cell.html = html;
         cell.dataname = "_name";
@@ -70,9 +72,12 @@ void ExptlFootnotesTest::symbols_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("sgml");
-    QTest::newRow("1") << 1 << "&#8224;" << "&dagger;";
-    QTest::newRow("3") << 3 << "&#167;" << "&sect;";
-    QTest::newRow("11, not 1 and a 1") << 11 << "&#8225;&#8225;&#8225;&#8225;" << "&Dagger;&Dagger;&Dagger;&Dagger;";
+    QTest::newRow("1") << 1 << "&#8224;"
+                       << "&dagger;";
+    QTest::newRow("3") << 3 << "&#167;"
+                       << "&sect;";
+    QTest::newRow("11, not 1 and a 1") << 11 << "&#8225;&#8225;&#8225;&#8225;"
+                                       << "&Dagger;&Dagger;&Dagger;&Dagger;";
     QTest::newRow("13 keeps its marker") << 13 << marker(13) << marker(13);
 }
 

@@ -45,7 +45,8 @@ void ExptlRefinementTest::shiftSuAlert()
     CifDataItem item;
     item.value = value;
     QCOMPARE(f.exptl.showRefineLsShiftSuMax({item, item}), alert);
-    QCOMPARE(f.log().count("ALERT: _refine_ls_shift/su_max &gt; 0.1") + f.log().count("ALERT: _refine_ls_shift/su_max > 0.1"),
+    QCOMPARE(f.log().count("ALERT: _refine_ls_shift/su_max &gt; 0.1") +
+                 f.log().count("ALERT: _refine_ls_shift/su_max > 0.1"),
              alert ? 1 : 0);
 }
 
@@ -53,7 +54,8 @@ void ExptlRefinementTest::shiftSuRow_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("large: in the plain table") << "0.2" << "(\\D/\\s)~max~ = " + itemLink("r", "_refine_ls_shift/su_max", "0.2");
+    QTest::newRow("large: in the plain table") << "0.2"
+                                               << "(\\D/\\s)~max~ = " + itemLink("r", "_refine_ls_shift/su_max", "0.2");
     QTest::newRow("small: left out") << "0.05" << QString();
 }
 
@@ -107,9 +109,12 @@ void ExptlRefinementTest::restraints_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("noun");
-    QTest::newRow("one") << "1" << " restraint";
-    QTest::newRow("two") << "2" << " restraints";
-    QTest::newRow("one with a decimal point") << "1." << " restraints";
+    QTest::newRow("one") << "1"
+                         << " restraint";
+    QTest::newRow("two") << "2"
+                         << " restraints";
+    QTest::newRow("one with a decimal point") << "1."
+                                              << " restraints";
 }
 
 void ExptlRefinementTest::restraints()
@@ -119,8 +124,8 @@ void ExptlRefinementTest::restraints()
     ExptlFixture f("data_r\n_refine_ls_number_restraints " + value + "\n_refine_ls_number_constraints " + value + "\n");
     f.exptl.getRefinementData(f.block(), "C+");
     QCOMPARE(f.row("restraint"), itemLink("r", "_refine_ls_number_restraints", value) + noun);
-    QCOMPARE(f.row("constraint"),
-             "<!-- sup -->" + itemLink("r", "_refine_ls_number_constraints", value) + noun.replace("restraint", "constraint"));
+    QCOMPARE(f.row("constraint"), "<!-- sup -->" + itemLink("r", "_refine_ls_number_constraints", value) +
+                                      noun.replace("restraint", "constraint"));
 }
 
 void ExptlRefinementTest::absoluteStructure_data()
@@ -129,7 +134,8 @@ void ExptlRefinementTest::absoluteStructure_data()
     QTest::addColumn<QStringList>("rows");
     const QString acentric = "_symmetry_space_group_name_H-M 'P 21 21 21'\n";
     QTest::newRow("centrosymmetric group") << "_symmetry_space_group_name_H-M 'P 21/c'\n" << QStringList();
-    QTest::newRow("not determined") << acentric + "_refine_ls_abs_structure_details 'Not determined'\n" << QStringList();
+    QTest::newRow("not determined") << acentric + "_refine_ls_abs_structure_details 'Not determined'\n"
+                                    << QStringList();
     QTest::newRow("naming Flack") << acentric + "_refine_ls_abs_structure_details 'Flack (1983)'\n"
                                   << QStringList{"Absolute structure:  ", "Absolute structure parameter: "};
     QTest::newRow("naming both") << acentric + "_refine_ls_abs_structure_details 'Flack and Rogers'\n"
@@ -166,8 +172,8 @@ void ExptlRefinementTest::classSummaryAndJana()
     f.exptl.getCollectionData(f.block(), "C");
     f.exptl.getRefinementData(f.block(), "C");
     const QString line = f.exptl.sectionRows.first().html;
-    QVERIFY2(line.startsWith("<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)] = " + itemLink("modulated", "_refine_ls_R_factor_gt", "0.039") +
-                             ", <i>wR</i>(<i>F</i>) = "),
+    QVERIFY2(line.startsWith("<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)] = " +
+                             itemLink("modulated", "_refine_ls_R_factor_gt", "0.039") + ", <i>wR</i>(<i>F</i>) = "),
              qPrintable(line));
     QVERIFY(line.contains("; <a href=\"modulated _refine_ls_class_code\" ><i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = "
                           "0.031, <i>wR</i>(<i>F</i>^2^) = 0.040 (main reflections)<!-- MS -->; "));
@@ -178,8 +184,10 @@ void ExptlRefinementTest::powderChiSquared_data()
 {
     QTest::addColumn<QString>("fit");
     QTest::addColumn<QString>("text");
-    QTest::newRow("2") << "2" << "\\c^2^ = 4.000";
-    QTest::newRow("with an s.u.") << "1.05(2)" << "<i>S</i> = <A href=\"powder _refine_ls_goodness_of_fit_all\">1.05";
+    QTest::newRow("2") << "2"
+                       << "\\c^2^ = 4.000";
+    QTest::newRow("with an s.u.") << "1.05(2)"
+                                  << "<i>S</i> = <A href=\"powder _refine_ls_goodness_of_fit_all\">1.05";
 }
 
 void ExptlRefinementTest::powderChiSquared()
@@ -201,11 +209,11 @@ void ExptlRefinementTest::comparisonPlaceholders_data()
     QTest::newRow("single crystal") << "exptl-single.cif"
                                     << QStringList{"_pd_proc_info_excluded_regions", "_pd_proc_ls_profile_function",
                                                    "_pd_proc_ls_background_function", "_pd_proc_ls_pref_orient_corr"};
-    QTest::newRow("powder, no hydrogen")
-        << "exptl-powder.cif"
-        << QStringList{"_atom_sites_solution_hydrogens", "_refine_ls_hydrogen_treatment", "_refine_diff_density_min",
-                       "_refine_ls_abs_structure_details", "_refine_ls_abs_structure_Flack",
-                       "_refine_ls_abs_structure_Rogers"};
+    QTest::newRow("powder, no hydrogen") << "exptl-powder.cif"
+                                         << QStringList{
+                                                "_atom_sites_solution_hydrogens", "_refine_ls_hydrogen_treatment",
+                                                "_refine_diff_density_min",       "_refine_ls_abs_structure_details",
+                                                "_refine_ls_abs_structure_Flack", "_refine_ls_abs_structure_Rogers"};
 }
 
 void ExptlRefinementTest::comparisonPlaceholders()
