@@ -54,8 +54,10 @@ QString writable(const QString &text)
 {
     if (text == QLatin1String("?") || text == QLatin1String("."))
         return text;
+    // The content starts on the opening line, so that no line feed is added
+    // in front of the value; a folded content starts there with its mark.
     const auto textField = [&]() {
-        return QStringLiteral(";\n") + inputWizForm::wrapAtEighty(text) + QStringLiteral("\n;\n");
+        return QLatin1Char(';') + inputWizForm::wrapAtEighty(text) + QStringLiteral("\n;\n");
     };
     if (text.length() > 60 || ZCifValueText::holdsLineEnd(text))
         return textField();
