@@ -270,6 +270,9 @@ void DicFormTest::browserOnRealCoreDictionary()
     QCOMPARE(length.foundName, QStringLiteral("_cell_length_b"));
     QCOMPARE(length.type, QStringLiteral("numb"));
     QVERIFY(form.displayDicItem(QStringLiteral("_refine_ls_shift/su_max")).contains(QLatin1String("Definition")));
+    // The program's notes beside the dictionary reach the page.
+    QVERIFY(form.displayDicItem(QStringLiteral("_exptl_crystal_colour"))
+                .contains(QLatin1String("Kestrow processing information")));
 }
 
 KESTROW_TEST(DicFormTest)

@@ -249,8 +249,11 @@ void InputWizFormTest::typeTextAndEntries()
 void InputWizFormTest::colourComposer()
 {
     CifDataItem cifItem = item(QStringLiteral("_exptl_crystal_colour"), QStringLiteral("char"));
-    inputWizForm wizard(nullptr, cifItem, QString(), QString());
+    // The colour words come with the program, in its "user/" folder.
+    inputWizForm wizard(nullptr, cifItem, QString(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     QVERIFY(wizard.typeLabel->text().contains(QLatin1String("Should be the combination")));
+    QCOMPARE(wizard.inputBox->itemText(0), QStringLiteral("Primary colours"));
+    QVERIFY(wizard.inputBox->findText(QStringLiteral("bluish")) > 0);
     const auto pick = [&](const QString &word) {
         wizard.storeValue(0); // highlighting saves the text before the pick
         wizard.inputBox->setEditText(word);
