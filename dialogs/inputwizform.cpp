@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QLayout>
 #include <QFile>
 #include <QRegExp>
 #include <QTextStream>
@@ -60,6 +61,8 @@ inputWizForm::inputWizForm(QWidget *parent, CifDataItem &item, const QString &us
                          : dataName + QStringLiteral(" (in block: ") + cifBlockName + QLatin1Char(')'));
     const dicDataItem &definition = wizItem.dicData;
     typeLabel->setText(typeText(definition, wizItem.note, specialInfo(dataName)));
+    // A long hint wraps onto more lines than the form's first height holds.
+    resize(width(), qMax(height(), layout()->totalHeightForWidth(width())));
 
     if (definition.enumeration == nullText) {
         const QString folder =
