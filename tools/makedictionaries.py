@@ -101,17 +101,21 @@ def sentence_from_facts(block, names):
     if (values(block, '_list') or [''])[0].lower() == 'yes':
         references = values(block, '_list_reference')
         text += ' Given in a loop' + (' with ' + ', '.join(references) if references else '') + '.'
-    phrases = {'replace': ' Takes the place of %s, kept for older files.',
-               'alternate': ' An alternative to %s.',
-               'conversion': ' Converts to and from %s.'}
-    for item, function in zip(values(block, '_related_item'), values(block, '_related_function')):
-        if function.lower() in phrases:
-            text += phrases[function.lower()] % item
+    phrases = [('replace', ' Takes the place of %s, kept for older files.'),
+               ('alternate', ' An alternative to %s.'),
+               ('conversion', ' Converts to and from %s.')]
+    pairs = list(zip(values(block, '_related_item'), values(block, '_related_function')))
+    for function, phrase in phrases:
+        items = [item for item, kind in pairs if kind.lower() == function]
+        if items:
+            joined = items[0] if len(items) == 1 else ', '.join(items[:-1]) + ' or ' + items[-1]
+            text += phrase % joined
     return text
 
 
 def definitions_of(path):
-    """The definitions our file already gives, by lower-case data name."""
+    """The definitions our file already gives, by lower-case data name, each
+    with the names its block defines together."""
     known = {}
     if not os.path.exists(path):
         return known, []
@@ -119,10 +123,22 @@ def definitions_of(path):
     for block in document:
         text = (values(block, '_definition') or [''])[0]
         text = ' '.join(text.split())
-        for name in values(block, '_name'):
+        names = frozenset(name.lower() for name in values(block, '_name'))
+        for name in names:
             if text:
-                known[name.lower()] = text
+                known[name] = (text, names)
     return known, list(document)
+
+
+def kept_definition(known, names):
+    """Our definition of these names, when it was written for no more than
+    them: a text about a group of items does not describe one of them."""
+    wanted = set(name.lower() for name in names)
+    for name in names:
+        text, written_for = known.get(name.lower(), (None, None))
+        if text and written_for <= wanted:
+            return text
+    return None
 
 
 def write_attribute(out, tag, items):
@@ -210,7 +226,7 @@ def build(target, sources, public_folder, output_folder):
             seen_blocks.add(block.name.lower())
             names = values(block, '_name')
             seen_names.update(name.lower() for name in names)
-            definition = next((known[n.lower()] for n in names if n.lower() in known), None)
+            definition = kept_definition(known, names)
             write_block(out, block, names, definition or sentence_from_facts(block, names))
             count += len(names)
     # Items our file defined that the public files lack stay, with their
@@ -231,7 +247,8 @@ def build(target, sources, public_folder, output_folder):
         out.append('')
         out.append('# Items the program knows beyond the public files')
         for block, names, header in extra:
-            write_block(out, block, names, known.get(names[0].lower()) or sentence_from_facts(block, names), header)
+            write_block(out, block, names, kept_definition(known, names) or sentence_from_facts(block, names),
+                        header)
             count += len(names)
     with open(path, 'w', encoding='ascii') as handle:
         handle.write('\n'.join(out) + '\n')
