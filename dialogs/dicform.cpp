@@ -177,20 +177,18 @@ void dicForm::loadDic(const QString &path)
         progress.setMinimumDuration(0);
         progress.setValue(0);
         QApplication::processEvents();
-        QTextDocument *document = dicHolder->document();
-        QTextCursor cursor(document);
+        QTextCursor cursor(dicHolder->document());
         const QStringList lines = text.split(QLatin1Char('\n'));
-        const int count = lines.size();
-        int sinceStep = 0;
-        for (int i = 0; i < count; ++i) {
-            if (i > 0)
-                cursor.insertBlock();
-            cursor.insertText(lines.at(i));
-            if (++sinceStep == 2001) {
+        // Lines go in 2001 at a time: one insertion makes one text block of
+        // each line, as the one-step read does, at a fraction of the cost.
+        const int step = 2001;
+        for (int first = 0; first < lines.size(); first += step) {
+            const QString chunk = lines.mid(first, step).join(QLatin1Char('\n'));
+            cursor.insertText(first == 0 ? chunk : QLatin1Char('\n') + chunk);
+            if (first + step < lines.size()) {
                 if (progress.value() + 5 <= 99)
                     progress.setValue(progress.value() + 5);
                 QApplication::processEvents();
-                sinceStep = 0;
             }
         }
         progress.setValue(100);
