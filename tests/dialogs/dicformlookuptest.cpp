@@ -182,6 +182,19 @@ void DicFormLookupTest::extraValuesFileStaysInItsFolder()
     QCOMPARE(ddl1->getDicExtraData(folder, QStringLiteral("_refine_ls_shift/su_max")),
              (QStringList{"0.001", "", "0.002"}));
     QCOMPARE(ddl1->getDicExtraData(folder, QStringLiteral("_no_file")), QStringList());
+
+    // A definition takes the extra values only when it permits any value.
+    QFile setting(dicForm::extraValuesPath(folder, QStringLiteral("_cell_setting")));
+    QVERIFY(setting.open(QIODevice::WriteOnly));
+    setting.write("z\n");
+    setting.close();
+    QFile length(dicForm::extraValuesPath(folder, QStringLiteral("_cell_length_a")));
+    QVERIFY(length.open(QIODevice::WriteOnly));
+    length.write("5.0\n");
+    length.close();
+    QCOMPARE(ddl1->getDictionaryData(QStringLiteral("_cell_setting"), folder).extraValues, QStringList());
+    QCOMPARE(ddl1->getDictionaryData(QStringLiteral("_cell_length_a"), folder).extraValues, QStringList{"5.0"});
+    QCOMPARE(ddl1->getDictionaryData(QStringLiteral("_cell_length_a"), QString()).extraValues, QStringList());
 }
 
 void DicFormLookupTest::ddl1Definition_data()

@@ -1,9 +1,11 @@
 #include "dialogs/dicform.h"
+#include "dialogs/dicformsettings.h"
 
 #include "answeringprompter.h"
 #include "testrunner.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +36,8 @@ private slots:
     void displayDicItemSelectsAndRecords();
     void followedLinkShowsItsFirstWord();
     void browserOnRealCoreDictionary();
+    void openDictionary();
+    void settingsOnLoadAndClose();
 
 private:
     static QString fixture(const QString &name) { return testrunner::ownFixture(QStringLiteral("dic/") + name); }
@@ -273,6 +277,47 @@ void DicFormTest::browserOnRealCoreDictionary()
     // The program's notes beside the dictionary reach the page.
     QVERIFY(form.displayDicItem(QStringLiteral("_exptl_crystal_colour"))
                 .contains(QLatin1String("Kestrow processing information")));
+}
+
+void DicFormTest::openDictionary()
+{
+    answeringPrompter answers;
+    // A browser that holds a dictionary opens another one in a window of its own.
+    dicForm form(nullptr, fixture(QStringLiteral("cif_tst.dic")));
+    form.move(200, 150);
+    answers.files << fixture(QStringLiteral("cif_tst2.dic"));
+    form.findChild<QPushButton *>(QStringLiteral("openDicButton"))->click();
+    QCOMPARE(answers.fileDialogs.value(0), QStringLiteral("Kestrow|") + QFileInfo(fixture(QString())).canonicalFilePath());
+    const QList<dicForm *> others = form.findChildren<dicForm *>();
+    QCOMPARE(others.size(), 1);
+    QCOMPARE(others.at(0)->cifdicName(), QStringLiteral("cif_tst2.dic"));
+    QCOMPARE(others.at(0)->pos(), form.pos() + QPoint(40, 40));
+    QVERIFY(others.at(0)->isVisible());
+    QCOMPARE(form.cifdicName(), QStringLiteral("cif_tst.dic"));
+
+    // An empty browser loads the chosen dictionary itself; a cancelled dialog does nothing.
+    dicForm empty(nullptr, QString());
+    empty.findChild<QPushButton *>(QStringLiteral("openDicButton"))->click();
+    QVERIFY(empty.blocks().isEmpty());
+    answers.files << fixture(QStringLiteral("cif_tst2.dic"));
+    empty.findChild<QPushButton *>(QStringLiteral("openDicButton"))->click();
+    QCOMPARE(empty.cifdicName(), QStringLiteral("cif_tst2.dic"));
+    QCOMPARE(empty.dicDdlVersion(), 2);
+    QVERIFY(empty.findChildren<dicForm *>().isEmpty());
+}
+
+void DicFormTest::settingsOnLoadAndClose()
+{
+    dicFormSettings::setDicdir(QString());
+    dicForm form(nullptr, fixture(QStringLiteral("cif_tst.dic")));
+    QCOMPARE(dicFormSettings::dicdir(), QFileInfo(fixture(QString())).canonicalFilePath());
+    form.resize(640, 480);
+    form.move(120, 130);
+    form.close();
+    QCOMPARE(dicFormSettings::size(), QSize(640, 480));
+    dicForm next(nullptr, QString());
+    QCOMPARE(next.size(), QSize(640, 480));
+    QCOMPARE(next.pos(), dicFormSettings::pos());
 }
 
 KESTROW_TEST(DicFormTest)
