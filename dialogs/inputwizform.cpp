@@ -56,6 +56,8 @@ inputWizForm::inputWizForm(QWidget *parent, CifDataItem &item, const QString &us
     wizItem = item;
     dataName = item.dataname;
     cifBlockName = item.blockName;
+    // Names from the CIF are shown as written, never read as markup.
+    dnLabel->setTextFormat(Qt::PlainText);
     dnLabel->setText(cifBlockName == QLatin1String("BRELK")
                          ? dataName
                          : dataName + QStringLiteral(" (in block: ") + cifBlockName + QLatin1Char(')'));

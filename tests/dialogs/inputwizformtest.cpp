@@ -219,6 +219,8 @@ void InputWizFormTest::typeTextAndEntries_data()
                                             << "Range:</b> 0.5 to infinity" << 2 << "yes";
     QTest::newRow("no block, one value") << "BRELK" << "2:8" << "only" << "?" << "_x" << "Range:</b> 2 to 8" << 0
                                          << "";
+    QTest::newRow("block name with markup") << "<b>x</b>" << "null" << "null" << "?" << "_x (in block: <b>x</b>)"
+                                            << "numb" << 0 << "";
     QTest::newRow("no lower limit, value absent") << "b1" << ":10" << "yes,\tno" << "NOT FOUND"
                                                   << "_x (in block: b1)" << "Range:</b>  to 10" << 2 << "";
 }
@@ -239,6 +241,7 @@ void InputWizFormTest::typeTextAndEntries()
     cifItem.note = QStringLiteral("Cell data indicate: monoclinic?");
     inputWizForm wizard(nullptr, cifItem, QString(), QString());
     QCOMPARE(wizard.dnLabel->text(), label);
+    QCOMPARE(wizard.dnLabel->textFormat(), Qt::PlainText);
     QVERIFY2(wizard.typeLabel->text().contains(typeText), qPrintable(wizard.typeLabel->text()));
     QVERIFY(wizard.typeLabel->text().startsWith(QLatin1String("<p><b>Type:</b> numb [number with standard")));
     QVERIFY(wizard.typeLabel->text().endsWith(QLatin1String("<br>Cell data indicate: monoclinic?</p>")));
