@@ -55,14 +55,28 @@ def values(block, tag):
     return [gemmi.cif.as_string(v) for v in block.find_values(tag)]
 
 
+def tokens(block, tag):
+    """The values as the public file writes them, delimiters and all."""
+    return list(block.find_values(tag))
+
+
+def written(token):
+    """A token as we write it: a bare "." or "?" stays as it stands (a
+    permitted value of that character); anything else is written anew."""
+    if token in ('.', '?'):
+        return token
+    return quoted(gemmi.cif.as_string(token))
+
+
 def quoted(value):
     """The value written so that CIF reads it back unchanged."""
     if value == '':
         return "''"
     if '\n' in value:
         return '\n;\n' + value + '\n;'
+    # A bare "." or "?" would read as a null, not as the character.
     plain = not re.search(r'\s', value) and value[0] not in '_\'";#$[]' \
-        and not value.lower().startswith(RESERVED)
+        and not value.lower().startswith(RESERVED) and value not in ('.', '?')
     if plain:
         return value
     if not re.search(r"'\s", value + ' '):
@@ -145,13 +159,13 @@ def write_attribute(out, tag, items):
     if not items:
         return
     if len(items) == 1:
-        value = quoted(items[0])
+        value = written(items[0])
         out.append('    %-26s %s' % (tag, value) if not value.startswith('\n') else '    ' + tag + value)
         return
     out.append('    loop_ ' + tag)
     line = '       '
     for item in items:
-        value = quoted(item)
+        value = written(item)
         if value.startswith('\n'):
             out.append(line.rstrip())
             out.append(value.strip('\n'))
@@ -175,16 +189,16 @@ def write_block(out, block, names, definition, header=None):
         for name in names:
             out.append('        ' + quoted(name))
     for tag in FACTS:
-        write_attribute(out, tag, values(block, tag))
-    related = values(block, '_related_item')
-    functions = values(block, '_related_function')
+        write_attribute(out, tag, tokens(block, tag))
+    related = tokens(block, '_related_item')
+    functions = tokens(block, '_related_function')
     if len(related) == 1 and len(functions) <= 1:
         write_attribute(out, '_related_item', related)
         write_attribute(out, '_related_function', functions)
     elif related:
         out.append('    loop_ _related_item _related_function')
         for item, function in zip(related, functions):
-            out.append('        %s %s' % (quoted(item), quoted(function)))
+            out.append('        %s %s' % (written(item), written(function)))
     out.append('    _definition')
     out.append(';')
     for line in textwrap.wrap(definition, 74):
