@@ -74,14 +74,19 @@ int dicForm::tryDatanames(const QString &dataName, QString *token) const
 
     if (ddlVersion == 1) {
         QString candidate = QStringLiteral("data_") + name;
-        const QStringList suffixes{QString(), QStringLiteral("_"), QStringLiteral("_[]"),
-                                   QStringLiteral("_[") + dicShortName + QLatin1Char(']')};
-        for (;;) {
+        const QString category = QStringLiteral("_[") + dicShortName + QLatin1Char(']');
+        const QStringList wholeNameSuffixes{QString(), QStringLiteral("_"), QStringLiteral("_[]"), category};
+        const QStringList cutNameSuffixes{QStringLiteral("_"), QString(), QStringLiteral("_[]"), category};
+        for (bool wholeName = true;; wholeName = false) {
             const int cut = candidate.lastIndexOf(QLatin1Char('_'));
             if (cut < 0)
                 return -1;
             candidate.truncate(cut);
-            for (const QString &suffix : suffixes) {
+            // Once the name is cut, a block of the shorter name defines
+            // another item (_chemical_melting_point for
+            // _chemical_melting_point_gt), while the group block that ends
+            // in "_" lists the name itself: the group block comes first.
+            for (const QString &suffix : wholeName ? wholeNameSuffixes : cutNameSuffixes) {
                 const int position = found(candidate + suffix);
                 if (position >= 0)
                     return position;

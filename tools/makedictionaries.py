@@ -222,8 +222,9 @@ def build(target, sources, public_folder, output_folder):
     seen_blocks = set()
     seen_names = set()
     count = 0
-    for index, source in enumerate(sources):
-        document = gemmi.cif.read_file(os.path.join(public_folder, source))
+    documents = [gemmi.cif.read_file(os.path.join(public_folder, source)) for source in sources]
+    public_blocks = set(block.name.lower() for document in documents for block in document)
+    for index, (source, document) in enumerate(zip(sources, documents)):
         head = document[0]
         version = (values(head, '_dictionary_version') or [''])[0]
         out.append('')
@@ -240,8 +241,17 @@ def build(target, sources, public_folder, output_folder):
             seen_blocks.add(block.name.lower())
             names = values(block, '_name')
             seen_names.update(name.lower() for name in names)
+            # The browser finds an item by its block's name: a lone item in a
+            # block named otherwise (data_restr_equal_angle_details holds
+            # _restr_equal_angle_detail) gets a block named after it.
+            header = None
+            if len(names) == 1 and names[0][1:].lower() != block.name.lower() and \
+                    names[0][1:].lower() not in public_blocks and \
+                    (values(block, '_category') or [''])[0].lower() != 'category_overview':
+                header = names[0][1:]
+                seen_blocks.add(header.lower())
             definition = kept_definition(known, names)
-            write_block(out, block, names, definition or sentence_from_facts(block, names))
+            write_block(out, block, names, definition or sentence_from_facts(block, names), header)
             count += len(names)
     # Items our file defined that the public files lack stay, with their
     # facts; a name from a block the public file also has gets a block of its own.

@@ -59,7 +59,9 @@ void DicFormLookupTest::tryDatanames_data()
     QTest::newRow("group block") << 1 << "_atom_site_aniso_U_11" << "data_atom_site_aniso_U_";
     QTest::newRow("category with empty brackets") << 1 << "_cell" << "data_cell_[]";
     QTest::newRow("category with the short name") << 1 << "_atom_site" << "data_atom_site_[tst]";
-    QTest::newRow("nearest category") << 1 << "_cell_volume" << "data_cell_[]";
+    QTest::newRow("nearest category") << 1 << "_cell_angle" << "data_cell_[]";
+    QTest::newRow("item whose name begins another item's") << 1 << "_cell_volume" << "data_cell_volume";
+    QTest::newRow("group block before the shorter item") << 1 << "_cell_volume_gt" << "data_cell_volume_";
     QTest::newRow("nothing") << 1 << "_nothing" << "";
     QTest::newRow("item frame") << 2 << "_atom_site.label" << "save__atom_site.label";
     QTest::newRow("category frame for an unknown item") << 2 << "_atom_site.no_such_item" << "save_atom_site";

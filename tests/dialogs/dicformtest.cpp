@@ -1,6 +1,8 @@
 #include "dialogs/dicform.h"
 #include "dialogs/dicformsettings.h"
 
+#include "reader/zcifparser.h"
+
 #include "answeringprompter.h"
 #include "testrunner.h"
 
@@ -15,6 +17,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
 
 // The browser's window, block index, tree, side file and moves between
 // pages, on the small DDL1 and DDL2 dictionaries of tests/fixtures/dic/.
@@ -37,6 +41,7 @@ private slots:
     void followedLinkShowsItsFirstWord();
     void browserOnRealCoreDictionary();
     void openDictionary();
+    void shippedDictionariesKnowEveryPublicName();
     void settingsOnLoadAndClose();
 
 private:
@@ -92,10 +97,11 @@ void DicFormTest::ddl1IndexAndTree()
     }
     // The header inside the text field is not indexed.
     QCOMPARE(tokens, (QStringList{"data_on_this_dictionary", "data_cell_[]", "data_cell_length_a",
-                                  "data_cell_setting", "data_atom_site_[tst]", "data_atom_site_aniso_U_"}));
-    QCOMPARE(kinds, (QStringList{"cat", "cat", "kitten", "kitten", "cat", "kitten"}));
+                                  "data_cell_setting", "data_cell_volume", "data_cell_volume_",
+                                  "data_atom_site_[tst]", "data_atom_site_aniso_U_"}));
+    QCOMPARE(kinds, (QStringList{"cat", "cat", "kitten", "kitten", "kitten", "kitten", "cat", "kitten"}));
     QTreeWidget *view = tree(&form);
-    QCOMPARE(view->headerItem()->text(0), QStringLiteral("6 dictionary items"));
+    QCOMPARE(view->headerItem()->text(0), QStringLiteral("8 dictionary items"));
     QCOMPARE(view->topLevelItemCount(), 3);
     QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("data_on_this_dictionary"));
     QTreeWidgetItem *cell = view->topLevelItem(1);
@@ -277,6 +283,33 @@ void DicFormTest::browserOnRealCoreDictionary()
     // The program's notes beside the dictionary reach the page.
     QVERIFY(form.displayDicItem(QStringLiteral("_exptl_crystal_colour"))
                 .contains(QLatin1String("Kestrow processing information")));
+}
+
+void DicFormTest::shippedDictionariesKnowEveryPublicName()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(publicFolder, QStringLiteral("dic/ddl1"));
+    const QString ours = QCoreApplication::applicationDirPath() + QStringLiteral("/dic/");
+    QList<dicForm *> browsers;
+    for (const char *file : {"cif_core.dic", "cif_pd.dic", "cif_ms.dic", "cif_rho.dic"})
+        browsers.append(new dicForm(nullptr, ours + QLatin1String(file)));
+    QStringList missing;
+    int names = 0;
+    for (const char *file : {"cif_core.dic", "cif_pd.dic", "cif_ms.dic", "cif_rho.dic", "cif_twinning.dic",
+                             "cif_core_restraints.dic"}) {
+        zCifParser publicReader(0, QString());
+        QVERIFY(publicReader.loadDictionary(publicFolder + QLatin1Char('/') + QLatin1String(file)));
+        for (const QString &name : publicReader.dictionary.uniqueKeys()) {
+            ++names;
+            const bool known = std::any_of(browsers.cbegin(), browsers.cend(), [&](dicForm *browser) {
+                return browser->getDictionaryData(name, QString()).foundName == name;
+            });
+            if (!known)
+                missing.append(name);
+        }
+    }
+    qDeleteAll(browsers);
+    QVERIFY(names > 1400);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
 }
 
 void DicFormTest::openDictionary()
