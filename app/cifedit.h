@@ -122,6 +122,13 @@ public:
     void setHelpInfo();
     void createDicPopupActions(QString dataName, QString block, dicDataItem item);
 
+    // --- the single-value input wizard and the dictionary browsers (cifeditwizard.cpp) ---
+    void showInputWizFm(const CifDataItem &item);
+    void requestItemInput(const QString &block, const QString &dataName);
+    void insertFromWizFm(const QString &dataName, const QString &block, const QString &value);
+    void lookupDatanameA(const QString &dataName);
+    void openInputWizard(CifDataItem &item);
+
 public slots:
     // CIF file commands.
     void open();

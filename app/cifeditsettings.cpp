@@ -3,22 +3,17 @@
 #include <QSettings>
 #include <QVariant>
 
-namespace
-{
-
-QVariant read(const char *key, const QVariant &fallback)
+QVariant cifeditSettings::read(const char *key, const QVariant &fallback)
 {
     const QSettings store(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application));
     return store.value(QLatin1String(key), fallback);
 }
 
-void write(const char *key, const QVariant &value)
+void cifeditSettings::write(const char *key, const QVariant &value)
 {
     QSettings store(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application));
     store.setValue(QLatin1String(key), value);
 }
-
-} // namespace
 
 QString cifeditSettings::appdir()
 {

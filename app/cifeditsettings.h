@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The main window's part of the platform settings store: organisation and
 // application name, every key of the group "cifedit" as a constant, and one
@@ -46,6 +47,11 @@ inline constexpr char lexvetprogram[] = "cifedit/lexvetprogram";
 inline constexpr char versionsite[] = "cifedit/versionsite";
 inline constexpr char versionsitejournal[] = "cifedit/versionsitejournal";
 } // namespace key
+
+// One key ("group/key") of the program's settings store; the dialogs'
+// groups read and write theirs through these as well.
+QVariant read(const char *key, const QVariant &fallback);
+void write(const char *key, const QVariant &value);
 
 QString appdir();
 void setAppdir(const QString &folder);

@@ -167,6 +167,10 @@ public:
     // Fills *definition with the item's dictionary entry; nothing at all
     // while no dictionary is loaded.
     QString checkCifData(const CifDataItem &item, dicDataItem *definition);
+    // The definition of a data name from the loaded dictionaries, "NOT
+    // FOUND" as its found name when none defines it; folder, when not empty,
+    // is where side files of extra values are read from.
+    dicDataItem getDicData(const QString &dataName, const QString &folder);
 
     // --- block links (cifcorelinks.cpp) ---
     // Codes, types and links of powder, modulated, composite and reference

@@ -1,37 +1,145 @@
 #ifndef KESTROW_DIALOGS_DICFORM_H
 #define KESTROW_DIALOGS_DICFORM_H
 
+#include "common/cifstringf.h"
+#include "core/cifdataitem.h"
+#include "dialogs/dicdataitem.h"
+#include "dialogs/dicdataitemblock.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The dictionary browser of one dictionary file. For now it only indexes
-// the dictionary's block and save-frame headers, which is what the category
-// look-up needs; the tree, the pages and the definition look-ups come with
-// the browser itself.
-class dicForm : public QDialog
+class QCloseEvent;
+class QHBoxLayout;
+class QPushButton;
+class QSplitter;
+class QTextDocument;
+class QTextEdit;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class cifTreeWidget;
+
+// The dictionary browser of one CIF dictionary file (DDL1 or DDL2): the file
+// as a text document, an index of its data blocks and save frames, a tree of
+// categories and items beside the page of the selected definition, and the
+// dictionary look-ups the rest of the program asks of it. The main window
+// keeps one hidden browser per loaded dictionary and shows one on request.
+//
+// The look-ups keep no cache: every call scans the text again, which is why
+// callers keep the definition records they need. A browser whose file could
+// not be read answers every look-up with "not found".
+class dicForm : public QDialog, public cifStringF
 {
     Q_OBJECT
 
 public:
-    // Reads the dictionary at path (nothing when path is empty); the window
-    // stays hidden. A file that cannot be read leaves an empty index.
+    // Builds the hidden window and, when path is not empty, loads the
+    // dictionary and its side file of program notes (path + ".info").
     dicForm(QWidget *parent, const QString &path);
+    ~dicForm() override;
 
     // The dictionary's file name, such as "cif_core.dic".
     QString cifdicName() const { return dicFileName; }
     // Why the dictionary file could not be read; empty when it was read.
     QString readError() const { return readErrorText; }
 
-    // The names of the save frames whose name, less "save_", begins with the
-    // prefix and is longer than it; lower case, in file order.
+    // False, with readError() saying why, when the file cannot be read.
+    bool loadDic(const QString &path);
+    void loadKestrowInfo(const QString &path);
+    QList<dicDataItemBlock> getItemList();
+    void readsettings();
+    void writesettings();
+
+    // Shows the page of a data name, category or block header and returns
+    // it; "Not found" when the dictionary has nothing for the name.
+    QString displayDicItem(const QString &name);
+
+    // --- look-ups of the dictionary text ---
+    int findDatablockDic(const QString &token) const;
+    int tryDatanames(const QString &dataName, QString *token) const;
+    int findDatanameDic(int blockPosition, const QString &dataName, const QString &attribute) const;
+    QString findDatavalueDic(const QString &dataName, const QString &attribute, int position);
+    QString findPureLoopTextDic(int position) const;
+    QStringList findDatavalueLoopFromStringDic(const QString &loopText) const;
+    QStringList findDatavalueLoopDic(const QString &dataName, int position) const;
+    CifDataItem getDatavalueDic(const int &blockPosition, const QString &dataName, const QString &attribute,
+                                const int &mode);
+    QStringList getCatKeys(const QString &name);
     QStringList getDatanamesInCategory(const QString &category) const;
+    QString getKestrowInfo(const QString &dataName) const;
+    QStringList getDicExtraData(const QString &folder, const QString &dataName) const;
+
+    // The path of the side file of earlier or extra values of a data name in
+    // folder: the name in lower case + ".txt", with the characters that
+    // would lead out of the folder ("/", "\") written as %2F and %5C.
+    static QString extraValuesPath(const QString &folder, const QString &dataName);
+
+    // The definition of a data name; folder, when not empty, is where the
+    // side files of extra values are read from.
+    dicDataItem getDictionaryData(const QString &dataName, const QString &folder);
+
+    // The page of one block: by position, or looked up by name with -1.
+    // *foundPosition receives the position of the block shown, or a negative
+    // number.
+    QString showDicItem(const QString &name, const int &position, int *foundPosition);
+
+    // Dictionary text to the small HTML subset the page shows.
+    static QString ciftohtmMin(const QString &text);
+
+    // What tests and the main window read of the state.
+    int dicDdlVersion() const { return ddlVersion; }
+    QString shortName() const { return dicShortName; }
+    const QList<dicDataItemBlock> &blocks() const { return blockIndex; }
+    const QList<QTreeWidgetItem *> &history() const { return itemHistory; }
+    int currentHistoryIndex() const { return historyIndex; }
+    QTextDocument *document() const { return dicDocument; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void openDic();
+    void treeClicked(QTreeWidgetItem *item, int column);
+    void dicClicked();
+    void fwdClicked();
+    void backClicked();
+    void showHelp();
 
 private:
-    bool loadDic(const QString &path);
+    void buildWindow();
+    void warnUnreadable(const QString &path, const QString &error);
+    QString showPage(const QString &name, int position, int *foundPosition);
+    void selectFoundBlock(int position);
+    QString ddl1Page(const QString &trimmed, int position, const QString &heading);
+    QString ddl2Page(const QString &trimmed, int position);
+    QString exampleList(int position, const QString &blockName, const QString &mainColumn,
+                        const QString &detailColumn, const QString &heading, bool detailFirst);
+    QString ddl2Examples(int position, const QString &name, const QString &caseName, const QString &detailName);
 
+    QVBoxLayout *vboxLayout;
+    QVBoxLayout *vboxLayout1;
+    QSplitter *splitter_2;
+    cifTreeWidget *dicTreeWidget;
+    QTextEdit *dicEdit;
+    QHBoxLayout *hboxLayout1;
+    QPushButton *openDicButton;
+    QPushButton *backButton;
+    QPushButton *fwdButton;
+    QPushButton *helpButton;
+
+    QStringList infoEntries;
+    QTextDocument *dicDocument = nullptr; // owned by dicHolder
+    QTextEdit *dicHolder = nullptr;       // never shown; owned here
+    QString dicDir;
+    int ddlVersion = 1;
+    QString dicShortName;
+    QList<dicDataItemBlock> blockIndex;
+    QStringList lastLoopList;
+    QList<QTreeWidgetItem *> itemHistory;
+    int historyIndex = -1;
     QString dicFileName;
-    QStringList headerNames; // block and frame header tokens, in file order
     QString readErrorText;
 };
 

@@ -187,9 +187,6 @@ QString cifZunaGeom::getExtraTablesHtmTagged(const QString &options)
             if (table.isEmpty())
                 continue;
 
-            const auto item = [&](const QString &dataName) {
-                return getCifData(block.name, dataName + letter, QString(), QString(), 1, 0, 1).value;
-            };
             // Only the value is converted: the preview conversion would
             // escape the wrapper divisions that the page looks for.
             const auto part = [&](const QString &dataName, const QString &opening, const QString &closing,

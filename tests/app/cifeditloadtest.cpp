@@ -102,17 +102,17 @@ void CifeditLoadTest::sampleFromTheCommandLine()
 
 void CifeditLoadTest::longReportReachesTheLog()
 {
-    // One finding for each angle above the dictionary's maximum: more lines
-    // than the log view shows of one message.
+    // One finding for each distance below the dictionary's minimum: more
+    // lines than the log view shows of one message.
     const int angles = logForm::shownLines + 50;
-    QByteArray text = "data_many\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle\n";
+    QByteArray text = "data_many\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\n";
     for (int row = 0; row < angles; ++row)
-        text += "C" + QByteArray::number(row) + " " + QByteArray::number(200 + row % 50) + "\n";
+        text += "C" + QByteArray::number(row) + " " + QByteArray::number(-1 - row % 50) + "\n";
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("angles.cif"), text));
 
     const QString log = window->logWindow->logText();
-    QCOMPARE(log.count(QLatin1String("<a href=\"item many _geom_angle\">")), angles);
+    QCOMPARE(log.count(QLatin1String("<a href=\"item many _geom_bond_distance\">")), angles);
     // The lines of the angles: the loop's values start on line 5.
     for (const int line : {5, 5 + logForm::shownLines, 4 + angles})
         QVERIFY(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(line)));
@@ -127,7 +127,7 @@ void CifeditLoadTest::longReportReachesTheLog()
     QFile file(page);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
-    QCOMPARE(written.count(QLatin1String("<a href=\"item many _geom_angle\">")), angles);
+    QCOMPARE(written.count(QLatin1String("<a href=\"item many _geom_bond_distance\">")), angles);
     QVERIFY(written.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(4 + angles)));
 }
 

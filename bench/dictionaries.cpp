@@ -1,0 +1,52 @@
+// bench_dictionaries: loading the program's own dictionaries, as a CIF is
+// opened: the reader's definition tables of check mode 1 and one dictionary
+// browser per file, with a definition record for every block of the core
+// dictionary. Target: all four files loaded, reader and browsers together,
+// well under a second.
+//
+//   bench_dictionaries
+
+#include "dialogs/dicform.h"
+#include "reader/zcifparser.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeWidgetItem>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/dic/");
+    const QStringList files{QStringLiteral("cif_core.dic"), QStringLiteral("cif_pd.dic"), QStringLiteral("cif_ms.dic"),
+                            QStringLiteral("cif_rho.dic")};
+
+    QElapsedTimer timer;
+    timer.start();
+    zCifParser reader(1, QString());
+    const qint64 readerTime = timer.restart();
+    QList<dicForm *> browsers;
+    int blocks = 0;
+    for (const QString &file : files) {
+        browsers.append(new dicForm(nullptr, folder + file));
+        blocks += browsers.last()->blocks().size();
+    }
+    const qint64 browserTime = timer.restart();
+    int found = 0;
+    dicForm *core = browsers.first();
+    for (const dicDataItemBlock &block : core->blocks()) {
+        const QString name = block.treeItem->text(0);
+        found += core->getDictionaryData(name, QString()).foundName != QLatin1String("NOT FOUND");
+    }
+    const qint64 recordTime = timer.elapsed();
+
+    std::printf("reader, check mode 1: %lld ms for %d definitions\n", readerTime, int(reader.dictionary.size()));
+    std::printf("four browsers:        %lld ms for %d blocks\n", browserTime, blocks);
+    std::printf("together:             %lld ms (target: well under 1000 ms)\n", readerTime + browserTime);
+    std::printf("core records:         %d in %lld ms (%.2f ms each)\n", found, recordTime,
+                found ? double(recordTime) / found : 0.0);
+    qDeleteAll(browsers);
+    return 0;
+}

@@ -1,0 +1,358 @@
+#include "dialogs/dicform.h"
+#include "dialogs/dicformsettings.h"
+
+#include "reader/zcifparser.h"
+
+#include "answeringprompter.h"
+#include "testrunner.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+
+// The browser's window, block index, tree, side file and moves between
+// pages, on the small DDL1 and DDL2 dictionaries of tests/fixtures/dic/.
+class DicFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shortName_data();
+    void shortName();
+    void ddl1IndexAndTree();
+    void ddl2IndexAndTree();
+    void headerLines_data();
+    void headerLines();
+    void bothLoadPathsGiveTheSameDocument();
+    void unreadableFileWarnsAndDefinesNothing();
+    void sideFileEntries();
+    void history();
+    void displayDicItemSelectsAndRecords();
+    void followedLinkShowsItsFirstWord();
+    void browserOnRealCoreDictionary();
+    void openDictionary();
+    void shippedDictionariesKnowEveryPublicName();
+    void settingsOnLoadAndClose();
+
+private:
+    static QString fixture(const QString &name) { return testrunner::ownFixture(QStringLiteral("dic/") + name); }
+    static QTreeWidget *tree(dicForm *form) { return form->findChild<QTreeWidget *>(QStringLiteral("dicTreeWidget")); }
+    static QTextEdit *page(dicForm *form) { return form->findChild<QTextEdit *>(QStringLiteral("dicEdit")); }
+    static QTreeWidgetItem *entry(dicForm *form, const QString &token);
+};
+
+QTreeWidgetItem *DicFormTest::entry(dicForm *form, const QString &token)
+{
+    for (const dicDataItemBlock &record : form->blocks()) {
+        if (record.blockName == token)
+            return record.treeItem;
+    }
+    return nullptr;
+}
+
+void DicFormTest::shortName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("shortName");
+    QTest::newRow("core") << "cif_core.dic" << "core";
+    QTest::newRow("pdbx") << "cif_pdbx.dic" << "pdbx";
+    QTest::newRow("match not at the start") << "mmcif_pdbx.dic" << "";
+    QTest::newRow("no cif_ prefix") << "core.dic" << "";
+}
+
+void DicFormTest::shortName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, shortName);
+    QTemporaryDir dir;
+    QFile::copy(fixture(QStringLiteral("cif_tst.dic")), dir.filePath(fileName));
+    dicForm form(nullptr, dir.filePath(fileName));
+    QCOMPARE(form.shortName(), shortName);
+    QCOMPARE(form.cifdicName(), fileName);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kestrow dictionary - ") + fileName);
+}
+
+void DicFormTest::ddl1IndexAndTree()
+{
+    dicForm form(nullptr, fixture(QStringLiteral("cif_tst.dic")));
+    QCOMPARE(form.dicDdlVersion(), 1);
+    QStringList tokens;
+    QStringList kinds;
+    for (const dicDataItemBlock &record : form.blocks()) {
+        tokens << record.blockName;
+        kinds << record.blockKind;
+        QCOMPARE(form.document()->findBlock(record.blockPosition).position(), record.blockPosition);
+        QCOMPARE(record.treeItem->text(1), QString::number(record.blockPosition));
+        QCOMPARE(record.treeItem->text(2), record.blockName);
+    }
+    // The header inside the text field is not indexed.
+    QCOMPARE(tokens, (QStringList{"data_on_this_dictionary", "data_cell_[]", "data_cell_length_a",
+                                  "data_cell_setting", "data_cell_volume", "data_cell_volume_",
+                                  "data_atom_site_[tst]", "data_atom_site_aniso_U_"}));
+    QCOMPARE(kinds, (QStringList{"cat", "cat", "kitten", "kitten", "kitten", "kitten", "cat", "kitten"}));
+    QTreeWidget *view = tree(&form);
+    QCOMPARE(view->headerItem()->text(0), QStringLiteral("8 dictionary items"));
+    QCOMPARE(view->topLevelItemCount(), 3);
+    QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("data_on_this_dictionary"));
+    QTreeWidgetItem *cell = view->topLevelItem(1);
+    QCOMPARE(cell->text(0), QStringLiteral("cell_[]"));
+    QCOMPARE(cell->child(0)->text(0), QStringLiteral("_cell_length_a"));
+    QCOMPARE(view->topLevelItem(2)->child(0)->text(0), QStringLiteral("_atom_site_aniso_U_"));
+    QCOMPARE(form.blocks().at(2).parentName, QStringLiteral("data_cell_[]"));
+}
+
+void DicFormTest::ddl2IndexAndTree()
+{
+    dicForm form(nullptr, fixture(QStringLiteral("cif_tst2.dic")));
+    QCOMPARE(form.dicDdlVersion(), 2);
+    QTreeWidget *view = tree(&form);
+    // An item frame before its category frame stands at the top level.
+    const dicDataItemBlock early = form.blocks().at(1);
+    QCOMPARE(early.blockName, QStringLiteral("save__refine_b_iso.class"));
+    QCOMPARE(early.parentName, QStringLiteral("refine_b_iso"));
+    QVERIFY(!early.treeItem->parent());
+    QCOMPARE(early.treeItem->text(0), QStringLiteral(".class"));
+    QTreeWidgetItem *label = entry(&form, QStringLiteral("save__atom_site.label"));
+    QCOMPARE(label->parent()->text(0), QStringLiteral("atom_site"));
+    QCOMPARE(form.blocks().at(3).parentName, QStringLiteral("save_atom_site"));
+    QCOMPARE(entry(&form, QStringLiteral("save__refine_b_iso.value"))->parent()->text(0),
+             QStringLiteral("refine_b_iso"));
+    QCOMPARE(view->headerItem()->text(0), QStringLiteral("7 dictionary items"));
+}
+
+void DicFormTest::headerLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("comment after the header") << "data_x  # note\n" << QStringList{"data_x"};
+    QTest::newRow("value after the token") << "data_x value\n" << QStringList{};
+    QTest::newRow("commented-out header") << "# data_x\n" << QStringList{};
+    QTest::newRow("bare save_ ends a frame") << "save_\n" << QStringList{};
+    QTest::newRow("unclosed text field hides the rest") << "data_a\n;\ndata_b\ndata_c\n" << QStringList{"data_a"};
+    QTest::newRow("upper-case keyword") << "DATA_x\n" << QStringList{};
+    QTest::newRow("empty file") << "" << QStringList{};
+}
+
+void DicFormTest::headerLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, tokens);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("cif_x.dic")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    dicForm form(nullptr, file.fileName());
+    QStringList found;
+    for (const dicDataItemBlock &record : form.blocks())
+        found << record.blockName;
+    QCOMPARE(found, tokens);
+    QCOMPARE(form.dicDdlVersion(), 1);
+    QCOMPARE(tree(&form)->headerItem()->text(0), QString::number(tokens.size()) + QStringLiteral(" dictionary items"));
+}
+
+void DicFormTest::bothLoadPathsGiveTheSameDocument()
+{
+    // Files named like the core dictionary are read in one step, the others
+    // line by line; the index must not tell them apart.
+    QTemporaryDir dir;
+    QFile::copy(fixture(QStringLiteral("cif_tst.dic")), dir.filePath(QStringLiteral("cif_core.dic")));
+    dicForm oneStep(nullptr, dir.filePath(QStringLiteral("cif_core.dic")));
+    dicForm lineByLine(nullptr, fixture(QStringLiteral("cif_tst.dic")));
+    QCOMPARE(oneStep.document()->toPlainText(), lineByLine.document()->toPlainText());
+    QCOMPARE(oneStep.document()->blockCount(), lineByLine.document()->blockCount());
+    QCOMPARE(oneStep.blocks().size(), lineByLine.blocks().size());
+    for (int i = 0; i < oneStep.blocks().size(); ++i)
+        QCOMPARE(oneStep.blocks().at(i).blockPosition, lineByLine.blocks().at(i).blockPosition);
+}
+
+void DicFormTest::unreadableFileWarnsAndDefinesNothing()
+{
+    answeringPrompter answers;
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("cif_gone.dic"));
+    // Made for a CIF that names it, the browser shows no box: the main
+    // window logs the reason once per load.
+    dicForm form(nullptr, missing);
+    QVERIFY(answers.asked.isEmpty());
+    QVERIFY(!form.readError().isEmpty());
+    QCOMPARE(form.cifdicName(), QStringLiteral("cif_gone.dic"));
+    QVERIFY(form.blocks().isEmpty());
+    QCOMPARE(form.getDictionaryData(QStringLiteral("_cell_length_a"), QString()).foundName,
+             QStringLiteral("NOT FOUND"));
+    QCOMPARE(form.displayDicItem(QStringLiteral("_cell_length_a")).toUpper(), QStringLiteral("NOT FOUND"));
+}
+
+void DicFormTest::sideFileEntries()
+{
+    dicForm form(nullptr, fixture(QStringLiteral("cif_tst.dic")));
+    // Every entry whose name begins with the one asked, letter case counting.
+    QCOMPARE(form.getKestrowInfo(QStringLiteral("_cell_length")),
+             QStringLiteral("<p>_cell_length <br> note on the cell length</p>"
+                            "<p>_cell_length_a <br>  first note on a</p>"));
+    QCOMPARE(form.getKestrowInfo(QStringLiteral("_cell_volume")), QString()); // no text: not stored
+    QCOMPARE(form.getKestrowInfo(QStringLiteral("_Cell_length_a")),
+             QStringLiteral("<p>_Cell_length_a <br> note in capitals</p>"));
+}
+
+void DicFormTest::history()
+{
+    dicForm form(nullptr, fixture(QStringLiteral("cif_tst.dic")));
+    QPushButton *back = form.findChild<QPushButton *>(QStringLiteral("backButton"));
+    QPushButton *forward = form.findChild<QPushButton *>(QStringLiteral("fwdButton"));
+    back->click(); // nothing to go back to
+    QCOMPARE(form.currentHistoryIndex(), -1);
+
+    QTreeWidgetItem *a = entry(&form, QStringLiteral("data_cell_[]"));
+    QTreeWidgetItem *b = entry(&form, QStringLiteral("data_cell_length_a"));
+    QTreeWidgetItem *c = entry(&form, QStringLiteral("data_cell_setting"));
+    QTreeWidgetItem *d = entry(&form, QStringLiteral("data_atom_site_aniso_U_"));
+    for (QTreeWidgetItem *item : {a, b, c})
+        emit tree(&form)->itemClicked(item, 0);
+    back->click();
+    back->click();
+    QVERIFY(page(&form)->toPlainText().startsWith(QStringLiteral("_cell_[]")));
+    back->click(); // at the first entry
+    QCOMPARE(form.currentHistoryIndex(), 0);
+    emit tree(&form)->itemClicked(d, 0);
+    QCOMPARE(form.history(), (QList<QTreeWidgetItem *>{a, b, c, d}));
+    QCOMPARE(form.currentHistoryIndex(), 3);
+    forward->click(); // at the last entry
+    QCOMPARE(form.currentHistoryIndex(), 3);
+    tree(&form)->setCurrentItem(d);
+    back->click();
+    QVERIFY(page(&form)->toPlainText().startsWith(QStringLiteral("_cell_setting")));
+    QCOMPARE(tree(&form)->currentItem(), d); // the page moves, the tree does not
+}
+
+void DicFormTest::displayDicItemSelectsAndRecords()
+{
+    dicForm ddl2(nullptr, fixture(QStringLiteral("cif_tst2.dic")));
+    const QString shown = ddl2.displayDicItem(QStringLiteral("  _atom_site.label "));
+    QVERIFY(shown.contains(QLatin1String("<p><tt><b>_atom_site.label</b></tt></p>")));
+    QTreeWidgetItem *label = entry(&ddl2, QStringLiteral("save__atom_site.label"));
+    QCOMPARE(tree(&ddl2)->currentItem(), label);
+    QVERIFY(label->parent()->isExpanded());
+    ddl2.displayDicItem(QStringLiteral("_atom_site.label"));
+    QCOMPARE(ddl2.history(), (QList<QTreeWidgetItem *>{label, label}));
+
+    // A name the dictionary lacks changes neither tree nor history.
+    QCOMPARE(ddl2.displayDicItem(QStringLiteral("_nothing_like_it")), QStringLiteral("Not found"));
+    QCOMPARE(ddl2.history().size(), 2);
+}
+
+void DicFormTest::followedLinkShowsItsFirstWord()
+{
+    dicForm form(nullptr, fixture(QStringLiteral("cif_tst.dic")));
+    QTextEdit *view = page(&form);
+    view->setHtml(QStringLiteral("<p>see <a href=\"_cell_length_a other words\">this</a></p>"));
+    QTextCursor cursor(view->document());
+    cursor.setPosition(view->toPlainText().indexOf(QLatin1String("this")) + 2);
+    view->setTextCursor(cursor);
+    QVERIFY(view->toPlainText().startsWith(QStringLiteral("_cell_length_a")));
+    QCOMPARE(tree(&form)->currentItem(), entry(&form, QStringLiteral("data_cell_length_a")));
+    QCOMPARE(form.history().size(), 1);
+    // Moving within plain text follows nothing.
+    cursor = view->textCursor();
+    cursor.setPosition(3);
+    view->setTextCursor(cursor);
+    QCOMPARE(form.history().size(), 1);
+}
+
+void DicFormTest::browserOnRealCoreDictionary()
+{
+    // The program's own core dictionary: its categories group their items.
+    dicForm form(nullptr, QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_core.dic"));
+    QCOMPARE(form.dicDdlVersion(), 1);
+    QTreeWidgetItem *cell = entry(&form, QStringLiteral("data_cell_[]"));
+    QVERIFY(cell);
+    QCOMPARE(entry(&form, QStringLiteral("data_cell_length_"))->parent(), cell);
+    const dicDataItem length = form.getDictionaryData(QStringLiteral("_cell_length_b"), QString());
+    QCOMPARE(length.foundName, QStringLiteral("_cell_length_b"));
+    QCOMPARE(length.type, QStringLiteral("numb"));
+    QVERIFY(form.displayDicItem(QStringLiteral("_refine_ls_shift/su_max")).contains(QLatin1String("Definition")));
+    // The program's notes beside the dictionary reach the page.
+    QVERIFY(form.displayDicItem(QStringLiteral("_exptl_crystal_colour"))
+                .contains(QLatin1String("Kestrow processing information")));
+}
+
+void DicFormTest::shippedDictionariesKnowEveryPublicName()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(publicFolder, QStringLiteral("dic/ddl1"));
+    const QString ours = QCoreApplication::applicationDirPath() + QStringLiteral("/dic/");
+    QList<dicForm *> browsers;
+    for (const char *file : {"cif_core.dic", "cif_pd.dic", "cif_ms.dic", "cif_rho.dic"})
+        browsers.append(new dicForm(nullptr, ours + QLatin1String(file)));
+    QStringList missing;
+    int names = 0;
+    for (const char *file : {"cif_core.dic", "cif_pd.dic", "cif_ms.dic", "cif_rho.dic", "cif_twinning.dic",
+                             "cif_core_restraints.dic"}) {
+        zCifParser publicReader(0, QString());
+        QVERIFY(publicReader.loadDictionary(publicFolder + QLatin1Char('/') + QLatin1String(file)));
+        for (const QString &name : publicReader.dictionary.uniqueKeys()) {
+            ++names;
+            const bool known = std::any_of(browsers.cbegin(), browsers.cend(), [&](dicForm *browser) {
+                return browser->getDictionaryData(name, QString()).foundName == name;
+            });
+            if (!known)
+                missing.append(name);
+        }
+    }
+    qDeleteAll(browsers);
+    QVERIFY(names > 1400);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+}
+
+void DicFormTest::openDictionary()
+{
+    answeringPrompter answers;
+    // A browser that holds a dictionary opens another one in a window of its own.
+    dicForm form(nullptr, fixture(QStringLiteral("cif_tst.dic")));
+    form.move(200, 150);
+    answers.files << fixture(QStringLiteral("cif_tst2.dic"));
+    form.findChild<QPushButton *>(QStringLiteral("openDicButton"))->click();
+    QCOMPARE(answers.fileDialogs.value(0), QStringLiteral("Kestrow|") + QFileInfo(fixture(QString())).canonicalFilePath());
+    const QList<dicForm *> others = form.findChildren<dicForm *>();
+    QCOMPARE(others.size(), 1);
+    QCOMPARE(others.at(0)->cifdicName(), QStringLiteral("cif_tst2.dic"));
+    QCOMPARE(others.at(0)->pos(), form.pos() + QPoint(40, 40));
+    QVERIFY(others.at(0)->isVisible());
+    QCOMPARE(form.cifdicName(), QStringLiteral("cif_tst.dic"));
+
+    // An empty browser loads the chosen dictionary itself; a cancelled dialog does nothing.
+    dicForm empty(nullptr, QString());
+    empty.findChild<QPushButton *>(QStringLiteral("openDicButton"))->click();
+    QVERIFY(empty.blocks().isEmpty());
+    answers.files << fixture(QStringLiteral("cif_tst2.dic"));
+    empty.findChild<QPushButton *>(QStringLiteral("openDicButton"))->click();
+    QCOMPARE(empty.cifdicName(), QStringLiteral("cif_tst2.dic"));
+    QCOMPARE(empty.dicDdlVersion(), 2);
+    QVERIFY(empty.findChildren<dicForm *>().isEmpty());
+}
+
+void DicFormTest::settingsOnLoadAndClose()
+{
+    dicFormSettings::setDicdir(QString());
+    dicForm form(nullptr, fixture(QStringLiteral("cif_tst.dic")));
+    QCOMPARE(dicFormSettings::dicdir(), QFileInfo(fixture(QString())).canonicalFilePath());
+    form.resize(640, 480);
+    form.move(120, 130);
+    form.close();
+    QCOMPARE(dicFormSettings::size(), QSize(640, 480));
+    dicForm next(nullptr, QString());
+    QCOMPARE(next.size(), QSize(640, 480));
+    QCOMPARE(next.pos(), dicFormSettings::pos());
+}
+
+KESTROW_TEST(DicFormTest)
+#include "dicformtest.moc"
