@@ -1,0 +1,36 @@
+#ifndef KESTROW_REFS_CIFREFS_H
+#define KESTROW_REFS_CIFREFS_H
+
+#include "refs/cifreference.h"
+#include "refs/cifreftitles.h"
+
+#include <QList>
+#include <QRegExp>
+#include <QStringList>
+
+// The reference parser layer: the class that owns the parsing operations
+// and the few lists they keep between calls. It exists as the base of the
+// reference-list checker, whose operations call the parser on themselves.
+// Least form: the record and the lists; the parsing operations follow.
+class cifRefs : public cifRefTitles
+{
+    Q_OBJECT
+
+public:
+    // Every member empty; the program list is read on first use.
+    explicit cifRefs(QObject *parent = nullptr);
+    ~cifRefs() override;
+
+    // One pattern per computing program of the program list, and the
+    // program names parallel to it.
+    QStringList programPatterns;
+    QStringList programNames;
+    // Title and journal pattern and house-style journal details of each
+    // extra record handed in with a reference list; emptied by every list
+    // reading.
+    QList<QRegExp> extraTitleREs;
+    QList<QRegExp> extraJournalREs;
+    QStringList extraJournalDetails;
+};
+
+#endif
