@@ -4,8 +4,10 @@
 #include "common/cifrefutil.h"
 #include "refs/cifrefjnl.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QRegExp>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +81,12 @@ private:
     void requestUpdateFile(const QString &fileName);
     void takeVersionReply(QNetworkReply *reply, const QString &name, QString *localVersion);
     void takeDataReply(QNetworkReply *reply, const QString &name, QString *localVersion);
+
+    // The word rules compiled, by pattern text: Qt's own cache of compiled
+    // patterns is too small for a whole rule table, and compiling is most
+    // of the cost of abbreviating a title.
+    const QRegExp &compiledRule(const QString &pattern) const;
+    mutable QHash<QString, QRegExp> compiledRules;
 
     QNetworkAccessManager *networkManager = nullptr;
     // The version a fetched file announces, by file name ("abbrefs"); it

@@ -40,37 +40,56 @@ QString prefixForm(const QString &word)
 // A text reduced to its words: every non-word character a blank, in capitals.
 QString wordKey(QString text)
 {
-    return text.replace(QRegExp(QStringLiteral("\\W")), QStringLiteral(" ")).simplified().toUpper();
+    static const QRegExp nonWord(QStringLiteral("\\W"));
+    return text.replace(nonWord, QStringLiteral(" ")).simplified().toUpper();
 }
 
 } // namespace
 
+const QRegExp &cifRefTitles::compiledRule(const QString &pattern) const
+{
+    auto found = compiledRules.find(pattern);
+    if (found == compiledRules.end())
+        found = compiledRules.insert(pattern, QRegExp(pattern));
+    return found.value();
+}
+
 QString cifRefTitles::abbrevJournalName(const QString &title) const
 {
+    static const QRegExp smallWord(
+        QStringLiteral("(^|\\b)(of|Of|The|the|And|and|&|in|On|on|No|no|For|for|Fur|fr|fur|Und|und|Der|der|Et|et|De|de|"
+                       "Da|da|La|la|di|des|Le|le|Les|les|l\\'|a|To|to)\\b(?!\\.)"));
+    static const QRegExp national(QStringLiteral("(^|\\b)(National)\\b"), Qt::CaseInsensitive);
+    static const QRegExp joinedInitials(QStringLiteral("[A-Za-z]\\.[A-Z]"));
+    static const QRegExp wordBeforeBracket(QStringLiteral("\\w+\\s+[\\(\\[]"));
+    static const QRegExp bracket(QStringLiteral("[\\(\\[]"));
+    static const QRegExp nonWords(QStringLiteral("\\W+"));
+    static const QRegExp deutschen(QStringLiteral("(^|\\b)(Deutschen)\\b"));
+    static const QRegExp doubledStop(QStringLiteral("\\.\\s*[\\.,]"));
+    static const QRegExp part(QStringLiteral("Part\\.\\s*([ABCDE]|[IVX][IVX]+)\\b"));
+
     QString text = title;
     text.replace(QLatin1String("(a)"), QLatin1String("(A)"));
     text.replace(QLatin1String("&amp;"), QLatin1String("and"));
-    text.replace(QRegExp(QStringLiteral("(^|\\b)(of|Of|The|the|And|and|&|in|On|on|No|no|For|for|Fur|fr|fur|Und|und|"
-                                        "Der|der|Et|et|De|de|Da|da|La|la|di|des|Le|le|Les|les|l\\'|a|To|to)\\b(?!\\.)")),
-                 QStringLiteral(" "));
+    text.replace(smallWord, QStringLiteral(" "));
     // A placeholder keeps "National" away from the word rules.
-    text.replace(QRegExp(QStringLiteral("(^|\\b)(National)\\b"), Qt::CaseInsensitive), QStringLiteral("@N@@"));
+    text.replace(national, QStringLiteral("@N@@"));
     text = titleCase(text).trimmed().simplified();
 
-    if (!text.contains(QLatin1Char(' ')) && QRegExp(QStringLiteral("[A-Za-z]\\.[A-Z]")).indexIn(text) == -1)
+    if (!text.contains(QLatin1Char(' ')) && joinedInitials.indexIn(text) == -1)
         return text.replace(QLatin1String("@N@@"), QLatin1String("National"));
 
     // 'Bulletin (London)': the word before the bracket stays as it is.
     QString prefix;
-    if (QRegExp(QStringLiteral("\\w+\\s+[\\(\\[]")).indexIn(text) == 0) {
-        const int bracket = text.indexOf(QRegExp(QStringLiteral("[\\(\\[]")));
-        prefix = text.left(bracket);
-        text = text.mid(bracket);
+    if (wordBeforeBracket.indexIn(text) == 0) {
+        const int at = text.indexOf(bracket);
+        prefix = text.left(at);
+        text = text.mid(at);
     }
 
     // Each distinct initial of the title's words runs its rules once, on
     // the whole text; the words come from the text before any rule ran.
-    const QStringList words = text.split(QRegExp(QStringLiteral("\\W+")));
+    const QStringList words = text.split(nonWords);
     QSet<QString> initialsDone;
     for (const QString &word : words) {
         const QString initial = word.left(1).toUpper();
@@ -82,13 +101,13 @@ QString cifRefTitles::abbrevJournalName(const QString &title) const
         const QStringList &replacements =
             capital ? wordReplacements[initial.at(0).unicode() - 'A'] : otherWordReplacements;
         for (int i = 0; i < patterns.size(); ++i)
-            text.replace(QRegExp(patterns.at(i)), replacements.at(i));
+            text.replace(compiledRule(patterns.at(i)), replacements.at(i));
     }
 
     text.replace(QLatin1String("@N@@"), QLatin1String("Natl"));
-    text.replace(QRegExp(QStringLiteral("(^|\\b)(Deutschen)\\b")), QStringLiteral("Dtsch."));
-    text.replace(QRegExp(QStringLiteral("\\.\\s*[\\.,]")), QStringLiteral("."));
-    text.replace(QRegExp(QStringLiteral("Part\\.\\s*([ABCDE]|[IVX][IVX]+)\\b")), QStringLiteral("Part \\1"));
+    text.replace(deutschen, QStringLiteral("Dtsch."));
+    text.replace(doubledStop, QStringLiteral("."));
+    text.replace(part, QStringLiteral("Part \\1"));
     return prefix + text;
 }
 
