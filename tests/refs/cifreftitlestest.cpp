@@ -34,6 +34,7 @@ private slots:
     void update();
     void updateNeverWritesABadFile_data();
     void updateNeverWritesABadFile();
+    void replacementStatements();
 
 private:
     // Loads a table from the given file texts (null: no such file).
@@ -361,6 +362,18 @@ void CifRefTitlesTest::updateNeverWritesABadFile()
     // The version moves on only with the file; the table in memory stays.
     QCOMPARE(titles.abbrefsVersion, QString(written ? "13" : "12"));
     QCOMPARE(titles.abbreviations, QStringList{"Ann. Test Sci."});
+}
+
+void CifRefTitlesTest::replacementStatements()
+{
+    QFile map(folder.filePath("emap.txt"));
+    QVERIFY(map.open(QIODevice::WriteOnly));
+    map.write("\"eacute\",\"&#233;\",\"\\\\'e\"\nno fields here\n\"a\",\"b\",\"c\"\n");
+    map.close();
+    QCOMPARE(cifRefTitles::abbRefReplacements(folder.path() + "/"),
+             QStringLiteral("htmtext.replace(\"&#233;\", \"\\\\'e\"); // eacute\n"
+                            "htmtext.replace(\"b\", \"c\"); // a\n"));
+    QVERIFY(cifRefTitles::abbRefReplacements(folder.path() + "/missing-").isEmpty());
 }
 
 KESTROW_TEST(CifRefTitlesTest)
