@@ -11,7 +11,8 @@
 // The reference parser layer: the class that owns the parsing operations
 // and the few lists they keep between calls. It exists as the base of the
 // reference-list checker, whose operations call the parser on themselves.
-// Least form: the record and the lists; the parsing operations follow.
+// So far: the record, the lists, and the author-list reader; the other
+// parsing operations follow.
 class cifRefs : public cifRefTitles
 {
     Q_OBJECT
@@ -20,6 +21,17 @@ public:
     // Every member empty; the program list is read on first use.
     explicit cifRefs(QObject *parent = nullptr);
     ~cifRefs() override;
+
+    // Splits the author part of a reference (the text before the year) into
+    // surnames and initials, accepting surname-first and initials-first
+    // orders, surname particles, suffixes and accent codes, and rebuilds it in
+    // house style ('Smith, J. K., van der Berg, A. & Jones, B. C.'). On a form
+    // it cannot accept it returns false and *resultText begins with a problem
+    // word ("STARTSWITHINITIAL", "AMPERSANDATEND", "IMBALANCE", "lcSURNAME",
+    // "INITIALS", "AMPERSAND"). The three out-arguments are always
+    // overwritten; the lists hold what was read, even on failure.
+    bool extractAuthors(const QString &authorText, QStringList *surnames, QStringList *initials,
+                        QString *resultText);
 
     // One pattern per computing program of the program list, and the
     // program names parallel to it.
