@@ -64,6 +64,15 @@ struct AuthorReader {
     QStringList surnames;
     QStringList initials;
 
+    // Ends the current author's initials; the next token begins a surname.
+    void endInitials()
+    {
+        initials.append(initialWords.trimmed());
+        initialWords.clear();
+        wordsSeen = false;
+        surnameMode = true;
+    }
+
     // The trailing particles of the previous author, or a new author.
     void closeSurname(const QString &words, bool withEmptyInitials)
     {
@@ -211,34 +220,19 @@ bool cifRefs::extractAuthors(const QString &authorText, QStringList *surnames, Q
             r.surnameMode = false;
             r.wordsSeen = false;
         } else if (kind == Word) {
-            r.initials.append(r.initialWords.trimmed());
-            r.initialWords.clear();
-            r.surnameMode = true;
-            r.wordsSeen = false;
+            r.endInitials();
             r.afterComma = false;
         } else {
-            if (kind == Suffix && r.afterComma) {
-                // 'Smith, J., Jr'
-                r.initialWords += QLatin1Char(' ') + token;
-                r.initials.append(r.initialWords.trimmed());
-                r.initialWords.clear();
-                advance();
-                r.wordsSeen = false;
-                r.surnameMode = true;
-            } else if (kind == Particle && r.afterComma) {
-                if (blankSeparator) {
-                    // The particle begins the next author's surname.
-                    r.initials.append(r.initialWords.trimmed());
-                    r.initialWords.clear();
-                    r.wordsSeen = false;
-                    r.surnameMode = true;
+            if ((kind == Suffix || kind == Particle) && r.afterComma) {
+                // 'Smith, J., Jr' and 'Meer, J. D., van der,' end the
+                // initials with the token; a particle before a blank begins
+                // the next author's surname instead.
+                if (kind == Particle && blankSeparator) {
+                    r.endInitials();
                 } else {
                     r.initialWords += QLatin1Char(' ') + token;
-                    r.initials.append(r.initialWords.trimmed());
-                    r.initialWords.clear();
+                    r.endInitials();
                     advance();
-                    r.wordsSeen = false;
-                    r.surnameMode = true;
                 }
             } else if (kind == Particle && !blankSeparator) {
                 // 'Berg, van der, A.' gives 'van der Berg'.

@@ -49,6 +49,10 @@ void ExtractAuthorsTest::authors_data()
     QTest::newRow("particles after the first surname")
         << "Berg, van der, A. & Smith, K." << true << "Berg|Smith" << "A. van der|K."
         << "Berg, A. van der & Smith, K." << "";
+    QTest::newRow("Jr after a comma") << "Smith, J., Jr & Jones, K." << true << "Smith|Jones" << "J. Jr|K."
+                                      << "Smith, J. Jr & Jones, K." << "";
+    QTest::newRow("particles after the initials") << "Meer, J. D., van der, & Smith, K." << true << "Meer|Smith"
+                                                  << "J. D. van der|K." << "Meer, J. D. van der & Smith, K." << "";
     QTest::newRow("particles after a later surname") << "Smith, K. & Berg, van der, A." << true
                                                      << "Smith|van der Berg" << "K.|A."
                                                      << "Smith, K. & van der Berg, A." << "";
