@@ -33,6 +33,18 @@ public:
     bool extractAuthors(const QString &authorText, QStringList *surnames, QStringList *initials,
                         QString *resultText);
 
+    // Finds the computing programs of the program list (dataDir +
+    // "/prog.map") in a reference and writes each in its standard spelling
+    // and in italics, its version number joined to it. Entry 0 is the
+    // rewritten text, entries 1 on the written names found, in list order.
+    QStringList programRef(const QString &reference);
+
+    // The citation names of a parsed reference and the strict and loose
+    // patterns by which its author-year citations are found in running
+    // text; also the first value of shortCitationOk and isJournal, from the
+    // form of the author part. Always true.
+    bool prepareREs(CifReference *reference);
+
     // One pattern per computing program of the program list, and the
     // program names parallel to it.
     QStringList programPatterns;

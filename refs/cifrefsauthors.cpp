@@ -1,5 +1,7 @@
 #include "refs/cifrefs.h"
 
+#include "refs/refpatterns.h"
+
 #include <QRegExp>
 
 // Reading the author part of a reference token by token, in two modes:
@@ -10,8 +12,7 @@
 namespace
 {
 
-// A CIF accent code: a backslash and one of thirteen characters.
-#define ACCENT "\\\\[`'^%\\(\\)<>,\\.\"/;]"
+#define ACCENT KESTROW_REF_ACCENT
 #define PARTICLES "van|den|der|de|het|van't|von|las|la|della|de|da|del|des|dos|du|el|le|la|les|ter|ten|zur|d'|l'"
 
 enum TokenClass { Initial, Particle, Suffix, Ampersand, Word };

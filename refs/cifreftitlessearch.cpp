@@ -1,5 +1,7 @@
 #include "refs/cifreftitles.h"
 
+#include "refs/refpatterns.h"
+
 #include <QRegExp>
 #include <QSet>
 
@@ -13,18 +15,6 @@ namespace
 const char capitalSmallWords[] =
     "(?:(OF\\b|THE\\b|AND\\b|&\\b|IN\\b|ON\\b|FOR\\b|FUR\\b|FUER\\b|UND\\b|DER\\b|ET\\b|DE\\b|LA\\b|DI\\b|DES\\b|"
     "LE\\b|LES\\b|PART\\b|SECTION\\b|SERIES\\b|L\\'|I\\b|&\\b|A\\b|TO\\b)*\\W*)";
-
-// Each special character of a pattern becomes a literal one, optional
-// (loose) or required (strict); the backslash goes first.
-QString escaped(QString text, bool optional)
-{
-    text.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    for (const char *special : {"?", ".", "^", "(", ")", "[", "]", "{", "}", "*", "+"}) {
-        text.replace(QLatin1String(special),
-                     QLatin1String("\\") + QLatin1String(special) + (optional ? QLatin1String("?") : QString()));
-    }
-    return text;
-}
 
 // A word's first three characters, then each further one optional.
 QString prefixForm(const QString &word)
@@ -125,8 +115,8 @@ QStringList cifRefTitles::searchRefAbbrev(const QString &title) const
     if (t.endsWith(QLatin1Char(',')))
         t.chop(1);
 
-    const QString loose = escaped(t, true);
-    const QString strict = escaped(s, false);
+    const QString loose = refpatterns::escaped(t, true);
+    const QString strict = refpatterns::escaped(s, false);
     QString abbreviationPattern = loose;
     abbreviationPattern.replace(QLatin1String(" "), QLatin1String("\\s+"));
     for (const char *mark : {",", ":", ";"})
