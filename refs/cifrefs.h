@@ -45,6 +45,16 @@ public:
     // form of the author part. Always true.
     bool prepareREs(CifReference *reference);
 
+    // Sets the title at the head of a post-date text (a book, a report) in
+    // italics: the words up to the first page, volume, chapter, version,
+    // editor or web-address word. A patent comes back unchanged.
+    QString tagTitle(const QString &text);
+    // Sets the journal name of a post-date text in italics. Way 1 searches
+    // the journal table (and a few one-word titles) and assigns the journals
+    // found to *candidates; any other way takes the text before the volume
+    // number, or before in-press words, and leaves candidates alone.
+    QString tagJournalName(const QString &text, int way, QStringList *candidates = nullptr);
+
     // One pattern per computing program of the program list, and the
     // program names parallel to it.
     QStringList programPatterns;

@@ -75,6 +75,12 @@ public:
 protected slots:
     void versionRequestFinished(QNetworkReply *reply);
 
+protected:
+    // A table pattern compiled once and kept by its text: Qt's own cache of
+    // compiled patterns is too small for a whole table, and compiling is most
+    // of the cost of abbreviating or recognising a title.
+    const QRegExp &compiledRule(const QString &pattern, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+
 private:
     void readAbbreviations(const QString &path);
     void readWordRules(const QString &path);
@@ -82,11 +88,7 @@ private:
     void takeVersionReply(QNetworkReply *reply, const QString &name, QString *localVersion);
     void takeDataReply(QNetworkReply *reply, const QString &name, QString *localVersion);
 
-    // The word rules compiled, by pattern text: Qt's own cache of compiled
-    // patterns is too small for a whole rule table, and compiling is most
-    // of the cost of abbreviating a title.
-    const QRegExp &compiledRule(const QString &pattern) const;
-    mutable QHash<QString, QRegExp> compiledRules;
+    mutable QHash<QString, QRegExp> compiledRules[2];
 
     QNetworkAccessManager *networkManager = nullptr;
     // The version a fetched file announces, by file name ("abbrefs"); it

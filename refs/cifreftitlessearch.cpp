@@ -36,11 +36,12 @@ QString wordKey(QString text)
 
 } // namespace
 
-const QRegExp &cifRefTitles::compiledRule(const QString &pattern) const
+const QRegExp &cifRefTitles::compiledRule(const QString &pattern, Qt::CaseSensitivity cs) const
 {
-    auto found = compiledRules.find(pattern);
-    if (found == compiledRules.end())
-        found = compiledRules.insert(pattern, QRegExp(pattern));
+    QHash<QString, QRegExp> &rules = compiledRules[cs == Qt::CaseSensitive ? 0 : 1];
+    auto found = rules.find(pattern);
+    if (found == rules.end())
+        found = rules.insert(pattern, QRegExp(pattern, cs));
     return found.value();
 }
 
