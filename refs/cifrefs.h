@@ -55,6 +55,16 @@ public:
     // number, or before in-press words, and leaves candidates alone.
     QString tagJournalName(const QString &text, int way, QStringList *candidates = nullptr);
 
+    // Each recognises one shape of journal details at the start of the
+    // reference's postDate (journal, volume, issue, pages; journal, volume,
+    // in-press words; journal and pages), checks the journal title against
+    // the abbreviation table and writes the details with the marked and the
+    // query renderings. False, with only journalKnown cleared, when the
+    // shape is not there.
+    bool testItalicVolPp(CifReference *reference);
+    bool testItalicVolInpress(CifReference *reference);
+    bool testItalicPp(CifReference *reference);
+
     // One pattern per computing program of the program list, and the
     // program names parallel to it.
     QStringList programPatterns;
@@ -65,6 +75,15 @@ public:
     QList<QRegExp> extraTitleREs;
     QList<QRegExp> extraJournalREs;
     QStringList extraJournalDetails;
+
+private:
+    // The journal title of a details test against the abbreviation table:
+    // sets journal and journalKnown, may clear isJournal, and begins both
+    // renderings with the title in italics.
+    void checkJournalTitle(CifReference *reference, const QString &title, QString *marked, QString *query);
+    // The copy of postDate that the details tests read, matched by pattern
+    // at its start; empty when it does not match.
+    QString detailsText(const CifReference &reference, QRegExp *pattern);
 };
 
 #endif
