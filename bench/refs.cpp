@@ -29,10 +29,10 @@ const int runs = 15;
 // A reference list of made-up but realistic references, about 10 kB.
 QString referenceList(QRandomGenerator *random, const QStringList &journals)
 {
-    const QStringList surnames{"Smith", "Garcia", "Nakamura", "Okafor", "Schmidt", "Dubois", "Kowalski", "Chen",
-                               "Larsen", "Rossi", "Novak", "Silva"};
-    const QStringList words{"synthesis", "structure", "copper", "complexes", "hydrogen", "bonding", "polymorphs",
-                            "crystal", "ligand", "magnetic", "properties", "layered", "framework", "salts"};
+    const QStringList surnames{"Smith",    "Garcia", "Nakamura", "Okafor", "Schmidt", "Dubois",
+                               "Kowalski", "Chen",   "Larsen",   "Rossi",  "Novak",   "Silva"};
+    const QStringList words{"synthesis", "structure", "copper",   "complexes",  "hydrogen", "bonding",   "polymorphs",
+                            "crystal",   "ligand",    "magnetic", "properties", "layered",  "framework", "salts"};
     QString list;
     while (list.length() < 10000) {
         QString entry;
@@ -45,7 +45,10 @@ QString referenceList(QRandomGenerator *random, const QStringList &journals)
         for (int w = 4 + random->bounded(6); w > 0; --w)
             entry += words.at(random->bounded(words.size())) + QLatin1Char(' ');
         entry += journals.at(random->bounded(journals.size()));
-        entry += QStringLiteral(", %1, %2-%3.\n").arg(1 + random->bounded(90)).arg(100 + random->bounded(900)).arg(1000 + random->bounded(900));
+        entry += QStringLiteral(", %1, %2-%3.\n")
+                     .arg(1 + random->bounded(90))
+                     .arg(100 + random->bounded(900))
+                     .arg(1000 + random->bounded(900));
         list += entry;
     }
     return list;
@@ -127,13 +130,14 @@ int main(int argc, char **argv)
     }
     std::printf("abbreviating %d journal titles (%d word rules): median %.2f ms, worst %.2f ms over %d runs "
                 "(target: under 100 ms)\n",
-                int(titlesToDo.size()), int(titles.otherWordPatterns.size() + [&titles] {
-                    int count = 0;
-                    for (const QStringList &rules : titles.wordPatterns)
-                        count += rules.size();
-                    return count;
-                }()),
-                median(abbreviationTimes), *std::max_element(abbreviationTimes.begin(), abbreviationTimes.end()),
-                runs);
+                int(titlesToDo.size()),
+                int(titles.otherWordPatterns.size() +
+                    [&titles] {
+                        int count = 0;
+                        for (const QStringList &rules : titles.wordPatterns)
+                            count += rules.size();
+                        return count;
+                    }()),
+                median(abbreviationTimes), *std::max_element(abbreviationTimes.begin(), abbreviationTimes.end()), runs);
     return 0;
 }

@@ -30,8 +30,7 @@ public:
     // word ("STARTSWITHINITIAL", "AMPERSANDATEND", "IMBALANCE", "lcSURNAME",
     // "INITIALS", "AMPERSAND"). The three out-arguments are always
     // overwritten; the lists hold what was read, even on failure.
-    bool extractAuthors(const QString &authorText, QStringList *surnames, QStringList *initials,
-                        QString *resultText);
+    bool extractAuthors(const QString &authorText, QStringList *surnames, QStringList *initials, QString *resultText);
 
     // Finds the computing programs of the program list (dataDir +
     // "/prog.map") in a reference and writes each in its standard spelling

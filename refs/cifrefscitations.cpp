@@ -65,10 +65,11 @@ bool cifRefs::prepareREs(CifReference *reference)
     // A first author written as surname, comma, initials and a comma: the
     // list names three or more authors (or "et al."), so a short citation
     // cannot stand for it alone.
-    static const QRegExp particleBehind(QStringLiteral(
-        "((?:" ACCENT ")?[A-Z](?:(?:" ACCENT ")?[a-z])+,\\s+)((?:(?:" ACCENT ")?[A-Z](?:" ACCENT
-        ")?[a-z]?\\.\\-?\\s*)+)(van\\s+den|van\\s+der|van\\s+de|van\\s+het|van't|van|von|de\\s+las|de\\s+la|della|de|da|"
-        "del|des|dos|du|el|le|la|les|ter|ten|zur|d'|l')(,|\\s*$)"));
+    static const QRegExp particleBehind(QStringLiteral("((?:" ACCENT ")?[A-Z](?:(?:" ACCENT
+                                                       ")?[a-z])+,\\s+)((?:(?:" ACCENT ")?[A-Z](?:" ACCENT
+                                                       ")?[a-z]?\\.\\-?\\s*)+)(van\\s+den|van\\s+der|van\\s+de|van\\s+"
+                                                       "het|van't|van|von|de\\s+las|de\\s+la|della|de|da|"
+                                                       "del|des|dos|du|el|le|la|les|ter|ten|zur|d'|l')(,|\\s*$)"));
     static const QRegExp longList(QStringLiteral("((?:Mac|Mc|O')?(?:" ACCENT ")?[A-Z](?:(?:" ACCENT
                                                  ")?[a-z])+,\\s+)((?:" ACCENT ")?[A-Z](?:" ACCENT
                                                  ")?[a-z]?\\.\\-?\\s*)+,\\s"));
@@ -84,12 +85,13 @@ bool cifRefs::prepareREs(CifReference *reference)
     reference->isJournal = longForm;
 
     // Particles are joined to the name that follows, so that they stay one piece.
-    clean.replace(QRegExp(QStringLiteral(
-                      "\\b([Vv]an\\s+[Dd]en|[Vv]an\\s+[Dd]er|[Vv]an\\s+[Dd]e|[Vv]an\\s+[Hh]et|[Vv]an't|[Vv]an|[Vv]on|"
-                      "[Dd]e\\s+[Ll]as|[Dd]e\\s+[Ll]a|[Dd]ella|[Dd]e|[Dd]a|[Dd]el|[Dd]es|[Dd]os|[Dd]u|[Ee]l|[Ll]e|[Ll]a|"
-                      "[Ll]es|[Tt]er|[Tt]en|[Zz]ur)\\s+((?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z]|d'(?:" ACCENT
-                      ")?[A-Z](?:" ACCENT ")?[a-z]|l'(?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z])")),
-                  QStringLiteral("\\1@@@\\2"));
+    clean.replace(
+        QRegExp(QStringLiteral(
+            "\\b([Vv]an\\s+[Dd]en|[Vv]an\\s+[Dd]er|[Vv]an\\s+[Dd]e|[Vv]an\\s+[Hh]et|[Vv]an't|[Vv]an|[Vv]on|"
+            "[Dd]e\\s+[Ll]as|[Dd]e\\s+[Ll]a|[Dd]ella|[Dd]e|[Dd]a|[Dd]el|[Dd]es|[Dd]os|[Dd]u|[Ee]l|[Ll]e|[Ll]a|"
+            "[Ll]es|[Tt]er|[Tt]en|[Zz]ur)\\s+((?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z]|d'(?:" ACCENT ")?[A-Z](?:" ACCENT
+            ")?[a-z]|l'(?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z])")),
+        QStringLiteral("\\1@@@\\2"));
     clean.replace(QRegExp(QStringLiteral("\\b([Vv]an)\\s+([Dd]en|[Dd]er|[Dd]e|[Hh]et)@@@")),
                   QStringLiteral("\\1@@@\\2@@@"));
     clean.replace(QRegExp(QStringLiteral("\\b([Dd]e)\\s+([Ll]as|[Ll]a)@@@")), QStringLiteral("\\1@@@\\2@@@"));

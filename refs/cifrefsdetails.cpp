@@ -148,8 +148,8 @@ bool cifRefs::testItalicVolPp(CifReference *reference)
     p = doubleHyphens(p);
     reference->pages = p;
     marked += p;
-    query += range ? p : link(QStringLiteral("Missing final page numbers?")) + QLatin1Char(' ') + p +
-                             QLatin1String("</a>");
+    query +=
+        range ? p : link(QStringLiteral("Missing final page numbers?")) + QLatin1Char(' ') + p + QLatin1String("</a>");
 
     // The terminator itself comes from its group, not again from the rest.
     addTail(*reference, pattern.cap(6), text.mid(end + 1), end < text.length() - 1, &marked, &query);
@@ -218,8 +218,9 @@ bool cifRefs::testItalicPp(CifReference *reference)
         query += QLatin1Char(' ') + p;
     } else if (pages.indexOf(QLatin1Char('-')) > 0) {
         query += QLatin1Char(' ') +
-                 (withP ? QString() : link(QStringLiteral("Please check - pp. added if no journal volume")) +
-                                          QLatin1String("pp.</a> ")) +
+                 (withP ? QString()
+                        : link(QStringLiteral("Please check - pp. added if no journal volume")) +
+                              QLatin1String("pp.</a> ")) +
                  p;
     } else if (p.at(p.length() - 1).isLetter()) {
         query += QLatin1Char(' ') + p;

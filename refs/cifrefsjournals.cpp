@@ -47,8 +47,9 @@ QString cifRefs::tagJournalName(const QString &text, int way, QStringList *candi
 
     if (way == 1) {
         static const QRegExp natureLondon(QStringLiteral("\\b(Nature\\s*\\(?London\\)?)([\\.,:;\\s]+\\d+)"));
-        static const QRegExp oneWord(QStringLiteral("\\b(Science|Structure|Proteomics|Nature|Cell|Virology|"
-                                                    "Ultramicroscopy|Electronics|Physica\\s+[ABCDE])([\\.,:;\\s]+\\d+)"));
+        static const QRegExp oneWord(
+            QStringLiteral("\\b(Science|Structure|Proteomics|Nature|Cell|Virology|"
+                           "Ultramicroscopy|Electronics|Physica\\s+[ABCDE])([\\.,:;\\s]+\\d+)"));
         QString abbreviated = abbrevJournalName(text);
         abbreviated.replace(QRegExp(QStringLiteral("Zuna\\s+Cryst[alogrphic\\.]+\\b")), QStringLiteral("Zuna Cryst."));
         abbreviated.replace(QRegExp(QStringLiteral("Ostrel\\s+Cryst[alogrphic\\.]+\\b")),
@@ -108,8 +109,8 @@ QString cifRefs::tagJournalName(const QString &text, int way, QStringList *candi
     static const QRegExp volume(QStringLiteral("([\\s,:;]+([A-Z]<b>|<b>)?([A-Z])?[0-9])"));
     const int volumeAt = volume.indexIn(tagged);
     if (volumeAt >= 2) {
-        static const QRegExp trailing(QStringLiteral(
-            "([\\s,:;]+([Pp][Pp]?|[Vv][Oo]?[Ll]?|[Cc][Hh]|[Vv]e?r?s?i?o?n?)?[\\.:,]?\\s*$|[\\s,:;]+$)"));
+        static const QRegExp trailing(
+            QStringLiteral("([\\s,:;]+([Pp][Pp]?|[Vv][Oo]?[Ll]?|[Cc][Hh]|[Vv]e?r?s?i?o?n?)?[\\.:,]?\\s*$|[\\s,:;]+$)"));
         static const QRegExp trailingWord(
             QStringLiteral("([Pp][Pp]?|[Vv][Oo]?[Ll]|[Cc][Hh]|[Vv]e?r?s?i?o?n?)[\\.:,]?\\s*$"));
         QString journal = tagged.left(volumeAt);
@@ -130,8 +131,8 @@ QString cifRefs::tagJournalName(const QString &text, int way, QStringList *candi
     // No volume: the journal name is what stands before in-press words.
     static const QRegExp inPress(QStringLiteral("[\\s,:;]+([Ii]n\\s+[Pp]repa?r?a?t?i?o?n?|[Ii]n\\s+t?h?e?\\s*[Pp]ress|"
                                                 "[Ss]ubmitted|[Ii]n\\s+[Pp]rint)"));
-    static const QRegExp pressWords(QStringLiteral(
-        "([Ii]n\\s+[Pp]repa?r?a?t?i?o?n?|[Ii]n\\s+t?h?e?\\s*[Pp]ress|[Ss]ubmitted|[Ii]n\\s+[Pp]rint)"));
+    static const QRegExp pressWords(
+        QStringLiteral("([Ii]n\\s+[Pp]repa?r?a?t?i?o?n?|[Ii]n\\s+t?h?e?\\s*[Pp]ress|[Ss]ubmitted|[Ii]n\\s+[Pp]rint)"));
     const int pressAt = inPress.indexIn(tagged);
     if (pressAt == -1)
         return tagged;

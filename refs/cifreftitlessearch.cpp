@@ -87,7 +87,8 @@ QString cifRefTitles::abbrevJournalName(const QString &title) const
         if (initialsDone.contains(initial))
             continue;
         initialsDone.insert(initial);
-        const bool capital = initial.length() == 1 && initial.at(0) >= QLatin1Char('A') && initial.at(0) <= QLatin1Char('Z');
+        const bool capital =
+            initial.length() == 1 && initial.at(0) >= QLatin1Char('A') && initial.at(0) <= QLatin1Char('Z');
         const QStringList &patterns = capital ? wordPatterns[initial.at(0).unicode() - 'A'] : otherWordPatterns;
         const QStringList &replacements =
             capital ? wordReplacements[initial.at(0).unicode() - 'A'] : otherWordReplacements;

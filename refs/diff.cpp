@@ -10,8 +10,8 @@ QString Diff::toString() const
 {
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QChar(0x00B6));
-    const QString line = QLatin1String("Diff(") + strOperation(operation) + QLatin1String(",\"") + shown +
-                         QLatin1String("\")");
+    const QString line =
+        QLatin1String("Diff(") + strOperation(operation) + QLatin1String(",\"") + shown + QLatin1String("\")");
     // Passed as data: a "%" in the text must not be read as a format.
     qDebug().noquote() << line;
     return line;

@@ -33,8 +33,7 @@ QList<Diff> diff_match_patch::diff_main(const QString &text1, const QString &tex
     // included, shares this one deadline.
     unsigned long deadline = noDeadline();
     if (Diff_Timeout > 0)
-        deadline = static_cast<unsigned long>(std::clock()) +
-                   static_cast<unsigned long>(Diff_Timeout * CLOCKS_PER_SEC);
+        deadline = static_cast<unsigned long>(std::clock()) + static_cast<unsigned long>(Diff_Timeout * CLOCKS_PER_SEC);
     return diff_main(text1, text2, checklines, deadline);
 }
 

@@ -76,7 +76,8 @@ void diff_match_patch::diff_cleanupMerge(QList<Diff> &diffs)
                     }
                     const int suffix = diff_commonSuffix(textInsert, textDelete);
                     if (suffix != 0) {
-                        diffs[pointer].text = safeMid(textInsert, textInsert.length() - suffix) + diffs.at(pointer).text;
+                        diffs[pointer].text =
+                            safeMid(textInsert, textInsert.length() - suffix) + diffs.at(pointer).text;
                         textInsert = textInsert.left(textInsert.length() - suffix);
                         textDelete = textDelete.left(textDelete.length() - suffix);
                     }
@@ -234,8 +235,7 @@ void diff_match_patch::diff_cleanupSemanticLossless(QList<Diff> &diffs)
             equality1 += edit.at(0);
             edit = safeMid(edit, 1) + equality2.at(0);
             equality2 = safeMid(equality2, 1);
-            const int score =
-                diff_cleanupSemanticScore(equality1, edit) + diff_cleanupSemanticScore(edit, equality2);
+            const int score = diff_cleanupSemanticScore(equality1, edit) + diff_cleanupSemanticScore(edit, equality2);
             // Among equal scores the rightmost wins: white space then ends an
             // edit instead of starting it.
             if (score >= bestScore) {

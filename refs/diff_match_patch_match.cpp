@@ -71,8 +71,8 @@ int diff_match_patch::match_bitap(const QString &text, const QString &pattern, i
             if (d == 0) {
                 row[j] = ((row.at(j + 1) << 1) | 1u) & charMatch;
             } else {
-                row[j] = (((row.at(j + 1) << 1) | 1u) & charMatch) |
-                         (((lastRow.at(j + 1) | lastRow.at(j)) << 1) | 1u) | lastRow.at(j + 1);
+                row[j] = (((row.at(j + 1) << 1) | 1u) & charMatch) | (((lastRow.at(j + 1) | lastRow.at(j)) << 1) | 1u) |
+                         lastRow.at(j + 1);
             }
             if ((row.at(j) & matchmask) != 0) {
                 const double score = match_bitapScore(d, j - 1, loc, pattern);

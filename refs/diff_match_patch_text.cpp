@@ -45,8 +45,8 @@ QString diff_match_patch::diff_prettyHtml(const QList<Diff> &diffs)
         const QString content = span.cap(1);
         const int length = span.matchedLength();
         if (edit.indexIn(content) != -1) {
-            html = html.left(position) + changedStart + content + QLatin1String("</span>") +
-                   html.mid(position + length);
+            html =
+                html.left(position) + changedStart + content + QLatin1String("</span>") + html.mid(position + length);
             position += length + changedStart.length() - 6;
         } else {
             position += length;

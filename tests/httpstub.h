@@ -41,7 +41,10 @@ public:
     }
 
     // The answer for one path (with its query, as requested).
-    void answer(const QString &path, int status, const QByteArray &body) { answers.insert(path, qMakePair(status, body)); }
+    void answer(const QString &path, int status, const QByteArray &body)
+    {
+        answers.insert(path, qMakePair(status, body));
+    }
     // Requests for this path are read and never answered.
     void hold(const QString &path) { held.insert(path); }
 

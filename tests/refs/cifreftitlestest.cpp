@@ -2,6 +2,7 @@
 #include "refs/refsettings.h"
 
 #include "httpstub.h"
+#include "journaltable.h"
 #include "testrunner.h"
 
 #include <QFile>
@@ -56,8 +57,6 @@ const char smallWords[] = "\\s+((of|Of|The|the|And|and|&|in|On|on|No|no|For|for|
 void CifRefTitlesTest::init()
 {
     QVERIFY(folder.isValid());
-    QFile::remove(folder.filePath("abbrefs.txt"));
-    QFile::remove(folder.filePath("refs.map"));
     service = std::make_unique<httpStub>(404, QByteArray());
     refSettings::setServicehost(service->host());
     refSettings::setTimeout(3000);
@@ -65,15 +64,7 @@ void CifRefTitlesTest::init()
 
 void CifRefTitlesTest::load(cifRefTitles *titles, const QByteArray &abbrefs, const QByteArray &refsMap)
 {
-    const QPair<const char *, QByteArray> files[] = {{"abbrefs.txt", abbrefs}, {"refs.map", refsMap}};
-    for (const auto &file : files) {
-        if (file.second.isNull())
-            continue;
-        QFile out(folder.filePath(file.first));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file.second);
-    }
-    titles->getAbbRefs(folder.path());
+    QVERIFY(loadJournalTable(titles, folder.path(), abbrefs, refsMap));
 }
 
 void CifRefTitlesTest::journalLines()
@@ -81,7 +72,8 @@ void CifRefTitlesTest::journalLines()
     cifRefTitles titles;
     load(&titles,
          "#version12\n   # note\n" + annals +
-             "Test Letters\nTestica # Testica Review\nJ.  Test   Chem. # Journal of Test Chemistry\n\n", "(Phys)ics\n");
+             "Test Letters\nTestica # Testica Review\nJ.  Test   Chem. # Journal of Test Chemistry\n\n",
+         "(Phys)ics\n");
     QCOMPARE(titles.abbreviations, (QStringList{"Ann. Test Sci.", "Test Letters", "Testica", "J. Test Chem."}));
     QCOMPARE(titles.abbrevTitleLines,
              (QStringList{"Ann. Test Sci. # ANNALS OF TEST SCIENCE", "Test Letters # TEST LETTERS",
@@ -107,7 +99,8 @@ void CifRefTitlesTest::versionLine_data()
     QTest::newRow("version line") << QByteArray("#version12\n") + annals << "12";
     QTest::newRow("blank before the number") << QByteArray("#version 12\n") + annals << "0";
     QTest::newRow("letter after the number") << QByteArray("#version12a\n") + annals << "0";
-    QTest::newRow("version line in second place") << annals + "#version12\n" << "0";
+    QTest::newRow("version line in second place") << annals + "#version12\n"
+                                                  << "0";
     QTest::newRow("no file") << QByteArray() << "0";
 }
 
@@ -155,23 +148,24 @@ void CifRefTitlesTest::wordRules_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("initial");
     QTest::addColumn<QStringList>("rules");
-    QTest::newRow("long stem") << QByteArray("(Phys)ics")
-                               << "P" << QStringList{"\\bPhys(?!\\.)ics?\\.?\\b", "Phys.", "\\bPhys\\b(?!\\.)", "Phys."};
-    QTest::newRow("one-letter stem")
-        << QByteArray("(J)ournal") << "J" << QStringList{"\\bJ(?!\\.)ourn?a?l?\\.?\\b", "J.", "\\bJ\\b(?!\\.)", "J."};
+    QTest::newRow("long stem") << QByteArray("(Phys)ics") << "P"
+                               << QStringList{"\\bPhys(?!\\.)ics?\\.?\\b", "Phys.", "\\bPhys\\b(?!\\.)", "Phys."};
+    QTest::newRow("one-letter stem") << QByteArray("(J)ournal") << "J"
+                                     << QStringList{"\\bJ(?!\\.)ourn?a?l?\\.?\\b", "J.", "\\bJ\\b(?!\\.)", "J."};
     QTest::newRow("no rest") << QByteArray("(Res)") << "R"
                              << QStringList{"\\bRes(?!\\.)\\.?\\b", "Res.", "\\bRes\\b(?!\\.)", "Res."};
     QTest::newRow("lower-case stem") << QByteArray("(ab)c") << "other"
                                      << QStringList{"\\bab(?!\\.)c\\.?\\b", "ab.", "\\bab\\b(?!\\.)", "ab."};
     QTest::newRow("no opening bracket") << QByteArray("Phys)ics") << "P"
-                                        << QStringList{"\\bPhys(?!\\.)ics?\\.?\\b", "Phys.", "\\bPhys\\b(?!\\.)", "Phys."};
+                                        << QStringList{"\\bPhys(?!\\.)ics?\\.?\\b", "Phys.", "\\bPhys\\b(?!\\.)",
+                                                       "Phys."};
     QTest::newRow("bracket first") << QByteArray(")ics") << "other" << QStringList();
     QTest::newRow("comment") << QByteArray("# (Phys)ics") << "other" << QStringList();
     QTest::newRow("comment sign after blanks")
         << QByteArray("  #(Phys)ics") << "other"
         << QStringList{"\\b#Phys(?!\\.)ics?\\.?\\b", "#Phys.", "\\b#Phys\\b(?!\\.)", "#Phys."};
     QTest::newRow("same stem twice") << QByteArray("(Res)\n(Res)earch") << "R"
-                                     << QStringList{"\\bRes(?!\\.)\\.?\\b", "Res.", "\\bRes\\b(?!\\.)", "Res.",
+                                     << QStringList{"\\bRes(?!\\.)\\.?\\b",         "Res.", "\\bRes\\b(?!\\.)", "Res.",
                                                     "\\bRes(?!\\.)ear?c?h?\\.?\\b", "Res.", "\\bRes\\b(?!\\.)", "Res."};
 }
 
@@ -213,11 +207,10 @@ void CifRefTitlesTest::search_data()
     QTest::newRow("trailing comma") << annals << "Ann. Tst. Sci.," << QStringList{"ABBREV BUT NO MATCH66"};
     QTest::newRow("unknown journal") << annals << "Unknown Journal" << QStringList{"NO ABBREVIATION"};
     QTest::newRow("one unknown word") << annals << "Nature" << QStringList{"NO ABBREVIATION"};
-    QTest::newRow("empty title") << annals + "Test Lett.\n" << ""
-                                 << QStringList{"Ann. Test Sci.", "Test Lett."};
-    QTest::newRow("two lines of the same key")
-        << QByteArray("Test Lett.\nTest Lett\n") << "Test Lett"
-        << QStringList{"EXACT MATCH", "Test Lett", "EXACT MATCH", "Test Lett."};
+    QTest::newRow("empty title") << annals + "Test Lett.\n"
+                                 << "" << QStringList{"Ann. Test Sci.", "Test Lett."};
+    QTest::newRow("two lines of the same key") << QByteArray("Test Lett.\nTest Lett\n") << "Test Lett"
+                                               << QStringList{"EXACT MATCH", "Test Lett", "EXACT MATCH", "Test Lett."};
     QTest::newRow("empty table") << QByteArray() << "Ann. Test Sci." << QStringList{"NO ABBREVIATION"};
 }
 
@@ -239,10 +232,12 @@ void CifRefTitlesTest::checkAbbrev_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("link");
     const QString query = QStringLiteral("<a href=\"javascript:void(0)\" class=\"reflistquery\" title=\"");
-    QTest::newRow("full title") << "Annals of Test Science" << 2 << "Ann. Test Sci." << "";
+    QTest::newRow("full title") << "Annals of Test Science" << 2 << "Ann. Test Sci."
+                                << "";
     QTest::newRow("unknown abbreviation")
         << "Ann. Tst. Sci." << 100 << "Ann. Tst. Sci." << query + "Please check (unknown abbreviation)\">";
-    QTest::newRow("unknown journal") << "Unknown Journal" << 1 << "Unknown Journal" << "";
+    QTest::newRow("unknown journal") << "Unknown Journal" << 1 << "Unknown Journal"
+                                     << "";
     QTest::newRow("candidates") << "ann. test sci." << 0 << "ann. test sci." << query + "#Ann. Test Sci.\">";
 }
 
@@ -266,16 +261,26 @@ void CifRefTitlesTest::abbreviate_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("abbreviation");
-    QTest::newRow("small words dropped") << "journal of the test society" << "Journal Test Society";
-    QTest::newRow("national") << "national test bulletin" << "Natl Test Bulletin";
-    QTest::newRow("one word") << "NATIONAL" << "National";
-    QTest::newRow("section letter") << "Test Rev., Part. B" << "Test Rev. Part B";
-    QTest::newRow("one roman numeral") << "Test Rev. Part. I" << "Test Rev. Part. I";
-    QTest::newRow("doubled full stop") << "Z. Test.. Chem." << "Z. Test. Chem.";
-    QTest::newRow("word rules") << "physics letters" << "Phys. Lett.";
-    QTest::newRow("word before a bracket kept") << "Letters (Physics)" << "Letters (Phys.)";
-    QTest::newRow("bracket later") << "Physics Letters (Physics)" << "Phys. Lett. (Phys.)";
-    QTest::newRow("German") << "Berichte der Deutschen Physics" << "Berichte Dtsch. Phys.";
+    QTest::newRow("small words dropped") << "journal of the test society"
+                                         << "Journal Test Society";
+    QTest::newRow("national") << "national test bulletin"
+                              << "Natl Test Bulletin";
+    QTest::newRow("one word") << "NATIONAL"
+                              << "National";
+    QTest::newRow("section letter") << "Test Rev., Part. B"
+                                    << "Test Rev. Part B";
+    QTest::newRow("one roman numeral") << "Test Rev. Part. I"
+                                       << "Test Rev. Part. I";
+    QTest::newRow("doubled full stop") << "Z. Test.. Chem."
+                                       << "Z. Test. Chem.";
+    QTest::newRow("word rules") << "physics letters"
+                                << "Phys. Lett.";
+    QTest::newRow("word before a bracket kept") << "Letters (Physics)"
+                                                << "Letters (Phys.)";
+    QTest::newRow("bracket later") << "Physics Letters (Physics)"
+                                   << "Phys. Lett. (Phys.)";
+    QTest::newRow("German") << "Berichte der Deutschen Physics"
+                            << "Berichte Dtsch. Phys.";
 }
 
 void CifRefTitlesTest::abbreviate()
@@ -297,9 +302,11 @@ void CifRefTitlesTest::update_data()
     const QString checking = QStringLiteral("<p>Checking for updates...</p>");
     const QString failed = checking + "<p>update check failed (nework problem)</p>";
     QTest::newRow("same version") << QByteArray("#version12\n") << QByteArray("#version12\n")
-                                  << checking + "<p>Up-to-date</p>" << "12";
+                                  << checking + "<p>Up-to-date</p>"
+                                  << "12";
     QTest::newRow("service older") << QByteArray("#version15\n") << QByteArray("#version12\r\n")
-                                   << checking + "<p>Up-to-date</p>" << "12";
+                                   << checking + "<p>Up-to-date</p>"
+                                   << "12";
     QTest::newRow("blank before the number") << QByteArray() << QByteArray("#version 12\n") << failed << "0";
     QTest::newRow("blank after the sign") << QByteArray() << QByteArray("# version12\n") << failed << "0";
     QTest::newRow("no sign") << QByteArray() << QByteArray("version12\n") << failed << "0";

@@ -47,19 +47,23 @@ void CitationPatternsTest::names_data()
     QTest::addColumn<QString>("names");
     QTest::addColumn<bool>("longForm");
     QTest::addColumn<QString>("inStrict");
-    QTest::newRow("two authors") << "Smith, J. & Jones, K." << "Smith|Jones" << false << "(\\bJones\\b)?";
-    QTest::newRow("three authors") << "Smith, J., Jones, K. & Brown, L." << "Smith|Jones|Brown" << true
-                                   << "(\\bBrown\\b)?";
+    QTest::newRow("two authors") << "Smith, J. & Jones, K."
+                                 << "Smith|Jones" << false << "(\\bJones\\b)?";
+    QTest::newRow("three authors") << "Smith, J., Jones, K. & Brown, L."
+                                   << "Smith|Jones|Brown" << true << "(\\bBrown\\b)?";
     QTest::newRow("particles joined") << "Smith, J. K., van der Berg, A. & Jones, B. C."
                                       << "Smith|van der Berg|Jones" << true << "(\\bvan\\s+der\\s+Berg\\b)?";
-    QTest::newRow("particles behind the first author") << "Meer, J. D. van der, Smith, K. & Brown, L."
-                                                        << "van der Meer|Smith|Brown" << true
-                                                        << "\\bvan\\s+der\\s+Meer\\b";
-    QTest::newRow("et al.") << "Smith, J., <i>et al.</i>" << "Smith" << true << "\\bSmith\\b";
-    QTest::newRow("accent code first") << "\\'Alvarez, J. & Smith, K." << "\\'Alvarez|Smith" << false
-                                       << "(?:\\W|^)\\\\'Alvarez\\b";
-    QTest::newRow("editors") << "Smith, J. & Jones, K. (Editors)" << "Smith|Jones" << false << "(\\bJones\\b)?";
-    QTest::newRow("empty") << "" << "" << false << "";
+    QTest::newRow("particles behind the first author")
+        << "Meer, J. D. van der, Smith, K. & Brown, L."
+        << "van der Meer|Smith|Brown" << true << "\\bvan\\s+der\\s+Meer\\b";
+    QTest::newRow("et al.") << "Smith, J., <i>et al.</i>"
+                            << "Smith" << true << "\\bSmith\\b";
+    QTest::newRow("accent code first") << "\\'Alvarez, J. & Smith, K."
+                                       << "\\'Alvarez|Smith" << false << "(?:\\W|^)\\\\'Alvarez\\b";
+    QTest::newRow("editors") << "Smith, J. & Jones, K. (Editors)"
+                             << "Smith|Jones" << false << "(\\bJones\\b)?";
+    QTest::newRow("empty") << ""
+                           << "" << false << "";
 }
 
 void CitationPatternsTest::names()
@@ -87,10 +91,14 @@ void CitationPatternsTest::strictPatternFindsCitations_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("second");
-    QTest::newRow("ampersand") << "as shown by Smith & Jones (2005)." << "Jones";
-    QTest::newRow("and") << "(Smith and Jones, 2005)" << "Jones";
-    QTest::newRow("et al.") << "Smith et al. (2005) found" << "";
-    QTest::newRow("two years") << "Smith (2003, 2005)" << "";
+    QTest::newRow("ampersand") << "as shown by Smith & Jones (2005)."
+                               << "Jones";
+    QTest::newRow("and") << "(Smith and Jones, 2005)"
+                         << "Jones";
+    QTest::newRow("et al.") << "Smith et al. (2005) found"
+                            << "";
+    QTest::newRow("two years") << "Smith (2003, 2005)"
+                               << "";
 }
 
 void CitationPatternsTest::strictPatternFindsCitations()
@@ -141,9 +149,10 @@ void CitationPatternsTest::programs_data()
     QTest::newRow("case matters for a capital name") << "refinex and REFINEXE" << QStringList{"refinex and REFINEXE"};
     QTest::newRow("already in italics") << "<i>REFINEX</i> for refinement"
                                         << QStringList{"<i>REFINEX</i> for refinement", "REFINEX"};
-    QTest::newRow("any case for a small-letter name") << "Drawit-3 and dRaWiT" << QStringList{"<i>DRAWIT3</i> and <i>DRAWIT</i>", "DRAWIT"};
-    QTest::newRow("two programs in list order") << "DRAWIT and REFINEX"
-                                                << QStringList{"<i>DRAWIT</i> and <i>REFINEX</i>", "REFINEX", "DRAWIT"};
+    QTest::newRow("any case for a small-letter name")
+        << "Drawit-3 and dRaWiT" << QStringList{"<i>DRAWIT3</i> and <i>DRAWIT</i>", "DRAWIT"};
+    QTest::newRow("two programs in list order")
+        << "DRAWIT and REFINEX" << QStringList{"<i>DRAWIT</i> and <i>REFINEX</i>", "REFINEX", "DRAWIT"};
     QTest::newRow("company name in roman type")
         << "CrystalMaker-8. CrystalMaker Software Ltd"
         << QStringList{"<i>CrystalMaker8</i>. CrystalMaker Software Ltd", "CrystalMaker"};

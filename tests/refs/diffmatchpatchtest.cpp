@@ -29,13 +29,27 @@ void DiffMatchPatchTest::diffMain_data()
     QTest::addColumn<QString>("text1");
     QTest::addColumn<QString>("text2");
     QTest::addColumn<QString>("diffs");
-    QTest::newRow("both empty") << "" << "" << "";
-    QTest::newRow("equal texts") << "abc" << "abc" << "=abc";
-    QTest::newRow("deletion at the end") << "abc" << "ab" << "=ab|-c";
-    QTest::newRow("text inside the other") << "abc" << "xabcy" << "+x|=abc|+y";
-    QTest::newRow("one character not contained") << "a" << "bc" << "-a|+bc";
-    QTest::newRow("bisection") << "cat" << "map" << "-c|+m|=a|-t|+p";
-    QTest::newRow("one side empty") << "" << "ab" << "+ab";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "";
+    QTest::newRow("equal texts") << "abc"
+                                 << "abc"
+                                 << "=abc";
+    QTest::newRow("deletion at the end") << "abc"
+                                         << "ab"
+                                         << "=ab|-c";
+    QTest::newRow("text inside the other") << "abc"
+                                           << "xabcy"
+                                           << "+x|=abc|+y";
+    QTest::newRow("one character not contained") << "a"
+                                                 << "bc"
+                                                 << "-a|+bc";
+    QTest::newRow("bisection") << "cat"
+                               << "map"
+                               << "-c|+m|=a|-t|+p";
+    QTest::newRow("one side empty") << ""
+                                    << "ab"
+                                    << "+ab";
 }
 
 void DiffMatchPatchTest::diffMain()
@@ -75,13 +89,16 @@ void DiffMatchPatchTest::halfMatch_data()
     QTest::addColumn<QString>("text1");
     QTest::addColumn<QString>("text2");
     QTest::addColumn<QStringList>("split");
-    QTest::newRow("common middle") << "abcdefghij" << "xcdefghz"
-                                   << QStringList{"ab", "ij", "x", "z", "cdefgh"};
-    QTest::newRow("swapped sides") << "xcdefghz" << "abcdefghij"
-                                   << QStringList{"x", "z", "ab", "ij", "cdefgh"};
-    QTest::newRow("long text of 3") << "abc" << "ab" << QStringList();
-    QTest::newRow("more than twice as long") << "1234567890" << "1234" << QStringList();
-    QTest::newRow("middle too short") << "1234567890" << "abcdef" << QStringList();
+    QTest::newRow("common middle") << "abcdefghij"
+                                   << "xcdefghz" << QStringList{"ab", "ij", "x", "z", "cdefgh"};
+    QTest::newRow("swapped sides") << "xcdefghz"
+                                   << "abcdefghij" << QStringList{"x", "z", "ab", "ij", "cdefgh"};
+    QTest::newRow("long text of 3") << "abc"
+                                    << "ab" << QStringList();
+    QTest::newRow("more than twice as long") << "1234567890"
+                                             << "1234" << QStringList();
+    QTest::newRow("middle too short") << "1234567890"
+                                      << "abcdef" << QStringList();
 }
 
 void DiffMatchPatchTest::halfMatch()

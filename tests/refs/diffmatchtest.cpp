@@ -24,18 +24,30 @@ void DiffMatchTest::matchMain_data()
     QTest::addColumn<int>("loc");
     QTest::addColumn<int>("distance");
     QTest::addColumn<int>("found");
-    QTest::newRow("exact at loc") << "abcdef" << "de" << 3 << 1000 << 3;
-    QTest::newRow("empty pattern") << "abcdef" << "" << 3 << 1000 << 3;
-    QTest::newRow("empty text") << "" << "abc" << 5 << 1000 << -1;
-    QTest::newRow("text equals pattern") << "abc" << "abc" << 2 << 1000 << 0;
-    QTest::newRow("exact occurrence near loc") << "xxabcxx" << "abc" << 0 << 1000 << 2;
-    QTest::newRow("one substitution") << "onetwothree" << "twx" << 9 << 1000 << 3;
-    QTest::newRow("too far away") << QString(600, 'a') + "xyz" << "xyz" << 0 << 1000 << -1;
-    QTest::newRow("far but within the threshold") << QString(400, 'a') + "xyz" << "xyz" << 0 << 1000 << 400;
-    QTest::newRow("loc below 0") << "abcdef" << "ab" << -5 << 1000 << 0;
-    QTest::newRow("loc beyond the text") << "abcdef" << "ef" << 99 << 1000 << 4;
-    QTest::newRow("no distance allowed, away from loc") << "abcdef" << "cdx" << 0 << 0 << -1;
-    QTest::newRow("no distance allowed, at loc") << "abcdef" << "cdx" << 2 << 0 << 2;
+    QTest::newRow("exact at loc") << "abcdef"
+                                  << "de" << 3 << 1000 << 3;
+    QTest::newRow("empty pattern") << "abcdef"
+                                   << "" << 3 << 1000 << 3;
+    QTest::newRow("empty text") << ""
+                                << "abc" << 5 << 1000 << -1;
+    QTest::newRow("text equals pattern") << "abc"
+                                         << "abc" << 2 << 1000 << 0;
+    QTest::newRow("exact occurrence near loc") << "xxabcxx"
+                                               << "abc" << 0 << 1000 << 2;
+    QTest::newRow("one substitution") << "onetwothree"
+                                      << "twx" << 9 << 1000 << 3;
+    QTest::newRow("too far away") << QString(600, 'a') + "xyz"
+                                  << "xyz" << 0 << 1000 << -1;
+    QTest::newRow("far but within the threshold") << QString(400, 'a') + "xyz"
+                                                  << "xyz" << 0 << 1000 << 400;
+    QTest::newRow("loc below 0") << "abcdef"
+                                 << "ab" << -5 << 1000 << 0;
+    QTest::newRow("loc beyond the text") << "abcdef"
+                                         << "ef" << 99 << 1000 << 4;
+    QTest::newRow("no distance allowed, away from loc") << "abcdef"
+                                                        << "cdx" << 0 << 0 << -1;
+    QTest::newRow("no distance allowed, at loc") << "abcdef"
+                                                 << "cdx" << 2 << 0 << 2;
 }
 
 void DiffMatchTest::matchMain()

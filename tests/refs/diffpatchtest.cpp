@@ -113,10 +113,14 @@ void DiffPatchTest::badText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("bad header") << "@@ bad @@\n" << "Invalid patch string: @@ bad @@";
-    QTest::newRow("bad sign") << "@@ -1 +1 @@\n?x\n" << "Invalid patch mode '?' in: x";
-    QTest::newRow("line after a hunk read as a record") << abcdefText + "junk\n" << "Invalid patch mode 'j' in: unk";
-    QTest::newRow("bad second header") << abcdefText + "@@ -1 +1\n" << "Invalid patch string: @@ -1 +1";
+    QTest::newRow("bad header") << "@@ bad @@\n"
+                                << "Invalid patch string: @@ bad @@";
+    QTest::newRow("bad sign") << "@@ -1 +1 @@\n?x\n"
+                              << "Invalid patch mode '?' in: x";
+    QTest::newRow("line after a hunk read as a record") << abcdefText + "junk\n"
+                                                        << "Invalid patch mode 'j' in: unk";
+    QTest::newRow("bad second header") << abcdefText + "@@ -1 +1\n"
+                                       << "Invalid patch string: @@ -1 +1";
 }
 
 void DiffPatchTest::badText()
@@ -198,9 +202,8 @@ void DiffPatchTest::roundTripsOverGeneratedTexts()
 void DiffPatchTest::applyAfterTheTextMovedOn()
 {
     diff_match_patch engine;
-    const QList<Patch> patches =
-        engine.patch_make(QStringLiteral("The quick brown fox jumps over the lazy dog."),
-                          QStringLiteral("The quick red fox jumps over the tired dog."));
+    const QList<Patch> patches = engine.patch_make(QStringLiteral("The quick brown fox jumps over the lazy dog."),
+                                                   QStringLiteral("The quick red fox jumps over the tired dog."));
     const QPair<QString, QList<bool>> applied =
         engine.patch_apply(patches, QStringLiteral("Some text first. The quick brown fox jumps over the lazy dog."));
     QCOMPARE(applied.first, QStringLiteral("Some text first. The quick red fox jumps over the tired dog."));

@@ -38,12 +38,10 @@ void DiffTextFormsTest::prettyHtml_data()
     QTest::newRow("empty list") << "" << same + "</span>";
     QTest::newRow("equal text ending in a line feed") << "=a\n" << same + "a<br /></span>" + same + "</span>";
     QTest::newRow("markup escaped once") << "+a<b&c" << changed + ins + "a&lt;b&amp;c</ins></span>";
-    QTest::newRow("inner line feed stays in the element")
-        << "-x\ny" << changed + del + "x<br>y</del></span>";
-    QTest::newRow("worked example")
-        << "=ab\nc|-d|+e\n|=f"
-        << same + "ab<br /></span>" + changed + "c" + del + "d</del>" + ins + "e</ins><br /></span>" + same +
-               "f</span>";
+    QTest::newRow("inner line feed stays in the element") << "-x\ny" << changed + del + "x<br>y</del></span>";
+    QTest::newRow("worked example") << "=ab\nc|-d|+e\n|=f"
+                                    << same + "ab<br /></span>" + changed + "c" + del + "d</del>" + ins +
+                                           "e</ins><br /></span>" + same + "f</span>";
 }
 
 void DiffTextFormsTest::prettyHtml()
@@ -59,10 +57,14 @@ void DiffTextFormsTest::delta_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("diffs");
     QTest::addColumn<QString>("delta");
-    QTest::newRow("empty list") << "" << "" << "";
-    QTest::newRow("worked example") << "abc" << "=ab|+x y|-c" << "=2\t+x y\t-1";
-    QTest::newRow("encoded insertion")
-        << "" << QString("+\t\n%\u00e9+!~*'();/?:@&=$,#") << "+%09%0A%25%C3%A9+!~*'();/?:@&=$,#";
+    QTest::newRow("empty list") << ""
+                                << ""
+                                << "";
+    QTest::newRow("worked example") << "abc"
+                                    << "=ab|+x y|-c"
+                                    << "=2\t+x y\t-1";
+    QTest::newRow("encoded insertion") << "" << QString("+\t\n%\u00e9+!~*'();/?:@&=$,#")
+                                       << "+%09%0A%25%C3%A9+!~*'();/?:@&=$,#";
 }
 
 void DiffTextFormsTest::delta()
@@ -81,12 +83,24 @@ void DiffTextFormsTest::badDelta_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("delta");
     QTest::addColumn<QString>("result");
-    QTest::newRow("empty token skipped") << "abc" << "=1\t\t-2" << "=a|-bc";
-    QTest::newRow("no number reads as 0") << "abc" << "=x\t=3" << "=|=abc";
-    QTest::newRow("short delta") << "abc" << "=2" << "error: Delta length (2) smaller than source text length (3)";
-    QTest::newRow("long delta") << "ab" << "=5" << "error: Delta length (5) smaller than source text length (2)";
-    QTest::newRow("negative number") << "abc" << "=-1" << "error: Negative number in diff_fromDelta: -1";
-    QTest::newRow("unknown operation") << "abc" << "*3" << "error: Invalid diff operation in diff_fromDelta: *";
+    QTest::newRow("empty token skipped") << "abc"
+                                         << "=1\t\t-2"
+                                         << "=a|-bc";
+    QTest::newRow("no number reads as 0") << "abc"
+                                          << "=x\t=3"
+                                          << "=|=abc";
+    QTest::newRow("short delta") << "abc"
+                                 << "=2"
+                                 << "error: Delta length (2) smaller than source text length (3)";
+    QTest::newRow("long delta") << "ab"
+                                << "=5"
+                                << "error: Delta length (5) smaller than source text length (2)";
+    QTest::newRow("negative number") << "abc"
+                                     << "=-1"
+                                     << "error: Negative number in diff_fromDelta: -1";
+    QTest::newRow("unknown operation") << "abc"
+                                       << "*3"
+                                       << "error: Invalid diff operation in diff_fromDelta: *";
 }
 
 void DiffTextFormsTest::badDelta()

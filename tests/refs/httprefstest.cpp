@@ -22,7 +22,6 @@ private slots:
     void eachReferenceToItsOwnHost();
     void credentials_data();
     void credentials();
-
 };
 
 namespace
@@ -84,9 +83,9 @@ void HttpRefsTest::threeReferences()
     // The encoded query reaches the service as it was written.
     QCOMPARE(service.paths, (QStringList{first, second, third}));
     QCOMPARE(batch.messages.count(), 3);
-    QCOMPARE(batch.message(0),
-             QString("<p>Online search for Reference &lt;1&gt;<br/>(" + first.toHtmlEscaped() + ")<br/>returned:</p><p>Acta Test 1 "
-                     "\u00e5\u20ac</p>"));
+    QCOMPARE(batch.message(0), QString("<p>Online search for Reference &lt;1&gt;<br/>(" + first.toHtmlEscaped() +
+                                       ")<br/>returned:</p><p>Acta Test 1 "
+                                       "\u00e5\u20ac</p>"));
     QVERIFY(batch.message(1).endsWith("<p>NOTHING</p>"));
     QCOMPARE(batch.answered.count(), 3);
     const QList<CifReference> results = batch.client.getDownloadResults();

@@ -24,12 +24,18 @@ void JournalTableTest::shippedTable_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("abbreviation");
     QTest::addColumn<int>("code");
-    QTest::newRow("chemistry") << "Journal of the American Chemical Society" << "J. Am. Chem. Soc." << 2;
-    QTest::newRow("physics") << "Physical Review Letters" << "Phys. Rev. Lett." << 2;
-    QTest::newRow("crystallography") << "Journal of Crystal Growth" << "J. Cryst. Growth" << 2;
-    QTest::newRow("German title") << "Zeitschrift fur Kristallographie" << "Z. Kristallogr." << 2;
-    QTest::newRow("materials") << "Journal of Materials Chemistry" << "J. Mater. Chem." << 2;
-    QTest::newRow("unknown journal by rule") << "Journal of Applied Crystal Science" << "J. Appl. Cryst. Sci." << 0;
+    QTest::newRow("chemistry") << "Journal of the American Chemical Society"
+                               << "J. Am. Chem. Soc." << 2;
+    QTest::newRow("physics") << "Physical Review Letters"
+                             << "Phys. Rev. Lett." << 2;
+    QTest::newRow("crystallography") << "Journal of Crystal Growth"
+                                     << "J. Cryst. Growth" << 2;
+    QTest::newRow("German title") << "Zeitschrift fur Kristallographie"
+                                  << "Z. Kristallogr." << 2;
+    QTest::newRow("materials") << "Journal of Materials Chemistry"
+                               << "J. Mater. Chem." << 2;
+    QTest::newRow("unknown journal by rule") << "Journal of Applied Crystal Science"
+                                             << "J. Appl. Cryst. Sci." << 0;
 }
 
 void JournalTableTest::shippedTable()
