@@ -64,6 +64,27 @@ public:
     bool testItalicVolInpress(CifReference *reference);
     bool testItalicPp(CifReference *reference);
 
+    // Parses one reference as typed into a record: program names, the
+    // editor test, the year, the authors, the citation patterns and the
+    // journal details, with the plain, marked and query renderings. Every
+    // input, the empty one included, gives a record.
+    CifReference parseRef(const QString &referenceText);
+    // Finds the year in round brackets (or a range of years) in the
+    // record's text and cuts the text there into preDate and postDate; false,
+    // with the year "9999" and a "No date?" question, when there is none.
+    bool splitAtYear(CifReference *reference);
+    // Reads the author part: personal names through extractAuthors, or a
+    // corporate author as it stands, with the questions of the query
+    // rendering. Always true.
+    bool processPredate(CifReference *reference);
+    // Reads the part after the year: the journal details, with the EndNote
+    // records, the text without tags and the journal table to fall back on,
+    // then composes the three whole renderings. Always true.
+    bool processPostdate(CifReference *reference);
+    // The text after the year normalised: leading punctuation, section
+    // letters, hyphens between page numbers, blanks after punctuation.
+    QString postdatePreFormat(const QString &text) const;
+
     // One pattern per computing program of the program list, and the
     // program names parallel to it.
     QStringList programPatterns;
