@@ -85,6 +85,25 @@ public:
     // letters, hyphens between page numbers, blanks after punctuation.
     QString postdatePreFormat(const QString &text) const;
 
+    // Turns each EndNote citation record handed in with a reference list
+    // into a title pattern, a journal pattern and journal details in house
+    // style, appended to the three extra-record lists (inert entries for a
+    // record without a journal title).
+    void processExtraRefData(const QStringList &records);
+
+    // The reference-list readers: a plain text whose references are
+    // separated by blank lines (sorted only with "-sort" among the options),
+    // a list of reference strings with optional EndNote records, and the
+    // content of an article's "bibl" element. Each entry is parsed, its
+    // "<doi>" part kept apart, and the dated references numbered
+    // "bbr001"... in the final order; undated ones are "bbr000".
+    QList<CifReference> getReferenceList(const QString &text, const QStringList &listOptions);
+    QList<CifReference> getReferenceListL(const QStringList &entries, const QStringList &extraRecords);
+    QList<CifReference> getReferenceListS(const QString &bibl);
+    // Alphabetical order of authors, year and the text after the year;
+    // equal keys come out in the reverse of their input order.
+    void sortReferences(QList<CifReference> *references);
+
     // One pattern per computing program of the program list, and the
     // program names parallel to it.
     QStringList programPatterns;
@@ -104,6 +123,9 @@ private:
     // The copy of postDate that the details tests read, matched by pattern
     // at its start; empty when it does not match.
     QString detailsText(const CifReference &reference, QRegExp *pattern);
+    // Parses one trimmed entry of a list, its "<doi>" part kept apart, and
+    // appends it; an empty entry is skipped.
+    void addEntry(QString entry, const QString &sourceId, QList<CifReference> *references);
 };
 
 #endif
