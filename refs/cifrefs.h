@@ -104,6 +104,17 @@ public:
     // equal keys come out in the reverse of their input order.
     void sortReferences(QList<CifReference> *references);
 
+    // Finds the author-year citations of the references in a text of the
+    // paper with their strict patterns, checks the names and the use of
+    // "et al.", settles between references that could both be meant, and
+    // links each accepted citation to its reference: green, or blue where
+    // two references were placed on one citation. Sets cited; warnings go
+    // to the log.
+    QString tagRefs(const QString &text, QList<CifReference> *references);
+    // The same with the loose patterns, for what the strict tagger left;
+    // every citation it accepts is linked in blue. No warnings.
+    QString tagRefsA(const QString &text, QList<CifReference> *references);
+
     // One pattern per computing program of the program list, and the
     // program names parallel to it.
     QStringList programPatterns;
