@@ -48,6 +48,28 @@ int filledGroups(const QRegExp &match)
     return count;
 }
 
+// The pattern a tagger applies for a reference; false when the reference
+// is passed over (no year, no pattern, or a pattern that is not valid).
+bool taggingPattern(const CifReference &reference, const QString &text, QRegExp *pattern)
+{
+    if (reference.year == QLatin1String("9999") || text.trimmed().isEmpty())
+        return false;
+    *pattern = QRegExp(text);
+    return pattern->isValid();
+}
+
+// Turns the marks left in the text (the identifier, after prefix) into
+// links, and notes which references are cited.
+void linkMarks(QString *working, QList<CifReference> *references, const QString &prefix, const char *colour)
+{
+    for (CifReference &reference : *references) {
+        if (!reference.id.isEmpty() && working->contains(reference.id)) {
+            working->replace(prefix + reference.id, citationLink(reference.id, colour));
+            reference.cited = true;
+        }
+    }
+}
+
 int referenceWithId(const QList<CifReference> &references, const QString &id)
 {
     for (int i = 0; i < references.size(); ++i) {
@@ -74,10 +96,8 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
 
     for (int r = 0; r < references->size(); ++r) {
         const CifReference reference = references->at(r);
-        if (reference.year == QLatin1String("9999") || reference.citationPattern.trimmed().isEmpty())
-            continue;
-        QRegExp pattern(reference.citationPattern);
-        if (!pattern.isValid())
+        QRegExp pattern;
+        if (!taggingPattern(reference, reference.citationPattern, &pattern))
             continue;
         int position = 0;
         int found;
@@ -174,12 +194,7 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
         }
     }
 
-    for (CifReference &reference : *references) {
-        if (!reference.id.isEmpty() && working.contains(reference.id)) {
-            working.replace(reference.id, citationLink(reference.id, "green"));
-            reference.cited = true;
-        }
-    }
+    linkMarks(&working, references, QString(), "green");
     // Two references placed on one citation: both links blue.
     working.replace(QRegExp(QStringLiteral("(<a href=\"bbr[0-9][0-9][0-9]\"><font color=)green(>bbr[0-9][0-9][0-9]"
                                            "</font></a><a href=\"bbr[0-9][0-9][0-9]\">)")),
@@ -197,10 +212,8 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
         return working;
     for (int r = 0; r < references->size(); ++r) {
         const CifReference reference = references->at(r);
-        if (reference.year == QLatin1String("9999") || reference.looseCitationPattern.trimmed().isEmpty())
-            continue;
-        QRegExp pattern(reference.looseCitationPattern);
-        if (!pattern.isValid())
+        QRegExp pattern;
+        if (!taggingPattern(reference, reference.looseCitationPattern, &pattern))
             continue;
         int position = 0;
         int found;
@@ -240,11 +253,6 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
             position = end;
         }
     }
-    for (CifReference &reference : *references) {
-        if (!reference.id.isEmpty() && working.contains(reference.id)) {
-            working.replace(QLatin1Char('x') + reference.id, citationLink(reference.id, "blue"));
-            reference.cited = true;
-        }
-    }
+    linkMarks(&working, references, QStringLiteral("x"), "blue");
     return working;
 }
