@@ -115,6 +115,13 @@ public:
     // every citation it accepts is linked in blue. No warnings.
     QString tagRefsA(const QString &text, QList<CifReference> *references);
 
+    // Tags one text item of the paper with both taggers, adds the item name
+    // to citedIn of every reference it cites, marks four-digit numbers that
+    // look like cited years but were not linked, turns the links into the
+    // query anchors of the reference-check display, and writes the item's
+    // HTML report into *report.
+    QString tagItem(const QString &itemName, const QString &itemText, QList<CifReference> *references, QString *report);
+
     // One pattern per computing program of the program list, and the
     // program names parallel to it.
     QStringList programPatterns;

@@ -3,6 +3,7 @@
 
 #include "testrunner.h"
 
+#include <QDate>
 #include <QTest>
 
 // Linking the author-year citations of a text to the references they cite.
@@ -15,6 +16,9 @@ private slots:
     void strict();
     void looseAfterStrict();
     void emptyListAndUndated();
+    void itemReport();
+    void itemYearLikeNumbers();
+    void itemAnchors();
 };
 
 namespace
@@ -146,6 +150,68 @@ void CitationTaggingTest::emptyListAndUndated()
     QList<CifReference> undated = readyList(&parser, {"Omega, O. 2001. No brackets."});
     QCOMPARE(parser.tagRefs(QStringLiteral("Omega (2001)"), &undated), QStringLiteral("Omega (2001)"));
     QCOMPARE(parser.tagRefsA(QStringLiteral("Omega (2001)"), &undated), QStringLiteral("Omega (2001)"));
+}
+
+void CitationTaggingTest::itemReport()
+{
+    cifRefs parser;
+    QList<CifReference> list = readyList(&parser, basicList);
+    QString report = QStringLiteral("stale");
+    QCOMPARE(parser.tagItem(QStringLiteral("_item"), QStringLiteral("No years here."), &list, &report),
+             QStringLiteral("No years here."));
+    QCOMPARE(report, QStringLiteral("<p>No citations identified in _item </p>"));
+
+    const QString tagged =
+        parser.tagItem(QStringLiteral("_item"), QStringLiteral("Delta & Eps (2002) and Zeta et. al (2003), see 1999."),
+                       &list, &report);
+    QCOMPARE(tagged,
+             QStringLiteral("Delta & Eps (2002<a href=\"javascript:void()\" title=\"bbr002\"  "
+                            "class=\"citationquerygreen\"></a>) and Zeta et al (2003<a href=\"javascript:void()\" "
+                            "title=\"bbr003\"  class=\"citationquerygreen\"></a>), see <a href=\"javascript:void()\" "
+                            "title=\"Please check (looks like a year)\" class=\"citationqueryred\">1999</a>."));
+    QCOMPARE(report, QStringLiteral("<p>2 citation(s) confidently identified in _item </p><p><font color=red>1 date "
+                                    "found in _item that could be part of a citation but not found in reference "
+                                    "list: 1999</font></p>"));
+    QCOMPARE(list.at(1).citedIn, QStringList{"_item"});
+    QCOMPARE(list.at(2).citedIn, QStringList{"_item"});
+    QVERIFY(list.at(0).citedIn.isEmpty());
+
+    // Without an item name nothing is recorded.
+    parser.tagItem(QString(), QStringLiteral("Delta & Eps (2002)"), &list, &report);
+    QCOMPARE(list.at(1).citedIn, QStringList{"_item"});
+}
+
+void CitationTaggingTest::itemYearLikeNumbers()
+{
+    cifRefs parser;
+    QList<CifReference> none;
+    const int next = QDate::currentDate().year() + 1;
+    QString report;
+    const QString tagged = parser.tagItem(
+        QStringLiteral("_x"),
+        QStringLiteral("1999 starts, A1999, 1850, 1879, 1880, %1, %2 and 0.2013.").arg(next).arg(next + 1), &none,
+        &report);
+    QCOMPARE(tagged.count(QStringLiteral("citationqueryred")), 2);
+    QCOMPARE(report, QStringLiteral("<p><font color=red>2 dates found in _x that could be part of a citation but "
+                                    "not found in reference list: 1880, %1</font></p>")
+                         .arg(next));
+    QVERIFY(tagged.startsWith(QStringLiteral("1999 starts, A1999, 1850, 1879, <a ")));
+    QVERIFY(tagged.endsWith(QStringLiteral(" and 0.2013.")));
+}
+
+void CitationTaggingTest::itemAnchors()
+{
+    cifRefs parser;
+    QList<CifReference> none;
+    QString report;
+    const QString tagged =
+        parser.tagItem(QStringLiteral("_y"),
+                       "Theory (2001" + blue("bbr001") + " " + blue("bbr002") + blue("bbr003") + ")", &none, &report);
+    QCOMPARE(tagged, QStringLiteral("Theory (2001<a href=\"javascript:void()\" title=\"001 002\" "
+                                    "class=\"citationqueryblue\"></a><a href=\"javascript:void()\" title=\"003\" "
+                                    "class=\"citationqueryblue\"></a>)"));
+    QCOMPARE(report, QStringLiteral("<p><font color=green>3 reference(s)  in _y should be checked as possibly cited "
+                                    "ambiguously (or simply identified with less confidence)</font></p>"));
 }
 
 KESTROW_TEST(CitationTaggingTest)
