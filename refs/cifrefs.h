@@ -122,6 +122,18 @@ public:
     // HTML report into *report.
     QString tagItem(const QString &itemName, const QString &itemText, QList<CifReference> *references, QString *report);
 
+    // Whether two references have the same authors. An empty or null mode
+    // is strict (the same surnames in the same order); "FUZZY" accepts the
+    // first author or some authors at their places, "VFUZZY" the second's
+    // surnames found in the first's text. A partial match appends its
+    // phrase ("Matched on ...", " Author match: ...%") to *mode.
+    bool compareRefAuthors(CifReference *first, CifReference *second, QString *mode);
+    // Carries the author's fuller surnames, initials and page range into
+    // the suggestion of the online check and rebuilds its text in house
+    // style; an empty text when nothing needs carrying over. *marker becomes
+    // "PARTREBUILD" with a rebuilt text when the author lists differ in length.
+    QString guessBestRef(CifReference *parsed, CifReference *suggestion, QString *marker);
+
     // One pattern per computing program of the program list, and the
     // program names parallel to it.
     QStringList programPatterns;
