@@ -58,6 +58,25 @@ bool taggingPattern(const CifReference &reference, const QString &text, QRegExp 
     return pattern->isValid();
 }
 
+// Calls step for every match of every usable pattern, reference by
+// reference in list order; step returns where the next search for that
+// reference starts.
+template <typename Step>
+void forEachCitation(QList<CifReference> *references, QString CifReference::*patternText, const QString &working,
+                     Step step)
+{
+    for (int r = 0; r < references->size(); ++r) {
+        const CifReference reference = references->at(r);
+        QRegExp pattern;
+        if (!taggingPattern(reference, reference.*patternText, &pattern))
+            continue;
+        int position = 0;
+        int found;
+        while ((found = pattern.indexIn(working, position)) != -1)
+            position = step(r, reference, pattern, found);
+    }
+}
+
 // Turns the marks left in the text (the identifier, after prefix) into
 // links, and notes which references are cited.
 void linkMarks(QString *working, QList<CifReference> *references, const QString &prefix, const char *colour)
@@ -94,14 +113,9 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                        "[0-9][0-9][0-9][0-9][a-z],)"));
     static const QRegExp bracketedYear(QStringLiteral("\\([0-9][0-9][0-9][0-9]"));
 
-    for (int r = 0; r < references->size(); ++r) {
-        const CifReference reference = references->at(r);
-        QRegExp pattern;
-        if (!taggingPattern(reference, reference.citationPattern, &pattern))
-            continue;
-        int position = 0;
-        int found;
-        while ((found = pattern.indexIn(working, position)) != -1) {
+    forEachCitation(
+        references, &CifReference::citationPattern, working,
+        [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
             const int length = pattern.matchedLength();
             const QString citation = pattern.cap(0);
             const int end = found + length;
@@ -124,10 +138,8 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                 }
                 valid = false;
             }
-            if (!valid) {
-                position = end;
-                continue;
-            }
+            if (!valid)
+                return end;
 
             // A later reference of the same first author and year may fit better.
             bool tag = true;
@@ -152,10 +164,8 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                     }
                 }
             }
-            if (!tag) {
-                position = end;
-                continue;
-            }
+            if (!tag)
+                return end;
 
             // Another reference was placed on this citation before.
             if (working.midRef(end, 3) == QLatin1String("bbr")) {
@@ -169,8 +179,7 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                     } else if (at == 0 && etAlAllowed) {
                         reflogmsg(QLatin1String("Warning: ambiguous? ") + citation, 2);
                     } else {
-                        position = end;
-                        continue;
+                        return end;
                     }
                 }
             }
@@ -178,7 +187,7 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
             if (!etAlAllowed) {
                 reflogmsg(QLatin1String("Warning: <i>et al.</i> used incorrectly: ") + citation, 2);
                 working.insert(end, reference.id);
-                position = end;
+                return end;
             } else if (reference.shortCitationOk && notShortened.indexIn(citation) == -1) {
                 // The short form: first author, "et al." and the year.
                 const QString shortForm = reference.firstAuthor +
@@ -186,13 +195,11 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                                                                                  : QLatin1String(" <i>et al.</i>,  ")) +
                                           reference.year;
                 working.replace(found, length, shortForm + reference.id);
-                position = found + shortForm.length();
-            } else {
-                working.insert(end, reference.id);
-                position = end;
+                return found + shortForm.length();
             }
-        }
-    }
+            working.insert(end, reference.id);
+            return end;
+        });
 
     linkMarks(&working, references, QString(), "green");
     // Two references placed on one citation: both links blue.
@@ -210,49 +217,39 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
     QString working = text;
     if (references->isEmpty())
         return working;
-    for (int r = 0; r < references->size(); ++r) {
-        const CifReference reference = references->at(r);
-        QRegExp pattern;
-        if (!taggingPattern(reference, reference.looseCitationPattern, &pattern))
-            continue;
-        int position = 0;
-        int found;
-        while ((found = pattern.indexIn(working, position)) != -1) {
-            const int length = pattern.matchedLength();
-            const QString citation = pattern.cap(0);
-            const int end = found + length;
-            const int named = filledGroups(pattern);
-            bool tag = true;
-            if (!reference.firstAuthorUnique) {
-                for (int r2 = r + 1; r2 < references->size() && tag; ++r2) {
-                    const CifReference &other = references->at(r2);
-                    if (other.firstAuthor != reference.firstAuthor || other.year != reference.year)
-                        continue;
-                    QRegExp otherPattern(other.citationPattern);
-                    if (otherPattern.indexIn(citation) == 0 && named < filledGroups(otherPattern))
-                        tag = false;
-                }
-            }
-            if (!tag) {
-                position = end;
-                continue;
-            }
-            if (working.midRef(end, 4) == QLatin1String("xbbr")) {
-                const int other = referenceWithId(*references, working.mid(end + 1, 6));
-                if (other != -1) {
-                    const int at = QRegExp(references->at(other).looseCitationPattern).indexIn(citation);
-                    if (at > 0) {
-                        working.remove(end, 7);
-                    } else if (at != 0) {
-                        position = end;
-                        continue;
-                    }
-                }
-            }
-            working.insert(end, QLatin1Char('x') + reference.id);
-            position = end;
-        }
-    }
+    forEachCitation(references, &CifReference::looseCitationPattern, working,
+                    [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
+                        const int length = pattern.matchedLength();
+                        const QString citation = pattern.cap(0);
+                        const int end = found + length;
+                        const int named = filledGroups(pattern);
+                        bool tag = true;
+                        if (!reference.firstAuthorUnique) {
+                            for (int r2 = r + 1; r2 < references->size() && tag; ++r2) {
+                                const CifReference &other = references->at(r2);
+                                if (other.firstAuthor != reference.firstAuthor || other.year != reference.year)
+                                    continue;
+                                QRegExp otherPattern(other.citationPattern);
+                                if (otherPattern.indexIn(citation) == 0 && named < filledGroups(otherPattern))
+                                    tag = false;
+                            }
+                        }
+                        if (!tag)
+                            return end;
+                        if (working.midRef(end, 4) == QLatin1String("xbbr")) {
+                            const int other = referenceWithId(*references, working.mid(end + 1, 6));
+                            if (other != -1) {
+                                const int at = QRegExp(references->at(other).looseCitationPattern).indexIn(citation);
+                                if (at > 0) {
+                                    working.remove(end, 7);
+                                } else if (at != 0) {
+                                    return end;
+                                }
+                            }
+                        }
+                        working.insert(end, QLatin1Char('x') + reference.id);
+                        return end;
+                    });
     linkMarks(&working, references, QStringLiteral("x"), "blue");
     return working;
 }
