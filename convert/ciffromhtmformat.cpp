@@ -156,11 +156,10 @@ QString cifFromHtm::repHtmTagsFormat(const QString &text, const QString &symbolF
     // The user's symbol family. It is a name, not a pattern: escaped, so
     // that a family such as "Symbol (Pi)" is found as it is written.
     const QString family = QRegExp::escape(symbolFont);
-    QRegExp spanOfFamily(QStringLiteral("<span style=\"\\s*font-family:") + QLatin1String(familyQuote) + family
-                             + QLatin1String(familyQuote) + QStringLiteral(";?\\s*\">(.+)</span>"),
-                         Qt::CaseSensitive, QRegExp::RegExp);
-    spanOfFamily.setMinimal(true);
-    ReplacementRows::replacePattern(converted, spanOfFamily, QStringLiteral("\\1"));
+    const PatternRow spanOfFamily(QStringLiteral("<span style=\"\\s*font-family:") + QLatin1String(familyQuote) + family
+                                      + QLatin1String(familyQuote) + QStringLiteral(";?\\s*\">(.+)</span>"),
+                                  Qt::CaseSensitive, true);
+    spanOfFamily.replaceAll(converted, QStringLiteral("\\1"));
     for (const QString &written : {symbolFont, QLatin1Char('\'') + symbolFont + QLatin1Char('\''),
                                    QStringLiteral("&quot;") + symbolFont + QStringLiteral("&quot;")})
         ReplacementRows::replaceText(converted, QStringLiteral("font-family:") + written + QLatin1Char(';'),

@@ -5,8 +5,7 @@
 
 #include "convert/replacementrows.h"
 
-#include <QRegExp>
-
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -29,29 +28,30 @@ const SymbolImage symbolImages[] = {
 };
 
 struct ImageRow {
-    QRegExp pattern;
+    PatternRow pattern;
     QString replacement;
+    // The part of the file name that every tag the row takes holds.
+    QString needle;
 };
 
 std::vector<ImageRow> makeImageRows()
 {
     std::vector<ImageRow> rows;
-    const auto add = [&rows](const QString &pattern, const QString &replacement) {
-        QRegExp rx(pattern, Qt::CaseSensitive, QRegExp::RegExp);
-        rx.setMinimal(true);
-        rows.push_back({rx, replacement});
+    const auto add = [&rows](const QString &pattern, const QString &replacement, const QString &needle) {
+        rows.push_back({PatternRow(pattern, Qt::CaseSensitive, true), replacement, needle});
     };
     for (const SymbolImage &image : symbolImages) {
         const QString name = QString::fromLatin1(image.name);
         const QString code = QString::fromLatin1(image.code);
+        const QString needle = name.section(QLatin1Char('('), 0, 0);
         add(QStringLiteral("<img [^>]+sub/") + name + QStringLiteral(".png[^>]+>"),
-            QStringLiteral("<sub>") + code + QStringLiteral("</sub>"));
+            QStringLiteral("<sub>") + code + QStringLiteral("</sub>"), needle);
         add(QStringLiteral("<img [^>]+sup/") + name + QStringLiteral(".png[^>]+>"),
-            QStringLiteral("<sup>") + code + QStringLiteral("</sup>"));
-        add(QStringLiteral("<img [^>]+") + name + QStringLiteral(".png[^>]+>"), code);
+            QStringLiteral("<sup>") + code + QStringLiteral("</sup>"), needle);
+        add(QStringLiteral("<img [^>]+") + name + QStringLiteral(".png[^>]+>"), code, needle);
     }
     // The white space picture is a blank in every position.
-    add(QStringLiteral("<img [^>]+whitespace.png[^>]+>"), QStringLiteral(" "));
+    add(QStringLiteral("<img [^>]+whitespace.png[^>]+>"), QStringLiteral(" "), QStringLiteral("whitespace"));
     return rows;
 }
 
@@ -75,7 +75,27 @@ QString cifFromHtm::repHtmTagsImg(const QString &text)
     QString converted = rows.apply(text);
     if (!converted.contains(QLatin1String("<img ")))
         return converted;
-    for (const ImageRow &row : imageRows)
-        ReplacementRows::replacePattern(converted, row.pattern, row.replacement);
-    return converted;
+    // Every match of an image row is one whole tag, from "<img " to the first
+    // ">" (no "[^>]" passes it), and begins at the first "<img " left: so
+    // one pass over the tags, each given to the first row that takes it,
+    // writes what the rows would write one after another.
+    QString written;
+    written.reserve(converted.size());
+    int copied = 0;
+    for (int at = converted.indexOf(QLatin1String("<img ")); at >= 0;
+         at = converted.indexOf(QLatin1String("<img "), copied)) {
+        const int end = converted.indexOf(QLatin1Char('>'), at);
+        if (end < 0)
+            break;
+        const QString tag = converted.mid(at, end + 1 - at);
+        QString code;
+        const auto row = std::find_if(imageRows.cbegin(), imageRows.cend(), [&](const ImageRow &candidate) {
+            return tag.contains(candidate.needle) && candidate.pattern.replaceWhole(tag, candidate.replacement, &code);
+        });
+        written.append(converted.constData() + copied, at - copied);
+        written += row == imageRows.cend() ? tag : code;
+        copied = end + 1;
+    }
+    written.append(converted.constData() + copied, converted.size() - copied);
+    return written;
 }

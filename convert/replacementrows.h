@@ -22,6 +22,31 @@ struct ReplacementRow {
     const char *needle = "";
 };
 
+// A compiled pattern row. A pattern whose every match begins with "<" is
+// tried only where the text holds a "<", which gives the same matches as
+// QRegExp's own scan of every position, many times faster on long HTML.
+class PatternRow
+{
+public:
+    PatternRow() = default;
+    PatternRow(const QString &pattern, Qt::CaseSensitivity patternCase, bool minimal);
+    // Every match in text replaced, left to right.
+    void replaceAll(QString &text, const QString &replacement) const;
+    // The replacement for the whole of text when the pattern matches all of
+    // it; false when it does not.
+    bool replaceWhole(const QString &text, const QString &replacement, QString *replaced) const;
+    bool isCaseSensitive() const { return pattern.caseSensitivity() == Qt::CaseSensitive; }
+
+private:
+    int indexIn(const QString &text, int from) const;
+    static void appendFilled(QString &out, const QString &replacement, const QRegExp &matched);
+
+    QRegExp pattern;
+    // The same pattern tied to the place where the search is tried.
+    QRegExp anchored;
+    bool startsWithLessThan = false;
+};
+
 // An ordered list of rows, applied one after another to the whole text.
 // QRegExp keeps match state in the object, so each thread that converts
 // needs lists of its own: keep them thread_local.
@@ -35,9 +60,8 @@ public:
     // The rows, in order, applied to text.
     QString apply(QString text) const;
 
-    // One text row and one pattern row, for rows built at run time.
+    // One text row, for rows built at run time.
     static void replaceText(QString &text, const QString &find, const QString &replacement);
-    static void replacePattern(QString &text, const QRegExp &pattern, const QString &replacement);
 
 private:
     void add(const ReplacementRow *first, const ReplacementRow *last, Qt::CaseSensitivity patternCase);
@@ -47,7 +71,7 @@ private:
         QString find;
         QString replacement;
         QString needle;
-        QRegExp pattern;
+        PatternRow pattern;
     };
     std::vector<Compiled> compiled;
 };
