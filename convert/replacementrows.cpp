@@ -15,14 +15,20 @@ bool everyMatchStartsWithLessThan(const QString &pattern)
     int depth = 0;
     for (int i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\'))
+        if (c == QLatin1Char('\\')) {
             ++i;
-        else if (c == QLatin1Char('(') || c == QLatin1Char('['))
+        } else if (c == QLatin1Char('[')) {
+            // A set ends at the first "]" that is not its first member.
+            i = pattern.indexOf(QLatin1Char(']'), i + (pattern.mid(i, 3) == QLatin1String("[^]") ? 3 : 2));
+            if (i < 0)
+                return false;
+        } else if (c == QLatin1Char('(')) {
             ++depth;
-        else if (c == QLatin1Char(')') || c == QLatin1Char(']'))
+        } else if (c == QLatin1Char(')')) {
             --depth;
-        else if (c == QLatin1Char('|') && (!direct || depth == 0))
+        } else if (c == QLatin1Char('|') && (!direct || depth == 0)) {
             return false;
+        }
     }
     return true;
 }
