@@ -114,6 +114,9 @@ public:
     void updateAllTrov();
     void reformatTrovBody(const QString &mode);
     void tidyTrovItems(const int &targetBlock, const int &ask);
+    // Whether tidyTrovItems can gather the publication items; when it cannot,
+    // it says so in the log.
+    bool canGatherTrovItems();
     void searchforartwork();
     void setHelpInfo();
     void createDicPopupActions(QString dataName, QString block, dicDataItem item);
@@ -343,11 +346,18 @@ private:
     void finishSplash();
     void zoomPane(int step, const QString &explanation);
     bool readCif(const QString &fileName, QByteArray *bytes);
-    // The loading proper, from the file's bytes (or, restored, an autosave
-    // copy's); earlierCopy is an autosave copy left by an earlier session.
-    bool loadText(const QString &fileName, const QByteArray &bytes, const QByteArray &earlierCopy, bool restored);
+    // The first part of a load: the text of bytes (the file's, or an
+    // autosave copy's) read into the CIF pane with its held-aside parts taken
+    // out; returns the reader's block names. It asks nothing, so that it can
+    // run again on the autosave copy before the rest of the load.
+    QStringList readIntoPane(const QString &fileName, const QByteArray &bytes);
+    // The rest of the load, once, for the text that the pane holds;
+    // restored: that text is an autosave copy, not the file.
+    void finishLoad(const QString &fileName, const QStringList &blockNames, bool restored);
     QByteArray earlierAutosaveCopy(const QString &fileName) const;
-    bool offerAutosaveCopy(const QByteArray &copy);
+    // Asks whether the autosave copy of fileName, left by an earlier
+    // session, is to be loaded instead; never when it holds no edits.
+    bool offerAutosaveCopy(const QString &fileName, const QByteArray &copy);
     // What the autosave writes: the CIF with every held-aside part put back.
     QString autosaveText() const;
     void makeScratchFolder();

@@ -64,10 +64,7 @@ int cifedit::listDatablocks(QString *currentBlock)
             const QString word = cifText::firstWord(trimmed).toString();
             if (fieldStart != -1) {
                 if (checkDatanameInTextfield(word, at, fieldStart)) {
-                    logmsg(QLatin1String("Warning: ") + word.toHtmlEscaped() +
-                               QLatin1String(" found in text field (<a href=\"") + QString::number(at) +
-                               QLatin1String("\">go to line</a>)"),
-                           2);
+                    logTextFieldWarning(word, at);
                 } else {
                     fieldStart = -1;
                 }
@@ -118,6 +115,8 @@ void cifedit::gotoDatablock(const QString &entry)
         const bool gather = prompter::instance()->yesNo(
             this, QMessageBox::Information, tr("Kestrow"),
             tr("Would you like include the current _publ_ items \nin the new block?"));
+        if (gather && !canGatherTrovItems())
+            return;
         insertBlock(gather ? -1 : 0);
         return rebuildCurrentPreprint();
     }
@@ -208,6 +207,10 @@ void cifedit::insertBlock(const int &kind)
         bool powder;
         bool atFront;
     };
+    // A block that is to take over the publication items is not made while
+    // they cannot be moved: it would stand empty beside them.
+    if (kind == -1 && !canGatherTrovItems())
+        return;
     static const Kind kinds[] = {
         {0, "trovblk.cif", "New_Global_Trov_Block", false, false, true},
         {1, "xtlblk.cif", "New_Crystal_Block", true, false, false},

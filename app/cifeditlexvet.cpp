@@ -59,9 +59,15 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
         logmsg(hyphenLine(), 2);
         return false;
     }
-    if (output.isEmpty() && !lexvetRunner->succeeded()) {
-        // A checker that ended in failure without a word has checked nothing.
-        logmsg(QStringLiteral("LEXVET failed"), 1);
+    if (!lexvetRunner->succeeded()) {
+        // The checker reports its findings with a clean exit; one that ended
+        // in failure has checked nothing, whatever it said (for instance that
+        // the program it runs is not installed).
+        QString failure = QStringLiteral("LEXVET failed");
+        if (!output.isEmpty())
+            failure +=
+                QLatin1String(": ") + findreplace(output.toHtmlEscaped(), QStringLiteral("\n"), QStringLiteral("<br>"));
+        logmsg(failure, 1);
         QApplication::restoreOverrideCursor();
         logmsg(hyphenLine(), 2);
         return false;
@@ -87,8 +93,8 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
     output = findreplace(output, QStringLiteral("\n"), QStringLiteral("</p><p>"));
     output = QLatin1String("<p>") + output + QLatin1String("</p>");
     int mode = 0;
-    output = findreplaceRex(output, QStringLiteral("[Ll]ine ([0-9]{1,5})"), QStringLiteral("<A href=\"line %2\">%1</A>"),
-                            mode);
+    output = findreplaceRex(output, QStringLiteral("[Ll]ine ([0-9]{1,5})"),
+                            QStringLiteral("<A href=\"line %2\">%1</A>"), mode);
     logmsg(output, 2);
     *clean = false;
     logmsg(hyphenLine(), 2);

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
@@ -109,13 +110,13 @@ QByteArray cifedit::earlierAutosaveCopy(const QString &fileName) const
     return saved;
 }
 
-bool cifedit::offerAutosaveCopy(const QByteArray &copy)
+bool cifedit::offerAutosaveCopy(const QString &fileName, const QByteArray &copy)
 {
     // The copy holds lost edits only when it differs from the copy this very
     // file would give now.
     if (CifEncoding::decode(copy).trimmed() == autosaveText().trimmed())
         return false;
-    const QFileInfo file(currentFile + QLatin1String(".tmp"));
+    const QFileInfo file(fileName + QLatin1String(".tmp"));
     const QString question =
         tr("An autosave copy of this CIF from an earlier session was found:\n%1\n(saved %2).\n"
            "It holds changes that were never saved. Open the autosave copy instead of the file?")
@@ -142,13 +143,19 @@ bool cifedit::loadFile(const QString &fileName)
         document->setUndoRedoEnabled(true);
         return false;
     }
-    return loadText(fileName, bytes, earlierAutosaveCopy(fileName), false);
+    // Which text is loaded is settled before the load goes on, so that its
+    // questions (the paper type) are asked once, of the text that stays.
+    const QByteArray earlierCopy = earlierAutosaveCopy(fileName);
+    QStringList blockNames = readIntoPane(fileName, bytes);
+    const bool restored = !earlierCopy.isEmpty() && offerAutosaveCopy(fileName, earlierCopy);
+    if (restored)
+        blockNames = readIntoPane(fileName, earlierCopy);
+    finishLoad(fileName, blockNames, restored);
+    return true;
 }
 
-bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const QByteArray &earlierCopy,
-                       bool restored)
+QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &bytes)
 {
-    QTextDocument *document = textEdit->document();
     mmCifView = bytes.contains("_entry.id") || bytes.contains("_atom_site.id");
 
     QTextStream stream(bytes, QIODevice::ReadOnly);
@@ -160,16 +167,47 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
     const QString text = reader.cifStreamToString(&stream, &reports, checkMode);
     cachedItems = reader.cachedItems;
     lastReports = reports;
-    QString errorsText;
-    bool showReport = false;
-    const QString reportText = cifReaderReport::build(reports, &errorsText, &showReport);
 
+    // Plain text takes the character format at the pane's cursor, which the
+    // start page or an earlier CIF may have left bold or as a link: the CIF
+    // always gets the pane's own font.
+    textEdit->setCurrentCharFormat(QTextCharFormat());
     textEdit->setPlainText(text);
     cifLoading = false;
     textEdit->setReadOnly(false);
     textEditV->setReadOnly(false);
     QApplication::restoreOverrideCursor();
     logWindow->delMessages();
+
+    datablocks = getDatablocks();
+    for (const QString &dictionary : getDictionaries()) {
+        const QString name = dictionary.toLower();
+        if (name == QLatin1String("cif_mm.dic") || name.contains(QLatin1String("pdbx"))) {
+            mmCifView = true;
+            break;
+        }
+    }
+    // The funding item leaves the pane before the file is recorded as
+    // unmodified: taking it out is no edit of the user's. Saving writes it
+    // back for every CIF, so it is taken from every CIF, an mmCIF too: one
+    // left in the pane would be written twice, and the funding of the CIF
+    // read before would be written into this one.
+    fundingHtml = extractFundingDataFromCif(fileName);
+
+    QStringList blockNames;
+    for (const zCifBlock &block : reader.blocks) {
+        const bool prefixed = block.name.left(5).toLower() == QLatin1String("data_");
+        blockNames.append(prefixed ? block.name.mid(5) : block.name);
+    }
+    return blockNames;
+}
+
+void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames, bool restored)
+{
+    QTextDocument *document = textEdit->document();
+    QString errorsText;
+    bool showReport = false;
+    const QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
     setCurrentFile(fileName);
     if (restored) {
         document->setModified(true);
@@ -183,16 +221,8 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
     modeE = modeCPlus = modeCE = modeCB = modeEE = modeEX = false;
     keystrokeMirrored = false;
 
-    datablocks = getDatablocks();
     if (datablocks.isEmpty())
         prompter::instance()->warning(this, tr("Kestrow"), tr("No datablocks found"));
-    for (const QString &dictionary : getDictionaries()) {
-        const QString name = dictionary.toLower();
-        if (name == QLatin1String("cif_mm.dic") || name.contains(QLatin1String("pdbx"))) {
-            mmCifView = true;
-            break;
-        }
-    }
     makeScratchFolder();
     logWindow->setOverflowFile(scratchFolder + QLatin1String("/log-message.htm"));
 
@@ -233,15 +263,12 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
         // The folders of earlier loads are gone: only this load's is added.
         QDir::setSearchPaths(QStringLiteral("tex"), {tmpDir, scratchFolder});
         getEquationsFromCif();
-        fundingHtml = extractFundingDataFromCif(currentFile);
         delete fundingDialog; // the dialog of the CIF loaded before
         fundingDialog = new webDialog(this);
         connect(fundingDialog, &QDialog::finished, this, &cifedit::updateFundingData);
         chooseModeOnLoad();
     }
 
-    if (!earlierCopy.isEmpty() && offerAutosaveCopy(earlierCopy))
-        return loadText(fileName, earlierCopy, QByteArray(), true);
     bool clean = true;
     if (!autoSave() || !runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean))
         logmsg(QStringLiteral("LEXVET failed"), 2);
@@ -255,19 +282,12 @@ bool cifedit::loadText(const QString &fileName, const QByteArray &bytes, const Q
             logWindow->show();
     }
     loadDictionaries();
-
-    QStringList blockNames;
-    for (const zCifBlock &block : reader.blocks) {
-        const bool prefixed = block.name.left(5).toLower() == QLatin1String("data_");
-        blockNames.append(prefixed ? block.name.mid(5) : block.name);
-    }
     refillBlockCombo(blockNames);
     autoSaveTimer->start(autoSaveInterval);
 
     QTextCursor start(document);
     textEdit->setTextCursor(start);
     document->setUndoRedoEnabled(true);
-    return true;
 }
 
 void cifedit::refillBlockCombo(const QStringList &blockNames)
@@ -385,5 +405,16 @@ void cifedit::loadDictionaries()
             dicForms.move(coreIndex, 0);
         }
         addWanted({});
+    }
+    // A browser whose file could not be read answers no lookup. It stays in
+    // the list, so its file is not tried again; the log of every load that
+    // uses it says so once, and the load goes on.
+    for (int i = 0; i < dicForms.size(); ++i) {
+        const dicForm *form = dicForms.at(i);
+        if (!form->readError().isEmpty() && (i == 0 || wanted.contains(form->cifdicName())))
+            logmsg(tr("Dictionary %1 could not be read from the dictionary folder (%2): its definitions are not "
+                      "available.")
+                       .arg(form->cifdicName().toHtmlEscaped(), form->readError().toHtmlEscaped()),
+                   2);
     }
 }

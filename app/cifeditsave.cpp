@@ -184,6 +184,10 @@ void cifedit::closecif()
         delete jmolServerWindow;
     textEdit->clear();
     textEditV->clear();
+    // With no CIF open nothing typed could be saved: the panes wait for the
+    // next CIF as they do at start-up.
+    textEdit->setReadOnly(true);
+    textEditV->setReadOnly(true);
     // The autosave copy stands for unsaved edits only while the CIF is open.
     if (!currentFile.isEmpty())
         QFile::remove(currentFile + QLatin1String(".tmp"));

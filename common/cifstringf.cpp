@@ -226,6 +226,12 @@ void cifStringF::logmsg(const QString &message, const int &level)
     logWindow->addMessage(text);
 }
 
+void cifStringF::logmsgOnce(const QString &message, const int &level)
+{
+    if (!logWindow->viewShows(message))
+        logmsg(message, level);
+}
+
 namespace
 {
 

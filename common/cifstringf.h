@@ -50,6 +50,9 @@ public:
     // paragraph, level 3 and above keep their paragraphs; every level but 1
     // clears the status line. An empty message does nothing.
     void logmsg(const QString &message, const int &level);
+    // logmsg, unless the log window shows the message already: for warnings
+    // that every walk over the text meets again.
+    void logmsgOnce(const QString &message, const int &level);
 
     // Loops in list form: the number of data names, the names, the values row by row.
     // The trimmed values of one column (name compared without regard to case);

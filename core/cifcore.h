@@ -68,6 +68,9 @@ public:
     // True when the line at linePosition really lies in the text field that
     // the ";" line at fieldStart opened.
     bool checkDatanameInTextfield(const QString &text, const int &linePosition, const int &fieldStart);
+    // Logs that word, at the line at position, stands inside a text field;
+    // a warning the log window shows already is not written again.
+    void logTextFieldWarning(const QString &word, int position);
     // Inserts text as a new line after the block's heading; false when the
     // block is not found.
     bool addDataItem(const QString &block, const QString &text);
@@ -205,7 +208,6 @@ public:
 private:
     std::unique_ptr<cifTextSnapshot> textSnapshot;
 
-    void logTextFieldWarning(const QString &word, int position);
     void markErrorLine(QTextBlock line, int column);
     int documentLineStart(int lineNumber) const;
     void logMissingQuote(QChar quote, int lineNumber, QList<int> *errorLines);

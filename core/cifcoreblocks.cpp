@@ -193,9 +193,9 @@ QList<Cifblock> cifCore::getDatablocks()
 
 void cifCore::logTextFieldWarning(const QString &word, int position)
 {
-    logmsg(QStringLiteral("Warning: ") + word.toHtmlEscaped() + QStringLiteral(" found in text field (<a href=\"") +
-               QString::number(position) + QStringLiteral("\">go to line</a>)"),
-           2);
+    logmsgOnce(QStringLiteral("Warning: ") + word.toHtmlEscaped() + QStringLiteral(" found in text field (<a href=\"") +
+                   QString::number(position) + QStringLiteral("\">go to line</a>)"),
+               2);
 }
 
 void cifCore::markErrorLine(QTextBlock line, int column)

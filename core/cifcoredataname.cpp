@@ -95,9 +95,9 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
             bool insideField = false;
             if (fieldStart != -1 && checkDatanameInTextfield(t.toString(), at, fieldStart)) {
                 logTextFieldWarning(t.toString(), at);
-                logmsg(QStringLiteral("Please avoid lines starting with data_ in text fields as they need extra "
-                                      "checking which can slow the program"),
-                       2);
+                logmsgOnce(QStringLiteral("Please avoid lines starting with data_ in text fields as they need "
+                                          "extra checking which can slow the program"),
+                           2);
                 insideField = true;
             }
             if (!insideField && !everyBlock)
@@ -109,9 +109,9 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
             if (fieldStart == -1 || !checkDatanameInTextfield(name, at, fieldStart))
                 return inLoopHeader ? loopPosition : at;
             logTextFieldWarning(name, at);
-            logmsg(QStringLiteral("Please avoid lines starting with data names in text fields as they need extra "
-                                  "checking which can slow the program"),
-                   2);
+            logmsgOnce(QStringLiteral("Please avoid lines starting with data names in text fields as they need "
+                                      "extra checking which can slow the program"),
+                       2);
             continue;
         }
         if (!inLoopHeader)

@@ -17,8 +17,10 @@ dicForm::dicForm(QWidget *parent, const QString &path) : QDialog(parent)
 bool dicForm::loadDic(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        readErrorText = file.errorString();
         return false;
+    }
     QString text = CifEncoding::decode(file.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -20,6 +20,8 @@ public:
 
     // The dictionary's file name, such as "cif_core.dic".
     QString cifdicName() const { return dicFileName; }
+    // Why the dictionary file could not be read; empty when it was read.
+    QString readError() const { return readErrorText; }
 
     // The names of the save frames whose name, less "save_", begins with the
     // prefix and is longer than it; lower case, in file order.
@@ -30,6 +32,7 @@ private:
 
     QString dicFileName;
     QStringList headerNames; // block and frame header tokens, in file order
+    QString readErrorText;
 };
 
 #endif

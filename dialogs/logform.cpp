@@ -159,6 +159,7 @@ QString logForm::nextOverflowPage()
 
 void logForm::setMessage(const QString &html)
 {
+    viewStart = storedLog.size();
     storedLog += html;
     form->logText->setHtml(html);
 }
@@ -167,6 +168,7 @@ void logForm::delMessages()
 {
     form->logText->setHtml(QString());
     storedLog.clear();
+    viewStart = 0;
 }
 
 void logForm::scrollToTop()
@@ -179,11 +181,13 @@ void logForm::scrollToTop()
 void logForm::showAllMsgsClicked()
 {
     form->logText->setHtml(storedLog);
+    viewStart = 0;
 }
 
 void logForm::clearMsgsClicked()
 {
     form->logText->clear();
+    viewStart = storedLog.size();
 }
 
 void logForm::logclicked()

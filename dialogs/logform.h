@@ -34,6 +34,12 @@ public:
 
     // Everything stored, each message added by addMessage followed by "<br>".
     QString logText() const { return storedLog; }
+    // Whether message was added by addMessage since the view was last
+    // emptied or replaced, so that the view shows it.
+    bool viewShows(const QString &message) const
+    {
+        return storedLog.indexOf(message + QLatin1String("<br>"), viewStart) != -1;
+    }
     // The log view (object name "logText" in the form).
     QTextEdit *view() const;
 
@@ -78,6 +84,7 @@ private:
     // does not hide logText().
     Ui_logForm *form;
     QString storedLog;
+    int viewStart = 0; // where the messages of the view begin in storedLog
     QString overflowFile;
     int overflowPages = 0;
     QString nextOverflowPage();

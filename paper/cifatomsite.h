@@ -1,9 +1,28 @@
 #ifndef KESTROW_PAPER_CIFATOMSITE_H
 #define KESTROW_PAPER_CIFATOMSITE_H
 
-// One row of the atom-site loop. So far only carried, whole, in the
-// data-block records; the atom-site reader gives it its fields.
+#include <QRegExp>
+#include <QString>
+
+// One row of the atom-site loop. Values are kept as written (trimmed, with
+// their standard uncertainties); "?" and "." are not filtered out.
 struct CifAtomSite {
+    QString label;
+    QString typeSymbol;
+    QString htmlLabel;       // the label as HTML: letters after the element in italics, primes
+    bool refined = true;     // position refined freely
+    bool calculated = false; // not located from the diffraction data
+    QString x;
+    QString y;
+    QString z;
+    QString uIso;
+    QString bIso;
+    QString adpType;
+    QString occupancy;
+    QString disorderGroup;
+    // Finds the raw label as a whole word in other text; empty when the
+    // label needs no rewriting (htmlLabel equals label).
+    QRegExp labelPattern;
 };
 
 #endif

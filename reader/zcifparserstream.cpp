@@ -140,9 +140,11 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                      != 0;
             // "save_" alone ends a save frame: the line passes through, and
             // the items after it belong to the data block that holds the
-            // frame again.
-            if (!header)
+            // frame again, so their reports name that block too.
+            if (!header) {
                 readingBlock = dataBlock;
+                blockName = blocks.at(dataBlock).name;
+            }
         } else if (hasKeywordAt(source, first, "loop_")) {
             wholeLine = false;
             const int start = text.size() + first - at;

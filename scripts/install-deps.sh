@@ -9,6 +9,8 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libqt5svg5-dev
   libhunspell-dev hunspell-en-us
   libcifpp-data
+  gemmi
+  texlive-base texlive-binaries dvipng
   xvfb xauth
   poppler-utils
   fonts-dejavu-core fonts-urw-base35

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 
 namespace
 {
@@ -60,6 +61,8 @@ private slots:
     void newBlocks_data();
     void newBlocks();
     void newTrovBlockAsksForTheWizard();
+    void publicationItemsThatCannotMoveChangeNothing();
+    void textFieldWarningsOncePerLoad();
 };
 
 void CifeditBlocksTest::blockListFollowsTheText()
@@ -182,7 +185,6 @@ void CifeditBlocksTest::newBlocks_data()
     QTest::newRow("publication block first") << 0 << "data_New_Global_Trov_Block\n" << "_cell_length_b 6.0";
     QTest::newRow("crystal block last") << 1 << "data_first\n" << "_refine_ls_wR_factor_ref          ?";
     QTest::newRow("powder block last") << 2 << "data_first\n" << "_diffrn_radiation_wavelength      ?";
-    QTest::newRow("bare publication header") << -1 << "\ndata_New_Global_Trov_Block\n\ndata_first" << "6.0";
 }
 
 void CifeditBlocksTest::newBlocks()
@@ -213,6 +215,46 @@ void CifeditBlocksTest::newTrovBlockAsksForTheWizard()
     fixture.answers.answers = {1}; // No: the CIF has no publication items, so a template block
     window->gotoDatablock(QStringLiteral("New trov block"));
     QVERIFY(window->textEdit->toPlainText().startsWith(QLatin1String("data_New_Global_Trov_Block")));
+}
+
+// Until the publication items can be gathered, a block that would take them
+// over is not made: it would stand empty while the items stay where they are.
+void CifeditBlocksTest::publicationItemsThatCannotMoveChangeNothing()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("b.cif"), twoBlocks));
+    const QString before = window->textEdit->toPlainText();
+    const int blocks = window->datablocks.size();
+    const QString refused = QStringLiteral("cannot be collected in one block yet: nothing was changed");
+
+    fixture.answers.answers = {1, 0}; // no wizard; yes, take the current _publ_ items
+    window->gotoDatablock(QStringLiteral("New trov block"));
+    QCOMPARE(fixture.answers.asked.size(), 2);
+    QCOMPARE(window->textEdit->toPlainText(), before);
+    QCOMPARE(window->datablocks.size(), blocks);
+    QCOMPARE(window->logWindow->logText().count(refused), 1);
+    QVERIFY(!window->textEdit->document()->isModified());
+
+    window->insertBlock(-1); // as the wizards ask for it
+    QCOMPARE(window->textEdit->toPlainText(), before);
+    QCOMPARE(window->datablocks.size(), blocks);
+    QCOMPARE(window->logWindow->logText().count(refused), 2);
+}
+
+// Every lookup of the load walks the text again and meets the block heading
+// inside the text field again; the log window says so once.
+void CifeditBlocksTest::textFieldWarningsOncePerLoad()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("b.cif"), twoBlocks);
+    cifedit *window = fixture.open(path);
+    for (int load = 0; load < 2; ++load) {
+        const QString shown = window->logWindow->view()->toPlainText();
+        QCOMPARE(shown.count(QLatin1String("Warning: data_inside text of a field found in text field")), 1);
+        QCOMPARE(shown.count(QLatin1String("found in text field")), 1);
+        QCOMPARE(shown.count(QLatin1String("Please avoid lines starting with data_")), 1);
+        QVERIFY(window->loadFile(path));
+    }
 }
 
 KESTROW_TEST(CifeditBlocksTest)

@@ -34,6 +34,8 @@ void CifeditLexvetTest::outcomes_data()
     QTest::newRow("checker missing") << "missing" << 30 << false << true << "LEXVET failed to start";
     QTest::newRow("checker fails without output") << "data_x\n# lexvet-crash\n" << 30 << false << true
                                                   << "LEXVET failed";
+    QTest::newRow("checker fails with a message") << "data_x\n# lexvet-unchecked\n" << 30 << false << true
+                                                  << "LEXVET failed: lexvet: &lt;no checker&gt; for";
     QTest::newRow("time-out") << "data_x\n# lexvet-sleep\n" << 1 << false << true
                               << "LEXVET error: process timed out";
 }

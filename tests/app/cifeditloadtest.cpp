@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -68,6 +69,9 @@ private slots:
     void dictionariesOfTheCif();
     void dictionaryNameCannotLeaveTheFolder();
     void loadedTextCannotBeUndone();
+    void startPageFormatStaysOutOfTheCif_data();
+    void startPageFormatStaysOutOfTheCif();
+    void missingDictionaryIsLogged();
 };
 
 void CifeditLoadTest::sampleFromTheCommandLine()
@@ -324,6 +328,61 @@ void CifeditLoadTest::loadedTextCannotBeUndone()
     const QString loaded = window->textEdit->toPlainText();
     window->textEdit->document()->undo();
     QCOMPARE(window->textEdit->toPlainText(), loaded);
+}
+
+void CifeditLoadTest::startPageFormatStaysOutOfTheCif_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("bold command name") << "CIF > Open CIF";
+    QTest::newRow("help link") << "py/help.htm";
+}
+
+// A click on the start page leaves the pane's cursor in bold or link text;
+// the CIFs opened afterwards show plain text all the same.
+void CifeditLoadTest::startPageFormatStaysOutOfTheCif()
+{
+    QFETCH(QString, clicked);
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTextCursor found = window->textEdit->document()->find(clicked);
+    QVERIFY(!found.isNull());
+    found.setPosition(found.selectionStart() + 2);
+    QTest::mouseClick(window->textEdit->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      window->textEdit->cursorRect(found).center());
+    const QTextCharFormat startPage = window->textEdit->textCursor().charFormat();
+    QVERIFY(startPage.fontWeight() > QFont::Normal || startPage.isAnchor());
+
+    for (const QString &name : {QStringLiteral("first.cif"), QStringLiteral("second.cif")}) {
+        fixture.answers.files = QStringList{fixture.file(name, "data_p\n_cell_length_a 5.0\n_cell_length_b 6.0\n")};
+        window->open();
+        QVERIFY(window->currentFile.endsWith(name));
+        for (QTextBlock line = window->textEdit->document()->begin(); line.isValid(); line = line.next()) {
+            for (auto part = line.begin(); !part.atEnd(); ++part) {
+                const QTextCharFormat format = part.fragment().charFormat();
+                QVERIFY2(format.fontWeight() <= QFont::Normal && !format.isAnchor() && !format.fontUnderline(),
+                         qPrintable(part.fragment().text()));
+            }
+        }
+    }
+}
+
+// A dictionary that the CIF names and the dictionary folder lacks is said
+// once in the log of each load that names it; no box stops the load.
+void CifeditLoadTest::missingDictionaryIsLogged()
+{
+    windowFixture fixture;
+    const QString path =
+        fixture.file(QStringLiteral("d.cif"), "data_d\n_audit_conform_dict_name cif_nowhere.dic\n_cell_length_a 5\n");
+    cifedit *window = fixture.open(path);
+    for (int load = 0; load < 2; ++load) {
+        QCOMPARE(window->logWindow->logText().count(QLatin1String("Dictionary cif_nowhere.dic could not be read")), 1);
+        QVERIFY(fixture.answers.asked.isEmpty());
+        QCOMPARE(window->currentFile, path);
+        QVERIFY(window->loadFile(path));
+    }
+    QCOMPARE(window->logWindow->logText().count(QLatin1String("could not be read")), 1);
 }
 
 KESTROW_TEST(CifeditLoadTest)

@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "app/cifeditsettings.h"
 #include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 
 #include "testrunner.h"
@@ -60,6 +61,7 @@ private slots:
     void closeRemovesOnlyItsOwnScratchFiles();
     void recentFiles();
     void titleFollowsTheModifiedState();
+    void macromolecularCifKeepsOneFundingItem();
 };
 
 void CifeditSaveTest::editSaveReopenSameText()
@@ -92,9 +94,20 @@ void CifeditSaveTest::savedFileLayout()
     QVERIFY(saved.endsWith(QLatin1String("\n_kestrow_funding_html\n;Grant 1\n ;not the end\n;\n")));
 
     // Read back, the funding text leaves the pane again and is kept aside.
+    // That is no edit: the file is unmodified, and closing it asks nothing.
     QVERIFY(window->loadFile(path));
     QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("_kestrow_funding_html")));
     QVERIFY(window->fundingHtml.contains(QLatin1String("Grant 1")));
+    QVERIFY(!window->textEdit->document()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1").arg(path));
+    QVERIFY(window->maybeSave());
+    QVERIFY(fixture.answers.asked.isEmpty());
+
+    // Saved again, the file keeps its funding item.
+    QVERIFY(window->loadFile(path));
+    QVERIFY(window->save());
+    QVERIFY(QString::fromUtf8(readAll(path))
+                .endsWith(QLatin1String("\n_kestrow_funding_html\n;Grant 1\n ;not the end\n;\n")));
 }
 
 void CifeditSaveTest::heldItemsPutBack()
@@ -194,10 +207,16 @@ void CifeditSaveTest::autosaveCopyOfferedAfterACrash()
     copy.close();
 
     fixture.answers.answers = {answer};
+    // The CIF names no paper type: the load asks for it, once, and keeps
+    // the answer (section C).
+    fixture.answers.dialogsRun.clear();
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
     cifedit *window = fixture.open(path);
     QCOMPARE(fixture.answers.asked.size(), edited ? 1 : 0);
     if (edited)
         QVERIFY(fixture.answers.asked.at(0).text.contains(QLatin1String("autosave copy")));
+    QCOMPARE(fixture.answers.dialogsRun, QStringList{"webDialog"});
+    QVERIFY(window->modeCE);
     const bool restored = answer == 0;
     QCOMPARE(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_b 7.0")), restored);
     QCOMPARE(window->textEdit->document()->isModified(), restored);
@@ -241,6 +260,9 @@ void CifeditSaveTest::closeQuestion()
     if (question.isEmpty()) {
         QVERIFY(fixture.answers.asked.isEmpty());
         QVERIFY(window->currentFile.isEmpty());
+        // Nothing typed now could be saved anywhere.
+        QVERIFY(window->textEdit->isReadOnly());
+        QVERIFY(window->textEditV->isReadOnly());
     } else {
         QCOMPARE(fixture.answers.asked.last().text, question);
         QCOMPARE(fixture.answers.asked.last().buttons, (QStringList{"Save and close", "Close", "Cancel"}));
@@ -326,6 +348,26 @@ void CifeditSaveTest::titleFollowsTheModifiedState()
     QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1 (modified)").arg(path));
     window->textEdit->document()->undo();
     QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1 (saved)").arg(path));
+}
+
+// Saving writes the funding item of every CIF; an mmCIF saved and read back
+// again and again holds one, and never the funding of the CIF read before.
+void CifeditSaveTest::macromolecularCifKeepsOneFundingItem()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("paper.cif"), small + "_kestrow_funding_html\n;\nGrant of the paper\n;\n"));
+    QCOMPARE(window->fundingHtml, QStringLiteral("Grant of the paper"));
+    const QString path = fixture.file(QStringLiteral("mm.cif"), "data_1abc\n_entry.id 1ABC\n");
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        QVERIFY(window->loadFile(path));
+        QVERIFY(window->mmCifView);
+        QVERIFY(!window->textEdit->document()->isModified());
+        QVERIFY(window->save());
+    }
+    const QByteArray saved = readAll(path);
+    QCOMPARE(saved.count("_kestrow_funding_html"), 1);
+    QVERIFY(!saved.contains("Grant of the paper"));
 }
 
 KESTROW_TEST(CifeditSaveTest)

@@ -107,13 +107,17 @@ void LogFormTest::viewAndStoredLog()
     QCOMPARE(changed.count(), 2);
     QCOMPARE(log.view()->toPlainText(), QStringLiteral("report"));
     QCOMPARE(log.logText(), QStringLiteral("first<br>second<br><p>report</p>"));
+    QVERIFY(!log.viewShows(QStringLiteral("first")));
 
     QTest::mouseClick(log.findChild<QPushButton *>(QStringLiteral("ShowAllMsgs")), Qt::LeftButton);
     QCOMPARE(log.view()->toPlainText(), QStringLiteral("first\nsecond\n\nreport"));
+    QVERIFY(log.viewShows(QStringLiteral("first")));
 
     QTest::mouseClick(log.findChild<QPushButton *>(QStringLiteral("ClearMsgs")), Qt::LeftButton);
     QVERIFY(log.view()->toPlainText().isEmpty());
+    QVERIFY(!log.viewShows(QStringLiteral("second")));
     log.addMessage(QStringLiteral("third"));
+    QVERIFY(log.viewShows(QStringLiteral("third")));
     QCOMPARE(log.view()->toPlainText(), QStringLiteral("third"));
     QVERIFY(log.logText().endsWith(QLatin1String("report</p>third<br>")));
 
@@ -121,6 +125,7 @@ void LogFormTest::viewAndStoredLog()
     QTest::mouseClick(log.findChild<QPushButton *>(QStringLiteral("ShowAllMsgs")), Qt::LeftButton);
     QVERIFY(log.view()->toPlainText().isEmpty());
     QVERIFY(log.logText().isEmpty());
+    QVERIFY(!log.viewShows(QStringLiteral("third")));
 }
 
 void LogFormTest::messageDoesNotInheritFormat()

@@ -131,6 +131,11 @@ void ZCifStreamParserTest::saveFrames()
     read(&parser, "data_d\n_b 1\nsave_frame\n_b 2\nsave_\nloop_ _l 3\n_b 3\n", &reports);
     QCOMPARE(lineReports(reports), QStringList{"7 ERROR _b: Duplicate data name _b"});
     QCOMPARE(parser.blocks.at(0).loops.size(), 1);
+    // The report names the block that holds the item, not the frame before it.
+    for (const zCifReport &report : qAsConst(reports)) {
+        if (report.line >= 0)
+            QCOMPARE(report.blockName, QStringLiteral("data_d"));
+    }
 }
 
 void ZCifStreamParserTest::skeletonAndBlockTexts()

@@ -1,0 +1,71 @@
+#include "paper/geomloop.h"
+
+#include <QHash>
+
+namespace geomLoop
+{
+
+Rows read(const QStringList &loop, int fieldCount, const std::function<int(const QString &)> &fieldOf)
+{
+    Rows result;
+    result.present = QVector<bool>(fieldCount, false);
+    if (loop.isEmpty())
+        return result;
+    bool ok = false;
+    const int names = loop.at(0).trimmed().toInt(&ok);
+    if (!ok || names <= 0 || loop.size() <= names)
+        return result;
+
+    QVector<int> fieldOfColumn(names, -1);
+    QVector<int> columnOfField(fieldCount, -1);
+    for (int column = 0; column < names; ++column) {
+        const int field = fieldOf(loop.at(column + 1).trimmed());
+        if (field < 0 || field >= fieldCount)
+            continue;
+        if (columnOfField.at(field) >= 0)
+            fieldOfColumn[columnOfField.at(field)] = -1;
+        columnOfField[field] = column;
+        fieldOfColumn[column] = field;
+        result.present[field] = true;
+    }
+
+    const int valueCount = loop.size() - 1 - names;
+    const int rowCount = valueCount / names;
+    result.rows.reserve(rowCount);
+    for (int row = 0; row < rowCount; ++row) {
+        QStringList fields;
+        fields.reserve(fieldCount);
+        for (int field = 0; field < fieldCount; ++field) {
+            const int column = columnOfField.at(field);
+            fields << (column < 0 ? QString() : loop.at(1 + names + row * names + column).trimmed());
+        }
+        result.rows << fields;
+    }
+    return result;
+}
+
+std::function<int(const QString &)> exactNames(const QStringList &names)
+{
+    QHash<QString, int> index;
+    for (int i = 0; i < names.size(); ++i)
+        index.insert(names.at(i), i);
+    return [index](const QString &name) { return index.value(name, -1); };
+}
+
+QString symmetryCodeAsRead(const QString &value)
+{
+    return value.simplified().replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+bool published(const QString &flag, const QString &mode)
+{
+    return flag.toUpper().startsWith(QLatin1Char('Y')) || mode == QLatin1String("sup");
+}
+
+bool shaded(const QString &flag, const QString &mode)
+{
+    const QString upper = flag.toUpper();
+    return mode == QLatin1String("sup") && (upper == QLatin1String("Y") || upper == QLatin1String("YES"));
+}
+
+} // namespace geomLoop

@@ -1,0 +1,207 @@
+#include "print/ciftexengine.h"
+
+#include "common/procthread.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSysInfo>
+#include <QTextStream>
+
+#include <memory>
+
+namespace
+{
+
+// Jobs that run now, by the path of their files without extension: engines
+// that share a folder must not give two running jobs the same files.
+QSet<QString> &runningJobs()
+{
+    static QSet<QString> jobs;
+    return jobs;
+}
+
+// A job name names files in the work folder and nothing else.
+bool usableJobName(const QString &name)
+{
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.startsWith(QLatin1Char('-')) &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QString scriptPath()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1String("/py/texpng.sh");
+}
+
+// A TeX tree beside the program is used when one is installed there; the
+// script falls back on the system's TeX.
+QString texProgramsFolder()
+{
+    QString platform = QSysInfo::currentCpuArchitecture();
+    if (platform == QLatin1String("arm64"))
+        platform = QStringLiteral("aarch64");
+    return QCoreApplication::applicationDirPath() + QLatin1String("/py/texlive/2009/bin/") + platform +
+           QLatin1String("-linux");
+}
+
+} // namespace
+
+CifTexEngine::CifTexEngine() : QObject(nullptr) {}
+
+CifTexEngine::~CifTexEngine()
+{
+    for (auto job = pending.cbegin(); job != pending.cend(); ++job) {
+        delete job.value();
+        endJob(job.key());
+    }
+}
+
+QString CifTexEngine::texDocument(const QString &tex)
+{
+    return QLatin1String("\\nopagenumbers $$") + tex + QLatin1String("$$ \\end");
+}
+
+QString CifTexEngine::jobNameFor(const QString &id)
+{
+    QString name = QStringLiteral("equation_");
+    for (const QChar c : id) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            name += c;
+        else
+            name += QLatin1Char('_') + QString::number(c.unicode(), 16) + QLatin1Char('_');
+    }
+    return name;
+}
+
+QString CifTexEngine::newJobName() const
+{
+    QString name;
+    do {
+        name = QString::number(QDateTime::currentSecsSinceEpoch()) + QLatin1Char('_') +
+               QString::number(QRandomGenerator::global()->bounded(1000000000));
+    } while (isRunning(name) || QFile::exists(jobPath(name, QStringLiteral(".tex"))));
+    return name;
+}
+
+bool CifTexEngine::isRunning(const QString &jobName) const
+{
+    return runningJobs().contains(jobPath(jobName, QString()));
+}
+
+void CifTexEngine::removeImage(const QString &jobName) const
+{
+    if (usableJobName(jobName) && !workDir.isEmpty() && !isRunning(jobName))
+        QFile::remove(jobPath(jobName, QStringLiteral(".png")));
+}
+
+QString CifTexEngine::jobPath(const QString &jobName, const QString &extension) const
+{
+    return QDir::cleanPath(QDir(workDir).absoluteFilePath(jobName + extension));
+}
+
+QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int polls)
+{
+    if (workDir.isEmpty()) {
+        emit logMessage(QStringLiteral("No image of the TeX equation: the engine has no work folder"));
+        return QImage();
+    }
+    // Two running jobs of one name would share their files.
+    const QString job = usableJobName(jobName) && !isRunning(jobName) ? jobName : newJobName();
+    const QString document = texDocument(tex);
+    if (polls < 1) {
+        startJob(document, job, true);
+        return QImage();
+    }
+
+    std::unique_ptr<procThread> runner(startJob(document, job, false));
+    QString output;
+    for (int poll = 0;;) {
+        output = runner->getOutput().trimmed();
+        if (output != QLatin1String(procThread::stillRunning))
+            break;
+        QCoreApplication::processEvents();
+        if (++poll >= polls) {
+            runner->stoprun();
+            output = QStringLiteral("TeX did not finish within %1 s").arg(polls);
+            break;
+        }
+    }
+    runner.reset();
+    endJob(job);
+    // Success is judged by the image alone: a script stopped late may still
+    // have left one.
+    const QString png = jobPath(job, QStringLiteral(".png"));
+    QImage image;
+    if (!QFile::exists(png) || !image.load(png, "PNG")) {
+        reportFailure(output);
+        return QImage();
+    }
+    image.setText(QStringLiteral("TeXsource"), document);
+    image.save(png, "PNG");
+    return image;
+}
+
+procThread *CifTexEngine::startJob(const QString &document, const QString &jobName, bool notify)
+{
+    QFile file(jobPath(jobName, QStringLiteral(".tex")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QTextStream out(&file);
+        out.setCodec("UTF-8");
+        out << document;
+    }
+    file.close();
+    runningJobs().insert(jobPath(jobName, QString()));
+    auto *runner = new procThread(nullptr);
+    if (notify) {
+        connect(runner, &procThread::procResult, this, &CifTexEngine::texProcDone);
+        pending.insert(jobName, runner);
+    }
+    // The script gets its arguments as a list: folders with blanks stay
+    // whole. Only an asynchronous job is tagged: a tagged runner hands the
+    // output to its signal, and a synchronous job reads it by polling.
+    runner->startrun(
+        QStringLiteral("bash"),
+        {scriptPath(), jobName, workDir, QStringLiteral("tex"), QStringLiteral("dvipng"), texProgramsFolder()},
+        QDir::toNativeSeparators(workDir), notify ? jobName : QString());
+    return runner;
+}
+
+void CifTexEngine::texProcDone(QString output, QString tag)
+{
+    procThread *runner = pending.take(tag);
+    if (!runner)
+        return;
+    runner->deleteLater();
+    endJob(tag);
+    const QString png = jobPath(tag, QStringLiteral(".png"));
+    QImage image;
+    if (!QFile::exists(png) || !image.load(png, "PNG")) {
+        reportFailure(output.trimmed());
+        return;
+    }
+    QFile::remove(png);
+    emit texProcResult(image);
+}
+
+void CifTexEngine::endJob(const QString &jobName)
+{
+    runningJobs().remove(jobPath(jobName, QString()));
+    for (const char *extension : {".tex", ".dvi", ".log"})
+        QFile::remove(jobPath(jobName, QLatin1String(extension)));
+    // The script's private folder, left only when the script was stopped.
+    QDir(jobPath(jobName, QStringLiteral(".texpng"))).removeRecursively();
+}
+
+void CifTexEngine::reportFailure(const QString &output)
+{
+    QString reason = output;
+    if (reason.startsWith(QLatin1String(procThread::failedToStart)))
+        reason = QStringLiteral("bash could not be started");
+    else if (reason.isEmpty())
+        reason = QStringLiteral("TeX made none");
+    emit logMessage(QLatin1String("No image of the TeX equation: ") + reason);
+}

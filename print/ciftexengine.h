@@ -1,0 +1,72 @@
+#ifndef KESTROW_PRINT_CIFTEXENGINE_H
+#define KESTROW_PRINT_CIFTEXENGINE_H
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+class procThread;
+
+// Renders the TeX source of one display formula to an image: the source goes
+// into a one-formula plain-TeX document in workDir, the script "py/texpng.sh"
+// of the program folder runs TeX and dvipng on it, and the PNG it leaves is
+// read back. Rendering always happens on this machine.
+//
+// A job uses the files JOB.tex, JOB.dvi, JOB.log and JOB.png in workDir;
+// jobs that overlap, of this engine or another, get different names.
+class CifTexEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    CifTexEngine();
+    ~CifTexEngine() override;
+
+    // With polls of 1 or more: waits for at most about that many seconds,
+    // handling pending events meanwhile, and returns the image, or a null
+    // image when none was made; the PNG stays in workDir and carries the
+    // rendered document under the text key "TeXsource". With polls below 1:
+    // returns a null image at once and emits texProcResult once the image
+    // is made. An empty jobName, one that is no plain file name or one that a
+    // running job uses makes the engine choose one.
+    QImage getimg(const QString &tex, const QString &jobName, int polls);
+
+    // The plain-TeX document that rendering tex typesets.
+    static QString texDocument(const QString &tex);
+    // A job name of the equation with this identifier: the same for the same
+    // identifier, and only letters, digits and "_", so that it names a file
+    // in workDir and nowhere else.
+    static QString jobNameFor(const QString &id);
+    // A job name that no job of workDir uses.
+    QString newJobName() const;
+    // Whether a job of that name runs in workDir, in any engine.
+    bool isRunning(const QString &jobName) const;
+    // Deletes the image a job left in workDir, unless that job still runs.
+    void removeImage(const QString &jobName) const;
+
+    // The folder of the job files; set by the owner before the first job.
+    QString workDir;
+
+signals:
+    void texProcResult(QImage image);
+    // Why a rendering made no image (TeX missing, a TeX error, a time-out),
+    // for the owner's log.
+    void logMessage(QString message);
+
+public slots:
+    // The runner of an asynchronous job has finished; tag is the job name.
+    void texProcDone(QString output, QString tag);
+
+private:
+    QString jobPath(const QString &jobName, const QString &extension) const;
+    procThread *startJob(const QString &document, const QString &jobName, bool notify);
+    // Forgets a finished job and deletes what it left but the image.
+    void endJob(const QString &jobName);
+    void reportFailure(const QString &output);
+
+    // Runners of asynchronous jobs, by job name.
+    QHash<QString, procThread *> pending;
+};
+
+#endif

@@ -1,0 +1,75 @@
+#!/bin/bash
+# Turns one equation job into an image: JOB.tex in FOLDER becomes JOB.png
+# there, typeset by plain TeX and converted by dvipng.
+#
+#   texpng.sh JOB FOLDER TEX DVIPNG TEXBIN
+#
+# TEX and DVIPNG are the program names ("tex", "dvipng"); they are taken from
+# the folder TEXBIN when it holds them, otherwise from Debian's TeX on the
+# PATH. Rendering is always local.
+#
+# The equation comes from the CIF, so TeX runs fenced in: shell escape off,
+# no file read or written outside a private folder made for this job (the
+# TeX library itself stays readable), and a time limit on each program. The
+# private folder is JOB.texpng in FOLDER; the engine removes it should this
+# script be stopped before it could.
+#
+# Exit status 0 with no output when the image was made; otherwise one line
+# on the standard output that says why, for the log.
+
+job=$1
+folder=$2
+texname=${3:-tex}
+convname=${4:-dvipng}
+texbin=$5
+limit=5
+
+fail() {
+    echo "texpng.sh: $*"
+    exit "${status:-1}"
+}
+
+case $job in
+"" | .* | -* | */*) status=2 fail "not a job name: '$job'" ;;
+esac
+cd -- "$folder" 2>/dev/null || status=2 fail "no folder $folder"
+[ -f "$job.tex" ] || status=2 fail "no file $job.tex in $folder"
+
+program() {
+    if [ -n "$texbin" ] && [ -x "$texbin/$1" ]; then
+        echo "$texbin/$1"
+    else
+        command -v -- "$1"
+    fi
+}
+tex=$(program "$texname") || status=3 fail "TeX ('$texname') is not installed (Debian packages texlive-binaries and texlive-base)"
+dvipng=$(program "$convname") || status=3 fail "'$convname' is not installed (Debian package dvipng)"
+
+private=$job.texpng
+rm -rf -- "$private"
+mkdir -- "$private" || fail "cannot make the folder $folder/$private"
+cp -- "$job.tex" "$private/" || fail "cannot copy $job.tex"
+cd -- "$private" || fail "cannot enter $folder/$private"
+
+# TeX's file library refuses absolute paths, ".." and hidden files when
+# these are "p"; shell escape is off on the command line as well.
+export openin_any=p openout_any=p shell_escape=f
+timeout -k 1 "$limit" "$tex" -no-shell-escape -interaction=batchmode -halt-on-error "$job.tex" </dev/null >/dev/null 2>&1
+status=$?
+if [ $status -ne 0 ] || [ ! -f "$job.dvi" ]; then
+    cd .. && rm -rf -- "$private"
+    if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+        fail "TeX took longer than $limit s on $job.tex"
+    fi
+    status=4 fail "TeX could not typeset $job.tex"
+fi
+# No PostScript specials: they would start Ghostscript on text from the CIF.
+timeout -k 1 "$limit" "$dvipng" -q -T tight -D 150 -bg Transparent --nogs -o "$job.png" "$job.dvi" </dev/null >/dev/null 2>&1
+status=$?
+if [ $status -ne 0 ] || [ ! -f "$job.png" ]; then
+    cd .. && rm -rf -- "$private"
+    status=5 fail "$convname could not convert $job.dvi"
+fi
+mv -f -- "$job.png" ../ || fail "cannot move $job.png to $folder"
+cd .. && rm -rf -- "$private"
+exit 0

@@ -1,0 +1,174 @@
+#include "geomfixture.h"
+
+#include "core/corefixture.h"
+
+#include "common/cifblock.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace
+{
+
+const QString emptySection = "<!-- endcoord --><!-- endadp --><!-- startgeom --><!-- bonds --><!-- contacts -->"
+                             "<!-- angles --><!-- torsions --><!-- symcodes --><!-- endgeom --><br>";
+
+Cifblock blockNamed(const QString &name)
+{
+    Cifblock block;
+    block.name = name;
+    return block;
+}
+
+QString loopText(const QString &category, const QStringList &names, const QString &row)
+{
+    QString text = "loop_\n";
+    for (const QString &name : names)
+        text += category + name + "\n";
+    return text + row + "\n";
+}
+
+const QString bonds =
+    loopText("_geom_bond_", {"atom_site_label_1", "atom_site_label_2", "distance", "publ_flag"}, "C1 C2 1.5 yes");
+const QString contacts =
+    loopText("_geom_contact_", {"atom_site_label_1", "atom_site_label_2", "distance", "publ_flag"}, "C1 C3 3.5 yes");
+const QString angles = loopText(
+    "_geom_angle_", {"atom_site_label_1", "atom_site_label_2", "atom_site_label_3", "publ_flag"}, "C1 C2 C3 yes");
+const QString torsions = loopText(
+    "_geom_torsion_", {"atom_site_label_1", "atom_site_label_2", "atom_site_label_3", "atom_site_label_4", "publ_flag"},
+    "C1 C2 C3 C4 yes");
+
+} // namespace
+
+class GeomSectionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyBlock_data();
+    void emptyBlock();
+    void captionUnits_data();
+    void captionUnits();
+    void supplementaryFixture();
+    void operationsLoopChoice();
+    void hydrogenBondsAlone();
+    void realCifs_data();
+    void realCifs();
+};
+
+void GeomSectionTest::emptyBlock_data()
+{
+    QTest::addColumn<QString>("journal");
+    for (const char *journal : {"C", "C-", "C-+", ""})
+        QTest::newRow(journal) << journal;
+}
+
+void GeomSectionTest::emptyBlock()
+{
+    QFETCH(QString, journal);
+    GeomFixture f("data_a\n_cell_length_a 5\n");
+    QCOMPARE(f.geom.getGeometryTables(blockNamed("a"), journal), emptySection);
+    QVERIFY(f.log().isEmpty());
+}
+
+void GeomSectionTest::captionUnits_data()
+{
+    QTest::addColumn<QString>("loops");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("bonds only") << bonds << " (\\%A)";
+    QTest::newRow("torsions only") << torsions << " (\\%)";
+    QTest::newRow("contacts and angles") << contacts + angles << " (\\%A, \\%)";
+}
+
+void GeomSectionTest::captionUnits()
+{
+    QFETCH(QString, loops);
+    QFETCH(QString, unit);
+    GeomFixture f("data_a\n" + loops);
+    const QString section = f.geom.getGeometryTables(blockNamed("a"), "C");
+    QVERIFY2(section.startsWith("<!-- endcoord --><!-- endadp --><br><br><table><tr ><td><A href=\"a "
+                                "_geom_bond_distance\"><!-- tnum -->Selected geometric parameters" +
+                                unit + "</A></td></tr></table><!-- startgeom --><!-- bonds -->"),
+             qPrintable(section));
+}
+
+void GeomSectionTest::supplementaryFixture()
+{
+    GeomFixture f(paperFixture("structure.cif"));
+    for (const char *journal : {"C+", "C+-"}) {
+        const QString section = f.geom.getGeometryTables(f.geom.datablocks.at(0), journal);
+        QVERIFY(section.startsWith("<table><tr ><td><A href=\"xtal _atom_site_label\">Fractional"));
+        const int endCoord = section.indexOf("<!-- endcoord -->");
+        QVERIFY(section.indexOf("<!-- coord -->") < endCoord);
+        QVERIFY(section.indexOf("<!-- adp -->") > endCoord);
+        QVERIFY(section.indexOf("<!-- adp -->") < section.indexOf("<!-- endadp -->"));
+        QVERIFY(section.contains("<!-- tnum -->Geometric parameters (\\%A, \\%)</A>"));
+        QVERIFY(section.contains("Hydrogen-bond geometry"));
+    }
+    QCOMPARE(f.geom.atomSiteList.size(), 6);
+    QCOMPARE(f.geom.symCodeList.size(), 3);
+
+    // Without anisotropic parameters the supplementary section says so.
+    GeomFixture plain("data_p\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n");
+    const QString section = plain.geom.getGeometryTables(blockNamed("p"), "C+");
+    QVERIFY(section.contains("<!-- endcoord --><!-- endadp -->"));
+    QVERIFY(plain.log().contains("No _atom_site_aniso data in datablock p?"));
+}
+
+void GeomSectionTest::operationsLoopChoice()
+{
+    const QString symop = "loop_\n_space_group_symop_operation_xyz\nx,y,z\n-x,-y,-z\n";
+    GeomFixture symopOnly("data_a\n" + symop);
+    symopOnly.geom.getGeometryTables(blockNamed("a"), "C");
+    QCOMPARE(symopOnly.geom.symCodeList.size(), 2);
+
+    GeomFixture both("data_a\n" + symop + "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n");
+    both.geom.getGeometryTables(blockNamed("a"), "C");
+    QCOMPARE(both.geom.symCodeList.size(), 1);
+}
+
+void GeomSectionTest::hydrogenBondsAlone()
+{
+    GeomFixture f("data_h\nloop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\n"
+                  "_geom_hbond_atom_site_label_A\nN1 H1 O1\n");
+    const QString section = f.geom.getGeometryTables(blockNamed("h"), "C");
+    QVERIFY(section.startsWith(emptySection + "<br><br><table><tr ><td><A href=\"h _geom_hbond_atom_site_label_D\">"));
+    QVERIFY(section.endsWith("<!-- endhbonds -->"));
+}
+
+void GeomSectionTest::realCifs_data()
+{
+    addSharedCifRows();
+}
+
+// The section of every structure block of real CIFs, in both listings, is
+// built with its markers in order and its symmetry codes numbered.
+void GeomSectionTest::realCifs()
+{
+    QFETCH(QString, fileName);
+    if (fileName.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    GeomFixture f(QString::fromUtf8(fixtureBytes(fileName)));
+    for (const Cifblock &block : qAsConst(f.geom.datablocks)) {
+        if (!block.structure)
+            continue;
+        for (const char *journal : {"C", "C+"}) {
+            const QString section = f.geom.getGeometryTables(block, journal);
+            int previous = -1;
+            for (const char *marker :
+                 {"<!-- endcoord -->", "<!-- endadp -->", "<!-- startgeom -->", "<!-- bonds -->", "<!-- contacts -->",
+                  "<!-- angles -->", "<!-- torsions -->", "<!-- symcodes -->", "<!-- endgeom -->"}) {
+                const int position = section.indexOf(marker, previous + 1);
+                QVERIFY2(position > previous, marker);
+                previous = position;
+            }
+            QVERIFY(!section.contains("EMPTY"));
+            const QString numbered = f.geom.numsymcodesOld(section);
+            QVERIFY(!numbered.contains(QRegExp("<A href=\"symop _code\\d+_[^\"]*\">i</a>")) ||
+                    f.geom.symLinkCount > 1000);
+        }
+    }
+}
+
+KESTROW_TEST(GeomSectionTest)
+#include "geomsectiontest.moc"

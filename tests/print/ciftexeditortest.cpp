@@ -1,0 +1,107 @@
+#include "print/ciftexeditor.h"
+
+#include "testrunner.h"
+#include "texavailable.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebFrame>
+#include <QWebView>
+
+// The TeX editor dialog on its shipped page, with the real equation engine.
+class CifTexEditorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sourceReachesTheFieldIntact();
+    void insertHandsOnTheRecord();
+    void pageEditsRenderTheEquation();
+};
+
+namespace
+{
+
+QVariant runScript(CifTexEditor &editor, const QString &script)
+{
+    return editor.texView->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+QString field(CifTexEditor &editor)
+{
+    return runScript(editor, QStringLiteral("document.getElementById('editTeX').value")).toString();
+}
+
+// An equation of the main window's engine, on a folder of the test's own.
+struct Edited {
+    explicit Edited(const QString &tex)
+    {
+        engine.workDir = folder.path();
+        equation.id = QStringLiteral("7");
+        equation.tex = tex;
+        equation.engine = &engine;
+    }
+    QTemporaryDir folder;
+    CifTexEngine engine;
+    CifEquation equation;
+};
+
+} // namespace
+
+void CifTexEditorTest::sourceReachesTheFieldIntact()
+{
+    const QString source = QStringLiteral("\\hbox{\"quoted\" \\\\ '} \\over\n x\u2028</script>");
+    Edited edited(source);
+    CifTexEditor editor(&edited.equation, nullptr);
+    QTRY_COMPARE(field(editor), source);
+    QCOMPARE(editor.equation.tex, source);
+    QCOMPARE(editor.engine.workDir, edited.engine.workDir);
+}
+
+void CifTexEditorTest::insertHandsOnTheRecord()
+{
+    Edited edited(QStringLiteral("a+b"));
+    CifTexEditor editor(&edited.equation, nullptr);
+    QCOMPARE(edited.equation.tex, QStringLiteral("a+b"));
+    QSignalSpy inserted(&editor, &CifTexEditor::doneTexEditing);
+    editor.insertButton->click();
+    editor.insertButton->click();
+    QCOMPARE(inserted.count(), 2);
+    const CifEquation handed = inserted.at(1).at(0).value<CifEquation>();
+    QCOMPARE(handed.id, QStringLiteral("7"));
+    QCOMPARE(handed.tex, QStringLiteral("a+b"));
+    QCOMPARE(handed.engine, &editor.engine);
+    QCOMPARE(handed.image.isNull(), !haveTeX());
+}
+
+void CifTexEditorTest::pageEditsRenderTheEquation()
+{
+    REQUIRE_TEX();
+    Edited edited{QString()};
+    CifTexEditor editor(&edited.equation, nullptr);
+    QSignalSpy previews(&editor.engine, &CifTexEngine::texProcResult);
+    QTRY_COMPARE(runScript(editor, QStringLiteral("typeof report + typeof Kestrow")).toString(),
+                 QStringLiteral("functionobject"));
+    // Two reports in one pass of the event loop: each renders the record,
+    // one preview follows.
+    runScript(editor, QStringLiteral("var f = document.getElementById('editTeX');"
+                                     "f.value = 'x'; report(); f.value = 'x^2'; report();"));
+    QCOMPARE(editor.equation.tex, QStringLiteral("x^2"));
+    QVERIFY(!editor.equation.image.isNull());
+    QVERIFY(previews.wait(10000));
+    QTest::qWait(300);
+    QCOMPARE(previews.count(), 1);
+    QVERIFY(!editor.prevTex->pixmap(Qt::ReturnByValue).isNull());
+
+    QSignalSpy inserted(&editor, &CifTexEditor::doneTexEditing);
+    editor.insertButton->click();
+    QCOMPARE(inserted.at(0).at(0).value<CifEquation>().tex, QStringLiteral("x^2"));
+    QCOMPARE(inserted.at(0).at(0).value<CifEquation>().image, editor.equation.image);
+}
+
+KESTROW_TEST(CifTexEditorTest)
+#include "ciftexeditortest.moc"
