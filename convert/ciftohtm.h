@@ -46,6 +46,19 @@ public:
     // closes properly nested. The cursor marker and anchor are disregarded.
     static bool tagpairsOK(const QString &text, const QStringList &tags);
 
+    // --- Article markup (ciftosgml.cpp) ---
+    // Least forms, enough for the author group and the funder block: the
+    // full conversion into article markup is not written yet.
+    // CIF text as article-markup text: "&", "<" and ">" escaped and the
+    // italic, bold, superscript and subscript tags admitted again, CIF codes
+    // as entity names, ^...^ as sup and, with subscripts on, ~...~ as inf.
+    // *ok is cleared for unpaired markers or unbalanced tags. keepLinks is
+    // not read yet.
+    QString ciftosgml(const QString &text, bool *ok, bool keepLinks, bool subscripts);
+    // Every decimal character reference as the entity name of its
+    // character ("&amp;", "&lt;", "&gt;" first); references of characters
+    // without a name stay.
+    static QString htmtosgmlEnts(const QString &text);
     // --- HTML tidying and data-block names in HTML (ciftohtmtidy.cpp) ---
 
     // Moves blanks out of italic and bold tags and takes such tags out of
