@@ -7,7 +7,9 @@
 #include "testrunner.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -44,6 +46,15 @@ inline QString auFixtureText(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+// Writes bytes to folder/name, making the folders between; false when it cannot.
+inline bool writeFixtureFile(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QDir(folder).mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A record on one line per field, for comparing whole records.

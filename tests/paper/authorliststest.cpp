@@ -1,6 +1,8 @@
 #include "aufixture.h"
 #include "orcidstub.h"
 
+#include "reader/cifencoding.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -465,11 +467,8 @@ private slots:
     void fundersFromSubmission()
     {
         QTemporaryDir folder;
-        QDir(folder.path()).mkpath("source");
-        QFile file(folder.path() + "/source/.submission_info_funders");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<span class=\"funder\"><span class=\"fundref-name\">From file</span></span>");
-        file.close();
+        QVERIFY(writeFixtureFile(folder.path(), "source/.submission_info_funders",
+                                 "<span class=\"funder\"><span class=\"fundref-name\">From file</span></span>"));
         AuFixture f;
         QString statement;
         QVERIFY(f.au.getFundersSgml(folder.path() + "/paper.cif", &statement).contains("From file"));
@@ -490,7 +489,7 @@ private slots:
             for (const QFileInfo &info : QDir(folder + '/' + sub).entryInfoList({"*.cif"}, QDir::Files)) {
                 QFile file(info.filePath());
                 QVERIFY(file.open(QIODevice::ReadOnly));
-                AuFixture f(QString::fromLatin1(file.readAll()));
+                AuFixture f(CifEncoding::decode(file.readAll()));
                 bool looped = false;
                 const QStringList list = f.au.getAuthorList(&looped);
                 f.au.getAuthors(list, 4);

@@ -297,11 +297,7 @@ private slots:
     {
         QFETCH(QByteArray, map);
         QTemporaryDir folder;
-        QDir(folder.path()).mkpath("py");
-        QFile file(folder.path() + "/py/country.map");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(map);
-        file.close();
+        QVERIFY(writeFixtureFile(folder.path(), "py/country.map", map));
         AuFixture f;
         f.au.appDir = folder.path() + '/';
         f.au.getCountries();
@@ -341,10 +337,7 @@ private slots:
     {
         QFETCH(QString, surname);
         QTemporaryDir folder;
-        QDir(folder.path()).mkpath("source");
-        QFile file(folder.path() + "/source/.submission_info");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QString::fromUtf8(
+        QVERIFY(writeFixtureFile(folder.path(), "source/.submission_info", QString::fromUtf8(
                        "<authors><author><surname>Brown</surname><forename>A.</forename><email> brown@example.org "
                        "</email></author>\n<author><surname>Wang</surname><forename>Li</forename><email>li@example.org"
                        "</email></author><author><surname>Wang</surname><forename>Mei</forename><email>"
@@ -352,8 +345,7 @@ private slots:
                        "mueller@example.org</email></author><author><surname>Black</surname></author><author>"
                        "<surname>Black</surname><email>black@example.org</email></author><author><surname>Grey"
                        "</surname><email>grey at example.org</email></author></authors>")
-                       .toUtf8());
-        file.close();
+                                                                                      .toUtf8()));
         AuFixture f;
         QTEST(f.au.findEmail(surname, "anything", folder.path() + "/paper.cif"), "email");
     }
