@@ -61,6 +61,11 @@ QString cifFromHtm::repHtmTagsImg(const QString &text)
 {
     using R = ReplacementRow;
     thread_local const ReplacementRows rows({
+        // A marker character that stands in the text itself is not the
+        // cursor: it becomes its numeric code (its backslash is doubled
+        // by the next row but one), so that only the cursor image places
+        // the cursor.
+        {R::Text, "\u2323", "\\u008995"},
         {R::Minimal, "<img [^>]+cursor.png[^>]+>", "\u2323", "<img "},
         // Doubled before the symbol codes are written, so that those keep
         // exactly their two backslashes.

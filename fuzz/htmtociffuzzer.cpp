@@ -22,6 +22,7 @@
 #include <QTextImageFormat>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -43,12 +44,12 @@ void mustHoldOnlyCifCharacters(const QString &text)
     }
 }
 
-// CJK ideographs and Hangul syllables: no table names them, so each must
-// come out as its numeric code.
-bool withoutCodeOfItsOwn(QChar c)
+// A finding of the typed documents, with what shows it.
+[[noreturn]] void fail(const QString &html, const QString &cif, const QString &what)
 {
-    const ushort unit = c.unicode();
-    return (unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xAC00 && unit <= 0xD7A3);
+    std::fprintf(stderr, "%s\n--- exported HTML:\n%s\n--- CIF text:\n%s\n", qPrintable(what),
+                 html.toUtf8().constData(), cif.toUtf8().constData());
+    abort();
 }
 
 QString numericCode(QChar c)
@@ -57,8 +58,9 @@ QString numericCode(QChar c)
 }
 
 // Typed text: bytes below 0x10 are keys that change the format or the
-// document, the rest is text; a byte at or above 0xE0 starts a character of
-// the CJK or Hangul blocks taken from it and the next byte.
+// document, the rest is text; a byte from 0xE0 to 0xEF starts a character of
+// the CJK or Hangul blocks taken from it and the next byte, a byte from 0xF0
+// any character of the first plane but a surrogate, from the next two.
 int typeDocument(const QByteArray &keys, QTextDocument *document)
 {
     QTextCursor cursor(document);
@@ -87,7 +89,14 @@ int typeDocument(const QByteArray &keys, QTextDocument *document)
         }
         case 0x0D: format.setForeground(QColor(0x10 * (i % 16), 0, 0)); break;
         default:
-            if (key >= 0xE0 && i + 1 < keys.size()) {
+            if (key >= 0xF0 && i + 2 < keys.size()) {
+                const ushort unit = ushort(uchar(keys.at(i + 1)) << 8 | uchar(keys.at(i + 2)));
+                i += 2;
+                // Not the characters with which the document marks frames
+                // and objects.
+                if (!QChar::isSurrogate(unit) && unit != 0xFDD0 && unit != 0xFDD1 && unit != 0xFFFC)
+                    cursor.insertText(QString(QChar(unit)), format);
+            } else if (key >= 0xE0 && i + 1 < keys.size()) {
                 const ushort base = key & 1 ? 0xAC00 : 0x4E00;
                 cursor.insertText(QString(QChar(ushort(base + ((key & 0x1E) << 7) + uchar(keys.at(++i))))), format);
             } else if (key >= 0x10) {
@@ -103,14 +112,27 @@ void checkTyped(const QByteArray &keys)
     QTextDocument document;
     const int cursorImages = typeDocument(keys, &document);
     cifFromHtm converter(nullptr);
-    const QString cif = converter.htmToCifTranslation(document.toHtml(), symbolFont);
+    const QString html = document.toHtml();
+    const QString cif = converter.htmToCifTranslation(html, symbolFont);
     mustHoldOnlyCifCharacters(cif);
     if (cif.count(cursorMarker) != cursorImages)
-        abort();
+        fail(html, cif, QStringLiteral("%1 cursor images, %2 markers").arg(cursorImages).arg(cif.count(cursorMarker)));
+    // A character that no row names comes out as its number, as often as
+    // it was typed. (The plain text shows each image as U+FFFC. A typed
+    // backslash comes out doubled, so that typed backslashes and "u" and
+    // six digits may read as a code: such texts are not counted.)
     const QString typed = document.toPlainText();
+    if (typed.contains(QLatin1Char('\\')))
+        return;
     for (const QChar c : typed) {
-        if (withoutCodeOfItsOwn(c) && typed.count(c) != cif.count(numericCode(c)))
-            abort();
+        if (c.unicode() > 0x7E && c != QChar::ObjectReplacementCharacter
+            && converter.findreplaceUnicode(QString(c)) == numericCode(c)
+            && typed.count(c) != cif.count(numericCode(c))) {
+            fail(html, cif, QStringLiteral("U+%1 typed %2 times, its code written %3 times")
+                                .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                .arg(typed.count(c))
+                                .arg(cif.count(numericCode(c))));
+        }
     }
 }
 

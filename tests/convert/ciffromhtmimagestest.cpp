@@ -25,6 +25,8 @@ void CifFromHtmImagesTest::repHtmTagsImg_data()
     QTest::newRow("each cursor image a marker")
         << "a<img src=\":/images/cursor.png\" />b<img src=\":/images/cursor.png\" />"
         << "a" + marker + "b" + marker;
+    QTest::newRow("marker character in the text is not the cursor")
+        << "a" + marker + "<img src=\":/images/cursor.png\" />" << "a\\\\u008995" + marker;
     QTest::newRow("backslash doubled, symbol code keeps two")
         << "\\a<img src=\"/app/symbols/rarr.png\" />" << "\\\\a\\\\rightarrow";
     QTest::newRow("tilde and caret") << "~x^" << "#TiLdE#x#CiRcUmFlEx#";
