@@ -146,6 +146,14 @@ QString authorText::emailParagraph(const QStringList &addresses)
            QStringLiteral("</p></div><!-- endauemaildiv -->");
 }
 
+QString authorText::linkKey(const QString &key)
+{
+    QString safe = key;
+    safe.replace(QLatin1Char('"'), QLatin1String("%22"));
+    safe.replace(QLatin1Char('<'), QLatin1String("%3C"));
+    return safe.replace(QLatin1Char('>'), QLatin1String("%3E"));
+}
+
 QString authorText::escapeMarkup(const QString &text)
 {
     QString escaped = text;

@@ -50,6 +50,10 @@ QString tidyAffiliation(const QString &text);
 // Addresses are escaped for the link and its text.
 QString emailParagraph(const QStringList &addresses);
 
+// A search key fit for a link target in an attribute: quotes and angle
+// brackets percent-encoded; references stay, since the attribute decodes them.
+QString linkKey(const QString &key);
+
 // Markup characters and quotes of a value as references, for element
 // content and attribute values alike.
 QString escapeMarkup(const QString &text);

@@ -82,8 +82,7 @@ QString cifZunaAu::printAuthors(const QList<Cifauthor> &authors, const QStringLi
                                            "dot|bar|ogon|macr|strok|nodot|dblac);")),
                     QStringLiteral("\\1"));
         key.replace(QRegExp(QStringLiteral("\\s+")), QStringLiteral("%20"));
-        // The key goes into an attribute: what is left of markup is escaped.
-        key = authorText::escapeMarkup(key);
+        key = authorText::linkKey(key);
         entries << QStringLiteral("<a href=\"") + cifeditSettings::citedinsite() +
                        QStringLiteral("/cgi-bin/citedin?search_on=name&amp;author=") + key + QStringLiteral("\">") +
                        display + QStringLiteral("</a>");

@@ -53,9 +53,8 @@ void cifZunaAu::authorSearchLink(Cifauthor *author)
         author->name = display;
         return;
     }
-    // The key stands in an attribute: a quote of the CIF text must not end it.
     author->name = QStringLiteral("<a href=\"") + cifeditSettings::citedinsite() +
                    QStringLiteral("/cgi-bin/citedin?search_on=name&amp;author=") +
-                   cifStringF::findreplace(key, QStringLiteral("\""), QStringLiteral("&quot;")) +
+                   authorText::linkKey(key) +
                    QStringLiteral("\">") + display + QStringLiteral("</a>");
 }

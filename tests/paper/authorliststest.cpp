@@ -134,6 +134,12 @@ private slots:
         const QString html = f.au.printAuthors({a}, {}, {}, 0);
         QVERIFY(html.contains("author=Dupre,%20R.\">Ren<span class=\"symbol233\">&#233;</span> Dupr"));
         QVERIFY(html.contains("mailto:x&quot;&gt;&lt;b&gt;@example.org"));
+
+        // CIF text cannot end the link's attribute early.
+        Cifauthor bad = author("Al Bad", "Bad\"><b onclick=x>");
+        QVERIFY(!f.au.printAuthors({bad}, {}, {}, 0).contains("\"><b onclick"));
+        f.au.getAuthors({"1", "_publ_author_name", "Bad\"><b onclick=x>, Al"}, 3);
+        QVERIFY(f.au.paperAuthors.first().name.contains("author=Bad%22%3E"));
     }
 
     void orcid_data()
