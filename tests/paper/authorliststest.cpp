@@ -201,6 +201,9 @@ private slots:
         QCOMPARE(startTags(f.au.printAuthorsSgml(authors, {}, {}, 0, QString())), QStringList{"<au  >"});
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(f.log().contains("did not answer in time"));
+        // The look-up left nothing running: its connection is closed.
+        QVERIFY(silent.lastSocket);
+        QTRY_COMPARE(silent.lastSocket->state(), QAbstractSocket::UnconnectedState);
     }
 
     void coeditorCode_data()

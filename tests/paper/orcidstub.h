@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -18,6 +19,7 @@ public:
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this, silent]() {
             QTcpSocket *socket = nextPendingConnection();
+            lastSocket = socket;
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket, silent]() {
                 received += socket->readAll();
                 const int headerEnd = received.indexOf("\r\n\r\n");
@@ -45,6 +47,7 @@ public:
 
     QByteArray path;
     QByteArray body;
+    QPointer<QTcpSocket> lastSocket; // the latest connection, until it is deleted
 
 private:
     QByteArray answerBody;
