@@ -50,11 +50,12 @@ public:
     // Least forms, enough for the author group and the funder block: the
     // full conversion into article markup is not written yet.
     // CIF text as article-markup text: "&", "<" and ">" escaped and the
-    // italic, bold, superscript and subscript tags admitted again, CIF codes
-    // as entity names, ^...^ as sup and, with subscripts on, ~...~ as inf.
-    // *ok is cleared for unpaired markers or unbalanced tags. keepLinks is
-    // not read yet.
-    QString ciftosgml(const QString &text, bool *ok, bool keepLinks, bool subscripts);
+    // italic, bold, superscript, subscript and paragraph tags admitted
+    // again, ^...^ as sup; without keepParagraphs "<p>" goes and "</p>"
+    // becomes a blank; with entities ~...~ becomes inf and CIF codes and
+    // characters become entity names. White space is simplified. *ok is
+    // cleared for unpaired markers or unbalanced tags.
+    QString ciftosgml(const QString &text, bool *ok, bool keepParagraphs, bool entities);
     // Every decimal character reference as the entity name of its
     // character ("&amp;", "&lt;", "&gt;" first); references of characters
     // without a name stay.

@@ -29,24 +29,29 @@ const QHash<char16_t, QString> &entityByCharacter()
 
 } // namespace
 
-QString cifToHtm::ciftosgml(const QString &text, bool *ok, bool keepLinks, bool subscripts)
+QString cifToHtm::ciftosgml(const QString &text, bool *ok, bool keepParagraphs, bool entities)
 {
-    Q_UNUSED(keepLinks);
     *ok = cifsupsubpairsOK(text) && tagpairsOK(text, QStringList());
     const cifRefUtil characters;
-    QString markup = characters.cifToUnicode(text, 1);
+    QString markup = entities ? characters.cifToUnicode(text, 1) : text;
     markup.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     markup.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     markup.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    for (const char *tag : {"i", "b", "sup", "sub"}) {
+    for (const char *tag : {"i", "b", "sup", "sub", "p"}) {
         markup.replace(QStringLiteral("&lt;%1&gt;").arg(QLatin1String(tag)), QStringLiteral("<%1>").arg(QLatin1String(tag)));
         markup.replace(QStringLiteral("&lt;/%1&gt;").arg(QLatin1String(tag)), QStringLiteral("</%1>").arg(QLatin1String(tag)));
     }
+    if (!keepParagraphs) {
+        markup.remove(QLatin1String("<p>"));
+        markup.replace(QLatin1String("</p>"), QLatin1String(" "));
+    }
     bool paired = true;
     markup = findreplacepair(markup, QStringLiteral("^"), QStringLiteral("<sup>"), QStringLiteral("</sup>"), &paired);
-    if (subscripts)
+    if (entities) {
         markup = findreplacepair(markup, QStringLiteral("~"), QStringLiteral("<inf>"), QStringLiteral("</inf>"), &paired);
-    return characters.unicodeToSgmlEntities(markup);
+        markup = characters.unicodeToSgmlEntities(markup);
+    }
+    return markup.simplified();
 }
 
 QString cifToHtm::htmtosgmlEnts(const QString &text)

@@ -234,7 +234,7 @@ private slots:
                                  author("Bo Ma", "Ma", {}, -1, "no-at-sign", "yes"), author("Cy Wu", "Wu")};
         authors[0].note = "Deceased & missed.";
         const QString sgml = f.au.printAuthorsSgml(authors, {"Dept, Town, United Kingdom", "Germany"}, {}, 0, QString());
-        QVERIFY(sgml.startsWith("<aug><au><fnm inits=\" A.\">Ann</fnm><snm index=\"Lee,  A.\">Lee</snm></au><orf id=\"a\">"
+        QVERIFY(sgml.startsWith("<aug><au><fnm inits=\"A.\">Ann</fnm><snm index=\"Lee, A.\">Lee</snm></au><orf id=\"a\">"
                                 "<orf id=\"b\"><cor email=\"no-at-sign\" contact=\"yes\" correspondence=\"yes\"></cor>"
                                 "<au-note>Deceased &amp; missed.</au-note><au>"));
         QVERIFY(sgml.contains("<cor email=\"\" contact=\"no\" correspondence=\"no\"></cor>"));
