@@ -22,11 +22,11 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::newRow("escapes, tags admitted") << "<i>a</i> & <b>b</b> < c <script>" << false << true
                                                 << "<i>a</i> &amp; <b>b</b> &lt; c &lt;script&gt;" << true;
-        QTest::newRow("super- and subscripts") << "H~2~O, x^2^" << false << true << "H<inf>2</inf>O, x<sup>2</sup>"
-                                               << true;
+        QTest::newRow("super- and subscripts")
+            << "H~2~O, x^2^" << false << true << "H<inf>2</inf>O, x<sup>2</sup>" << true;
         QTest::newRow("subscripts stay without entities") << "H~2~O \\'e" << false << false << "H~2~O \\'e" << true;
-        QTest::newRow("codes as entity names") << "Universit\\'e \\a" << false << true
-                                               << "Universit&eacute; &alpha;" << true;
+        QTest::newRow("codes as entity names")
+            << "Universit\\'e \\a" << false << true << "Universit&eacute; &alpha;" << true;
         QTest::newRow("paragraphs dropped") << "<p>one</p><p>two</p>" << false << true << "one two" << true;
         QTest::newRow("paragraphs kept") << "<p>one</p>" << true << true << "<p>one</p>" << true;
         QTest::newRow("white space simplified") << "  a\n\n  b " << false << true << "a b" << true;
@@ -51,10 +51,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("markup");
-        QTest::newRow("escapes first") << "&#38;&#60;&#62;" << "&amp;&lt;&gt;";
-        QTest::newRow("named characters") << "&#233;t&#233; &#945;" << "&eacute;t&eacute; &alpha;";
-        QTest::newRow("no name stays") << "&#99999; &#12354;" << "&#99999; &#12354;";
-        QTest::newRow("other text unchanged") << "<b>a &amp; b</b>" << "<b>a &amp; b</b>";
+        QTest::newRow("escapes first") << "&#38;&#60;&#62;"
+                                       << "&amp;&lt;&gt;";
+        QTest::newRow("named characters") << "&#233;t&#233; &#945;"
+                                          << "&eacute;t&eacute; &alpha;";
+        QTest::newRow("no name stays") << "&#99999; &#12354;"
+                                       << "&#99999; &#12354;";
+        QTest::newRow("other text unchanged") << "<b>a &amp; b</b>"
+                                              << "<b>a &amp; b</b>";
     }
 
     void htmtosgmlEnts()

@@ -23,11 +23,13 @@ private:
         QList<Cifaddress> addressRecords;
         const QList<Cifauthor> wordAuthors = f.au.getAuthorsWord(&wordAffiliations, &wordNotes, 0, &addressRecords);
         f.au.fundingHtml.clear();
-        return QStringList{"== records", records.join("\n--\n"), "== affiliations", affiliations.join("\n"),
-                           "== notes", notes.join("\n"), "== html", f.au.printAuthors(authors, affiliations, notes, 0),
-                           "== block", f.au.getAuthors(QStringList(), 1),
-                           "== sgml", f.au.printAuthorsSgml(authors, affiliations, notes, 0, QString()),
-                           "== xml", f.au.printAuthorsXml(wordAuthors, addressRecords, 0)}
+        return QStringList{"== records",      records.join("\n--\n"),
+                           "== affiliations", affiliations.join("\n"),
+                           "== notes",        notes.join("\n"),
+                           "== html",         f.au.printAuthors(authors, affiliations, notes, 0),
+                           "== block",        f.au.getAuthors(QStringList(), 1),
+                           "== sgml",         f.au.printAuthorsSgml(authors, affiliations, notes, 0, QString()),
+                           "== xml",          f.au.printAuthorsXml(wordAuthors, addressRecords, 0)}
             .join("\n");
     }
 
