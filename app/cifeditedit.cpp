@@ -104,7 +104,11 @@ QString cifedit::pastedCifText(QString text)
     text.replace(QLatin1Char('~'), QLatin1String("#pasteTiLdE#"));
     text.replace(QLatin1Char('^'), QLatin1String("#pasteCiRcUmFlEx#"));
     text = htmToCifTranslation(text, symbolFont);
-    text.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    // The conversion doubles a backslash typed as text; its numeric codes
+    // (two backslashes, "u" and six digits) keep both, or they would not
+    // read back as their characters.
+    static const QRegExp doubled(QStringLiteral("\\\\\\\\(?!u[0-9]{6})"));
+    text.replace(doubled, QStringLiteral("\\"));
     text.replace(QLatin1String("#pasteTiLdE#"), QLatin1String("~"));
     text.replace(QLatin1String("#pasteCiRcUmFlEx#"), QLatin1String("^"));
     // A CIF holds Latin-1 text only; the text ends at a NUL.
