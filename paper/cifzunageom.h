@@ -185,6 +185,9 @@ public:
     QString getGeomJavascript(const QString &block, const QString &tag);
 
     // --- helpers of the geometry tables (cifzunageomcelltext.cpp) ---
+    // The class the page scripts give a block: "organic" when its formula
+    // holds carbon and hydrogen (or deuterium), else "inorganic".
+    QString formulaClass(const QString &block);
     // A text inside a double-quoted script string: backslashes, line feeds,
     // quotes and "</" escaped, so no CIF text can end the string or the page's
     // script element.
@@ -256,8 +259,6 @@ private:
     // The block's script text: the arrays emptied, its records, and the
     // cifblock record holding copies of the arrays.
     QString blockScriptRecord(Cifblock *block, int structureIndex, const QString &scriptLines, bool averageLayout);
-    // "organic" when the formula holds carbon and hydrogen, else "inorganic".
-    QString formulaClass(const QString &block);
     QString geometrySection(const QString &mode, Cifblock *block, bool forComments, QString *geometryOut,
                             QString *hbondOut, QString *coordinateOut);
     // The loop of a data name in a block, or "NOT FOUND".

@@ -303,13 +303,3 @@ QString cifZunaGeom::blockScriptRecord(Cifblock *block, int structureIndex, cons
            QString::number(structureIndex) + "\", \"" + formulaClass(block->name) + "\", \"" + mark + "\", \"" +
            scriptString(block->auxText) + "\"));\n";
 }
-
-QString cifZunaGeom::formulaClass(const QString &block)
-{
-    const QString formula = getCifData(block, QStringLiteral("_chemical_formula_iupac"),
-                                       QStringLiteral("_chemical_formula_moiety"),
-                                       QStringLiteral("_chemical_formula_sum"), 1, 0, 1)
-                                .value;
-    const bool organic = QRegExp("C[^a-z]").indexIn(formula) != -1 && QRegExp("[HD][^a-z]").indexIn(formula) != -1;
-    return organic ? QStringLiteral("organic") : QStringLiteral("inorganic");
-}

@@ -223,3 +223,13 @@ QList<CifAtomSite> cifZunaGeom::blockAtomSites(Cifblock *block, QHash<QString, Q
         labelMap->insert(site.label, site.htmlLabel);
     return sites;
 }
+
+QString cifZunaGeom::formulaClass(const QString &block)
+{
+    const QString formula = getCifData(block, QStringLiteral("_chemical_formula_iupac"),
+                                       QStringLiteral("_chemical_formula_moiety"),
+                                       QStringLiteral("_chemical_formula_sum"), 1, 0, 1)
+                                .value;
+    const bool organic = QRegExp("C[^a-z]").indexIn(formula) != -1 && QRegExp("[HD][^a-z]").indexIn(formula) != -1;
+    return organic ? QStringLiteral("organic") : QStringLiteral("inorganic");
+}
