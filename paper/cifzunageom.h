@@ -21,6 +21,7 @@ class QWidget;
 struct Cifblock;
 struct CifDataItem;
 struct GeomKind;
+struct GeomCompareCells;
 
 // The layer that builds symmetry codes, atom-site, displacement, extra,
 // reflection and geometry tables. One link of the main window's chain of
@@ -180,6 +181,16 @@ public:
                                            QString *scriptOut, QMultiHash<QString, QString> *valueIndex,
                                            QMultiHash<QString, QString> *labelIndex);
 
+    // --- geometry comparison page (cifzunageomcompare.cpp) ---
+    // Mode "JS": a script text that fills the geometry arrays and one
+    // cifblock record per block of the data-block information loop (written
+    // into the CIF first when no block has it). Any other mode: the HTML
+    // tables of the selected parameters of every block flagged for them.
+    QString getGeomCompareHtm(const QString &mode);
+    // The folder of the open CIF as the main window stores it; the
+    // side-by-side comparison table is built only while it is empty.
+    QString cifFolder;
+
     // --- script records of a block (cifzunageomscript.cpp) ---
     // The push lines of every geometry row; gathers each loop in the CIF pane.
     QString getGeomJavascript(const QString &block, const QString &tag);
@@ -259,6 +270,18 @@ private:
     // The block's script text: the arrays emptied, its records, and the
     // cifblock record holding copies of the arrays.
     QString blockScriptRecord(Cifblock *block, int structureIndex, const QString &scriptLines, bool averageLayout);
+    // Fills the superspace operations for a block, from its linked blocks
+    // when a modulated block has none of its own.
+    void loadSuperspaceOperations(const Cifblock &block, bool modulated);
+    // True when the block holds an average, minimum or maximum geometry value.
+    bool holdsAveragedGeometry(const QString &block);
+    // Appends the data-block information loop to the CIF text.
+    void writeBlockInfoLoop();
+    // (cifzunageomcomparetables.cpp) The comparison page's tables.
+    QString geomCompareTables(GeomCompareCells *cells);
+    // "Symmetry code(s): (i) ..." in HTML for a list of operations; empty
+    // for an empty list.
+    QString compareFootnote(const QStringList &codes);
     QString geometrySection(const QString &mode, Cifblock *block, bool forComments, QString *geometryOut,
                             QString *hbondOut, QString *coordinateOut);
     // The loop of a data name in a block, or "NOT FOUND".

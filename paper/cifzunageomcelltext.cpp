@@ -186,32 +186,39 @@ QString cifZunaGeom::rowOperation(const QString &code, bool modulated)
     return pattern.indexIn(operation) == 0 ? QString() : operation;
 }
 
+bool cifZunaGeom::holdsAveragedGeometry(const QString &block)
+{
+    for (const GeomKind *kind : {&GeomKind::bond(), &GeomKind::contact(), &GeomKind::angle(), &GeomKind::torsion()}) {
+        if (geomLoopModulated(*kind, block))
+            return true;
+    }
+    return false;
+}
+
 bool cifZunaGeom::loadBlockOperations(Cifblock *block)
 {
-    const QString &name = block->name;
-    getSymCodes(symmetryOperationLoop(name));
+    getSymCodes(symmetryOperationLoop(block->name));
+    const bool modulated = findDataname(block->name, QStringLiteral("_space_group_symop_ssg_operation_algebraic")) >= 0 ||
+                           holdsAveragedGeometry(block->name);
+    loadSuperspaceOperations(*block, modulated);
+    return modulated;
+}
 
+void cifZunaGeom::loadSuperspaceOperations(const Cifblock &block, bool modulated)
+{
     const QString superspace = QStringLiteral("_space_group_symop_ssg_operation_algebraic");
-    bool modulated = findDataname(name, superspace) >= 0;
-    for (const GeomKind *kind : {&GeomKind::bond(), &GeomKind::contact(), &GeomKind::angle(), &GeomKind::torsion()}) {
-        if (modulated)
-            break;
-        modulated = geomLoopModulated(*kind, name);
-    }
-
-    symmetryCodeList = getSymmetryCodes(name, superspace);
+    symmetryCodeList = getSymmetryCodes(block.name, superspace);
+    if (!modulated || !symmetryCodeList.isEmpty())
+        return;
     // The superspace operations of a modulated phase often stand in a block
     // of their own that this one links to.
-    if (modulated && symmetryCodeList.isEmpty()) {
-        for (const QStringList *links : {&block->linkListB, &block->linkListA}) {
-            for (const QString &linked : *links) {
-                symmetryCodeList = getSymmetryCodes(linked, superspace);
-                if (!symmetryCodeList.isEmpty())
-                    return modulated;
-            }
+    for (const QStringList *links : {&block.linkListB, &block.linkListA}) {
+        for (const QString &linked : *links) {
+            symmetryCodeList = getSymmetryCodes(linked, superspace);
+            if (!symmetryCodeList.isEmpty())
+                return;
         }
     }
-    return modulated;
 }
 
 QList<CifAtomSite> cifZunaGeom::blockAtomSites(Cifblock *block, QHash<QString, QString> *labelMap)

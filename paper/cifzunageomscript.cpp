@@ -18,9 +18,7 @@ QString scriptFlag(const QString &flag)
 
 QString cifZunaGeom::getGeomJavascript(const QString &block, const QString &tag)
 {
-    bool modulated = false;
-    for (const GeomKind *kind : {&GeomKind::bond(), &GeomKind::contact(), &GeomKind::angle(), &GeomKind::torsion()})
-        modulated = modulated || geomLoopModulated(*kind, block);
+    const bool modulated = holdsAveragedGeometry(block);
 
     QString result;
     for (const GeomKind *kind : {&GeomKind::bond(), &GeomKind::contact(), &GeomKind::angle(), &GeomKind::torsion()}) {
