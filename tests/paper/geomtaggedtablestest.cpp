@@ -34,6 +34,7 @@ class GeomTaggedTablesTest : public QObject
 
 private slots:
     void publishedRowsRenumbered();
+    void highNumeralsRenumbered();
     void emptyBlock();
     void blockRecord();
     void formulaClass_data();
@@ -65,6 +66,25 @@ void GeomTaggedTablesTest::publishedRowsRenumbered()
                                   bondRow(1, "y", "C3", "2_655", "^ii^", "1.2") + "<td> </td><td> </td></tr></table>"));
     QVERIFY(tables.at(1).contains("(iii) &minus;<i>x</i>&minus;1, <i>y</i>, &minus;<i>z</i>.</p>"));
     QVERIFY(!tables.at(1).contains("(iv)"));
+}
+
+// Numerals from xl on hold l and c; a published row using one is still
+// renumbered and its operation listed in the published footnote.
+void GeomTaggedTablesTest::highNumeralsRenumbered()
+{
+    QString text = "data_h\nloop_\n_symmetry_equiv_pos_site_id\n_symmetry_equiv_pos_as_xyz\n1 x,y,z\n";
+    for (int k = 2; k <= 42; ++k)
+        text += QString("%1 x,y,z+1/%1\n").arg(k);
+    text += "loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_site_symmetry_2\n"
+            "_geom_bond_distance\n_geom_bond_publ_flag\n";
+    for (int k = 2; k <= 42; ++k)
+        text += QString("C1 C%1 %1_555 1.5 %2\n").arg(k).arg(k == 42 ? "yes" : "no");
+    GeomFixture f(text);
+    Cifblock block = f.geom.datablocks.at(0);
+    const QStringList tables = f.geom.getGeometryTablesHtmTagged("C+-", &block, 0, nullptr, nullptr, nullptr);
+    QVERIFY(tables.at(0).contains("C1---C42<!-- sc -->^xli^"));
+    QVERIFY(tables.at(1).contains("C1---C42^i^"));
+    QVERIFY(tables.at(1).contains("Symmetry code:  (i) <i>x</i>, <i>y</i>, <i>z</i>+1/42.</p>"));
 }
 
 void GeomTaggedTablesTest::emptyBlock()
