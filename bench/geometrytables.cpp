@@ -56,20 +56,24 @@ int main(int argc, char **argv)
     Cifblock block = geom.datablocks.first();
 
     bool ok = true;
-    ok = report("preview tables, mode C", [&] {
-        return int(geom.getGeometryTablesHtm("C", &block, nullptr, nullptr, nullptr).size());
-    }) && ok;
-    ok = report("preview tables, mode C+", [&] {
-        return int(geom.getGeometryTablesHtm("C+", &block, nullptr, nullptr, nullptr).size());
-    }) && ok;
-    ok = report("journal layout, mode C+-", [&] { return int(geom.getGeometryTablesVexa("C+-", &block).size()); }) && ok;
+    ok = report("preview tables, mode C",
+                [&] { return int(geom.getGeometryTablesHtm("C", &block, nullptr, nullptr, nullptr).size()); }) &&
+         ok;
+    ok = report("preview tables, mode C+",
+                [&] { return int(geom.getGeometryTablesHtm("C+", &block, nullptr, nullptr, nullptr).size()); }) &&
+         ok;
+    ok =
+        report("journal layout, mode C+-", [&] { return int(geom.getGeometryTablesVexa("C+-", &block).size()); }) && ok;
     QMultiHash<QString, QString> values;
     QMultiHash<QString, QString> pairs;
-    ok = report("anchored tables with script records", [&] {
-        QString script;
-        const QStringList tables = geom.getGeometryTablesHtmTagged("C+-", &block, 0, &script, &values, &pairs);
-        return int(tables.join(QString()).size() + script.size());
-    }) && ok;
+    ok = report("anchored tables with script records",
+                [&] {
+                    QString script;
+                    const QStringList tables =
+                        geom.getGeometryTablesHtmTagged("C+-", &block, 0, &script, &values, &pairs);
+                    return int(tables.join(QString()).size() + script.size());
+                }) &&
+         ok;
     std::printf("  value index %d entries, label index %d entries\n", int(values.size()), int(pairs.size()));
     return ok ? 0 : 1;
 }

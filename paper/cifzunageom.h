@@ -112,7 +112,9 @@ public:
     // look operations up in it and append new ones; callers share one list
     // over bonds, contacts, angles and torsions and hand the hydrogen-bond
     // builder a copy. The cell texts keep CIF markup ("^", "\\%A") for the
-    // caller's conversion.
+    // caller's conversion. Unlike the classic lists above, labels and values
+    // stay as read, since the callers convert their CIF markup to HTML; only
+    // texts placed in script strings are escaped here.
 
     // --- plain cells (cifzunageomcells.cpp) ---
     // One text of cells per kept row. Mode "sup" keeps every row and shades

@@ -2,8 +2,6 @@
 
 #include "paper/geomkind.h"
 
-
-
 QStringList cifZunaGeom::getGeomBondCellsTagged(const QString &block, QStringList *codes, const QString &,
                                                 QHash<QString, QString> *, const int &number, QString *script,
                                                 QMultiHash<QString, QString> *valueIndex,
@@ -37,8 +35,7 @@ QStringList cifZunaGeom::getGeomTorsionCellsTagged(const QString &block, QString
 }
 
 QStringList cifZunaGeom::geomCellsTagged(const GeomKind &kind, const QString &block, QStringList *codes,
-                                         const int &number, QString *script,
-                                         QMultiHash<QString, QString> *valueIndex,
+                                         const int &number, QString *script, QMultiHash<QString, QString> *valueIndex,
                                          QMultiHash<QString, QString> *labelIndex)
 {
     const QString blockNumber = QString::number(number);

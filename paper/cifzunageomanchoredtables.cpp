@@ -92,8 +92,7 @@ struct KindRows {
     QString published;
 };
 
-KindRows kindRows(QStringList rows, const QHash<QString, int> &numeralIndex, QList<int> *usedCodes,
-                  bool *averageLayout)
+KindRows kindRows(QStringList rows, const QHash<QString, int> &numeralIndex, QList<int> *usedCodes, bool *averageLayout)
 {
     KindRows result;
     if (rows.isEmpty())
@@ -165,7 +164,8 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
 
     QHash<QString, QString> labelMap;
     QList<CifAtomSite> sites = blockAtomSites(block, &labelMap);
-    const QString atomSiteHtml = sites.isEmpty() ? QString() : printAtomSiteDataTagged(blockName, sites, structureIndex);
+    const QString atomSiteHtml =
+        sites.isEmpty() ? QString() : printAtomSiteDataTagged(blockName, sites, structureIndex);
     QString adpHtml;
     QList<CifAtomDP> dps;
     if (getAtomSiteDP(blockName, &dps))
@@ -191,9 +191,8 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
         getGeomTorsionCellsTagged(blockName, &codes, none, &labelMap, structureIndex, script, values, pairs);
     QStringList hbondCodes = codes;
     QStringList hbondExtra;
-    const QStringList hbondRows =
-        getGeomHbondCellsTagged(blockName, &hbondCodes, QStringLiteral("round"), &labelMap, &sites, &hbondExtra,
-                                structureIndex, script, values, pairs);
+    const QStringList hbondRows = getGeomHbondCellsTagged(blockName, &hbondCodes, QStringLiteral("round"), &labelMap,
+                                                          &sites, &hbondExtra, structureIndex, script, values, pairs);
 
     QHash<QString, int> numeralIndex;
     for (int i = 0; i < hbondCodes.size(); ++i)
@@ -205,10 +204,10 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
     for (const QStringList *rows : {&bondRows, &contactRows, &angleRows, &torsionRows})
         kinds << kindRows(*rows, numeralIndex, &usedCodes, &averageLayout);
 
-    const QString headerRow =
-        averageLayout ? QStringLiteral("<tr><td width=\"40%\"> </td><td width=\"20%\">Average</td><td "
-                                       "width=\"20%\">Minimum</td><td width=\"20%\">Maximum</td></tr>")
-                      : QString();
+    const QString headerRow = averageLayout
+                                  ? QStringLiteral("<tr><td width=\"40%\"> </td><td width=\"20%\">Average</td><td "
+                                                   "width=\"20%\">Minimum</td><td width=\"20%\">Maximum</td></tr>")
+                                  : QString();
     const QString blockLabel = blockName.contains(QRegExp("[\\[\\(\\{]")) ? blockName : "(" + blockName + ")";
     const QString id = datablockIdToHtm(blockName);
 
@@ -235,8 +234,8 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
         QString heading = geometryHeading(!kinds.at(0).published.isEmpty(), !kinds.at(1).published.isEmpty(),
                                           !kinds.at(2).published.isEmpty(), !kinds.at(3).published.isEmpty());
         heading = "Selected " + heading.left(1).toLower() + heading.mid(1);
-        QString text = tableHead(QStringLiteral("geom"), heading, blockLabel) + "<table>" + headerRow + selRows +
-                       "</table>";
+        QString text =
+            tableHead(QStringLiteral("geom"), heading, blockLabel) + "<table>" + headerRow + selRows + "</table>";
         text += renumberedFootnote(codes, usedCodes, &text);
         text.replace(blankRow + "</table>", QLatin1String("</table>"));
         geomSelTable = "<div class=\"tablewrapgeom\" id=\"" + id + " _geom_bonds\" >" + text +
@@ -281,10 +280,9 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
                             "</div><!-- endtablewraphbondsdiv -->";
     }
 
-    const QStringList result = {atomSiteHtml + adpHtml + "<div id=\"" + id + " _geom_all\">" + geomSupTable +
-                                    hbondSupTable + "</div>",
-                                "<div class=\"geomtables\" id=\"" + id + " _geom_publ\">" + geomSelTable +
-                                    hbondSelTable + "</div>"};
+    const QStringList result = {
+        atomSiteHtml + adpHtml + "<div id=\"" + id + " _geom_all\">" + geomSupTable + hbondSupTable + "</div>",
+        "<div class=\"geomtables\" id=\"" + id + " _geom_publ\">" + geomSelTable + hbondSelTable + "</div>"};
     if (scriptWanted)
         scriptOut->append(blockScriptRecord(block, structureIndex, scriptLines, averageLayout));
     return result;

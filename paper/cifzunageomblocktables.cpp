@@ -86,8 +86,8 @@ void appendPart(QString *out, QString part)
 
 } // namespace
 
-QString cifZunaGeom::getGeometryTablesHtm(const QString &mode, Cifblock *block, QString *geometryOut,
-                                          QString *hbondOut, QString *coordinateOut)
+QString cifZunaGeom::getGeometryTablesHtm(const QString &mode, Cifblock *block, QString *geometryOut, QString *hbondOut,
+                                          QString *coordinateOut)
 {
     return geometrySection(mode, block, true, geometryOut, hbondOut, coordinateOut);
 }

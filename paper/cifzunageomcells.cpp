@@ -26,8 +26,8 @@ QStringList cifZunaGeom::getGeomTorsionCells(const QString &block, QStringList *
     return geomCells(GeomKind::torsion(), block, codes, mode, labelMap);
 }
 
-QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, QStringList *codes,
-                                   const QString &mode, QHash<QString, QString> *labelMap)
+QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, QStringList *codes, const QString &mode,
+                                   QHash<QString, QString> *labelMap)
 {
     const bool supplementary = mode == QLatin1String("sup");
     const bool sgml = mode == QLatin1String("SGML");
@@ -62,8 +62,8 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
             const QString operation = rowOperation(code, modulated);
             QString link;
             if (!operation.isEmpty())
-                link = "<a name=\"\" title=\"" + operation + "\">^" +
-                       intToRomNum(operationNumber(codes, operation)) + "^</a>";
+                link = "<a name=\"\" title=\"" + operation + "\">^" + intToRomNum(operationNumber(codes, operation)) +
+                       "^</a>";
             QString label = row.at(k);
             if (sgml)
                 label = displayLabel(labelMap, label);
@@ -72,6 +72,8 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
             atomsPart += label + link;
         }
 
+        // Modulated rows are never shaded: callers read only their four
+        // cells and the av, min and max comments.
         if (modulated) {
             if (sgml)
                 cells << "<td>" + atomsPart + "</td><td>" + values.join(QLatin1String("</td><td>")) + "</td>";

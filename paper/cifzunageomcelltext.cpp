@@ -134,9 +134,9 @@ bool cifZunaGeom::geomLoopRows(const GeomKind &kind, const QString &block, bool 
 {
     // A modulated loop is found through the first of its three value
     // columns that the block holds, so a loop with only a minimum counts.
-    const CifDataItem item = modulated
-                                 ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 1, 1, 1)
-                                 : getCifData(block, kind.valueName, QString(), QString(), 1, 1, 1);
+    const CifDataItem item =
+        modulated ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 1, 1, 1)
+                  : getCifData(block, kind.valueName, QString(), QString(), 1, 1, 1);
     if (nullvalue(item.value))
         return false;
     const CifLoop loop(item, QString());
@@ -198,8 +198,9 @@ bool cifZunaGeom::holdsAveragedGeometry(const QString &block)
 bool cifZunaGeom::loadBlockOperations(Cifblock *block)
 {
     getSymCodes(symmetryOperationLoop(block->name));
-    const bool modulated = findDataname(block->name, QStringLiteral("_space_group_symop_ssg_operation_algebraic")) >= 0 ||
-                           holdsAveragedGeometry(block->name);
+    const bool modulated =
+        findDataname(block->name, QStringLiteral("_space_group_symop_ssg_operation_algebraic")) >= 0 ||
+        holdsAveragedGeometry(block->name);
     loadSuperspaceOperations(*block, modulated);
     return modulated;
 }
@@ -233,10 +234,10 @@ QList<CifAtomSite> cifZunaGeom::blockAtomSites(Cifblock *block, QHash<QString, Q
 
 QString cifZunaGeom::formulaClass(const QString &block)
 {
-    const QString formula = getCifData(block, QStringLiteral("_chemical_formula_iupac"),
-                                       QStringLiteral("_chemical_formula_moiety"),
-                                       QStringLiteral("_chemical_formula_sum"), 1, 0, 1)
-                                .value;
+    const QString formula =
+        getCifData(block, QStringLiteral("_chemical_formula_iupac"), QStringLiteral("_chemical_formula_moiety"),
+                   QStringLiteral("_chemical_formula_sum"), 1, 0, 1)
+            .value;
     const bool organic = QRegExp("C[^a-z]").indexIn(formula) != -1 && QRegExp("[HD][^a-z]").indexIn(formula) != -1;
     return organic ? QStringLiteral("organic") : QStringLiteral("inorganic");
 }

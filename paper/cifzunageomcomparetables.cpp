@@ -205,8 +205,8 @@ QString cifZunaGeom::geomCompareTables(GeomCompareCells *cells)
             headersDiffer = headersDiffer || list.at(0) != header;
             if (filledColumns > 1) {
                 const int span = list.at(0).count(QLatin1String("</td>")) - list.at(0).count(QLatin1String("<!-- "));
-                hbondRows += "<tr><td colspan=\"" + QString::number(span) + "\" >" + cells->headings.at(b) +
-                             "</td></tr>";
+                hbondRows +=
+                    "<tr><td colspan=\"" + QString::number(span) + "\" >" + cells->headings.at(b) + "</td></tr>";
             }
         }
     }

@@ -4,7 +4,6 @@
 
 #include <QRegExp>
 
-
 using namespace geomHbond;
 
 QStringList cifZunaGeom::getGeomHbondCells(const QString &block, QStringList *codes, const QString &mode,

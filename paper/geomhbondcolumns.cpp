@@ -18,8 +18,7 @@ const QStringList &columns()
 const QStringList &headings()
 {
     static const QStringList cells = {"<td><i>D</i>---H (\\%A)</td>", "<td>H...<i>A</i> (\\%A)</td>",
-                                      "<td><i>D</i>...<i>A</i> (\\%A)</td>",
-                                      "<td><i>D</i>---H...<i>A</i> (\\%)</td>"};
+                                      "<td><i>D</i>...<i>A</i> (\\%A)</td>", "<td><i>D</i>---H...<i>A</i> (\\%)</td>"};
     return cells;
 }
 

@@ -10,7 +10,19 @@
 namespace geomHbond
 {
 
-enum Column { LabelD, LabelH, LabelA, SymmetryD, SymmetryH, SymmetryA, DistanceDH, DistanceHA, DistanceDA, AngleDHA, Flag };
+enum Column {
+    LabelD,
+    LabelH,
+    LabelA,
+    SymmetryD,
+    SymmetryH,
+    SymmetryA,
+    DistanceDH,
+    DistanceHA,
+    DistanceDA,
+    AngleDHA,
+    Flag
+};
 
 // The eleven data names in Column order.
 const QStringList &columns();

@@ -56,23 +56,27 @@ void GeomAnchoredTest::contactRows()
                                   "C1 O2 2 ? 3.3 y\n"),
                       "c");
     f.codes << "-x+1, -y, -z";
-    const QStringList rows = f.geom.getGeomContactCellsTagged("c", &f.codes, QString(), nullptr, 0, &f.script,
-                                                              &f.values, &f.labels);
-    QCOMPARE(rows, QStringList({
-        "<!-- trov=y --><td width=\"30%\"><a name=\"0_contacts_0 C1_1_555 O2_2_655\">C1...O2<!-- sc -->^i^</a></td>"
-        "<td width=\"20%\"><a name=\"0_contacts_0 C1_1_555 O2_2_655\">3.012 (3)</a></td>",
-        "<!-- trov=n --><td width=\"30%\"><a name=\"0_contacts_2 N1_1_555 O1&apos;_1_555\">N1...O1'</a></td>"
-        "<td width=\"20%\"><a name=\"0_contacts_2 N1_1_555 O1&apos;_1_555\">3.2</a></td>",
-        "<!-- trov=y --><td width=\"30%\"><a name=\"0_contacts_3 C1_2_555 O2_1_555\">C1<!-- sc -->^ii^...O2</a></td>"
-        "<td width=\"20%\"><a name=\"0_contacts_3 C1_2_555 O2_1_555\">3.3</a></td>"}));
+    const QStringList rows =
+        f.geom.getGeomContactCellsTagged("c", &f.codes, QString(), nullptr, 0, &f.script, &f.values, &f.labels);
+    QCOMPARE(rows,
+             QStringList(
+                 {"<!-- trov=y --><td width=\"30%\"><a name=\"0_contacts_0 C1_1_555 O2_2_655\">C1...O2<!-- sc "
+                  "-->^i^</a></td>"
+                  "<td width=\"20%\"><a name=\"0_contacts_0 C1_1_555 O2_2_655\">3.012 (3)</a></td>",
+                  "<!-- trov=n --><td width=\"30%\"><a name=\"0_contacts_2 N1_1_555 O1&apos;_1_555\">N1...O1'</a></td>"
+                  "<td width=\"20%\"><a name=\"0_contacts_2 N1_1_555 O1&apos;_1_555\">3.2</a></td>",
+                  "<!-- trov=y --><td width=\"30%\"><a name=\"0_contacts_3 C1_2_555 O2_1_555\">C1<!-- sc "
+                  "-->^ii^...O2</a></td>"
+                  "<td width=\"20%\"><a name=\"0_contacts_3 C1_2_555 O2_1_555\">3.3</a></td>"}));
     QCOMPARE(f.codes, QStringList({"-x+1, -y, -z", "-x, -y, -z"}));
-    QCOMPARE(f.script,
-             QString("contacts.push(new cifcontact(\"C1\", \"O2\", \".\", \"\", \"2_655\", \"-x+1, -y, -z\", \"3.012(3)\", "
-                     "\"y\", \"0\", \"0\"));\n"
-                     "contacts.push(new cifcontact(\"N1\", \"O1'\", \"1_555\", \"\", \"1_555\", \"\", \"3.2\", \"n\", "
-                     "\"0\", \"2\"));\n"
-                     "contacts.push(new cifcontact(\"C1\", \"O2\", \"2\", \"-x, -y, -z\", \"?\", \"\", \"3.3\", \"y\", "
-                     "\"0\", \"3\"));\n"));
+    QCOMPARE(
+        f.script,
+        QString("contacts.push(new cifcontact(\"C1\", \"O2\", \".\", \"\", \"2_655\", \"-x+1, -y, -z\", \"3.012(3)\", "
+                "\"y\", \"0\", \"0\"));\n"
+                "contacts.push(new cifcontact(\"N1\", \"O1'\", \"1_555\", \"\", \"1_555\", \"\", \"3.2\", \"n\", "
+                "\"0\", \"2\"));\n"
+                "contacts.push(new cifcontact(\"C1\", \"O2\", \"2\", \"-x, -y, -z\", \"?\", \"\", \"3.3\", \"y\", "
+                "\"0\", \"3\"));\n"));
     // The formatted value, without its blank, is filed beside the value as read.
     QCOMPARE(f.values.values("3.012(3)"), QStringList("0_contacts_0"));
     QCOMPARE(f.values.count("3.2"), 1);
@@ -96,8 +100,8 @@ void GeomAnchoredTest::flags()
     QFETCH(QString, flag);
     QFETCH(QString, expected);
     AnchoredFixture f(contactLoop("C1 O2 . . 3.0 " + flag + "\n"), "c");
-    const QStringList rows = f.geom.getGeomContactCellsTagged("c", &f.codes, QString(), nullptr, 0, &f.script,
-                                                              &f.values, &f.labels);
+    const QStringList rows =
+        f.geom.getGeomContactCellsTagged("c", &f.codes, QString(), nullptr, 0, &f.script, &f.values, &f.labels);
     QCOMPARE(rows.size(), 1);
     QVERIFY(rows.first().startsWith("<!-- trov=" + expected + " -->"));
     QVERIFY(f.script.contains("\"3.0\", \"" + expected + "\", \"0\", \"0\""));
@@ -110,9 +114,18 @@ void GeomAnchoredTest::scriptEscaping_data()
     QTest::addColumn<QString>("scriptForm");
     QTest::addColumn<QString>("keyForm");
     QTest::addColumn<QString>("indexForm");
-    QTest::newRow("double quote") << "N1\"" << "N1\\\"" << "N1&quot;" << "N1\\\"";
-    QTest::newRow("backslash") << "C\\a1" << "C\\\\a1" << "C\\a1" << "C\\a1";
-    QTest::newRow("closing script tag") << "N</script>" << "N<\\/script>" << "N&lt;/script&gt;" << "N</script>";
+    QTest::newRow("double quote") << "N1\""
+                                  << "N1\\\""
+                                  << "N1&quot;"
+                                  << "N1\\\"";
+    QTest::newRow("backslash") << "C\\a1"
+                               << "C\\\\a1"
+                               << "C\\a1"
+                               << "C\\a1";
+    QTest::newRow("closing script tag") << "N</script>"
+                                        << "N<\\/script>"
+                                        << "N&lt;/script&gt;"
+                                        << "N</script>";
 }
 
 void GeomAnchoredTest::scriptEscaping()
@@ -122,7 +135,8 @@ void GeomAnchoredTest::scriptEscaping()
     QFETCH(QString, keyForm);
     QFETCH(QString, indexForm);
     AnchoredFixture f("data_b\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n"
-                      "_geom_bond_distance\n_geom_bond_publ_flag\nC1 " + label + " 1.5 yes\n",
+                      "_geom_bond_distance\n_geom_bond_publ_flag\nC1 " +
+                          label + " 1.5 yes\n",
                       "b");
     const QStringList rows =
         f.geom.getGeomBondCellsTagged("b", &f.codes, QString(), nullptr, 2, &f.script, &f.values, &f.labels);
@@ -182,10 +196,11 @@ void GeomAnchoredTest::modulatedRows()
     const QStringList rows =
         f.geom.getGeomBondCellsTagged("mod", &f.codes, QString(), nullptr, 1, &f.script, &f.values, &f.labels);
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows.at(1), QString("<!-- trov=y --><td width=\"40%\"><a name=\"1_bonds_2\">Mo1---O5<!-- sc -->^i^</a></td>"
-                                 "<td width=\"20%\"><a name=\"1_bonds_2\"></a><!-- av --></td><td width=\"20%\"><a "
-                                 "name=\"1_bonds_2\">1.80</a><!-- min --></td><td width=\"20%\"><a "
-                                 "name=\"1_bonds_2\"></a><!-- max --></td>"));
+    QCOMPARE(rows.at(1),
+             QString("<!-- trov=y --><td width=\"40%\"><a name=\"1_bonds_2\">Mo1---O5<!-- sc -->^i^</a></td>"
+                     "<td width=\"20%\"><a name=\"1_bonds_2\"></a><!-- av --></td><td width=\"20%\"><a "
+                     "name=\"1_bonds_2\">1.80</a><!-- min --></td><td width=\"20%\"><a "
+                     "name=\"1_bonds_2\"></a><!-- max --></td>"));
     QCOMPARE(f.codes, QStringList({"-x1+1, x2, -x3, x4+1/2", "-x1, x2, -x3, x4+1/2"}));
     QVERIFY(!f.script.contains("O4"));
     QVERIFY(f.script.contains("bonds.push(new cifbond(\"Mo1\", \"O5\", \"\", \"\", \"2_655\", \"-x1+1, x2, -x3, "
@@ -217,8 +232,9 @@ void GeomAnchoredTest::hbondRows()
                                 "<!-- trov=y --><td>" + anchor1 + "N1...O<i>1</i></a></td><td>" + anchor1 +
                                     "?</a></td><td>" + anchor1 + "2.9</a></td>"}));
     QCOMPARE(used, QStringList("-x, -y, -z"));
-    QVERIFY(f.script.startsWith("hinteractions.push(new cifhinteraction(\"O1\", \"H1\", \"O2\", \"\", \"\", \"\", \"\", "
-                                "\"2\", \"-x, -y, -z\", \"0.82(2)\", \"\", \"2.654(3)\", \"\", \"y\", \"0\", \"0\"));\n"));
+    QVERIFY(
+        f.script.startsWith("hinteractions.push(new cifhinteraction(\"O1\", \"H1\", \"O2\", \"\", \"\", \"\", \"\", "
+                            "\"2\", \"-x, -y, -z\", \"0.82(2)\", \"\", \"2.654(3)\", \"\", \"y\", \"0\", \"0\"));\n"));
     // Filed under the value as read and under the rounded value less its blank.
     QCOMPARE(f.values.values("0.82(2)"), QStringList({"0_hinteractions_0", "0_hinteractions_0"}));
     QCOMPARE(f.values.values("2.9"), QStringList("0_hinteractions_1"));

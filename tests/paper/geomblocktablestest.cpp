@@ -22,13 +22,13 @@ const QString bonds =
     loopText("_geom_bond_", {"atom_site_label_1", "atom_site_label_2", "distance", "publ_flag"}, "C1 C2 1.5 yes");
 const QString contacts =
     loopText("_geom_contact_", {"atom_site_label_1", "atom_site_label_2", "distance", "publ_flag"}, "C1 C3 3.5 yes");
-const QString angles = loopText("_geom_angle_",
-                                {"atom_site_label_1", "atom_site_label_2", "atom_site_label_3", "_geom_angle", "publ_flag"},
-                                "C1 C2 C3 109 yes");
-const QString torsions =
-    loopText("_geom_torsion_",
-             {"atom_site_label_1", "atom_site_label_2", "atom_site_label_3", "atom_site_label_4", "_geom_torsion", "publ_flag"},
-             "C1 C2 C3 C4 180 yes");
+const QString angles = loopText(
+    "_geom_angle_", {"atom_site_label_1", "atom_site_label_2", "atom_site_label_3", "_geom_angle", "publ_flag"},
+    "C1 C2 C3 109 yes");
+const QString torsions = loopText(
+    "_geom_torsion_",
+    {"atom_site_label_1", "atom_site_label_2", "atom_site_label_3", "atom_site_label_4", "_geom_torsion", "publ_flag"},
+    "C1 C2 C3 C4 180 yes");
 
 // Every " <!-- for ... -->" of the preview form taken out.
 QString withoutForComments(QString html)
@@ -60,17 +60,24 @@ void GeomBlockTablesTest::titles_data()
     QTest::addColumn<QString>("loops");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("title");
-    QTest::newRow("bonds") << bonds << "C" << "Selected bond lengths (&Aring;)";
-    QTest::newRow("contacts") << contacts << "C" << "Selected interatomic distances (&Aring;)";
+    QTest::newRow("bonds") << bonds << "C"
+                           << "Selected bond lengths (&Aring;)";
+    QTest::newRow("contacts") << contacts << "C"
+                              << "Selected interatomic distances (&Aring;)";
     QTest::newRow("bonds and contacts: one blank") << bonds + contacts << "C"
                                                    << "Selected interatomic distances (&Aring;)";
-    QTest::newRow("angles") << angles << "C" << "Selected bond angles (&deg;)";
-    QTest::newRow("torsions") << torsions << "C" << "Selected torsion angles (&deg;)";
-    QTest::newRow("angles and torsions") << angles + torsions << "C" << "Selected bond and torsion angles (&deg;)";
+    QTest::newRow("angles") << angles << "C"
+                            << "Selected bond angles (&deg;)";
+    QTest::newRow("torsions") << torsions << "C"
+                              << "Selected torsion angles (&deg;)";
+    QTest::newRow("angles and torsions") << angles + torsions << "C"
+                                         << "Selected bond and torsion angles (&deg;)";
     QTest::newRow("contacts and torsions") << contacts + torsions << "CE"
                                            << "Selected geometric parameters (&Aring;, &deg;)";
-    QTest::newRow("supplementary bonds") << bonds << "C+-" << "Bond lengths (&Aring;)";
-    QTest::newRow("supplementary all") << bonds + angles << "C+" << "Geometric parameters (&Aring;, &deg;)";
+    QTest::newRow("supplementary bonds") << bonds << "C+-"
+                                         << "Bond lengths (&Aring;)";
+    QTest::newRow("supplementary all") << bonds + angles << "C+"
+                                       << "Geometric parameters (&Aring;, &deg;)";
 }
 
 void GeomBlockTablesTest::titles()
@@ -91,9 +98,12 @@ void GeomBlockTablesTest::forLabel_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label");
-    QTest::newRow("plain name in brackets") << "I" << "(I)";
-    QTest::newRow("round brackets kept") << "(I)" << "(I)";
-    QTest::newRow("square brackets kept") << "x[2]" << "x[2]";
+    QTest::newRow("plain name in brackets") << "I"
+                                            << "(I)";
+    QTest::newRow("round brackets kept") << "(I)"
+                                         << "(I)";
+    QTest::newRow("square brackets kept") << "x[2]"
+                                          << "x[2]";
 }
 
 void GeomBlockTablesTest::forLabel()
@@ -114,10 +124,11 @@ void GeomBlockTablesTest::fixtureSection()
     GeomFixture f(paperFixture("geomtables.cif"));
     Cifblock block = f.geom.datablocks.at(0);
     const QString html = f.geom.getGeometryTablesHtm("C", &block, nullptr, nullptr, nullptr);
-    QVERIFY(html.contains("<!-- bonds --><table><tr><td width=\"30%\">O1---N1<a name=\"\" title=\"-x+3/2, y+1/2, "
-                          "-z+1/2\">^i^</a></td><td width=\"20%\">1.401 (2)</td><td width=\"30%\">C1A---C2</td><td "
-                          "width=\"20%\">1.54</td></tr><tr><td width=\"30%\">N1---C1A<a name=\"\" title=\"-x, -y+1, "
-                          "-z\">^ii^</a></td><td width=\"20%\">1.3</td><td> </td><td> </td></tr></table><!-- contacts -->"));
+    QVERIFY(html.contains(
+        "<!-- bonds --><table><tr><td width=\"30%\">O1---N1<a name=\"\" title=\"-x+3/2, y+1/2, "
+        "-z+1/2\">^i^</a></td><td width=\"20%\">1.401 (2)</td><td width=\"30%\">C1A---C2</td><td "
+        "width=\"20%\">1.54</td></tr><tr><td width=\"30%\">N1---C1A<a name=\"\" title=\"-x, -y+1, "
+        "-z\">^ii^</a></td><td width=\"20%\">1.3</td><td> </td><td> </td></tr></table><!-- contacts -->"));
     QVERIFY(html.contains("<!-- symcodes --><table><tr><td>Symmetry codes:  (i) &minus;<i>x</i>+3/2, <i>y</i>+1/2, "
                           "&minus;<i>z</i>+1/2; (ii) &minus;<i>x</i>, &minus;<i>y</i>+1, &minus;<i>z</i>; (iii) "
                           "&minus;<i>x</i>, &minus;<i>y</i>, &minus;<i>z</i>.</td></tr></table><!-- endgeom -->"));

@@ -21,8 +21,8 @@ struct TablesFixture : GeomFixture {
     explicit TablesFixture(const QString &name) : GeomFixture(paperFixture(name))
     {
         geom.getSymCodes(loop("_symmetry_equiv_pos_as_xyz"));
-        geom.symmetryCodeList = geom.getSymmetryCodes(geom.datablocks.at(0).name,
-                                                      "_space_group_symop_ssg_operation_algebraic");
+        geom.symmetryCodeList =
+            geom.getSymmetryCodes(geom.datablocks.at(0).name, "_space_group_symop_ssg_operation_algebraic");
     }
 };
 
@@ -51,18 +51,21 @@ void GeomCellsTest::bondCells_data()
     const QString shaded = "<td width=\"30%\"  bgcolor=\"#e0e3ff\">";
     const QString shadedValue = "</td><td width=\"20%\" bgcolor=\"#e0e3ff\">";
     QTest::newRow("preview keeps flagged rows")
-        << QString() << QStringList{"<td width=\"30%\">O1---N1" + link(op655, "i") + "</td><td width=\"20%\">1.401 (2)</td>",
-                                    "<td width=\"30%\">N1---C1A" + link(op565, "ii") + "</td><td width=\"20%\">1.3</td>",
-                                    "<td width=\"30%\">C1A---C2</td><td width=\"20%\">1.54</td>"};
+        << QString()
+        << QStringList{"<td width=\"30%\">O1---N1" + link(op655, "i") + "</td><td width=\"20%\">1.401 (2)</td>",
+                       "<td width=\"30%\">N1---C1A" + link(op565, "ii") + "</td><td width=\"20%\">1.3</td>",
+                       "<td width=\"30%\">C1A---C2</td><td width=\"20%\">1.54</td>"};
     QTest::newRow("supplementary shades flagged rows")
-        << "sup" << QStringList{shaded + "O1---N1" + link(op655, "i") + shadedValue + "1.401 (2)</td>",
-                                "<td width=\"30%\">O1---C1A</td><td width=\"20%\">1.52 (3)</td>",
-                                shaded + "N1---C1A" + link(op565, "ii") + shadedValue + "1.3</td>",
-                                shaded + "C1A---C2" + shadedValue + "1.54</td>"};
+        << "sup"
+        << QStringList{shaded + "O1---N1" + link(op655, "i") + shadedValue + "1.401 (2)</td>",
+                       "<td width=\"30%\">O1---C1A</td><td width=\"20%\">1.52 (3)</td>",
+                       shaded + "N1---C1A" + link(op565, "ii") + shadedValue + "1.3</td>",
+                       shaded + "C1A---C2" + shadedValue + "1.54</td>"};
     QTest::newRow("article markup uses display labels")
-        << "SGML" << QStringList{"<td>O1---N1" + link(op655, "i") + "</td><td>1.401 (2)</td>",
-                                 "<td>N1---C1<i>A</i>" + link(op565, "ii") + "</td><td>1.3</td>",
-                                 "<td>C1<i>A</i>---C2</td><td>1.54</td>"};
+        << "SGML"
+        << QStringList{"<td>O1---N1" + link(op655, "i") + "</td><td>1.401 (2)</td>",
+                       "<td>N1---C1<i>A</i>" + link(op565, "ii") + "</td><td>1.3</td>",
+                       "<td>C1<i>A</i>---C2</td><td>1.54</td>"};
 }
 
 void GeomCellsTest::bondCells()
@@ -84,10 +87,12 @@ void GeomCellsTest::numberingRunsOn()
     QStringList codes;
     f.geom.getGeomBondCells("xtal", &codes, QString(), nullptr);
     const QStringList contacts = f.geom.getGeomContactCells("xtal", &codes, QString(), nullptr);
-    QCOMPARE(contacts, QStringList({"<td width=\"30%\">O1...O1" + link(op565, "ii") + "</td><td width=\"20%\">3.10 (1)</td>",
-                                    "<td width=\"30%\">O1...N1" + link(op555, "iii") + "</td><td width=\"20%\">3.2</td>"}));
-    QCOMPARE(f.geom.getGeomAngleCells("xtal", &codes, QString(), nullptr),
-             QStringList("<td width=\"30%\">O1" + link(op655, "i") + "---N1---C1A</td><td width=\"20%\">109.5 (2)</td>"));
+    QCOMPARE(contacts,
+             QStringList({"<td width=\"30%\">O1...O1" + link(op565, "ii") + "</td><td width=\"20%\">3.10 (1)</td>",
+                          "<td width=\"30%\">O1...N1" + link(op555, "iii") + "</td><td width=\"20%\">3.2</td>"}));
+    QCOMPARE(
+        f.geom.getGeomAngleCells("xtal", &codes, QString(), nullptr),
+        QStringList("<td width=\"30%\">O1" + link(op655, "i") + "---N1---C1A</td><td width=\"20%\">109.5 (2)</td>"));
     QCOMPARE(f.geom.getGeomTorsionCells("xtal", &codes, QString(), nullptr),
              QStringList("<td width=\"30%\">O1---N1---C1A---C2</td><td width=\"20%\">&minus;179.5 (3)</td>"));
     QCOMPARE(codes.size(), 3);
@@ -101,18 +106,19 @@ void GeomCellsTest::modulatedCells_data()
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<int>("codeCount");
     const QString opFallback = "-x1+1, x2, -x3, x4+1/2";
-    QTest::newRow("preview") << QString()
-                             << QStringList{"<td width=\"40%\">Mo1---O3</td><td width=\"20%\">1.745(3)<!-- av --></td>"
-                                            "<td width=\"20%\">1.702(4)<!-- min --></td><td width=\"20%\"><!-- max --></td>",
-                                            "<td width=\"40%\">Mo1---O5" + link(opFallback, "i") +
-                                                "</td><td width=\"20%\"><!-- av --></td><td width=\"20%\">1.80<!-- min "
-                                                "--></td><td width=\"20%\"><!-- max --></td>"}
-                             << 1;
-    QTest::newRow("article markup")
-        << "SGML"
-        << QStringList{"<td>Mo1---O3</td><td>1.745(3)</td><td>1.702(4)</td><td></td>",
-                       "<td>Mo1---O5" + link(opFallback, "i") + "</td><td></td><td>1.80</td><td></td>"}
+    QTest::newRow("preview")
+        << QString()
+        << QStringList{"<td width=\"40%\">Mo1---O3</td><td width=\"20%\">1.745(3)<!-- av --></td>"
+                       "<td width=\"20%\">1.702(4)<!-- min --></td><td width=\"20%\"><!-- max --></td>",
+                       "<td width=\"40%\">Mo1---O5" + link(opFallback, "i") +
+                           "</td><td width=\"20%\"><!-- av --></td><td width=\"20%\">1.80<!-- min "
+                           "--></td><td width=\"20%\"><!-- max --></td>"}
         << 1;
+    QTest::newRow("article markup") << "SGML"
+                                    << QStringList{"<td>Mo1---O3</td><td>1.745(3)</td><td>1.702(4)</td><td></td>",
+                                                   "<td>Mo1---O5" + link(opFallback, "i") +
+                                                       "</td><td></td><td>1.80</td><td></td>"}
+                                    << 1;
 }
 
 // The row whose average, minimum and maximum are all missing shows nothing
@@ -188,8 +194,8 @@ void GeomCellsTest::hbondEmptyColumns()
     QHash<QString, QString> labels;
     QList<CifAtomSite> sites;
     QCOMPARE(f.geom.getGeomHbondCells("h", &codes, "SGML", &labels, &sites, nullptr),
-             QStringList({"<td><i>D</i>---H...<i>A</i></td><td><i>D</i>---H (\\%A)</td>", "<td>N1...O1</td><td>0.9</td>",
-                          "<td>O2---H2</td><td>1.0</td>"}));
+             QStringList({"<td><i>D</i>---H...<i>A</i></td><td><i>D</i>---H (\\%A)</td>",
+                          "<td>N1...O1</td><td>0.9</td>", "<td>O2---H2</td><td>1.0</td>"}));
 }
 
 // A code list of three of which the table uses the second, plus one new

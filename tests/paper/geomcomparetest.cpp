@@ -43,8 +43,9 @@ void GeomCompareTest::scriptPage()
                             "cifblocks.push(new cifblock(\"publ\", \".\", \".\", \".\", bonds.slice(), "
                             "contacts.slice(), angles.slice(), torsions.slice(), hinteractions.slice(), \"-1\", "
                             "\"inorganic\", \"\", \"\"));\n" +
-                            resetLine + "bonds.push(new cifbond(\"O1\", \"C1\", \".\", \"\", \".\", \"\", \"1.43(2)\", "
-                                        "\"y\", \"0\", \"0\"));\n"));
+                            resetLine +
+                            "bonds.push(new cifbond(\"O1\", \"C1\", \".\", \"\", \".\", \"\", \"1.43(2)\", "
+                            "\"y\", \"0\", \"0\"));\n"));
     QVERIFY(page.contains("hinteractions.push(new cifhinteraction(\"O1\", \"H1\", \"O1\", \".\", \"\", \".\", \"\", "
                           "\"2\", \"-x, -y, -z\", \"0.82\", \"1.95\", \"2.76(1)\", \"170\", \"y\", \"0\", \"0\"));\n"
                           "cifblocks.push(new cifblock(\"I\", \"y\", \"y\", \"y\", bonds.slice(), contacts.slice(), "

@@ -50,11 +50,12 @@ void GeomTaggedTablesTest::publishedRowsRenumbered()
     const QStringList tables = f.geom.getGeometryTablesHtmTagged("C+-", &block, 0, nullptr, nullptr, nullptr);
     QCOMPARE(tables.size(), 2);
     const QString sc = "<!-- sc -->";
-    QVERIFY(tables.at(0).contains(
-        "<table><tr>" + bondRow(0, "y", "C2", "2_555", sc + "^i^", "1.1") + bondRow(3, "n", "C5", "2_556", sc + "^iv^", "1.4") +
-        "</tr><tr>" + bondRow(1, "y", "C3", "2_655", sc + "^ii^", "1.2") + bondRow(4, "y", "C6", "2_455", sc + "^v^", "1.5") +
-        "</tr><tr>" + bondRow(2, "n", "C4", "2_565", sc + "^iii^", "1.3") + bondRow(5, "n", "C7", "1_555", "", "1.6") +
-        "</tr></table>"));
+    QVERIFY(tables.at(0).contains("<table><tr>" + bondRow(0, "y", "C2", "2_555", sc + "^i^", "1.1") +
+                                  bondRow(3, "n", "C5", "2_556", sc + "^iv^", "1.4") + "</tr><tr>" +
+                                  bondRow(1, "y", "C3", "2_655", sc + "^ii^", "1.2") +
+                                  bondRow(4, "y", "C6", "2_455", sc + "^v^", "1.5") + "</tr><tr>" +
+                                  bondRow(2, "n", "C4", "2_565", sc + "^iii^", "1.3") +
+                                  bondRow(5, "n", "C7", "1_555", "", "1.6") + "</tr></table>"));
     QVERIFY(tables.at(0).contains("Symmetry codes:  (i) &minus;<i>x</i>, <i>y</i>, &minus;<i>z</i>;  (ii) "));
     QVERIFY(tables.at(0).contains("(v) &minus;<i>x</i>&minus;1, <i>y</i>, &minus;<i>z</i>.</p>"));
     QVERIFY(tables.at(1).startsWith("<div class=\"geomtables\" id=\"s _geom_publ\"><div class=\"tablewrapgeom\" "
@@ -95,7 +96,8 @@ void GeomTaggedTablesTest::emptyBlock()
     Index values;
     Index pairs;
     const QStringList tables = f.geom.getGeometryTablesHtmTagged("C+-", &block, -1, &script, &values, &pairs);
-    QCOMPARE(tables, QStringList({"<div id=\"e _geom_all\"></div>", "<div class=\"geomtables\" id=\"e _geom_publ\"></div>"}));
+    QCOMPARE(tables,
+             QStringList({"<div id=\"e _geom_all\"></div>", "<div class=\"geomtables\" id=\"e _geom_publ\"></div>"}));
     QCOMPARE(script, QString("kept"));
     QVERIFY(f.log().contains("No atom site data in datablock e?"));
 }
@@ -126,12 +128,18 @@ void GeomTaggedTablesTest::formulaClass_data()
 {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("benzene") << "C6 H6" << "organic";
-    QTest::newRow("deuterated") << "C6 D6" << "organic";
-    QTest::newRow("methane") << "C H4" << "organic";
-    QTest::newRow("caesium chloride") << "Cs Cl" << "inorganic";
-    QTest::newRow("copper chloride") << "Cu Cl2" << "inorganic";
-    QTest::newRow("carbon last") << "Fe3 C" << "inorganic";
+    QTest::newRow("benzene") << "C6 H6"
+                             << "organic";
+    QTest::newRow("deuterated") << "C6 D6"
+                                << "organic";
+    QTest::newRow("methane") << "C H4"
+                             << "organic";
+    QTest::newRow("caesium chloride") << "Cs Cl"
+                                      << "inorganic";
+    QTest::newRow("copper chloride") << "Cu Cl2"
+                                     << "inorganic";
+    QTest::newRow("carbon last") << "Fe3 C"
+                                 << "inorganic";
 }
 
 void GeomTaggedTablesTest::formulaClass()
