@@ -269,7 +269,8 @@ private slots:
             rows << row.join('|');
         }
         QTEST(rows, "rows");
-        QVERIFY(column(addressLoop, "_vexa_publ_author_address.author_id").toSet() == QSet<QString>{"1"});
+        const QStringList ids = column(addressLoop, "_vexa_publ_author_address.author_id");
+        QVERIFY(QSet<QString>(ids.begin(), ids.end()) == QSet<QString>{"1"});
     }
 
     // Matched contacts are used up: a later author whose surname also
