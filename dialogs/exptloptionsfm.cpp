@@ -28,6 +28,10 @@ exptlOptionsFm::exptlOptionsFm(const QString &html, QWidget *parent) : QDialog(p
     // not to every web view of the program.
     webView->settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
     connect(webView->page(), &QWebPage::loadFinished, this, &exptlOptionsFm::pageLoaded);
+    // Offered as soon as a new page's script context exists, too, so that
+    // Apply works before the page has finished loading.
+    connect(webView->page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+            [this]() { pageLoaded(true); });
     webView->setContextMenuPolicy(Qt::NoContextMenu);
     webView->setHtml(html, programFolder());
     setWindowTitle(tr("Kestrow - options"));
