@@ -106,6 +106,11 @@ private:
     // The row's label; *hidden set when the row is left out.
     QString compareRowLabel(CompareBuild *build, int section, const QString &key, QList<CifDataItem> *row,
                             bool *hidden);
+    // The rows with rules of their own; false for a row the table of rows decides.
+    bool compareRuleRow(CompareBuild *build, int section, const QString &key, QList<CifDataItem> *row,
+                        QString *label, bool *hidden);
+    // The refinement headnote text with its unfilled count placeholders removed.
+    static QString compareRefinementSentence(QString text);
     void compareWriteRow(CompareBuild *build, const QString &label, const QList<CifDataItem> &row);
     QString compareFinish(CompareBuild *build);
     QString compareOptionsPage(const CompareBuild &build) const;

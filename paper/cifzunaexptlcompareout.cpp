@@ -82,12 +82,15 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
     // 2. The headnote.
     QString headnote;
     for (int i = 0; i < CompareBuild::HeadnoteCount; ++i) {
-        QString text = build->headnotes.at(i);
+        // Trimmed first, so that no blank stands before the full stop.
+        QString text = build->headnotes.at(i).trimmed();
         if (text.isEmpty())
             continue;
         if (i == CompareBuild::CommonValues)
             text = QStringLiteral(" For all structures: ") + text.remove(QRegExp(QStringLiteral("^\\s*,"))) +
                    QLatin1Char('.');
+        else if (i == CompareBuild::Refinement)
+            text = QLatin1Char(' ') + compareRefinementSentence(text) + QLatin1Char('.');
         else if (i == CompareBuild::ExperimentConditions)
             text = QStringLiteral(" Experiments were carried out ") + text + QLatin1Char('.');
         else

@@ -110,7 +110,7 @@ const RowRule collectionRules[] = {
              "_pd_meas_2theta_fixed|_pd_proc_2theta_fixed",
      "2\\q values (\\%)", Always, "", "", -1, "", ""},
     {Equals, "_diffrn_sin_theta_over_lambda_max", "(sin \\q/\\l)~max~ (\\%A^&minus;1^)", SupOffered,
-     "sin_theta_over_lambda", "", -1, "", ""},
+     "sin_theta_over_lambda_max", "", -1, "", ""},
     {Equals, "_pd_instr_dist_src/spec", "Distance from source to specimen (mm)", UnlessNull, "", "", -1, "", ""},
     {Equals, "_pd_instr_dist_spec/detc", "Distance from specimen to detector (mm)", UnlessNull, "", "", -1, "", ""},
     {StartsWith, "_diffrn_reflns_limit_", "Range of <i>h</i>, <i>k</i>, <i>l</i>", SupOffered, "hkl_range", "", -1,
@@ -222,6 +222,9 @@ QString cifZunaExptl::compareRowLabel(CompareBuild *build, int section, const QS
     *hidden = true;
     if (!rule)
         return QString();
+    QString ruled = QString::fromLatin1(rule->label);
+    if (compareRuleRow(build, section, key, row, &ruled, hidden))
+        return ruled;
     const bool allNull = allnullvalues(*row);
     const bool allSame = allsamevalues(*row);
     const QString supKey = QString::fromLatin1(rule->supKey);
@@ -249,11 +252,6 @@ QString cifZunaExptl::compareRowLabel(CompareBuild *build, int section, const QS
     case SupUnoffered:
         if (!allNull && rule->show == SupOffered && !build->availableSupItems.contains(supKey))
             build->availableSupItems.append(supKey);
-        // The sin(theta)/lambda row chooses itself in a CIF that had no
-        // stored choice yet.
-        if (build->supLoopCreated && !build->noSupItems && supKey == QLatin1String("sin_theta_over_lambda") &&
-            !build->selectedSupItems.contains(supKey))
-            build->selectedSupItems.append(supKey);
         *hidden = allNull || !(build->selectedSupItems.contains(supKey) || heads);
         break;
     }

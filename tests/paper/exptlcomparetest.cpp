@@ -3,6 +3,7 @@
 #include "testrunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegExp>
 #include <QTest>
 
@@ -66,6 +67,8 @@ private slots:
     void blockOrder();
     void commonValuesInHeadnote();
     void headerItemRow();
+    void headnoteSentences_data();
+    void headnoteSentences();
     void optionLoopsWrittenOnlyOnChange();
     void failedBuildLeavesText();
     void optionLoopMovedToEnd();
@@ -247,6 +250,62 @@ void ExptlCompareTest::headerItemRow()
     const QRegExp head("<table><tr[^>]*><td> </td><td><A [^>]+>100</A> K</td><td><A [^>]+>200</A> K</td></tr></table>");
     QVERIFY2(table.contains(head), qPrintable(table.mid(table.indexOf("endtableheadnotediv"), 700)));
     QVERIFY(!table.contains("<td>a</td>"));
+}
+
+// Two copies of the single-crystal fixture, changed by the given edits of the
+// second one, both structures.
+QString fixturePair(const QStringList &secondEdits)
+{
+    const QString single = paperFixture("exptl-single.cif") + "\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n";
+    QString second = QString(single).replace("data_single", "data_two");
+    for (int i = 0; i + 1 < secondEdits.size(); i += 2)
+        second.replace(secondEdits.at(i), secondEdits.at(i + 1));
+    return QString(single).replace("data_single", "data_one") + second;
+}
+
+// The headnote of the HTML preprint form as plain text.
+QString plainHeadnote(const QString &table)
+{
+    const int start = table.indexOf("<p class=\"tableheadnotep\">");
+    QString text = table.mid(start, table.indexOf("</p></div><!-- endtableheadnotediv -->") - start);
+    return text.remove(QRegExp("<[^>]+>")).simplified();
+}
+
+void ExptlCompareTest::headnoteSentences_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("supItems");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("all counts common")
+        << QStringList{"_cell_measurement_temperature 150(2)", "_cell_measurement_temperature 200(2)"}
+        << QStringList{"Constraints", "Structure_factor_coefficient"}
+        << QStringList{"Refinement (120 parameters, 1 restraints) was carried out on F2",
+                       "Experiments were carried out with Mo K",
+                       "For all structures: C10H12N2O, Mr = 176.22, monoclinic, P21/c, Z = 4"}
+        << QStringList{"XX", "Temperature"};
+    QTest::newRow("parameters differ")
+        << QStringList{"_refine_ls_number_parameters 120", "_refine_ls_number_parameters 130"}
+        << QStringList{"Structure_factor_coefficient"}
+        << QStringList{"Refinement (1 restraints) was carried out on F2", "at 150 K"} << QStringList{"XX"};
+    QTest::newRow("coefficient not chosen")
+        << QStringList{"_cell_measurement_temperature 150(2)", "_cell_measurement_temperature 200(2)"}
+        << QStringList{"none"} << QStringList{"Refinement was on 120 parameters with 1 restraints."}
+        << QStringList{"XX", "carried out on", "constrained ."};
+}
+
+void ExptlCompareTest::headnoteSentences()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, supItems);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    ExptlFixture f(fixturePair(edits));
+    const QString headnote = plainHeadnote(f.exptl.getDataCompareTable(2, {}, "", supItems, 0, 1));
+    for (const QString &piece : present)
+        QVERIFY2(headnote.contains(piece), qPrintable(piece + " not in: " + headnote));
+    for (const QString &piece : absent)
+        QVERIFY2(!headnote.contains(piece), qPrintable(piece + " in: " + headnote));
 }
 
 void ExptlCompareTest::optionLoopsWrittenOnlyOnChange()
