@@ -201,6 +201,135 @@ QString commonCrystalSystem(const QList<CifDataItem> &row)
     return system.toUpper();
 }
 
+// A link of the cell row for the data name (a regular expression piece),
+// its text captured; with a trailing comma when comma is set.
+QString cellLink(const QString &name, bool comma)
+{
+    return QStringLiteral("<[Aa][^>]+href=[^>]+") + name + QStringLiteral("[^>]+>([^<]+)</[Aa]>") +
+           (comma ? QStringLiteral(",") : QString());
+}
+
+void removeFromCells(QList<CifDataItem> *row, const QString &pattern)
+{
+    const QRegExp expression(pattern);
+    for (CifDataItem &cell : *row)
+        cell.html.remove(expression);
+}
+
+// The captured value of the link, without its standard uncertainty.
+QString linkValue(const QString &html, const QString &pattern)
+{
+    QRegExp expression(pattern);
+    if (expression.indexIn(html) < 0)
+        return QString();
+    return expression.cap(1).remove(QRegExp(QStringLiteral("\\(\\d+\\)"))).trimmed();
+}
+
+// The cell lengths a crystal system fixes are left out.
+QString shortenedCellLengths(const QString &system, QList<CifDataItem> *row, const QString &label)
+{
+    if (system == QLatin1String("CUBIC")) {
+        removeFromCells(row, QStringLiteral("(, )?<[Aa][^>]+href=[^>]+_cell_length_[bc][^>]+>[^<]+</[Aa]>,?"));
+        return QStringLiteral("<i>a</i> (\\%A)");
+    }
+    if (system == QLatin1String("HEXAGONAL") || system == QLatin1String("TETRAGONAL")) {
+        removeFromCells(row, cellLink(QStringLiteral("_cell_length_b"), true));
+        return QStringLiteral("<i>a</i>, <i>c</i> (\\%A)");
+    }
+    if (system != QLatin1String("RHOMBOHEDRAL") && system != QLatin1String("TRIGONAL"))
+        return label;
+    bool anyC = false;
+    const QString cPattern = cellLink(QStringLiteral("_cell_length_c"), false);
+    for (CifDataItem &cell : *row) {
+        const QString b = linkValue(cell.html, cellLink(QStringLiteral("_cell_length_b"), true));
+        const QString c = linkValue(cell.html, cPattern);
+        cell.html.remove(QRegExp(cellLink(QStringLiteral("_cell_length_b"), true)));
+        if (b == c || cifStringF::nullvalue(c)) {
+            cell.html.remove(QRegExp(cPattern));
+            cell.html.remove(QLatin1Char(','));
+        } else {
+            anyC = true;
+        }
+    }
+    return anyC ? QStringLiteral("<i>a</i>, <i>c</i> (\\%A)") : QStringLiteral("<i>a</i> (\\%A)");
+}
+
+// An angle of the cell text, or false when it cannot be read.
+bool cellAngle(const QString &html, const QString &pattern, double *angle)
+{
+    const QString text = linkValue(html, pattern);
+    bool ok = false;
+    *angle = text.toDouble(&ok);
+    return ok;
+}
+
+// The cell angles a crystal system fixes are left out, or the whole row.
+QString shortenedCellAngles(const QString &system, QList<CifDataItem> *row, const QString &label, bool *hidden)
+{
+    const QString alpha = cellLink(QStringLiteral("_cell_angle_alpha"), false);
+    const QString alphaComma = cellLink(QStringLiteral("_cell_angle_alpha"), true);
+    const QString betaComma = cellLink(QStringLiteral("_cell_angle_beta"), true);
+    const QString gamma = cellLink(QStringLiteral("_cell_angle_gamma"), false);
+    if (system == QLatin1String("ORTHORHOMBIC") || system == QLatin1String("CUBIC") ||
+        system == QLatin1String("HEXAGONAL") || system == QLatin1String("TETRAGONAL")) {
+        *hidden = true;
+        return label;
+    }
+    if (system == QLatin1String("MONOCLINIC")) {
+        QChar axis;
+        for (int i = 0; i < row->size(); ++i) {
+            double beta = 0;
+            double gammaValue = 0;
+            if (!cellAngle(row->at(i).html, betaComma, &beta) || !cellAngle(row->at(i).html, gamma, &gammaValue))
+                return label;
+            const QChar own = beta != 90 ? QLatin1Char('b') : gammaValue != 90 ? QLatin1Char('g') : QChar();
+            if (i == 0)
+                axis = own;
+            else if (own != axis)
+                return label;
+        }
+        if (axis == QLatin1Char('b')) {
+            removeFromCells(row, alphaComma);
+            removeFromCells(row, QStringLiteral(", ") + gamma);
+            return QStringLiteral("\\b (\\%)");
+        }
+        if (axis == QLatin1Char('g')) {
+            removeFromCells(row, alphaComma);
+            removeFromCells(row, betaComma);
+            return QStringLiteral("\\g (\\%)");
+        }
+        return label;
+    }
+    if (system != QLatin1String("RHOMBOHEDRAL") && system != QLatin1String("TRIGONAL"))
+        return label;
+    bool e = false;
+    bool d = false;
+    for (int i = 0; i < row->size(); ++i) {
+        double a = 0;
+        double g = 0;
+        if (!cellAngle(row->at(i).html, alpha, &a) || !cellAngle(row->at(i).html, gamma, &g))
+            return label;
+        const bool ownE = a != 90;
+        const bool ownD = (g == 120 || g == 90) ? false : a != g;
+        if (i == 0) {
+            e = ownE;
+            d = ownD;
+        } else if (ownE != e || ownD != d) {
+            return label;
+        }
+    }
+    if (!e && !d) {
+        *hidden = true;
+        return label;
+    }
+    removeFromCells(row, betaComma);
+    if (!e)
+        removeFromCells(row, alphaComma);
+    if (!d)
+        removeFromCells(row, QStringLiteral("(,\\s+)?") + gamma);
+    return e ? QStringLiteral("\\a (\\%)") : QStringLiteral("\\g (\\%)");
+}
+
 // The crystal system in the middle of a headnote sentence.
 QString lowerSystemWords(QString text)
 {
@@ -256,25 +385,10 @@ QString cifZunaExptl::compareRowLabel(CompareBuild *build, int section, const QS
         break;
     }
 
-    if (key.startsWith(QLatin1String("_cell_length_"))) {
-        const QString system = commonCrystalSystem(*row);
-        if (system == QLatin1String("CUBIC")) {
-            label = QStringLiteral("<i>a</i> (\\%A)");
-            const QRegExp others(QStringLiteral("(, )?<[Aa][^>]+href=[^>]+_cell_length_[bc][^>]+>[^<]+</[Aa]>,?"));
-            for (CifDataItem &cell : *row)
-                cell.html.remove(others);
-        } else if (system == QLatin1String("HEXAGONAL") || system == QLatin1String("TETRAGONAL")) {
-            label = QStringLiteral("<i>a</i>, <i>c</i> (\\%A)");
-            const QRegExp lengthB(QStringLiteral("<[Aa][^>]+href=[^>]+_cell_length_b[^>]+>[^<]+</[Aa]>,"));
-            for (CifDataItem &cell : *row)
-                cell.html.remove(lengthB);
-        }
-    } else if (key.startsWith(QLatin1String("_cell_angle_"))) {
-        const QString system = commonCrystalSystem(*row);
-        if (system == QLatin1String("ORTHORHOMBIC") || system == QLatin1String("CUBIC") ||
-            system == QLatin1String("HEXAGONAL") || system == QLatin1String("TETRAGONAL"))
-            *hidden = true;
-    }
+    if (key.startsWith(QLatin1String("_cell_length_")))
+        label = shortenedCellLengths(commonCrystalSystem(*row), row, label);
+    else if (key.startsWith(QLatin1String("_cell_angle_")))
+        label = shortenedCellAngles(commonCrystalSystem(*row), row, label, hidden);
 
     if (!*hidden && (key.contains(QLatin1String("_space_group")) || key.startsWith(QLatin1String("_symmetry_cell")) ||
                      key.startsWith(QLatin1String("_cell_wave_vector_")))) {

@@ -67,6 +67,8 @@ private slots:
     void blockOrder();
     void commonValuesInHeadnote();
     void headerItemRow();
+    void cellRows_data();
+    void cellRows();
     void headnoteSentences_data();
     void headnoteSentences();
     void optionLoopsWrittenOnlyOnChange();
@@ -250,6 +252,62 @@ void ExptlCompareTest::headerItemRow()
     const QRegExp head("<table><tr[^>]*><td> </td><td><A [^>]+>100</A> K</td><td><A [^>]+>200</A> K</td></tr></table>");
     QVERIFY2(table.contains(head), qPrintable(table.mid(table.indexOf("endtableheadnotediv"), 700)));
     QVERIFY(!table.contains("<td>a</td>"));
+}
+
+void ExptlCompareTest::cellRows_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QStringList>("cell");
+    QTest::addColumn<QString>("lengths");
+    QTest::addColumn<QString>("angles");
+    const QString all = "<i>a</i>, <i>b</i>, <i>c</i> (\\%A)";
+    QTest::newRow("monoclinic, unique axis b")
+        << "monoclinic" << QStringList{"7", "9", "12", "90", "101.2(2)", "90"} << all << "\\b (\\%)";
+    QTest::newRow("monoclinic, unique axis c")
+        << "monoclinic" << QStringList{"7", "9", "12", "90", "90", "95.5"} << all << "\\g (\\%)";
+    QTest::newRow("triclinic") << "triclinic" << QStringList{"7", "9", "12", "91", "92", "93"} << all
+                               << "\\a, \\b, \\g (\\%)";
+    QTest::newRow("orthorhombic: no angles") << "orthorhombic" << QStringList{"7", "9", "12", "90", "90", "90"} << all
+                                             << "";
+    QTest::newRow("cubic") << "cubic" << QStringList{"7", "7", "7", "90", "90", "90"} << "<i>a</i> (\\%A)" << "";
+    QTest::newRow("tetragonal") << "tetragonal" << QStringList{"7", "7", "12", "90", "90", "90"}
+                                << "<i>a</i>, <i>c</i> (\\%A)" << "";
+    QTest::newRow("rhombohedral axes") << "trigonal" << QStringList{"7", "7", "7", "80", "80", "80"}
+                                       << "<i>a</i> (\\%A)" << "\\a (\\%)";
+    QTest::newRow("hexagonal axes") << "trigonal" << QStringList{"7", "7", "12", "90", "90", "120"}
+                                    << "<i>a</i>, <i>c</i> (\\%A)" << "";
+}
+
+void ExptlCompareTest::cellRows()
+{
+    QFETCH(QString, system);
+    QFETCH(QStringList, cell);
+    QFETCH(QString, lengths);
+    QFETCH(QString, angles);
+    const QStringList names{"a", "b", "c", "alpha", "beta", "gamma"};
+    QString blocks;
+    for (const QString &name : {QString("one"), QString("two")}) {
+        QString block = structureBlock(name, name == "one" ? "100" : "200");
+        block.replace("monoclinic", system);
+        for (int i = 0; i < 6; ++i) {
+            const QString item = (i < 3 ? "_cell_length_" : "_cell_angle_") + names.at(i) + " ";
+            block.replace(QRegExp(item + "\\S+"), item + cell.at(i));
+        }
+        blocks += block;
+    }
+    ExptlFixture f(blocks);
+    // The article form keeps the labels in CIF markup.
+    const QString markup = f.exptl.getDataCompareTable(3, {}, "", {}, 0, -1);
+    QVERIFY2(markup.contains("<row><entry>" + lengths + "</entry>"), qPrintable(markup));
+    const int angleRow = markup.indexOf(QRegExp("<row><entry>[^<]*\\(\\\\%\\)</entry>"));
+    if (angles.isEmpty()) {
+        QCOMPARE(angleRow, -1);
+        return;
+    }
+    QVERIFY(markup.contains("<row><entry>" + angles + "</entry>"));
+    // The cells keep the angles the label names and no other.
+    const QString row = markup.mid(angleRow, markup.indexOf("</row>", angleRow) - angleRow);
+    QCOMPARE(row.count("_cell_angle_"), (angles.count("\\") - 1) * 2); // one link per angle and column
 }
 
 // Two copies of the single-crystal fixture, changed by the given edits of the
