@@ -49,6 +49,7 @@ QString cifZunaExptl::getDataCompareTable(const int &mode, const QStringList &bl
                                               columns > 1 || useHeadnotes == 0 || useHeadnotes == 1);
     const QString textBefore = cifDocument->toPlainText();
     const int undoBefore = cifDocument->availableUndoSteps();
+    const QList<Cifblock> blocksBefore = datablocks;
 
     CompareBuild build;
     build.mode = mode;
@@ -76,6 +77,8 @@ QString cifZunaExptl::getDataCompareTable(const int &mode, const QStringList &bl
             cifDocument->undo();
         if (cifDocument->toPlainText() != textBefore)
             cifDocument->setPlainText(textBefore);
+        // The records' text positions and identifiers as the text has them.
+        datablocks = blocksBefore;
     }
     return result;
 }

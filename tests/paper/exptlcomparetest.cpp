@@ -373,6 +373,7 @@ void ExptlCompareTest::optionLoopsWrittenOnlyOnChange()
     for (int mode : {0, 1, 2, 3}) {
         f.exptl.getDataCompareTable(mode, {}, "", {}, 0, -1);
         QCOMPARE(f.document.toPlainText(), cif);
+        QCOMPARE(f.block(1).blockUuid, QString()); // the records still fit the text
     }
     // A change in the options dialog writes the options at the end.
     f.exptl.getDataCompareTable(0, {"b", "a"}, "Temperature", {"none"}, 3, 1);
