@@ -397,7 +397,9 @@ QString cifZunaExptl::compareRowLabel(CompareBuild *build, int section, const QS
     }
 
     // Values every column shares move into a headnote sentence.
-    if (!*hidden && !heads && rule->headnote >= 0 && build->useHeadnotes && !allNull && allSame) {
+    // The temperature moves even when no column gives one.
+    const bool nullMoves = headerKey == QLatin1String("Temperature");
+    if (!*hidden && !heads && rule->headnote >= 0 && build->useHeadnotes && (!allNull || nullMoves) && allSame) {
         QString first = row->first().html;
         QString before = QString::fromLatin1(rule->before);
         if (key.contains(QLatin1String("_space_group")) || key.startsWith(QLatin1String("_symmetry_")))

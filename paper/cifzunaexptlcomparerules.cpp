@@ -218,6 +218,11 @@ bool cifZunaExptl::compareRuleRow(CompareBuild *build, int section, const QStrin
             }
             return true;
         }
+        if (key.contains(QLatin1String("_2theta_range_")) || key.endsWith(QLatin1String("_2theta_fixed"))) {
+            *label = allPowder ? QStringLiteral("2\\q values (\\%)") : QStringLiteral("\\q values (\\%)");
+            *hidden = false;
+            return true;
+        }
         if (key == QLatin1String("_diffrn_sin_theta_over_lambda_max")) {
             *label = QStringLiteral("(sin \\q/\\l)~max~ (\\%A^&minus;1^)");
             const QString supKey = QStringLiteral("sin_theta_over_lambda_max");

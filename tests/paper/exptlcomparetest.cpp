@@ -57,6 +57,7 @@ class ExptlCompareTest : public QObject
 private slots:
     void rowTests_data();
     void rowTests();
+    void sameRowPositions();
     void tablesCut_data();
     void tablesCut();
     void storedColumnCount();
@@ -67,6 +68,8 @@ private slots:
     void blockOrder();
     void commonValuesInHeadnote();
     void headerItemRow();
+    void powderClasses_data();
+    void powderClasses();
     void cellRows_data();
     void cellRows();
     void headnoteSentences_data();
@@ -122,6 +125,25 @@ void ExptlCompareTest::rowTests()
     QTEST(cifZunaExptl::allsamevalues(row), "allSame");
     QTEST(cifZunaExptl::alluniquevalues(row), "allUnique");
     QTEST(cifZunaExptl::msDataRow(row), "ms");
+}
+
+void ExptlCompareTest::sameRowPositions()
+{
+    // Rows are matched across the columns by position: every kind of block
+    // gives each section the same number of rows.
+    QList<int> counts[2];
+    const char *const fixtures[] = {"exptl-single.cif", "exptl-powder.cif"};
+    for (int i = 0; i < 2; ++i) {
+        ExptlFixture f(paperFixture(fixtures[i]));
+        f.exptl.getCrystalData(f.block(), "B");
+        counts[i].append(f.exptl.sectionRows.size());
+        f.exptl.getCollectionData(f.block(), "B");
+        counts[i].append(f.exptl.sectionRows.size());
+        f.exptl.getRefinementData(f.block(), "B");
+        counts[i].append(f.exptl.sectionRows.size());
+    }
+    QCOMPARE(counts[1], counts[0]);
+    QCOMPARE(counts[0], (QList<int>{22, 21, 23}));
 }
 
 void ExptlCompareTest::tablesCut_data()
@@ -252,6 +274,44 @@ void ExptlCompareTest::headerItemRow()
     const QRegExp head("<table><tr[^>]*><td> </td><td><A [^>]+>100</A> K</td><td><A [^>]+>200</A> K</td></tr></table>");
     QVERIFY2(table.contains(head), qPrintable(table.mid(table.indexOf("endtableheadnotediv"), 700)));
     QVERIFY(!table.contains("<td>a</td>"));
+}
+
+void ExptlCompareTest::powderClasses_data()
+{
+    QTest::addColumn<QStringList>("fixtures");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("single crystals")
+        << QStringList{"exptl-single.cif", "exptl-single.cif"}
+        << QStringList{"Crystal size (mm)", "<i>R</i>~int~", "No. of reflections", "\\q~max~ (\\%)"}
+        << QStringList{"Specimen mounting", "No. of data points"};
+    QTest::newRow("mixed") << QStringList{"exptl-single.cif", "exptl-powder.cif"}
+                           << QStringList{"Specimen shape, size (mm)", "\\q values (\\%)", "Specimen mounting",
+                                          "No. of reflections/data points", "<i>R</i> factors and goodness of fit"}
+                           << QStringList{"2\\q values"};
+    QTest::newRow("all powder") << QStringList{"exptl-powder.cif", "exptl-powder.cif"}
+                                << QStringList{"Specimen shape, size (mm)", "2\\q values (\\%)", "Scan method",
+                                               "No. of data points"}
+                                << QStringList{"<i>R</i>~int~", "No. of measured"};
+}
+
+void ExptlCompareTest::powderClasses()
+{
+    QFETCH(QStringList, fixtures);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, absent);
+    QString text;
+    for (int i = 0; i < fixtures.size(); ++i) {
+        QString block = paperFixture(fixtures.at(i));
+        block.replace(QRegExp("^data_\\S+"), "data_b" + QString::number(i));
+        text += block + "\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n";
+    }
+    ExptlFixture f(text);
+    const QString markup = f.exptl.getDataCompareTable(3, {}, "", {}, 0, 0);
+    for (const QString &label : labels)
+        QVERIFY2(markup.contains("<row><entry>" + label + "</entry>"), qPrintable(label + markup.mid(markup.indexOf("Refinement<"))));
+    for (const QString &label : absent)
+        QVERIFY2(!markup.contains("<row><entry>" + label), qPrintable(label));
 }
 
 void ExptlCompareTest::cellRows_data()
