@@ -36,7 +36,8 @@ struct RowRule {
 constexpr int Common = CompareBuild::CommonValues;
 constexpr int Conditions = CompareBuild::ExperimentConditions;
 
-// The rows in the order their keys are tested; the first match decides.
+// The rows in the order their keys are tested; the first match decides. Rows
+// with rules of their own (compareRuleRow) take only their place from here.
 const RowRule crystalRules[] = {
     {Equals, "_chemical_formula_weight", "<i>M</i>~r~", Always, "", "", Common, ", <i>M</i>~r~ = ", ""},
     {StartsWith, "_chemical_formula_", "Chemical formula", Always, "", "Chemical_formula", Common, ", ", ""},
@@ -64,8 +65,7 @@ const RowRule crystalRules[] = {
      "Temperature", Conditions, " at ", " K "},
     {StartsWith, "_exptl_crystal_size_|_pd_spec_size_", "Crystal size (mm)", Always, "", "", -1, "", ""},
     {Equals, "_pd_spec_shape", "Specimen shape, size (mm)", Always, "", "", -1, "", ""},
-    {Contains, "_pd_prep_", "Specimen preparation", SupOffered, "Specimen_preparation", "",
-     CompareBuild::SpecimenPreparation, "", ""},
+    {Contains, "_pd_prep_", "Specimen preparation", SupOffered, "Specimen_preparation", "", -1, "", ""},
     {Contains, "_exptl_crystal_description", "Crystal shape", SupOffered, "Crystal_shape", "", -1, "", ""},
     {Equals, "_pd_char_particle_morphology", "Particle morphology", SupOffered, "Particle_morphology", "", -1, "",
      ""},
@@ -77,7 +77,7 @@ const RowRule crystalRules[] = {
     {Equals, "_exptl_absorpt_coefficient_mu|_pd_char_atten_coef_mu_calc|_pd_char_atten_coef_mu_obs",
      "\\m (mm^&minus;1^)", Always, "", "", -1, "", ""},
     {Equals, "_diffrn_radiation_type|_diffrn_radiation_wavelength|_pd_proc_wavelength", "Radiation type", Always, "",
-     "Radiation", Conditions, " with ", " radiation "},
+     "Radiation", -1, "", ""},
 };
 
 const RowRule collectionRules[] = {
@@ -143,7 +143,7 @@ const RowRule refinementRules[] = {
     {Equals, "_atom_sites_solution_hydrogens", "Hydrogen-site location", SupUnoffered, "Hydrogen_site_location", "",
      -1, "", ""},
     {Equals, "_refine_ls_hydrogen_treatment|_refine_ls_mod_hydrogen_treatment", "H-atom treatment", UnlessNull, "", "",
-     CompareBuild::HAtoms, "", ""},
+     -1, "", ""},
     {StartsWith, "_refine_ls_weighting_", "Weighting scheme", SupOffered, "Weighting_scheme", "", -1, "", ""},
     {Equals, "_refine_ls_shift/su_max|_refine_ls_shift/su_max_lt", "(\\D/\\s)~max~", SupOffered,
      "_refine_ls_shift/su_max", "", -1, "", ""},
@@ -351,14 +351,13 @@ QString cifZunaExptl::compareRowLabel(CompareBuild *build, int section, const QS
     *hidden = true;
     if (!rule)
         return QString();
-    QString ruled = QString::fromLatin1(rule->label);
-    if (compareRuleRow(build, section, key, row, &ruled, hidden))
-        return ruled;
+    QString label = QString::fromLatin1(rule->label);
+    if (compareRuleRow(build, section, key, row, &label, hidden))
+        return label;
     const bool allNull = allnullvalues(*row);
     const bool allSame = allsamevalues(*row);
     const QString supKey = QString::fromLatin1(rule->supKey);
     const QString headerKey = QString::fromLatin1(rule->headerKey);
-    QString label = QString::fromLatin1(rule->label);
 
     if (!headerKey.isEmpty() && !allNull && alluniquevalues(*row) && !build->availableHeaderItems.contains(headerKey))
         build->availableHeaderItems.append(headerKey);
@@ -407,11 +406,7 @@ QString cifZunaExptl::compareRowLabel(CompareBuild *build, int section, const QS
         if (rule->headnote == Conditions && supKey == QLatin1String("Pressure") &&
             first.contains(QLatin1String("temperature")))
             before = QStringLiteral(" and ");
-        QString &text = build->headnotes[rule->headnote];
-        if (rule->headnote == CompareBuild::SpecimenPreparation || rule->headnote == CompareBuild::HAtoms)
-            text = first;
-        else
-            text += before + first + QString::fromLatin1(rule->after);
+        build->headnotes[rule->headnote] += before + first + QString::fromLatin1(rule->after);
         *hidden = true;
     }
     return label;
