@@ -6,12 +6,16 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 struct Cifblock;
 struct ExptlCode;
 class CifTexEngine;
+class exptlOptionsFm;
+struct CompareBuild;
 
 // The layer that builds the experimental table of a paper, one data block at
 // a time, in three parts: crystal data, data collection and refinement.
@@ -63,6 +67,27 @@ public:
     // the classes of the one before.
     void forgetReflectionClasses();
 
+    // --- comparison table of several structures (cifzunaexptlcompare*.cpp) ---
+    // The experimental table of all chosen structures side by side: mode 0
+    // HTML for the editable preprint (and the options page), 1 HTML with
+    // option markers for the table helper, 2 HTML for the HTML preprints, 3
+    // article markup. Empty or out-of-range arguments take the options stored
+    // in the CIF. The option items are written back to the CIF only by an
+    // explicit change of the options (a mode 0 run with arguments); every
+    // other build, and a failed one, leaves the CIF text as it was.
+    QString getDataCompareTable(const int &mode, const QStringList &blocks, const QString &headerItem,
+                                const QStringList &supItems, const int &columns, const int &useHeadnotes);
+    // The row tests: a row holds one cell per column block.
+    static bool allnullvalues(const QList<CifDataItem> &row);
+    static bool allsamevalues(const QList<CifDataItem> &row);
+    static bool alluniquevalues(const QList<CifDataItem> &row);
+    static bool msDataRow(const QList<CifDataItem> &row);
+    // The options dialog of the last mode 0 build, made again from that
+    // build's page when it was closed; null before the first such build.
+    exptlOptionsFm *exptlOptionsDialog();
+    // The options page written by the last mode 0 build.
+    QString exptlOptionsPage;
+
     QList<CifDataItem> sectionRows; // the rows of the part built last
     bool transmissionMount = false; // the last crystal-data block: powder measured in transmission
     // Reflection-class code to description, gathered by getCollectionData
@@ -70,6 +95,34 @@ public:
     QHash<QString, QString> refnCodeDesc;
 
 private:
+    QPointer<exptlOptionsFm> optionsDialog;
+
+    // --- parts of the comparison table ---
+    // Reads the option items, adding the missing ones; false when the build
+    // ends because no structure block exists.
+    bool compareOptions(CompareBuild *build);
+    bool compareColumns(CompareBuild *build);
+    void compareSection(CompareBuild *build, int section);
+    // The row's label; *hidden set when the row is left out.
+    QString compareRowLabel(CompareBuild *build, int section, const QString &key, QList<CifDataItem> *row,
+                            bool *hidden);
+    // The rows with rules of their own; false for a row the table of rows decides.
+    bool compareRuleRow(CompareBuild *build, int section, const QString &key, QList<CifDataItem> *row,
+                        QString *label, bool *hidden);
+    // The refinement headnote text with its unfilled count placeholders removed.
+    static QString compareRefinementSentence(QString text);
+    void compareWriteRow(CompareBuild *build, const QString &label, const QList<CifDataItem> &row);
+    QString compareFinish(CompareBuild *build);
+    QString compareOptionsPage(const CompareBuild &build) const;
+    // Appends text at the end of the CIF pane, on a line of its own.
+    void appendCifText(const QString &text);
+    bool inAnyBlock(const QString &dataName);
+    void keepEmptyOptionLoop(const QString &dataName);
+    // Least forms until the article-markup conversion and the computing
+    // section are built: markup left as it is, no computing details.
+    QString compareToMarkup(const QString &text) const;
+    QString compareComputingText(const QStringList &blocks) const;
+
     // --- the common row form (cifzunaexptl.cpp) ---
     // An item of the block with the usual options, or with the dictionary
     // check skipped (the modulated-structure and reflection-class items).

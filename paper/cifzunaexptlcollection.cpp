@@ -196,6 +196,9 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
                     resolution.blockName = name;
                     resolution.html = resolution.value;
                     sectionRows.append(resolution);
+                } else {
+                    // Every block keeps the row's place in the comparison form.
+                    sectionRows.append(placeholder(name, QStringLiteral("_diffrn_sin_theta_over_lambda_max")));
                 }
             }
         }
@@ -378,6 +381,9 @@ void cifZunaExptl::powderRangeRows(const QString &block, const QString &scanMeth
         if (!code.isC() || code.showNullRows || !text.isEmpty())
             sectionRows.append(step);
     }
+    // The resolution row of the comparison form, which powder data do not give.
+    if (code.isB())
+        sectionRows.append(placeholder(block, QStringLiteral("_diffrn_sin_theta_over_lambda_max")));
     if (scanMethod == QLatin1String("tof") || scanMethod == QLatin1String("disp")) {
         labelledRow(block, QStringLiteral("_pd_instr_dist_src/spec"),
                     QStringLiteral("Distance from source to specimen: "), code, QStringLiteral(" mm"));

@@ -270,10 +270,13 @@ void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classS
         sectionRows.append(fit);
     }
 
-    if (code.isC()) {
+    // The comparison form keeps the row's place even without a value.
+    if (code.isC() || code.isB()) {
         CifDataItem points =
             exptlItem(block, QStringLiteral("_pd_proc_number_of_points"), QStringLiteral("_pd_meas_number_of_points"));
-        if (code.taken(points)) {
+        if (code.isB()) {
+            sectionRows.append(points);
+        } else if (code.taken(points)) {
             points.html += QStringLiteral(" data points");
             sectionRows.append(points);
         }

@@ -1,0 +1,521 @@
+#include "exptlfixture.h"
+
+#include "testrunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegExp>
+#include <QTest>
+
+namespace
+{
+
+// A small structure block: atom sites make it a structure; the temperature
+// and space group may differ between blocks.
+QString structureBlock(const QString &name, const QString &temperature = "150(2)", const QString &group = "'P 21/c'")
+{
+    return "data_" + name +
+           "\n_chemical_formula_sum 'C10 H12 N2 O'\n_chemical_formula_weight 176.22\n"
+           "_symmetry_cell_setting monoclinic\n_symmetry_space_group_name_H-M " +
+           group +
+           "\n_cell_length_a 7.123(2)\n_cell_length_b 9.456(3)\n_cell_length_c 12.789(4)\n"
+           "_cell_angle_alpha 90\n_cell_angle_beta 101.23(2)\n_cell_angle_gamma 90\n_cell_volume 845.0(4)\n"
+           "_cell_formula_units_Z 4\n_cell_measurement_temperature " +
+           temperature +
+           "\n_diffrn_radiation_type 'Mo K\\a'\n_diffrn_radiation_wavelength 0.71073\n"
+           "_diffrn_reflns_theta_max 27.5\n_refine_ls_R_factor_gt 0.041\n_refine_ls_wR_factor_ref 0.112\n"
+           "_refine_ls_goodness_of_fit_ref 1.05\n_refine_ls_number_parameters 120\n"
+           "loop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n";
+}
+
+QString structures(int count)
+{
+    QString text;
+    for (int i = 1; i <= count; ++i)
+        text += structureBlock("s" + QString::number(i), QString::number(100 + i)) + "\n";
+    return text;
+}
+
+// The column spans of the section heading, table by table.
+QList<int> headingSpans(const QString &table, const QString &heading)
+{
+    QList<int> spans;
+    QRegExp span("colspan=\"(\\d+)\">" + heading + "<");
+    for (int at = 0; (at = span.indexIn(table, at)) >= 0; at += span.matchedLength())
+        spans.append(span.cap(1).toInt());
+    return spans;
+}
+
+const QString optionTail = "loop_\n_kestrow_info_datablock.id\n";
+
+} // namespace
+
+class ExptlCompareTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowTests_data();
+    void rowTests();
+    void sameRowPositions();
+    void tablesCut_data();
+    void tablesCut();
+    void storedColumnCount();
+    void columnWidthValue_data();
+    void columnWidthValue();
+    void columnHeads_data();
+    void columnHeads();
+    void blockOrder();
+    void commonValuesInHeadnote();
+    void headerItemRow();
+    void powderClasses_data();
+    void powderClasses();
+    void cellRows_data();
+    void cellRows();
+    void headnoteSentences_data();
+    void headnoteSentences();
+    void optionLoopsWrittenOnlyOnChange();
+    void failedBuildLeavesText();
+    void optionLoopMovedToEnd();
+    void realCifs_data();
+    void realCifs();
+};
+
+void ExptlCompareTest::rowTests_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("htmls");
+    QTest::addColumn<bool>("allNull");
+    QTest::addColumn<bool>("allSame");
+    QTest::addColumn<bool>("allUnique");
+    QTest::addColumn<bool>("ms");
+    const QString link = "<A href=\"b x\">%1</A>";
+    QTest::newRow("empty row") << QStringList() << QStringList() << true << true << true << false;
+    QTest::newRow("one cell") << QStringList{"1"} << QStringList{"1"} << false << true << true << false;
+    QTest::newRow("null markers") << QStringList{"?", ".", "NOT FOUND", "DUMMY", "NoNe", " "}
+                                  << QStringList{"a", "a", "a", "a", "a", "a"} << true << true << false << false;
+    QTest::newRow("zero is a value") << QStringList{"?", "0"} << QStringList{"?", "0"} << false << false << true
+                                     << false;
+    QTest::newRow("two links judged by their texts")
+        << QStringList{"?"} << QStringList{link.arg("1.5") + ", " + link.arg("?")} << false << true << true << false;
+    QTest::newRow("link and plain text the same")
+        << QStringList{"1.23", "1.23"} << QStringList{link.arg("1.23"), "1.23 "} << false << true << false << false;
+    QTest::newRow("1.23 and 1.230 differ") << QStringList{"1.23", "1.230"} << QStringList{"1.23", "1.230"} << false
+                                           << false << true << false;
+    QTest::newRow("only the first is compared") << QStringList{"a", "b", "b"} << QStringList{"P2/c", "P-1", "P-1"}
+                                                << false << false << true << false;
+    QTest::newRow("first repeated") << QStringList{"a", "b", "a"} << QStringList{"a", "b", "a"} << false << false
+                                    << false << false;
+    QTest::newRow("class marker in the second column")
+        << QStringList{"1", "2"} << QStringList{"0.04", "0.05 <!-- MS -->"} << false << false << true << true;
+}
+
+void ExptlCompareTest::rowTests()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, htmls);
+    QList<CifDataItem> row;
+    for (int i = 0; i < qMax(values.size(), htmls.size()); ++i) {
+        CifDataItem item;
+        item.value = values.value(i);
+        item.html = htmls.value(i);
+        row.append(item);
+    }
+    QTEST(cifZunaExptl::allnullvalues(row), "allNull");
+    QTEST(cifZunaExptl::allsamevalues(row), "allSame");
+    QTEST(cifZunaExptl::alluniquevalues(row), "allUnique");
+    QTEST(cifZunaExptl::msDataRow(row), "ms");
+}
+
+void ExptlCompareTest::sameRowPositions()
+{
+    // Rows are matched across the columns by position: every kind of block
+    // gives each section the same number of rows.
+    QList<int> counts[2];
+    const char *const fixtures[] = {"exptl-single.cif", "exptl-powder.cif"};
+    for (int i = 0; i < 2; ++i) {
+        ExptlFixture f(paperFixture(fixtures[i]));
+        f.exptl.getCrystalData(f.block(), "B");
+        counts[i].append(f.exptl.sectionRows.size());
+        f.exptl.getCollectionData(f.block(), "B");
+        counts[i].append(f.exptl.sectionRows.size());
+        f.exptl.getRefinementData(f.block(), "B");
+        counts[i].append(f.exptl.sectionRows.size());
+    }
+    QCOMPARE(counts[1], counts[0]);
+    QCOMPARE(counts[0], (QList<int>{22, 21, 23}));
+}
+
+void ExptlCompareTest::tablesCut_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<int>>("spans");
+    QTest::newRow("seven by four") << 7 << 4 << QList<int>{4, 4, 2};
+    QTest::newRow("six by four: the last one full") << 6 << 4 << QList<int>{4, 4};
+    QTest::newRow("two in one table") << 2 << 6 << QList<int>{3};
+}
+
+void ExptlCompareTest::tablesCut()
+{
+    QFETCH(int, count);
+    QFETCH(int, columns);
+    QFETCH(QList<int>, spans);
+    ExptlFixture f(structures(count));
+    const QString table = f.exptl.getDataCompareTable(0, {}, "", {}, columns, 0);
+    QCOMPARE(headingSpans(table, "Crystal data"), spans);
+    QCOMPARE(headingSpans(table, "Refinement"), spans);
+    QCOMPARE(table.count("class=\"tabledatadiv\""), spans.size());
+    // Every table's block-name row has as many cells as its width.
+    QCOMPARE(table.count("<br><br><div class=\"tabledatadiv\">"), spans.size() - 1);
+}
+
+void ExptlCompareTest::storedColumnCount()
+{
+    // The stored count counts the label column, as it does when written: a
+    // table built from the stored options is as wide as the one built when
+    // the same number is passed.
+    ExptlFixture f(structures(7) + "_kestrow_info_exptl_table_max_cols 4\n");
+    const QString fromStore = f.exptl.getDataCompareTable(2, {}, "", {}, 0, -1);
+    QCOMPARE(headingSpans(fromStore, "Crystal data"), (QList<int>{4, 4, 2}));
+    ExptlFixture unusable(structures(7) + "_kestrow_info_exptl_table_max_cols many\n");
+    QCOMPARE(headingSpans(unusable.exptl.getDataCompareTable(2, {}, "", {}, 0, -1), "Crystal data"),
+             (QList<int>{6, 3}));
+}
+
+void ExptlCompareTest::columnWidthValue_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("four columns") << 3 << "4" << 4;
+    QTest::newRow("five columns") << 4 << "3.5" << 5;
+    QTest::newRow("seven columns") << 6 << "2.7" << 7;
+}
+
+void ExptlCompareTest::columnWidthValue()
+{
+    QFETCH(int, count);
+    QFETCH(QString, width);
+    QFETCH(int, columns);
+    ExptlFixture f(structures(count) + "_kestrow_info_exptl_table_max_cols 7\n");
+    const QString markup = f.exptl.getDataCompareTable(3, {}, "", {}, 0, -1);
+    QVERIFY(markup.startsWith("<table frame=\"topbot\""));
+    QVERIFY2(markup.contains("<?print show \"^colmaxwval" + width + "cm><tgroup cols=\"" + QString::number(columns) +
+                             "\""),
+             qPrintable(markup.left(300)));
+    QCOMPARE(markup.count("<colspec "), columns);
+    QVERIFY(markup.contains("<thead><row rowsep=\"1\"><entry></entry><entry>s1</entry>"));
+}
+
+void ExptlCompareTest::columnHeads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("head");
+    QTest::newRow("structure number") << "IIa" << 0 << "(IIa)";
+    QTest::newRow("name kept") << "Cmpd_one" << 0 << "Cmpd_one";
+    QTest::newRow("name bracketed in the HTML preprint") << "Cmpd_one" << 2 << "(Cmpd_one)";
+    QTest::newRow("square bracket never") << "[Co(NH3)6]Cl3" << 2 << "[Co(NH3)6]Cl3";
+    QTest::newRow("square bracket, editable preprint") << "[Co(NH3)6]Cl3" << 0 << "[Co(NH3)6]Cl3";
+}
+
+void ExptlCompareTest::columnHeads()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(QString, head);
+    ExptlFixture f(structureBlock(name) + structureBlock("other", "200"));
+    const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, -1);
+    QVERIFY2(table.contains(">" + head + "</td>"), qPrintable(table));
+    QVERIFY(!table.contains("((") && !table.contains("([Co"));
+}
+
+void ExptlCompareTest::blockOrder()
+{
+    ExptlFixture f("data_A\n_cell_volume 1\n" + structureBlock("B") + "data_note\n_journal_name x\n" +
+                   structureBlock("C", "200") + structureBlock("D", "300"));
+    const QString table = f.exptl.getDataCompareTable(1, {"D", "B"}, "", {}, 0, -1);
+    QVERIFY2(table.contains("<!-- startcifblocklist --><!-- cifblock_trov:D --><!-- cifblock_trov:B --><!-- "
+                            "cifblock:C --><!-- endcifblocklist --><!-- structurecount:3 -->"),
+             qPrintable(table));
+    const int d = table.indexOf("<td>D</td>");
+    QVERIFY(d > 0 && d < table.indexOf("<td>B</td>"));
+    QVERIFY(!table.contains("<td>C</td>"));
+    // Names that match no block: every structure is a column.
+    const QString all = f.exptl.getDataCompareTable(1, {"nothing"}, "", {}, 0, -1);
+    QVERIFY(all.contains("<!-- cifblock_trov:B --><!-- cifblock_trov:C --><!-- cifblock_trov:D -->"));
+}
+
+void ExptlCompareTest::commonValuesInHeadnote()
+{
+    ExptlFixture f(structureBlock("a", "100") + structureBlock("b", "200"));
+    const QString table = f.exptl.getDataCompareTable(2, {}, "", {}, 0, 1);
+    const QString headnote = table.mid(table.indexOf("<p class=\"tableheadnotep\">"));
+    QVERIFY2(headnote.simplified().startsWith("<p class=\"tableheadnotep\">For all structures: <A href=\"a "
+                                              "_chemical_formula_sum\">C<sub>10</sub>"),
+             qPrintable(headnote.left(300)));
+    QVERIFY(headnote.contains("<i>M</i><sub>r</sub> = "));
+    QVERIFY(headnote.contains("<i>Z</i> = "));
+    // The temperatures differ: they stay a row and may head the columns.
+    QVERIFY(table.contains(">Temperature (K)</td>"));
+    QVERIFY(!table.contains(">Chemical formula</td>"));
+
+    ExptlFixture off(structureBlock("a", "100") + structureBlock("b", "200"));
+    QVERIFY(off.exptl.getDataCompareTable(2, {}, "", {}, 0, 0).contains(">Chemical formula</td>"));
+}
+
+void ExptlCompareTest::headerItemRow()
+{
+    ExptlFixture f(structureBlock("a", "100") + structureBlock("b", "200"));
+    const QString table = f.exptl.getDataCompareTable(1, {}, "Temperature", {}, 0, -1);
+    QVERIFY(table.startsWith("<!-- startoptions --><!-- headeritem:Temperature --><!-- startavailableheaditemlist "
+                             "--><!-- availableheaditem:Datablock_name --><!-- availableheaditem:Temperature -->"));
+    const QRegExp head("<table><tr[^>]*><td> </td><td><A [^>]+>100</A> K</td><td><A [^>]+>200</A> K</td></tr></table>");
+    QVERIFY2(table.contains(head), qPrintable(table.mid(table.indexOf("endtableheadnotediv"), 700)));
+    QVERIFY(!table.contains("<td>a</td>"));
+}
+
+void ExptlCompareTest::powderClasses_data()
+{
+    QTest::addColumn<QStringList>("fixtures");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("single crystals")
+        << QStringList{"exptl-single.cif", "exptl-single.cif"}
+        << QStringList{"Crystal size (mm)", "<i>R</i>~int~", "No. of reflections", "\\q~max~ (\\%)"}
+        << QStringList{"Specimen mounting", "No. of data points"};
+    QTest::newRow("mixed") << QStringList{"exptl-single.cif", "exptl-powder.cif"}
+                           << QStringList{"Specimen shape, size (mm)", "\\q values (\\%)", "Specimen mounting",
+                                          "No. of reflections/data points", "<i>R</i> factors and goodness of fit"}
+                           << QStringList{"2\\q values"};
+    QTest::newRow("all powder") << QStringList{"exptl-powder.cif", "exptl-powder.cif"}
+                                << QStringList{"Specimen shape, size (mm)", "2\\q values (\\%)", "Scan method",
+                                               "No. of data points"}
+                                << QStringList{"<i>R</i>~int~", "No. of measured"};
+}
+
+void ExptlCompareTest::powderClasses()
+{
+    QFETCH(QStringList, fixtures);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, absent);
+    QString text;
+    for (int i = 0; i < fixtures.size(); ++i) {
+        QString block = paperFixture(fixtures.at(i));
+        block.replace(QRegExp("^data_\\S+"), "data_b" + QString::number(i));
+        text += block + "\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n";
+    }
+    ExptlFixture f(text);
+    const QString markup = f.exptl.getDataCompareTable(3, {}, "", {}, 0, 0);
+    for (const QString &label : labels)
+        QVERIFY2(markup.contains("<row><entry>" + label + "</entry>"), qPrintable(label + markup.mid(markup.indexOf("Refinement<"))));
+    for (const QString &label : absent)
+        QVERIFY2(!markup.contains("<row><entry>" + label), qPrintable(label));
+}
+
+void ExptlCompareTest::cellRows_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QStringList>("cell");
+    QTest::addColumn<QString>("lengths");
+    QTest::addColumn<QString>("angles");
+    const QString all = "<i>a</i>, <i>b</i>, <i>c</i> (\\%A)";
+    QTest::newRow("monoclinic, unique axis b")
+        << "monoclinic" << QStringList{"7", "9", "12", "90", "101.2(2)", "90"} << all << "\\b (\\%)";
+    QTest::newRow("monoclinic, unique axis c")
+        << "monoclinic" << QStringList{"7", "9", "12", "90", "90", "95.5"} << all << "\\g (\\%)";
+    QTest::newRow("triclinic") << "triclinic" << QStringList{"7", "9", "12", "91", "92", "93"} << all
+                               << "\\a, \\b, \\g (\\%)";
+    QTest::newRow("orthorhombic: no angles") << "orthorhombic" << QStringList{"7", "9", "12", "90", "90", "90"} << all
+                                             << "";
+    QTest::newRow("cubic") << "cubic" << QStringList{"7", "7", "7", "90", "90", "90"} << "<i>a</i> (\\%A)" << "";
+    QTest::newRow("tetragonal") << "tetragonal" << QStringList{"7", "7", "12", "90", "90", "90"}
+                                << "<i>a</i>, <i>c</i> (\\%A)" << "";
+    QTest::newRow("rhombohedral axes") << "trigonal" << QStringList{"7", "7", "7", "80", "80", "80"}
+                                       << "<i>a</i> (\\%A)" << "\\a (\\%)";
+    QTest::newRow("hexagonal axes") << "trigonal" << QStringList{"7", "7", "12", "90", "90", "120"}
+                                    << "<i>a</i>, <i>c</i> (\\%A)" << "";
+}
+
+void ExptlCompareTest::cellRows()
+{
+    QFETCH(QString, system);
+    QFETCH(QStringList, cell);
+    QFETCH(QString, lengths);
+    QFETCH(QString, angles);
+    const QStringList names{"a", "b", "c", "alpha", "beta", "gamma"};
+    QString blocks;
+    for (const QString &name : {QString("one"), QString("two")}) {
+        QString block = structureBlock(name, name == "one" ? "100" : "200");
+        block.replace("monoclinic", system);
+        for (int i = 0; i < 6; ++i) {
+            const QString item = (i < 3 ? "_cell_length_" : "_cell_angle_") + names.at(i) + " ";
+            block.replace(QRegExp(item + "\\S+"), item + cell.at(i));
+        }
+        blocks += block;
+    }
+    ExptlFixture f(blocks);
+    // The article form keeps the labels in CIF markup.
+    const QString markup = f.exptl.getDataCompareTable(3, {}, "", {}, 0, -1);
+    QVERIFY2(markup.contains("<row><entry>" + lengths + "</entry>"), qPrintable(markup));
+    const int angleRow = markup.indexOf(QRegExp("<row><entry>[^<]*\\(\\\\%\\)</entry>"));
+    if (angles.isEmpty()) {
+        QCOMPARE(angleRow, -1);
+        return;
+    }
+    QVERIFY(markup.contains("<row><entry>" + angles + "</entry>"));
+    // The cells keep the angles the label names and no other.
+    const QString row = markup.mid(angleRow, markup.indexOf("</row>", angleRow) - angleRow);
+    QCOMPARE(row.count("_cell_angle_"), (angles.count("\\") - 1) * 2); // one link per angle and column
+}
+
+// Two copies of the single-crystal fixture, changed by the given edits of the
+// second one, both structures.
+QString fixturePair(const QStringList &secondEdits)
+{
+    const QString single = paperFixture("exptl-single.cif") + "\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n";
+    QString second = QString(single).replace("data_single", "data_two");
+    for (int i = 0; i + 1 < secondEdits.size(); i += 2)
+        second.replace(secondEdits.at(i), secondEdits.at(i + 1));
+    return QString(single).replace("data_single", "data_one") + second;
+}
+
+// The headnote of the HTML preprint form as plain text.
+QString plainHeadnote(const QString &table)
+{
+    const int start = table.indexOf("<p class=\"tableheadnotep\">");
+    QString text = table.mid(start, table.indexOf("</p></div><!-- endtableheadnotediv -->") - start);
+    return text.remove(QRegExp("<[^>]+>")).simplified();
+}
+
+void ExptlCompareTest::headnoteSentences_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("supItems");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("all counts common")
+        << QStringList{"_cell_measurement_temperature 150(2)", "_cell_measurement_temperature 200(2)"}
+        << QStringList{"Constraints", "Structure_factor_coefficient"}
+        << QStringList{"Refinement (120 parameters, 1 restraints) was carried out on F2",
+                       "Experiments were carried out with Mo K",
+                       "For all structures: C10H12N2O, Mr = 176.22, monoclinic, P21/c, Z = 4"}
+        << QStringList{"XX", "Temperature"};
+    QTest::newRow("parameters differ")
+        << QStringList{"_refine_ls_number_parameters 120", "_refine_ls_number_parameters 130"}
+        << QStringList{"Structure_factor_coefficient"}
+        << QStringList{"Refinement (1 restraints) was carried out on F2", "at 150 K"} << QStringList{"XX"};
+    QTest::newRow("coefficient not chosen")
+        << QStringList{"_cell_measurement_temperature 150(2)", "_cell_measurement_temperature 200(2)"}
+        << QStringList{"none"} << QStringList{"Refinement was on 120 parameters with 1 restraints."}
+        << QStringList{"XX", "carried out on", "constrained ."};
+}
+
+void ExptlCompareTest::headnoteSentences()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, supItems);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    ExptlFixture f(fixturePair(edits));
+    const QString headnote = plainHeadnote(f.exptl.getDataCompareTable(2, {}, "", supItems, 0, 1));
+    for (const QString &piece : present)
+        QVERIFY2(headnote.contains(piece), qPrintable(piece + " not in: " + headnote));
+    for (const QString &piece : absent)
+        QVERIFY2(!headnote.contains(piece), qPrintable(piece + " in: " + headnote));
+}
+
+void ExptlCompareTest::optionLoopsWrittenOnlyOnChange()
+{
+    const QString cif = structureBlock("a", "100") + structureBlock("b", "200");
+    ExptlFixture f(cif);
+    for (int mode : {0, 1, 2, 3}) {
+        f.exptl.getDataCompareTable(mode, {}, "", {}, 0, -1);
+        QCOMPARE(f.document.toPlainText(), cif);
+        QCOMPARE(f.block(1).blockUuid, QString()); // the records still fit the text
+    }
+    // A change in the options dialog writes the options at the end.
+    f.exptl.getDataCompareTable(0, {"b", "a"}, "Temperature", {"none"}, 3, 1);
+    const QString text = f.document.toPlainText();
+    const QString tail = text.mid(text.indexOf(optionTail));
+    QVERIFY2(text.indexOf(optionTail) > text.indexOf("data_b"), qPrintable(text));
+    QCOMPARE(text.count("_kestrow_info_datablock.id"), 1);
+    QCOMPARE(text.count("_kestrow_datablock.id"), 2);
+    const QRegExp expected("loop_\n_kestrow_info_datablock.id\n_kestrow_info_datablock.publ_exptl\n"
+                           "_kestrow_info_datablock.publ_geom\n_kestrow_info_datablock.structure\n"
+                           "'[^']+' y \\S+ y\n'[^']+' y \\S+ y\n\\s*loop_\n_kestrow_info_exptl_table_extra_item\n\\?\n"
+                           "\\s*loop_\n_kestrow_info_exptl_table_header_item\nTemperature\n\\s*"
+                           "_kestrow_info_exptl_table_max_cols 3\n_kestrow_info_exptl_table_use_headnotes y\\s*");
+    QVERIFY2(expected.exactMatch(tail), qPrintable(tail));
+    // Read back: the stored choices give the same table, columns b then a.
+    const QString stored = f.exptl.getDataCompareTable(1, {}, "", {}, 0, -1);
+    QVERIFY(stored.startsWith("<!-- startoptions --><!-- headeritem:Temperature -->"));
+    QVERIFY(stored.contains("<!-- cifblock_trov:b --><!-- cifblock_trov:a -->"));
+    QVERIFY(stored.contains("<!-- maxcolcount:3 -->"));
+}
+
+void ExptlCompareTest::failedBuildLeavesText()
+{
+    const QString cif = "data_a\n_cell_volume 100\ndata_b\n_cell_volume 200\n";
+    ExptlFixture f(cif);
+    QCOMPARE(f.exptl.getDataCompareTable(0, {"a"}, "", {}, 4, 1),
+             QString("<table><tr><td>ERROR: unable to find structure blocks</td></tr></table>"));
+    QCOMPARE(f.exptl.getDataCompareTable(3, {}, "", {}, 0, -1), QString());
+    QCOMPARE(f.document.toPlainText(), cif);
+    QCOMPARE(f.exptl.datablocks.size(), 2);
+}
+
+void ExptlCompareTest::optionLoopMovedToEnd()
+{
+    const QString cif = structureBlock("a", "100") +
+                        "loop_\n_kestrow_info_exptl_table_extra_item\nPressure\n" + structureBlock("b", "200");
+    ExptlFixture f(cif);
+    f.exptl.getDataCompareTable(0, {}, "", {}, 4, -1);
+    const QString text = f.document.toPlainText();
+    QCOMPARE(text.count("_kestrow_info_exptl_table_extra_item"), 1);
+    QVERIFY(text.indexOf("_kestrow_info_exptl_table_extra_item") > text.indexOf("data_b"));
+}
+
+void ExptlCompareTest::realCifs_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString folder = testrunner::sharedFixtures("cif");
+    if (folder.isEmpty())
+        return;
+    int added = 0;
+    for (const QFileInfo &file : QDir(folder).entryInfoList({"*.cif"}, QDir::Files, QDir::Name)) {
+        QFile in(file.filePath());
+        if (!in.open(QIODevice::ReadOnly) || in.size() > 2000000)
+            continue;
+        const QString text = QString::fromUtf8(in.readAll());
+        if (text.count(QRegExp("(^|\\n)data_")) < 2 || !text.contains("_atom_site_"))
+            continue;
+        QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+        ++added;
+    }
+    if (added == 0)
+        QTest::newRow("none") << QString();
+}
+
+void ExptlCompareTest::realCifs()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(folder, "cif");
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("no multi-block CIF among the shared fixtures");
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    ExptlFixture f(QString::fromUtf8(in.readAll()));
+    const QString cif = f.document.toPlainText();
+    for (int mode : {0, 1, 2, 3}) {
+        const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, -1);
+        QVERIFY(!table.contains("ERROR"));
+        QVERIFY(table.contains("Experimental details"));
+        QVERIFY(!table.contains("DUMMY"));
+    }
+    QCOMPARE(f.document.toPlainText(), cif);
+}
+
+KESTROW_TEST(ExptlCompareTest)
+#include "exptlcomparetest.moc"
