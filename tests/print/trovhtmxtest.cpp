@@ -1,0 +1,341 @@
+#include "print/trovhtmx.h"
+
+#include "answeringprompter.h"
+#include "testrunner.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+// The print preview's documents, its paginated PDF and PostScript exports
+// (read back with pdftotext) and its RTF export.
+class TrovHtmXTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void documentTypes_data();
+    void documentTypes();
+    void twoColumnTextGetsTwoDocuments();
+    void tablePropertiesFromBorders_data();
+    void tablePropertiesFromBorders();
+    void exportWritesPapersWithRunningHeads();
+    void supplementaryPagesContinue();
+    void twoColumnLongTableKeepsEveryRow();
+    void postScriptFromThePdf();
+    void exportToMissingFolderFails();
+    void htmToRtf_data();
+    void htmToRtf();
+    void rtfOfThePaperOpensInAReader();
+    void rtfExportAddsSuffix();
+};
+
+namespace
+{
+
+QString fixture(const QString &name)
+{
+    QFile file(testrunner::ownFixture(QStringLiteral("print/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString &pdf)
+{
+    return pdfText(pdf).count(QLatin1Char('\f'));
+}
+
+const QString paperHtml = QStringLiteral("<html><body><p>Paper text</p></body></html>");
+
+} // namespace
+
+void TrovHtmXTest::documentTypes_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("types");
+
+    const QString plain = QStringLiteral("<p>text</p>");
+    QTest::newRow("by position") << QStringList{plain, plain, plain}
+                                 << QStringList{"art", "", "sup"};
+    QTest::newRow("supx marker at any index")
+        << QStringList{plain, QStringLiteral("<!-- vexadoctype:supx --><p>x</p>")} << QStringList{"art", "supx"};
+    QTest::newRow("sup marker at index 0")
+        << QStringList{QStringLiteral("<!-- vexadoctype:sup --><p>x</p>")} << QStringList{"sup"};
+}
+
+void TrovHtmXTest::documentTypes()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, types);
+    trovHtmX dialog(texts, QStringLiteral("/nonexistent/folder/paper.cif"), QString());
+    QCOMPARE(dialog.oneColumnDocs.size(), types.size());
+    for (int i = 0; i < types.size(); ++i) {
+        QCOMPARE(dialog.oneColumnDocs.at(i)->property("doctype").toString(), types.at(i));
+        QCOMPARE(dialog.oneColumnDocs.at(i)->property("pagecols").toInt(), 1);
+        QCOMPARE(dialog.twoColumnDocs.at(i), dialog.oneColumnDocs.at(i));
+    }
+    QCOMPARE(dialog.basePath, QStringLiteral("/paper"));
+    QCOMPARE(dialog.runningFoot, QStringLiteral("paper.cif"));
+}
+
+void TrovHtmXTest::twoColumnTextGetsTwoDocuments()
+{
+    const QString two = QStringLiteral("<!-- Kestrow two column output --><!-- vexarunhead: research papers "
+                                       "/vexarunhead --><!-- vexarunfoot: Foot one /vexarunfoot --><p>x</p>");
+    const QString second = QStringLiteral("<!-- vexarunfoot: Foot two /vexarunfoot --><p>y</p>");
+    trovHtmX dialog({two, second}, QStringLiteral("Kestrow"), QString());
+    QTextDocument *twoColumns = dialog.twoColumnDocs.at(0);
+    QTextDocument *oneColumn = dialog.oneColumnDocs.at(0);
+    QVERIFY(twoColumns != oneColumn);
+    QCOMPARE(twoColumns->property("pagecols").toInt(), 2);
+    QCOMPARE(oneColumn->property("pagecols").toInt(), 1);
+    QCOMPARE(twoColumns->property("runninghead").toString(), QStringLiteral("research papers"));
+    QCOMPARE(oneColumn->property("runninghead").toString(), QStringLiteral("research papers"));
+    QCOMPARE(twoColumns->property("doctype").toString(), QStringLiteral("art"));
+    QCOMPARE(oneColumn->property("doctype").toString(), QStringLiteral("art"));
+    // The last running-foot marker read wins.
+    QCOMPARE(dialog.runningFoot, QStringLiteral("Foot two"));
+    QCOMPARE(dialog.htmlExportText, two);
+}
+
+void TrovHtmXTest::tablePropertiesFromBorders_data()
+{
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<QVariant>("list");
+    QTest::addColumn<QVariant>("topbot");
+    QTest::addColumn<QVariant>("headrow");
+
+    QTest::newRow("list") << "10" << QVariant(1) << QVariant() << QVariant();
+    QTest::newRow("one head row") << "2" << QVariant() << QVariant(1) << QVariant(1);
+    QTest::newRow("no whole head row") << "1.5" << QVariant() << QVariant(1) << QVariant();
+    QTest::newRow("no border") << "0" << QVariant() << QVariant() << QVariant();
+}
+
+void TrovHtmXTest::tablePropertiesFromBorders()
+{
+    QFETCH(QString, border);
+    QFETCH(QVariant, list);
+    QFETCH(QVariant, topbot);
+    QFETCH(QVariant, headrow);
+
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<p style=\"margin-right:100px\">hanging</p><table border=\"%1\"><tr><td>a</td></tr>"
+                               "</table>")
+                    .arg(border));
+    QImage image(800, 1000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    dialog.prepareDoc(&doc, dialog.printer, &painter, 1);
+    QTextTable *table = nullptr;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+        table = qobject_cast<QTextTable *>(it.currentFrame());
+    QVERIFY(table);
+    QCOMPARE(table->property("list"), list);
+    QCOMPARE(table->property("topbot"), topbot);
+    QCOMPARE(table->property("headrow"), headrow);
+    QCOMPARE(table->format().border(), 0.0);
+    QCOMPARE(table->format().cellSpacing(), 0.0);
+    QCOMPARE(doc.begin().userState(), 1);
+}
+
+void TrovHtmXTest::exportWritesPapersWithRunningHeads()
+{
+    const QString paper = fixture(QStringLiteral("paper.htm"));
+    const QString supplement = fixture(QStringLiteral("supplement.htm"));
+    QVERIFY(!paper.isEmpty());
+    trovHtmX dialog({paper, QStringLiteral("<p>Cover</p>"), supplement}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QList<int> flags{1, 1, 1};
+    QVERIFY(dialog.exportPdfFile(dir.path() + QStringLiteral("/out"), flags, QStringList()));
+
+    const QString paperText = pdfText(dir.path() + QStringLiteral("/out_paper.pdf"));
+    const int paperPages = pdfPages(dir.path() + QStringLiteral("/out_paper.pdf"));
+    QVERIFY2(paperPages >= 3, qPrintable(QString::number(paperPages)));
+    QVERIFY(paperText.contains(QLatin1String("research papers")));
+    QVERIFY(paperText.contains(QLatin1String("Kestrow"))); // the running foot
+    QVERIFY(!paperText.contains(QLatin1String("supporting information")));
+    // Each page carries its own number in the foot, from 1 up.
+    const QStringList pages = paperText.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    for (int p = 0; p < paperPages; ++p)
+        QVERIFY2(pages.at(p).contains(QRegularExpression(QStringLiteral("\\b%1\\s*$").arg(p + 1))),
+                 qPrintable(pages.at(p).right(200)));
+
+    const QString supText = pdfText(dir.path() + QStringLiteral("/out_sup.pdf"));
+    QVERIFY(supText.contains(QLatin1String("supporting information")));
+    QVERIFY(supText.contains(QLatin1String("sup-1")));
+    QVERIFY(!supText.contains(QLatin1String("research papers")));
+
+    // Paper and supplement, without the cover page; numbering starts afresh.
+    const QString both = pdfText(dir.path() + QStringLiteral("/out_papsup.pdf"));
+    QCOMPARE(pdfPages(dir.path() + QStringLiteral("/out_papsup.pdf")), paperPages + 1);
+    QVERIFY(!both.contains(QLatin1String("Cover")));
+    QVERIFY(both.contains(QLatin1String("sup-1")));
+    // The export gives the printed list back whole.
+    QCOMPARE(dialog.oneColumnDocs.size(), 3);
+}
+
+void TrovHtmXTest::supplementaryPagesContinue()
+{
+    // A data report continues the page count of the supplement before it.
+    QString longText;
+    for (int i = 0; i < 200; ++i)
+        longText += QStringLiteral("<p>Line %1 of the supplementary text.</p>").arg(i);
+    const QString sup = QStringLiteral("<!-- vexadoctype:sup -->") + longText;
+    const QString supx = QStringLiteral("<!-- vexadoctype:supx --><p>Data report</p>");
+    trovHtmX dialog({sup, supx}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QList<int> flags{1};
+    QVERIFY(dialog.exportPdfFile(dir.path() + QStringLiteral("/x"), flags, QStringList()));
+    const QString file = dir.path() + QStringLiteral("/x_papsup.pdf");
+    // Only the first document goes into the first output: the sup pages.
+    const int supPages = pdfPages(file);
+    QVERIFY(supPages >= 2);
+    QVERIFY(pdfText(file).contains(QStringLiteral("sup-%1").arg(supPages)));
+
+    QTemporaryDir dir2;
+    // The dialog's printer: its margins hold the running heads and feet.
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir2.path() + QStringLiteral("/all.pdf"));
+    dialog.printdocs(dialog.oneColumnDocs, dialog.printer);
+    const QString all = pdfText(dir2.path() + QStringLiteral("/all.pdf"));
+    QVERIFY2(all.contains(QStringLiteral("data-%1").arg(supPages + 1)), qPrintable(all.right(300)));
+}
+
+void TrovHtmXTest::twoColumnLongTableKeepsEveryRow()
+{
+    trovHtmX dialog({fixture(QStringLiteral("paper.htm"))}, QStringLiteral("Kestrow"), QString());
+    dialog.layoutColumns = 2;
+    QTemporaryDir dir;
+    QList<int> flags{0, 1};
+    QVERIFY(dialog.exportPdfFile(dir.path() + QStringLiteral("/two"), flags, QStringList()));
+    const QString text = pdfText(dir.path() + QStringLiteral("/two_paper.pdf"));
+    for (int i = 1; i <= 90; ++i) {
+        const QString row = QStringLiteral("row-%1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY2(text.count(row) == 1, qPrintable(row + QStringLiteral(": ") + QString::number(text.count(row))));
+    }
+    // Two columns side by side: some line holds text of both columns.
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("row-\\d\\d\\S*\\s{3,}.*\\S"))));
+}
+
+void TrovHtmXTest::postScriptFromThePdf()
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QList<int> flags{0, 2};
+    const QString target = dir.path() + QStringLiteral("/whole-name.ps");
+    QVERIFY(dialog.exportPsFile(dir.path() + QStringLiteral("/unused"), flags, {QString(), target}));
+    QFile ps(target);
+    QVERIFY(ps.open(QIODevice::ReadOnly));
+    QVERIFY(ps.read(4) == "%!PS");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"whole-name.ps"});
+}
+
+void TrovHtmXTest::exportToMissingFolderFails()
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QList<int> flags{1};
+    QVERIFY(!dialog.exportPdfFile(QStringLiteral("/nonexistent-folder/paper"), flags, QStringList()));
+    QVERIFY(dialog.error().contains(QLatin1String("/nonexistent-folder/paper_papsup.pdf")));
+
+    // An earlier file that cannot be replaced stays as it was.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x_papsup.pdf")));
+    QVERIFY(!dialog.exportPdfFile(dir.path() + QStringLiteral("/x"), flags, QStringList()));
+    QVERIFY(QFileInfo(dir.path() + QStringLiteral("/x_papsup.pdf")).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TrovHtmXTest::htmToRtf_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+
+    const QString cellBorders = QStringLiteral("\\clbrdrt\\brdrs \\clbrdrl\\brdrs \\clbrdrb\\brdrs \\clbrdrr\\brdrs");
+    QTest::newRow("three cells share 8000") << "<table><tr><td>a</td><td>b</td><td>c</td></tr></table>"
+                                            << cellBorders + "\\cellx2666 " + cellBorders + "\\cellx5332 "
+                                                   + cellBorders + "\\cellx7998 ";
+    QTest::newRow("empty row gets one cell") << "<table><tr></tr></table>" << cellBorders + "\\cellx8000 \n";
+    QTest::newRow("alpha in body") << "<p>&#945;</p>" << "{\\f1\\'61}\\f0 ";
+    QTest::newRow("alpha in heading") << "<h2>&#945;</h2>" << "{\\f1\\'61}\\f2 ";
+    QTest::newRow("euro is a unicode escape") << "<p>&#8364;</p>" << "{\\f0\\u8364 ?}\\f0 ";
+    QTest::newRow("escaped reference reaches the escape") << "<p>&amp;#945;</p>" << "{\\f0\\u945 ?}\\f0 ";
+    QTest::newRow("overlined digit")
+        << "<p><span style=\"text-decoration:overline\">1</span></p>" << "{\\f0\\u175 ?}\\f0 1";
+    QTest::newRow("paper braces escaped") << "<p>{a\\b}</p>" << "\\{a\\\\b\\}";
+    QTest::newRow("unknown tags pass") << "<p><em>x</em> &gt;</p>" << "<em>x</em> &gt;";
+    QTest::newRow("less-than after the frame") << "<p>&lt;</p>" << "\n<\\par}";
+    QTest::newRow("table head breaks the page") << "<div class=\"tablehead\"><p>T</p></div>" << "\n\\page\n";
+    QTest::newRow("sub and super") << "<p>x<sub>2</sub><sup>3</sup></p>" << "x{\\sub 2}{\\super 3}";
+    QTest::newRow("figure picture field")
+        << "<p><img class=\"figurelink\" src=\"fig1.png\" alt=\"\"></p>"
+        << "{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"fig1.png\" \\\\d \\* MERGEFORMATINET }}{\\fldrslt {}}}";
+}
+
+void TrovHtmXTest::htmToRtf()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    const QString rtf = dialog.htmToRtf(html, QStringLiteral("equalcols"));
+    QVERIFY2(rtf.contains(expected), qPrintable(rtf));
+    QVERIFY(rtf.startsWith(QLatin1String("{\\rtf1\\ansi \\uc1\\deff0\\deflang1024\n{\\fonttbl\n")));
+    QVERIFY(rtf.endsWith(QLatin1String("}\n")));
+}
+
+void TrovHtmXTest::rtfOfThePaperOpensInAReader()
+{
+    trovHtmX dialog({fixture(QStringLiteral("paper.htm")), fixture(QStringLiteral("supplement.htm"))},
+                    QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    answeringPrompter answers;
+    answers.files << dir.path() + QStringLiteral("/paper.rtf");
+    QMetaObject::invokeMethod(&dialog, "exportRtf");
+    QProcess unrtf;
+    unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), dir.path() + QStringLiteral("/paper.rtf")});
+    QVERIFY(unrtf.waitForFinished(30000));
+    QCOMPARE(unrtf.exitCode(), 0);
+    const QString text = QString::fromUtf8(unrtf.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(unrtf.readAllStandardError());
+    QVERIFY2(text.contains(QLatin1String("hydrogen-bonded salt")), qPrintable(text.left(500)));
+    QVERIFY(text.contains(QLatin1String("row-90")));
+    QVERIFY(text.contains(QLatin1String("Supporting information")));
+    QVERIFY2(!errors.contains(QLatin1String("rror")), qPrintable(errors));
+}
+
+void TrovHtmXTest::rtfExportAddsSuffix()
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QStringLiteral("<p>export</p>"));
+    QTemporaryDir dir;
+    answeringPrompter answers;
+    answers.files << dir.path() + QStringLiteral("/plain") << dir.path() + QStringLiteral("/page.html")
+                  << QStringLiteral("/nonexistent-folder/x.htm");
+    QMetaObject::invokeMethod(&dialog, "exportRtf");
+    QMetaObject::invokeMethod(&dialog, "exportHtm");
+    QVERIFY(QFile::exists(dir.path() + QStringLiteral("/plain.rtf")));
+    QFile html(dir.path() + QStringLiteral("/page.html"));
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    QCOMPARE(html.readAll(), QByteArray("<p>export</p>"));
+    QVERIFY(answers.asked.isEmpty());
+    QMetaObject::invokeMethod(&dialog, "exportHtm");
+    QCOMPARE(answers.asked.size(), 1);
+    QVERIFY(answers.asked.at(0).text.startsWith(QLatin1String("Cannot write file /nonexistent-folder/x.htm:\n")));
+}
+
+KESTROW_TEST(TrovHtmXTest)
+#include "trovhtmxtest.moc"
