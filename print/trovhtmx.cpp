@@ -281,8 +281,8 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     layoutColumns = 1;
     printDialog = new QPrintDialog(printer, this);
     setWindowFlags(Qt::Tool);
-    // Big enough to show a whole page of the paper on a laptop screen.
-    resize(900, 1000);
+    // Wide enough for the whole toolbar, whose export actions show as text.
+    resize(1200, 850);
 }
 
 trovHtmX::~trovHtmX()
