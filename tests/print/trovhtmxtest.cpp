@@ -29,6 +29,10 @@ private slots:
     void exportWritesPapersWithRunningHeads();
     void supplementaryPagesContinue();
     void twoColumnLongTableKeepsEveryRow();
+    void lineNumbersRestartThenContinue();
+    void imageLabels_data();
+    void imageLabels();
+    void listTableIsBalanced();
     void postScriptFromThePdf();
     void exportToMissingFolderFails();
     void htmToRtf_data();
@@ -53,7 +57,17 @@ QString pdfText(const QString &pdf)
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // The fonts join "fi" into one glyph; read it as the two letters.
+    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0xFB01), QLatin1String("fi"));
+}
+
+// Prints the dialog's one-column documents into a PDF and returns its text.
+QString printedText(trovHtmX &dialog, const QString &folder)
+{
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(folder + QStringLiteral("/printed.pdf"));
+    dialog.printdocs(dialog.oneColumnDocs, dialog.printer);
+    return pdfText(folder + QStringLiteral("/printed.pdf"));
 }
 
 int pdfPages(const QString &pdf)
@@ -229,8 +243,82 @@ void TrovHtmXTest::twoColumnLongTableKeepsEveryRow()
         const QString row = QStringLiteral("row-%1").arg(i, 2, 10, QLatin1Char('0'));
         QVERIFY2(text.count(row) == 1, qPrintable(row + QStringLiteral(": ") + QString::number(text.count(row))));
     }
+    // Pages, not columns, are numbered.
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    for (int p = 0; p < pages.size(); ++p)
+        QVERIFY2(pages.at(p).contains(QRegularExpression(QStringLiteral("\\b%1\\s*$").arg(p + 1))),
+                 qPrintable(pages.at(p).right(200)));
     // Two columns side by side: some line holds text of both columns.
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("row-\\d\\d\\S*\\s{3,}.*\\S"))));
+}
+
+void TrovHtmXTest::lineNumbersRestartThenContinue()
+{
+    const auto doc = [](const QString &word) {
+        return QStringLiteral("<p>%1 one</p><p>%1 two</p><p>   </p><p>%1 three</p>").arg(word);
+    };
+    trovHtmX dialog({doc("Apple"), doc("Berry"), doc("Cherry")}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QString text = printedText(dialog, dir.path());
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\b1\\s+Apple"))), qPrintable(text));
+
+    dialog.lineNumbering = 1;
+    text = printedText(dialog, dir.path());
+    const QStringList expected{"1 Apple one", "2 Apple two", "3 Apple three", "1 Berry one", "3 Berry three",
+                               "4 Cherry one", "6 Cherry three"};
+    const QString simplified = text.simplified();
+    for (const QString &line : expected)
+        QVERIFY2(simplified.contains(line), qPrintable(line + QStringLiteral(" in ") + simplified));
+}
+
+void TrovHtmXTest::imageLabels_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("absent");
+
+    QTest::newRow("figure") << "paperfig3b.png" << "fig3b.png" << "paperfig";
+    QTest::newRow("scheme") << "scheme1000a.png" << "sch1a.png" << "scheme1000";
+    QTest::newRow("other image keeps its whole name") << "photo.png" << "/photo.png" << "";
+    QTest::newRow("equation has none") << "eq1_tex.png" << "" << ".png";
+}
+
+void TrovHtmXTest::imageLabels()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, label);
+    QFETCH(QString, absent);
+    QTemporaryDir dir;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QString path = dir.path() + QLatin1Char('/') + fileName;
+    QVERIFY(image.save(path));
+    trovHtmX dialog({QStringLiteral("<p>Before</p><p><img src=\"%1\"></p><p>After</p>").arg(path)},
+                    QStringLiteral("Kestrow"), QString());
+    dialog.lineNumbering = 1;
+    const QString text = printedText(dialog, dir.path()).simplified();
+    // The image takes no line number of its own.
+    QVERIFY2(text.contains(QLatin1String("2 After")), qPrintable(text));
+    QVERIFY2(text.contains(label), qPrintable(text));
+    if (!absent.isEmpty())
+        QVERIFY2(!text.contains(absent), qPrintable(text));
+}
+
+void TrovHtmXTest::listTableIsBalanced()
+{
+    QString cells;
+    for (int i = 1; i <= 7; ++i)
+        cells += QStringLiteral("<tr><td>entry%1</td></tr>").arg(i);
+    trovHtmX dialog({QStringLiteral("<p>Start</p><table border=\"10\">%1</table><p>End</p>").arg(cells)},
+                    QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    const QStringList lines = printedText(dialog, dir.path()).split(QLatin1Char('\n'));
+    // Seven one-line entries: four in the first sub-column, three beside them.
+    const QStringList pairs{"entry1\\s+entry5", "entry2\\s+entry6", "entry3\\s+entry7"};
+    for (const QString &pair : pairs)
+        QVERIFY2(!lines.filter(QRegularExpression(pair)).isEmpty(), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.filter(QStringLiteral("entry4")).size(), 1);
+    QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("entry4\\s+entry"))).size());
 }
 
 void TrovHtmXTest::postScriptFromThePdf()
