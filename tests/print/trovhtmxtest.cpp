@@ -3,7 +3,13 @@
 #include "answeringprompter.h"
 #include "testrunner.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -24,6 +30,7 @@ private slots:
     void documentTypes_data();
     void documentTypes();
     void twoColumnTextGetsTwoDocuments();
+    void viewControls();
     void tablePropertiesFromBorders_data();
     void tablePropertiesFromBorders();
     void exportWritesPapersWithRunningHeads();
@@ -126,6 +133,43 @@ void TrovHtmXTest::twoColumnTextGetsTwoDocuments()
     // The last running-foot marker read wins.
     QCOMPARE(dialog.runningFoot, QStringLiteral("Foot two"));
     QCOMPARE(dialog.htmlExportText, two);
+}
+
+void TrovHtmXTest::viewControls()
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QVERIFY(dialog.fitPageAction->isChecked());
+    QVERIFY(dialog.singleModeAction->isChecked());
+    QVERIFY(dialog.singleColumnAction->isChecked());
+    QVERIFY(dialog.portraitAction->isChecked());
+    QCOMPARE(dialog.layoutColumns, 1);
+    QStringList items;
+    for (int i = 0; i < dialog.zoomFactor->count(); ++i)
+        items << dialog.zoomFactor->itemText(i);
+    QCOMPARE(items, QStringList({"12.5%", "25%", "50%", "100%", "125%", "150%", "200%", "400%", "800%"}));
+
+    // A typed zoom turns fitting off; more than four digits are refused.
+    QString entry = QStringLiteral("12345");
+    int position = entry.size();
+    QCOMPARE(dialog.zoomFactor->lineEdit()->validator()->validate(entry, position), QValidator::Invalid);
+    dialog.zoomFactor->lineEdit()->setText(QStringLiteral("150%"));
+    QMetaObject::invokeMethod(&dialog, "_q_zoomFactorChanged");
+    QCOMPARE(dialog.preview->zoomFactor(), 1.5);
+    QVERIFY(!dialog.fitPageAction->isChecked() && !dialog.fitWidthAction->isChecked());
+    dialog.fitWidthAction->trigger();
+    QVERIFY(dialog.fitWidthAction->isChecked());
+    QVERIFY(dialog.fitGroup->isExclusive());
+
+    // The column choice is offered only when a text has a two-column form.
+    const auto offered = [](trovHtmX &preview) {
+        return preview.findChild<QToolBar *>()->widgetForAction(preview.twoColumnAction) != nullptr;
+    };
+    QVERIFY(!offered(dialog));
+    trovHtmX twoColumns({QStringLiteral("<!-- Kestrow two column output --><p>x</p>")}, QStringLiteral("Kestrow"),
+                        QString());
+    QVERIFY(offered(twoColumns));
+    QMetaObject::invokeMethod(&twoColumns, "changeLayout", Q_ARG(QAction *, twoColumns.twoColumnAction));
+    QCOMPARE(twoColumns.layoutColumns, 2);
 }
 
 void TrovHtmXTest::tablePropertiesFromBorders_data()
