@@ -134,7 +134,8 @@ struct Measure {
     const trovHtmX::PageState *state;
     QAbstractTextDocumentLayout *layout;
 
-    double h(const QTextBlock &block) const { return layout->blockBoundingRect(block).height(); }
+    // Heights of the lines alone: the margins are added as points.
+    double h(const QTextBlock &block) const { return block.layout()->boundingRect().height(); }
     int lines(const QTextBlock &block) const { return block.layout()->lineCount(); }
     double t(const QTextBlock &block) const { return state->P(block.blockFormat().topMargin()); }
     double b(const QTextBlock &block) const { return state->P(block.blockFormat().bottomMargin()); }

@@ -33,6 +33,8 @@ private slots:
     void viewControls();
     void tablePropertiesFromBorders_data();
     void tablePropertiesFromBorders();
+    void softHyphensOfJustifiedText();
+    void keptHeadingMovesWithItsTable();
     void exportWritesPapersWithRunningHeads();
     void supplementaryPagesContinue();
     void twoColumnLongTableKeepsEveryRow();
@@ -210,6 +212,66 @@ void TrovHtmXTest::tablePropertiesFromBorders()
     QCOMPARE(table->format().border(), 0.0);
     QCOMPARE(table->format().cellSpacing(), 0.0);
     QCOMPARE(doc.begin().userState(), 1);
+}
+
+void TrovHtmXTest::softHyphensOfJustifiedText()
+{
+    // One long word that can only break at its soft hyphens.
+    QString word;
+    for (int i = 0; i < 600; ++i)
+        word += QStringLiteral("abcd&shy;");
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QImage image(800, 1000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QChar softHyphen(0x00AD);
+    for (const char *align : {"justify", "left"}) {
+        QTextDocument doc;
+        doc.setHtml(QStringLiteral("<p align=\"%1\">%2</p>").arg(QLatin1String(align), word));
+        dialog.prepareDoc(&doc, dialog.printer, &painter, 2);
+        const QString text = doc.toPlainText();
+        if (QLatin1String(align) == QLatin1String("justify")) {
+            QVERIFY(!text.contains(softHyphen));
+            QVERIFY(text.count(QLatin1Char('-')) >= 2);
+            QCOMPARE(text.count(QStringLiteral("abcd")), 600);
+        } else {
+            QCOMPARE(text.count(softHyphen), 600);
+        }
+    }
+}
+
+void TrovHtmXTest::keptHeadingMovesWithItsTable()
+{
+    QTemporaryDir dir;
+    // The page on which each marker is printed.
+    const auto pageOf = [](const QString &text, const QString &marker) {
+        return text.left(text.indexOf(marker)).count(QLatin1Char('\f')) + 1;
+    };
+    const auto paper = [](int fillers, bool keep) {
+        QString html;
+        for (int i = 0; i < fillers; ++i)
+            html += QStringLiteral("<p>Filler paragraph number %1 of the page.</p>").arg(i);
+        html += QStringLiteral("<p%1>Kept heading</p>")
+                    .arg(keep ? QStringLiteral(" style=\"page-break-before:always\"") : QString());
+        html += QStringLiteral("<table border=\"2\"><tr><td>first-row<br>of<br>several<br>lines</td></tr><tr><td>second-row</td></tr></table>");
+        return html;
+    };
+    // Find a filling that leaves the heading at the foot of a page and its
+    // table on the next; kept, the heading must go with the table.
+    int found = -1;
+    int tablePage = 0;
+    for (int fillers = 1; fillers < 40 && found < 0; ++fillers) {
+        trovHtmX dialog({paper(fillers, false)}, QStringLiteral("Kestrow"), QString());
+        const QString text = printedText(dialog, dir.path());
+        tablePage = pageOf(text, QStringLiteral("first-row"));
+        if (pageOf(text, QStringLiteral("Kept heading")) == tablePage - 1)
+            found = fillers;
+    }
+    QVERIFY(found > 0);
+    trovHtmX dialog({paper(found, true)}, QStringLiteral("Kestrow"), QString());
+    const QString text = printedText(dialog, dir.path());
+    QCOMPARE(pageOf(text, QStringLiteral("Kept heading")), tablePage);
+    QCOMPARE(pageOf(text, QStringLiteral("first-row")), tablePage);
+    QCOMPARE(text.count(QStringLiteral("first-row")), 1);
 }
 
 void TrovHtmXTest::exportWritesPapersWithRunningHeads()
