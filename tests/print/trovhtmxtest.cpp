@@ -42,6 +42,7 @@ private slots:
     void imageLabels_data();
     void imageLabels();
     void listTableIsBalanced();
+    void simplePageLoop();
     void postScriptFromThePdf();
     void exportToMissingFolderFails();
     void htmToRtf_data();
@@ -425,6 +426,45 @@ void TrovHtmXTest::listTableIsBalanced()
         QVERIFY2(!lines.filter(QRegularExpression(pair)).isEmpty(), qPrintable(lines.join('\n')));
     QCOMPARE(lines.filter(QStringLiteral("entry4")).size(), 1);
     QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("entry4\\s+entry"))).size());
+}
+
+void TrovHtmXTest::simplePageLoop()
+{
+    QString html;
+    for (int i = 0; i < 150; ++i)
+        html += QStringLiteral("<p>Text line %1</p>").arg(i);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTextDocument doc;
+    doc.setHtml(html);
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/loop.pdf");
+    const auto printWith = [&](int columns, const QString &foot, int copies) {
+        dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer->setOutputFileName(file);
+        dialog.printer->setCopyCount(copies);
+        dialog.printer->setCollateCopies(false);
+        QPainter painter(dialog.printer);
+        dialog.print(&doc, dialog.printer, &painter, columns, QStringLiteral("Loop head"), foot);
+        painter.end();
+        return pdfText(file);
+    };
+    const QString one = printWith(1, QStringLiteral("folio %p"), 1);
+    const int pages = one.count(QLatin1Char('\f'));
+    QVERIFY(pages >= 3);
+    QVERIFY(one.contains(QStringLiteral("folio %1").arg(pages)));
+    QCOMPARE(one.count(QStringLiteral("Loop head")), pages);
+    QCOMPARE(one.count(QStringLiteral("Text line 149")), 1);
+
+    // Without a foot: the content alone; two columns put two pages on a sheet.
+    const QString two = printWith(2, QString(), 1);
+    QVERIFY(!two.contains(QLatin1String("Loop head")));
+    QCOMPARE(two.count(QStringLiteral("Text line 149")), 1);
+    QVERIFY(two.count(QLatin1Char('\f')) < pages);
+
+    // Uncollated copies print the whole document again.
+    const QString copies = printWith(1, QStringLiteral("folio %p"), 2);
+    QCOMPARE(copies.count(QLatin1Char('\f')), 2 * pages);
+    QCOMPARE(copies.count(QStringLiteral("Text line 149")), 2);
 }
 
 void TrovHtmXTest::postScriptFromThePdf()
