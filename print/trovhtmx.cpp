@@ -287,9 +287,11 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
 
 trovHtmX::~trovHtmX()
 {
+    // The print dialog and the preview use the printer: they go first.
+    delete printDialog;
+    delete preview;
     if (ownPrinter)
         delete printer;
-    delete printDialog;
     // A one-column document may stand in both lists: free each once.
     QSet<QTextDocument *> docs;
     for (QTextDocument *doc : oneColumnDocs + twoColumnDocs)

@@ -39,6 +39,17 @@ PageScheme pageScheme(const QString &type, const QString &runningHead)
     return {QString(), QString(), false};
 }
 
+// Whether the file holds a whole PDF: one cut short by a full disk lacks the
+// end-of-file marker that the printer writes last.
+bool completePdf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    file.seek(qMax<qint64>(0, file.size() - 64));
+    return file.readAll().contains("%%EOF");
+}
+
 // A file name without any suffix gets the export's suffix.
 QString withSuffix(const QString &name, const QString &suffix)
 {
@@ -180,8 +191,8 @@ bool trovHtmX::printToFile(const QString &target, bool postScript)
     printer->setOutputFileName(pdf.fileName());
     preview->print();
     printer->setOutputFileName(target);
-    if (printer->printerState() == QPrinter::Error || QFileInfo(pdf.fileName()).size() == 0) {
-        lastError = QStringLiteral("Cannot write file %1:\nthe printed file is empty (is the disk full?).").arg(target);
+    if (printer->printerState() == QPrinter::Error || !completePdf(pdf.fileName())) {
+        lastError = QStringLiteral("Cannot write file %1:\nthe printed file is incomplete (is the disk full?).").arg(target);
         return false;
     }
     QString written = pdf.fileName();

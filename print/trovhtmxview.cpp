@@ -53,7 +53,10 @@ void trovHtmX::updatePageNumLabel()
                       + fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('8')));
     pageNumEdit->setMinimumWidth(width);
     pageNumEdit->setMaximumWidth(width);
-    pageNumEdit->setValidator(new QIntValidator(1, count, pageNumEdit));
+    if (auto *validator = qobject_cast<QIntValidator *>(const_cast<QValidator *>(pageNumEdit->validator())))
+        validator->setRange(1, count);
+    else
+        pageNumEdit->setValidator(new QIntValidator(1, count, pageNumEdit));
 }
 
 void trovHtmX::updateZoomFactor()

@@ -493,6 +493,13 @@ void TrovHtmXTest::exportToMissingFolderFails()
     QVERIFY(!dialog.exportPdfFile(dir.path() + QStringLiteral("/x"), flags, QStringList()));
     QVERIFY(QFileInfo(dir.path() + QStringLiteral("/x_papsup.pdf")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // Asked interactively, the user is told; the name got its ".pdf".
+    answeringPrompter answers;
+    answers.files << QStringLiteral("/nonexistent-folder/chosen");
+    QMetaObject::invokeMethod(&dialog, "exportPdf");
+    QCOMPARE(answers.asked.size(), 1);
+    QVERIFY(answers.asked.at(0).text.startsWith(QLatin1String("Cannot write file /nonexistent-folder/chosen.pdf:\n")));
 }
 
 void TrovHtmXTest::htmToRtf_data()
