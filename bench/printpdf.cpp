@@ -1,6 +1,7 @@
-// Print benchmark: paginates the fixture paper (about ten pages in one
-// column) and exports it to PDF through the print preview, as the batch PDF
-// mode does. Prints the median time (target: under 2 s).
+// Print benchmark: paginates a paper of about ten pages (the fixture paper
+// with its body twice) in one column and exports it to PDF through the print
+// preview, as the batch PDF mode does. Prints the median time (target: under
+// 2 s) and the number of pages.
 //
 //   bench_printpdf          timing only
 //   bench_printpdf FOLDER   also leaves the PDFs (one and two columns) in FOLDER
@@ -24,7 +25,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot read %s\n", qPrintable(fixture.fileName()));
         return 1;
     }
-    const QString paper = QString::fromUtf8(fixture.readAll());
+    QString paper = QString::fromUtf8(fixture.readAll());
+    const int bodyStart = paper.indexOf(QLatin1String("<body>")) + 6;
+    const int bodyEnd = paper.indexOf(QLatin1String("</body>"));
+    paper.insert(bodyEnd, paper.mid(bodyStart, bodyEnd - bodyStart));
     QTemporaryDir scratch;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
 
@@ -40,6 +44,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "export failed: %s\n", qPrintable(dialog.error()));
         return 1;
     }
-    std::printf("paginate and export a ten-page paper to PDF: %.0f ms (target 2000 ms)\n", ms);
+    QFile pdf(folder + QStringLiteral("/paper_papsup.pdf"));
+    pdf.open(QIODevice::ReadOnly);
+    const QByteArray bytes = pdf.readAll();
+    const int pages = bytes.count("/Type /Page") - bytes.count("/Type /Pages");
+    std::printf("paginate and export a %d-page paper to PDF: %.0f ms (target 2000 ms)\n", pages, ms);
     return 0;
 }
