@@ -1,7 +1,7 @@
 // Print benchmark: paginates a paper of about ten pages (the fixture paper
-// with its body twice) in one column and exports it to PDF through the print
-// preview, as the batch PDF mode does. Prints the median time (target: under
-// 2 s) and the number of pages.
+// with its sections and table twice) in one column and exports it to PDF
+// through the print preview, as the batch PDF mode does. Prints the median
+// time (target: under 2 s) and the number of pages.
 //
 //   bench_printpdf          timing only
 //   bench_printpdf FOLDER   also leaves the PDFs (one and two columns) in FOLDER
@@ -26,9 +26,10 @@ int main(int argc, char **argv)
         return 1;
     }
     QString paper = QString::fromUtf8(fixture.readAll());
-    const int bodyStart = paper.indexOf(QLatin1String("<body>")) + 6;
-    const int bodyEnd = paper.indexOf(QLatin1String("</body>"));
-    paper.insert(bodyEnd, paper.mid(bodyStart, bodyEnd - bodyStart));
+    // The sections and the table once more, without a second set of markers.
+    const int from = paper.indexOf(QLatin1String("<p class=\"heading2\">1."));
+    const int to = paper.indexOf(QLatin1String("<p class=\"heading2\">References"));
+    paper.insert(to, paper.mid(from, to - from));
     QTemporaryDir scratch;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
 
