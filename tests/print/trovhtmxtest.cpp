@@ -42,6 +42,8 @@ private slots:
     void imageLabels_data();
     void imageLabels();
     void listTableIsBalanced();
+    void runningFootAndBanner_data();
+    void runningFootAndBanner();
     void simplePageLoop();
     void postScriptFromThePdf();
     void exportToMissingFolderFails();
@@ -426,6 +428,42 @@ void TrovHtmXTest::listTableIsBalanced()
         QVERIFY2(!lines.filter(QRegularExpression(pair)).isEmpty(), qPrintable(lines.join('\n')));
     QCOMPARE(lines.filter(QStringLiteral("entry4")).size(), 1);
     QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("entry4\\s+entry"))).size());
+}
+
+void TrovHtmXTest::runningFootAndBanner_data()
+{
+    QTest::addColumn<QString>("foot");
+    QTest::addColumn<QString>("banner");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("rich-text foot") << "<html><body><p>Rich <b>foot</b></p></body></html>" << ""
+                                    << "Rich foot";
+    QTest::newRow("upper-case tag is plain text") << "<HTML>Plain</HTML>" << "" << "<HTML>Plain</HTML>";
+    // Text extraction scrambles the letters of the diagonal banner: one will do.
+    QTest::newRow("banner") << "foot" << "Z" << "Z";
+}
+
+void TrovHtmXTest::runningFootAndBanner()
+{
+    QFETCH(QString, foot);
+    QFETCH(QString, banner);
+    QFETCH(QString, shown);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    dialog.runningFoot = foot;
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/foot.pdf"));
+    QPainter painter(dialog.printer);
+    int lineNumber = -1;
+    int pageCounter = 0;
+    dialog.printX(dialog.oneColumnDocs.first(), dialog.printer, &painter, 1, QStringLiteral("Head"),
+                  QStringLiteral("%p"), banner, &lineNumber, &pageCounter);
+    painter.end();
+    QCOMPARE(pageCounter, 1);
+    QCOMPARE(lineNumber, -1);
+    const QString text = pdfText(dir.path() + QStringLiteral("/foot.pdf")).simplified();
+    QVERIFY2(text.contains(shown), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("Paper text")));
 }
 
 void TrovHtmXTest::simplePageLoop()
