@@ -92,21 +92,23 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
     doc->setTextWidth(columns == 2 ? (pageWidth - 200) / 2 : pageWidth);
 
     // Collect first: changing a paragraph replaces the frame's iterators.
+    // Paragraphs are held by number, which removing soft hyphens from an
+    // earlier paragraph does not shift, unlike positions.
     QList<QTextTable *> tables;
-    QList<int> blockPositions;
+    QList<int> blockNumbers;
     for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
         if (QTextFrame *frame = it.currentFrame()) {
             if (auto *table = qobject_cast<QTextTable *>(frame))
                 tables.append(table);
         } else if (it.currentBlock().isValid()) {
-            blockPositions.append(it.currentBlock().position());
+            blockNumbers.append(it.currentBlock().blockNumber());
         }
     }
     for (QTextTable *table : tables)
         prepareTable(table);
 
-    for (int position : blockPositions) {
-        QTextBlock block = doc->findBlock(position);
+    for (int number : blockNumbers) {
+        QTextBlock block = doc->findBlockByNumber(number);
         if (!block.isValid() || (block.length() <= 1 && block.text().isEmpty()))
             continue;
         QTextBlockFormat format = block.blockFormat();
@@ -118,6 +120,6 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
         }
         const Qt::Alignment alignment = format.alignment() ? format.alignment() : Qt::AlignLeft;
         if (alignment & Qt::AlignJustify)
-            resolveSoftHyphens(doc, doc->findBlock(position));
+            resolveSoftHyphens(doc, doc->findBlockByNumber(number));
     }
 }

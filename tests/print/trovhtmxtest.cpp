@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -229,9 +230,13 @@ void TrovHtmXTest::softHyphensOfJustifiedText()
     const QChar softHyphen(0x00AD);
     for (const char *align : {"justify", "left"}) {
         QTextDocument doc;
-        doc.setHtml(QStringLiteral("<p align=\"%1\">%2</p>").arg(QLatin1String(align), word));
+        doc.setHtml(QStringLiteral("<p align=\"%1\">%2</p><p style=\"margin-right:100px\">after</p>")
+                        .arg(QLatin1String(align), word));
         dialog.prepareDoc(&doc, dialog.printer, &painter, 2);
         const QString text = doc.toPlainText();
+        // The paragraph after a shortened one is still found and prepared.
+        QCOMPARE(doc.lastBlock().text(), QStringLiteral("after"));
+        QCOMPARE(doc.lastBlock().userState(), 1);
         if (QLatin1String(align) == QLatin1String("justify")) {
             QVERIFY(!text.contains(softHyphen));
             QVERIFY(text.count(QLatin1Char('-')) >= 2);
