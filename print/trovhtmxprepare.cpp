@@ -11,7 +11,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -63,14 +62,19 @@ void resolveSoftHyphens(QTextDocument *doc, const QTextBlock &block)
             cursor.insertText(QStringLiteral("-"));
         }
     }
-    const QTextBlock current = doc->findBlock(position);
-    if (!current.text().contains(softHyphen))
-        return;
-    QTextCursor cursor(current);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    QString html = cursor.selection().toHtml();
-    html.remove(softHyphen);
-    cursor.insertFragment(QTextDocumentFragment::fromHtml(html));
+    // The rest go one by one, from the end so the earlier indexes hold: a
+    // round trip through HTML would lose the paragraph's own format, its
+    // justification among them.
+    const QString changed = doc->findBlock(position).text();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (int index = changed.length() - 1; index >= 0; --index) {
+        if (changed.at(index) == softHyphen) {
+            cursor.setPosition(position + index);
+            cursor.deleteChar();
+        }
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace

@@ -239,6 +239,8 @@ void TrovHtmXTest::softHyphensOfJustifiedText()
         QCOMPARE(doc.lastBlock().userState(), 1);
         if (QLatin1String(align) == QLatin1String("justify")) {
             QVERIFY(!text.contains(softHyphen));
+            QCOMPARE(doc.blockCount(), 2);
+            QVERIFY(doc.begin().blockFormat().alignment() & Qt::AlignJustify);
             QVERIFY(text.count(QLatin1Char('-')) >= 2);
             QCOMPARE(text.count(QStringLiteral("abcd")), 600);
         } else {
