@@ -9,6 +9,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
+#include "print/trovhtmx.h"
 
 #include <QAction>
 #include <QCursor>
@@ -192,7 +193,11 @@ void cifedit::htmfilePrint()
 {
     if (currentFile.isEmpty())
         return explain(tr("Print the preprint (to printer or PDF, HTML, RTF)"));
-    notBuiltYet(tr("Print..."));
+    // The preview takes the preprint pane's document as it stands; it stays a
+    // child of the main window and is not modal.
+    const QString html = textEditV->toHtml();
+    auto *dialog = new trovHtmX(QStringList{html}, currentFile, html, this);
+    dialog->show();
 }
 
 void cifedit::setMode(QAction *action)

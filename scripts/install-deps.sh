@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   poppler-utils
   fonts-dejavu-core fonts-urw-base35
+  fonts-liberation2 unrtf
   "$@"
 )
 

@@ -1,0 +1,421 @@
+// The print-preview dialog: its documents, fonts, style sheets, printer,
+// toolbar and actions.
+#include "print/trovhtmx.h"
+
+#include "app/lineedit.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegExp>
+#include <QSet>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// Holds the toolbar and the preview; offers no context menu, so the toolbar
+// cannot be hidden by accident.
+class QPrintPreviewMainWindow : public QMainWindow
+{
+public:
+    explicit QPrintPreviewMainWindow(QWidget *parent) : QMainWindow(parent) {}
+    QMenu *createPopupMenu() override { return nullptr; }
+};
+
+// Accepts zoom entries such as "150%" or "12.5": a trailing "%" is allowed,
+// and no more than four digits before the decimal point.
+class ZoomFactorValidator : public QDoubleValidator
+{
+public:
+    ZoomFactorValidator(double bottom, double top, int decimals, QObject *parent)
+        : QDoubleValidator(bottom, top, decimals, parent)
+    {
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        bool replacePercent = false;
+        if (input.endsWith(QLatin1Char('%'))) {
+            input.chop(1);
+            replacePercent = true;
+        }
+        State state = QDoubleValidator::validate(input, pos);
+        if (replacePercent)
+            input += QLatin1Char('%');
+        const int maxDigits = 4;
+        if (state == Intermediate) {
+            const int point = input.indexOf(QLocale::system().decimalPoint());
+            if ((point >= 0 && point > maxDigits) || (point < 0 && input.length() > maxDigits))
+                return Invalid;
+        }
+        return state;
+    }
+};
+
+const char *const fontFiles[] = {"cosmeticab.ttf", "cosmeticabi.ttf", "cosmeticai.ttf", "cosmeticar.ttf",
+                                 "timesbd.ttf",    "timesbi.ttf",     "timesi.ttf",     "times.ttf",
+                                 "opbi____.ttf",   "opcb____.ttf",    "opcr____.ttf",   "opi_____.ttf"};
+
+// The sheets used when "py/printa.css" or "py/printb.css" is missing. The
+// first column is the one-column value, the second the two-column one.
+QString builtInSheet(bool twoColumns)
+{
+    const auto pick = [twoColumns](const char *one, const char *two) {
+        return QLatin1String(twoColumns ? two : one);
+    };
+    return QStringList{
+               QStringLiteral("p, td, .tabledata {font-family: \"Times New Roman\", Times, Serif; font-size: ")
+                   + pick("12pt}", "10pt}"),
+               QStringLiteral("p {text-align:justify}"),
+               QStringLiteral("td, .tabledata, .tabledatax {padding:1px; font-size: ") + pick("9pt}", "8pt}"),
+               QStringLiteral(".tabledatax {vertical-align:middle}"),
+               QStringLiteral("h1, h2, h3, .heading1, .heading2 {font-family: cosmetica; font-size: ")
+                   + pick("12pt}", "9pt}"),
+               QStringLiteral("h1 {font-size: 12pt}"),
+               QStringLiteral(".heading1, .heading2 {font-weight:bold; margin-top:6px}"),
+               QStringLiteral("h4, .heading3, .heading4 {font-family: \"Times New Roman\"; font-size: ")
+                   + pick("12pt", "10pt") + QStringLiteral("; font-weight:normal; font-style:italic}"),
+               QStringLiteral("a {text-decoration:none; color:black}"),
+               QStringLiteral(".trovaffiliations, .auemail {font-family: cosmetica; font-size: ")
+                   + pick("10pt}", "8pt}"),
+               QStringLiteral("p.trovref {text-indent:-12px}"),
+               QStringLiteral(".fignum, .tablenum {font-family: cosmetica}"),
+           }
+               .join(QLatin1Char('\n'));
+}
+
+// The whole content of a style-sheet file and a line feed; false when it
+// cannot be read.
+bool readSheet(const QString &path, QString *sheet)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    *sheet = QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+    return true;
+}
+
+// The first capture of a marker comment, or a null string.
+QString marker(const QString &html, const char *name, bool minimal)
+{
+    QRegExp pattern(QStringLiteral("<\\!\\-\\-\\s+%1:\\s+(.*)\\s+/%1\\s+\\-\\->").arg(QLatin1String(name)));
+    pattern.setMinimal(minimal);
+    if (pattern.indexIn(html) < 0)
+        return QString();
+    return pattern.cap(1);
+}
+
+QString documentType(const QString &html, int index)
+{
+    for (const char *type : {"art", "sup", "supx"}) {
+        if (html.contains(QStringLiteral("<!-- vexadoctype:%1 -->").arg(QLatin1String(type))))
+            return QLatin1String(type);
+    }
+    if (index == 0)
+        return QStringLiteral("art");
+    if (index == 2)
+        return QStringLiteral("sup");
+    return QString();
+}
+
+QTextDocument *newDocument()
+{
+    auto *doc = new QTextDocument;
+    doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
+    return doc;
+}
+
+} // namespace
+
+// Icons of our own resource, else Qt's own print-preview icons of the same
+// name; an action without either shows its text.
+void qt_setupActionIcon(QAction *action, const QLatin1String &name)
+{
+    QIcon icon;
+    for (const QString &base : {QStringLiteral(":/images/printpreview/"),
+                                QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/")}) {
+        if (QFile::exists(base + name + QLatin1String("-24.png"))) {
+            icon.addFile(base + name + QLatin1String("-24.png"), QSize(24, 24));
+            if (QFile::exists(base + name + QLatin1String("-32.png")))
+                icon.addFile(base + name + QLatin1String("-32.png"), QSize(32, 32));
+            break;
+        }
+    }
+    action->setIcon(icon);
+}
+
+trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QString &exportText, QWidget *parent)
+    : QDialog(parent), lineNumbering(-1), layoutColumns(1), htmlTexts(htmlTexts)
+{
+    const QFileInfo fileInfo(file);
+    // A file that does not exist has no canonical folder.
+    basePath = (fileInfo.exists() ? fileInfo.canonicalPath() : QString()) + QLatin1Char('/') + fileInfo.completeBaseName();
+    runningFoot = fileInfo.fileName();
+
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    for (const char *font : fontFiles)
+        QFontDatabase::addApplicationFont(programFolder + QLatin1String("/fonts/") + QLatin1String(font));
+    if (!readSheet(programFolder + QLatin1String("/py/printa.css"), &oneColumnSheet))
+        oneColumnSheet = builtInSheet(false);
+    if (!readSheet(programFolder + QLatin1String("/py/printb.css"), &twoColumnSheet))
+        twoColumnSheet = builtInSheet(true);
+
+    htmlExportText = !exportText.isEmpty() ? exportText : htmlTexts.value(0);
+    for (int i = 0; i < htmlTexts.size(); ++i)
+        addDocuments(htmlTexts.at(i), i);
+
+    printer = new QPrinter(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QSizeF(609.7, 793.7), QPageSize::Point));
+    printer->setPageMargins(QMarginsF(60, 72, 60, 72), QPageLayout::Point);
+    ownPrinter = true;
+    initialized = false;
+
+    preview = new QPrintPreviewWidget(printer, this);
+    connect(preview, &QPrintPreviewWidget::paintRequested, this, &trovHtmX::printPreview);
+    connect(preview, &QPrintPreviewWidget::previewChanged, this, &trovHtmX::_q_previewChanged);
+    setupActions();
+
+    pageNumEdit = new LineEdit;
+    pageNumEdit->setAlignment(Qt::AlignRight);
+    pageNumEdit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    pageNumLabel = new QLabel;
+    connect(pageNumEdit, &QLineEdit::editingFinished, this, &trovHtmX::_q_pageNumEdited);
+
+    zoomFactor = new QComboBox;
+    zoomFactor->setEditable(true);
+    zoomFactor->setMinimumContentsLength(7);
+    zoomFactor->setInsertPolicy(QComboBox::NoInsert);
+    auto *zoomEditor = new LineEdit;
+    zoomEditor->setValidator(new ZoomFactorValidator(1, 1000, 1, zoomEditor));
+    zoomFactor->setLineEdit(zoomEditor);
+    for (double factor : {12.5, 25.0, 50.0, 100.0, 125.0, 150.0, 200.0, 400.0, 800.0})
+        zoomFactor->addItem(QCoreApplication::translate("QPrintPreviewDialog", "%1%").arg(factor));
+    connect(zoomFactor->lineEdit(), &QLineEdit::editingFinished, this, &trovHtmX::_q_zoomFactorChanged);
+    connect(zoomFactor, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &trovHtmX::_q_zoomFactorChanged);
+
+    auto *mw = new QPrintPreviewMainWindow(this);
+    auto *toolbar = new QToolBar(mw);
+    toolbar->addAction(fitWidthAction);
+    toolbar->addAction(fitPageAction);
+    toolbar->addSeparator();
+    toolbar->addWidget(zoomFactor);
+    toolbar->addAction(zoomOutAction);
+    toolbar->addAction(zoomInAction);
+    // The layout choice only matters when some text has a two-column form.
+    if (hasTwoColumnText) {
+        toolbar->addSeparator();
+        toolbar->addAction(singleColumnAction);
+        toolbar->addAction(twoColumnAction);
+    }
+    toolbar->addAction(lineNumbersAction);
+    toolbar->addSeparator();
+    toolbar->addAction(firstPageAction);
+    toolbar->addAction(prevPageAction);
+    auto *pageEdit = new QWidget(toolbar);
+    auto *vboxLayout = new QVBoxLayout;
+    vboxLayout->setContentsMargins(0, 0, 0, 0);
+    auto *formLayout = new QFormLayout;
+    formLayout->setWidget(0, QFormLayout::LabelRole, pageNumEdit);
+    formLayout->setWidget(0, QFormLayout::FieldRole, pageNumLabel);
+    vboxLayout->addLayout(formLayout);
+    vboxLayout->setAlignment(Qt::AlignVCenter);
+    pageEdit->setLayout(vboxLayout);
+    toolbar->addWidget(pageEdit);
+    toolbar->addAction(nextPageAction);
+    toolbar->addAction(lastPageAction);
+    toolbar->addSeparator();
+    toolbar->addAction(singleModeAction);
+    toolbar->addAction(facingModeAction);
+    toolbar->addAction(overviewModeAction);
+    toolbar->addSeparator();
+    toolbar->addAction(pageSetupAction);
+    toolbar->addAction(printAction);
+    toolbar->addSeparator();
+    toolbar->addAction(exportPdfAction);
+    toolbar->addAction(exportRtfAction);
+    toolbar->addAction(exportHtmlAction);
+
+    for (QAction *zoom : {zoomInAction, zoomOutAction}) {
+        auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(zoom));
+        button->setAutoRepeat(true);
+        button->setAutoRepeatInterval(200);
+        button->setAutoRepeatDelay(200);
+        connect(button, &QAbstractButton::clicked, this,
+                zoom == zoomInAction ? &trovHtmX::_q_zoomIn : &trovHtmX::_q_zoomOut);
+    }
+
+    mw->addToolBar(toolbar);
+    mw->setCentralWidget(preview);
+    mw->setParent(this, Qt::Widget);
+    auto *topLayout = new QVBoxLayout;
+    topLayout->addWidget(mw);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    setLayout(topLayout);
+
+    QString caption = QStringLiteral("Print Preview");
+    if (!printer->docName().isEmpty())
+        caption += QLatin1String(": ") + printer->docName();
+    setWindowTitle(caption);
+
+    if (!printer->isValid() || printer->outputFormat() != QPrinter::NativeFormat)
+        pageSetupAction->setEnabled(false);
+    preview->setFocus();
+    layoutColumns = 1;
+    printDialog = new QPrintDialog(printer, this);
+    setWindowFlags(Qt::Tool);
+    // Wide enough for the whole toolbar, whose export actions show as text.
+    resize(1200, 850);
+}
+
+trovHtmX::~trovHtmX()
+{
+    // The print dialog and the preview use the printer: they go first.
+    delete printDialog;
+    delete preview;
+    if (ownPrinter)
+        delete printer;
+    // A one-column document may stand in both lists: free each once.
+    QSet<QTextDocument *> docs;
+    for (QTextDocument *doc : oneColumnDocs + twoColumnDocs)
+        docs.insert(doc);
+    qDeleteAll(docs);
+}
+
+void trovHtmX::addDocuments(const QString &html, int index)
+{
+    const QString type = documentType(html, index);
+    const QString runningHead = marker(html, "vexarunhead", false);
+    QTextDocument *doc = newDocument();
+
+    // One-column rendering: fills doc and reads the markers a one-column
+    // document takes.
+    const auto makeOneColumn = [&](QTextDocument *target) {
+        target->setProperty("pagecols", 1);
+        if (!runningHead.isNull())
+            target->setProperty("runninghead", runningHead);
+        const QString foot = marker(html, "vexarunfoot", true);
+        if (!foot.isNull())
+            runningFoot = foot;
+        const QString sheet = marker(html, "vexastylesheet", false);
+        if (!sheet.isNull())
+            readSheet(sheet, &oneColumnSheet);
+        target->setDefaultStyleSheet(oneColumnSheet);
+        target->setHtml(html);
+        target->setProperty("doctype", type);
+    };
+
+    if (!html.contains(QLatin1String("<!-- Kestrow two column output -->"))) {
+        makeOneColumn(doc);
+        twoColumnDocs.append(doc);
+        oneColumnDocs.append(doc);
+        return;
+    }
+    if (!runningHead.isNull())
+        doc->setProperty("runninghead", runningHead);
+    doc->setProperty("pagecols", 2);
+    const QString sheet = marker(html, "vexastylesheet_2col", false);
+    if (!sheet.isNull())
+        readSheet(sheet, &twoColumnSheet);
+    doc->setDefaultStyleSheet(twoColumnSheet);
+    doc->setHtml(html);
+    doc->setProperty("doctype", type);
+    twoColumnDocs.append(doc);
+
+    QTextDocument *single = newDocument();
+    makeOneColumn(single);
+    oneColumnDocs.append(single);
+    hasTwoColumnText = true;
+}
+
+void trovHtmX::setupActions()
+{
+    const auto translated = [](const char *text) { return QCoreApplication::translate("QPrintPreviewDialog", text); };
+    const auto make = [this](QActionGroup *group, const QString &text, const char *icon, bool checkable) {
+        auto *action = group ? group->addAction(text) : new QAction(text, this);
+        qt_setupActionIcon(action, QLatin1String(icon));
+        action->setCheckable(checkable);
+        return action;
+    };
+
+    navGroup = new QActionGroup(this);
+    navGroup->setExclusive(false);
+    nextPageAction = make(navGroup, translated("Next page"), "go-next", false);
+    prevPageAction = make(navGroup, translated("Previous page"), "go-previous", false);
+    firstPageAction = make(navGroup, translated("First page"), "go-first", false);
+    lastPageAction = make(navGroup, translated("Last page"), "go-last", false);
+    connect(navGroup, &QActionGroup::triggered, this, &trovHtmX::_q_navigate);
+
+    fitGroup = new QActionGroup(this);
+    fitWidthAction = make(fitGroup, translated("Fit width"), "fit-width", true);
+    fitWidthAction->setObjectName(QStringLiteral("fitWidthAction"));
+    fitPageAction = make(fitGroup, translated("Fit page"), "fit-page", true);
+    fitPageAction->setObjectName(QStringLiteral("fitPageAction"));
+    connect(fitGroup, &QActionGroup::triggered, this, &trovHtmX::_q_fit);
+
+    zoomGroup = new QActionGroup(this);
+    zoomInAction = make(zoomGroup, translated("Zoom in"), "zoom-in", false);
+    zoomOutAction = make(zoomGroup, translated("Zoom out"), "zoom-out", false);
+
+    orientationGroup = new QActionGroup(this);
+    portraitAction = make(orientationGroup, translated("Portrait"), "layout-portrait", true);
+    landscapeAction = make(orientationGroup, translated("Landscape"), "layout-landscape", true);
+    connect(portraitAction, &QAction::triggered, preview, &QPrintPreviewWidget::setPortraitOrientation);
+    connect(landscapeAction, &QAction::triggered, preview, &QPrintPreviewWidget::setLandscapeOrientation);
+
+    layoutGroup = new QActionGroup(this);
+    twoColumnAction = make(layoutGroup, QStringLiteral("Two column layout"), "layout-two", true);
+    singleColumnAction = make(layoutGroup, QStringLiteral("Single column layout"), "layout-one", true);
+    connect(layoutGroup, &QActionGroup::triggered, this, &trovHtmX::changeLayout);
+
+    lineNumbersAction = make(nullptr, QStringLiteral("Line numbers"), "linenos", true);
+    connect(lineNumbersAction, &QAction::toggled, preview, &QPrintPreviewWidget::updatePreview);
+
+    modeGroup = new QActionGroup(this);
+    singleModeAction = make(modeGroup, translated("Show single page"), "view-page-one", true);
+    singleModeAction->setObjectName(QStringLiteral("singleModeAction"));
+    facingModeAction = make(modeGroup, translated("Show facing pages"), "view-page-sided", true);
+    facingModeAction->setObjectName(QStringLiteral("facingModeAction"));
+    overviewModeAction = make(modeGroup, translated("Show overview of all pages"), "view-page-multi", true);
+    overviewModeAction->setObjectName(QStringLiteral("overviewModeAction"));
+    connect(modeGroup, &QActionGroup::triggered, this, &trovHtmX::_q_setMode);
+
+    printerGroup = new QActionGroup(this);
+    printAction = make(printerGroup, translated("Print"), "print", false);
+    pageSetupAction = make(printerGroup, translated("Page setup"), "page-setup", false);
+    connect(printAction, &QAction::triggered, this, &trovHtmX::_q_print);
+    connect(pageSetupAction, &QAction::triggered, this, &trovHtmX::_q_pageSetup);
+
+    exportGroup = new QActionGroup(this);
+    exportPdfAction = make(exportGroup, QStringLiteral("Export PDF"), "pdf", false);
+    exportHtmlAction = make(exportGroup, QStringLiteral("Export HTML"), "htm", false);
+    exportRtfAction = make(exportGroup, QStringLiteral("Export RTF"), "rtf", false);
+    connect(exportPdfAction, &QAction::triggered, this, &trovHtmX::exportPdf);
+    connect(exportHtmlAction, &QAction::triggered, this, &trovHtmX::exportHtm);
+    connect(exportRtfAction, &QAction::triggered, this, &trovHtmX::exportRtf);
+
+    fitPageAction->setChecked(true);
+    singleModeAction->setChecked(true);
+    if (preview->orientation() == QPrinter::Portrait)
+        portraitAction->setChecked(true);
+    else
+        landscapeAction->setChecked(true);
+    singleColumnAction->setChecked(true);
+}

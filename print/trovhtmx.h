@@ -1,0 +1,188 @@
+#ifndef KESTROW_PRINT_TROVHTMX_H
+#define KESTROW_PRINT_TROVHTMX_H
+
+#include <QDialog>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class LineEdit;
+class QAbstractTextDocumentLayout;
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QPainter;
+class QPointF;
+class QPrintDialog;
+class QPrintPreviewWidget;
+class QPrinter;
+class QTextDocument;
+class QTextTable;
+class QTextBlock;
+
+// The print preview of the paper: every HTML text given becomes a print
+// document (one column, and two columns where the text asks for it), laid out
+// page by page by our own paginator rather than the text document's, shown in
+// a preview, printed, and exported as PDF, PostScript, HTML and RTF. Batch
+// callers never show it and call the file exports directly.
+//
+// The paginator works on a clone of each document, so the documents
+// themselves are never changed by printing. The dialog frees its documents.
+class trovHtmX : public QDialog
+{
+    Q_OBJECT
+
+public:
+    trovHtmX(const QStringList &htmlTexts, const QString &file, const QString &exportText,
+             QWidget *parent = nullptr);
+    ~trovHtmX() override;
+
+    void setVisible(bool visible) override;
+
+    // Paints the documents in order as one print job on printer.
+    void printdocs(QList<QTextDocument *> docs, QPrinter *printer);
+    // The paginator: prints one document in one or two columns (see
+    // trovhtmxpaginate.cpp). lineNumber in: the last number used (negative:
+    // no numbering); out: the last number drawn. pageCounter in: the offset
+    // of the page numbers; out: the column/page counter reached.
+    void printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, int const &columns,
+                QString const &runningHead, QString const &pageFormat, QString const &bannerText, int *lineNumber,
+                int *pageCounter);
+    // Readies a clone for printing on printer: fonts, text width, table and
+    // paragraph conventions of the print HTML, soft hyphens.
+    void prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *painter, int const &columns);
+    // The rules, running head, page number and running foot of one page.
+    void printPageRunners(int index, QPainter *painter, const QRectF &rect, int const &columns,
+                          const QString &runningHead, const QString &pageFormat);
+    // A large diagonal banner across the page.
+    void printPageBanner(QPainter *painter, const QRectF &rect, const QString &bannerText);
+    // The simple loop that prints one document with its own pagination.
+    void printPage(int index, QPainter *painter, const QTextDocument *doc, const QRectF &body,
+                   const QPointF &pageNumberPos, int const &columns, const QString &head, const QString &foot);
+    void print(QTextDocument *doc, QPrinter *printer, QPainter *painter, int const &columns, const QString &head,
+               const QString &foot);
+    // The geometry of one table row; bottomPad receives the largest cell
+    // bottom padding of the row.
+    QRectF getTableRowGeom(QAbstractTextDocumentLayout *layout, QTextTable *table, int row, double &bottomPad);
+
+    // Unattended exports: up to three files (paper with supplement, paper,
+    // supplement); see trovhtmxexport.cpp. Return false when a file could not
+    // be written; error() then says why.
+    bool exportPdfFile(QString const &fileBase, QList<int> &outputFlags, QStringList const &outputNames);
+    bool exportPsFile(QString const &fileBase, QList<int> &outputFlags, QStringList const &outputNames);
+    QString error() const { return lastError; }
+
+    // The RTF document of an HTML text of the paper.
+    QString htmToRtf(const QString &html, const QString &option) const;
+
+    // The running state of the paginator (trovhtmxpagestate.h).
+    struct PageState;
+
+    // Members read and written by callers and by the printing code.
+    int lineNumbering;
+    int layoutColumns;
+    QStringList htmlTexts;
+    QList<QTextDocument *> twoColumnDocs;
+    QList<QTextDocument *> oneColumnDocs;
+    QPrintPreviewWidget *preview;
+    QPrinter *printer;
+    QPrintDialog *printDialog;
+    bool ownPrinter;
+    bool initialized;
+    LineEdit *pageNumEdit;
+    QLabel *pageNumLabel;
+    QComboBox *zoomFactor;
+    QActionGroup *navGroup;
+    QAction *nextPageAction;
+    QAction *prevPageAction;
+    QAction *firstPageAction;
+    QAction *lastPageAction;
+    QActionGroup *fitGroup;
+    QAction *fitWidthAction;
+    QAction *fitPageAction;
+    QActionGroup *zoomGroup;
+    QAction *zoomInAction;
+    QAction *zoomOutAction;
+    QActionGroup *orientationGroup;
+    QAction *portraitAction;
+    QAction *landscapeAction;
+    QActionGroup *layoutGroup;
+    QAction *singleColumnAction;
+    QAction *twoColumnAction;
+    QAction *lineNumbersAction;
+    QActionGroup *modeGroup;
+    QAction *singleModeAction;
+    QAction *facingModeAction;
+    QAction *overviewModeAction;
+    QActionGroup *printerGroup;
+    QAction *printAction;
+    QAction *pageSetupAction;
+    QActionGroup *exportGroup;
+    QAction *exportPdfAction;
+    QAction *exportHtmlAction;
+    QAction *exportRtfAction;
+    QString basePath;
+    QString runningFoot;
+    QString htmlExportText;
+    QString journalCode;
+
+private slots:
+    void _q_fit(QAction *action);
+    void _q_zoomIn();
+    void _q_zoomOut();
+    void _q_navigate(QAction *action);
+    void _q_setMode(QAction *action);
+    void _q_pageNumEdited();
+    void _q_print();
+    void _q_pageSetup();
+    void _q_previewChanged();
+    void _q_zoomFactorChanged();
+    void changeLayout(QAction *action);
+    void printPreview(QPrinter *printer);
+    void exportPdf();
+    void exportHtm();
+    void exportRtf();
+
+private:
+    friend class TrovHtmXTest;
+
+    void setupActions();
+    void addDocuments(const QString &html, int index);
+    bool isFitting();
+    void setFitting(bool on);
+    void updateZoomFactor();
+    void updatePageNumLabel();
+    void updateNavActions();
+
+    // Shared by the exports: prints the printed list into target through a
+    // temporary file beside it, so a failed write leaves an earlier file
+    // untouched. postScript converts the PDF with pdftops.
+    bool printToFile(const QString &target, bool postScript);
+    bool exportFiles(QString const &fileBase, QList<int> &outputFlags, QStringList const &outputNames,
+                     bool postScript);
+    QList<QTextDocument *> &printedDocs();
+    // Writes text to fileName through a temporary file; false and a message
+    // box when it cannot be written.
+    bool writeTextFile(const QString &fileName, const QString &text);
+    QString askFileName(const QString &title, const QString &suffix);
+
+    // Table branch of the paginator.
+    void moveOn(PageState &state);
+    void printParagraph(PageState &state, const QTextBlock &block);
+    bool keepMoves(PageState &state, const QTextBlock &block, double blockY);
+    void tableMove(PageState &state);
+    void printTable(PageState &state, QTextTable *table);
+    void printListTable(PageState &state, QTextTable *table);
+    void printRowTable(PageState &state, QTextTable *table);
+    void drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize);
+    double rowAdvance(PageState &state, QTextTable *table, int row);
+
+    QString oneColumnSheet;
+    QString twoColumnSheet;
+    bool hasTwoColumnText = false;
+    QString lastError;
+};
+
+#endif

@@ -1,0 +1,226 @@
+// The output path of the print preview: every page, on the screen, on a
+// printer or in a PDF or PostScript file, is painted by printdocs through the
+// preview's paint request.
+#include "print/trovhtmx.h"
+
+#include "app/prompter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTextDocument>
+
+namespace
+{
+
+struct PageScheme {
+    QString pattern;
+    QString head;
+    bool continues;
+};
+
+// The page-number pattern and running head of a document by its type.
+PageScheme pageScheme(const QString &type, const QString &runningHead)
+{
+    if (type == QLatin1String("art"))
+        return {QStringLiteral("%p"), runningHead.isEmpty() ? QStringLiteral("structure report") : runningHead, false};
+    if (type == QLatin1String("sup"))
+        return {QStringLiteral("sup-%p"), QStringLiteral("supporting information"), false};
+    if (type == QLatin1String("supx"))
+        return {QStringLiteral("data-%p"), runningHead.isEmpty() ? QStringLiteral("data report") : runningHead, true};
+    return {QString(), QString(), false};
+}
+
+// Whether the file holds a whole PDF: one cut short by a full disk lacks the
+// end-of-file marker that the printer writes last.
+bool completePdf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    file.seek(qMax<qint64>(0, file.size() - 64));
+    return file.readAll().contains("%%EOF");
+}
+
+// A file name without any suffix gets the export's suffix.
+QString withSuffix(const QString &name, const QString &suffix)
+{
+    return QFileInfo(name).suffix().isEmpty() ? name + suffix : name;
+}
+
+} // namespace
+
+void trovHtmX::printdocs(QList<QTextDocument *> docs, QPrinter *printer)
+{
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;
+    int carriedLines = 0;
+    int carriedPages = 0;
+    for (int i = 0; i < docs.size(); ++i) {
+        QTextDocument *doc = docs.at(i);
+        const int columns = doc->property("pagecols").toInt();
+        const QString type = doc->property("doctype").toString();
+        const PageScheme scheme = pageScheme(type, doc->property("runninghead").toString());
+        int pageCounter = scheme.continues ? carriedPages : 0;
+        int lineNumber = lineNumbering == -1 ? -1 : 0;
+        if (lineNumbersAction->isChecked())
+            lineNumber = 0;
+        if (i >= 2 && lineNumber == 0)
+            lineNumber = carriedLines;
+        painter.save();
+        printX(doc, printer, &painter, columns, scheme.head, scheme.pattern, QString(), &lineNumber, &pageCounter);
+        painter.restore();
+        if (lineNumber > 0)
+            carriedLines = lineNumber;
+        carriedPages = pageCounter;
+        if (i < docs.size() - 1)
+            printer->newPage();
+    }
+    painter.end();
+}
+
+void trovHtmX::printPreview(QPrinter *target)
+{
+    printdocs(printedDocs(), target);
+}
+
+QList<QTextDocument *> &trovHtmX::printedDocs()
+{
+    return layoutColumns == 2 ? twoColumnDocs : oneColumnDocs;
+}
+
+void trovHtmX::_q_print()
+{
+    if (printer->outputFormat() == QPrinter::NativeFormat) {
+        if (prompter::instance()->exec(printDialog) == QDialog::Accepted)
+            preview->print();
+        return;
+    }
+    // Qt prints PDF only: a file printer is a PDF printer here.
+    printer->setOutputFileName(basePath + QLatin1String(".pdf"));
+    const QString name = prompter::instance()->saveFileName(this, QStringLiteral("Export to PDF"),
+                                                            printer->outputFileName(), QStringLiteral("*.pdf"));
+    if (name.isEmpty())
+        return;
+    if (!printToFile(withSuffix(name, QStringLiteral(".pdf")), false))
+        prompter::instance()->warning(this, QStringLiteral("Kestrow"), lastError);
+}
+
+void trovHtmX::exportPdf()
+{
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(basePath + QLatin1String(".pdf"));
+    const QString name = prompter::instance()->saveFileName(this, QStringLiteral("Export PDF"),
+                                                            printer->outputFileName(), QStringLiteral("*.pdf"));
+    if (!name.isEmpty() && !printToFile(withSuffix(name, QStringLiteral(".pdf")), false))
+        prompter::instance()->warning(this, QStringLiteral("Kestrow"), lastError);
+    printer->setOutputFormat(QPrinter::NativeFormat);
+}
+
+bool trovHtmX::exportPdfFile(QString const &fileBase, QList<int> &outputFlags, QStringList const &outputNames)
+{
+    return exportFiles(fileBase, outputFlags, outputNames, false);
+}
+
+bool trovHtmX::exportPsFile(QString const &fileBase, QList<int> &outputFlags, QStringList const &outputNames)
+{
+    return exportFiles(fileBase, outputFlags, outputNames, true);
+}
+
+bool trovHtmX::exportFiles(QString const &fileBase, QList<int> &outputFlags, QStringList const &outputNames,
+                           bool postScript)
+{
+    QStringList suffixes{QStringLiteral("_papsup"), QStringLiteral("_paper"), QStringLiteral("_sup")};
+    for (int k = 0; k < qMin(3, outputNames.size()); ++k)
+        suffixes[k] = outputNames.at(k);
+    const QString extension = postScript ? QStringLiteral(".ps") : QStringLiteral(".pdf");
+
+    QList<QTextDocument *> &docs = printedDocs();
+    const QList<QTextDocument *> all = docs;
+    QTextDocument *paper = all.value(0);
+    QTextDocument *supplement = all.value(2);
+    // A missing document is left out, so the paper alone still prints.
+    const auto present = [](std::initializer_list<QTextDocument *> list) {
+        QList<QTextDocument *> result;
+        for (QTextDocument *doc : list) {
+            if (doc)
+                result.append(doc);
+        }
+        return result;
+    };
+    const QList<QTextDocument *> contents[3] = {present({paper, supplement}), present({paper}),
+                                                present({supplement})};
+    bool ok = true;
+    lastError.clear();
+    for (int k = 0; k < 3; ++k) {
+        const int flag = outputFlags.value(k, 0);
+        if (flag <= 0)
+            continue;
+        docs = contents[k];
+        const QString target = flag == 1 ? fileBase + suffixes.at(k) + extension : suffixes.at(k);
+        if (!printToFile(target, postScript))
+            ok = false;
+    }
+    docs = all;
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    return ok;
+}
+
+bool trovHtmX::printToFile(const QString &target, bool postScript)
+{
+    const QFileInfo info(target);
+    // The PDF goes to a temporary file beside the target and replaces it only
+    // once complete, so a failed export never leaves half a file in place of
+    // an earlier one.
+    QTemporaryFile pdf(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    if (!pdf.open()) {
+        lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, pdf.errorString());
+        return false;
+    }
+    pdf.close();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf.fileName());
+    preview->print();
+    printer->setOutputFileName(target);
+    if (printer->printerState() == QPrinter::Error || !completePdf(pdf.fileName())) {
+        lastError = QStringLiteral("Cannot write file %1:\nthe printed file is incomplete (is the disk full?).").arg(target);
+        return false;
+    }
+    QString written = pdf.fileName();
+    QTemporaryFile ps(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    if (postScript) {
+        // Qt prints no PostScript: pdftops turns the PDF into it.
+        if (!ps.open()) {
+            lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, ps.errorString());
+            return false;
+        }
+        ps.close();
+        QProcess pdftops;
+        pdftops.start(QStringLiteral("pdftops"), {pdf.fileName(), ps.fileName()});
+        if (!pdftops.waitForFinished(60000) || pdftops.exitStatus() != QProcess::NormalExit
+            || pdftops.exitCode() != 0 || QFileInfo(ps.fileName()).size() == 0) {
+            lastError = QStringLiteral("Cannot write file %1:\npdftops failed: %2.")
+                            .arg(target, pdftops.errorString() + QString::fromLocal8Bit(pdftops.readAllStandardError()));
+            return false;
+        }
+        written = ps.fileName();
+    }
+    QFile::remove(target);
+    if (!QFile::rename(written, target)) {
+        lastError = QStringLiteral("Cannot write file %1:\nit cannot be replaced.").arg(target);
+        return false;
+    }
+    // The renamed file is no longer the temporary one; keep it.
+    (postScript ? ps : pdf).setAutoRemove(false);
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
+}

@@ -1,0 +1,351 @@
+// The paginator: it walks the top level of a prepared clone of a print
+// document and places its paragraphs line by line into one or two columns per
+// page, keeping marked paragraphs (figures among them) with what follows, and
+// drawing line numbers or figure file names in the margin. The text
+// document's own pagination is not used: it knows nothing of columns, rules
+// or keeping a figure with its caption.
+#include "print/trovhtmx.h"
+
+#include "print/trovhtmxpagestate.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegExp>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <memory>
+
+namespace
+{
+
+// Whether the paragraph ends in an image, and the margin label of the image.
+bool imageParagraph(const QTextBlock &block, QString *label, bool *figure)
+{
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const QTextImageFormat image = cursor.charFormat().toImageFormat();
+    *figure = false;
+    if (!image.isValid() || image.objectType() != QTextFormat::ImageObject)
+        return false;
+    const QString name = image.name();
+    if (name.indexOf(QLatin1String("_tex.png")) > 0) {
+        *label = QString(); // an equation
+        return true;
+    }
+    QRegExp figureName(QStringLiteral("^.*(fig\\d+[a-z]?\\.[A-Za-z]+)$"));
+    if (figureName.exactMatch(name)) {
+        *label = figureName.cap(1);
+        *figure = true;
+        return true;
+    }
+    *label = name;
+    label->replace(QRegExp(QStringLiteral("^.*scheme1000([a-z]?\\.[A-Za-z]+)$")), QStringLiteral("sch1\\1"));
+    return true;
+}
+
+bool isImage(const QTextBlock &block)
+{
+    QString label;
+    bool figure = false;
+    return imageParagraph(block, &label, &figure);
+}
+
+bool isFigure(const QTextBlock &block)
+{
+    QString label;
+    bool figure = false;
+    imageParagraph(block, &label, &figure);
+    return figure;
+}
+
+// The paragraph's own layout with the first line at full width and the
+// others indented by indent: a hanging indent the document layout cannot set.
+std::unique_ptr<QTextLayout> hangingLayout(const QTextBlock &block, double width, double indent,
+                                           QPaintDevice *device)
+{
+    auto layout = std::make_unique<QTextLayout>(block.text(), block.charFormat().font(), device);
+    QVector<QTextLayout::FormatRange> formats;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        formats.append({fragment.position() - block.position(), fragment.length(), fragment.charFormat()});
+    }
+    layout->setFormats(formats);
+    layout->setTextOption(block.layout()->textOption());
+    layout->beginLayout();
+    double y = 0;
+    for (int i = 0;; ++i) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(i == 0 ? width : width - indent);
+        line.setPosition(QPointF(i == 0 ? 0 : indent, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+} // namespace
+
+void trovHtmX::drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize)
+{
+    QPainter *painter = state.painter;
+    painter->save();
+    painter->setPen(Qt::gray);
+    const QFont font(QStringLiteral("Optima"), pointSize, QFont::Normal, false);
+    painter->setFont(font);
+    const QFontMetricsF metrics(font, painter->device());
+    const double width = metrics.horizontalAdvance(label);
+    const int x = state.rightColumn() ? nearestInt(state.C + width + state.M) : nearestInt(-(width + state.M));
+    painter->drawText(QPointF(x, nearestInt(baseY + metrics.height())), label);
+    painter->restore();
+}
+
+// The paragraph path of the move to the next column or page; the table path
+// wraps it in a restore and save of the painter.
+void trovHtmX::moveOn(PageState &state)
+{
+    if (state.columns == 2 && state.counter % 2 == 1) {
+        state.painter->translate(state.C + 200, 0);
+        ++state.counter;
+        return;
+    }
+    if (state.columns == 2)
+        state.painter->translate(-(state.C + 200), 0);
+    state.printer->newPage();
+    if (!state.bannerText.isEmpty())
+        printPageBanner(state.painter, state.bannerRect, state.bannerText);
+    ++state.counter;
+    if (!state.pageFormat.isEmpty())
+        printPageRunners(state.counter + state.pageOffset, state.painter, state.headRect, state.columns,
+                         state.runningHead, state.pageFormat);
+}
+
+namespace
+{
+
+struct Measure {
+    const trovHtmX::PageState *state;
+    QAbstractTextDocumentLayout *layout;
+
+    // Heights of the lines alone: the margins are added as points.
+    double h(const QTextBlock &block) const { return block.layout()->boundingRect().height(); }
+    int lines(const QTextBlock &block) const { return block.layout()->lineCount(); }
+    double t(const QTextBlock &block) const { return state->P(block.blockFormat().topMargin()); }
+    double b(const QTextBlock &block) const { return state->P(block.blockFormat().bottomMargin()); }
+    double F(const QTextBlock &block) const { return h(block) + lines(block) * state->G + b(block); }
+    double firstLine(const QTextBlock &block) const
+    {
+        return block.layout()->lineCount() > 0 ? block.layout()->lineAt(0).height() : -1;
+    }
+    bool kept(const QTextBlock &block) const
+    {
+        return block.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore;
+    }
+};
+
+} // namespace
+
+// Whether a kept paragraph must move to the next column or page so that it
+// stays with what follows it.
+bool trovHtmX::keepMoves(PageState &state, const QTextBlock &B, double blockY)
+{
+    const Measure m{&state, state.doc->documentLayout()};
+    const int next = state.itemIndex + 1;
+    if (next >= state.items.size())
+        return false;
+    const PrintItem &N = state.items.at(next);
+    const PrintItem *NN = next + 1 < state.items.size() ? &state.items.at(next + 1) : nullptr;
+    const double H = state.H;
+    const auto tableSum = [&](QTextTable *table) {
+        double pad = 0;
+        const double r0 = getTableRowGeom(m.layout, table, 0, pad).height();
+        double r1 = 0;
+        if (table->rows() >= 2 && r0 < state.P(30))
+            r1 = getTableRowGeom(m.layout, table, 1, pad).height();
+        return r0 + r1 + state.M;
+    };
+    if (N.table)
+        return blockY + tableSum(N.table) + m.F(B) >= H;
+    if (N.frame)
+        return false;
+    const QTextBlock &n = N.block;
+    const bool bImage = isImage(B);
+    const bool nImage = isImage(n);
+    const bool nnParagraph = NN && !NN->frame;
+    if (isFigure(B)) {
+        if (nImage)
+            return false;
+        double sum = blockY + m.F(B) + m.t(n) + m.h(n) + m.lines(n) * state.G;
+        if (nnParagraph)
+            sum += m.t(NN->block) + m.h(NN->block) + m.lines(NN->block) * state.G;
+        return sum >= H;
+    }
+    if (bImage && blockY + m.h(B) + m.b(B) + m.t(n) + state.P(24) >= H)
+        return true;
+    if (m.kept(n) && blockY > 0) {
+        if (!NN)
+            return false;
+        if (NN->table)
+            return blockY + tableSum(NN->table) + m.F(B) + m.F(n) + m.t(n) >= H;
+        if (NN->frame)
+            return false;
+        const QTextBlock &nn = NN->block;
+        const bool nnImage = isImage(nn);
+        if (!bImage && nImage && nnImage)
+            return blockY + m.F(B) + m.h(n) + m.b(n) + m.t(n) >= H;
+        if (bImage && nImage)
+            return false;
+        if (bImage && !nImage && !nnImage)
+            return blockY + m.h(B) + m.b(B) + m.h(n) + m.lines(n) * state.G + m.b(n) + m.t(n) + m.t(nn) + m.h(nn)
+                       + m.lines(nn) * state.G
+                   >= H;
+        if (m.kept(nn))
+            return blockY + m.F(B) + m.F(n) + m.t(n) + m.F(nn) + m.t(nn) + state.P(30) >= H;
+        return blockY + state.P(24) + m.F(B) + m.F(n) + m.t(n) + m.t(nn) >= H;
+    }
+    const double first = m.firstLine(n);
+    const double rest = first < 0 ? state.P(24) : 2 * first + 2 * state.G;
+    return blockY + m.F(B) + m.t(n) + rest >= H;
+}
+
+void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
+{
+    if (block.length() <= 1) {
+        state.y += state.G;
+        return;
+    }
+    QString label;
+    bool figure = false;
+    const bool image = imageParagraph(block, &label, &figure);
+    if (image)
+        state.imageLabel = label;
+    if (state.firstItem) {
+        if (!state.bannerText.isEmpty())
+            printPageBanner(state.painter, state.bannerRect, state.bannerText);
+        if (!state.pageFormat.isEmpty())
+            printPageRunners(state.counter + state.pageOffset, state.painter, state.headRect, state.columns,
+                                    state.runningHead, state.pageFormat);
+        state.y = 0;
+    }
+    const QTextBlockFormat format = block.blockFormat();
+    double blockY = state.y + state.P(format.topMargin());
+    if (format.pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore && keepMoves(state, block, blockY)) {
+        moveOn(state);
+        blockY = 0;
+    }
+
+    std::unique_ptr<QTextLayout> ownLayout;
+    QTextLayout *layout = block.layout();
+    if (block.userState() == 1) {
+        ownLayout = hangingLayout(block, state.C, state.M, state.painter->device());
+        layout = ownLayout.get();
+    }
+    const int lineCount = layout->lineCount();
+    const bool numberable = state.numbering && !block.text().trimmed().isEmpty();
+    const double bottomMargin = state.P(format.bottomMargin());
+    double acc = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        QTextLine line = layout->lineAt(i);
+        bool breakHere;
+        if (image)
+            breakHere = lineCount == 1 && line.height() + bottomMargin + blockY >= state.H;
+        else if (i == 0 || lineCount == 1)
+            breakHere = 2 * layout->lineAt(0).height() + blockY + 2 * state.G >= state.H;
+        else
+            breakHere = line.height() + acc + blockY >= state.H;
+        if (breakHere) {
+            blockY = -acc;
+            moveOn(state);
+        }
+        line.draw(state.painter, QPointF(0, blockY + i * state.G));
+        if (numberable && line.textLength() > 0) {
+            const QString text = image ? state.imageLabel : QString::number(++state.lineCounter);
+            drawLineNumber(state, text, blockY + i * (line.height() + state.G), 9);
+        }
+        acc += line.height() + state.G;
+    }
+    state.y = blockY + layout->boundingRect().height() + bottomMargin + lineCount * state.G;
+    state.firstItem = false;
+}
+
+void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, int const &columns,
+                      QString const &runningHead, QString const &pageFormat, QString const &bannerText,
+                      int *lineNumber, int *pageCounter)
+{
+    if (!painter->isActive())
+        return;
+    PageState state;
+    state.printer = printer;
+    state.painter = painter;
+    state.columns = columns == 2 ? 2 : 1;
+    state.runningHead = runningHead;
+    state.pageFormat = pageFormat;
+    state.bannerText = bannerText;
+    state.pageOffset = *pageCounter;
+    state.dpiX = painter->device()->logicalDpiX();
+    state.dpiY = painter->device()->logicalDpiY();
+    state.G = state.P(columns == 2 ? 1 : 4);
+    state.M = state.P(10);
+    state.MX = state.dpiX * 10 / 72.0;
+
+    QTextDocument *clone = doc->clone(doc);
+    for (QTextBlock source = doc->begin(), target = clone->begin(); source.isValid() && target.isValid();
+         source = source.next(), target = target.next())
+        target.layout()->setFormats(source.layout()->formats());
+    prepareDoc(clone, printer, painter, columns);
+    clone->documentLayout()->setPaintDevice(painter->device());
+    if (printer->fullPage()) {
+        QTextFrameFormat rootFormat = clone->rootFrame()->frameFormat();
+        rootFormat.setMargin(int(state.dpiY * 20 / 25.4));
+        clone->rootFrame()->setFrameFormat(rootFormat);
+    }
+    const QRect page = printer->pageRect();
+    state.W = page.right() - page.left() + 1;
+    state.H = page.bottom() - page.top() + 1;
+    state.C = state.columns == 2 ? (state.W - 200) / 2 : state.W;
+    state.bannerRect = QRectF(page.x(), page.y(), state.W, state.H);
+    state.headRect = QRectF(0, 0, state.W, state.H);
+    clone->setTextWidth(state.C);
+    clone->documentLayout()->documentSize(); // lays the whole clone out once
+    state.doc = clone;
+
+    for (auto it = clone->rootFrame()->begin(); !it.atEnd(); ++it) {
+        PrintItem item;
+        if (QTextFrame *frame = it.currentFrame()) {
+            item.frame = frame;
+            item.table = qobject_cast<QTextTable *>(frame);
+        } else {
+            item.block = it.currentBlock();
+        }
+        state.items.append(item);
+    }
+
+    const int passes = printer->collateCopies() ? 1 : printer->copyCount();
+    const int firstCounter = printer->pageOrder() == QPrinter::LastPageFirst ? clone->pageCount() : 1;
+    state.numbering = *lineNumber >= 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        state.counter = firstCounter;
+        state.lineCounter = *lineNumber;
+        state.firstItem = true;
+        state.y = 0;
+        for (state.itemIndex = 0; state.itemIndex < state.items.size(); ++state.itemIndex) {
+            const PrintItem &item = state.items.at(state.itemIndex);
+            if (item.table)
+                printTable(state, item.table);
+            else if (!item.frame)
+                printParagraph(state, item.block);
+        }
+        *pageCounter = state.counter;
+        if (pass < passes - 1)
+            printer->newPage();
+    }
+    *lineNumber = state.lineCounter;
+    delete clone;
+}

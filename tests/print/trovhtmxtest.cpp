@@ -1,0 +1,627 @@
+#include "print/trovhtmx.h"
+
+#include "answeringprompter.h"
+#include "testrunner.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+// The print preview's documents, its paginated PDF and PostScript exports
+// (read back with pdftotext) and its RTF export.
+class TrovHtmXTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void documentTypes_data();
+    void documentTypes();
+    void twoColumnTextGetsTwoDocuments();
+    void viewControls();
+    void tablePropertiesFromBorders_data();
+    void tablePropertiesFromBorders();
+    void softHyphensOfJustifiedText();
+    void keptHeadingMovesWithItsTable();
+    void exportWritesPapersWithRunningHeads();
+    void supplementaryPagesContinue();
+    void twoColumnLongTableKeepsEveryRow();
+    void lineNumbersRestartThenContinue();
+    void imageLabels_data();
+    void imageLabels();
+    void listTableIsBalanced();
+    void runningFootAndBanner_data();
+    void runningFootAndBanner();
+    void simplePageLoop();
+    void postScriptFromThePdf();
+    void exportToMissingFolderFails();
+    void htmToRtf_data();
+    void htmToRtf();
+    void rtfOfThePaperOpensInAReader();
+    void rtfExportAddsSuffix();
+};
+
+namespace
+{
+
+QString fixture(const QString &name)
+{
+    QFile file(testrunner::ownFixture(QStringLiteral("print/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    // The fonts join "fi" into one glyph; read it as the two letters.
+    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0xFB01), QLatin1String("fi"));
+}
+
+// Prints the dialog's one-column documents into a PDF and returns its text.
+QString printedText(trovHtmX &dialog, const QString &folder)
+{
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(folder + QStringLiteral("/printed.pdf"));
+    dialog.printdocs(dialog.oneColumnDocs, dialog.printer);
+    return pdfText(folder + QStringLiteral("/printed.pdf"));
+}
+
+int pdfPages(const QString &pdf)
+{
+    return pdfText(pdf).count(QLatin1Char('\f'));
+}
+
+const QString paperHtml = QStringLiteral("<html><body><p>Paper text</p></body></html>");
+
+} // namespace
+
+void TrovHtmXTest::documentTypes_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("types");
+
+    const QString plain = QStringLiteral("<p>text</p>");
+    QTest::newRow("by position") << QStringList{plain, plain, plain}
+                                 << QStringList{"art", "", "sup"};
+    QTest::newRow("supx marker at any index")
+        << QStringList{plain, QStringLiteral("<!-- vexadoctype:supx --><p>x</p>")} << QStringList{"art", "supx"};
+    QTest::newRow("sup marker at index 0")
+        << QStringList{QStringLiteral("<!-- vexadoctype:sup --><p>x</p>")} << QStringList{"sup"};
+}
+
+void TrovHtmXTest::documentTypes()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, types);
+    trovHtmX dialog(texts, QStringLiteral("/nonexistent/folder/paper.cif"), QString());
+    QCOMPARE(dialog.oneColumnDocs.size(), types.size());
+    for (int i = 0; i < types.size(); ++i) {
+        QCOMPARE(dialog.oneColumnDocs.at(i)->property("doctype").toString(), types.at(i));
+        QCOMPARE(dialog.oneColumnDocs.at(i)->property("pagecols").toInt(), 1);
+        QCOMPARE(dialog.twoColumnDocs.at(i), dialog.oneColumnDocs.at(i));
+    }
+    QCOMPARE(dialog.basePath, QStringLiteral("/paper"));
+    QCOMPARE(dialog.runningFoot, QStringLiteral("paper.cif"));
+}
+
+void TrovHtmXTest::twoColumnTextGetsTwoDocuments()
+{
+    const QString two = QStringLiteral("<!-- Kestrow two column output --><!-- vexarunhead: research papers "
+                                       "/vexarunhead --><!-- vexarunfoot: Foot one /vexarunfoot --><p>x</p>");
+    const QString second = QStringLiteral("<!-- vexarunfoot: Foot two /vexarunfoot --><p>y</p>");
+    trovHtmX dialog({two, second}, QStringLiteral("Kestrow"), QString());
+    QTextDocument *twoColumns = dialog.twoColumnDocs.at(0);
+    QTextDocument *oneColumn = dialog.oneColumnDocs.at(0);
+    QVERIFY(twoColumns != oneColumn);
+    QCOMPARE(twoColumns->property("pagecols").toInt(), 2);
+    QCOMPARE(oneColumn->property("pagecols").toInt(), 1);
+    QCOMPARE(twoColumns->property("runninghead").toString(), QStringLiteral("research papers"));
+    QCOMPARE(oneColumn->property("runninghead").toString(), QStringLiteral("research papers"));
+    QCOMPARE(twoColumns->property("doctype").toString(), QStringLiteral("art"));
+    QCOMPARE(oneColumn->property("doctype").toString(), QStringLiteral("art"));
+    // The last running-foot marker read wins.
+    QCOMPARE(dialog.runningFoot, QStringLiteral("Foot two"));
+    QCOMPARE(dialog.htmlExportText, two);
+}
+
+void TrovHtmXTest::viewControls()
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QVERIFY(dialog.fitPageAction->isChecked());
+    QVERIFY(dialog.singleModeAction->isChecked());
+    QVERIFY(dialog.singleColumnAction->isChecked());
+    QVERIFY(dialog.portraitAction->isChecked());
+    QCOMPARE(dialog.layoutColumns, 1);
+    QStringList items;
+    for (int i = 0; i < dialog.zoomFactor->count(); ++i)
+        items << dialog.zoomFactor->itemText(i);
+    QCOMPARE(items, QStringList({"12.5%", "25%", "50%", "100%", "125%", "150%", "200%", "400%", "800%"}));
+
+    // A typed zoom turns fitting off; more than four digits are refused.
+    QString entry = QStringLiteral("12345");
+    int position = entry.size();
+    QCOMPARE(dialog.zoomFactor->lineEdit()->validator()->validate(entry, position), QValidator::Invalid);
+    dialog.zoomFactor->lineEdit()->setText(QStringLiteral("150%"));
+    QMetaObject::invokeMethod(&dialog, "_q_zoomFactorChanged");
+    QCOMPARE(dialog.preview->zoomFactor(), 1.5);
+    QVERIFY(!dialog.fitPageAction->isChecked() && !dialog.fitWidthAction->isChecked());
+    dialog.fitWidthAction->trigger();
+    QVERIFY(dialog.fitWidthAction->isChecked());
+    QVERIFY(dialog.fitGroup->isExclusive());
+
+    // The column choice is offered only when a text has a two-column form.
+    const auto offered = [](trovHtmX &preview) {
+        return preview.findChild<QToolBar *>()->widgetForAction(preview.twoColumnAction) != nullptr;
+    };
+    QVERIFY(!offered(dialog));
+    trovHtmX twoColumns({QStringLiteral("<!-- Kestrow two column output --><p>x</p>")}, QStringLiteral("Kestrow"),
+                        QString());
+    QVERIFY(offered(twoColumns));
+    QMetaObject::invokeMethod(&twoColumns, "changeLayout", Q_ARG(QAction *, twoColumns.twoColumnAction));
+    QCOMPARE(twoColumns.layoutColumns, 2);
+}
+
+void TrovHtmXTest::tablePropertiesFromBorders_data()
+{
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<QVariant>("list");
+    QTest::addColumn<QVariant>("topbot");
+    QTest::addColumn<QVariant>("headrow");
+
+    QTest::newRow("list") << "10" << QVariant(1) << QVariant() << QVariant();
+    QTest::newRow("one head row") << "2" << QVariant() << QVariant(1) << QVariant(1);
+    QTest::newRow("no whole head row") << "1.5" << QVariant() << QVariant(1) << QVariant();
+    QTest::newRow("no border") << "0" << QVariant() << QVariant() << QVariant();
+}
+
+void TrovHtmXTest::tablePropertiesFromBorders()
+{
+    QFETCH(QString, border);
+    QFETCH(QVariant, list);
+    QFETCH(QVariant, topbot);
+    QFETCH(QVariant, headrow);
+
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<p style=\"margin-right:100px\">hanging</p><table border=\"%1\"><tr><td>a</td></tr>"
+                               "</table>")
+                    .arg(border));
+    QImage image(800, 1000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    dialog.prepareDoc(&doc, dialog.printer, &painter, 1);
+    QTextTable *table = nullptr;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+        table = qobject_cast<QTextTable *>(it.currentFrame());
+    QVERIFY(table);
+    QCOMPARE(table->property("list"), list);
+    QCOMPARE(table->property("topbot"), topbot);
+    QCOMPARE(table->property("headrow"), headrow);
+    QCOMPARE(table->format().border(), 0.0);
+    QCOMPARE(table->format().cellSpacing(), 0.0);
+    QCOMPARE(doc.begin().userState(), 1);
+}
+
+void TrovHtmXTest::softHyphensOfJustifiedText()
+{
+    // One long word that can only break at its soft hyphens.
+    QString word;
+    for (int i = 0; i < 600; ++i)
+        word += QStringLiteral("abcd&shy;");
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QImage image(800, 1000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QChar softHyphen(0x00AD);
+    for (const char *align : {"justify", "left"}) {
+        QTextDocument doc;
+        doc.setHtml(QStringLiteral("<p align=\"%1\">%2</p><p style=\"margin-right:100px\">after</p>")
+                        .arg(QLatin1String(align), word));
+        dialog.prepareDoc(&doc, dialog.printer, &painter, 2);
+        const QString text = doc.toPlainText();
+        // The paragraph after a shortened one is still found and prepared.
+        QCOMPARE(doc.lastBlock().text(), QStringLiteral("after"));
+        QCOMPARE(doc.lastBlock().userState(), 1);
+        if (QLatin1String(align) == QLatin1String("justify")) {
+            QVERIFY(!text.contains(softHyphen));
+            QCOMPARE(doc.blockCount(), 2);
+            QVERIFY(doc.begin().blockFormat().alignment() & Qt::AlignJustify);
+            QVERIFY(text.count(QLatin1Char('-')) >= 2);
+            QCOMPARE(text.count(QStringLiteral("abcd")), 600);
+        } else {
+            QCOMPARE(text.count(softHyphen), 600);
+        }
+    }
+}
+
+void TrovHtmXTest::keptHeadingMovesWithItsTable()
+{
+    QTemporaryDir dir;
+    // The page on which each marker is printed.
+    const auto pageOf = [](const QString &text, const QString &marker) {
+        return text.left(text.indexOf(marker)).count(QLatin1Char('\f')) + 1;
+    };
+    const auto paper = [](int fillers, bool keep) {
+        QString html;
+        for (int i = 0; i < fillers; ++i)
+            html += QStringLiteral("<p>Filler paragraph number %1 of the page.</p>").arg(i);
+        html += QStringLiteral("<p%1>Kept heading</p>")
+                    .arg(keep ? QStringLiteral(" style=\"page-break-before:always\"") : QString());
+        html += QStringLiteral("<table border=\"2\"><tr><td>first-row<br>of<br>several<br>lines</td></tr><tr><td>second-row</td></tr></table>");
+        return html;
+    };
+    // Find a filling that leaves the heading at the foot of a page and its
+    // table on the next; kept, the heading must go with the table.
+    int found = -1;
+    int tablePage = 0;
+    for (int fillers = 1; fillers < 40 && found < 0; ++fillers) {
+        trovHtmX dialog({paper(fillers, false)}, QStringLiteral("Kestrow"), QString());
+        const QString text = printedText(dialog, dir.path());
+        tablePage = pageOf(text, QStringLiteral("first-row"));
+        if (pageOf(text, QStringLiteral("Kept heading")) == tablePage - 1)
+            found = fillers;
+    }
+    QVERIFY(found > 0);
+    trovHtmX dialog({paper(found, true)}, QStringLiteral("Kestrow"), QString());
+    const QString text = printedText(dialog, dir.path());
+    QCOMPARE(pageOf(text, QStringLiteral("Kept heading")), tablePage);
+    QCOMPARE(pageOf(text, QStringLiteral("first-row")), tablePage);
+    QCOMPARE(text.count(QStringLiteral("first-row")), 1);
+}
+
+void TrovHtmXTest::exportWritesPapersWithRunningHeads()
+{
+    const QString paper = fixture(QStringLiteral("paper.htm"));
+    const QString supplement = fixture(QStringLiteral("supplement.htm"));
+    QVERIFY(!paper.isEmpty());
+    trovHtmX dialog({paper, QStringLiteral("<p>Cover</p>"), supplement}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QList<int> flags{1, 1, 1};
+    QVERIFY(dialog.exportPdfFile(dir.path() + QStringLiteral("/out"), flags, QStringList()));
+
+    const QString paperText = pdfText(dir.path() + QStringLiteral("/out_paper.pdf"));
+    const int paperPages = pdfPages(dir.path() + QStringLiteral("/out_paper.pdf"));
+    QVERIFY2(paperPages >= 3, qPrintable(QString::number(paperPages)));
+    QVERIFY(paperText.contains(QLatin1String("research papers")));
+    QVERIFY(paperText.contains(QLatin1String("Kestrow"))); // the running foot
+    QVERIFY(!paperText.contains(QLatin1String("supporting information")));
+    // Each page carries its own number in the foot, from 1 up.
+    const QStringList pages = paperText.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    for (int p = 0; p < paperPages; ++p)
+        QVERIFY2(pages.at(p).contains(QRegularExpression(QStringLiteral("\\b%1\\s*$").arg(p + 1))),
+                 qPrintable(pages.at(p).right(200)));
+
+    const QString supText = pdfText(dir.path() + QStringLiteral("/out_sup.pdf"));
+    QVERIFY(supText.contains(QLatin1String("supporting information")));
+    QVERIFY(supText.contains(QLatin1String("sup-1")));
+    QVERIFY(!supText.contains(QLatin1String("research papers")));
+
+    // Paper and supplement, without the cover page; numbering starts afresh.
+    const QString both = pdfText(dir.path() + QStringLiteral("/out_papsup.pdf"));
+    QCOMPARE(pdfPages(dir.path() + QStringLiteral("/out_papsup.pdf")), paperPages + 1);
+    QVERIFY(!both.contains(QLatin1String("Cover")));
+    QVERIFY(both.contains(QLatin1String("sup-1")));
+    // The export gives the printed list back whole.
+    QCOMPARE(dialog.oneColumnDocs.size(), 3);
+}
+
+void TrovHtmXTest::supplementaryPagesContinue()
+{
+    // A data report continues the page count of the supplement before it.
+    QString longText;
+    for (int i = 0; i < 200; ++i)
+        longText += QStringLiteral("<p>Line %1 of the supplementary text.</p>").arg(i);
+    const QString sup = QStringLiteral("<!-- vexadoctype:sup -->") + longText;
+    const QString supx = QStringLiteral("<!-- vexadoctype:supx --><p>Data report</p>");
+    trovHtmX dialog({sup, supx}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QList<int> flags{1};
+    QVERIFY(dialog.exportPdfFile(dir.path() + QStringLiteral("/x"), flags, QStringList()));
+    const QString file = dir.path() + QStringLiteral("/x_papsup.pdf");
+    // Only the first document goes into the first output: the sup pages.
+    const int supPages = pdfPages(file);
+    QVERIFY(supPages >= 2);
+    QVERIFY(pdfText(file).contains(QStringLiteral("sup-%1").arg(supPages)));
+
+    QTemporaryDir dir2;
+    // The dialog's printer: its margins hold the running heads and feet.
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir2.path() + QStringLiteral("/all.pdf"));
+    dialog.printdocs(dialog.oneColumnDocs, dialog.printer);
+    const QString all = pdfText(dir2.path() + QStringLiteral("/all.pdf"));
+    QVERIFY2(all.contains(QStringLiteral("data-%1").arg(supPages + 1)), qPrintable(all.right(300)));
+}
+
+void TrovHtmXTest::twoColumnLongTableKeepsEveryRow()
+{
+    trovHtmX dialog({fixture(QStringLiteral("paper.htm"))}, QStringLiteral("Kestrow"), QString());
+    dialog.layoutColumns = 2;
+    QTemporaryDir dir;
+    QList<int> flags{0, 1};
+    QVERIFY(dialog.exportPdfFile(dir.path() + QStringLiteral("/two"), flags, QStringList()));
+    const QString text = pdfText(dir.path() + QStringLiteral("/two_paper.pdf"));
+    for (int i = 1; i <= 90; ++i) {
+        const QString row = QStringLiteral("row-%1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY2(text.count(row) == 1, qPrintable(row + QStringLiteral(": ") + QString::number(text.count(row))));
+    }
+    // Pages, not columns, are numbered.
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    for (int p = 0; p < pages.size(); ++p)
+        QVERIFY2(pages.at(p).contains(QRegularExpression(QStringLiteral("\\b%1\\s*$").arg(p + 1))),
+                 qPrintable(pages.at(p).right(200)));
+    // Two columns side by side: some line holds text of both columns.
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("row-\\d\\d\\S*\\s{3,}.*\\S"))));
+}
+
+void TrovHtmXTest::lineNumbersRestartThenContinue()
+{
+    const auto doc = [](const QString &word) {
+        return QStringLiteral("<p>%1 one</p><p>%1 two</p><p>   </p><p>%1 three</p>").arg(word);
+    };
+    trovHtmX dialog({doc("Apple"), doc("Berry"), doc("Cherry")}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QString text = printedText(dialog, dir.path());
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\b1\\s+Apple"))), qPrintable(text));
+
+    dialog.lineNumbering = 1;
+    text = printedText(dialog, dir.path());
+    const QStringList expected{"1 Apple one", "2 Apple two", "3 Apple three", "1 Berry one", "3 Berry three",
+                               "4 Cherry one", "6 Cherry three"};
+    const QString simplified = text.simplified();
+    for (const QString &line : expected)
+        QVERIFY2(simplified.contains(line), qPrintable(line + QStringLiteral(" in ") + simplified));
+}
+
+void TrovHtmXTest::imageLabels_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("absent");
+
+    QTest::newRow("figure") << "paperfig3b.png" << "fig3b.png" << "paperfig";
+    QTest::newRow("scheme") << "scheme1000a.png" << "sch1a.png" << "scheme1000";
+    QTest::newRow("other image keeps its whole name") << "photo.png" << "/photo.png" << "";
+    QTest::newRow("equation has none") << "eq1_tex.png" << "" << ".png";
+}
+
+void TrovHtmXTest::imageLabels()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, label);
+    QFETCH(QString, absent);
+    QTemporaryDir dir;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QString path = dir.path() + QLatin1Char('/') + fileName;
+    QVERIFY(image.save(path));
+    trovHtmX dialog({QStringLiteral("<p>Before</p><p><img src=\"%1\"></p><p>After</p>").arg(path)},
+                    QStringLiteral("Kestrow"), QString());
+    dialog.lineNumbering = 1;
+    const QString text = printedText(dialog, dir.path()).simplified();
+    // The image takes no line number of its own.
+    QVERIFY2(text.contains(QLatin1String("2 After")), qPrintable(text));
+    QVERIFY2(text.contains(label), qPrintable(text));
+    if (!absent.isEmpty())
+        QVERIFY2(!text.contains(absent), qPrintable(text));
+}
+
+void TrovHtmXTest::listTableIsBalanced()
+{
+    QString cells;
+    for (int i = 1; i <= 7; ++i)
+        cells += QStringLiteral("<tr><td>entry%1</td></tr>").arg(i);
+    trovHtmX dialog({QStringLiteral("<p>Start</p><table border=\"10\">%1</table><p>End</p>").arg(cells)},
+                    QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    const QStringList lines = printedText(dialog, dir.path()).split(QLatin1Char('\n'));
+    // Seven one-line entries: four in the first sub-column, three beside them.
+    const QStringList pairs{"entry1\\s+entry5", "entry2\\s+entry6", "entry3\\s+entry7"};
+    for (const QString &pair : pairs)
+        QVERIFY2(!lines.filter(QRegularExpression(pair)).isEmpty(), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.filter(QStringLiteral("entry4")).size(), 1);
+    QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("entry4\\s+entry"))).size());
+}
+
+void TrovHtmXTest::runningFootAndBanner_data()
+{
+    QTest::addColumn<QString>("foot");
+    QTest::addColumn<QString>("banner");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("rich-text foot") << "<html><body><p>Rich <b>foot</b></p></body></html>" << ""
+                                    << "Rich foot";
+    QTest::newRow("upper-case tag is plain text") << "<HTML>Plain</HTML>" << "" << "<HTML>Plain</HTML>";
+    // Text extraction scrambles the letters of the diagonal banner: one will do.
+    QTest::newRow("banner") << "foot" << "Z" << "Z";
+}
+
+void TrovHtmXTest::runningFootAndBanner()
+{
+    QFETCH(QString, foot);
+    QFETCH(QString, banner);
+    QFETCH(QString, shown);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    dialog.runningFoot = foot;
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/foot.pdf"));
+    QPainter painter(dialog.printer);
+    int lineNumber = -1;
+    int pageCounter = 0;
+    dialog.printX(dialog.oneColumnDocs.first(), dialog.printer, &painter, 1, QStringLiteral("Head"),
+                  QStringLiteral("%p"), banner, &lineNumber, &pageCounter);
+    painter.end();
+    QCOMPARE(pageCounter, 1);
+    QCOMPARE(lineNumber, -1);
+    const QString text = pdfText(dir.path() + QStringLiteral("/foot.pdf")).simplified();
+    QVERIFY2(text.contains(shown), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("Paper text")));
+}
+
+void TrovHtmXTest::simplePageLoop()
+{
+    QString html;
+    for (int i = 0; i < 150; ++i)
+        html += QStringLiteral("<p>Text line %1</p>").arg(i);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTextDocument doc;
+    doc.setHtml(html);
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/loop.pdf");
+    const auto printWith = [&](int columns, const QString &foot, int copies) {
+        dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer->setOutputFileName(file);
+        dialog.printer->setCopyCount(copies);
+        dialog.printer->setCollateCopies(false);
+        QPainter painter(dialog.printer);
+        dialog.print(&doc, dialog.printer, &painter, columns, QStringLiteral("Loop head"), foot);
+        painter.end();
+        return pdfText(file);
+    };
+    const QString one = printWith(1, QStringLiteral("folio %p"), 1);
+    const int pages = one.count(QLatin1Char('\f'));
+    QVERIFY(pages >= 3);
+    QVERIFY(one.contains(QStringLiteral("folio %1").arg(pages)));
+    QCOMPARE(one.count(QStringLiteral("Loop head")), pages);
+    QCOMPARE(one.count(QStringLiteral("Text line 149")), 1);
+
+    // Without a foot: the content alone; two columns put two pages on a sheet.
+    const QString two = printWith(2, QString(), 1);
+    QVERIFY(!two.contains(QLatin1String("Loop head")));
+    QCOMPARE(two.count(QStringLiteral("Text line 149")), 1);
+    QVERIFY(two.count(QLatin1Char('\f')) < pages);
+
+    // Uncollated copies print the whole document again.
+    const QString copies = printWith(1, QStringLiteral("folio %p"), 2);
+    QCOMPARE(copies.count(QLatin1Char('\f')), 2 * pages);
+    QCOMPARE(copies.count(QStringLiteral("Text line 149")), 2);
+}
+
+void TrovHtmXTest::postScriptFromThePdf()
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QList<int> flags{0, 2};
+    const QString target = dir.path() + QStringLiteral("/whole-name.ps");
+    QVERIFY(dialog.exportPsFile(dir.path() + QStringLiteral("/unused"), flags, {QString(), target}));
+    QFile ps(target);
+    QVERIFY(ps.open(QIODevice::ReadOnly));
+    QVERIFY(ps.read(4) == "%!PS");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"whole-name.ps"});
+}
+
+void TrovHtmXTest::exportToMissingFolderFails()
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QList<int> flags{1};
+    QVERIFY(!dialog.exportPdfFile(QStringLiteral("/nonexistent-folder/paper"), flags, QStringList()));
+    QVERIFY(dialog.error().contains(QLatin1String("/nonexistent-folder/paper_papsup.pdf")));
+
+    // An earlier file that cannot be replaced stays as it was.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x_papsup.pdf")));
+    QVERIFY(!dialog.exportPdfFile(dir.path() + QStringLiteral("/x"), flags, QStringList()));
+    QVERIFY(QFileInfo(dir.path() + QStringLiteral("/x_papsup.pdf")).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // Asked interactively, the user is told; the name got its ".pdf".
+    answeringPrompter answers;
+    answers.files << QStringLiteral("/nonexistent-folder/chosen");
+    QMetaObject::invokeMethod(&dialog, "exportPdf");
+    QCOMPARE(answers.asked.size(), 1);
+    QVERIFY(answers.asked.at(0).text.startsWith(QLatin1String("Cannot write file /nonexistent-folder/chosen.pdf:\n")));
+}
+
+void TrovHtmXTest::htmToRtf_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+
+    const QString cellBorders = QStringLiteral("\\clbrdrt\\brdrs \\clbrdrl\\brdrs \\clbrdrb\\brdrs \\clbrdrr\\brdrs");
+    QTest::newRow("three cells share 8000") << "<table><tr><td>a</td><td>b</td><td>c</td></tr></table>"
+                                            << cellBorders + "\\cellx2666 " + cellBorders + "\\cellx5332 "
+                                                   + cellBorders + "\\cellx7998 ";
+    QTest::newRow("empty row gets one cell") << "<table><tr></tr></table>" << cellBorders + "\\cellx8000 \n";
+    QTest::newRow("alpha in body") << "<p>&#945;</p>" << "{\\f1\\'61}\\f0 ";
+    QTest::newRow("alpha in heading") << "<h2>&#945;</h2>" << "{\\f1\\'61}\\f2 ";
+    QTest::newRow("euro is a unicode escape") << "<p>&#8364;</p>" << "{\\f0\\u8364 ?}\\f0 ";
+    QTest::newRow("escaped reference reaches the escape") << "<p>&amp;#945;</p>" << "{\\f0\\u945 ?}\\f0 ";
+    QTest::newRow("overlined digit")
+        << "<p><span style=\"text-decoration:overline\">1</span></p>" << "{\\f0\\u175 ?}\\f0 1";
+    QTest::newRow("paper braces escaped") << "<p>{a\\b}</p>" << "\\{a\\\\b\\}";
+    QTest::newRow("unknown tags pass") << "<p><em>x</em> &gt;</p>" << "<em>x</em> &gt;";
+    QTest::newRow("less-than after the frame") << "<p>&lt;</p>" << "\n<\\par}";
+    QTest::newRow("table head breaks the page") << "<div class=\"tablehead\"><p>T</p></div>" << "\n\\page\n";
+    QTest::newRow("sub and super") << "<p>x<sub>2</sub><sup>3</sup></p>" << "x{\\sub 2}{\\super 3}";
+    QTest::newRow("figure picture field")
+        << "<p><img class=\"figurelink\" src=\"fig1.png\" alt=\"\"></p>"
+        << "{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"fig1.png\" \\\\d \\* MERGEFORMATINET }}{\\fldrslt {}}}";
+}
+
+void TrovHtmXTest::htmToRtf()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    const QString rtf = dialog.htmToRtf(html, QStringLiteral("equalcols"));
+    QVERIFY2(rtf.contains(expected), qPrintable(rtf));
+    QVERIFY(rtf.startsWith(QLatin1String("{\\rtf1\\ansi \\uc1\\deff0\\deflang1024\n{\\fonttbl\n")));
+    QVERIFY(rtf.endsWith(QLatin1String("}\n")));
+}
+
+void TrovHtmXTest::rtfOfThePaperOpensInAReader()
+{
+    trovHtmX dialog({fixture(QStringLiteral("paper.htm")), fixture(QStringLiteral("supplement.htm"))},
+                    QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    answeringPrompter answers;
+    answers.files << dir.path() + QStringLiteral("/paper.rtf");
+    QMetaObject::invokeMethod(&dialog, "exportRtf");
+    QProcess unrtf;
+    unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), dir.path() + QStringLiteral("/paper.rtf")});
+    QVERIFY(unrtf.waitForFinished(30000));
+    QCOMPARE(unrtf.exitCode(), 0);
+    const QString text = QString::fromUtf8(unrtf.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(unrtf.readAllStandardError());
+    QVERIFY2(text.contains(QLatin1String("hydrogen-bonded salt")), qPrintable(text.left(500)));
+    QVERIFY(text.contains(QLatin1String("row-90")));
+    QVERIFY(text.contains(QLatin1String("Supporting information")));
+    QVERIFY2(!errors.contains(QLatin1String("rror")), qPrintable(errors));
+}
+
+void TrovHtmXTest::rtfExportAddsSuffix()
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QStringLiteral("<p>export</p>"));
+    QTemporaryDir dir;
+    answeringPrompter answers;
+    answers.files << dir.path() + QStringLiteral("/plain") << dir.path() + QStringLiteral("/page.html")
+                  << QStringLiteral("/nonexistent-folder/x.htm");
+    QMetaObject::invokeMethod(&dialog, "exportRtf");
+    QMetaObject::invokeMethod(&dialog, "exportHtm");
+    QVERIFY(QFile::exists(dir.path() + QStringLiteral("/plain.rtf")));
+    QFile html(dir.path() + QStringLiteral("/page.html"));
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    QCOMPARE(html.readAll(), QByteArray("<p>export</p>"));
+    QVERIFY(answers.asked.isEmpty());
+    QMetaObject::invokeMethod(&dialog, "exportHtm");
+    QCOMPARE(answers.asked.size(), 1);
+    QVERIFY(answers.asked.at(0).text.startsWith(QLatin1String("Cannot write file /nonexistent-folder/x.htm:\n")));
+}
+
+KESTROW_TEST(TrovHtmXTest)
+#include "trovhtmxtest.moc"
