@@ -264,9 +264,10 @@ void ZCifLoopReaderTest::rules()
     parser.setDeletions({QRegExp("_secret$")});
     QList<zCifReport> reports;
     QString text = read(&parser, "data_x\nloop_ _a _b_secret _c\n1 2 3\n4 5 6\n_d 1\n", &reports);
-    // The columns kept stay a loop of the block.
+    // The columns kept stay in the text, but a loop that lost columns is
+    // done with: it is not stored as a loop of the block.
     QCOMPARE(text, QStringLiteral("data_x\nloop_\n_a\n_c\n 1 3\n4 6\n_d 1\n"));
-    QCOMPARE(storedLoop(parser), (QStringList{"2", "_a", "_c", "1", "3", "4", "6"}));
+    QVERIFY(parser.blocks.first().loops.isEmpty());
     QCOMPARE(lineReports(reports), QStringList{"2 REMOVED _c: deleted something"});
 
     reports.clear();

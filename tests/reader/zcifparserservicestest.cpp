@@ -106,9 +106,10 @@ void ZCifParserServicesTest::loopDeletions_data()
                                      << QStringList{"_a", "_b"};
     QTest::newRow("every name matches") << QStringList{"_x_secret"} << QStringList{"1"} << ""
                                         << "Removed entire loop containing _x_secret" << QStringList{"_x_secret"};
+    // The loop keeps the columns no rule matches, the short last row too.
     QTest::newRow("values do not fill the rows")
-        << QStringList{"_a", "_x_secret"} << QStringList{"1", "2", "3"} << ""
-        << "Removed entire loop containing _x_secret" << QStringList{"_a", "_x_secret"};
+        << QStringList{"_a", "_x_secret"} << QStringList{"1", "2", "3"} << "loop_\n_a\n 1\n3"
+        << "deleted something" << QStringList{"_a"};
     QTest::newRow("one of three columns")
         << QStringList{"_a", "_x_secret", "_c"} << QStringList{"1", "2", "x y", "4", "5", "6"}
         << "loop_\n_a\n_c\n 1 'x y'\n4 6" << "deleted something" << QStringList{"_a", "_c"};
