@@ -29,6 +29,7 @@ private slots:
     void rules();
     void setAside();
     void aliases();
+    void rebuiltLoopsSetAside();
     void handBack();
 };
 
@@ -318,6 +319,30 @@ void ZCifLoopReaderTest::aliases()
                          "to _atom_site_symmetry_multiplicity\n"});
     QCOMPARE(storedLoop(parser),
              (QStringList{"2", "_atom_site_label", "_atom_site_symmetry_multiplicity", "C1", "2", "C2", "4"}));
+}
+
+// A loop that lost columns is done with: neither set aside nor removed by
+// the request rules. A loop that the alias rule rebuilt and that is set
+// aside comes back with its closing line end, so that the line after it
+// stays a line of its own.
+void ZCifLoopReaderTest::rebuiltLoopsSetAside()
+{
+    zCifParser deleting(0, QString());
+    deleting.setDeletions({QRegExp("_secret$")});
+    deleting.setRequestList({QRegExp("^_cell_")});
+    QList<zCifReport> reports;
+    QString text = read(&deleting, "data_x\nloop_ _refln_index_h _x_secret\n1 2\n_cell_a 1\n", &reports);
+    QCOMPARE(text, QStringLiteral("data_x\nloop_\n_refln_index_h\n 1\n_cell_a 1\n"));
+    QVERIFY(deleting.cachedItems.isEmpty());
+    QCOMPARE(lineReports(reports), QStringList{"2 REMOVED _x_secret: deleted something"});
+
+    zCifParser aliasing(10, QString());
+    reports.clear();
+    text = read(&aliasing, "data_x\nloop_ _refln_index_h _atom_site_symetry_multiplicity\n1 2\n_a 1\n", &reports, 2);
+    QCOMPARE(aliasing.cachedItems.size(), 1);
+    const zCifCachedItem cached = aliasing.cachedItems.first();
+    text.replace(cached.protectedName + " " + cached.placeholder + "\n", cached.text);
+    QCOMPARE(text, QStringLiteral("data_x\nloop_\n_refln_index_h\n_atom_site_symmetry_multiplicity\n1 2\n_a 1\n"));
 }
 
 // The public loop readers hand back everything they consumed, the line that
