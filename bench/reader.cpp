@@ -5,6 +5,12 @@
 // tagged text), reads a generated CIF 2.0 file of large nested lists, and
 // loads the macromolecular dictionary. Prints MB/s and peak memory.
 //
+// Then, as whole processes on a generated 10 MB atom-site CIF: cifread
+// --count, which reads the file as the program does (target: no slower
+// than the next), and cif_linguist (Debian package cif-linguist)
+// converting the same file to CIF 1.1; each with its elapsed time and
+// peak memory.
+//
 //   bench_reader                 all runs, each in a process of its own
 //   bench_reader --run KIND FILE one run (KIND: mode0, mode1, mode1-shared,
 //                                roundtrip, roundtrip-tagged, lists0, lists1)
@@ -18,11 +24,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTextCodec>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTextStream>
+#include <QVector>
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
@@ -167,6 +182,86 @@ int runOne(const QString &kind, const QString &fileName)
     return text.isEmpty() ? 1 : 0;
 }
 
+// A 10 MB CIF of one atom-site loop, as a refinement program writes it.
+QByteArray generateAtomSites()
+{
+    QByteArray text;
+    text.reserve(11 * 1000 * 1000);
+    text += "data_sites\n_cell_length_a 12.345(2)\n_symmetry_space_group_name_H-M 'P 21/c'\n"
+            "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+            "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n_atom_site_occupancy\n"
+            "_atom_site_calc_flag\n_atom_site_refinement_flags_posn\n";
+    for (int k = 0; text.size() < 10 * 1000 * 1000; ++k) {
+        text += "C" + QByteArray::number(k) + " C 0." + QByteArray::number(10000 + k % 89999) + "(3) 0."
+                + QByteArray::number(20000 + k % 79999) + "(4) -0." + QByteArray::number(30000 + k % 69999)
+                + "(2) 0.0" + QByteArray::number(100 + k % 899) + "(5) Uani 1 d .\n";
+    }
+    return text;
+}
+
+// Runs a program to its end with its output thrown away; its wall-clock
+// time and the peak resident memory of that one process.
+bool timedProcess(const QStringList &command, double *seconds, double *peakMegabytes)
+{
+    QList<QByteArray> arguments;
+    for (const QString &argument : command)
+        arguments.append(argument.toLocal8Bit());
+    QVector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.append(argument.data());
+    argv.append(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv.first(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return false;
+    int status = 0;
+    struct rusage usage;
+    if (wait4(child, &status, 0, &usage) != child)
+        return false;
+    *seconds = timer.nsecsElapsed() / 1.0e9;
+    *peakMegabytes = usage.ru_maxrss / 1024.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void compareWithOtherReader(const QString &fileName)
+{
+    const double megabytes = QFile(fileName).size() / 1.0e6;
+    const QList<QPair<const char *, QStringList>> runs = {
+        {"cifread --count", {QCoreApplication::applicationDirPath() + QStringLiteral("/cifread"),
+                             QStringLiteral("--count"), fileName}},
+        {"cif_linguist", {QStringLiteral("cif_linguist"), QStringLiteral("-F"), QStringLiteral("cif11"), fileName,
+                          QStringLiteral("-")}}};
+    for (const auto &run : runs) {
+        double seconds = 0;
+        double peak = 0;
+        // The best of three, so that a busy moment of the machine does not
+        // decide.
+        double best = -1;
+        double bestPeak = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!timedProcess(run.second, &seconds, &peak)) {
+                best = -1;
+                break;
+            }
+            if (best < 0 || seconds < best) {
+                best = seconds;
+                bestPeak = peak;
+            }
+        }
+        if (best < 0)
+            std::printf("%-16s skipped: %s did not run\n", run.first, qPrintable(run.second.first()));
+        else
+            std::printf("%-16s %5.1f MB atom-site CIF, whole process %5.0f ms: %5.1f MB/s; peak memory %5.1f MB\n",
+                        run.first, megabytes, best * 1000, megabytes / best, bestPeak);
+    }
+}
+
 void dictionaryLoad()
 {
     const QString pdbx = QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_pdbx.dic");
@@ -199,7 +294,9 @@ int main(int argc, char **argv)
     const bool writeOnly = arguments.size() == 3 && arguments.at(1) == QLatin1String("--write");
     const QString fileName = writeOnly ? arguments.at(2) : dir.filePath(QStringLiteral("bench.cif"));
     const QString listsName = dir.filePath(QStringLiteral("lists.cif"));
-    for (const auto &output : {qMakePair(fileName, generate()), qMakePair(listsName, generateLists())}) {
+    const QString sitesName = dir.filePath(QStringLiteral("sites.cif"));
+    for (const auto &output : {qMakePair(fileName, generate()), qMakePair(listsName, generateLists()),
+                               qMakePair(sitesName, generateAtomSites())}) {
         QFile file(output.first);
         if (!file.open(QIODevice::WriteOnly) || file.write(output.second) < 0)
             return 1;
@@ -216,5 +313,6 @@ int main(int argc, char **argv)
         run.waitForFinished(-1);
     }
     dictionaryLoad();
+    compareWithOtherReader(sitesName);
     return 0;
 }
