@@ -7,6 +7,7 @@
 #include "reader/zcifhydrogencheck.h"
 #include "reader/zcifparser.h"
 #include "reader/zcifspan.h"
+#include "reader/zcifvaluetext.h"
 
 #include <QRegExp>
 
@@ -95,7 +96,7 @@ struct Corrections
         if (!item.value.startsWith(QLatin1Char('<')) || !ZCifSpan::valid(item))
             return;
         const QString limitName = QStringLiteral("_refine_ls_shift/su_max_lt");
-        const QString newText = limitName + QLatin1Char(' ') + item.value.mid(1);
+        const QString newText = limitName + ZCifValueText::afterName(item.value.mid(1).trimmed());
         if (!block.items.contains(limitName)) {
             propose(item, name, newText, Commit::PadOnly);
             return;

@@ -4,25 +4,10 @@
 
 #include "reader/zcifparser.h"
 #include "reader/zcifspan.h"
+#include "reader/zcifvaluetext.h"
 
-#include <QRegExp>
 
 namespace {
-
-// The value of a new item as CIF text after its data name: bare when it
-// holds no white space, quoted where a quote can hold it, else a text field.
-QString valuePart(const QStringList &values)
-{
-    const QString joined = values.join(QStringLiteral(", ")).trimmed();
-    const QRegExp whiteSpace(QStringLiteral("\\s"));
-    if (whiteSpace.indexIn(joined) < 0)
-        return QLatin1Char(' ') + joined;
-    const bool apostrophe = joined.contains(QLatin1Char('\''));
-    if (joined.contains(QLatin1Char('\n')) || (apostrophe && joined.contains(QLatin1Char('"'))))
-        return QStringLiteral("\n;") + joined + QStringLiteral("\n;\n");
-    const QChar quote = apostrophe ? QLatin1Char('"') : QLatin1Char('\'');
-    return QLatin1Char(' ') + quote + joined + quote;
-}
 
 // The alias item renamed: the preferred name, then everything of the item
 // after its name as written.
@@ -110,18 +95,18 @@ QMap<int, zCifItemReplacement> zCifParser::getSingleItemAlternatives(const QStri
             }
             if (values.isEmpty())
                 continue;
+            const QString newItem = wanted + ZCifValueText::afterName(values.join(QStringLiteral(", ")).trimmed());
             if (!present) {
                 // The wanted item goes on the line after the last item that
                 // gave it a value, which stays as written.
                 if (!ZCifSpan::valid(contributor))
                     continue;
-                const QString span = ZCifSpan::textOf(text, contributor);
                 ZCifSpan::propose(&proposals, text, contributor, wanted, contributor.name.toLower(),
-                                  span + QLatin1Char('\n') + wanted + valuePart(values), ZCifSpan::Commit::Full,
-                                  addedLines, firstLine);
-            } else {
-                ZCifSpan::propose(&proposals, text, item, wanted, wanted, wanted + valuePart(values),
+                                  ZCifSpan::textOf(text, contributor) + QLatin1Char('\n') + newItem,
                                   ZCifSpan::Commit::Full, addedLines, firstLine);
+            } else {
+                ZCifSpan::propose(&proposals, text, item, wanted, wanted, newItem, ZCifSpan::Commit::Full, addedLines,
+                                  firstLine);
             }
         }
     }

@@ -97,6 +97,13 @@ void ZCifReplacementsTest::pass_data()
            "AIMLESS\n;\n"
         << QStringList{"2 REPLACED _computing.data_reduction: Changed _computing.data_reduction to:\n"
                        " _computing.data_reduction\n;XDS\nAIMLESS\n;\n"};
+    // A value that would read as something else when written bare is
+    // quoted.
+    QTest::newRow("wanted value that looks like a data name")
+        << 20 << 1 << "_computing.pdbx_data_reduction_ii '_x'\n"
+        << "data_x\n_computing.pdbx_data_reduction_ii '_x'\n_computing.data_reduction '_x'\n"
+        << QStringList{"2 REPLACED _computing.data_reduction: Changed _computing.data_reduction to:\n"
+                       " _computing.pdbx_data_reduction_ii '_x'\n_computing.data_reduction '_x'\n"};
     QTest::newRow("corrections wait for mode 2") << 0 << 1 << melting << "data_x\n" + melting << QStringList();
 
     // The corrections of mode 2.
@@ -146,6 +153,11 @@ void ZCifReplacementsTest::pass_data()
                        " _refine_ls_shift/su_max_lt 0.001\n",
                        "3 REPLACED _refine_ls_shift/su_max_lt: Changed _refine_ls_shift/su_max_lt to:\n"
                        " # _refine_ls_shift/su_max_lt ?\n"};
+    QTest::newRow("shift limit with a blank") << 0 << 2 << "_refine_ls_shift/su_max '< 0.001 (all)'\n"
+                                              << "data_x\n_refine_ls_shift/su_max_lt '0.001 (all)'\n"
+                                              << QStringList{"2 REPLACED _refine_ls_shift/su_max: Changed "
+                                                             "_refine_ls_shift/su_max to:\n"
+                                                             " _refine_ls_shift/su_max_lt '0.001 (all)'\n"};
     QTest::newRow("shift limit beside a limit with a value stays")
         << 0 << 2 << "_refine_ls_shift/su_max <0.001\n_refine_ls_shift/su_max_lt 0.002\n"
         << "data_x\n_refine_ls_shift/su_max <0.001\n_refine_ls_shift/su_max_lt 0.002\n" << QStringList();
