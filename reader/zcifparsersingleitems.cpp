@@ -6,7 +6,6 @@
 #include "reader/zcifspan.h"
 #include "reader/zcifvaluetext.h"
 
-
 namespace {
 
 // The alias item renamed: the preferred name, then everything of the item

@@ -3,6 +3,8 @@
 #include "readertesthelpers.h"
 #include "testrunner.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using readertest::lineReports;
@@ -21,6 +23,7 @@ private slots:
     void alternativesKeepTheirOrder();
     void laterChangesKeepTheirPlace();
     void reportLinesMove();
+    void realFilesReadAgain();
 };
 
 namespace {
@@ -264,6 +267,37 @@ void ZCifReplacementsTest::reportLinesMove()
     QCOMPARE(reports.at(2).line, 2);
     QCOMPARE(reports.at(3).dataName, QStringLiteral("_chemical_melting_point"));
     QCOMPARE(reports.at(3).line, 7);
+}
+
+// Real CIFs come out of the correcting pass as CIFs with the same blocks,
+// with no error that the file did not have.
+void ZCifReplacementsTest::realFilesReadAgain()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(folder, "cif");
+    const QStringList files = QDir(folder).entryList({"*.cif"}, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    auto errors = [](const QList<zCifReport> &reports) {
+        int count = 0;
+        for (const zCifReport &report : reports)
+            count += report.level == QLatin1String("ERROR") ? 1 : 0;
+        return count;
+    };
+    for (const QString &name : files) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString original = QString::fromUtf8(file.readAll());
+        zCifParser parser(20, QString());
+        QList<zCifReport> reports;
+        const QString text = read(&parser, original, &reports);
+        const int blocks = parser.blocks.size();
+        const int before = errors(reports);
+        const QString corrected = parser.processReplacements(text, 2, &reports);
+        zCifParser again(0, QString());
+        QList<zCifReport> againReports;
+        read(&again, corrected, &againReports);
+        QVERIFY2(again.blocks.size() == blocks, qPrintable(name));
+        QVERIFY2(errors(againReports) <= before, qPrintable(name));
+    }
 }
 
 KESTROW_TEST(ZCifReplacementsTest)
