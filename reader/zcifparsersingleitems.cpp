@@ -138,25 +138,29 @@ QString zCifParser::processReplacements(const QString &text, const int &mode, QL
         int lines;    // lines the change added
     };
     QList<Moved> moves;
-    QString result = text;
-    int shift = 0;
-    int appliedEnd = 0;
+    // The result is put together from the text between the spans and the
+    // new texts, so that a large text with many changes is not moved once
+    // per change.
+    QString result;
+    result.reserve(text.size());
+    int copied = 0;
     for (const zCifItemReplacement &change : qAsConst(proposals)) {
         // A span that reaches into one already replaced would be written
         // over the wrong characters.
-        if (change.start < appliedEnd)
+        if (change.start < copied)
             continue;
         const int spanLines = text.midRef(change.start, change.length).count(QLatin1Char('\n'));
         const int added = change.text.count(QLatin1Char('\n')) - spanLines;
         if (added != 0 && change.line >= 0)
             moves.append(Moved{change.line + spanLines, added});
-        result.replace(change.start - shift, change.length, change.text);
-        appliedEnd = change.start + change.length;
-        shift += change.length - change.text.size();
+        result += text.midRef(copied, change.start - copied);
+        result += change.text;
+        copied = change.start + change.length;
         reports->append(zCifReport{change.line, QStringLiteral("REPLACED"), change.name, QString(),
                                    QStringLiteral("Changed ") + change.name + QStringLiteral(" to:\n ")
                                        + change.text.trimmed() + QLatin1Char('\n')});
     }
+    result += text.midRef(copied);
     for (zCifReport &report : *reports) {
         int by = 0;
         for (const Moved &move : qAsConst(moves)) {
