@@ -11,6 +11,7 @@ packages=(
   libcifpp-data
   xvfb xauth
   poppler-utils
+  cif-linguist
   fonts-dejavu-core fonts-urw-base35
   "$@"
 )
