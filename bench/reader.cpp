@@ -15,6 +15,9 @@
 //   bench_reader --run KIND FILE one run (KIND: mode0, mode1, mode1-shared,
 //                                roundtrip, roundtrip-tagged, lists0, lists1)
 //   bench_reader --write FILE    writes the generated CIF, for profiling
+//   bench_reader --measure PROGRAM ARGUMENT...
+//                                runs the program; prints its seconds and
+//                                peak memory (kB)
 
 #include "reader/cif.h"
 #include "reader/cifencoding.h"
@@ -27,17 +30,16 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTextStream>
-#include <QVector>
 
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
-
-extern char **environ;
+#include <unistd.h>
 
 namespace {
 
@@ -199,34 +201,46 @@ QByteArray generateAtomSites()
     return text;
 }
 
-// Runs a program to its end with its output thrown away; its wall-clock
-// time and the peak resident memory of that one process.
-bool timedProcess(const QStringList &command, double *seconds, double *peakMegabytes)
+// Runs a program to its end with its output thrown away and prints its
+// wall-clock seconds and peak resident memory (kB). The kernel counts into a
+// process's peak the memory of the process it was started from, so this
+// runs in a small process of its own, started before Qt is set up: a child
+// of the large benchmark process would report the benchmark's memory.
+int measure(char **command)
 {
-    QList<QByteArray> arguments;
-    for (const QString &argument : command)
-        arguments.append(argument.toLocal8Bit());
-    QVector<char *> argv;
-    for (QByteArray &argument : arguments)
-        argv.append(argument.data());
-    argv.append(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t child = 0;
-    const int failed = posix_spawnp(&child, argv.first(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        return false;
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execvp(command[0], command);
+        _exit(127);
+    }
     int status = 0;
     struct rusage usage;
-    if (wait4(child, &status, 0, &usage) != child)
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return 1;
+    timespec end;
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    std::printf("%f %ld\n", double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1.0e9,
+                usage.ru_maxrss);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+}
+
+// One run of a program through the measuring process.
+bool timedProcess(const QStringList &command, double *seconds, double *peakMegabytes)
+{
+    QProcess run;
+    run.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--measure")} + command);
+    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
         return false;
-    *seconds = timer.nsecsElapsed() / 1.0e9;
-    *peakMegabytes = usage.ru_maxrss / 1024.0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const QList<QByteArray> figures = run.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 2)
+        return false;
+    *seconds = figures.at(0).toDouble();
+    *peakMegabytes = figures.at(1).toDouble() / 1024.0;
+    return true;
 }
 
 void compareWithOtherReader(const QString &fileName)
@@ -285,6 +299,8 @@ void dictionaryLoad()
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], "--measure") == 0)
+        return measure(argv + 2);
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--run"))
