@@ -2,14 +2,17 @@
 # Runs a fuzzer: run-fuzzer.sh FUZZER SECONDS [WORKERS]
 #
 # Each fuzzer has its corpus in fuzz/corpus/ (the reader's) or
-# fuzz/corpus/<name>/ (the others'), never committed. The reader's run first
-# copies the shared real-world fixtures into it as seeds, so that the fuzzer
-# starts from real CIF text: each file's first 16 kB, the longest input the
-# fuzzer makes (a larger input reads too slowly under the sanitizers to
-# explore). The HTML-to-CIF fuzzer is seeded with the project's own Qt
-# exports under tests/fixtures/htmtocif. Findings are written as
-# fuzz/crash-*, leak-* and timeout-* files, which are not committed either:
-# each one becomes a test case.
+# fuzz/corpus/<name>/ (the others'), never committed.
+# - The reader's run first copies the shared real-world fixtures into it as
+#   seeds, so that the fuzzer starts from real CIF text: each file's first
+#   2 kB, behind one byte that the target reads as the way to take. 2 kB (and
+#   that byte) is the longest input the fuzzer makes: it holds every kind of
+#   CIF element, and a longer input reads too slowly under the sanitizers to
+#   explore.
+# - The HTML-to-CIF fuzzer is seeded with the project's own Qt exports under
+#   tests/fixtures/htmtocif.
+# Findings are written as fuzz/crash-*, leak-* and timeout-* files, which are
+# not committed either: each one becomes a test case.
 set -eu
 fuzzer=$(realpath "$1")
 seconds=$2
@@ -36,15 +39,20 @@ fuzz_htmtocif)
     if [ -d "$fixtures" ]; then
         for sub in cif cif2 suites sas mmcif; do
             [ -d "$fixtures/$sub" ] || continue
-            find "$fixtures/$sub" -type f ! -name '*.gz' ! -name README | while read -r file; do
-                head -c 16384 "$file" > "$corpus/seed-$(basename "$file")"
-            done
+            # The seeds take the six ways in turn.
+            find "$fixtures/$sub" -type f ! -name '*.gz' ! -name README | sort | {
+                way=0
+                while read -r file; do
+                    { printf "\\$way"; head -c 2048 "$file"; } > "$corpus/seed-$(basename "$file")"
+                    way=$(( (way + 1) % 6 ))
+                done
+            }
         done
     else
         echo "run-fuzzer: $fixtures is absent; the corpus starts without seeds" >&2
     fi
     dict=$here/cif.dict
-    maxlen=16384
+    maxlen=2049
     ;;
 esac
 

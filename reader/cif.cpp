@@ -40,7 +40,9 @@ FileFacts scan(QIODevice *file)
     FileFacts facts;
     QByteArray carried;
     while (!file->atEnd()) {
-        const QByteArray piece = carried + file->read(1 << 20);
+        // No larger than what is left, so that a small file does not cost
+        // a large buffer.
+        const QByteArray piece = carried + file->read(qMin<qint64>(1 << 20, file->bytesAvailable()));
         facts.carriageReturns = facts.carriageReturns || piece.contains('\r');
         facts.macromolecular =
             facts.macromolecular || piece.contains("_entry.id") || piece.contains("_atom_site.id");

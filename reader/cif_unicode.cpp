@@ -116,6 +116,10 @@ QString applyBeyondAscii(const CharacterTable &table, const QString &text)
     for (int k = 0; k < text.size(); ++k) {
         if (characters[k].unicode() < 0x80)
             continue;
+        // Room for the text and a few codes, so that a text with many
+        // characters beyond ASCII is not copied once per character.
+        if (copied == 0)
+            result.reserve(text.size() + text.size() / 8 + 16);
         result += text.midRef(copied, k - copied);
         result += table.apply(QString(characters[k]));
         copied = k + 1;

@@ -3,6 +3,7 @@
 #include "reader/zcifparser.h"
 
 #include "reader/cifencoding.h"
+#include "reader/zcifaliastable.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +23,24 @@ const char *const defaultCacheList[] = {
     "_diffrn_refln_index_k",        "_diffrn_refln_index_h",        "_shelx_res_file",
     "_shelx_hkl_file"};
 
+// Ways to build a wanted macromolecular item from others, in the order they
+// are tried; "%1" in a template stands for the other item's value.
+const char *const alternativeRows[][2] = {
+    {"_computing.data_reduction", "_computing.ndb_data_reduction_ii"},
+    {"_computing.data_reduction", "_computing.ndb_data_reduction_ds"},
+    {"_computing.data_reduction", "_computing.rcsb_data_reduction_ii"},
+    {"_computing.data_reduction", "_computing.rcsb_data_reduction_ds"},
+    {"_computing.data_reduction", "_computing.pdbx_data_reduction_ii"},
+    {"_computing.data_reduction", "_computing.pdbx_data_reduction_ds"},
+    {"_computing.structure_refinement", "_computing.ndb_structure_refinement_method"},
+    {"_computing.structure_refinement", "_computing.rcsb_structure_refinement_method"},
+    {"_computing.structure_refinement", "_computing.pdbx_structure_refinement_method"},
+    {"_diffrn_radiation.pdbx_wavelength_list", "_diffrn_radiation_wavelength.wavelength"},
+    {"_reflns_shell.pdbx_neti_over_sigmai_all", "_reflns_shell.meani_over_sigi_all"},
+    {"_reflns_shell.pdbx_neti_over_sigmai_obs", "_reflns_shell.meani_over_sigi_obs"},
+    {"_reflns.observed_criterion", "_reflns.observed_criterion_sigma_f %1\\s(F)"},
+    {"_reflns.observed_criterion", "_reflns.observed_criterion_sigma_i %1\\s(I)"}};
+
 // The lines of a rule file, or none when the name is blank or the file
 // cannot be read.
 QStringList ruleFileLines(const QString &fileName)
@@ -32,6 +51,21 @@ QStringList ruleFileLines(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QStringList();
     return CifEncoding::decode(file.readAll()).split(QLatin1Char('\n'));
+}
+
+// Deletion and request files: one case-insensitive pattern a line.
+QList<QRegExp> patternFile(const QString &fileName)
+{
+    QList<QRegExp> rules;
+    for (const QString &line : ruleFileLines(fileName)) {
+        const QString rule = line.trimmed();
+        if (rule.isEmpty() || rule.startsWith(QLatin1Char('#')))
+            continue;
+        const QRegExp pattern(rule, Qt::CaseInsensitive);
+        if (pattern.isValid())
+            rules.append(pattern);
+    }
+    return rules;
 }
 
 // "\\n" stands for a line feed, and a doubled backslash before digits for a
@@ -66,14 +100,19 @@ zCifParser::zCifParser(const int &mode, const QString &deletionFile)
         const QString pairs[][2] = {
             {QStringLiteral("_vexa_refine_instruction_details"), QStringLiteral("_vexa_refine_instructions_details")},
             {QStringLiteral("_atom_site_symetry_multiplicity"), QStringLiteral("_atom_site_symmetry_multiplicity")}};
-        for (const auto &pair : pairs) {
-            aliases.remove(pair[0]);
-            aliases.insert(pair[0], pair[1]);
-        }
+        // A pair takes the place of the value a dictionary gave the alias
+        // last, so that the pair wins.
+        for (const auto &pair : pairs)
+            aliases.replace(pair[0], pair[1]);
     };
 
-    // The built-in mmCIF alias table of mode 20 and the alternatives table of
-    // modes 2 and 20 are not installed yet: those modes read without them.
+    // A lookup of the alternatives gives the row added last first: they go
+    // in backwards so that they come out in the order they are tried.
+    if (mode == 2 || mode == 20) {
+        for (int row = int(sizeof(alternativeRows) / sizeof(alternativeRows[0])) - 1; row >= 0; --row)
+            alternatives.insert(QLatin1String(alternativeRows[row][0]), QLatin1String(alternativeRows[row][1]));
+    }
+
     switch (mode) {
     case 1:
         loadAll({QStringLiteral("/dic/cif_core.dic"), QStringLiteral("/dic/cif_pd.dic"),
@@ -89,18 +128,27 @@ zCifParser::zCifParser(const int &mode, const QString &deletionFile)
         loadAll({QStringLiteral("/dic/cif_pdbx.dic"), QStringLiteral("/dic/cif_pd.dic"),
                  QStringLiteral("/dic/cif_ms.dic"), QStringLiteral("/dic/cif_rho.dic")});
         break;
+    case 20:
+        aliases.reserve(ZCifAliasTable::builtInPairCount);
+        for (int k = 0; k < ZCifAliasTable::builtInPairCount; ++k)
+            aliases.insert(QLatin1String(ZCifAliasTable::builtInPairs[k].alias),
+                           QLatin1String(ZCifAliasTable::builtInPairs[k].preferred));
+        break;
     default:
         break;
     }
 
-    for (const QString &line : ruleFileLines(deletionFile)) {
-        const QString rule = line.trimmed();
-        if (rule.isEmpty() || rule.startsWith(QLatin1Char('#')))
-            continue;
-        const QRegExp pattern(rule, Qt::CaseInsensitive);
-        if (pattern.isValid())
-            deletions.append(pattern);
-    }
+    deletions = getDeletions(deletionFile);
+}
+
+QList<QRegExp> zCifParser::getDeletions(const QString &fileName)
+{
+    return patternFile(fileName);
+}
+
+QList<QRegExp> zCifParser::getRequestList(const QString &fileName)
+{
+    return patternFile(fileName);
 }
 
 QMultiHash<QString, zCifValueReplacement> zCifParser::getReplacements(const QString &fileName)

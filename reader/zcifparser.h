@@ -5,11 +5,13 @@
 #include "reader/zcifblock.h"
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifdata.h"
+#include "reader/zcifitemreplacement.h"
 #include "reader/zcifreport.h"
 #include "reader/zcifvaluereplacement.h"
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMultiHash>
 #include <QRegExp>
 #include <QString>
@@ -72,11 +74,28 @@ public:
     static bool dictionaryException(const QString &name);
     static bool nullvalue(const QString &value);
 
+    // The rule files; a blank name or a file that cannot be read gives no
+    // rules, and a line that is no valid rule is skipped.
     QMultiHash<QString, zCifValueReplacement> getReplacements(const QString &fileName);
+    static QList<QRegExp> getDeletions(const QString &fileName);
+    static QList<QRegExp> getRequestList(const QString &fileName);
     void setRequestList(const QList<QRegExp> &requests);
     void setDeletions(const QList<QRegExp> &rules);
     QString processLoopDeletions(QStringList *names, QStringList *values, QString *report);
     QString processLoopAliases(QStringList *names, QStringList *values, QString *report);
+
+    // The pass over a whole text once it is read: single items that are
+    // aliases take their preferred names, wanted items missing from a block
+    // are built from their alternatives, and in mode 2 known wrong forms of
+    // a few items are corrected. Each change is reported at level
+    // "REPLACED". The blocks keep describing the text as it was read.
+    QString processReplacements(const QString &text, const int &mode, QList<zCifReport> *reports);
+    // The proposals of the pass, keyed by the start of the span they
+    // replace; they read the blocks and the tables and change nothing.
+    QMap<int, zCifItemReplacement> getSingleItemAliases(const QString &text);
+    QMap<int, zCifItemReplacement> getSingleItemAlternatives(const QString &text, int *addedLines, int *firstLine);
+    QMap<int, zCifItemReplacement> getSingleItemAutoCorrections(const QString &text, int *addedLines,
+                                                                int *firstLine, QList<zCifReport> *reports);
 
     QList<zCifBlock> blocks; // the last one is the block being read
     QMultiHash<QString, pDicData> dictionary;
@@ -84,7 +103,7 @@ public:
     QList<QRegExp> deletions;
     QList<QRegExp> requestList;
     QMultiHash<QString, QString> aliases; // alias (lower case) to defining name (lower case)
-    QHash<QString, QString> alternatives;
+    QMultiHash<QString, QString> alternatives; // wanted name to "name [template]", first tried first
     QList<zCifCachedItem> cachedItems;
     QStringList cacheList;
     int cifVersion = 1; // set again on the first line of every read
@@ -138,6 +157,9 @@ private:
     QString keyOf(const QString &name) const;
     QString checkNumber(const QString &name, const pDicData &definition, QString *value, QString *delimiter,
                         const QString &trimmed);
+    // Warnings for lines of the text that break the CIF 1.1 limits of line
+    // length and control characters.
+    void reportLineLimits(const QString &text, QList<zCifReport> *reports) const;
     bool removedByRules(const QString &dataName);
     bool matchesRequest(const QString &dataName);
     QString rebuildLoop(const QStringList &names, const QStringList &values, const QList<bool> &kept, int width,

@@ -185,14 +185,11 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
         if (!changes.isEmpty()) {
             replaceLoopText(rebuilt);
             report(reports, entryLine, "REMOVED", currentName, blockName, changes);
-            // A loop that lost only some columns stays a loop of the block,
-            // with the columns kept; only a loop that went entirely is gone.
-            if (rebuilt.isEmpty()) {
-                stored = false;
-                deleted = true;
-            } else {
-                form = listForm(names, values);
-            }
+            // A loop that lost columns stays in the text, rebuilt from the
+            // columns kept, but is done with: it is neither stored as a loop
+            // of the block nor handed to the request and set-aside rules.
+            stored = false;
+            deleted = true;
         }
     }
     if (valuesRead && mode > 0 && !requestList.isEmpty() && !deleted) {
@@ -215,8 +212,14 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
             const QString id = QUuid::createUuid().toString();
             const QString first = names.first();
             const QString protectedName = QStringLiteral("_kestrow_protected") + first;
-            cachedItems.append(zCifCachedItem{first, cont >= 0 ? loopText.left(cont) : loopText, id,
-                                              protectedName, true});
+            // The placeholder line ends in a line end, which the loop's text
+            // takes back when it is restored: a loop rebuilt by the alias
+            // rule has none of its own, and would otherwise run into the
+            // line after it.
+            QString setAside = cont >= 0 ? loopText.left(cont) : loopText;
+            if (!setAside.endsWith(QLatin1Char('\n')))
+                setAside += QLatin1Char('\n');
+            cachedItems.append(zCifCachedItem{first, setAside, id, protectedName, true});
             const QString rest = cont >= 0 ? loopText.mid(cont) : QString();
             if (tagging)
                 loopText = ZCIF::tag_dn + protectedName + QLatin1Char(' ') + ZCIF::tag_dv + id + ZCIF::tag_dv_end

@@ -85,7 +85,10 @@ QString zCifParser::processLoopDeletions(QStringList *names, QStringList *values
     }
     if (matched.isEmpty())
         return QString();
-    if (matched.size() == names->size() || values->size() % names->size() != 0) {
+    // A loop whose values do not fill its rows still loses only the matched
+    // columns: each value belongs to the column of its place in the row, so
+    // the other columns keep every value they have.
+    if (matched.size() == names->size()) {
         *report = QStringLiteral("Removed entire loop containing ") + matched.join(QStringLiteral(", "));
         return QString();
     }

@@ -277,6 +277,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                                         + parts.join(QLatin1Char(','))});
     }
 
+    reportLineLimits(text, reports);
     if (outsideCifCharacterSet(text)) {
         if (targetVersion == 1 || (targetVersion == 0 && cifVersion == 1)) {
             reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),

@@ -40,6 +40,16 @@ QChar ZCifValueText::quoteFor(const QString &value)
     return QChar();
 }
 
+QString ZCifValueText::afterName(const QString &value)
+{
+    if (!needsDelimiters(value))
+        return QLatin1Char(' ') + value;
+    const QChar quote = quoteFor(value);
+    if (holdsLineEnd(value) || quote.isNull())
+        return QStringLiteral("\n;") + guardedTextField(value, false) + QStringLiteral("\n;\n");
+    return QLatin1Char(' ') + quote + value + quote;
+}
+
 QString ZCifValueText::guardedTextField(const QString &content, bool firstLineStartsALine)
 {
     static const QRegExp lineStart(QStringLiteral("([\\n\\r]);"));

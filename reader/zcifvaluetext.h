@@ -22,6 +22,12 @@ bool holdsLineEnd(const QString &value);
 // a null character (the value needs a text field).
 QChar quoteFor(const QString &value);
 
+// The value as it follows its data name in a new item, so that it reads
+// back as the same value: a blank and the value where it may stand bare, a
+// blank and the value in quotes where a quote can hold it, else a text
+// field on the lines below.
+QString afterName(const QString &value);
+
 // The content of a text field as written: a line that would begin with ";"
 // would close the field early, so it gets a blank in front. The first line
 // counts only when the content starts a line of its own.

@@ -2,7 +2,7 @@
 // line-oriented listing, for maintainers and tests. Each file is loaded into
 // a cif document as the program loads one.
 //
-//   cifread [--mode N] [--check 1|2] [--raw | --out] [--tagged] FILE...
+//   cifread [--mode N] [--check 1|2] [--raw | --out | --count] [--tagged] FILE...
 //
 //   --mode N   reader mode (default: 2 for a macromolecular CIF, else 1)
 //   --check 2  the correcting read (the load instruction "autocorrect")
@@ -10,6 +10,9 @@
 //              placeholders
 //   --out      the CIF text written back (rebuilt from the blocks with
 //              --tagged), to be read again for a round trip
+//   --count    counts only (blocks, items, loops, loop rows, set-aside
+//              values, reports by level), so that reading can be timed
+//              without the cost of the listing
 //   --tagged   load the document with its tagged text
 //
 // Exit status: 0 when every file was read (whatever the reports say), 1 when
@@ -19,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <QTextCodec>
 #include <QTextStream>
@@ -33,6 +37,7 @@ struct Options
     int check = 1;
     bool raw = false;
     bool out = false;
+    bool count = false;
     bool tagged = false;
     QStringList files;
 };
@@ -55,6 +60,8 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *err
             options->raw = true;
         } else if (argument == QLatin1String("--out")) {
             options->out = true;
+        } else if (argument == QLatin1String("--count")) {
+            options->count = true;
         } else if (argument == QLatin1String("--tagged")) {
             options->tagged = true;
         } else if (argument == QLatin1String("--mode") || argument == QLatin1String("--check")) {
@@ -77,8 +84,8 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *err
             options->files.append(argument);
         }
     }
-    if (options->raw && options->out) {
-        *error = QStringLiteral("--raw and --out exclude each other");
+    if (int(options->raw) + int(options->out) + int(options->count) > 1) {
+        *error = QStringLiteral("--raw, --out and --count exclude each other");
         return false;
     }
     if (options->files.isEmpty()) {
@@ -139,6 +146,43 @@ void printBlock(QTextStream &out, zCifBlock &block)
     }
 }
 
+// The counts of what was read, in a fixed order; every report level the
+// reader knows is listed, with 0 where none was made.
+void printCounts(QTextStream &out, const cif &document)
+{
+    int items = 0;
+    int loops = 0;
+    int rows = 0;
+    for (const zCifBlock &block : document.blocks) {
+        for (const zCifData &item : block.items) {
+            if (!item.looped)
+                ++items;
+        }
+        for (const zCifLoop &loop : block.loops) {
+            ++loops;
+            // From the list form: building the rows would cost more than
+            // the read.
+            const int columns = loop.listForm.isEmpty() ? 0 : loop.listForm.first().toInt();
+            if (columns > 0)
+                rows += (loop.listForm.size() - 1 - columns) / columns;
+        }
+    }
+    out << "blocks " << document.blocks.size() << "\n";
+    out << "items " << items << "\n";
+    out << "loops " << loops << "\n";
+    out << "loop rows " << rows << "\n";
+    out << "set aside " << document.cachedItems.size() << "\n";
+    QStringList levels{"ERROR", "WARNING", "INFO", "INFOC", "REPLACED", "REPLACEDdelims", "REMOVED"};
+    QHash<QString, int> byLevel;
+    for (const zCifReport &report : document.reports) {
+        if (!levels.contains(report.level))
+            levels.append(report.level);
+        ++byLevel[report.level];
+    }
+    for (const QString &level : qAsConst(levels))
+        out << "reports " << level << " " << byLevel.value(level) << "\n";
+}
+
 int readFile(QTextStream &out, const QString &fileName, const Options &options)
 {
     cif document;
@@ -156,6 +200,11 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
     }
     if (options.out) {
         out << document.rawCif();
+        return 0;
+    }
+    if (options.count) {
+        out << "file " << fileName << "\n";
+        printCounts(out, document);
         return 0;
     }
     out << "file " << fileName << "\n";
@@ -183,7 +232,7 @@ int main(int argc, char **argv)
     QString error;
     if (!parseArguments(QCoreApplication::arguments(), &options, &error)) {
         QTextStream(stderr) << "cifread: " << error << "\n"
-                            << "usage: cifread [--mode N] [--check 1|2] [--raw | --out] [--tagged] FILE...\n";
+                            << "usage: cifread [--mode N] [--check 1|2] [--raw | --out | --count] [--tagged] FILE...\n";
         return 2;
     }
     QTextStream out(stdout);

@@ -15,6 +15,7 @@ private slots:
     void initTestCase();
     void listing();
     void raw();
+    void count();
     void out_data();
     void out();
     void exitStatus_data();
@@ -65,6 +66,18 @@ void CifreadTest::raw()
     QCOMPARE(output, QByteArray("data_a\n_x 'a b'\n_t\n;\nline1\nline2\n;\nloop_ _n _v 1 2 3\n"));
 }
 
+// The counts agree with the listing of the same file: one single item per
+// name, the loop's complete rows, reports by level.
+void CifreadTest::count()
+{
+    QByteArray output;
+    QCOMPARE(run({"--count", "--mode", "0", sample}, &output), 0);
+    QCOMPARE(QString::fromUtf8(output), "file " + sample
+                                            + "\nblocks 1\nitems 2\nloops 1\nloop rows 1\nset aside 0\n"
+                                              "reports ERROR 1\nreports WARNING 0\nreports INFO 1\nreports INFOC 0\n"
+                                              "reports REPLACED 0\nreports REPLACEDdelims 0\nreports REMOVED 0\n");
+}
+
 void CifreadTest::out_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -100,6 +113,7 @@ void CifreadTest::exitStatus_data()
     QTest::newRow("check mode out of range") << QStringList{"--check", "3", "x.cif"} << 2;
     QTest::newRow("no reading without checks") << QStringList{"--check", "0", "x.cif"} << 2;
     QTest::newRow("raw and out together") << QStringList{"--raw", "--out", "x.cif"} << 2;
+    QTest::newRow("count and raw together") << QStringList{"--count", "--raw", "x.cif"} << 2;
     QTest::newRow("mode without a number") << QStringList{"--mode", "x.cif"} << 2;
     QTest::newRow("file that cannot be opened") << QStringList{"--mode", "0", "/no/such/file.cif"} << 1;
 }

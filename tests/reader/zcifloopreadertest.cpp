@@ -29,6 +29,7 @@ private slots:
     void rules();
     void setAside();
     void aliases();
+    void rebuiltLoopsSetAside();
     void handBack();
 };
 
@@ -264,9 +265,10 @@ void ZCifLoopReaderTest::rules()
     parser.setDeletions({QRegExp("_secret$")});
     QList<zCifReport> reports;
     QString text = read(&parser, "data_x\nloop_ _a _b_secret _c\n1 2 3\n4 5 6\n_d 1\n", &reports);
-    // The columns kept stay a loop of the block.
+    // The columns kept stay in the text, but a loop that lost columns is
+    // done with: it is not stored as a loop of the block.
     QCOMPARE(text, QStringLiteral("data_x\nloop_\n_a\n_c\n 1 3\n4 6\n_d 1\n"));
-    QCOMPARE(storedLoop(parser), (QStringList{"2", "_a", "_c", "1", "3", "4", "6"}));
+    QVERIFY(parser.blocks.first().loops.isEmpty());
     QCOMPARE(lineReports(reports), QStringList{"2 REMOVED _c: deleted something"});
 
     reports.clear();
@@ -317,6 +319,30 @@ void ZCifLoopReaderTest::aliases()
                          "to _atom_site_symmetry_multiplicity\n"});
     QCOMPARE(storedLoop(parser),
              (QStringList{"2", "_atom_site_label", "_atom_site_symmetry_multiplicity", "C1", "2", "C2", "4"}));
+}
+
+// A loop that lost columns is done with: neither set aside nor removed by
+// the request rules. A loop that the alias rule rebuilt and that is set
+// aside comes back with its closing line end, so that the line after it
+// stays a line of its own.
+void ZCifLoopReaderTest::rebuiltLoopsSetAside()
+{
+    zCifParser deleting(0, QString());
+    deleting.setDeletions({QRegExp("_secret$")});
+    deleting.setRequestList({QRegExp("^_cell_")});
+    QList<zCifReport> reports;
+    QString text = read(&deleting, "data_x\nloop_ _refln_index_h _x_secret\n1 2\n_cell_a 1\n", &reports);
+    QCOMPARE(text, QStringLiteral("data_x\nloop_\n_refln_index_h\n 1\n_cell_a 1\n"));
+    QVERIFY(deleting.cachedItems.isEmpty());
+    QCOMPARE(lineReports(reports), QStringList{"2 REMOVED _x_secret: deleted something"});
+
+    zCifParser aliasing(10, QString());
+    reports.clear();
+    text = read(&aliasing, "data_x\nloop_ _refln_index_h _atom_site_symetry_multiplicity\n1 2\n_a 1\n", &reports, 2);
+    QCOMPARE(aliasing.cachedItems.size(), 1);
+    const zCifCachedItem cached = aliasing.cachedItems.first();
+    text.replace(cached.protectedName + " " + cached.placeholder + "\n", cached.text);
+    QCOMPARE(text, QStringLiteral("data_x\nloop_\n_refln_index_h\n_atom_site_symmetry_multiplicity\n1 2\n_a 1\n"));
 }
 
 // The public loop readers hand back everything they consumed, the line that

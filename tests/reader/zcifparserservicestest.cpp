@@ -4,6 +4,7 @@
 #include "readertesthelpers.h"
 #include "testrunner.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,8 +17,12 @@ class ZCifParserServicesTest : public QObject
 
 private slots:
     void constructionByMode();
+    void builtInTables_data();
+    void builtInTables();
+    void alternativesOrder();
     void replacementRules();
     void deletionRules();
+    void shippedDeletionRules();
     void loopDeletions_data();
     void loopDeletions();
     void loopAliases();
@@ -55,6 +60,49 @@ void ZCifParserServicesTest::constructionByMode()
     zCifParser builtIn(20, QString());
     QVERIFY(builtIn.dictionary.isEmpty());
     QVERIFY(builtIn.valueReplacements.isEmpty());
+    QCOMPARE(builtIn.aliases.size(), 668);
+    QCOMPARE(builtIn.aliases.uniqueKeys().size(), 668);
+    QCOMPARE(builtIn.alternatives.size(), 14);
+
+    zCifParser macromolecular(2, QString());
+    QCOMPARE(macromolecular.alternatives.size(), 14);
+    QVERIFY(core.alternatives.isEmpty());
+}
+
+void ZCifParserServicesTest::builtInTables_data()
+{
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QString>("preferred");
+    QTest::newRow("CIF 1 name") << "_refine_ls_number_reflns" << "_refine.ls_number_reflns_obs";
+    QTest::newRow("rcsb category") << "_rcsb_nmr_software.name" << "_pdbx_nmr_software.name";
+    QTest::newRow("ndb attribute") << "_atom_site.ndb_pdb_strand_id" << "_atom_site.pdbx_pdb_strand_id";
+    QTest::newRow("indexed family") << "_atom_sites_fract_tran_matrix_23" << "_atom_sites.fract_transf_matrix[2][3]";
+    QTest::newRow("one-digit index") << "_atom_sites_cartn_tran_vector_2" << "_atom_sites.cartn_transf_vector[2]";
+    QTest::newRow("first of two aliases") << "_diffrn_source" << "_diffrn_source.source";
+    QTest::newRow("second of two aliases") << "_diffrn_radiation_source" << "_diffrn_source.source";
+    QTest::newRow("name with a slash") << "_refine_ls_shift/su_max" << "_refine.ls_shift_over_su_max";
+    QTest::newRow("fits a rule but is not listed") << "_rcsb_nmr_software.year" << "";
+}
+
+void ZCifParserServicesTest::builtInTables()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, preferred);
+    const zCifParser parser(20, QString());
+    QCOMPARE(parser.aliases.value(alias), preferred);
+}
+
+// The alternatives of a wanted name come out in the order they are tried.
+void ZCifParserServicesTest::alternativesOrder()
+{
+    const zCifParser parser(20, QString());
+    QCOMPARE(parser.alternatives.values("_reflns.observed_criterion"),
+             (QStringList{"_reflns.observed_criterion_sigma_f %1\\s(F)",
+                          "_reflns.observed_criterion_sigma_i %1\\s(I)"}));
+    const QStringList reduction = parser.alternatives.values("_computing.data_reduction");
+    QCOMPARE(reduction.size(), 6);
+    QCOMPARE(reduction.first(), QStringLiteral("_computing.ndb_data_reduction_ii"));
+    QCOMPARE(reduction.last(), QStringLiteral("_computing.pdbx_data_reduction_ds"));
 }
 
 void ZCifParserServicesTest::replacementRules()
@@ -93,6 +141,26 @@ void ZCifParserServicesTest::deletionRules()
     QCOMPARE(parser.deletions.first().pattern(), QStringLiteral("^_journal_"));
     QCOMPARE(parser.deletions.first().caseSensitivity(), Qt::CaseInsensitive);
     QVERIFY(zCifParser(0, dir.filePath("missing.txt")).deletions.isEmpty());
+    // A request list is read the same way.
+    const QList<QRegExp> requests = zCifParser::getRequestList(path);
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.last().pattern(), QStringLiteral("_secret$"));
+    QVERIFY(requests.last().indexIn("_X_SECRET") >= 0);
+    QVERIFY(zCifParser::getDeletions(" ").isEmpty());
+}
+
+// The rules the preprint batch jobs read drop embedded files and reflection
+// lists, and nothing of the summary items beside them.
+void ZCifParserServicesTest::shippedDeletionRules()
+{
+    zCifParser parser(0, QCoreApplication::applicationDirPath() + "/py/autodel.txt");
+    QVERIFY(!parser.deletions.isEmpty());
+    QList<zCifReport> reports;
+    const QString text = readertest::read(&parser,
+                                          "data_x\n_shelx_hkl_file\n;\n1 0 0\n;\n_reflns_number_total 12\n"
+                                          "loop_ _refln_index_h _refln_index_k 1 0\n_diffrn_reflns_number 40\n",
+                                          &reports);
+    QCOMPARE(text, QStringLiteral("data_x\n\n_reflns_number_total 12\n\n_diffrn_reflns_number 40\n"));
 }
 
 void ZCifParserServicesTest::loopDeletions_data()
@@ -106,9 +174,10 @@ void ZCifParserServicesTest::loopDeletions_data()
                                      << QStringList{"_a", "_b"};
     QTest::newRow("every name matches") << QStringList{"_x_secret"} << QStringList{"1"} << ""
                                         << "Removed entire loop containing _x_secret" << QStringList{"_x_secret"};
+    // The loop keeps the columns no rule matches, the short last row too.
     QTest::newRow("values do not fill the rows")
-        << QStringList{"_a", "_x_secret"} << QStringList{"1", "2", "3"} << ""
-        << "Removed entire loop containing _x_secret" << QStringList{"_a", "_x_secret"};
+        << QStringList{"_a", "_x_secret"} << QStringList{"1", "2", "3"} << "loop_\n_a\n 1\n3"
+        << "deleted something" << QStringList{"_a"};
     QTest::newRow("one of three columns")
         << QStringList{"_a", "_x_secret", "_c"} << QStringList{"1", "2", "x y", "4", "5", "6"}
         << "loop_\n_a\n_c\n 1 'x y'\n4 6" << "deleted something" << QStringList{"_a", "_c"};

@@ -28,6 +28,8 @@ private slots:
     void blockKindAndFlags();
     void reportOrder();
     void characterSet();
+    void lineLimits_data();
+    void lineLimits();
     void taggedHeader();
     void offsets();
 };
@@ -215,6 +217,45 @@ void ZCifStreamParserTest::characterSet()
     reports.clear();
     QCOMPARE(read(&parser, text, &reports), text);
     QCOMPARE(reports.size(), 1);
+}
+
+void ZCifStreamParserTest::lineLimits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("warnings");
+    const QString longest = "_a " + QString(2045, QLatin1Char('x'));
+    QTest::newRow("2048 characters") << "data_x\n" + longest + "\n" << QStringList();
+    QTest::newRow("2049 characters") << "data_x\n" + longest + "y\n"
+                                     << QStringList{"2 WARNING : Line longer than 2048 characters (2049)"};
+    QTest::newRow("long line of a text field")
+        << "data_x\n_a\n;\n" + QString(3000, QLatin1Char('x')) + "\n;\n"
+        << QStringList{"4 WARNING : Line longer than 2048 characters (3000)"};
+    QTest::newRow("tab") << "data_x\n_a\t1\n" << QStringList();
+    QTest::newRow("vertical tab") << "data_x\n_a 1\v\n"
+                                  << QStringList{"2 WARNING : Control character (vertical tab) is not allowed in a CIF"};
+    QTest::newRow("form feed in a text field")
+        << "data_x\n_a\n;\nx\fy\n;\n"
+        << QStringList{"4 WARNING : Control character (form feed) is not allowed in a CIF"};
+    QTest::newRow("Ctrl-Z at the end, once a line")
+        << "data_x\n_a 1\n\x1a\x1a\n"
+        << QStringList{"3 WARNING : Control character (Ctrl-Z) is not allowed in a CIF"};
+}
+
+// The file is still read; each line that breaks a limit is named once.
+void ZCifStreamParserTest::lineLimits()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, warnings);
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    read(&parser, text, &reports);
+    QStringList found;
+    for (const QString &line : lineReports(reports)) {
+        if (line.contains(" WARNING "))
+            found.append(line);
+    }
+    QCOMPARE(found, warnings);
+    QVERIFY(parser.blocks.first().items.contains("_a"));
 }
 
 void ZCifStreamParserTest::taggedHeader()
