@@ -344,6 +344,9 @@ QString cifedit::extractFundingDataFromCif(const QString &cifPath)
 
 void cifedit::loadDictionaries()
 {
+    // Definitions kept for the last CIF came from the dictionaries it named;
+    // they must not judge this one.
+    clearDicCache();
     const QStringList wanted = getDictionaries();
     const QString folder = appDir + QLatin1String("dic/");
     dicNames.clear();

@@ -250,3 +250,13 @@ void cifeditSettings::setVersionsitejournal(const QString &value)
 {
     write(key::versionsitejournal, value);
 }
+
+QString cifeditSettings::validationsite()
+{
+    return read(key::validationsite, QStringLiteral("https://auditrix.vexa.example.org/")).toString();
+}
+
+void cifeditSettings::setValidationsite(const QString &address)
+{
+    write(key::validationsite, address);
+}

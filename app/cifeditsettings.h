@@ -46,12 +46,17 @@ inline constexpr char lexvetprogram[] = "cifedit/lexvetprogram";
 // (start-up notice) and the journal site's (the validation action's notice).
 inline constexpr char versionsite[] = "cifedit/versionsite";
 inline constexpr char versionsitejournal[] = "cifedit/versionsitejournal";
+// The online validation service that the dictionary check's closing lines name.
+inline constexpr char validationsite[] = "cifedit/validationsite";
 } // namespace key
 
 // One key ("group/key") of the program's settings store; the dialogs'
 // groups read and write theirs through these as well.
 QVariant read(const char *key, const QVariant &fallback);
 void write(const char *key, const QVariant &value);
+
+QString validationsite();
+void setValidationsite(const QString &address);
 
 QString appdir();
 void setAppdir(const QString &folder);
