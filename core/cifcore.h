@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
@@ -168,6 +169,18 @@ public:
     // --- dictionary check of the whole CIF (cifcoreparsecif.cpp) ---
     // Walks the pane's text and logs every finding with links to it.
     void parseCif();
+    // The item and loop findings of the last walk, one per item or loop, in
+    // text order: the position of its line, its data name (the first of a
+    // loop) and its messages.
+    struct CheckFinding {
+        int position = 0;
+        QString dataName;
+        QString messages;
+    };
+    QList<CheckFinding> lastCheckFindings;
+    // A finding's messages as plain text lines, each with the data name it
+    // speaks of (the first one in it, else the finding's).
+    static QList<QPair<QString, QString>> findingLines(const CheckFinding &finding);
     QString validationAddress; // shown in the closing lines of a check run
 
     // --- loop checks (cifcorecheckloop.cpp) ---

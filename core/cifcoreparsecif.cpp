@@ -39,6 +39,7 @@ void cifCore::parseCif()
     int counter = 0;
     int threshold = 100;
     bool unexpectedReported = false;
+    lastCheckFindings.clear();
     QTextBlock line = cifDocument ? cifDocument->begin() : QTextBlock();
     while (line.isValid()) {
         ++counter;
@@ -78,6 +79,7 @@ void cifCore::parseCif()
                 messages += found + QStringLiteral("<p> (") + positionLink(position, QStringLiteral("go to loop")) +
                             QStringLiteral(")</p>");
                 markErrorLine(line, 0);
+                lastCheckFindings.append({position, line.next().text().trimmed().section(fieldSeparator, 0, 0), found});
             }
             if (end >= 1)
                 position = end;
@@ -91,6 +93,7 @@ void cifCore::parseCif()
                             QStringLiteral(")</p>");
                 // The line shows the finding too, as the lookups' own checks do.
                 markErrorLine(line, 0);
+                lastCheckFindings.append({position, dataName, found});
             }
             if (end > 0) {
                 if (end < position)
@@ -121,4 +124,26 @@ void cifCore::parseCif()
                QStringLiteral(", <br>or select <b>Online Auditrix</b> from the <b>Tools</b> menu."),
            2);
     logmsg(QStringLiteral(" "), 2);
+}
+
+// One finding's HTML messages as plain lines, each with the data name it
+// speaks of (the first data name in it, else the item's).
+QList<QPair<QString, QString>> cifCore::findingLines(const CheckFinding &finding)
+{
+    static const QRegExp paragraph(QStringLiteral("</?p>"));
+    static const QRegExp tag(QStringLiteral("<[^>]*>"));
+    static const QRegExp dataName(QStringLiteral("_[A-Za-z0-9_.\\[\\]/%\\-]+"));
+    QList<QPair<QString, QString>> lines;
+    for (QString part : finding.messages.split(paragraph)) {
+        part.replace(QLatin1String("<br>"), QLatin1String(" "));
+        part.remove(tag);
+        part.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        part.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+        part = part.simplified();
+        if (part.isEmpty())
+            continue;
+        QRegExp name(dataName);
+        lines.append({name.indexIn(part) >= 0 ? name.cap(0) : finding.dataName, part});
+    }
+    return lines;
 }
