@@ -32,19 +32,9 @@ QString cifCore::checkItemMessages(const dicDataItem &entry, const CifDataItem &
     if (fromRun && item.value == QLatin1String("NOT FOUND"))
         return QString();
 
+    if (item.looped)
+        return checkColumnValues(entry, item.dataname, item.loopList, item.delimiter.split(QLatin1Char(',')));
     QString messages;
-    if (item.looped) {
-        const QStringList column =
-            getDataFromListAndDelims(item.loopList, item.dataname, item.delimiter.split(QLatin1Char(',')));
-        for (int i = 0; i + 1 < column.size(); i += 2) {
-            CifDataItem one;
-            one.dataname = item.dataname;
-            one.value = column.at(i);
-            one.delimiter = column.at(i + 1);
-            messages += checkDataTypeAndValue(entry, one);
-        }
-        return messages;
-    }
     if (entry.isList)
         messages += QStringLiteral("<p>") + name + QStringLiteral(" should be in a loop</p>");
     messages += checkDataTypeAndValue(entry, item);
@@ -56,6 +46,22 @@ QString cifCore::checkItemMessages(const dicDataItem &entry, const CifDataItem &
             messages += QStringLiteral("<p>Melting point (") + melting.toHtmlEscaped() +
                         QStringLiteral(") is less than diffraction temperature (") + temperature.toHtmlEscaped() +
                         QStringLiteral(") in block ") + block.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    return messages;
+}
+
+// Every value of one loop column, in row order, with its own delimiter.
+QString cifCore::checkColumnValues(const dicDataItem &entry, const QString &dataName, const QStringList &list,
+                                   const QStringList &delims)
+{
+    QString messages;
+    const QStringList column = getDataFromListAndDelims(list, dataName, delims);
+    CifDataItem one;
+    one.dataname = dataName;
+    for (int i = 0; i + 1 < column.size(); i += 2) {
+        one.value = column.at(i);
+        one.delimiter = column.at(i + 1);
+        messages += checkDataTypeAndValue(entry, one);
     }
     return messages;
 }

@@ -292,6 +292,8 @@ private:
     QString checkItemMessages(const dicDataItem &entry, const CifDataItem &item, const QString &block,
                               bool fromRun);
     QString checkLoopColumns(const QStringList &list, const QStringList &delims);
+    QString checkColumnValues(const dicDataItem &entry, const QString &dataName, const QStringList &list,
+                              const QStringList &delims);
 };
 
 #endif

@@ -79,15 +79,15 @@ QString cifCore::checkLoopColumns(const QStringList &list, const QStringList &de
     for (int j = 1; j <= columns && j < list.size(); ++j) {
         const QString &name = list.at(j);
         const dicDataItem entry = getDicData(name, QString());
+        // The name rules are the single item's; a category found under its
+        // own name is passed over, as in the whole-CIF run.
         CifDataItem column;
         column.dataname = name;
-        column.looped = true;
-        column.loopList = list;
-        column.delimiter = delims.join(QLatin1Char(','));
-        // The run's rules for a looped item are the loop column's rules: a
-        // category found under its own name is passed over.
         column.value = QStringLiteral("LOOP");
-        messages += checkItemMessages(entry, column, QString(), true);
+        const bool exact = entry.foundName == entry.dataName && !entry.foundName.endsWith(QLatin1Char(']')) &&
+                           !dictionaryException(name);
+        messages += exact ? checkColumnValues(entry, name, list, delims)
+                          : checkItemMessages(entry, column, QString(), true);
     }
     return messages;
 }

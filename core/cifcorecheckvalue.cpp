@@ -69,25 +69,27 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
     }
     if (value == QLatin1String("."))
         return QString();
-    static const QRegExp numberPattern(
+    // One pattern object for every call (the checks run on the GUI thread
+    // only): copying it and asking it for each group one by one cost more
+    // than the match on a large loop.
+    static QRegExp number(
         QStringLiteral("^([+\\-]?[\\d\\.]+)(\\([\\d\\.]+\\))?([Ee][+\\-]?\\d{1,3})?(\\([\\d+\\.]+\\))?$"));
-    QRegExp number(numberPattern);
     if (!number.exactMatch(value))
         return QStringLiteral("<p>") + name + QLatin1Char(' ') + value + QStringLiteral(" should be a number</p>");
     QString messages;
     if (isInt && value.contains(QLatin1Char('.')))
         messages += QStringLiteral("<p>") + name + QLatin1Char(' ') + value +
                     QStringLiteral(" should be an integer</p>");
-    const QString mantissa = number.cap(1);
-    const QString exponent = number.cap(3);
-    const double x = toNumber(mantissa + exponent);
-    QString suText = number.cap(4);
-    if (!number.cap(2).isEmpty()) {
-        suText = number.cap(2);
+    const QStringList groups = number.capturedTexts();
+    const QString &mantissa = groups.at(1);
+    const QString &exponent = groups.at(3);
+    QString suText = groups.at(4);
+    if (!groups.at(2).isEmpty()) {
+        suText = groups.at(2);
         if (!exponent.isEmpty()) {
             messages += QStringLiteral("<p>Warning: s.u. should follow exponent: ") + name + QLatin1Char(' ') +
                         value + QStringLiteral("?</p> ");
-            if (!number.cap(4).isEmpty())
+            if (!groups.at(4).isEmpty())
                 messages += QStringLiteral("<p>Two s.u.'s in ") + value + QStringLiteral("?</p>");
         }
     }
@@ -97,6 +99,7 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
     const int colon = entry.enumerationRange.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return messages;
+    const double x = toNumber(mantissa + exponent);
     const QString minimum = entry.enumerationRange.left(colon);
     const QString maximum = entry.enumerationRange.mid(colon + 1);
     const double su = suValue(suText, mantissa, exponent);
@@ -205,8 +208,11 @@ QString enumerationMessages(const dicDataItem &entry, const QString &name, const
 QString cifCore::checkDataTypeAndValue(const dicDataItem &entry, const CifDataItem &item)
 {
     QString value = item.value;
-    value.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    const QString name = item.dataname.toHtmlEscaped();
+    if (value.contains(QLatin1Char('<')))
+        value.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    // Names are plain words; escaping every one would cost more than the check.
+    const bool plainName = !item.dataname.contains(QLatin1Char('<')) && !item.dataname.contains(QLatin1Char('&'));
+    const QString name = plainName ? item.dataname : item.dataname.toHtmlEscaped();
     const QString delimiter = item.delimiter.trimmed();
     const QString type = entry.type;
     const QString upper = type.toUpper();
