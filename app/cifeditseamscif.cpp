@@ -39,10 +39,12 @@ void cifedit::highlightCif(bool on)
 
 void cifedit::highlightCifOptions()
 {
-    if (currentFile.isEmpty() || !syntaxHighlighter())
+    if (currentFile.isEmpty())
+        return explain(QStringLiteral("CIF syntax highlighting options"));
+    if (!syntaxHighlighter())
         return;
+    // Closing hides the dialog; it stays a child of the window.
     auto *options = new cifSyntaxHighlighterPrefs(syntaxHighlighter(), this);
-    options->setAttribute(Qt::WA_DeleteOnClose);
     connect(options, &cifSyntaxHighlighterPrefs::changedCifFontSettings, this, &cifedit::updateCifFontSettings);
     options->show();
 }

@@ -46,6 +46,16 @@ inline constexpr char lexvetprogram[] = "cifedit/lexvetprogram";
 // (start-up notice) and the journal site's (the validation action's notice).
 inline constexpr char versionsite[] = "cifedit/versionsite";
 inline constexpr char versionsitejournal[] = "cifedit/versionsitejournal";
+// The highlighter's options (colour names, and 1 or 0 for the two
+// rendering switches), read and written by its options dialog.
+inline constexpr char staxhldataname[] = "cifedit/staxhldataname";
+inline constexpr char staxhldelimiter[] = "cifedit/staxhldelimiter";
+inline constexpr char staxhlcomment[] = "cifedit/staxhlcomment";
+inline constexpr char staxhlcode[] = "cifedit/staxhlcode";
+inline constexpr char staxhltagss[] = "cifedit/staxhltagss";
+inline constexpr char staxhltagib[] = "cifedit/staxhltagib";
+inline constexpr char staxhlapplyib[] = "cifedit/staxhlapplyib";
+inline constexpr char staxhlapplyss[] = "cifedit/staxhlapplyss";
 // The online validation service that the dictionary check's closing lines name.
 inline constexpr char validationsite[] = "cifedit/validationsite";
 } // namespace key
