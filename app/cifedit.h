@@ -342,6 +342,7 @@ public:
     bool inputWizOpen = false;
     bool htmInsertGuard = false; // a programmatic change of the preprint pane
     bool cifInsertGuard = false; // a programmatic change of the CIF pane
+    QString itemDescription;     // dictionary help on the last data name looked up (HTML)
     int navigationMode = -1;     // 6: view preprint only
     int splitState = 1;
     QByteArray defaultSplitterState;

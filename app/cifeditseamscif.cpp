@@ -16,13 +16,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-void cifedit::lookupDataname()
-{
-    notBuiltYet(tr("CIF dictionary"));
-}
-
-void cifedit::popupItemInfo() {}
-
 void cifedit::requestItemInputActivated()
 {
     explain(tr("<p><b>The data input wizard</b> can be used to add data to the CIF by double-clicking a value in "
@@ -47,30 +40,6 @@ void cifedit::highlightCifOptions()
     auto *options = new cifSyntaxHighlighterPrefs(syntaxHighlighter(), this);
     connect(options, &cifSyntaxHighlighterPrefs::changedCifFontSettings, this, &cifedit::updateCifFontSettings);
     options->show();
-}
-
-void cifedit::execCifPopupMenu()
-{
-    if (currentFile.isEmpty() || cifLoading || navigationMode == 6)
-        return;
-    QString block;
-    QString dataName;
-    getCurrentBlockAndName(&block, &dataName, 1);
-    createDicPopupActions(dataName, block, dicDataItem());
-    cifPopupMenu->exec(QCursor::pos());
-}
-
-void cifedit::createDicPopupActions(QString dataName, QString block, dicDataItem item)
-{
-    Q_UNUSED(dataName);
-    Q_UNUSED(block);
-    Q_UNUSED(item);
-}
-
-void cifedit::extraMenuTriggered(QAction *action)
-{
-    Q_UNUSED(action);
-    notBuiltYet(tr("Permitted values"));
 }
 
 void cifedit::textEdit_cursorPositionChanged()
