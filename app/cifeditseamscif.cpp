@@ -42,14 +42,6 @@ void cifedit::highlightCifOptions()
     options->show();
 }
 
-void cifedit::textEdit_cursorPositionChanged()
-{
-    if (cifLoading || preprintBusy || cifInsertGuard)
-        return;
-    if (preprintLive && !holdPreprintUpdate && !textEdit->textCursor().hasSelection())
-        preprintUpdateTimer->start();
-}
-
 void cifedit::textEdit_scrolled(const int &value)
 {
     lineNos->verticalScrollBar()->setValue(value);

@@ -353,8 +353,15 @@ void CifeditLoadTest::checkCifLogsAndPaintsFindings()
     QVERIFY(logged.contains(QStringLiteral("<a href=\"%1\">go to item</a>").arg(position)));
     QVERIFY(logged.indexOf(QLatin1String("Starting Kestrow checking")) <
             logged.indexOf(QLatin1String("Finished Kestrow checking")));
-    QVERIFY(!window->textEdit->document()->findBlockByNumber(1).layout()->formats().isEmpty());
-    QVERIFY(window->textEdit->document()->findBlockByNumber(2).layout()->formats().isEmpty());
+    const auto underlined = [window](int line) {
+        for (const QTextLayout::FormatRange &range : window->textEdit->document()->findBlockByNumber(line).layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(underlined(1));
+    QVERIFY(!underlined(2));
 }
 
 void CifeditLoadTest::loadedTextCannotBeUndone()
