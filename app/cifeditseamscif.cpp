@@ -16,12 +16,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-void cifedit::requestItemInputActivated()
-{
-    explain(tr("<p><b>The data input wizard</b> can be used to add data to the CIF by double-clicking a value in "
-               "the <b>preprint</b> (not activated if the preprint is disabled)</p>"));
-}
-
 void cifedit::highlightCif(bool on)
 {
     if (currentFile.isEmpty())

@@ -1,6 +1,8 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/dicform.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
 #include "dialogs/inputwizform.h"
 
 #include "testrunner.h"
@@ -11,6 +13,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextFrame>
 
 // The main window's side of the input wizard and of the dictionary
 // browsers: a value entered in the wizard reaches the CIF, and a data name
@@ -27,6 +30,7 @@ private slots:
     void crystalSystemAgainstTheCell_data();
     void crystalSystemAgainstTheCell();
     void popupMenuOfTheDataName();
+    void preprintAnchorAddsMissingItem();
 };
 
 void CifeditWizardTest::insertedValueReachesTheCif_data()
@@ -159,6 +163,29 @@ void CifeditWizardTest::popupMenuOfTheDataName()
     QAction spaced(QStringLiteral("a b"));
     window->extraMenuTriggered(&spaced);
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_atom_sites_solution_primary 'a b'")));
+}
+
+// A preprint value whose link anchor names an item the block lacks: the
+// item is added with "?" after the block's heading and its wizard opens.
+void CifeditWizardTest::preprintAnchorAddsMissingItem()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), "data_mine\n_cell_length_a 5\n"));
+    window->preprintLive = true;
+    QTextCursor preprint(window->textEditV->document());
+    preprint.insertFrame(QTextFrameFormat());
+    QTextCharFormat anchored;
+    anchored.setAnchor(true);
+    anchored.setAnchorNames({QStringLiteral("mine _exptl_crystal_colour")});
+    preprint.insertText(QStringLiteral("colour"), anchored);
+    preprint.movePosition(QTextCursor::Left);
+    window->textEditV->setTextCursor(preprint);
+    window->requestItemInputActivated();
+    QCOMPARE(window->textEdit->toPlainText(),
+             QStringLiteral("data_mine\n\n\n_exptl_crystal_colour   ?\n#Added by Kestrow\n\n\n_cell_length_a 5\n"));
+    QVERIFY(window->logWindow->logText().contains(
+        QLatin1String("Added data item _exptl_crystal_colour to data block mine")));
+    QVERIFY(window->inputWizOpen);
 }
 
 KESTROW_TEST(CifeditWizardTest)
