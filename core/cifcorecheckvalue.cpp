@@ -80,6 +80,11 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
     if (isInt && value.contains(QLatin1Char('.')))
         messages += QStringLiteral("<p>") + name + QLatin1Char(' ') + value +
                     QStringLiteral(" should be an integer</p>");
+    // Without an s.u. and without a range nothing more can be wrong; most
+    // values of a large loop end here.
+    const int colon = entry.enumerationRange.indexOf(QLatin1Char(':'));
+    if (colon < 0 && !value.contains(QLatin1Char('(')))
+        return messages;
     const QStringList groups = number.capturedTexts();
     const QString &mantissa = groups.at(1);
     const QString &exponent = groups.at(3);
@@ -96,7 +101,6 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
     if (suText.contains(QLatin1Char('.')))
         messages += QStringLiteral("<p>esd contains decimal point: ") + name + QLatin1Char(' ') + value +
                     QStringLiteral("</p>");
-    const int colon = entry.enumerationRange.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return messages;
     const double x = toNumber(mantissa + exponent);

@@ -264,11 +264,18 @@ void CifCoreDictCheckTest::itemCheckLogsAndMarks()
     const auto *data = dynamic_cast<syntaxBlockData *>(marked.userData());
     QVERIFY(data && data->errors.size() == 1);
     QCOMPARE(data->errors.at(0).length, marked.text().size());
-    QVERIFY(!marked.layout()->formats().isEmpty()); // painted
+    const auto underlined = [&cif](int line) {
+        for (const QTextLayout::FormatRange &range : cif.document.findBlockByNumber(line).layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(underlined(1)); // painted
 
     item = cif.core.getCifData("a", "_shelx_res_file", "", "", 1, 1, 1);
     QCOMPARE(cif.core.checkCifData(item, &item.dicData), QStringLiteral("-1 "));
-    QVERIFY(cif.document.findBlockByNumber(2).layout()->formats().isEmpty());
+    QVERIFY(!underlined(2));
 }
 
 void CifCoreDictCheckTest::wholeRun()
