@@ -137,6 +137,9 @@ public:
     // blocks' _audit_conform dictionary items, then the powder, charge-density
     // and modulated-structure dictionaries for blocks that hold such data.
     QStringList getDictionaries();
+    // True for a name that can only mean a file of the dictionary folder: no
+    // folder part, not "." or "..".
+    static bool isPlainDictionaryName(const QString &name);
 
     // --- space-group list (cifcorespacegroups.cpp) ---
     // Replaces spaceGroups by the rows of "user/spacegrps.txt" under the

@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QWidget>
@@ -235,7 +234,7 @@ int checkFile(QTextStream &out, const QString &fileName, const Options &options)
         // As the main window loads them: names of the dictionary folder only.
         const QDir folder(core.appDir + QStringLiteral("dic"));
         for (const QString &name : core.getDictionaries()) {
-            if (QFileInfo(name).fileName() == name && folder.exists(name))
+            if (cifCore::isPlainDictionaryName(name) && folder.exists(name))
                 paths.append(folder.filePath(name));
         }
     }
