@@ -23,6 +23,7 @@ private slots:
     void special();
     void meltingPoint();
     void exemptNames();
+    void plainDictionaryNames();
     void entryCache();
     void loopKeys();
     void itemCheckLogsAndMarks();
@@ -202,6 +203,14 @@ void CifCoreDictCheckTest::exemptNames()
     QVERIFY(!cifCore::dictionaryException("_diffrn_ambient_temperature_gtx"));
     QVERIFY(cifCore::dictionaryException("_x_oxdiff_y"));
     QVERIFY(!cifCore::dictionaryException("_cell_length_a"));
+}
+
+// Names from the CIF that could reach outside the dictionary folder.
+void CifCoreDictCheckTest::plainDictionaryNames()
+{
+    QVERIFY(cifCore::isPlainDictionaryName("cif_pd.dic"));
+    for (const char *name : {"", ".", "..", "../cif_core.dic", "/etc/passwd", "dic\\x.dic"})
+        QVERIFY2(!cifCore::isPlainDictionaryName(QString::fromLatin1(name)), name);
 }
 
 // Only exact hits are kept, and nothing kept outlives the dictionaries it
