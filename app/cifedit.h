@@ -342,6 +342,10 @@ public:
     bool inputWizOpen = false;
     bool htmInsertGuard = false; // a programmatic change of the preprint pane
     bool cifInsertGuard = false; // a programmatic change of the CIF pane
+    QString itemDescription;     // dictionary help on the last data name looked up (HTML)
+    bool forcedCursorUpdate = false;  // a replacement asks for the cursor handling without focus
+    int lastCursorLine = -1;          // start of the line the CIF cursor was last on
+    bool lineLimitCursorShown = false; // the forbidden pointer of a line too long to break
     int navigationMode = -1;     // 6: view preprint only
     int splitState = 1;
     QByteArray defaultSplitterState;

@@ -31,8 +31,11 @@ void cifedit::findrep()
 void cifedit::findrepUpdate(int position)
 {
     Q_UNUSED(position);
+    // The dialog has the focus: the cursor handling runs all the same.
+    forcedCursorUpdate = true;
     keystrokeMirrored = false;
     textEdit_cursorPositionChanged();
+    forcedCursorUpdate = false;
 }
 
 void cifedit::spellUpdate(QList<int> positions)

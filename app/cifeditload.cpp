@@ -344,6 +344,9 @@ QString cifedit::extractFundingDataFromCif(const QString &cifPath)
 
 void cifedit::loadDictionaries()
 {
+    // Definitions kept for the last CIF came from the dictionaries it named;
+    // they must not judge this one.
+    clearDicCache();
     const QStringList wanted = getDictionaries();
     const QString folder = appDir + QLatin1String("dic/");
     dicNames.clear();
@@ -360,12 +363,6 @@ void cifedit::loadDictionaries()
         else if (name == QLatin1String("cif_pdbx.dic"))
             pdbxIndex = i;
     }
-    // A name read from the CIF may only pick a file of the dictionary
-    // folder, never one elsewhere through a path.
-    const auto safeName = [](const QString &name) {
-        return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-               name != QLatin1String(".") && name != QLatin1String("..");
-    };
     const auto browserFor = [this, &folder](const QString &name) {
         newDicForm = new dicForm(this, folder + name);
         return newDicForm;
@@ -374,7 +371,9 @@ void cifedit::loadDictionaries()
         for (const QString &name : wanted) {
             if (dicNames.contains(name) || skipped.contains(name))
                 continue;
-            if (!safeName(name)) {
+            // A name read from the CIF may only pick a file of the dictionary
+            // folder, never one elsewhere through a path.
+            if (!isPlainDictionaryName(name)) {
                 logmsg(QStringLiteral("Dictionary name ") + name.toHtmlEscaped() +
                            QStringLiteral(" ignored: it is not a file of the dictionary folder"),
                        2);

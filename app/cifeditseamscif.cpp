@@ -16,19 +16,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-void cifedit::lookupDataname()
-{
-    notBuiltYet(tr("CIF dictionary"));
-}
-
-void cifedit::popupItemInfo() {}
-
-void cifedit::requestItemInputActivated()
-{
-    explain(tr("<p><b>The data input wizard</b> can be used to add data to the CIF by double-clicking a value in "
-               "the <b>preprint</b> (not activated if the preprint is disabled)</p>"));
-}
-
 void cifedit::highlightCif(bool on)
 {
     if (currentFile.isEmpty())
@@ -39,44 +26,14 @@ void cifedit::highlightCif(bool on)
 
 void cifedit::highlightCifOptions()
 {
-    if (currentFile.isEmpty() || !syntaxHighlighter())
+    if (currentFile.isEmpty())
+        return explain(QStringLiteral("CIF syntax highlighting options"));
+    if (!syntaxHighlighter())
         return;
+    // Closing hides the dialog; it stays a child of the window.
     auto *options = new cifSyntaxHighlighterPrefs(syntaxHighlighter(), this);
-    options->setAttribute(Qt::WA_DeleteOnClose);
     connect(options, &cifSyntaxHighlighterPrefs::changedCifFontSettings, this, &cifedit::updateCifFontSettings);
     options->show();
-}
-
-void cifedit::execCifPopupMenu()
-{
-    if (currentFile.isEmpty() || cifLoading || navigationMode == 6)
-        return;
-    QString block;
-    QString dataName;
-    getCurrentBlockAndName(&block, &dataName, 1);
-    createDicPopupActions(dataName, block, dicDataItem());
-    cifPopupMenu->exec(QCursor::pos());
-}
-
-void cifedit::createDicPopupActions(QString dataName, QString block, dicDataItem item)
-{
-    Q_UNUSED(dataName);
-    Q_UNUSED(block);
-    Q_UNUSED(item);
-}
-
-void cifedit::extraMenuTriggered(QAction *action)
-{
-    Q_UNUSED(action);
-    notBuiltYet(tr("Permitted values"));
-}
-
-void cifedit::textEdit_cursorPositionChanged()
-{
-    if (cifLoading || preprintBusy || cifInsertGuard)
-        return;
-    if (preprintLive && !holdPreprintUpdate && !textEdit->textCursor().hasSelection())
-        preprintUpdateTimer->start();
 }
 
 void cifedit::textEdit_scrolled(const int &value)

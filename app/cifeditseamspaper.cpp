@@ -1,10 +1,11 @@
 // The paper's commands whose subsystems are still to come (wizards, tables,
 // figures, spelling, the reference check, the online validation): each
 // explains itself when no CIF is open and otherwise says that it is not
-// available yet. The syntax check is built. The subsystems replace these
+// available yet. The syntax and dictionary checks are built. The subsystems replace these
 // bodies in place.
 #include "app/cifedit.h"
 
+#include "app/cifeditsettings.h"
 #include "app/httpinfo.h"
 #include "dialogs/logform.h"
 #include "dialogs/refform.h"
@@ -28,6 +29,8 @@ void cifedit::checkCif()
     else
         runLexvet(currentFile + QLatin1String(".tmp"), 5, &clean);
     QCoreApplication::processEvents();
+    validationAddress = cifeditSettings::validationsite();
+    parseCif();
 }
 
 void cifedit::spellCheckHtm()

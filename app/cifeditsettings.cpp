@@ -290,3 +290,13 @@ void cifeditSettings::setXmlnamespace(const QString &value)
 {
     write(key::xmlnamespace, value);
 }
+
+QString cifeditSettings::validationsite()
+{
+    return read(key::validationsite, QStringLiteral("https://auditrix.vexa.example.org/")).toString();
+}
+
+void cifeditSettings::setValidationsite(const QString &address)
+{
+    write(key::validationsite, address);
+}

@@ -53,12 +53,28 @@ inline constexpr char orcidsite[] = "cifedit/orcidsite";
 inline constexpr char citedinsite[] = "cifedit/citedinsite";
 inline constexpr char doiresolver[] = "cifedit/doiresolver";
 inline constexpr char xmlnamespace[] = "cifedit/xmlnamespace";
+
+// The highlighter's options (colour names, and 1 or 0 for the two
+// rendering switches), read and written by its options dialog.
+inline constexpr char staxhldataname[] = "cifedit/staxhldataname";
+inline constexpr char staxhldelimiter[] = "cifedit/staxhldelimiter";
+inline constexpr char staxhlcomment[] = "cifedit/staxhlcomment";
+inline constexpr char staxhlcode[] = "cifedit/staxhlcode";
+inline constexpr char staxhltagss[] = "cifedit/staxhltagss";
+inline constexpr char staxhltagib[] = "cifedit/staxhltagib";
+inline constexpr char staxhlapplyib[] = "cifedit/staxhlapplyib";
+inline constexpr char staxhlapplyss[] = "cifedit/staxhlapplyss";
+// The online validation service that the dictionary check's closing lines name.
+inline constexpr char validationsite[] = "cifedit/validationsite";
 } // namespace key
 
 // One key ("group/key") of the program's settings store; the dialogs'
 // groups read and write theirs through these as well.
 QVariant read(const char *key, const QVariant &fallback);
 void write(const char *key, const QVariant &value);
+
+QString validationsite();
+void setValidationsite(const QString &address);
 
 QString appdir();
 void setAppdir(const QString &folder);

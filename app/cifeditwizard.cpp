@@ -1,13 +1,11 @@
-// The main window's side of the single-value input wizard and of the
-// dictionary browsers that show a data name. Least form: the cell check of
-// the crystal-system items, the crystallization wizard and the loop editor
-// of macromolecular CIFs, and the refresh of the preview after an insertion
-// come with the parts of the window they belong to.
+// The main window's side of the single-value input wizard. Least form: the
+// crystallization wizard and the loop editor of macromolecular CIFs, and the
+// refresh of the preview after an insertion come with the parts of the
+// window they belong to.
 
 #include "app/cifedit.h"
 
 #include "dialogs/ciftextedit.h"
-#include "dialogs/dicform.h"
 #include "dialogs/inputwizform.h"
 
 void cifedit::showInputWizFm(const CifDataItem &item)
@@ -19,6 +17,17 @@ void cifedit::showInputWizFm(const CifDataItem &item)
         return;
     CifDataItem withDefinition = item;
     withDefinition.dicData = definition;
+    const QString name = item.dataname.toLower();
+    if (name == QLatin1String("_symmetry_cell_setting") || name == QLatin1String("_space_group_crystal_system")) {
+        QStringList cell;
+        for (const char *parameter : {"_cell_length_a", "_cell_length_b", "_cell_length_c", "_cell_angle_alpha",
+                                      "_cell_angle_beta", "_cell_angle_gamma"})
+            cell << getCifData(item.blockName, QLatin1String(parameter), QString(), QString(), 1, 0, 1).value;
+        const QString indicated =
+            checkCellData(item.value, cell.at(0), cell.at(1), cell.at(2), cell.at(3), cell.at(4), cell.at(5));
+        if (indicated != QLatin1String("OK"))
+            withDefinition.note = QStringLiteral("Cell data indicate: ") + indicated + QLatin1Char('?');
+    }
     openInputWizard(withDefinition);
 }
 
@@ -57,22 +66,4 @@ void cifedit::insertFromWizFm(const QString &dataName, const QString &block, con
             textEdit->setTextCursor(written);
     }
     inputWizOpen = false;
-}
-
-void cifedit::lookupDatanameA(const QString &dataName)
-{
-    if (dicForms.isEmpty())
-        dicForms.append(new dicForm(this, appDir + QStringLiteral("dic/cif_core.dic")));
-    const QString name = dataName.trimmed();
-    bool shown = false;
-    if (!name.isEmpty()) {
-        for (dicForm *browser : qAsConst(dicForms)) {
-            if (browser && browser->displayDicItem(name).toUpper() != QLatin1String("NOT FOUND")) {
-                browser->setVisible(true);
-                shown = true;
-            }
-        }
-    }
-    if (!shown && dicForms.first())
-        dicForms.first()->setVisible(true);
 }

@@ -1,25 +1,101 @@
 #include "app/cifsyntaxhighlighter.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QTextCursor>
+#include <QTextDocument>
 
 cifSyntaxHighlighter::cifSyntaxHighlighter(QTextDocument *document, bool enabled)
     : QSyntaxHighlighter(document), enabled(enabled)
 {
+    blockRules << QRegExp(QStringLiteral("\\bloop_\\b")) << QRegExp(QStringLiteral("\\bdata_[^\\s]+\\b"));
+    datanameRules << QRegExp(QStringLiteral("\\b_[^\\s]+\\b"));
+    commentRules << QRegExp(QStringLiteral("#.*$"));
+    codeRules << QRegExp(QStringLiteral("\\\\[`'^%\\(\\)<>,\\.\"/;][A-Za-z]?")) << QRegExp(QStringLiteral("\\\\=\\d?"))
+              << QRegExp(QStringLiteral("\\\\[A-Za-z]"))
+              << QRegExp(QStringLiteral("\\\\\\\\(langle|rangle|ddb|db|tb|rightarrow|leftarrow|times|neq|simeq|sim|"
+                                        "infty)"))
+              << QRegExp(QStringLiteral("\\\\\\\\object_\\d+_tex"));
+    textFieldMarker = QRegExp(QStringLiteral("^;"));
+    quotedValue = QRegExp(QStringLiteral("(\"|')(.*)(\\1)(\\s|$)"));
+    quotedValue.setMinimal(true);
+
+    errorFormat.setForeground(QColor(QStringLiteral("#ff0000")));
     errorFormat.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    errorFormat.setUnderlineColor(QColor(Qt::red));
+    errorFormat.setUnderlineColor(QColor(QStringLiteral("#ff0000")));
+    commentFormat.setForeground(QColor(QStringLiteral("#ff0000")));
+    fieldDelimiterFormat.setForeground(QColor(QStringLiteral("#008000")));
+    quoteDelimiterFormat.setForeground(QColor(QStringLiteral("#008000")));
+    plainFormat.setForeground(QColor(QStringLiteral("#000000")));
+    datanameFormat.setForeground(QColor(QStringLiteral("#800080")));
+    blockFormat.setForeground(QColor(QStringLiteral("#800080")));
+    blockFormat.setFontWeight(75);
+    codeFormat.setForeground(QColor(QStringLiteral("#0000ff")));
+    tagFormatIB.setForeground(QColor(QStringLiteral("#000080")));
+    tagFormatSS.setForeground(QColor(QStringLiteral("#000080")));
+}
+
+void cifSyntaxHighlighter::applyRules(const QString &text, const QList<QRegExp> &rules,
+                                      const QTextCharFormat &format)
+{
+    for (QRegExp rule : rules) {
+        int at = rule.indexIn(text);
+        while (at >= 0) {
+            const int length = rule.matchedLength();
+            setFormat(at, length, format);
+            at = rule.indexIn(text, at + qMax(1, length));
+        }
+    }
 }
 
 void cifSyntaxHighlighter::highlightBlock(const QString &text)
 {
     const bool marked = currentBlockState() == 999;
-    if (enabled) {
-        // Inside a text field the next pass has to know, so the state says so.
-        const bool previousInField = previousBlockState() > 9 && previousBlockState() != 999;
-        const bool opensOrCloses = text.startsWith(QLatin1Char(';'));
-        setCurrentBlockState(previousInField != opensOrCloses ? 10 : 0);
-    }
-    if (!marked)
+    if (!enabled) {
+        // No events are processed here: an edit or a pending pass handled
+        // in the middle of this one would highlight the document from
+        // inside its own highlighting, which crashes.
+        if (marked)
+            drawErrors(text);
         return;
+    }
+    setCurrentBlockState(0);
+    applyRules(text, blockRules, blockFormat);
+    applyRules(text, datanameRules, datanameFormat);
+    applyRules(text, commentRules, commentFormat);
+
+    const bool opensField = textFieldMarker.indexIn(text) == 0;
+    if (previousBlockState() > 9) {
+        if (opensField) {
+            setFormat(0, 1, fieldDelimiterFormat);
+        } else {
+            setFormat(0, text.length(), plainFormat);
+            setCurrentBlockState(10);
+        }
+    } else if (opensField) {
+        setFormat(0, 1, fieldDelimiterFormat);
+        setFormat(1, text.length() - 1, plainFormat);
+        setCurrentBlockState(10);
+    } else {
+        QRegExp quoted(quotedValue);
+        int at = quoted.indexIn(text);
+        while (at >= 0) {
+            const int length = quoted.matchedLength();
+            const int after = quoted.pos(4);
+            const int closing = after > 0 ? after - 1 : at + length - 1;
+            setFormat(at, length, plainFormat);
+            setFormat(at, 1, quoteDelimiterFormat);
+            setFormat(closing, 1, quoteDelimiterFormat);
+            at = quoted.indexIn(text, at + qMax(1, length));
+        }
+    }
+    highlightTags(text);
+    if (marked)
+        drawErrors(text);
+}
+
+void cifSyntaxHighlighter::drawErrors(const QString &text)
+{
     const auto *data = dynamic_cast<syntaxBlockData *>(currentBlockUserData());
     if (!data || data->errors.isEmpty()) {
         setFormat(0, text.length(), errorFormat);
@@ -29,8 +105,168 @@ void cifSyntaxHighlighter::highlightBlock(const QString &text)
         setFormat(error.start, error.length, errorFormat);
 }
 
-void cifSyntaxHighlighter::setEnabled(const bool &on)
+void cifSyntaxHighlighter::highlightTags(const QString &text)
+{
+    int italic = 0;
+    int bold = 0;
+    int subscript = 0;
+    int superscript = 0;
+    const bool inField = currentBlockState() > 9;
+    if (inField) {
+        // Markup left open on the field's previous line goes on here.
+        const auto *previous = dynamic_cast<syntaxBlockData *>(currentBlock().previous().userData());
+        if (previous) {
+            italic = qMax(0, previous->italicCount);
+            bold = qMax(0, previous->boldCount);
+            subscript = previous->subscriptCount > 0 ? previous->subscriptCount : 0;
+            superscript = previous->superscriptCount > 0 ? previous->superscriptCount : 0;
+        }
+    }
+    if (text.trimmed().isEmpty())
+        return;
+
+    QTextCharFormat run;
+    for (int p = 0; p < text.length();) {
+        const QChar c = text.at(p);
+        const bool escaped = p > 0 && text.at(p - 1) == QLatin1Char('\\');
+        int consumed = 1;
+        if ((c == QLatin1Char('~') || c == QLatin1Char('^')) && !escaped) {
+            int &count = c == QLatin1Char('~') ? subscript : superscript;
+            count = count > 0 ? count - 1 : count + 1;
+            setFormat(p, 1, tagFormatSS);
+        } else if (text.midRef(p, 3) == QLatin1String("<i>") || text.midRef(p, 3) == QLatin1String("<b>")) {
+            ++(text.at(p + 1) == QLatin1Char('i') ? italic : bold);
+            setFormat(p, 3, tagFormatIB);
+            consumed = 3;
+        } else if (text.midRef(p, 4) == QLatin1String("</i>") || text.midRef(p, 4) == QLatin1String("</b>")) {
+            int &count = text.at(p + 2) == QLatin1Char('i') ? italic : bold;
+            count = qMax(0, count - 1);
+            setFormat(p, 4, tagFormatIB);
+            consumed = 4;
+        } else {
+            run.setForeground(plainFormat.foreground());
+            for (QRegExp rule : qAsConst(codeRules)) {
+                if (rule.indexIn(text, p, QRegExp::CaretAtOffset) == p && rule.matchedLength() > 0) {
+                    consumed = rule.matchedLength();
+                    run.setForeground(codeFormat.foreground());
+                    break;
+                }
+            }
+            run.setFontItalic(false);
+            run.setFontWeight(QFont::Normal);
+            run.setVerticalAlignment(QTextCharFormat::AlignNormal);
+            const bool open = italic > 0 || bold > 0 || subscript > 0 || superscript > 0;
+            if (open || consumed > 1) {
+                if (applyIB) {
+                    run.setFontItalic(italic > 0);
+                    if (bold > 0)
+                        run.setFontWeight(75);
+                }
+                if (applySS) {
+                    if (subscript > 0)
+                        run.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+                    if (superscript > 0)
+                        run.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                }
+                setFormat(p, consumed, run);
+            }
+        }
+        p += consumed;
+    }
+    if (inField) {
+        auto *data = new syntaxBlockData;
+        data->italicCount = italic;
+        data->boldCount = bold;
+        data->superscriptCount = superscript;
+        data->subscriptCount = subscript;
+        setCurrentBlockUserData(data);
+        setCurrentBlockState(10 + italic + bold + superscript + subscript);
+    }
+}
+
+void cifSyntaxHighlighter::setEnabled(bool on)
 {
     enabled = on;
     rehighlight();
+}
+
+bool cifSyntaxHighlighter::setForeground(const QString &colour, const QList<QTextCharFormat *> &formats,
+                                         bool rehighlightAll)
+{
+    QCoreApplication::processEvents();
+    QColor named;
+    named.setNamedColor(colour);
+    if (named.isValid()) {
+        for (QTextCharFormat *format : formats)
+            format->setForeground(named);
+    }
+    if (rehighlightAll)
+        rehighlight();
+    return named.isValid();
+}
+
+void cifSyntaxHighlighter::setDatanameColour(const QString &colour, bool rehighlightAll)
+{
+    setForeground(colour, {&blockFormat, &datanameFormat}, rehighlightAll);
+}
+
+void cifSyntaxHighlighter::setDelimiterColour(const QString &colour, bool rehighlightAll)
+{
+    setForeground(colour, {&fieldDelimiterFormat, &quoteDelimiterFormat}, rehighlightAll);
+}
+
+void cifSyntaxHighlighter::setCommentColour(const QString &colour, bool rehighlightAll)
+{
+    setForeground(colour, {&commentFormat}, rehighlightAll);
+}
+
+void cifSyntaxHighlighter::setCodeColour(const QString &colour, bool rehighlightAll)
+{
+    setForeground(colour, {&codeFormat}, rehighlightAll);
+}
+
+void cifSyntaxHighlighter::setTagColourIB(const QString &colour, bool rehighlightAll)
+{
+    setForeground(colour, {&tagFormatIB}, rehighlightAll);
+}
+
+void cifSyntaxHighlighter::setTagColourSS(const QString &colour, bool rehighlightAll)
+{
+    setForeground(colour, {&tagFormatSS}, rehighlightAll);
+}
+
+void cifSyntaxHighlighter::setApplyFormatIB(int state, bool rehighlightAll)
+{
+    QCoreApplication::processEvents();
+    applyIB = state != 0;
+    if (rehighlightAll)
+        rehighlight();
+}
+
+void cifSyntaxHighlighter::setApplyFormatSS(int state, bool rehighlightAll)
+{
+    QCoreApplication::processEvents();
+    applySS = state != 0;
+    if (rehighlightAll)
+        rehighlight();
+}
+
+void cifSyntaxHighlighter::setFontFamilyDefault(const QFont &font, bool unused)
+{
+    Q_UNUSED(unused)
+    QTextDocument *text = document();
+    if (!text)
+        return;
+    QTextCharFormat family;
+    family.setFontFamily(font.family());
+    family.setFontPointSize(text->defaultFont().pointSizeF());
+    // A change of how the text looks is no change of the CIF: the pane
+    // must not ask to save because of it.
+    const bool modified = text->isModified();
+    QTextCursor all(text);
+    all.movePosition(QTextCursor::Start);
+    all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    all.setCharFormat(family);
+    text->setModified(modified);
+    QCoreApplication::processEvents();
 }

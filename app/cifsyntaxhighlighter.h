@@ -1,7 +1,9 @@
 #ifndef KESTROW_APP_CIFSYNTAXHIGHLIGHTER_H
 #define KESTROW_APP_CIFSYNTAXHIGHLIGHTER_H
 
+#include <QFont>
 #include <QList>
+#include <QRegExp>
 #include <QSyntaxHighlighter>
 #include <QTextBlockUserData>
 #include <QTextCharFormat>
@@ -26,10 +28,14 @@ public:
     QList<cifError> errors;
 };
 
-// The CIF pane's highlighter, for now only as far as the error marks go:
-// a line whose state is 999 at the start of a pass gets its error ranges
-// painted. The colouring of data names, text fields and markup is still to
-// come; this class is where it belongs.
+// The CIF pane's highlighter: block headers and "loop_", data names,
+// comments, the delimiters of quoted values and text fields, and the CIF
+// markup inside values (code sequences, "~" and "^", italic and bold tags),
+// rendered as the text it stands for. Lines in state 999 carry error marks
+// from the checks and are underlined.
+//
+// Line states: 0 outside a text field (and its closing line), 10 plus the
+// markup left open inside one, 999 an error mark waiting to be drawn.
 class cifSyntaxHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -38,15 +44,52 @@ public:
     cifSyntaxHighlighter(QTextDocument *document, bool enabled);
 
     bool isEnabled() const { return enabled; }
+
+public slots:
     // Switches highlighting on or off and highlights the document anew.
-    void setEnabled(const bool &on);
+    void setEnabled(bool on);
+    // Colours by name ("#RRGGBB" or a colour name); an invalid name is
+    // ignored. rehighlightAll highlights the whole document again.
+    void setDatanameColour(const QString &colour, bool rehighlightAll = true);
+    void setDelimiterColour(const QString &colour, bool rehighlightAll = true);
+    void setCommentColour(const QString &colour, bool rehighlightAll = true);
+    void setCodeColour(const QString &colour, bool rehighlightAll = true);
+    void setTagColourIB(const QString &colour, bool rehighlightAll = true);
+    void setTagColourSS(const QString &colour, bool rehighlightAll = true);
+    // Check-box states: any non-zero value renders that markup.
+    void setApplyFormatIB(int state, bool rehighlightAll = true);
+    void setApplyFormatSS(int state, bool rehighlightAll = true);
+    // Shows the whole document in the font's family.
+    void setFontFamilyDefault(const QFont &font, bool unused = true);
 
 protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    bool enabled;
+    void applyRules(const QString &text, const QList<QRegExp> &rules, const QTextCharFormat &format);
+    void highlightTags(const QString &text);
+    void drawErrors(const QString &text);
+    bool setForeground(const QString &colour, const QList<QTextCharFormat *> &formats, bool rehighlightAll);
+
+    QList<QRegExp> blockRules;
+    QList<QRegExp> datanameRules;
+    QList<QRegExp> commentRules;
+    QList<QRegExp> codeRules;
+    QRegExp textFieldMarker;
+    QRegExp quotedValue;
     QTextCharFormat errorFormat;
+    QTextCharFormat commentFormat;
+    QTextCharFormat fieldDelimiterFormat;
+    QTextCharFormat quoteDelimiterFormat;
+    QTextCharFormat plainFormat;
+    QTextCharFormat datanameFormat;
+    QTextCharFormat blockFormat;
+    QTextCharFormat codeFormat;
+    QTextCharFormat tagFormatIB;
+    QTextCharFormat tagFormatSS;
+    bool enabled;
+    bool applyIB = true;
+    bool applySS = true;
 };
 
 #endif

@@ -1,14 +1,101 @@
+// The dictionary check of one data item: the item's name against the loaded
+// dictionaries, then each of its values against the definition found.
 #include "core/cifcore.h"
 
-// The dictionary check of one item. Until the checks themselves are built,
-// the item's definition says "NOT FOUND" and nothing is reported; callers
-// that need a definition ask getDicData. With no dictionary loaded the check
-// returns at once and leaves the definition alone.
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+// The messages for one item; fromRun selects the whole-CIF run's variant,
+// which passes over a category found under its own name and an absent item.
+QString cifCore::checkItemMessages(const dicDataItem &entry, const CifDataItem &item, const QString &block,
+                                   bool fromRun)
+{
+    const QString name = item.dataname.toHtmlEscaped();
+    const QString found = entry.foundName.toHtmlEscaped();
+    if (entry.foundName == QLatin1String("NOT FOUND")) {
+        if (dictionaryException(item.dataname))
+            return QString();
+        return QStringLiteral("<p>") + name + QStringLiteral(" not found in dictionary</p>");
+    }
+    if (dictionaryException(item.dataname))
+        return QString();
+    if (entry.foundName.endsWith(QLatin1Char(']'))) {
+        if (fromRun && entry.foundName == entry.dataName)
+            return QString();
+        return QStringLiteral("<p>Dictionary category ") + found + QStringLiteral(" found, but not ") + name +
+               QStringLiteral("</p>");
+    }
+    if (entry.foundName != entry.dataName)
+        return QStringLiteral("<p>Dictionary item ") + found + QStringLiteral(" found, but not ") + name +
+               QStringLiteral("</p>");
+    if (fromRun && item.value == QLatin1String("NOT FOUND"))
+        return QString();
+
+    if (item.looped)
+        return checkColumnValues(entry, item.dataname, item.loopList, item.delimiter.split(QLatin1Char(',')));
+    QString messages;
+    if (entry.isList)
+        messages += QStringLiteral("<p>") + name + QStringLiteral(" should be in a loop</p>");
+    messages += checkDataTypeAndValue(entry, item);
+    messages += specialCheck(item.dataname, item.value);
+    if (item.dataname == QLatin1String("_chemical_melting_point")) {
+        QString melting = item.value;
+        QString temperature;
+        if (!meltingPointOK(block, &melting, &temperature))
+            messages += QStringLiteral("<p>Melting point (") + melting.toHtmlEscaped() +
+                        QStringLiteral(") is less than diffraction temperature (") + temperature.toHtmlEscaped() +
+                        QStringLiteral(") in block ") + block.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    return messages;
+}
+
+// Every value of one loop column, in row order, with its own delimiter.
+QString cifCore::checkColumnValues(const dicDataItem &entry, const QString &dataName, const QStringList &list,
+                                   const QStringList &delims)
+{
+    QString messages;
+    const QStringList column = getDataFromListAndDelims(list, dataName, delims);
+    CifDataItem one;
+    one.dataname = dataName;
+    for (int i = 0; i + 1 < column.size(); i += 2) {
+        one.value = column.at(i);
+        one.delimiter = column.at(i + 1);
+        messages += checkDataTypeAndValue(entry, one);
+    }
+    return messages;
+}
+
 QString cifCore::checkCifData(const CifDataItem &item, dicDataItem *definition)
 {
-    if (dicForms.isEmpty() || !definition)
+    if (dicForms.isEmpty())
         return QString();
-    definition->dataName = item.dataname.trimmed();
-    definition->foundName = QStringLiteral("NOT FOUND");
-    return QString();
+    const dicDataItem entry = getDicData(item.dataname, QString());
+    if (definition)
+        *definition = entry;
+    const bool exact = entry.foundName == entry.dataName && !entry.foundName.endsWith(QLatin1Char(']')) &&
+                       !dictionaryException(item.dataname);
+    const int position = exact ? item.valueEnd : -1;
+    const QString messages = checkItemMessages(entry, item, item.blockName, false);
+    if (!messages.isEmpty()) {
+        if (position < 1) {
+            logmsg(messages, 1);
+        } else {
+            logmsg(messages + QStringLiteral(" (<A href=\"") + QString::number(position - 1) +
+                       QStringLiteral("\">go to line</A>)"),
+                   1);
+            if (cifDocument)
+                markErrorLine(cifDocument->findBlock(position - 1), 0);
+        }
+    }
+    return QString::number(position) + QLatin1Char(' ') + messages;
+}
+
+QString cifCore::checkCifDataItem(const QString &block, const QString &dataName)
+{
+    const dicDataItem entry = getDicData(dataName, QString());
+    QTextCursor cursor;
+    CifDataItem item = getDatavalue(block, dataName, 1, &cursor, 1);
+    item.dataname = dataName;
+    return QString::number(item.valueEnd) + QLatin1Char(' ') + checkItemMessages(entry, item, block, true);
 }

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
@@ -136,6 +137,9 @@ public:
     // blocks' _audit_conform dictionary items, then the powder, charge-density
     // and modulated-structure dictionaries for blocks that hold such data.
     QStringList getDictionaries();
+    // True for a name that can only mean a file of the dictionary folder: no
+    // folder part, not "." or "..".
+    static bool isPlainDictionaryName(const QString &name);
 
     // --- space-group list (cifcorespacegroups.cpp) ---
     // Replaces spaceGroups by the rows of "user/spacegrps.txt" under the
@@ -143,18 +147,61 @@ public:
     // missing file leaves the list empty.
     void getSpaceGroups();
 
-    // --- value checks of the experimental tables (cifcorechecks.cpp) ---
-    // Least forms until the dictionary-driven checks take them over.
-    // The index of the trimmed symbol in spaceGroups ("h-m" in the notation:
-    // Hermann-Mauguin, "hall": Hall), or -1 after a logged warning.
+    // --- space-group symbols (cifcorespacegroupcheck.cpp) ---
+    // The index of the trimmed symbol in spaceGroups (notation holding
+    // "h-m": Hermann-Mauguin, else holding "hall": Hall), or -1 after a
+    // logged warning.
     int checkSpaceGroup(const QString &symbol, const QString &notation);
+    // Logs whether the block's two symbols are known and name one group.
+    void checkSpaceGroupSymbols(const Cifblock &block);
+
+    // --- cell against crystal system (cifcorecellcheck.cpp) ---
     // "OK" when the cell (s.u. allowed, "NOT FOUND" read as "?") fits the
     // crystal system, else the system the cell values indicate.
     QString checkCellData(const QString &crystalSystem, const QString &a, const QString &b, const QString &c,
                           const QString &alpha, const QString &beta, const QString &gamma);
+
+    // --- value rules beyond the dictionary (cifcorespecialcheck.cpp) ---
     // False when the melting point lies below the diffraction temperature;
     // empty arguments are read from the block and handed back.
     bool meltingPointOK(const QString &block, QString *meltingPoint, QString *temperature);
+    // A message paragraph for a crystal colour or formula value that breaks
+    // the rules of its item; empty otherwise.
+    QString specialCheck(const QString &dataName, const QString &value);
+
+    // --- dictionary check of the whole CIF (cifcoreparsecif.cpp) ---
+    // Walks the pane's text and logs every finding with links to it.
+    void parseCif();
+    // The item and loop findings of the last walk, one per item or loop, in
+    // text order: the position of its line, its data name (the first of a
+    // loop) and its messages.
+    struct CheckFinding {
+        int position = 0;
+        QString dataName;
+        QString messages;
+    };
+    QList<CheckFinding> lastCheckFindings;
+    // A finding's messages as plain text lines, each with the data name it
+    // speaks of (the first one in it, else the finding's).
+    static QList<QPair<QString, QString>> findingLines(const CheckFinding &finding);
+    QString validationAddress; // shown in the closing lines of a check run
+
+    // --- loop checks (cifcorecheckloop.cpp) ---
+    // "end position blank messages" for the loop whose "loop_" line is at
+    // position: keys, duplicate rows, names and values.
+    QString fetchAndCheckLoop(const QString &block, const int &position);
+    // The name and value checks of the loop an item carries.
+    QString CheckLoop(const CifDataItem &item);
+
+    // --- value check (cifcorecheckvalue.cpp) ---
+    // Messages for one value that breaks its definition's type, range or
+    // permitted values; empty when it passes.
+    QString checkDataTypeAndValue(const dicDataItem &entry, const CifDataItem &item);
+
+    // --- automatic corrections (cifcoreautocorrect.cpp) ---
+    // Rewrites known wrong values of every structure block in the pane.
+    void autocorrectDataitems();
+    void autocorrectDataitemsInBlock(const QString &block);
 
     // --- preview HTML of a value (ciftohtmstr.cpp) ---
     // The markup converted, then the journal-style formatting that options
@@ -167,10 +214,19 @@ public:
     // Fills *definition with the item's dictionary entry; nothing at all
     // while no dictionary is loaded.
     QString checkCifData(const CifDataItem &item, dicDataItem *definition);
+    // "end position blank messages" for one name of a block, for the
+    // whole-CIF run; logs and marks nothing.
+    QString checkCifDataItem(const QString &block, const QString &dataName);
     // The definition of a data name from the loaded dictionaries, "NOT
     // FOUND" as its found name when none defines it; folder, when not empty,
-    // is where side files of extra values are read from.
+    // is where side files of extra values are read from. Exact hits are
+    // kept in dicItemCache.
     dicDataItem getDicData(const QString &dataName, const QString &folder);
+    // Forgets every kept definition; called whenever the loaded
+    // dictionaries change or another CIF is opened.
+    void clearDicCache();
+    // True for names that are never reported as missing from the dictionaries.
+    static bool dictionaryException(const QString &dataName);
 
     // --- block links (cifcorelinks.cpp) ---
     // Codes, types and links of powder, modulated, composite and reference
@@ -236,6 +292,11 @@ private:
     void removeMarkerLines(const QString &block, const QStringList &markers);
     void reduceBlankLines(QTextCursor cursor);
     CifDataItem readerCifData(const QString &block, const QStringList &names);
+    QString checkItemMessages(const dicDataItem &entry, const CifDataItem &item, const QString &block,
+                              bool fromRun);
+    QString checkLoopColumns(const QStringList &list, const QStringList &delims);
+    QString checkColumnValues(const dicDataItem &entry, const QString &dataName, const QStringList &list,
+                              const QStringList &delims);
 };
 
 #endif

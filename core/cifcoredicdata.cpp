@@ -2,28 +2,71 @@
 
 #include "dialogs/dicform.h"
 
-// Least form of the main window's dictionary look-up: every call asks the
-// loaded dictionaries again, and keeps nothing, so that a record never
-// outlives the dictionaries it came from. An exact hit wins; else the first
-// dictionary that knows the name under another name (a group block or a
-// category) answers.
+// The main window's dictionary look-up. Only a definition found under
+// exactly the name asked for is kept: other answers (a group block, an
+// alias, a category) are asked for again on every call, so that a later
+// dictionary of the list can still give the exact entry. A kept entry
+// without extra values does not answer a call that wants them.
 dicDataItem cifCore::getDicData(const QString &dataName, const QString &folder)
 {
     const QString name = dataName.trimmed();
+    for (const dicDataItem &kept : qAsConst(dicItemCache)) {
+        if (kept.dataName == name && (folder.isEmpty() || !kept.extraValues.isEmpty()))
+            return kept;
+    }
     dicDataItem answer;
     answer.dataName = name;
     answer.foundName = QStringLiteral("NOT FOUND");
-    bool haveFallback = false;
+    bool haveCandidate = false;
     for (dicForm *browser : qAsConst(dicForms)) {
         if (!browser)
             continue;
         const dicDataItem record = browser->getDictionaryData(name, folder);
-        if (record.foundName == record.dataName)
+        if (record.foundName == QLatin1String("NOT FOUND")) {
+            if (!haveCandidate)
+                answer = record;
+            continue;
+        }
+        if (record.foundName == record.dataName) {
+            dicItemCache.append(record);
             return record;
-        if (!haveFallback && record.foundName != QLatin1String("NOT FOUND")) {
+        }
+        if (!haveCandidate) {
             answer = record;
-            haveFallback = true;
+            haveCandidate = true;
         }
     }
     return answer;
+}
+
+// A kept definition belongs to the dictionaries that were loaded when it was
+// found: once they change, or another CIF picks its own, it must not judge.
+void cifCore::clearDicCache()
+{
+    dicItemCache.clear();
+}
+
+bool cifCore::dictionaryException(const QString &dataName)
+{
+    static const QStringList whole{QStringLiteral("_diffrn_ambient_pressure_gt"),
+                                   QStringLiteral("_diffrn_ambient_pressure_lt"),
+                                   QStringLiteral("_diffrn_ambient_temperature_gt"),
+                                   QStringLiteral("_diffrn_ambient_temperature_lt"),
+                                   QStringLiteral("_vexa_compatibility_tag"),
+                                   QStringLiteral("_publ_section_related_literature"),
+                                   QStringLiteral("_space_group_symop_ssg_operation_algebraic")};
+    static const QStringList prefixes{QStringLiteral("_geom_extra_table"), QStringLiteral("_geom_table_headnote"),
+                                      QStringLiteral("_geom_table_footnote"), QStringLiteral("_publ_vrn_code"),
+                                      QStringLiteral("_vrf_"), QStringLiteral("_kestrow"),
+                                      QStringLiteral("_shelx"), QStringLiteral("_oxford"),
+                                      QStringLiteral("_crystals"), QStringLiteral("_jana"),
+                                      QStringLiteral("_platon"), QStringLiteral("_vexa_")};
+    const QString name = dataName.toLower();
+    if (whole.contains(name) || name.contains(QLatin1String("_oxdiff_")))
+        return true;
+    for (const QString &prefix : prefixes) {
+        if (name.startsWith(prefix))
+            return true;
+    }
+    return false;
 }

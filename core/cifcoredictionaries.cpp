@@ -54,3 +54,9 @@ QStringList cifCore::getDictionaries()
         add(QStringLiteral("cif_ms.dic"));
     return names;
 }
+
+bool cifCore::isPlainDictionaryName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}

@@ -3,6 +3,7 @@
 // a cif document as the program loads one.
 //
 //   cifread [--mode N] [--check 1|2] [--raw | --out | --count] [--tagged] FILE...
+//   cifread --dictionary [--dic DICTIONARY]... FILE...
 //
 //   --mode N   reader mode (default: 2 for a macromolecular CIF, else 1)
 //   --check 2  the correcting read (the load instruction "autocorrect")
@@ -14,11 +15,23 @@
 //              values, reports by level), so that reading can be timed
 //              without the cost of the listing
 //   --tagged   load the document with its tagged text
+//   --dictionary  the program's dictionary check of each file instead: one
+//              line per finding, "line<TAB>data name<TAB>message"; the
+//              dictionaries are those the CIF names, from the program's
+//              dictionary folder, unless --dic gives dictionary files
 //
 // Exit status: 0 when every file was read (whatever the reports say), 1 when
 // a file cannot be opened, 2 for bad arguments.
 
+#include "core/cifcore.h"
+#include "dialogs/dicform.h"
 #include "reader/cif.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QWidget>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +41,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -39,6 +53,8 @@ struct Options
     bool out = false;
     bool count = false;
     bool tagged = false;
+    bool dictionary = false;
+    QStringList dictionaries;
     QStringList files;
 };
 
@@ -64,6 +80,14 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *err
             options->count = true;
         } else if (argument == QLatin1String("--tagged")) {
             options->tagged = true;
+        } else if (argument == QLatin1String("--dictionary")) {
+            options->dictionary = true;
+        } else if (argument == QLatin1String("--dic")) {
+            if (k + 1 >= arguments.size()) {
+                *error = QStringLiteral("--dic needs a dictionary file");
+                return false;
+            }
+            options->dictionaries.append(arguments.at(++k));
         } else if (argument == QLatin1String("--mode") || argument == QLatin1String("--check")) {
             bool isNumber = false;
             const int value = k + 1 < arguments.size() ? arguments.at(k + 1).toInt(&isNumber) : 0;
@@ -223,22 +247,81 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
     return 0;
 }
 
+// The text of a CIF as the CIF pane gets it: UTF-8 when the bytes are
+// valid UTF-8, else Latin-1; line ends made "\n".
+bool paneText(const QString &fileName, QString *text)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    QTextCodec::ConverterState state;
+    const QString decoded = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
+    *text = state.invalidChars > 0 ? QString::fromLatin1(bytes) : decoded;
+    return true;
+}
+
+int checkFile(QTextStream &out, const QString &fileName, const Options &options)
+{
+    QString text;
+    if (!paneText(fileName, &text)) {
+        QTextStream(stderr) << "cifread: cannot open " << fileName << "\n";
+        return 1;
+    }
+    QWidget owner;
+    QTextDocument document;
+    document.setPlainText(text);
+    cifCore core(&owner);
+    core.setTextEdit(&document);
+    core.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    core.datablocks = core.getDatablocks();
+    core.getSpaceGroups();
+    QStringList paths = options.dictionaries;
+    if (paths.isEmpty()) {
+        // As the main window loads them: names of the dictionary folder only.
+        const QDir folder(core.appDir + QStringLiteral("dic"));
+        for (const QString &name : core.getDictionaries()) {
+            if (cifCore::isPlainDictionaryName(name) && folder.exists(name))
+                paths.append(folder.filePath(name));
+        }
+    }
+    for (const QString &path : qAsConst(paths))
+        core.dicForms.append(new dicForm(&owner, path));
+    core.parseCif();
+    out << "file " << fileName << "\n";
+    for (const cifCore::CheckFinding &finding : qAsConst(core.lastCheckFindings)) {
+        const int line = document.findBlock(finding.position).blockNumber() + 1;
+        for (const auto &message : cifCore::findingLines(finding))
+            out << line << "\t" << message.first << "\t" << message.second << "\n";
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The dictionary check runs on the program's widgets-based text core.
+    bool widgets = false;
+    for (int k = 1; k < argc; ++k)
+        widgets = widgets || QByteArray(argv[k]) == "--dictionary";
+    if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(widgets ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     Options options;
     QString error;
     if (!parseArguments(QCoreApplication::arguments(), &options, &error)) {
         QTextStream(stderr) << "cifread: " << error << "\n"
-                            << "usage: cifread [--mode N] [--check 1|2] [--raw | --out | --count] [--tagged] FILE...\n";
+                            << "usage: cifread [--mode N] [--check 1|2] [--raw | --out | --count] [--tagged] FILE...\n"
+                            << "       cifread --dictionary [--dic DICTIONARY]... FILE...\n";
         return 2;
     }
     QTextStream out(stdout);
     out.setCodec(QTextCodec::codecForMib(106));
     int status = 0;
     for (const QString &fileName : qAsConst(options.files))
-        status = qMax(status, readFile(out, fileName, options));
+        status = qMax(status, options.dictionary ? checkFile(out, fileName, options) : readFile(out, fileName, options));
     return status;
 }

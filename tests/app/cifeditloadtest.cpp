@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -68,6 +69,8 @@ private slots:
     void journalModeOnLoad();
     void dictionariesOfTheCif();
     void dictionaryNameCannotLeaveTheFolder();
+    void keptDefinitionsFollowTheOpenCif();
+    void checkCifLogsAndPaintsFindings();
     void loadedTextCannotBeUndone();
     void startPageFormatStaysOutOfTheCif_data();
     void startPageFormatStaysOutOfTheCif();
@@ -319,6 +322,46 @@ void CifeditLoadTest::dictionaryNameCannotLeaveTheFolder()
     for (const dicForm *form : window->dicForms)
         QVERIFY2(!form->cifdicName().contains(QLatin1String("outside")), qPrintable(form->cifdicName()));
     QVERIFY(window->logWindow->logText().contains(QLatin1String("is not a file of the dictionary folder")));
+}
+
+// Definitions kept for one CIF come from its dictionaries; a macromolecular
+// CIF drops the core dictionary, so none of them may answer for it.
+void CifeditLoadTest::keptDefinitionsFollowTheOpenCif()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("k.cif"), "data_k\n_cell_length_a 5\n"));
+    QCOMPARE(window->getDicData(QStringLiteral("_cell_length_a"), QString()).foundName,
+             QStringLiteral("_cell_length_a"));
+    QVERIFY(!window->dicItemCache.isEmpty());
+    QVERIFY(window->loadFile(fixture.file(QStringLiteral("m.cif"), "data_m\n_entry.id m\n_audit_conform.dict_name "
+                                                                   "mmcif_pdbx.dic\n_cell.length_a 5\n")));
+    QVERIFY(window->dicItemCache.isEmpty());
+    for (const dicForm *form : window->dicForms)
+        QVERIFY(form->cifdicName() != QLatin1String("cif_core.dic"));
+}
+
+void CifeditLoadTest::checkCifLogsAndPaintsFindings()
+{
+    windowFixture fixture;
+    cifedit *window =
+        fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n_cell_length_a abc\n_cell_length_b 5.0\n"));
+    const int before = window->logWindow->logText().size();
+    window->checkCif();
+    const QString logged = window->logWindow->logText().mid(before);
+    const int position = window->textEdit->document()->findBlockByNumber(1).position();
+    QVERIFY2(logged.contains(QStringLiteral("_cell_length_a abc should be a number")), qPrintable(logged));
+    QVERIFY(logged.contains(QStringLiteral("<a href=\"%1\">go to item</a>").arg(position)));
+    QVERIFY(logged.indexOf(QLatin1String("Starting Kestrow checking")) <
+            logged.indexOf(QLatin1String("Finished Kestrow checking")));
+    const auto underlined = [window](int line) {
+        for (const QTextLayout::FormatRange &range : window->textEdit->document()->findBlockByNumber(line).layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(underlined(1));
+    QVERIFY(!underlined(2));
 }
 
 void CifeditLoadTest::loadedTextCannotBeUndone()

@@ -1,12 +1,19 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/dicform.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
 #include "dialogs/inputwizform.h"
 
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextFrame>
 
 // The main window's side of the input wizard and of the dictionary
 // browsers: a value entered in the wizard reaches the CIF, and a data name
@@ -20,6 +27,10 @@ private slots:
     void insertedValueReachesTheCif();
     void noWizardForUnknownOrLoopedNames();
     void lookedUpNameShowsInItsBrowser();
+    void crystalSystemAgainstTheCell_data();
+    void crystalSystemAgainstTheCell();
+    void popupMenuOfTheDataName();
+    void preprintAnchorAddsMissingItem();
 };
 
 void CifeditWizardTest::insertedValueReachesTheCif_data()
@@ -78,6 +89,103 @@ void CifeditWizardTest::lookedUpNameShowsInItsBrowser()
     powder->hide();
     window->lookupDatanameA(QStringLiteral("_nothing_anywhere"));
     QVERIFY(core->isVisible()); // nothing found: the first browser
+}
+
+void CifeditWizardTest::crystalSystemAgainstTheCell_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("disagrees") << "triclinic" << "Cell data indicate: TETRAGONAL?";
+    QTest::newRow("agrees") << "tetragonal" << "";
+}
+
+void CifeditWizardTest::crystalSystemAgainstTheCell()
+{
+    QFETCH(QString, system);
+    QFETCH(QString, note);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("cell.cif"), "data_c\n_symmetry_cell_setting " + system.toUtf8() +
+                                        "\n_cell_length_a 7.5\n_cell_length_b 7.5\n_cell_length_c 12.1\n"
+                                        "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"));
+    window->requestItemInput(QStringLiteral("c"), QStringLiteral("_symmetry_cell_setting"));
+    QVERIFY(window->inputWizWindow);
+    bool shown = false;
+    for (const QLabel *label : window->inputWizWindow->findChildren<QLabel *>())
+        shown = shown || label->text().contains(QLatin1String("Cell data indicate"));
+    QCOMPARE(shown, !note.isEmpty());
+    if (shown) {
+        bool exact = false;
+        for (const QLabel *label : window->inputWizWindow->findChildren<QLabel *>())
+            exact = exact || label->text().contains(note);
+        QVERIFY(exact);
+    }
+}
+
+// The context menu follows the data name at the cursor: its permitted
+// values write the item, its description tells the definition.
+void CifeditWizardTest::popupMenuOfTheDataName()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("menu.cif"), "data_m\n_refine_ls_abs_structure_Flack 0.1(2)\n_atom_sites_solution_primary "
+                                    "direct\n_unknown_name 1\n"));
+    const auto lookUp = [window](const QString &name) {
+        window->createDicPopupActions(name, QStringLiteral("m"), window->getDicData(name, QString()));
+    };
+    lookUp(QStringLiteral("_refine_ls_abs_structure_Flack"));
+    QVERIFY(window->itemDescription.contains(QLatin1String("<br><b>Range:</b> 0.0 to 1.0")));
+    QVERIFY(!window->permittedMenu->isEnabled());
+    QVERIFY(!window->loopeditAction->isEnabled());
+    lookUp(QStringLiteral("_cell_measurement_temperature"));
+    QVERIFY(window->itemDescription.contains(QLatin1String("<br><b>Range:</b> 0.0 to infinity")));
+    lookUp(QStringLiteral("_geom_bond_distance"));
+    QVERIFY(window->loopeditAction->isEnabled());
+    lookUp(QStringLiteral("_unknown_name"));
+    QCOMPARE(window->itemDescription, QStringLiteral("<p>_unknown_name not found in dictionary</p>"));
+    lookUp(QStringLiteral("_shelx_res_file"));
+    QVERIFY(window->itemDescription.isEmpty());
+
+    lookUp(QStringLiteral("_atom_sites_solution_primary"));
+    QVERIFY(window->permittedMenu->isEnabled());
+    QStringList values;
+    for (const QAction *action : window->permittedMenu->actions())
+        values << action->text();
+    QVERIFY2(values.contains(QStringLiteral("vecmap")) && values.contains(QStringLiteral("difmap")),
+             qPrintable(values.join(',')));
+    QTextCursor onItem(window->textEdit->document());
+    onItem.setPosition(window->textEdit->document()->findBlockByNumber(2).position() + 3);
+    window->textEdit->setTextCursor(onItem);
+    QAction pick(QStringLiteral("vecmap"));
+    window->extraMenuTriggered(&pick);
+    QVERIFY2(window->textEdit->toPlainText().contains(QLatin1String("_atom_sites_solution_primary vecmap")),
+             qPrintable(window->textEdit->toPlainText()));
+    QAction spaced(QStringLiteral("a b"));
+    window->extraMenuTriggered(&spaced);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_atom_sites_solution_primary 'a b'")));
+}
+
+// A preprint value whose link anchor names an item the block lacks: the
+// item is added with "?" after the block's heading and its wizard opens.
+void CifeditWizardTest::preprintAnchorAddsMissingItem()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), "data_mine\n_cell_length_a 5\n"));
+    window->preprintLive = true;
+    QTextCursor preprint(window->textEditV->document());
+    preprint.insertFrame(QTextFrameFormat());
+    QTextCharFormat anchored;
+    anchored.setAnchor(true);
+    anchored.setAnchorNames({QStringLiteral("mine _exptl_crystal_colour")});
+    preprint.insertText(QStringLiteral("colour"), anchored);
+    preprint.movePosition(QTextCursor::Left);
+    window->textEditV->setTextCursor(preprint);
+    window->requestItemInputActivated();
+    QCOMPARE(window->textEdit->toPlainText(),
+             QStringLiteral("data_mine\n\n\n_exptl_crystal_colour   ?\n#Added by Kestrow\n\n\n_cell_length_a 5\n"));
+    QVERIFY(window->logWindow->logText().contains(
+        QLatin1String("Added data item _exptl_crystal_colour to data block mine")));
+    QVERIFY(window->inputWizOpen);
 }
 
 KESTROW_TEST(CifeditWizardTest)

@@ -204,8 +204,11 @@ void CifCoreGetDataTest::dictionaryCheck()
     dicForm browser(&cif.owner, file.fileName());
     cif.core.dicForms.append(&browser);
     item = cif.core.getCifData("a", "_x_y", "", "", 1, 0, 1);
+    // The dictionary names only the category frame _x: the check hands that
+    // answer on and reports it.
     QCOMPARE(item.dicData.dataName, QStringLiteral("_x_y"));
-    QCOMPARE(item.dicData.foundName, QStringLiteral("NOT FOUND"));
+    QCOMPARE(item.dicData.foundName, QStringLiteral("_x"));
+    QVERIFY(cif.log().contains(QStringLiteral("Dictionary item _x found, but not _x_y")));
     item = cif.core.getCifData("a", "_x_y", "", "", 1, 1, 1);
     QVERIFY(item.dicData.dataName.isEmpty());
 }

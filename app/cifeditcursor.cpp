@@ -1,0 +1,113 @@
+// The CIF pane's cursor handling: line and column in the status bar, lines
+// kept within 80 columns while the author types, the warning when the data
+// blocks under a live preprint change, the protected items the cursor may
+// not enter, and the preprint update that follows the cursor.
+#include "app/cifedit.h"
+
+#include "app/prompter.h"
+#include "dialogs/ciftextedit.h"
+
+#include <QApplication>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace
+{
+
+bool isProtected(const QString &dataName)
+{
+    const QString name = dataName.toLower();
+    return name == QLatin1String("_shelx_hkl_file") || name == QLatin1String("_shelx_hkl_checksum") ||
+           name == QLatin1String("_shelx_res_file") || name == QLatin1String("_shelx_res_checksum") ||
+           name.startsWith(QLatin1String("_kestrow_protected"));
+}
+
+} // namespace
+
+void cifedit::textEdit_cursorPositionChanged()
+{
+    if (currentFile.isEmpty() || cifLoading || preprintBusy || cifInsertGuard)
+        return;
+    if (!textEdit->hasFocus() && !forcedCursorUpdate)
+        return;
+    if (lineLimitCursorShown) {
+        QApplication::restoreOverrideCursor();
+        lineLimitCursorShown = false;
+    }
+
+    QTextCursor cursor = textEdit->textCursor();
+    const QTextBlock line = cursor.block();
+    const int column = cursor.position() - line.position();
+    QString status = QStringLiteral("Col: ") + QString::number(column);
+    if (line.position() != lastCursorLine) {
+        status = QStringLiteral("Line: ") + QString::number(line.blockNumber() + 1) + QStringLiteral("; ") + status;
+        lastCursorLine = line.position();
+    }
+    statusBar()->showMessage(status);
+
+    if (!mmCifView) {
+        const QString text = line.text();
+        const QString tooLong = QStringLiteral("Line exceeds 80 characters");
+        const auto refuse = [this, &tooLong]() {
+            if (!lineLimitCursorShown)
+                QApplication::setOverrideCursor(QCursor(Qt::ForbiddenCursor));
+            lineLimitCursorShown = true;
+            QApplication::beep();
+            statusBar()->showMessage(tooLong, 3000);
+        };
+        const auto breakAt = [&line](int index) {
+            QTextCursor breaker(line);
+            breaker.setPosition(line.position() + index);
+            breaker.insertText(QStringLiteral("\n"));
+        };
+        if (column <= 80 && text.size() > 80) {
+            const int space = text.lastIndexOf(QLatin1Char(' '), 79);
+            if (space < 1)
+                refuse();
+            else if (!text.mid(space).trimmed().isEmpty())
+                breakAt(space);
+        } else if (column > 80) {
+            statusBar()->showMessage(tooLong, 3000);
+            const int space = text.lastIndexOf(QLatin1Char(' '), 80);
+            if (space < 1)
+                refuse();
+            else
+                breakAt(space);
+        }
+    }
+
+    cursor = textEdit->textCursor();
+    if (preprintLive && cursor.block().text().trimmed().startsWith(QLatin1String("data_"), Qt::CaseInsensitive)) {
+        QString current;
+        if (listDatablocks(&current) != datablocks.size()) {
+            disableTextEditV(true);
+            prompter::instance()->warning(this, tr("Kestrow"),
+                                 tr("The data blocks have changed - \n you will need to regenerate the preprint \n "
+                                    "if you wish to edit it"));
+            preprintLive = false;
+        }
+    }
+
+    if (forcedCursorUpdate && preprintLive) {
+        preprintUpdateTimer->stop();
+        updatePreprint();
+    } else if (!cursor.hasSelection() && preprintLive) {
+        if (!holdPreprintUpdate)
+            preprintUpdateTimer->start();
+    } else {
+        QString block;
+        QString dataName;
+        getCurrentBlockAndName(&block, &dataName, 1);
+        if (!isProtected(dataName))
+            return;
+        const CifDataItem item = getCifData(block, dataName, QString(), QString(), 1, 1, 0);
+        const int lineStart = textEdit->document()->findBlock(item.namePosition).position();
+        if (cursor.position() >= lineStart && cursor.position() <= item.valueEnd) {
+            QTextCursor outside(textEdit->document());
+            outside.setPosition(qMax(0, lineStart - 1));
+            textEdit->setTextCursor(outside);
+        }
+    }
+}

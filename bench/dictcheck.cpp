@@ -1,0 +1,122 @@
+// bench_dictcheck: the whole-CIF dictionary check (the Check CIF command
+// after the syntax checker) of a 5 MB three-block CIF with the complete core
+// dictionary loaded.
+//
+//   bench_dictcheck
+//
+// The CIF is generated: a publication block, then two structure blocks with
+// their experimental items, atom, displacement and geometry loops, and the
+// embedded instruction and reflection files as text fields, as refinement
+// programs write them. A second layout holds the reflections as a loop of
+// numbers instead, every one of which the check reads. Target: the first
+// layout under 1 s.
+#include "core/cifcore.h"
+#include "dialogs/dicform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace
+{
+
+QString structureBlock(const QString &name, int atoms, int reflections, bool reflectionLoop)
+{
+    QString text = QStringLiteral("data_%1\n").arg(name);
+    text += QStringLiteral("_symmetry_cell_setting monoclinic\n_symmetry_space_group_name_H-M 'P 21/c'\n"
+                           "_symmetry_space_group_name_Hall '-P 2ybc'\n_cell_length_a 10.123(2)\n"
+                           "_cell_length_b 12.456(3)\n_cell_length_c 8.901(2)\n_cell_angle_alpha 90\n"
+                           "_cell_angle_beta 101.23(1)\n_cell_angle_gamma 90\n_cell_volume 1101.2(4)\n"
+                           "_cell_formula_units_Z 4\n_exptl_crystal_colour colourless\n"
+                           "_exptl_crystal_density_diffrn 1.456\n_exptl_absorpt_correction_type multi-scan\n"
+                           "_diffrn_ambient_temperature 150(2)\n_chemical_melting_point 423\n"
+                           "_chemical_formula_sum 'C12 H10 N2 O'\n_refine_ls_R_factor_gt 0.0345\n"
+                           "_refine_ls_wR_factor_ref 0.0876\n_refine_ls_goodness_of_fit_ref 1.045\n");
+    text += QStringLiteral("loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                           "_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n"
+                           "_atom_site_adp_type\n_atom_site_occupancy\n");
+    for (int i = 1; i <= atoms; ++i)
+        text += QStringLiteral("C%1 C 0.%2(3) 0.%3(3) 0.%4(2) 0.0%5(1) Uani 1\n")
+                    .arg(i)
+                    .arg(1000 + i % 9000)
+                    .arg(2000 + i % 7000)
+                    .arg(3000 + i % 6000)
+                    .arg(100 + i % 800);
+    text += QStringLiteral("loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n_atom_site_aniso_U_22\n"
+                           "_atom_site_aniso_U_33\n");
+    for (int i = 1; i <= atoms; ++i)
+        text += QStringLiteral("C%1 0.0%2(2) 0.0%3(2) 0.0%4(2)\n").arg(i).arg(200 + i % 700).arg(300 + i % 600).arg(
+            400 + i % 500);
+    text += QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_distance\n"
+                           "_geom_bond_site_symmetry_2\n_geom_bond_publ_flag\n");
+    for (int i = 1; i < atoms; ++i)
+        text += QStringLiteral("C%1 C%2 1.%3(3) . ?\n").arg(i).arg(i + 1).arg(400 + i % 100);
+    text += QStringLiteral("_shelx_res_file\n;\n");
+    for (int i = 1; i <= atoms; ++i)
+        text += QStringLiteral("C%1 1 0.12345 0.23456 0.34567 11.00000 0.01234\n").arg(i);
+    text += QStringLiteral(";\n");
+    if (reflectionLoop) {
+        text += QStringLiteral("loop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_meas\n"
+                               "_refln_F_squared_sigma\n");
+        for (int i = 0; i < reflections; ++i)
+            text += QStringLiteral("%1 %2 %3 %4.12 %5.3\n").arg(i % 21 - 10).arg(i % 17 - 8).arg(i % 13).arg(
+                i % 5000).arg(i % 90 + 1);
+    } else {
+        text += QStringLiteral("_shelx_hkl_file\n;\n");
+        for (int i = 0; i < reflections; ++i)
+            text += QStringLiteral("%1 %2 %3 %4.12 %5.34\n").arg(i % 21 - 10, 4).arg(i % 17 - 8, 4).arg(i % 13, 4)
+                        .arg(i % 5000, 8).arg(i % 90 + 1, 8);
+        text += QStringLiteral(";\n");
+    }
+    return text;
+}
+
+QString paperCif(bool reflectionLoop)
+{
+    QString text = QStringLiteral("data_global\n_publ_contact_author_name 'A. Author'\n_publ_requested_journal "
+                                  "'Acta Test'\n_publ_section_title\n;\nA title\n;\n");
+    const int reflections = reflectionLoop ? 120000 : 62000;
+    text += structureBlock(QStringLiteral("one"), 400, reflections, reflectionLoop);
+    text += structureBlock(QStringLiteral("two"), 400, reflections, reflectionLoop);
+    return text;
+}
+
+void run(const QString &label, const QString &text, dicForm *core)
+{
+    QWidget owner;
+    QTextDocument document;
+    document.setPlainText(text);
+    cifCore check(&owner);
+    check.setTextEdit(&document);
+    check.datablocks = check.getDatablocks();
+    check.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    check.getSpaceGroups();
+    check.dicForms.append(core);
+    QElapsedTimer timer;
+    timer.start();
+    check.parseCif();
+    const qint64 first = timer.restart();
+    check.parseCif(); // definitions now kept
+    const qint64 second = timer.elapsed();
+    int findings = 0;
+    for (const auto &finding : qAsConst(check.lastCheckFindings))
+        findings += cifCore::findingLines(finding).size();
+    std::printf("%s: %.1f MB, %d lines, %d findings: first run %lld ms, second run %lld ms\n", qPrintable(label),
+                text.toUtf8().size() / 1e6, document.blockCount(), findings, first, second);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    dicForm core(nullptr, QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_core.dic"));
+    run(QStringLiteral("embedded reflection files"), paperCif(false), &core);
+    run(QStringLiteral("reflection loops         "), paperCif(true), &core);
+    std::printf("target: the first layout under 1000 ms\n");
+    return 0;
+}

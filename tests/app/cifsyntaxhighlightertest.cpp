@@ -1,0 +1,180 @@
+#include "app/cifeditsettings.h"
+#include "app/cifsyntaxhighlighter.h"
+#include "app/cifsyntaxhighlighterprefs.h"
+#include "testrunner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+// The CIF pane's highlighter: rule colours, text fields and quoted values,
+// the markup rendering, error marks, and the options dialog's live changes.
+class CifSyntaxHighlighterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formats_data();
+    void formats();
+    void errorMarks();
+    void coloursAndOptionsDialog();
+};
+
+namespace
+{
+
+// The format Qt shows at a column of a line; an empty format when none.
+QTextCharFormat formatAt(const QTextDocument &document, int line, int column)
+{
+    const QTextBlock block = document.findBlockByNumber(line);
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        if (column >= range.start && column < range.start + range.length)
+            return range.format;
+    }
+    return QTextCharFormat();
+}
+
+// "none", "fg:#rrggbb", "italic", "bold", "sub", "super".
+bool hasLook(const QTextCharFormat &format, const QString &look)
+{
+    if (look == QLatin1String("none"))
+        return !format.hasProperty(QTextFormat::ForegroundBrush) && !format.fontItalic() &&
+               format.verticalAlignment() == QTextCharFormat::AlignNormal;
+    if (look.startsWith(QLatin1String("fg:")))
+        return format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().color().name() == look.mid(3);
+    if (look == QLatin1String("italic"))
+        return format.fontItalic();
+    if (look == QLatin1String("bold"))
+        return format.fontWeight() == 75;
+    if (look == QLatin1String("sub"))
+        return format.verticalAlignment() == QTextCharFormat::AlignSubScript;
+    return format.verticalAlignment() == QTextCharFormat::AlignSuperScript;
+}
+
+} // namespace
+
+void CifSyntaxHighlighterTest::formats_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("look");
+    const QString name = QStringLiteral("fg:#800080");
+    const QString delimiter = QStringLiteral("fg:#008000");
+    const QString plain = QStringLiteral("fg:#000000");
+    QTest::newRow("block header") << QStringList{"data_compound_1"} << 0 << 14 << name;
+    QTest::newRow("block header bold") << QStringList{"data_compound_1"} << 0 << 0 << "bold";
+    QTest::newRow("upper-case header") << QStringList{"DATA_X"} << 0 << 0 << "none";
+    QTest::newRow("loop_x") << QStringList{"loop_x"} << 0 << 0 << "none";
+    QTest::newRow("data name") << QStringList{"_cell_length_a 10.5(2)"} << 0 << 13 << name;
+    QTest::newRow("value") << QStringList{"_cell_length_a 10.5(2)"} << 0 << 15 << "none";
+    QTest::newRow("no word boundary") << QStringList{"x_1"} << 0 << 1 << "none";
+    QTest::newRow("comment") << QStringList{"x # note"} << 0 << 7 << "fg:#ff0000";
+    QTest::newRow("field opens") << QStringList{"_a", ";x _b"} << 1 << 0 << delimiter;
+    QTest::newRow("field text") << QStringList{"_a", ";x _b"} << 1 << 3 << plain;
+    QTest::newRow("name inside field") << QStringList{"_a", ";", "_c # d", ";"} << 2 << 0 << plain;
+    QTest::newRow("field closes") << QStringList{"_a", ";", "x", "; _e"} << 3 << 0 << delimiter;
+    QTest::newRow("name after closing") << QStringList{"_a", ";", "x", "; _e"} << 3 << 3 << name;
+    QTest::newRow("opening quote") << QStringList{"'a b' c"} << 0 << 0 << delimiter;
+    QTest::newRow("quoted text") << QStringList{"'a b' c"} << 0 << 1 << plain;
+    QTest::newRow("closing quote") << QStringList{"'a b' c"} << 0 << 4 << delimiter;
+    QTest::newRow("after quotes") << QStringList{"'a b' c"} << 0 << 6 << "none";
+    QTest::newRow("quote inside value") << QStringList{"x 'it's here' y"} << 0 << 5 << plain;
+    QTest::newRow("apostrophe in word") << QStringList{"O'Brien x"} << 0 << 1 << "none";
+    QTest::newRow("subscript marker") << QStringList{"C~6~H"} << 0 << 1 << "fg:#000080";
+    QTest::newRow("subscript") << QStringList{"C~6~H"} << 0 << 2 << "sub";
+    QTest::newRow("after subscript") << QStringList{"C~6~H"} << 0 << 4 << "none";
+    QTest::newRow("superscript") << QStringList{"x^2^"} << 0 << 2 << "super";
+    QTest::newRow("code sequence") << QStringList{"\\^2"} << 0 << 1 << "fg:#0000ff";
+    QTest::newRow("no superscript after code") << QStringList{"\\^2"} << 0 << 2 << "none";
+    QTest::newRow("escaped tilde") << QStringList{"\\~a~"} << 0 << 2 << "none";
+    QTest::newRow("italic tag") << QStringList{"<i>in situ</i>"} << 0 << 0 << "fg:#000080";
+    QTest::newRow("italic text") << QStringList{"<i>in situ</i>"} << 0 << 4 << "italic";
+    QTest::newRow("capital tag") << QStringList{"<I>x"} << 0 << 3 << "none";
+    QTest::newRow("bold carried in field") << QStringList{";<b>x", "y</b> z"} << 1 << 0 << "bold";
+    QTest::newRow("bold not carried outside") << QStringList{"<b>x", "y"} << 1 << 0 << "none";
+    QTest::newRow("both open: superscript") << QStringList{"a~b^c"} << 0 << 4 << "super";
+    QTest::newRow("times") << QStringList{"a\\\\times"} << 0 << 7 << "fg:#0000ff";
+}
+
+void CifSyntaxHighlighterTest::formats()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, look);
+    QTextDocument document(lines.join(QLatin1Char('\n')));
+    cifSyntaxHighlighter highlighter(&document, true);
+    highlighter.rehighlight(); // Qt would do so from the event loop
+    const QTextCharFormat format = formatAt(document, line, column);
+    QVERIFY2(hasLook(format, look), qPrintable(QStringLiteral("%1 %2 %3").arg(format.foreground().color().name())
+                                                   .arg(format.fontItalic()).arg(format.verticalAlignment())));
+}
+
+void CifSyntaxHighlighterTest::errorMarks()
+{
+    QTextDocument document(QStringLiteral("_cell_length_a abc\n_x y"));
+    cifSyntaxHighlighter highlighter(&document, false);
+    QTextBlock line = document.firstBlock();
+    auto *data = new syntaxBlockData;
+    data->errors.append({5, 3});
+    line.setUserData(data);
+    line.setUserState(999);
+    highlighter.rehighlightBlock(line);
+    const auto underlined = [&document](int column) {
+        return formatAt(document, 0, column).underlineStyle() == QTextCharFormat::WaveUnderline;
+    };
+    QVERIFY(underlined(5) && underlined(7) && !underlined(4) && !underlined(8));
+    highlighter.rehighlight(); // off: the mark stays
+    QVERIFY(underlined(6));
+
+    // On, the mark shows once; a line without ranges is underlined whole.
+    line.setUserData(new syntaxBlockData);
+    line.setUserState(999);
+    highlighter.setEnabled(true);
+    QVERIFY(underlined(0) && underlined(17));
+    highlighter.rehighlightBlock(line);
+    QVERIFY(!underlined(17));
+}
+
+void CifSyntaxHighlighterTest::coloursAndOptionsDialog()
+{
+    QTextDocument document(QStringLiteral("x # note"));
+    document.setModified(false);
+    cifSyntaxHighlighter highlighter(&document, true);
+    highlighter.rehighlight();
+    highlighter.setCommentColour(QStringLiteral("no such colour"));
+    QVERIFY(hasLook(formatAt(document, 0, 3), "fg:#ff0000"));
+
+    QWidget window;
+    cifSyntaxHighlighterPrefs dialog(&highlighter, &window);
+    QCOMPARE(dialog.datanameBox->currentText(), QStringLiteral("#800080"));
+    QCOMPARE(dialog.codeBox->currentText(), QStringLiteral("#000080"));
+    QCOMPARE(dialog.tagIBBox->currentText(), QStringLiteral("#0000ff"));
+    QVERIFY(dialog.applyIBBox->isChecked() && dialog.applySSBox->isChecked());
+
+    // A typed colour shows at once; prefixes that name no colour change nothing.
+    dialog.commentBox->setEditText(QStringLiteral("#00f"));
+    QVERIFY(hasLook(formatAt(document, 0, 3), "fg:#0000ff"));
+    dialog.commentBox->setEditText(QStringLiteral("#00ff0"));
+    QVERIFY(hasLook(formatAt(document, 0, 3), "fg:#0000ff"));
+    dialog.commentBox->setEditText(QStringLiteral("#00ff00"));
+    QVERIFY(hasLook(formatAt(document, 0, 3), "fg:#00ff00"));
+    dialog.close(); // taken back
+    QVERIFY(hasLook(formatAt(document, 0, 3), "fg:#ff0000"));
+    QVERIFY(!document.isModified());
+
+    dialog.commentBox->setEditText(QStringLiteral("#00ff00"));
+    dialog.okButton->click();
+    QCOMPARE(cifeditSettings::read(cifeditSettings::key::staxhlcomment, QString()).toString(),
+             QStringLiteral("#00ff00"));
+    QVERIFY(hasLook(formatAt(document, 0, 3), "fg:#00ff00"));
+    cifeditSettings::write(cifeditSettings::key::staxhlcomment, QStringLiteral("#ff0000"));
+}
+
+KESTROW_TEST(CifSyntaxHighlighterTest)
+#include "cifsyntaxhighlightertest.moc"
