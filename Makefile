@@ -34,17 +34,19 @@ bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do \
 		[ -x "$$b" ] && echo "== $$b" && QT_QPA_PLATFORM=offscreen "$$b" || true; done
 
-# The reader's fuzzer (clang with libFuzzer) in a build folder of its own,
-# run for FUZZ_SECONDS on a corpus seeded from ../shared/fixtures; `make test`
-# neither builds nor needs it.
+# A fuzzer (clang with libFuzzer) in a build folder of its own, run for
+# FUZZ_SECONDS on a corpus seeded from ../shared/fixtures; `make test`
+# neither builds nor needs it. FUZZ_TARGET chooses it: reader (the CIF
+# reader) or refs (the reference parser).
 FUZZ_SECONDS ?= 600
 FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_TARGET ?= reader
 
 fuzz:
 	./scripts/install-deps.sh clang libclang-rt-14-dev
 	cmake -S fuzz -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS)
-	fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/fuzz_reader $(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS) --target fuzz_$(FUZZ_TARGET)
+	fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/fuzz_$(FUZZ_TARGET) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR)

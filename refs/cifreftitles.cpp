@@ -60,6 +60,7 @@ cifRefTitles::~cifRefTitles() = default;
 void cifRefTitles::getAbbRefs(const QString &folder)
 {
     abbrefsVersion = QStringLiteral("0");
+    searchAnswers.clear();
     readAbbreviations(folder + QLatin1String("/abbrefs.txt"));
     readWordRules(folder + QLatin1String("/refs.map"));
     dataFolder = folder;

@@ -87,8 +87,12 @@ private:
     void requestUpdateFile(const QString &fileName);
     void takeVersionReply(QNetworkReply *reply, const QString &name, QString *localVersion);
     void takeDataReply(QNetworkReply *reply, const QString &name, QString *localVersion);
+    // searchRefAbbrev without its memory of answers.
+    QStringList searchTable(const QString &title) const;
 
     mutable QHash<QString, QRegExp> compiledRules[2];
+    // The answers of searchRefAbbrev by title; emptied when the table loads.
+    mutable QHash<QString, QStringList> searchAnswers;
 
     QNetworkAccessManager *networkManager = nullptr;
     // The version a fetched file announces, by file name ("abbrefs"); it
