@@ -34,6 +34,11 @@ public:
     // through the event loop; a newer file is written into dataFolder and
     // used from the next load on. Nothing is reported to the caller.
     void getAbbRefs(const QString &dataFolder);
+    // The same in two steps: the table alone, and later the question to the
+    // service (for an owner that must not reach the network before a user
+    // asks it to).
+    void loadAbbRefs(const QString &dataFolder);
+    void checkForTableUpdate();
 
     // An abbreviation made by rule: small words dropped, words shortened by
     // the word rules of "refs.map", a few fixed shortenings.

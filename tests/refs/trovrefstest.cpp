@@ -1,0 +1,349 @@
+#include "refs/refsettings.h"
+#include "refs/trovrefs.h"
+
+#include "httpstub.h"
+#include "journaltable.h"
+#include "testrunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The checker object, its text and file entries, and the lists it writes
+// as article markup and as XML.
+class TrovRefsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void serviceAddress_data();
+    void serviceAddress();
+    void dataFolder();
+    void endOfRun();
+    void fileInput_data();
+    void fileInput();
+    void textItems();
+    void offlineStringList();
+    void xml_data();
+    void xml();
+    void sgmlList();
+    void sgmlArticle_data();
+    void sgmlArticle();
+    void sgmlRoundTrip();
+    void licenceFiles_data();
+    void licenceFiles();
+
+private:
+    void writeFile(const QString &path, const QByteArray &bytes);
+    QString runResult(const std::function<void()> &run);
+
+    QTemporaryDir folder;
+    std::unique_ptr<httpStub> service;
+    std::unique_ptr<trovRefs> checker;
+};
+
+void TrovRefsTest::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// The text of the one trovRefsDone signal a run emits.
+QString TrovRefsTest::runResult(const std::function<void()> &run)
+{
+    QSignalSpy done(checker.get(), &trovRefs::trovRefsDone);
+    run();
+    if (done.size() != 1)
+        return QStringLiteral("signals: ") + QString::number(done.size());
+    return done.first().first().toString();
+}
+
+void TrovRefsTest::initTestCase()
+{
+    service = std::make_unique<httpStub>(404, QByteArray());
+    refSettings::setServicehost(service->host());
+    checker = std::make_unique<trovRefs>(folder.path(), nullptr);
+    QVERIFY(loadJournalTable(checker.get(), folder.path(), "J. Foo # Journal of Foo\n", QByteArray()));
+    QTRY_COMPARE(service->paths.size(), 1);
+}
+
+void TrovRefsTest::cleanupTestCase()
+{
+    checker.reset();
+}
+
+void TrovRefsTest::serviceAddress_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("address");
+    const QString setting = QStringLiteral("/kestrow/application/services/refs/");
+    QTest::newRow("no file") << QByteArray() << setting;
+    QTest::newRow("blanks around") << QByteArray("# comment\n  http://a.test/refs/  \n") << "http://a.test/refs/";
+    QTest::newRow("secure address") << QByteArray("https://a.test/refs/\n") << "https://a.test/refs/";
+    QTest::newRow("first of two") << QByteArray("http://a.test/\nhttp://b.test/\n") << "http://a.test/";
+    QTest::newRow("without closing slash") << QByteArray("http://a.test/refs\n") << setting;
+    QTest::newRow("cut at a NUL byte") << QByteArray("http://a.test/\0x\n", 17) << "http://a.test/";
+}
+
+void TrovRefsTest::serviceAddress()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, address);
+    QTemporaryDir data;
+    if (!file.isNull())
+        writeFile(data.filePath("httprefs.txt"), file);
+    const int requests = service->paths.size();
+    trovRefs made(data.path(), nullptr);
+    // Making a checker (as opening a main window does) asks nothing online.
+    QTest::qWait(20);
+    QCOMPARE(service->paths.size(), requests);
+    if (address.startsWith('/'))
+        QCOMPARE(made.serviceBase, service->host() + address);
+    else
+        QCOMPARE(made.serviceBase, address);
+    QVERIFY(made.refAliases.isEmpty());
+    QVERIFY(made.kestrowReferences().isEmpty());
+    QCOMPARE(made.report(), QString());
+}
+
+void TrovRefsTest::dataFolder()
+{
+    QCOMPARE(trovRefs(QStringLiteral("/data"), nullptr).dataDir,
+             QCoreApplication::applicationDirPath() + QLatin1String("/data"));
+    QCOMPARE(trovRefs(QStringLiteral("/data/"), nullptr).dataDir, QStringLiteral("/data/"));
+    QCOMPARE(trovRefs(QStringLiteral("data"), nullptr).dataDir, QStringLiteral("data"));
+    QVERIFY(checker->knownAbbreviation(QStringLiteral("J. Foo")));
+    QVERIFY(!checker->knownAbbreviation(QStringLiteral("J. Unknown Things")));
+}
+
+void TrovRefsTest::endOfRun()
+{
+    checker->options = QStringList{QStringLiteral("-debug")};
+    const QString result = runResult([this]() { checker->finished(QStringLiteral("R")); });
+    QCOMPARE(result, QLatin1String("R\n\n\n") + checker->logText);
+    checker->sgmlReferences = QStringLiteral("<bb>x</bb>");
+    QCOMPARE(checker->parsedReferences(), QString());
+    checker->options = QStringList{QStringLiteral("-retsgml")};
+    QCOMPARE(checker->parsedReferences(), checker->sgmlReferences);
+}
+
+void TrovRefsTest::fileInput_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("no file") << QStringList() << "<p><b>File input error</b></p>";
+    QTest::newRow("missing file") << QStringList{"/nonexistent/refs.txt"} << "<p><b>File input error</b></p>";
+    QTest::newRow("empty list") << QStringList{"empty.txt"} << "<p><b>No references found</b></p>";
+}
+
+void TrovRefsTest::fileInput()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, result);
+    writeFile(folder.filePath("empty.txt"), "\n \n");
+    if (files.value(0) == QLatin1String("empty.txt"))
+        files[0] = folder.filePath("empty.txt");
+    QCOMPARE(runResult([&]() { checker->processTextFiles(files, {"-nolookup"}); }), result);
+    QVERIFY(checker->logText.endsWith(result) || result.contains("File input error"));
+}
+
+void TrovRefsTest::textItems()
+{
+    writeFile(folder.filePath("list.txt"), "Smith, J. (2005). A.\n\nJones, K. (2001). B.");
+    writeFile(folder.filePath("items.txt"), "intro As Smith (2005) said\t\tsummary See Jones (2001).\tLonely\n");
+    const QString result = runResult([this]() {
+        checker->processTextFiles({folder.filePath("list.txt"), folder.filePath("items.txt")}, {"-nolookup"});
+    });
+    QCOMPARE(checker->options, (QStringList{"-nolookup", "-sort"}));
+    QCOMPARE(checker->textItems.size(), 3);
+    QCOMPARE(checker->textItems.at(0).name, QStringLiteral("intro"));
+    QCOMPARE(checker->textItems.at(0).text, QStringLiteral(" As Smith (2005) said"));
+    QCOMPARE(checker->textItems.at(2).name, QStringLiteral("noname"));
+    QCOMPARE(checker->textItems.at(2).text, QStringLiteral("Lonely"));
+    // The file's order is kept; both references are cited.
+    QCOMPARE(checker->references.at(0).surnames, QStringList{"Smith"});
+    for (const CifReference &reference : checker->references)
+        QVERIFY2(reference.cited, qPrintable(reference.text));
+    QVERIFY(result.contains("citation(s) confidently identified in intro"));
+    QVERIFY(result.contains("<p><b>References checked offline</b></p>"));
+}
+
+void TrovRefsTest::offlineStringList()
+{
+    const QString result = runResult([this]() {
+        checker->processStringList({"Jones, K. &amp; Brown, L. (2001). J. Foo, 12, 34 - 56.", "Smith, J. (2005). A."},
+                                   {"-nolookup", "-nosort"});
+    });
+    QCOMPARE(checker->options, (QStringList{"-nolookup", "-nosort"}));
+    QCOMPARE(checker->referenceStrings.first(), QStringLiteral("Jones,  K. & Brown,  L. (2001). J. Foo,  12,  34-56."));
+    // The string-list parser sorts whatever the options say.
+    QCOMPARE(checker->kestrowReferences().first().surnames.first(), QStringLiteral("Jones"));
+    QVERIFY(result.contains("Smith, J. (2005)"));
+
+    QCOMPARE(runResult([this]() { checker->processStringList({}, {}); }), QStringLiteral("<p><b>No references found</b></p>"));
+}
+
+void TrovRefsTest::xml_data()
+{
+    QTest::addColumn<bool>("identified");
+    QTest::addColumn<QString>("postDateQuery");
+    QTest::addColumn<QString>("expected");
+    const QString head = QStringLiteral(
+        "<reference>\n<listformat>Smith, J. &#38; Brown, L. (2005&#60;i&#62;a&#60;/i&#62;). &#60;i&#62;J. A&#38;B&#60;/i&#62;"
+        "</listformat>\n"
+        "<authorgroup>Smith, J. &#38; Brown, L.</authorgroup>\n");
+    const QString tail = QStringLiteral("<year>2005</year>\n<publicationgroup>%1</publicationgroup>\n"
+                                        "<journal>J. A&#38;B</journal>\n<volume>12</volume>\n<pages>3--4</pages>\n"
+                                        "</reference>\n");
+    QTest::newRow("identified authors")
+        << true << "" << head +
+                             "<author><initials>J.</initials><surname>Smith</surname></author>\n"
+                             "<author><initials></initials><surname>Brown</surname></author>\n" +
+                             tail.arg("&#60;i&#62;J. A&#38;B&#60;/i&#62; &#60;b&#62;12&#60;/b&#62;, 3--4.");
+    QTest::newRow("questioned post-date")
+        << false << "<a class=\"reflistquery\">x</a>"
+        << head + tail.arg("J. A&#38;B 12, 3--4.");
+}
+
+void TrovRefsTest::xml()
+{
+    QFETCH(bool, identified);
+    QFETCH(QString, postDateQuery);
+    QFETCH(QString, expected);
+    CifReference undated;
+    undated.year = QStringLiteral("9999");
+    CifReference reference;
+    reference.year = QStringLiteral("2005<i>a</i>");
+    reference.markedText = QStringLiteral("Smith, J. & Brown, L. (2005<i>a</i>). <i>J. A&B</i>");
+    reference.markedPreDate = QStringLiteral("Smith, J. & Brown, L.");
+    reference.surnames = QStringList{"Smith", "Brown"};
+    reference.initials = QStringList{"J."};
+    reference.authorsIdentified = identified;
+    reference.postDate = QStringLiteral("J. A&B 12, 3--4.");
+    reference.markedPostDate = QStringLiteral("<i>J. A&B</i> <b>12</b>, 3--4.");
+    reference.queryPostDate = postDateQuery;
+    reference.journal = QStringLiteral("J. A&B");
+    reference.volume = QStringLiteral("<b>12</b>");
+    reference.pages = QStringLiteral("3--4");
+    checker->references = {undated, reference, reference};
+    checker->options.clear();
+    QCOMPARE(runResult([this]() { checker->formatReferencesXml(); }), expected);
+
+    checker->references = {undated};
+    QCOMPARE(runResult([this]() { checker->formatReferencesXml(); }), QStringLiteral("<p><b>No dated reference found</b></p>"));
+}
+
+void TrovRefsTest::sgmlList()
+{
+    CifReference titled;
+    titled.queryText = QStringLiteral("Smith, J. & <a href=\"x\" class=\"reflistquery\">Brown</a>, L. (2005<i>a</i>). "
+                                      "<i>J. Foo</i> <b>12</b>, 3--4.");
+    titled.title = QStringLiteral(" A study ");
+    titled.sourceId = QStringLiteral("b1");
+    CifReference untitled;
+    untitled.queryText = QStringLiteral("Jones, K. 2001. Book.");
+    untitled.title = QStringLiteral("T");
+    checker->references = {titled, untitled};
+    checker->options = QStringList{QStringLiteral("-retsgml")};
+    QCOMPARE(runResult([this]() { checker->formatReferencesSgml(); }),
+             QString::fromUtf8("<bb id=\"b1\">Smith, J. &amp; Brown, L. (2005<i>a</i>).  A study  <i>J. Foo</i> "
+                               "<b>12</b>, 3&ndash;4.</bb><bb>Jones, K. 2001. Book.T</bb>"));
+    QCOMPARE(checker->parsedReferences(), checker->sgmlReferences);
+    QVERIFY(checker->logText.contains("<p>&lt;bb id=\"b1\">"));
+
+    // Titles as article titles; a corrected text that differs from the
+    // author's only in tags and blanks is written in the author's words.
+    checker->options = QStringList{QStringLiteral("-retsgml"), QStringLiteral("-rettitles")};
+    untitled.originalText = QStringLiteral("JONES, K.  2001. <i>Book</i>.<article-title>T</article-title>");
+    checker->references = {untitled};
+    QCOMPARE(runResult([this]() { checker->formatReferencesSgml(); }),
+             QString::fromUtf8("<bb>JONES, K.  2001. <i>Book</i>.<article-title>T</article-title></bb>"));
+    untitled.originalText = QStringLiteral("Jones, K. (2000). <i>Book</i> <x>");
+    checker->references = {untitled};
+    QCOMPARE(runResult([this]() { checker->formatReferencesSgml(); }),
+             QString::fromUtf8("<bb>Jones, K. 2001. Book.<article-title>T</article-title> [ORIG: Jones, K. (2000). "
+                               "Book &lt;x&gt;]</bb>"));
+}
+
+void TrovRefsTest::sgmlArticle_data()
+{
+    QTest::addColumn<QString>("queryText");
+    QTest::addColumn<QString>("bb");
+    QTest::newRow("paper code without code") << "A, B. (2001). <i>X-Ray</i> 5, 1--2. [CNOR]"
+                                              << "<bb>A, B. (2001). <it>X-ray</it> 5, 1&ndash;2.<?[OK]></bb>";
+    QTest::newRow("paper codes") << "A. 1. [CNOR:ab1234] [CNOR:c12345] [CNOR:abc12]"
+                                 << "<bb>A. 1.<?[OK ab1234]><?[OK c12345]>[CNOR:abc12].</bb>";
+    QTest::newRow("DOI escaped once") << "A. 1. [CDOI10.1/a<b>&c] x"
+                                      << "<bb>A. 1.<?[DOI: 10.1/a&lt;b&gt;&amp;c]>x.</bb>";
+    QTest::newRow("PubMed after a full stop") << "A. 12. [PMID123]"
+                                              << "<bb>A. 12.<?[PMID123]></bb>";
+}
+
+void TrovRefsTest::sgmlArticle()
+{
+    QFETCH(QString, queryText);
+    QFETCH(QString, bb);
+    CifReference reference;
+    reference.queryText = queryText;
+    checker->references = {reference};
+    checker->options = QStringList{QStringLiteral("-vexasgml")};
+    checker->sgmlText = QStringLiteral("<art><bibl><bb>old</bb></bibl></art>");
+    QCOMPARE(runResult([this]() { checker->formatReferencesSgml(); }), "<art><bibl>" + bb + "</bibl></art>");
+}
+
+// The list written as article markup reads back as the same list.
+void TrovRefsTest::sgmlRoundTrip()
+{
+    const QList<CifReference> parsed = checker->getReferenceList(
+        QStringLiteral("Smith, J. K., van der Berg, A. & Jones, B. C. (2005). J. Foo, 12, 345-350.\n\n"
+                       "Brown, L. (1999). A book about things. Oxford: Press."),
+        {QStringLiteral("-sort")});
+    checker->references = parsed;
+    checker->options = QStringList{QStringLiteral("-retsgml")};
+    const QString sgml = runResult([this]() { checker->formatReferencesSgml(); });
+    const QList<CifReference> again = checker->getReferenceListS(sgml);
+    QCOMPARE(again.size(), parsed.size());
+    for (int r = 0; r < parsed.size(); ++r) {
+        QCOMPARE(again.at(r).id, parsed.at(r).id);
+        QCOMPARE(again.at(r).surnames, parsed.at(r).surnames);
+        QCOMPARE(again.at(r).year, parsed.at(r).year);
+        QCOMPARE(again.at(r).markedText, parsed.at(r).markedText);
+    }
+}
+
+void TrovRefsTest::licenceFiles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("open access") << QStringList{"openaccess.txt=yes", "copyright.txt=yes"} << 0;
+    QTest::newRow("warranty") << QStringList{"warranty.txt=signed"} << 1;
+    QTest::newRow("blank open access, copyright") << QStringList{"openaccess.txt= \n", "copyright.txt=yes"} << 1;
+    QTest::newRow("blank files") << QStringList{"openaccess.txt=\n", "copyright.txt= "} << 2;
+    QTest::newRow("none") << QStringList() << 2;
+}
+
+void TrovRefsTest::licenceFiles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, answer);
+    QTemporaryDir paper;
+    for (const QString &file : files)
+        writeFile(paper.filePath("ab1234" + file.section('=', 0, 0)), file.section('=', 1).toUtf8());
+    QString note = QStringLiteral("unchanged");
+    QCOMPARE(checker->checkCopyrightSgml(paper.filePath("ab1234.sgml"), &note), answer);
+    if (answer == 2)
+        QCOMPARE(note, QStringLiteral("<p>Note: no copyright or license agreement - \n Check that a request appears "
+                                      "on the proof</p>"));
+    else
+        QCOMPARE(note, QStringLiteral("unchanged"));
+}
+
+KESTROW_TEST(TrovRefsTest)
+#include "trovrefstest.moc"
