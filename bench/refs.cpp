@@ -10,11 +10,14 @@
 //    Target: under 100 ms.
 // 3. Parsing a list of 200 references and tagging their citations in a
 //    50 kB text of the paper. Target: under 0.3 s.
+// 4. An offline check of a paper's CIF with 100 references, cited in its
+//    comment section. Target: under 1 s.
 
 #include "refs/cifrefs.h"
 #include "refs/cifreftitles.h"
 #include "refs/diff_match_patch.h"
 #include "refs/refsettings.h"
+#include "refs/trovrefs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +26,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
@@ -211,5 +215,26 @@ int main(int argc, char **argv)
                 "(parsing alone %.1f ms), worst %.1f ms over %d runs (target: under 300 ms)\n",
                 int(entries.size()), int(text.length()), cited, median(tagTimes), median(parseTimes),
                 *std::max_element(tagTimes.begin(), tagTimes.end()), 5);
+
+    trovRefs checker(folder, nullptr);
+    const QString paperList = entries.mid(0, 100).join(QLatin1String("\n\n"));
+    const QString comment = paperText(&random, checker.getReferenceList(paperList, {})).left(20000);
+    const QString paper = QLatin1String("data_paper\n_publ_section_comment\n;\n") + comment +
+                          QLatin1String("\n;\n_publ_section_references\n;\n") + paperList + QLatin1String("\n;\n");
+    QList<double> checkTimes;
+    QString result;
+    QObject::connect(&checker, &trovRefs::trovRefsDone, [&result](const QString &text) { result = text; });
+    for (int run = 0; run < 5; ++run) {
+        QString text = paper;
+        QTextStream stream(&text);
+        QElapsedTimer timer;
+        timer.start();
+        checker.processCifStream(&stream, {QStringLiteral("-nolookup")});
+        checkTimes.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("offline check of a paper of %d references and a %d-character text (%d characters of result): "
+                "median %.1f ms, worst %.1f ms over %d runs (target: under 1000 ms)\n",
+                int(checker.references.size()), int(comment.length()), int(result.length()), median(checkTimes),
+                *std::max_element(checkTimes.begin(), checkTimes.end()), 5);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "refs/trovrefs.h"
 
+#include "reader/cif.h"
 #include "refs/refsettings.h"
 
 #include <QCoreApplication>

@@ -9,8 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class HttpRefs;
+class QTextStream;
 class cif;
+class zCifBlock;
 
 // The reference-list checker: one check run at a time, from a list of
 // references and the texts of the paper to the checked list, the online
@@ -86,6 +90,14 @@ public:
     void processStringList(const QStringList &strings, const QStringList &runOptions,
                            const QStringList &extraRecords = QStringList());
     void processTextFiles(const QStringList &files, const QStringList &runOptions);
+    // The CIF entries: the CIF pane's text, a document the caller loaded and
+    // keeps for the run, and a file (an unreadable one ends the run with
+    // "Error opening CIF"). The references of every block are checked, and
+    // the paper's texts, method, program and extra-table items become text
+    // items.
+    void processCifStream(QTextStream *stream, const QStringList &runOptions);
+    void processCifObject(cif *document, const QStringList &runOptions);
+    void processCifFile(const QString &path, const QStringList &runOptions);
 
     // Reference aliases (empty unless editorialMode).
     QList<CifReference> refAliases;
@@ -117,6 +129,10 @@ private slots:
     void httpMsg(const QString &message);
 
 private:
+    void startCifRun(const QStringList &runOptions);
+    void readCifBlocks(const QList<zCifBlock *> &blocks);
+    // The document of the last file run, owned by the checker.
+    std::unique_ptr<cif> ownedDocument;
     // Whether this checker has asked the service for a newer journal table.
     bool tableUpdateAsked = false;
     // A typed reference tidied before parsing: "&amp;", blanks in page

@@ -5,12 +5,15 @@
 #include "journaltable.h"
 #include "testrunner.h"
 
+#include "reader/cif.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 // The checker object, its text and file entries, and the lists it writes
 // as article markup and as XML.
@@ -29,6 +32,9 @@ private slots:
     void fileInput();
     void textItems();
     void offlineStringList();
+    void cifStream();
+    void cifFiles();
+    void realCifs();
     void xml_data();
     void xml();
     void sgmlList();
@@ -188,6 +194,70 @@ void TrovRefsTest::offlineStringList()
     QVERIFY(result.contains("Smith, J. (2005)"));
 
     QCOMPARE(runResult([this]() { checker->processStringList({}, {}); }), QStringLiteral("<p><b>No references found</b></p>"));
+}
+
+namespace
+{
+const char paperCif[] = "data_paper\n_kestrow_datablock.id P1\n"
+                        "_publ_section_comment\n;\nAs Smith (2005) and Jones & Brown (2001) showed.\n;\n"
+                        "_computing_structure_solution 'Solver (Jones & Brown, 2001)'\n"
+                        "loop_\n_kestrow_info_tables.block_id\n_kestrow_info_tables.reference_item\n"
+                        "P1 '_geom_extra_table_headB'\nP1 '_geom_extra_table_head_c'\nP9 '_geom_extra_table_heada'\n"
+                        "_publ_section_references\n;\\\nSmith, J. (2005). A book \\\nabout things.\n\n"
+                        "Jones, K. & Brown, L. (2001). J. Foo, 12, 34-56.\n\nNobody, N. (1999). Uncited.\n;\n";
+}
+
+// An offline check of a paper's CIF: the references of the CIF, its text
+// items and extra tables, the report and the main window's signal.
+void TrovRefsTest::cifStream()
+{
+    QString text = QString::fromLatin1(paperCif);
+    QTextStream stream(&text);
+    QSignalSpy mainWindow(checker.get(), &trovRefs::kestrowRefsDone);
+    checker->processCifStream(&stream, {"-kestrow", "-nolookup", "-sort"});
+    QCOMPARE(checker->options, (QStringList{"-kestrow", "-nolookup", "-sort", "-sort"}));
+    QCOMPARE(mainWindow.size(), 1);
+    const QString report = mainWindow.first().at(0).toString();
+    QVERIFY2(report.contains("2 citation(s) confidently identified in data_paper _publ_section_comment"),
+             qPrintable(report));
+    QVERIFY(report.contains("1 citation(s) confidently identified in data_paper _computing_structure_solution"));
+    QCOMPARE(checker->tableItemNames,
+             (QStringList{"data_paper _geom_extra_tableb_col_1", "data_paper _geom_extra_table_head_b",
+                          "data_paper _geom_table_headnote_b", "data_paper _geom_table_footnote_b", ""}));
+    QCOMPARE(checker->textItems.size(), 2);
+    QCOMPARE(checker->textItems.at(0).name, QStringLiteral("data_paper _publ_section_comment"));
+    // The folded reference field is read whole.
+    const QList<CifReference> checked = checker->kestrowReferences();
+    QCOMPARE(checked.size(), 3);
+    QCOMPARE(checked.at(2).text, QStringLiteral("Smith, J. (2005). A book about things."));
+    QVERIFY(checked.at(0).cited && !checked.at(1).cited && checked.at(2).cited);
+}
+
+void TrovRefsTest::cifFiles()
+{
+    QCOMPARE(runResult([this]() { checker->processCifFile("/nonexistent/paper.cif", {"-stdout", "-nolookup"}); }),
+             QStringLiteral("<p><b>Error opening CIF</b></p>"));
+    QVERIFY(checker->options.isEmpty());
+    writeFile(folder.filePath("paper.cif"), paperCif);
+    const QString result =
+        runResult([this]() { checker->processCifFile(folder.filePath("paper.cif"), {"-nolookup", "-nosort"}); });
+    QVERIFY2(result.contains("confidently identified in data_paper _publ_section_comment"), qPrintable(result));
+    QCOMPARE(checker->cifObject->blockPointers.size(), 1);
+    QCOMPARE(checker->references.first().surnames.first(), QStringLiteral("Smith"));
+}
+
+// The reference lists of real CIFs check offline to the end.
+void TrovRefsTest::realCifs()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(cifFolder, QStringLiteral("cif"))
+    for (const QString &name : QDir(cifFolder).entryList({QStringLiteral("*.cif")}, QDir::Files, QDir::Name)) {
+        cif document;
+        QVERIFY2(document.loadCif(QDir(cifFolder).filePath(name), -1, true), qPrintable(name));
+        const QString result = runResult([&]() { checker->processCifObject(&document, {"-nolookup"}); });
+        QVERIFY2(result.contains("<p><b>References checked offline</b></p>") ||
+                     result == QLatin1String("<p><b>No references found</b></p>"),
+                 qPrintable(name + ": " + result.left(200)));
+    }
 }
 
 void TrovRefsTest::xml_data()
