@@ -129,6 +129,14 @@ private slots:
     void httpMsg(const QString &message);
 
 private:
+    // Puts a query link with the title on the first reference of that id.
+    void markReference(const QString &id, const QString &title);
+    // Rewrites a reference that one answer matched, from an online index
+    // (DOI and PubMed tags) or from the publisher's index (paper code).
+    void updateFromOnlineIndex(CifReference *reference, CifReference *match, bool exact, bool bothTags);
+    void updateFromJournalIndex(CifReference *reference, CifReference *match, bool exact);
+    bool needsAnnotation(const CifReference &reference, bool exact, bool rebuilt, const QString &title,
+                         const QString &dotRule, bool journalIndex) const;
     void startCifRun(const QStringList &runOptions);
     void readCifBlocks(const QList<zCifBlock *> &blocks);
     // The document of the last file run, owned by the checker.

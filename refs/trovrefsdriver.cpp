@@ -29,26 +29,14 @@ void trovRefs::checkRefs()
         tableUpdateAsked = true;
         checkForTableUpdate();
     }
+    // An earlier client stays alive until the checker goes, but its answers
+    // no longer reach this run.
+    if (httpRefs)
+        disconnect(httpRefs, nullptr, this, nullptr);
     httpRefs = new HttpRefs(this);
     connect(httpRefs, &HttpRefs::allRefsDone, this, &trovRefs::httpRefBatchSearchDone);
     connect(httpRefs, &HttpRefs::httpMsg, this, &trovRefs::httpMsg);
     httpRefs->requestRefBatch(queries);
-}
-
-// Least form of the answer handling: the batch's status goes to the report
-// and the run goes on with the list as parsed; matching the answers to the
-// references and correcting them is still to come.
-void trovRefs::httpRefBatchSearchDone(const QString &status)
-{
-    const bool wide = options.contains(QStringLiteral("-pubmed")) || options.contains(QStringLiteral("-crossref"));
-    onlineReport = wide ? QStringLiteral("<p><b>Results of online verification of references</b></p>")
-                        : QStringLiteral("<p><b>Results of online verification of references to Vexa journals</b></p>");
-    if (!status.startsWith(QLatin1String("OK")))
-        onlineReport += QLatin1String("<p>The reference service could not be reached; the references were checked "
-                                      "offline.</p>");
-    if (options.contains(QStringLiteral("-sort")))
-        sortReferences(&references);
-    checkCitations();
 }
 
 // Least form of the citation check: each text item is tagged with the

@@ -32,6 +32,9 @@ private slots:
     void fileInput();
     void textItems();
     void offlineStringList();
+    void onlineCorrection();
+    void serviceAnswers_data();
+    void serviceAnswers();
     void cifStream();
     void cifFiles();
     void realCifs();
@@ -194,6 +197,107 @@ void TrovRefsTest::offlineStringList()
     QVERIFY(result.contains("Smith, J. (2005)"));
 
     QCOMPARE(runResult([this]() { checker->processStringList({}, {}); }), QStringLiteral("<p><b>No references found</b></p>"));
+}
+
+namespace
+{
+// A checker whose reference service is the given stub; its journal table
+// knows "J. Foo".
+std::unique_ptr<trovRefs> onlineChecker(const QTemporaryDir &data, const httpStub &references)
+{
+    QFile address(data.filePath("httprefs.txt"));
+    if (!address.open(QIODevice::WriteOnly))
+        return nullptr;
+    address.write(references.host().toLatin1() + "/refs/\n");
+    address.close();
+    QFile table(data.filePath("abbrefs.txt"));
+    if (!table.open(QIODevice::WriteOnly))
+        return nullptr;
+    table.write("J. Foo # Journal of Foo\n");
+    table.close();
+    return std::make_unique<trovRefs>(data.path(), nullptr);
+}
+} // namespace
+
+// A stubbed online check corrects a reference with the DOI and PubMed tags
+// of the answer, and shows the differences to the author's text.
+void TrovRefsTest::onlineCorrection()
+{
+    httpStub references(200, "1\nSmith, J. K. (2005). <i>J. Foo</i>, <b>12</b>, 345--351. #CDOI10.1000/abc#PMID123#A "
+                             "title\n");
+    QTemporaryDir data;
+    std::unique_ptr<trovRefs> online = onlineChecker(data, references);
+    QVERIFY(online);
+    QSignalSpy done(online.get(), &trovRefs::trovRefsDone);
+    online->processStringList({"Smith, J. K. (2005). J. Foo, 12, 345-350.", "Brown, L. (1999). A book. Oxford."},
+                              {"-pubmed"});
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(references.paths.size(), 1);
+    QVERIFY2(references.paths.first().startsWith("/refs/refsearch.php?journal=J.%20Foo&volume=12&year=2005&page=345"),
+             qPrintable(references.paths.first()));
+    const QList<CifReference> checked = online->kestrowReferences();
+    QCOMPARE(checked.size(), 2);
+    const CifReference &corrected = checked.at(1);
+    QCOMPARE(corrected.id, QStringLiteral("bbr002"));
+    QCOMPARE(corrected.doiTag, QStringLiteral("[CDOI10.1000/abc]"));
+    QCOMPARE(corrected.pubmedTag, QStringLiteral("[PMID123]"));
+    QVERIFY2(corrected.queryText.contains("345--351.  [CDOI10.1000/abc] [PMID123] "), qPrintable(corrected.queryText));
+    QVERIFY2(corrected.differencesHtml.contains("<ins "), qPrintable(corrected.differencesHtml));
+    QVERIFY(online->report().startsWith("<p><b>Results of online verification of references</b></p>") ||
+            online->report().isEmpty());
+
+    // An answer rewrites only the reference it was asked for: here the list
+    // changed while the query was out.
+    online->processStringList({"Smith, J. K. (2005). J. Foo, 12, 345-350."}, {"-pubmed"});
+    online->references[0].originalText = QStringLiteral("Smith, J. K. (2005). Another paper.");
+    QTRY_COMPARE(done.size(), 2);
+    QCOMPARE(online->kestrowReferences().first().doiTag, QString());
+}
+
+void TrovRefsTest::serviceAnswers_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("service down") << 500 << QByteArray()
+                                  << "<p><b>Network access error - unable to verify references using online "
+                                     "databases</b></p>"
+                                  << "";
+    QTest::newRow("empty answer") << 200 << QByteArray() << "" << "Not found in online journal indexes";
+    QTest::newRow("other author") << 200 << QByteArray("1\nZed, Q. (2005). J. Foo, 12, 345-350. #PMID9#T\n")
+                                  << "<b>Conflicting results</b>"
+                                  << "(Q0) Not found in Vexa journal indexes";
+    QTest::newRow("two matches") << 200
+                                 << QByteArray("2\nSmith, J. (2005). J. Foo, 12, 345. #PMID9#T\n"
+                                               "Smith, J. (2005). J. Foo, 12, 346. #PMID8#T\n")
+                                 << "<b>More than one match found</b>"
+                                 << "";
+}
+
+// The answers that do not correct a reference: each is reported, and the
+// reference is marked where it was not found.
+void TrovRefsTest::serviceAnswers()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, report);
+    QFETCH(QString, marker);
+    httpStub references(status, answer);
+    QTemporaryDir data;
+    std::unique_ptr<trovRefs> online = onlineChecker(data, references);
+    QVERIFY(online);
+    QSignalSpy done(online.get(), &trovRefs::trovRefsDone);
+    online->processStringList({"Smith, J. (2005). J. Foo, 12, 345-350."}, {"-pubmed"});
+    QTRY_COMPARE(done.size(), 1);
+    QVERIFY2(report.isEmpty() ? !online->report().contains("Results of") : online->report().contains(report),
+             qPrintable(online->report()));
+    const CifReference checked = online->kestrowReferences().first();
+    // A failed lookup leaves the identifiers as the queries left them.
+    QCOMPARE(checked.id, status == 200 ? QStringLiteral("bbr001") : QStringLiteral("pbbr001"));
+    if (!marker.isEmpty())
+        QVERIFY2(checked.queryText.contains("title=\"" + marker + "\""), qPrintable(checked.queryText));
+    QVERIFY(checked.doiTag.isEmpty() && checked.pubmedTag.isEmpty());
 }
 
 namespace
