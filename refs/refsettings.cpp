@@ -49,3 +49,18 @@ QString refSettings::updateBase()
 {
     return servicehost() + QLatin1String("/kestrow/application/services/refs/");
 }
+
+QString refSettings::journalsite()
+{
+    return read(key::journalsite, QStringLiteral("https://journals.vexa.example.org")).toString();
+}
+
+QString refSettings::doiresolver()
+{
+    return read(key::doiresolver, QStringLiteral("https://doi.org")).toString();
+}
+
+QString refSettings::pubmedsite()
+{
+    return read(key::pubmedsite, QStringLiteral("https://www.ncbi.nlm.nih.gov")).toString();
+}

@@ -79,8 +79,12 @@ public:
     // The run's starting point once the list and options are set: the
     // online lookup, or straight to the citation check with "-nolookup".
     void checkRefs();
-    // Ends a run after the lookup: the forms the options ask for.
+    // Ends a run after the lookup: the references reviewed, the citations of
+    // the text items tagged (and written back into the run's CIF document
+    // with "-cifobj"), and the result in the form the options ask for.
     void checkCitations();
+    // The citation report of the run and its related-literature sentence.
+    QString getCitationReport(const QString &unused, QString *relatedLiterature);
     // The run entries that take references as text: one reference (always
     // looked up in every database), a list of reference texts with the
     // extra records of a reference manager, and a reference-list file with
@@ -129,6 +133,17 @@ private slots:
     void httpMsg(const QString &message);
 
 private:
+    // What the citation scan hands to the results.
+    struct CitationScan {
+        QString comments;
+        QStringList itemNames;
+        QStringList taggedTexts;
+        QString itemDump;
+    };
+    void prepareCitationCheck();
+    void deliverResults(const QString &reviewLists, const QString &queryText, const CitationScan &scan);
+    QString mainWindowList();
+    void writeReferencesIntoCif();
     // Puts a query link with the title on the first reference of that id.
     void markReference(const QString &id, const QString &title);
     // Rewrites a reference that one answer matched, from an online index

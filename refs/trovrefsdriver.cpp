@@ -22,6 +22,8 @@ void trovRefs::checkRefs()
             queries.append(reference);
     }
     if (options.contains(QStringLiteral("-nolookup")) || queries.isEmpty()) {
+        if (!queries.isEmpty())
+            reflogmsg(QStringLiteral("<p>References checked offline: not verified online</p>"), 1);
         checkCitations();
         return;
     }
@@ -37,40 +39,4 @@ void trovRefs::checkRefs()
     connect(httpRefs, &HttpRefs::allRefsDone, this, &trovRefs::httpRefBatchSearchDone);
     connect(httpRefs, &HttpRefs::httpMsg, this, &trovRefs::httpMsg);
     httpRefs->requestRefBatch(queries);
-}
-
-// Least form of the citation check: each text item is tagged with the
-// list and its report collected; the run then ends in the form its options
-// ask for.
-void trovRefs::checkCitations()
-{
-    QString citationReport;
-    for (cifRefTextItem &item : textItems) {
-        const QStringList texts = item.values.isEmpty() ? QStringList{item.text} : item.values;
-        for (const QString &text : texts) {
-            QString itemReport;
-            tagItem(item.name, text, &references, &itemReport);
-            citationReport += itemReport;
-        }
-    }
-    if (options.contains(QStringLiteral("-retsgml"))) {
-        formatReferencesSgml();
-        return;
-    }
-    if (options.contains(QStringLiteral("-retxml"))) {
-        formatReferencesXml();
-        return;
-    }
-    QStringList checked;
-    for (const CifReference &reference : references)
-        checked.append(reference.queryText);
-    if (options.contains(QStringLiteral("-nolookup")) && onlineReport.isEmpty())
-        onlineReport = QStringLiteral("<p><b>References checked offline</b></p>");
-    const QString result = onlineReport + citationReport + QLatin1String("<p>") +
-                           checked.join(QLatin1String("</p>\n<p>")) + QLatin1String("</p>");
-    if (options.contains(QStringLiteral("-kestrow"))) {
-        emit kestrowRefsDone(onlineReport + citationReport, sgmlReferences, checked, queryList, QString());
-        return;
-    }
-    finished(result);
 }

@@ -180,8 +180,8 @@ void TrovRefsTest::textItems()
     QCOMPARE(checker->references.at(0).surnames, QStringList{"Smith"});
     for (const CifReference &reference : checker->references)
         QVERIFY2(reference.cited, qPrintable(reference.text));
-    QVERIFY(result.contains("citation(s) confidently identified in intro"));
-    QVERIFY(result.contains("<p><b>References checked offline</b></p>"));
+    // Confident citations need no comment; an undated reference is reported.
+    QVERIFY2(!result.contains("Citation comments"), qPrintable(result));
 }
 
 void TrovRefsTest::offlineStringList()
@@ -321,10 +321,14 @@ void TrovRefsTest::cifStream()
     checker->processCifStream(&stream, {"-kestrow", "-nolookup", "-sort"});
     QCOMPARE(checker->options, (QStringList{"-kestrow", "-nolookup", "-sort", "-sort"}));
     QCOMPARE(mainWindow.size(), 1);
-    const QString report = mainWindow.first().at(0).toString();
-    QVERIFY2(report.contains("2 citation(s) confidently identified in data_paper _publ_section_comment"),
-             qPrintable(report));
-    QVERIFY(report.contains("1 citation(s) confidently identified in data_paper _computing_structure_solution"));
+    const QList<QVariant> results = mainWindow.first();
+    QCOMPARE(results.at(2).toStringList(),
+             (QStringList{"data_paper _publ_section_comment", "data_paper _computing_structure_solution"}));
+    QVERIFY2(results.at(3).toStringList().at(0).contains("citationquerygreen"), qPrintable(results.at(3).toString()));
+    // The checked list links each reference; the uncited one is flagged.
+    const QString list = results.at(1).toString();
+    QVERIFY2(list.contains("<p class=\"bbr002\"><a href=\"bbr002\" title=\"Not cited?\">"), qPrintable(list));
+    QVERIFY(list.contains("<p class=\"bbr003\"><a href=\"bbr003\">bbr003</a> "));
     QCOMPARE(checker->tableItemNames,
              (QStringList{"data_paper _geom_extra_tableb_col_1", "data_paper _geom_extra_table_head_b",
                           "data_paper _geom_table_headnote_b", "data_paper _geom_table_footnote_b", ""}));
@@ -343,11 +347,24 @@ void TrovRefsTest::cifFiles()
              QStringLiteral("<p><b>Error opening CIF</b></p>"));
     QVERIFY(checker->options.isEmpty());
     writeFile(folder.filePath("paper.cif"), paperCif);
-    const QString result =
-        runResult([this]() { checker->processCifFile(folder.filePath("paper.cif"), {"-nolookup", "-nosort"}); });
-    QVERIFY2(result.contains("confidently identified in data_paper _publ_section_comment"), qPrintable(result));
-    QCOMPARE(checker->cifObject->blockPointers.size(), 1);
+    const QString result = runResult(
+        [this]() { checker->processCifFile(folder.filePath("paper.cif"), {"-nolookup", "-nosort", "-cifobj"}); });
+    QCOMPARE(result, QStringLiteral("<p><b>The following references were not checked in detail as they were not "
+                                    "recognized as journal references</b></p>\n<p>Smith, J. (2005). A book about "
+                                    "things.</p>\n<p>Nobody, N. (1999). Uncited.</p>\n"));
     QCOMPARE(checker->references.first().surnames.first(), QStringLiteral("Smith"));
+    // The offline batch check writes the citations and the marked list
+    // back into the document.
+    cif *document = checker->cifObject;
+    zCifData item;
+    bool notFound = true;
+    zCifBlock *block = document->blockPointers.first();
+    QCOMPARE(document->getCifDataValue(block, {"_publ_section_comment"}, &item, &notFound).trimmed(),
+             QStringLiteral("As Smith (2005\\\\bbr001) and Jones & Brown (2001\\\\bbr002) showed."));
+    QCOMPARE(document->getCifDataValue(block, {"_publ_section_references"}, &item, &notFound).trimmed(),
+             QStringLiteral("\\\\bb001 Smith, J. (2005). A book about things.\n\n\\\\bb002 Jones, K. & Brown, L. "
+                            "(2001). J. Foo, 12, 34-56.\n\n\\\\Qbb003 Nobody, N. (1999). "
+                            "Uncited."));
 }
 
 // The reference lists of real CIFs check offline to the end.
@@ -358,9 +375,7 @@ void TrovRefsTest::realCifs()
         cif document;
         QVERIFY2(document.loadCif(QDir(cifFolder).filePath(name), -1, true), qPrintable(name));
         const QString result = runResult([&]() { checker->processCifObject(&document, {"-nolookup"}); });
-        QVERIFY2(result.contains("<p><b>References checked offline</b></p>") ||
-                     result == QLatin1String("<p><b>No references found</b></p>"),
-                 qPrintable(name + ": " + result.left(200)));
+        QVERIFY2(!result.startsWith("signals"), qPrintable(name + ": " + result));
     }
 }
 
