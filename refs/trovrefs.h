@@ -103,6 +103,10 @@ public:
     void processCifObject(cif *document, const QStringList &runOptions);
     void processCifFile(const QString &path, const QStringList &runOptions);
 
+    // Each DOI tag that pattern finds (its first group the DOI) becomes
+    // before + the escaped DOI + after.
+    static void replaceDoiTags(QString *list, const QString &pattern, const QString &before, const QString &after);
+
     // Reference aliases (empty unless editorialMode).
     QList<CifReference> refAliases;
     HttpRefs *httpRefs = nullptr;

@@ -39,20 +39,9 @@ QString withIdentifierLinks(QString list)
     list.replace(QRegExp(QStringLiteral("\\s*\\[CNOR:\\s*([A-Za-z]\\d\\d\\d\\d\\d|[A-Za-z][A-Za-z]\\d\\d\\d\\d)\\]\\s*")),
                  QLatin1String(" <a href='") + refSettings::journalsite() +
                      QLatin1String("/cgi-bin/paper?\\1' ><font color='#000099'>[VexaJournals]</font></a> "));
-    QRegExp doi(QStringLiteral("\\s*\\[CDOI(.+)\\]\\s*"));
-    doi.setMinimal(true);
-    int at = 0;
-    while ((at = doi.indexIn(list, at)) != -1) {
-        QString identifier = doi.cap(1);
-        identifier.replace(QRegExp(QStringLiteral("&(?!amp;)")), QStringLiteral("&amp;"));
-        identifier.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-        identifier.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-        const int length = doi.matchedLength();
-        list.replace(at, length,
-                     QLatin1String(" <a href='") + refSettings::doiresolver() + QLatin1Char('/') + identifier +
-                         QLatin1String("'><font color='#000099'>[CrossRef]</font></a> "));
-        at += length;
-    }
+    trovRefs::replaceDoiTags(&list, QStringLiteral("\\s*\\[CDOI(.+)\\]\\s*"),
+                             QLatin1String(" <a href='") + refSettings::doiresolver() + QLatin1Char('/'),
+                             QStringLiteral("'><font color='#000099'>[CrossRef]</font></a> "));
     list.replace(QRegExp(QStringLiteral("\\s*\\[PMID([^\\]]+)\\]\\s*")),
                  QLatin1String(" <a href='") + refSettings::pubmedsite() +
                      QLatin1String("/pubmed/\\1' ><font color='#000099'>[PubMed]</font></a> "));
@@ -139,4 +128,22 @@ void trovRefs::deliverResults(const QString &reviewLists, const QString &queryTe
         emit kestrowRefsDone(report, mainWindowList(), scan.itemNames, scan.taggedTexts, relatedLiterature);
     }
     finished(report);
+}
+
+void trovRefs::replaceDoiTags(QString *list, const QString &pattern, const QString &before, const QString &after)
+{
+    QRegExp doi(pattern);
+    doi.setMinimal(true);
+    int at = 0;
+    while ((at = doi.indexIn(*list, at)) != -1) {
+        // The DOI comes from the service: escaped for the markup, an
+        // existing "&amp;" kept.
+        QString identifier = doi.cap(1);
+        identifier.replace(QRegExp(QStringLiteral("&(?!amp;)")), QStringLiteral("&amp;"));
+        identifier.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+        identifier.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+        const int length = doi.matchedLength();
+        list->replace(at, length, before + identifier + after);
+        at += length;
+    }
 }

@@ -39,18 +39,8 @@ QString articleForm(QString list)
     list.replace(QRegExp(QStringLiteral("\\s*\\[CNOR:\\s*([A-Za-z]\\d\\d\\d\\d\\d)\\]\\s*")), QStringLiteral("<?[OK \\1]>"));
     list.replace(QRegExp(QStringLiteral("\\s*\\[CNOR:\\s*([A-Za-z][A-Za-z]\\d\\d\\d\\d)\\]\\s*")),
                  QStringLiteral("<?[OK \\1]>"));
-    QRegExp doi(QStringLiteral("\\s*\\[CDOI(.+)\\]\\s+"));
-    doi.setMinimal(true);
-    int at = 0;
-    while ((at = doi.indexIn(list, at)) != -1) {
-        QString identifier = doi.cap(1);
-        identifier.replace(QRegExp(QStringLiteral("&(?!amp;)")), QStringLiteral("&amp;"));
-        identifier.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-        identifier.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-        const QString instruction = QLatin1String("<?[DOI: ") + identifier + QLatin1String("]>");
-        list.replace(at, doi.matchedLength(), instruction);
-        at += instruction.length();
-    }
+    trovRefs::replaceDoiTags(&list, QStringLiteral("\\s*\\[CDOI(.+)\\]\\s+"), QStringLiteral("<?[DOI: "),
+                             QStringLiteral("]>"));
     list.replace(QRegExp(QStringLiteral("\\s*(\\[PMID[^\\]]+\\])\\s*")), QStringLiteral("<?\\1>"));
     list.replace(QRegExp(QStringLiteral("\\s*(\\[ORIG:[^\\]]+\\])\\s*")), QStringLiteral("<?\\1>"));
     list.replace(QRegExp(QStringLiteral("\\s+</bb>")), QStringLiteral("</bb>"));
