@@ -83,8 +83,13 @@ public:
     // the text items tagged (and written back into the run's CIF document
     // with "-cifobj"), and the result in the form the options ask for.
     void checkCitations();
-    // The citation report of the run and its related-literature sentence.
+    // The report of how the references are cited (not cited, no date,
+    // cited only where the preprint of the chosen journal rules leaves them
+    // out) and, under the Zuna E rules, the related-literature sentence that
+    // cites the rest. The first argument is not read.
     QString getCitationReport(const QString &unused, QString *relatedLiterature);
+    // One paragraph per reference with the forms in which it may be cited.
+    QStringList getCitationOptions(const QString &mode) const;
     // The run entries that take references as text: one reference (always
     // looked up in every database), a list of reference texts with the
     // extra records of a reference manager, and a reference-list file with

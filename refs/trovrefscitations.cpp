@@ -105,6 +105,8 @@ void trovRefs::checkCitations()
     const bool writeBack = options.contains(QStringLiteral("-cifobj")) && cifObject != nullptr;
     const bool xhtml = options.contains(QStringLiteral("-xhtml"));
     const bool mainWindow = options.contains(QStringLiteral("-kestrow"));
+    if (xhtml)
+        queryList += getCitationOptions(QStringLiteral("-xhtml"));
 
     static const QRegExp yearPattern(QStringLiteral("(\\((19|20)\\d\\d(<i>[a-z]</i>|[a-z])?\\)\\.?)"));
     QString unrecognised;

@@ -50,15 +50,6 @@ QString withIdentifierLinks(QString list)
 
 } // namespace
 
-// Least form of the citation report: the related-literature sentence and
-// the report of uncited references are still to come.
-QString trovRefs::getCitationReport(const QString &unused, QString *relatedLiterature)
-{
-    Q_UNUSED(unused)
-    relatedLiterature->clear();
-    return QString();
-}
-
 QString trovRefs::mainWindowList()
 {
     QString list;

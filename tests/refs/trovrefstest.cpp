@@ -38,6 +38,9 @@ private slots:
     void cifStream();
     void cifFiles();
     void realCifs();
+    void citationReport_data();
+    void citationReport();
+    void citationOptions();
     void xml_data();
     void xml();
     void sgmlList();
@@ -351,7 +354,8 @@ void TrovRefsTest::cifFiles()
         [this]() { checker->processCifFile(folder.filePath("paper.cif"), {"-nolookup", "-nosort", "-cifobj"}); });
     QCOMPARE(result, QStringLiteral("<p><b>The following references were not checked in detail as they were not "
                                     "recognized as journal references</b></p>\n<p>Smith, J. (2005). A book about "
-                                    "things.</p>\n<p>Nobody, N. (1999). Uncited.</p>\n"));
+                                    "things.</p>\n<p>Nobody, N. (1999). Uncited.</p>\n<p><b>The following reference does "
+                                    "not appear to be cited</b></p>\n<p>Nobody, N. (1999). Uncited.</p>"));
     QCOMPARE(checker->references.first().surnames.first(), QStringLiteral("Smith"));
     // The offline batch check writes the citations and the marked list
     // back into the document.
@@ -377,6 +381,91 @@ void TrovRefsTest::realCifs()
         const QString result = runResult([&]() { checker->processCifObject(&document, {"-nolookup"}); });
         QVERIFY2(!result.startsWith("signals"), qPrintable(name + ": " + result));
     }
+}
+
+namespace
+{
+CifReference cited(const QString &id, const QString &year, const QStringList &names, const QStringList &citedIn)
+{
+    CifReference reference;
+    reference.id = id;
+    reference.year = year;
+    reference.text = names.join(", ") + " (" + year + ").";
+    reference.surnames = names;
+    reference.firstAuthor = names.value(0);
+    reference.authorsIdentified = true;
+    reference.shortCitationOk = true;
+    reference.citedIn = citedIn;
+    reference.cited = !citedIn.isEmpty();
+    return reference;
+}
+} // namespace
+
+void TrovRefsTest::citationReport_data()
+{
+    QTest::addColumn<QList<CifReference>>("references");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("sentence");
+    const QString comment = QStringLiteral("data_x _publ_section_comment");
+    QTest::newRow("no references") << QList<CifReference>() << QStringList()
+                                   << "<p><b>All references appear to be cited unambiguously</b></p>\n"
+                                   << "untouched";
+    QTest::newRow("undated and uncited")
+        << QList<CifReference>{cited("bbr000", "9999", {"A"}, {comment}), cited("bbr001", "2001", {"B"}, {})}
+        << QStringList() << "<p><b>The following references do not appear to be cited</b></p>\n<p>A (9999).</p><p>B (2001).</p>"
+        << "untouched";
+    QTest::newRow("related literature only")
+        << QList<CifReference>{cited("bbr001", "2001", {"A"}, {"_publ_section_related_literature"})} << QStringList()
+        << "<p><b>The following references are cited in parts of the CIF that may not appear in the published "
+           "article</b> </p>\n<p>A (2001). is cited in the  _related_literature <b>only</b></p><p>A (2001). is "
+           "<b>only</b> cited in _publ_section_related_literature</p>"
+        << "untouched";
+    QTest::newRow("Zuna E rules") << QList<CifReference>{cited("bbr002", "2002", {"Gamma", "Delta", "Eta"}, {comment}),
+                                                          cited("bbr001", "2001", {"Alpha", "Beta"}, {}),
+                                                          cited("bbr003", "2000", {"Gamma", "X", "Y"}, {}),
+                                                          cited("bbr004", "2003", {"Kappa"}, {"data_x _publ_section_abstract"})}
+                                  << QStringList{"-cifx", "-cife"}
+                                  << "<p><b>The following references do not appear to be cited</b></p>\n<p>Alpha, Beta "
+                                     "(2001).</p><p>Gamma, X, Y (2000).</p><p><b>The following reference does not appear "
+                                     "to be cited in the Zuna E preprint (though cited elsewhere in the CIF)</b></p>\n"
+                                     "<p>Gamma, Delta, Eta (2002).</p>"
+                                  << "For related literature, see: Alpha & Beta (2001\\\\bbr001);\n Gamma <i>et "
+                                     "al.</i> (2000\\\\bbr003, 2002\\\\bbr002).";
+}
+
+void TrovRefsTest::citationReport()
+{
+    QFETCH(QList<CifReference>, references);
+    QFETCH(QStringList, options);
+    QFETCH(QString, report);
+    QFETCH(QString, sentence);
+    checker->references = references;
+    checker->options = options;
+    checker->tableItemNames.clear();
+    QString related = QStringLiteral("untouched");
+    QCOMPARE(checker->getCitationReport(QStringLiteral("-cif"), &related), report);
+    QCOMPARE(related, sentence);
+}
+
+void TrovRefsTest::citationOptions()
+{
+    CifReference organisation = cited("bbr003", "2003", {}, {});
+    organisation.authorsIdentified = false;
+    organisation.preDate = QStringLiteral(" The Society ");
+    checker->references = {cited("bbr000", "9999", {"A"}, {}), cited("bbr001", "2001", {"Alpha", "Beta", "Gamma"}, {}),
+                           cited("bbr002", "2002", {"A", "B", "C", "D", "E", "F", "G", "H"}, {}), organisation};
+    const QStringList options = checker->getCitationOptions(QStringLiteral("-xhtml"));
+    const QString option = QStringLiteral("<a name=\"citeoption\">");
+    QCOMPARE(options.size(), 4);
+    QCOMPARE(options.at(0), QStringLiteral("<p name=\"Cbbr000\">Unable to parse this reference with confidence</p>"));
+    QCOMPARE(options.at(1), "<p name=\"Cbbr001\">" + option + "(Alpha <i>et al.</i>, 2001)</a><br />" + option +
+                                "Alpha <i>et al.</i> (2001)</a><br />" + option + "Alpha <i>et al.</i>, 2001</a>" +
+                                "<br /><br />" + option + "(Alpha, Beta & Gamma, 2001)</a><br />" + option +
+                                "Alpha, Beta & Gamma (2001)</a><br />" + option + "Alpha, Beta & Gamma, 2001</a></p>");
+    QVERIFY(options.at(2).contains("(A, B, C, D, E, F <i>et al.</i>, 2002)"));
+    QCOMPARE(options.at(3), "<p name=\"Cbbr003\">" + option + "(The Society, 2003)</a><br />" + option +
+                                "The Society (2003)</a><br />" + option + "The Society, 2003</a></p>");
 }
 
 void TrovRefsTest::xml_data()
