@@ -142,6 +142,10 @@ private slots:
     void httpMsg(const QString &message);
 
 private:
+    // The second parse of a reference in a run that searches every
+    // database, and the "x" identifier it gives the reference.
+    void parseAgain(CifReference *reference, int index);
+    void renameReparsed(CifReference *reference, int index) const;
     // What the citation scan hands to the results.
     struct CitationScan {
         QString comments;

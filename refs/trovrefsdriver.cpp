@@ -17,7 +17,11 @@ void trovRefs::checkRefs()
     reflogmsg(QStringLiteral("<p>Parsing references...</p>"), 1);
     const bool wideSearch = options.contains(QStringLiteral("-pubmed")) || options.contains(QStringLiteral("-crossref"));
     QList<CifReference> queries;
-    for (CifReference &reference : references) {
+    for (int r = 0; r < references.size(); ++r) {
+        CifReference &reference = references[r];
+        if (wideSearch && (!reference.isJournal || reference.year == QLatin1String("9999") ||
+                           reference.journal.isEmpty()))
+            parseAgain(&reference, r);
         if (isZunaRef(&reference) || (wideSearch && isJournalRef(&reference)))
             queries.append(reference);
     }

@@ -200,6 +200,23 @@ void TrovRefsTest::offlineStringList()
     QVERIFY(result.contains("Smith, J. (2005)"));
 
     QCOMPARE(runResult([this]() { checker->processStringList({}, {}); }), QStringLiteral("<p><b>No references found</b></p>"));
+
+    // A search of every database looks again at references whose journal
+    // was not found; without a lookup they keep the marked identifiers.
+    runResult([this]() {
+        checker->processStringList({"Brown, L. (1999). A book. Oxford.", "Grey, K. (2003). Notes, in J. Foo, issue 2, vol. "
+                                                                          "4, p. 17."},
+                                   {"-nolookup", "-pubmed"});
+    });
+    QVERIFY(checker->logText.contains("<p>Journal not found in first parse</p>"));
+    // Nothing found again: the reference stays as it was.
+    QCOMPARE(checker->references.at(0).id, QStringLiteral("bbr001"));
+    const CifReference italic = checker->references.at(1);
+    // Re-parsed, then queued for the wide search.
+    QCOMPARE(italic.id, QStringLiteral("pxbbr002"));
+    QCOMPARE(italic.journal + '|' + italic.year + '|' + italic.volume + '|' + italic.pages,
+             QStringLiteral("J. Foo|2003|4|17"));
+    QVERIFY(italic.isJournal);
 }
 
 namespace
