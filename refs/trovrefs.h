@@ -107,6 +107,13 @@ public:
     void processCifStream(QTextStream *stream, const QStringList &runOptions);
     void processCifObject(cif *document, const QStringList &runOptions);
     void processCifFile(const QString &path, const QStringList &runOptions);
+    // The article-markup entries: an article file of a paper folder (its
+    // agreement files give the copyright code; an unreadable file ends the
+    // run with "Error opening SGML") and an article's text. The article's
+    // keywords come from the paper folder's side file; an article without a
+    // reference list is the run's result as it stands.
+    void processSgmlFile(const QString &path, const QStringList &runOptions);
+    void processSgmlStream(QTextStream *stream, const QStringList &runOptions);
 
     // Each DOI tag that pattern finds (its first group the DOI) becomes
     // before + the escaped DOI + after.

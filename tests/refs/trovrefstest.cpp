@@ -35,6 +35,8 @@ private slots:
     void onlineCorrection();
     void serviceAnswers_data();
     void serviceAnswers();
+    void article_data();
+    void article();
     void cifStream();
     void cifFiles();
     void realCifs();
@@ -318,6 +320,53 @@ void TrovRefsTest::serviceAnswers()
     if (!marker.isEmpty())
         QVERIFY2(checked.queryText.contains("title=\"" + marker + "\""), qPrintable(checked.queryText));
     QVERIFY(checked.doiTag.isEmpty() && checked.pubmedTag.isEmpty());
+}
+
+void TrovRefsTest::article_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("result");
+    const QString bibl = QStringLiteral("<bibl><bb id=\"b1\">Smith, J. (2005). A.</bb></bibl>");
+    QTest::newRow("open access, keywords")
+        << QStringList{"papercopyright.txt=signed", "paperopenaccess.txt=yes",
+                       "source/.submission_info_keywords=Keywords: zeolite; <b>Zeolite</b>;zeolite; ;"}
+        << QStringList{"-retsgml", "-vexasgml"}
+        << "<vexa-art crt=\"cc2uk\" access=\"oa\"><?show \"^authorcopyrightquerytype\"0><fm><kwdg><kwd>: "
+           "zeolite</kwd><kwd>Zeolite</kwd><kwd>zeolite</kwd></kwdg></fm>" +
+               QString(bibl).replace("A.</bb>", "A.</bb>") + "</vexa-art>";
+    QTest::newRow("no agreement, keywords kept") << QStringList{"source/.submission_info_keywords=new"}
+                                                  << QStringList{"-retsgml", "-vexasgml"}
+                                                  << "<vexa-art crt=\"Vexa\" access=\"pay\"><?show "
+                                                     "\"^authorcopyrightquerytype\"2><fm><kwd>old</kwd></fm>" +
+                                                         bibl + "</vexa-art>";
+    QTest::newRow("no reference list") << QStringList() << QStringList{"-retsgml"}
+                                       << "<vexa-art crt=\"x\" access=\"y\"><fm></fm></vexa-art>";
+}
+
+// The article input: the reference list read and written back into the
+// article, with its keywords, copyright and access marks.
+void TrovRefsTest::article()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, options);
+    QFETCH(QString, result);
+    QTemporaryDir paper;
+    for (const QString &file : files)
+        writeFile(paper.filePath(file.section('=', 0, 0)), file.section('=', 1).toUtf8());
+    QString article = QStringLiteral("<vexa-art crt=\"x\" access=\"y\"><fm></fm>");
+    if (QString(QTest::currentDataTag()) == QLatin1String("no agreement, keywords kept"))
+        article.replace("<fm></fm>", "<fm><kwd>old</kwd></fm>");
+    if (!result.contains("no reference") && result.contains("<bibl>"))
+        article += "<bibl><bb id=\"b1\">Smith, J. (2005). A.</bb></bibl>";
+    article += "</vexa-art>";
+    writeFile(paper.filePath("paper.sgml"), article.toUtf8().replace("<fm>", "\r\n<fm>"));
+    QString expected = result;
+    expected.replace("<fm>", "\n<fm>");
+    QCOMPARE(runResult([&]() { checker->processSgmlFile(paper.filePath("paper.sgml"), options + QStringList{"-nolookup"}); }),
+             expected);
+    QCOMPARE(runResult([&]() { checker->processSgmlFile(paper.filePath("none.sgml"), {"-stdout"}); }),
+             QStringLiteral("<p><b>Error opening SGML</b></p>"));
 }
 
 namespace
