@@ -60,6 +60,8 @@ trovRefs::trovRefs(const QString &dataFolder, QObject *parent) : cifRefs(parent)
 
 trovRefs::~trovRefs() = default;
 
+void (*trovRefs::exitProcess)(int status) = std::exit;
+
 void trovRefs::finished(const QString &result, int exitStatus)
 {
     QString text = result;
@@ -72,7 +74,8 @@ void trovRefs::finished(const QString &result, int exitStatus)
         out.flush();
         std::fflush(stdout);
         // A failed run must not look like a success to the calling script.
-        std::exit(exitStatus);
+        exitProcess(exitStatus);
+        return;
     }
     emit trovRefsDone(text);
 }

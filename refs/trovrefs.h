@@ -35,6 +35,8 @@ public:
     // "-stdout" the result is printed and the process ends with exitStatus
     // (non-zero for a run that failed); otherwise trovRefsDone is emitted.
     void finished(const QString &result, int exitStatus = 0);
+    // How a "-stdout" run ends the process; tests put a recorder here.
+    static void (*exitProcess)(int status);
 
     // The checked list of the last run.
     QList<CifReference> kestrowReferences() const;

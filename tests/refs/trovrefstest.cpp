@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
 #include <QTextStream>
 
 // The checker object, its text and file entries, and the lists it writes
@@ -28,6 +30,8 @@ private slots:
     void serviceAddress();
     void dataFolder();
     void endOfRun();
+    void commandLineEnd_data();
+    void commandLineEnd();
     void fileInput_data();
     void fileInput();
     void textItems();
@@ -146,6 +150,49 @@ void TrovRefsTest::endOfRun()
     QCOMPARE(checker->parsedReferences(), QString());
     checker->options = QStringList{QStringLiteral("-retsgml")};
     QCOMPARE(checker->parsedReferences(), checker->sgmlReferences);
+}
+
+namespace
+{
+QList<int> exitStatuses;
+void recordExit(int status)
+{
+    exitStatuses.append(status);
+}
+} // namespace
+
+void TrovRefsTest::commandLineEnd_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("status");
+    QTest::newRow("missing file") << QStringList{"-stdout"} << QStringList{"/nonexistent/refs.txt"} << 1;
+    QTest::newRow("no references") << QStringList{"-stdout", "-nolookup"} << QStringList{"empty.txt"} << 1;
+    QTest::newRow("article markup printed") << QStringList{"-stdout", "-nolookup", "-retsgml"}
+                                            << QStringList{"list.txt"} << 0;
+}
+
+// A run from the command line prints its result and ends the process, with
+// a non-zero status when it failed.
+void TrovRefsTest::commandLineEnd()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, files);
+    QFETCH(int, status);
+    writeFile(folder.filePath("empty.txt"), "\n");
+    writeFile(folder.filePath("list.txt"), "Smith, J. (2005). A.");
+    for (QString &file : files) {
+        if (!file.startsWith('/'))
+            file = folder.filePath(file);
+    }
+    exitStatuses.clear();
+    trovRefs::exitProcess = recordExit;
+    QSignalSpy done(checker.get(), &trovRefs::trovRefsDone);
+    checker->processTextFiles(files, options);
+    trovRefs::exitProcess = std::exit;
+    QCOMPARE(exitStatuses, QList<int>{status});
+    // The article-markup list is also signalled, as without -stdout.
+    QCOMPARE(done.size(), options.contains("-retsgml") ? 1 : 0);
 }
 
 void TrovRefsTest::fileInput_data()
