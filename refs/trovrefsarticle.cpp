@@ -1,5 +1,8 @@
 #include "refs/trovrefs.h"
 
+#include "refs/fundingreader.h"
+#include "refs/refsettings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +32,29 @@ QString keywordMarkup(const QString &path)
             markup += element;
     }
     return markup;
+}
+
+// The funders of the submission's funding HTML as the article's funding
+// markup; empty when it names no funder.
+QString funderMarkup(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QString html = QString::fromUtf8(file.readAll());
+    html.remove(QRegExp(QStringLiteral("<script>.*</script>")));
+    QString statement = html;
+    const QStringList groups = FundingReader(refSettings::doiresolver() + QLatin1Char('/')).groups(html);
+    if (groups.isEmpty())
+        return QString();
+    if (!statement.isEmpty()) {
+        for (const char *tag : {"</?span\\b[^>]*>", "</?div\\b[^>]*>", "</?p\\b[^>]*>"})
+            statement.remove(QRegExp(QLatin1String(tag)));
+        statement.prepend(QLatin1String("Funding for this research was provided by: "));
+    }
+    QString markup = QLatin1String("<fundref>") + groups.join(QString()) + QLatin1String("<funding-statement>") +
+                     statement + QLatin1String("</funding-statement></fundref>");
+    return markup.remove(QRegExp(QStringLiteral("<award-recipient>\\s*</award-recipient>")));
 }
 
 } // namespace
@@ -65,6 +91,11 @@ void trovRefs::processSgmlStream(QTextStream *stream, const QStringList &runOpti
         const QString keywords = keywordMarkup(articleFolder + QLatin1String("/source/.submission_info_keywords"));
         if (!keywords.trimmed().isEmpty())
             sgmlText.replace(QLatin1String("</fm>"), QLatin1String("<kwdg>") + keywords + QLatin1String("</kwdg></fm>"));
+    }
+    if (!articleFolder.isEmpty() && !sgmlText.contains(QLatin1String("<fundgroup>"))) {
+        const QString funders = funderMarkup(articleFolder + QLatin1String("/source/.submission_info_funders"));
+        if (!funders.isEmpty())
+            sgmlText.replace(QLatin1String("</fm>"), unicodeToSgmlEntities(funders) + QLatin1String("</fm>"));
     }
     QRegExp bibl(QStringLiteral("<bibl>(.*)</bibl>"));
     if (bibl.indexIn(sgmlText) == -1) {

@@ -377,10 +377,14 @@ void TrovRefsTest::article_data()
     const QString bibl = QStringLiteral("<bibl><bb id=\"b1\">Smith, J. (2005). A.</bb></bibl>");
     QTest::newRow("open access, keywords")
         << QStringList{"papercopyright.txt=signed", "paperopenaccess.txt=yes",
-                       "source/.submission_info_keywords=Keywords: zeolite; <b>Zeolite</b>;zeolite; ;"}
+                       "source/.submission_info_keywords=Keywords: zeolite; <b>Zeolite</b>;zeolite; ;",
+                       "source/.submission_info_funders=<div><span class=\"funder\"><span class=\"fundref-name\">"
+                       "Fund</span></span></div><script>x</script>"}
         << QStringList{"-retsgml", "-vexasgml"}
         << "<vexa-art crt=\"cc2uk\" access=\"oa\"><?show \"^authorcopyrightquerytype\"0><fm><kwdg><kwd>: "
-           "zeolite</kwd><kwd>Zeolite</kwd><kwd>zeolite</kwd></kwdg></fm>" +
+           "zeolite</kwd><kwd>Zeolite</kwd><kwd>zeolite</kwd></kwdg><fundref><fundgroup><funder-name>Fund"
+           "</funder-name></fundgroup><funding-statement>Funding for this research was provided by: Fund"
+           "</funding-statement></fundref></fm>" +
                QString(bibl).replace("A.</bb>", "A.</bb>") + "</vexa-art>";
     QTest::newRow("no agreement, keywords kept") << QStringList{"source/.submission_info_keywords=new"}
                                                   << QStringList{"-retsgml", "-vexasgml"}
