@@ -1,5 +1,6 @@
 #include "refs/refsettings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QVariant>
 
@@ -63,4 +64,15 @@ QString refSettings::doiresolver()
 QString refSettings::pubmedsite()
 {
     return read(key::pubmedsite, QStringLiteral("https://www.ncbi.nlm.nih.gov")).toString();
+}
+
+QString refSettings::subinfoscript()
+{
+    const QString path = read(key::subinfoscript, QString()).toString();
+    return path.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1String("/subinfo.pl") : path;
+}
+
+void refSettings::setSubinfoscript(const QString &path)
+{
+    write(key::subinfoscript, path);
 }

@@ -20,6 +20,9 @@ inline constexpr char timeout[] = "refs/timeout";
 inline constexpr char journalsite[] = "refs/journalsite";
 inline constexpr char doiresolver[] = "refs/doiresolver";
 inline constexpr char pubmedsite[] = "refs/pubmedsite";
+// The production script that writes a submission's side files (keywords,
+// funders) from its details; empty: "subinfo.pl" in the program folder.
+inline constexpr char subinfoscript[] = "refs/subinfoscript";
 } // namespace key
 
 QString servicehost();
@@ -34,6 +37,8 @@ QString updateBase();
 QString journalsite();
 QString doiresolver();
 QString pubmedsite();
+QString subinfoscript();
+void setSubinfoscript(const QString &path);
 
 } // namespace refSettings
 

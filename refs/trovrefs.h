@@ -151,6 +151,9 @@ private slots:
     void httpMsg(const QString &message);
 
 private:
+    // Runs the production script on a paper's source folder when its side
+    // files are not there yet but its submission details are.
+    void runSubmissionScript(const QString &source);
     // The second parse of a reference in a run that searches every
     // database, and the "x" identifier it gives the reference.
     void parseAgain(CifReference *reference, int index);

@@ -1,8 +1,10 @@
 #include "refs/trovrefs.h"
 
+#include "common/procthread.h"
 #include "refs/fundingreader.h"
 #include "refs/refsettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +74,7 @@ void trovRefs::processSgmlFile(const QString &path, const QStringList &runOption
     const QFileInfo info(path);
     const QString canonical = info.dir().canonicalPath();
     articleFolder = canonical + QLatin1Char('/') + info.fileName() == path ? canonical : info.dir().absolutePath();
+    runSubmissionScript(articleFolder + QLatin1String("/source"));
     bytes.replace("\r\n", "\n");
     bytes.replace('\r', '\n');
     QTextStream stream(&bytes, QIODevice::ReadOnly);
@@ -79,6 +82,30 @@ void trovRefs::processSgmlFile(const QString &path, const QStringList &runOption
     QString note;
     const int code = checkCopyrightSgml(path, &note);
     processSgmlStream(&stream, runOptions + QStringList{QStringLiteral("-copyright"), QString::number(code)});
+}
+
+void trovRefs::runSubmissionScript(const QString &source)
+{
+    const QDir folder(source);
+    if (folder.exists(QStringLiteral(".submission_info_funders")) ||
+        !(folder.exists(QStringLiteral("article_details")) || folder.exists(QStringLiteral(".article_details"))))
+        return;
+    QString perl = QStringLiteral("perl");
+    for (const char *path : {"/usr/local/bin/perl", "/usr/bin/perl"}) {
+        if (QFile::exists(QLatin1String(path))) {
+            perl = QLatin1String(path);
+            break;
+        }
+    }
+    // The script's failure or a run past the polls is not fatal: the side
+    // files are read as they then stand.
+    auto *runner = new procThread(this);
+    runner->startrun(perl, {refSettings::subinfoscript(), source}, source, QString());
+    for (int poll = 0; poll < 20; ++poll) {
+        if (runner->getOutput().trimmed() != QLatin1String("STILL_RUNNING"))
+            break;
+        QCoreApplication::processEvents();
+    }
 }
 
 void trovRefs::processSgmlStream(QTextStream *stream, const QStringList &runOptions)

@@ -391,6 +391,11 @@ void TrovRefsTest::article_data()
                                                   << "<vexa-art crt=\"Vexa\" access=\"pay\"><?show "
                                                      "\"^authorcopyrightquerytype\"2><fm><kwd>old</kwd></fm>" +
                                                          bibl + "</vexa-art>";
+    QTest::newRow("keywords from the submission script")
+        << QStringList{"source/article_details=keywords: perovskite"} << QStringList{"-retsgml", "-vexasgml"}
+        << "<vexa-art crt=\"Vexa\" access=\"pay\"><?show \"^authorcopyrightquerytype\"2><fm><kwdg><kwd>perovskite"
+           "</kwd></kwdg></fm>" +
+               bibl + "</vexa-art>";
     QTest::newRow("no reference list") << QStringList() << QStringList{"-retsgml"}
                                        << "<vexa-art crt=\"x\" access=\"y\"><fm></fm></vexa-art>";
 }
@@ -402,6 +407,7 @@ void TrovRefsTest::article()
     QFETCH(QStringList, files);
     QFETCH(QStringList, options);
     QFETCH(QString, result);
+    refSettings::setSubinfoscript(testrunner::ownFixture(QStringLiteral("refs/subinfo.pl")));
     QTemporaryDir paper;
     for (const QString &file : files)
         writeFile(paper.filePath(file.section('=', 0, 0)), file.section('=', 1).toUtf8());
@@ -728,6 +734,7 @@ void TrovRefsTest::licenceFiles()
 {
     QFETCH(QStringList, files);
     QFETCH(int, answer);
+    refSettings::setSubinfoscript(testrunner::ownFixture(QStringLiteral("refs/subinfo.pl")));
     QTemporaryDir paper;
     for (const QString &file : files)
         writeFile(paper.filePath("ab1234" + file.section('=', 0, 0)), file.section('=', 1).toUtf8());
