@@ -2,8 +2,10 @@
 
 #include "common/cifloop.h"
 #include "reader/cif.h"
+#include "refs/diff_match_patch.h"
 
 #include <QFile>
+#include <QMultiMap>
 #include <QRegExp>
 
 // The last stage of every run: the references reviewed for their form, the
@@ -33,8 +35,44 @@ QString asCifText(QString text)
     return text;
 }
 
-// The problems the parser marked in a reference's query links, as words.
-QString formatProblems(const QString &checked)
+// The three candidate journals (a "#"-separated list) that come closest to
+// the title as written, joined by ", "; empty when none is found.
+QString bestMatches(QString candidates, QString written)
+{
+    written.remove(QLatin1String("<i>"));
+    written.remove(QLatin1String("</i>"));
+    diff_match_patch engine;
+    QMultiMap<int, QString> ranked;
+    for (int round = 0; round < 3; ++round) {
+        const int at = engine.match_main(candidates, written, candidates.length() / 2);
+        if (at == -1)
+            continue;
+        const int end = candidates.indexOf(QLatin1Char('#'), at);
+        const int start = candidates.lastIndexOf(QLatin1Char('#'), at);
+        QString candidate;
+        if (end != -1 && start != -1) {
+            candidate = candidates.mid(start, end - start);
+            candidates = candidates.left(start) + candidates.mid(end);
+        } else if (end != -1) {
+            candidate = candidates.left(end);
+            candidates = candidates.mid(end);
+        } else if (start != -1) {
+            candidate = candidates.mid(start);
+            candidates = candidates.left(start);
+        }
+        candidate.remove(QLatin1Char('#'));
+        if (!candidate.isEmpty())
+            ranked.insert(int(engine.diff_main(written, candidate).size()), candidate);
+    }
+    QString joined;
+    for (auto it = ranked.cbegin(); it != ranked.cend(); ++it)
+        joined += QLatin1String(", ") + it.value();
+    return joined.mid(1);
+}
+
+// The problems the parser marked in a reference's query links, as words;
+// with best set, the journals closest to an unrecognised title.
+QString formatProblems(const QString &checked, bool best)
 {
     const struct {
         const char *title;
@@ -53,8 +91,13 @@ QString formatProblems(const QString &checked)
     }
     QRegExp candidates(QStringLiteral("title=\"([^\"]*#[^\"]+)\">(.+)</a>"));
     candidates.setMinimal(true);
-    if (candidates.indexIn(checked) != -1)
-        message += QLatin1String("Unrecognized journal title. ");
+    if (candidates.indexIn(checked) != -1) {
+        message += QLatin1String("Unrecognized journal title");
+        const QString matches = best ? bestMatches(candidates.cap(1), candidates.cap(2)) : QString();
+        if (!matches.isEmpty())
+            message += QLatin1String(" (best matches: ") + matches + QLatin1Char(')');
+        message += QLatin1String(". ");
+    }
     if (checked.contains(QLatin1String("title=\"Missing final page numbers")))
         message += QLatin1String("Missing final page numbers? ");
     return message;
@@ -134,7 +177,7 @@ void trovRefs::checkCitations()
             unrecognised += QLatin1String("<p>") + reference.text + QLatin1String(ending) + QLatin1Char('\n');
             continue;
         }
-        const QString problems = formatProblems(reference.queryText);
+        const QString problems = formatProblems(reference.queryText, options.contains(QStringLiteral("-beta")));
         if (!problems.isEmpty())
             warnings += QLatin1String("<p>") + reference.text + QLatin1String("<br />[<i>") + problems.trimmed() +
                         QLatin1String("</i>]</p>\n");

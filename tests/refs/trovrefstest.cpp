@@ -47,6 +47,8 @@ private slots:
     void citationReport_data();
     void citationReport();
     void citationOptions();
+    void review_data();
+    void review();
     void xml_data();
     void xml();
     void sgmlList();
@@ -589,6 +591,44 @@ void TrovRefsTest::citationOptions()
     QVERIFY(options.at(2).contains("(A, B, C, D, E, F <i>et al.</i>, 2002)"));
     QCOMPARE(options.at(3), "<p name=\"Cbbr003\">" + option + "(The Society, 2003)</a><br />" + option +
                                 "The Society (2003)</a><br />" + option + "The Society, 2003</a></p>");
+}
+
+void TrovRefsTest::review_data()
+{
+    QTest::addColumn<QString>("queryText");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("report");
+    const QString heading = QStringLiteral("<p><b>The following reference may be incorrectly formatted</b></p>\n<p>R."
+                                           "<br />[<i>");
+    const QString candidates = QStringLiteral("Smith (2001). <a href=\"javascript:void(0)\" class=\"reflistquery\" "
+                                              "title=\"#J. Bar Phys.#J. Foo Chem.#Q\">J. Foo Chm.</a> 1, 2.");
+    QTest::newRow("candidate journals") << candidates << QStringList() << heading + "Unrecognized journal title.</i>]</p>\n";
+    QTest::newRow("best matches") << candidates << QStringList{"-beta"}
+                                  << heading + "Unrecognized journal title (best matches:  J. Foo Chem.).</i>]</p>\n";
+    QTest::newRow("two problems") << "<a class=\"reflistquery\" title=\"Author surname with no initials?\">x</a>"
+                                     "<a class=\"reflistquery\" title=\"Missing final page numbers\">y</a>"
+                                  << QStringList() << heading + "Author surname with no initials? Missing final page "
+                                                                "numbers?</i>]</p>\n";
+    QTest::newRow("query link without a known problem")
+        << "<a class=\"reflistquery\" title=\"Other\">x</a>" << QStringList() << "";
+}
+
+// The review of the references' form, in the report of a run.
+void TrovRefsTest::review()
+{
+    QFETCH(QString, queryText);
+    QFETCH(QStringList, options);
+    QFETCH(QString, report);
+    CifReference reference;
+    reference.id = QStringLiteral("bbr001");
+    reference.year = QStringLiteral("2001");
+    reference.text = QStringLiteral("R.");
+    reference.queryText = queryText;
+    checker->references = {reference};
+    checker->textItems.clear();
+    checker->onlineReport.clear();
+    checker->options = options;
+    QCOMPARE(runResult([this]() { checker->checkCitations(); }), report);
 }
 
 void TrovRefsTest::xml_data()
