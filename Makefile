@@ -36,9 +36,10 @@ bench: build
 
 # A fuzzer (clang with libFuzzer) in a build folder of its own, run for
 # FUZZ_SECONDS on FUZZ_WORKERS workers: FUZZ_TARGET=reader (the CIF reader,
-# corpus seeded from ../shared/fixtures) or htmtocif (the HTML-to-CIF
-# conversion, seeded from tests/fixtures/htmtocif); `make test` neither
-# builds nor needs them.
+# corpus seeded from ../shared/fixtures), htmtocif (the HTML-to-CIF
+# conversion, seeded from tests/fixtures/htmtocif) or refs (the reference
+# parser, seeded from the reference lists of the shared CIFs); `make test`
+# neither builds nor needs them.
 FUZZ_SECONDS ?= 600
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_TARGET ?= reader

@@ -8,15 +8,25 @@
 //    HTML. Target: under 50 ms.
 // 2. Abbreviating 1 000 journal titles by rule with the shipped table.
 //    Target: under 100 ms.
+// 3. Parsing a list of 200 references and tagging their citations in a
+//    50 kB text of the paper. Target: under 0.3 s.
+// 4. An offline check of a paper's CIF with 100 references, cited in its
+//    comment section. Target: under 1 s.
 
+#include "refs/cifrefs.h"
 #include "refs/cifreftitles.h"
 #include "refs/diff_match_patch.h"
+#include "refs/refsettings.h"
+#include "refs/trovrefs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +72,36 @@ QString corrected(QString list, QRandomGenerator *random, int edits)
         list.replace(at, random->bounded(1, 6), QStringLiteral("xy"));
     }
     return list;
+}
+
+// A paper's text of about 50 kB that cites the references' first authors
+// and years, among sentences without citations and a few stray years.
+QString paperText(QRandomGenerator *random, const QList<CifReference> &references)
+{
+    const QString sentence = QStringLiteral("The molecules are linked by hydrogen bonds into layers, as shown in the "
+                                            "figure, and the layers stack along the short axis. ");
+    QString text;
+    while (text.length() < 50000) {
+        text += sentence;
+        const CifReference &cited = references.at(random->bounded(references.size()));
+        if (cited.surnames.isEmpty())
+            continue;
+        const QString year = cited.year.left(4);
+        switch (random->bounded(3)) {
+        case 0:
+            text += QStringLiteral("Similar chains were reported by %1 (%2). ").arg(cited.surnames.first(), year);
+            break;
+        case 1:
+            text += QStringLiteral("This agrees with earlier work (%1 <i>et al.</i>, %2; %3). ")
+                        .arg(cited.surnames.first(), year)
+                        .arg(1900 + random->bounded(120));
+            break;
+        default:
+            text += QStringLiteral("Compare %1 & %2 (%3). ")
+                        .arg(cited.surnames.first(), cited.surnames.value(1, QStringLiteral("Jones")), year);
+        }
+    }
+    return text;
 }
 
 double median(QList<double> times)
@@ -139,5 +179,62 @@ int main(int argc, char **argv)
                         return count;
                     }()),
                 median(abbreviationTimes), *std::max_element(abbreviationTimes.begin(), abbreviationTimes.end()), runs);
+
+    // The journal table's update request must not leave the machine, and the
+    // user's own settings stay untouched.
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    refSettings::setServicehost(QStringLiteral("http://127.0.0.1:9"));
+    cifRefs parser;
+    parser.dataDir = folder;
+    parser.getAbbRefs(folder);
+    QStringList entries;
+    while (entries.size() < 200) {
+        for (const QString &line : referenceList(&random, abbreviations).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (entries.size() < 200)
+                entries.append(line);
+    }
+    const QString listText = entries.join(QLatin1String("\n\n"));
+    const QString text = paperText(&random, parser.getReferenceList(listText, {}));
+    QList<double> tagTimes;
+    QList<double> parseTimes;
+    int cited = 0;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        QList<CifReference> references = parser.getReferenceList(listText, {QStringLiteral("-sort")});
+        parseTimes.append(timer.nsecsElapsed() / 1e6);
+        QString report;
+        parser.tagItem(QStringLiteral("_publ_section_comment"), text, &references, &report);
+        tagTimes.append(timer.nsecsElapsed() / 1e6);
+        cited = int(std::count_if(references.begin(), references.end(),
+                                  [](const CifReference &reference) { return reference.cited; }));
+    }
+    std::printf("parsing %d references and tagging a text of %d characters (%d references cited): median %.1f ms "
+                "(parsing alone %.1f ms), worst %.1f ms over %d runs (target: under 300 ms)\n",
+                int(entries.size()), int(text.length()), cited, median(tagTimes), median(parseTimes),
+                *std::max_element(tagTimes.begin(), tagTimes.end()), 5);
+
+    trovRefs checker(folder, nullptr);
+    const QString paperList = entries.mid(0, 100).join(QLatin1String("\n\n"));
+    const QString comment = paperText(&random, checker.getReferenceList(paperList, {})).left(20000);
+    const QString paper = QLatin1String("data_paper\n_publ_section_comment\n;\n") + comment +
+                          QLatin1String("\n;\n_publ_section_references\n;\n") + paperList + QLatin1String("\n;\n");
+    QList<double> checkTimes;
+    QString result;
+    QObject::connect(&checker, &trovRefs::trovRefsDone, [&result](const QString &text) { result = text; });
+    for (int run = 0; run < 5; ++run) {
+        QString text = paper;
+        QTextStream stream(&text);
+        QElapsedTimer timer;
+        timer.start();
+        checker.processCifStream(&stream, {QStringLiteral("-nolookup")});
+        checkTimes.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("offline check of a paper of %d references and a %d-character text (%d characters of result): "
+                "median %.1f ms, worst %.1f ms over %d runs (target: under 1000 ms)\n",
+                int(checker.references.size()), int(comment.length()), int(result.length()), median(checkTimes),
+                *std::max_element(checkTimes.begin(), checkTimes.end()), 5);
     return 0;
 }

@@ -11,6 +11,8 @@
 #   explore.
 # - The HTML-to-CIF fuzzer is seeded with the project's own Qt exports under
 #   tests/fixtures/htmtocif.
+# - The reference parser's corpus is fuzz/corpus-refs/, seeded with the
+#   reference lists of the shared CIFs alone.
 # Findings are written as fuzz/crash-*, leak-* and timeout-* files, which are
 # not committed either: each one becomes a test case.
 set -eu
@@ -32,6 +34,18 @@ fuzz_htmtocif)
     done
     dict=$here/htm.dict
     maxlen=8192
+    ;;
+fuzz_refs)
+    corpus=$here/corpus-refs
+    mkdir -p "$corpus"
+    if [ -d "$fixtures/cif" ]; then
+        find "$fixtures/cif" -type f -name '*.cif' | while read -r file; do
+            awk '/^_publ_section_references/ {on = 1; next} on && /^;/ {if (started) exit; started = 1; next} started {print}' \
+                "$file" | head -c 16384 > "$corpus/seed-$(basename "$file")"
+        done
+    fi
+    dict=
+    maxlen=16384
     ;;
 *)
     corpus=$here/corpus
@@ -62,4 +76,4 @@ cd "$here"
 LSAN_OPTIONS=suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 export LSAN_OPTIONS
 exec "$fuzzer" -fork="$workers" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-    -max_len="$maxlen" -dict="$dict" -artifact_prefix="$here/" "$corpus"
+    -max_len="$maxlen" ${dict:+-dict="$dict"} -artifact_prefix="$here/" "$corpus"

@@ -12,7 +12,7 @@ namespace
 
 QString withoutAccentCodes(QString name)
 {
-    static const QRegExp code(QLatin1String(refpatterns::accentCode));
+    static const QRegExp code{QLatin1String(refpatterns::accentCode)};
     return name.remove(code);
 }
 

@@ -119,11 +119,13 @@ void cifRefs::checkJournalTitle(CifReference *reference, const QString &title, Q
 bool cifRefs::testItalicVolPp(CifReference *reference)
 {
     reference->journalKnown = false;
-    QRegExp pattern(QStringLiteral(
+    // Compiled once; each call matches on its own copy.
+    static const QRegExp compiled(QStringLiteral(
         "^<i>([^<]+)</i>[\\.,;:\\s]*([A-Za-z]?[0-9]+[-&/]*[A-Za-z]?[0-9]*|[A-Z]?<b>[A-Z]?[0-9]+[A-Z]?[-&/]*[A-Z]?"
         "[0-9]*[A-Z]?[\\.,;:\\s]*</b>)[\\.,;:\\s]*(\\((?:\\s*P?t?\\.?\\s*[0-9]+\\s*)+\\))?[\\.,;:\\s]+[Pp]{0,2}"
         "[\\.,;:\\s]*([A-Za-z]?[0-9]+[-]*[A-Za-z]?[0-9]*|[0-9]+-[0-9]+-[0-9]+)[,;:\\s]*([A-Za-z]?[0-9]+[-]*[A-Za-z]?"
         "[0-9]*)?([\\.,;:\\s\\?]|$)?"));
+    QRegExp pattern = compiled;
     const QString text = detailsText(*reference, &pattern);
     if (text.isNull())
         return false;
@@ -161,10 +163,12 @@ bool cifRefs::testItalicVolPp(CifReference *reference)
 bool cifRefs::testItalicVolInpress(CifReference *reference)
 {
     reference->journalKnown = false;
-    QRegExp pattern(QStringLiteral(
+    // Compiled once; each call matches on its own copy.
+    static const QRegExp compiled(QStringLiteral(
         "^<i>([^<]+)</i>[\\.,;:\\s]*([A-Za-z]?[0-9]+[-]*[A-Za-z]?[0-9]*|[A-Za-z]?<b>[A-Za-z]?[0-9]+[-]*[A-Za-z]?"
         "[0-9]*</b>)?[\\.,;:\\s]*([Ii]n\\s+[Pp]repa?r?a?t?i?o?n?|[Ii]n\\s+t?h?e?\\s*[Pp]ress|[Ss]ubmitted|"
         "[Ii]n\\s+[Pp]rint)([\\.,;:\\s\\?]|$)?"));
+    QRegExp pattern = compiled;
     const QString text = detailsText(*reference, &pattern);
     if (text.isNull())
         return false;
@@ -194,9 +198,11 @@ bool cifRefs::testItalicVolInpress(CifReference *reference)
 bool cifRefs::testItalicPp(CifReference *reference)
 {
     reference->journalKnown = false;
-    QRegExp pattern(QStringLiteral("^<i>([^<]+)</i>[\\.,;:\\s]*([Pp]{0,2})[\\.,;:\\s]*([A-Za-z]?[0-9]+[-]*[A-Za-z]?"
+    // Compiled once; each call matches on its own copy.
+    static const QRegExp compiled(QStringLiteral("^<i>([^<]+)</i>[\\.,;:\\s]*([Pp]{0,2})[\\.,;:\\s]*([A-Za-z]?[0-9]+[-]*[A-Za-z]?"
                                    "[0-9]*|[0-9]+-[0-9]+-[0-9]+)[\\.,;:\\s]*([A-Za-z]?[0-9]+[-]*[A-Za-z]?[0-9]*)?"
                                    "[\\.,;:\\s]*([\\.,;:\\?\\s]|$)?"));
+    QRegExp pattern = compiled;
     const QString text = detailsText(*reference, &pattern);
     if (text.isNull())
         return false;

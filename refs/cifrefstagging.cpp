@@ -50,25 +50,27 @@ int filledGroups(const QRegExp &match)
 
 // The pattern a tagger applies for a reference; false when the reference
 // is passed over (no year, no pattern, or a pattern that is not valid).
-bool taggingPattern(const CifReference &reference, const QString &text, QRegExp *pattern)
+template <typename Compile>
+bool taggingPattern(const CifReference &reference, const QString &text, const Compile &compile, QRegExp *pattern)
 {
     if (reference.year == QLatin1String("9999") || text.trimmed().isEmpty())
         return false;
-    *pattern = QRegExp(text);
+    *pattern = compile(text);
     return pattern->isValid();
 }
 
 // Calls step for every match of every usable pattern, reference by
 // reference in list order; step returns where the next search for that
-// reference starts.
-template <typename Step>
+// reference starts. compile gives the compiled pattern of a text (a copy
+// with its own match state).
+template <typename Compile, typename Step>
 void forEachCitation(QList<CifReference> *references, QString CifReference::*patternText, const QString &working,
-                     Step step)
+                     const Compile &compile, Step step)
 {
     for (int r = 0; r < references->size(); ++r) {
         const CifReference reference = references->at(r);
         QRegExp pattern;
-        if (!taggingPattern(reference, reference.*patternText, &pattern))
+        if (!taggingPattern(reference, reference.*patternText, compile, &pattern))
             continue;
         int position = 0;
         int found;
@@ -113,8 +115,11 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                        "[0-9][0-9][0-9][0-9][a-z],)"));
     static const QRegExp bracketedYear(QStringLiteral("\\([0-9][0-9][0-9][0-9]"));
 
+    // Citation patterns are long and each is compiled once: compiling them
+    // for every text item took most of the tagging time.
+    const auto compile = [this](const QString &pattern) { return compiledRule(pattern); };
     forEachCitation(
-        references, &CifReference::citationPattern, working,
+        references, &CifReference::citationPattern, working, compile,
         [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
             const int length = pattern.matchedLength();
             const QString citation = pattern.cap(0);
@@ -172,7 +177,7 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                 const QString placed = working.mid(end, 6);
                 const int other = referenceWithId(*references, placed);
                 if (other != -1) {
-                    const int at = QRegExp(references->at(other).citationPattern).indexIn(citation);
+                    const int at = compile(references->at(other).citationPattern).indexIn(citation);
                     if (at > 0) {
                         // Its own citation is only a part of this one.
                         working.remove(end, 6);
@@ -217,7 +222,8 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
     QString working = text;
     if (references->isEmpty())
         return working;
-    forEachCitation(references, &CifReference::looseCitationPattern, working,
+    const auto compile = [this](const QString &pattern) { return compiledRule(pattern); };
+    forEachCitation(references, &CifReference::looseCitationPattern, working, compile,
                     [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
                         const int length = pattern.matchedLength();
                         const QString citation = pattern.cap(0);
@@ -229,7 +235,7 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
                                 const CifReference &other = references->at(r2);
                                 if (other.firstAuthor != reference.firstAuthor || other.year != reference.year)
                                     continue;
-                                QRegExp otherPattern(other.citationPattern);
+                                QRegExp otherPattern = compile(other.citationPattern);
                                 if (otherPattern.indexIn(citation) == 0 && named < filledGroups(otherPattern))
                                     tag = false;
                             }
@@ -239,7 +245,7 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
                         if (working.midRef(end, 4) == QLatin1String("xbbr")) {
                             const int other = referenceWithId(*references, working.mid(end + 1, 6));
                             if (other != -1) {
-                                const int at = QRegExp(references->at(other).looseCitationPattern).indexIn(citation);
+                                const int at = compile(references->at(other).looseCitationPattern).indexIn(citation);
                                 if (at > 0) {
                                     working.remove(end, 7);
                                 } else if (at != 0) {

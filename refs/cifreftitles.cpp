@@ -59,10 +59,21 @@ cifRefTitles::~cifRefTitles() = default;
 
 void cifRefTitles::getAbbRefs(const QString &folder)
 {
+    loadAbbRefs(folder);
+    checkForTableUpdate();
+}
+
+void cifRefTitles::loadAbbRefs(const QString &folder)
+{
     abbrefsVersion = QStringLiteral("0");
+    searchAnswers.clear();
     readAbbreviations(folder + QLatin1String("/abbrefs.txt"));
     readWordRules(folder + QLatin1String("/refs.map"));
     dataFolder = folder;
+}
+
+void cifRefTitles::checkForTableUpdate()
+{
     requestUpdateFile(QStringLiteral("abbrefs_version.txt"));
 }
 

@@ -34,6 +34,11 @@ public:
     // through the event loop; a newer file is written into dataFolder and
     // used from the next load on. Nothing is reported to the caller.
     void getAbbRefs(const QString &dataFolder);
+    // The same in two steps: the table alone, and later the question to the
+    // service (for an owner that must not reach the network before a user
+    // asks it to).
+    void loadAbbRefs(const QString &dataFolder);
+    void checkForTableUpdate();
 
     // An abbreviation made by rule: small words dropped, words shortened by
     // the word rules of "refs.map", a few fixed shortenings.
@@ -87,8 +92,12 @@ private:
     void requestUpdateFile(const QString &fileName);
     void takeVersionReply(QNetworkReply *reply, const QString &name, QString *localVersion);
     void takeDataReply(QNetworkReply *reply, const QString &name, QString *localVersion);
+    // searchRefAbbrev without its memory of answers.
+    QStringList searchTable(const QString &title) const;
 
     mutable QHash<QString, QRegExp> compiledRules[2];
+    // The answers of searchRefAbbrev by title; emptied when the table loads.
+    mutable QHash<QString, QStringList> searchAnswers;
 
     QNetworkAccessManager *networkManager = nullptr;
     // The version a fetched file announces, by file name ("abbrefs"); it

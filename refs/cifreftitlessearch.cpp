@@ -5,6 +5,8 @@
 #include <QRegExp>
 #include <QSet>
 
+#include <algorithm>
+
 // Abbreviating a journal title by rule, and recognising a title as a known
 // abbreviation or full title of the table.
 
@@ -105,6 +107,19 @@ QString cifRefTitles::abbrevJournalName(const QString &title) const
 
 QStringList cifRefTitles::searchRefAbbrev(const QString &title) const
 {
+    // A list names the same journals many times, and the full-title pattern
+    // of a title of several words takes milliseconds to compile: each title
+    // is searched once per table.
+    const auto known = searchAnswers.constFind(title);
+    if (known != searchAnswers.constEnd())
+        return known.value();
+    const QStringList answer = searchTable(title);
+    searchAnswers.insert(title, answer);
+    return answer;
+}
+
+QStringList cifRefTitles::searchTable(const QString &title) const
+{
     QString t = title.simplified();
     t.replace(QRegExp(QStringLiteral("\\bU\\.?\\s*S\\.?\\s*A\\b")), QStringLiteral("USA"));
     for (const char *tag : {"<i>", "</i>", "<b>", "</b>"})
@@ -163,8 +178,19 @@ QStringList cifRefTitles::searchRefAbbrev(const QString &title) const
         answer.append(QString());
 
     if (answer.first() != QLatin1String("EXACT MATCH")) {
-        const QRegExp titleMatch(titlePattern);
+        // Each word's first three characters stand in the pattern as they
+        // are: a line without all of them cannot match, and the pattern is
+        // compiled only for a line that has them.
+        QStringList prefixes;
+        for (const QString &word : words)
+            prefixes.append(word.left(3).toUpper());
+        QRegExp titleMatch;
         for (const QString &line : abbrevTitleLines) {
+            if (words.size() >= 2 && !std::all_of(prefixes.cbegin(), prefixes.cend(),
+                                                  [&line](const QString &prefix) { return line.contains(prefix); }))
+                continue;
+            if (titleMatch.isEmpty())
+                titleMatch.setPattern(titlePattern);
             if (titleMatch.indexIn(line) == -1)
                 continue;
             const int hash = line.indexOf(QLatin1Char('#'));

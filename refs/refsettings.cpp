@@ -1,5 +1,6 @@
 #include "refs/refsettings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QVariant>
 
@@ -48,4 +49,30 @@ void refSettings::setTimeout(int milliseconds)
 QString refSettings::updateBase()
 {
     return servicehost() + QLatin1String("/kestrow/application/services/refs/");
+}
+
+QString refSettings::journalsite()
+{
+    return read(key::journalsite, QStringLiteral("https://journals.vexa.example.org")).toString();
+}
+
+QString refSettings::doiresolver()
+{
+    return read(key::doiresolver, QStringLiteral("https://doi.org")).toString();
+}
+
+QString refSettings::pubmedsite()
+{
+    return read(key::pubmedsite, QStringLiteral("https://www.ncbi.nlm.nih.gov")).toString();
+}
+
+QString refSettings::subinfoscript()
+{
+    const QString path = read(key::subinfoscript, QString()).toString();
+    return path.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1String("/subinfo.pl") : path;
+}
+
+void refSettings::setSubinfoscript(const QString &path)
+{
+    write(key::subinfoscript, path);
 }

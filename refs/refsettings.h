@@ -14,6 +14,15 @@ namespace key
 inline constexpr char servicehost[] = "refs/servicehost";
 // How long one request to the reference service may take, in milliseconds.
 inline constexpr char timeout[] = "refs/timeout";
+// Where the links of a checked reference list lead: the publisher's journal
+// site (paper pages), a DOI resolver and the PubMed site, each without a
+// trailing "/".
+inline constexpr char journalsite[] = "refs/journalsite";
+inline constexpr char doiresolver[] = "refs/doiresolver";
+inline constexpr char pubmedsite[] = "refs/pubmedsite";
+// The production script that writes a submission's side files (keywords,
+// funders) from its details; empty: "subinfo.pl" in the program folder.
+inline constexpr char subinfoscript[] = "refs/subinfoscript";
 } // namespace key
 
 QString servicehost();
@@ -24,6 +33,12 @@ void setTimeout(int milliseconds);
 // Where the service publishes the journal-abbreviation files:
 // servicehost() + "/kestrow/application/services/refs/".
 QString updateBase();
+
+QString journalsite();
+QString doiresolver();
+QString pubmedsite();
+QString subinfoscript();
+void setSubinfoscript(const QString &path);
 
 } // namespace refSettings
 

@@ -46,7 +46,7 @@ void JournalTableTest::shippedTable()
     httpStub service(404, QByteArray());
     refSettings::setServicehost(service.host());
     trovRefs checker(QStringLiteral(KESTROW_SOURCE_DIR "/resources/data"), nullptr);
-    checker.getAbbRefs(checker.dataDir);
+    checker.checkForTableUpdate();
     QVERIFY(checker.abbreviations.size() > 100);
     QVERIFY(checker.abbrefsVersion.toInt() >= 1);
     const QString made = checker.abbrevJournalName(title);

@@ -5,6 +5,10 @@
 #include "journaltable.h"
 #include "testrunner.h"
 
+#include "reader/cif.h"
+
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +28,7 @@ private slots:
     void endNoteRecords_data();
     void endNoteRecords();
     void endNoteDetailsRescueAReference();
+    void realCifReferenceLists();
 
 private:
     QTemporaryDir folder;
@@ -199,6 +204,43 @@ void ReferenceListTest::endNoteDetailsRescueAReference()
     QVERIFY(parser->parseRef(typed).isJournal);
     parser->getReferenceListL({}, {});
     QVERIFY(!parser->parseRef(typed).isJournal);
+}
+
+// The reference list of every real CIF parses into numbered references, and
+// tagging the paper's comment with it finishes.
+void ReferenceListTest::realCifReferenceLists()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(folder, QStringLiteral("cif"))
+    const QRegularExpression identifier(QStringLiteral("^bbr\\d{3,}$"));
+    int lists = 0;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.cif")}, QDir::Files, QDir::Name)) {
+        cif document;
+        QVERIFY2(document.loadCif(QDir(folder).filePath(name), 0, true), qPrintable(name));
+        for (zCifBlock *block : document.blockPointers) {
+            zCifData item;
+            bool notFound = true;
+            const QString text = document.getCifDataValue(
+                block, {QStringLiteral("_publ_section_references"), QStringLiteral("_publ.section_references")}, &item,
+                &notFound);
+            if (notFound || text.trimmed().isEmpty() || text.trimmed() == QLatin1String("?"))
+                continue;
+            ++lists;
+            QList<CifReference> references = parser->getReferenceList(text, {});
+            QVERIFY2(!references.isEmpty(), qPrintable(name));
+            int dated = 0;
+            for (const CifReference &reference : references) {
+                QVERIFY2(identifier.match(reference.id).hasMatch(), qPrintable(name + ": " + reference.id));
+                if (reference.year != QLatin1String("9999"))
+                    QCOMPARE(reference.id.mid(3).toInt(), ++dated);
+            }
+            const QString comment = document.getCifDataValue(block, {QStringLiteral("_publ_section_comment")}, &item,
+                                                              &notFound);
+            QString report;
+            parser->tagItem(QStringLiteral("_publ_section_comment"), comment, &references, &report);
+            QVERIFY2(report.contains(QLatin1String("_publ_section_comment")) || comment.isEmpty(), qPrintable(name));
+        }
+    }
+    QVERIFY(lists > 0);
 }
 
 KESTROW_TEST(ReferenceListTest)

@@ -1,0 +1,64 @@
+// libFuzzer target of the reference parser: any bytes are read as a plain
+// reference list, as the lines of a string list and as the content of an
+// article's "bibl" element; each list is then used to tag the same bytes as
+// a text item of the paper, as the reference check does.
+//
+// A crash, a hang, a leak or a sanitizer report is a finding.
+
+#include "refs/cifrefs.h"
+#include "refs/refsettings.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdint>
+
+namespace {
+
+QCoreApplication *application = nullptr;
+QTemporaryDir *settingsFolder = nullptr;
+// Kept for every input: the journal table and the program list are read once.
+cifRefs *parser = nullptr;
+
+void tag(const QString &text, QList<CifReference> references)
+{
+    QString report;
+    parser->tagItem(QStringLiteral("_publ_section_comment"), text, &references, &report);
+    if (references.size() >= 2) {
+        CifReference first = references.at(0);
+        CifReference second = references.at(1);
+        QString mode = QStringLiteral("FUZZY");
+        parser->compareRefAuthors(&first, &second, &mode);
+        QString marker;
+        parser->guessBestRef(&first, &second, &marker);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    application = new QCoreApplication(*argc, *argv);
+    // The journal table's update request must never leave the machine: no
+    // event loop runs here, and the service address is a closed local port.
+    settingsFolder = new QTemporaryDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder->path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder->path());
+    refSettings::setServicehost(QStringLiteral("http://127.0.0.1:9"));
+    parser = new cifRefs;
+    parser->dataDir = QStringLiteral(KESTROW_SOURCE_DIR "/resources/data");
+    parser->getAbbRefs(parser->dataDir);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
+
+    tag(text, parser->getReferenceList(text, {QStringLiteral("-sort")}));
+    tag(text, parser->getReferenceListL(text.split(QLatin1Char('\n')).mid(0, 50), {}));
+    tag(text, parser->getReferenceListS(text));
+    return 0;
+}
