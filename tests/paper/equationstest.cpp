@@ -83,6 +83,9 @@ void EquationsTest::loadAndSaveKeepReferencedEquations()
     QVERIFY(!f.document.toPlainText().contains("_vexa_publ_object"));
     QVERIFY(f.document.toPlainText().contains("_publ_section_comment"));
     QCOMPARE(f.layer.equationList.first().tex, QString("x^2"));
+    // Each image lies under its identifier, where the preview's name finds it.
+    QVERIFY(!f.layer.equationList.first().image.isNull());
+    QCOMPARE(QImage(f.folder + "/object_101_tex.png").size(), f.layer.equationList.first().image.size());
     QCOMPARE(f.layer.saveEquationsInLoop(), loop(row("101", "x^2") + row("102", "y_1")));
     QCOMPARE(f.layer.equationLoopText, loop(row("101", "x^2") + row("102", "y_1")));
 
