@@ -68,6 +68,7 @@ private slots:
     void secondCifStartsAfresh();
     void identifierCannotLeaveFolder();
     void semicolonLineKeepsFieldWhole();
+    void longSourceFolded();
     void insertedIdentifiersDiffer();
 };
 
@@ -132,6 +133,21 @@ void EquationsTest::semicolonLineKeepsFieldWhole()
     f.load(body + saved);
     QCOMPARE(f.layer.equationList.size(), 1);
     QCOMPARE(f.layer.equationList.first().tex, QString("a\n;b"));
+}
+
+void EquationsTest::longSourceFolded()
+{
+    EquationFixture f;
+    f.document.setPlainText("data_a\n_publ_body_contents '" + marker("9") + "'\n");
+    CifEquation equation;
+    equation.id = "9";
+    equation.tex = QString("a_{1} + b_{2} = ").repeated(12);
+    f.layer.equationList.append(equation);
+    const QStringList lines = f.layer.saveEquationsInLoop().split('\n');
+    QVERIFY(lines.size() > 8);
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    QCOMPARE(lines.join(' ').simplified().count("a_{1}"), 12);
 }
 
 void EquationsTest::insertedIdentifiersDiffer()
