@@ -263,6 +263,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
             dicForms.move(core, 0);
         // The folders of earlier loads are gone: only this load's is added.
         QDir::setSearchPaths(QStringLiteral("tex"), {tmpDir, scratchFolder});
+        texEngine.workDir = scratchFolder; // the equation images go beside this CIF's other files
         getEquationsFromCif();
         delete fundingDialog; // the dialog of the CIF loaded before
         fundingDialog = new webDialog(this);

@@ -1,12 +1,177 @@
 #include "paper/cifequations.h"
 
+#include "common/cifloop.h"
+#include "common/cifstringf.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QRegExp>
+#include <QSet>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
 cifEquations::cifEquations(QWidget *parent) : cifZuna(parent) {}
 
 cifEquations::~cifEquations() = default;
 
-void cifEquations::getEquationsFromCif() {}
+QString cifEquations::equationMarker(const QString &id)
+{
+    return QStringLiteral("\\\\object_") + id + QStringLiteral("_tex");
+}
+
+QString cifEquations::imageFile(const QString &folder, const QString &id)
+{
+    // The identifier comes from the CIF: one holding a separator or a
+    // parent step must not decide where a file is written.
+    if (!QRegExp(QStringLiteral("[A-Za-z0-9_-]+")).exactMatch(id))
+        return QString();
+    return folder + QStringLiteral("/object_") + id + QStringLiteral("_tex.png");
+}
+
+QString cifEquations::imageFolder()
+{
+    if (texEngine.workDir.isEmpty())
+        texEngine.workDir = tmpDir;
+    return texEngine.workDir;
+}
+
+void cifEquations::registerSearchPath(const QString &id)
+{
+    if (!imageFile(imageFolder(), id).isEmpty())
+        QDir::addSearchPath(QStringLiteral("tex") + id, imageFolder());
+}
+
+void cifEquations::getEquationsFromCif()
+{
+    // The equations belong to the CIF they came from: a newly read CIF starts
+    // afresh, so none of the earlier one's can be written into it.
+    equationList.clear();
+    equationLoopText.clear();
+    const CifDataItem item =
+        getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 1);
+    if (cifStringF::nullvalue(item.value))
+        return;
+    QList<QStringList> rows;
+    if (item.looped) {
+        const CifLoop loop(item, QStringLiteral("nodots"));
+        equationLoopText = loop.printLoop();
+        rows = loop.getRows({QStringLiteral("_vexa_publ_object.id"), QStringLiteral("_vexa_publ_object.content")},
+                            QStringList(), 0);
+    } else {
+        equationLoopText = QStringLiteral("_vexa_publ_object.id ") + item.value + QLatin1Char('\n');
+        rows.append({item.value, QString()});
+    }
+    QSet<QString> seen;
+    for (const QStringList &row : qAsConst(rows)) {
+        const QString id = row.value(0);
+        // A marker names one equation; a second row under the same
+        // identifier could never be told apart from the first.
+        if (seen.contains(id)) {
+            logmsg(QStringLiteral("Equation identifier used twice, the later equation is left out: ") + id, 2);
+            continue;
+        }
+        seen.insert(id);
+        // The line end after the opening ";" belongs to the delimiter; kept, it
+        // would grow by one line at every save.
+        QString tex = row.value(1);
+        if (tex.startsWith(QLatin1Char('\n')))
+            tex.remove(0, 1);
+        const CifEquation equation(id, tex, &texEngine);
+        const QString file = imageFile(imageFolder(), id);
+        if (file.isEmpty())
+            logmsg(QStringLiteral("Equation identifier not usable in a file name, no image written: ") + id, 2);
+        else
+            equation.image.save(file);
+        equationList.append(equation);
+        registerSearchPath(id);
+    }
+    QTextCursor cursor;
+    replaceEntireCifItem(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), &cursor);
+}
+
+void cifEquations::refreshSearchPaths(QTextDocument *document)
+{
+    Q_UNUSED(document);
+    for (const CifEquation &equation : qAsConst(equationList)) {
+        registerSearchPath(equation.id);
+        const QString folder = equation.engine ? equation.engine->workDir : imageFolder();
+        logmsg(QStringLiteral("adding: tex") + equation.id + QStringLiteral("://object_") + equation.id +
+                   QStringLiteral("_tex.png from ") + imageFile(folder, equation.id),
+               1);
+    }
+}
+
+void cifEquations::insertEquationInPreprint(QTextDocument *document, QTextCursor &cursor, CifEquation *equation)
+{
+    // Identifiers are seconds; a second insertion within the same second
+    // takes the next free number.
+    qint64 seconds = QDateTime::currentSecsSinceEpoch();
+    auto taken = [this](const QString &id) {
+        for (const CifEquation &held : qAsConst(equationList)) {
+            if (held.id == id)
+                return true;
+        }
+        return false;
+    };
+    while (taken(QString::number(seconds)))
+        ++seconds;
+    const QString id = QString::number(seconds);
+    const QImage image = equation->image.copy();
+    const QString folder = equation->engine ? equation->engine->workDir : imageFolder();
+    image.save(imageFile(folder, id));
+    const QString name = QStringLiteral("tex") + id + QStringLiteral("://object_") + id + QStringLiteral("_tex.png");
+    logmsg(QStringLiteral("adding res:") + name, 1);
+    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(image.width());
+    format.setHeight(image.height());
+    cursor.insertImage(format);
+    CifEquation record;
+    record.id = id;
+    record.tex = equation->tex;
+    record.image = image;
+    record.engine = equation->engine;
+    equationList.append(record);
+}
 
 QString cifEquations::saveEquationsInLoop()
 {
-    return QString();
+    if (equationList.isEmpty())
+        return QString();
+    // Markers may stand in any text item of any block, not only the body:
+    // an equation whose marker is anywhere in the pane is kept.
+    const QString text = cifDocument ? cifDocument->toPlainText() : QString();
+    QSet<QString> written;
+    QString rows;
+    for (const CifEquation &equation : qAsConst(equationList)) {
+        if (written.contains(equation.id) || !text.contains(equationMarker(equation.id)))
+            continue;
+        written.insert(equation.id);
+        // A line opening with ";" would close the text field early; a blank
+        // in front keeps the field whole and means nothing to TeX.
+        QStringList lines = cifStringF::spliteigthy(equation.tex).split(QLatin1Char('\n'));
+        for (QString &line : lines) {
+            if (line.startsWith(QLatin1Char(';')))
+                line.prepend(QLatin1Char(' '));
+        }
+        rows += QLatin1Char('\'') + equation.id + QStringLiteral("' 'tex'\n;\n") + lines.join(QLatin1Char('\n')) +
+                QStringLiteral("\n;\n");
+    }
+    if (rows.isEmpty())
+        return QString();
+    equationLoopText = QStringLiteral("loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n"
+                                      "_vexa_publ_object.content\n") +
+                       rows;
+    return equationLoopText;
+}
+
+void cifEquations::storeEquationsInCif()
+{
+    if (equationLoopText.isEmpty())
+        return;
+    QTextCursor cursor;
+    replaceEntireCifItem(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), equationLoopText, &cursor);
 }

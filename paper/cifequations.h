@@ -6,40 +6,57 @@
 #include "print/ciftexengine.h"
 
 #include <QList>
-
 #include <QString>
 
+class QTextCursor;
+class QTextDocument;
 class QWidget;
 
-// The layer that keeps the paper's TeX equations: taken out of the CIF when it
-// is loaded, written back as their loop when it is saved.
+// The layer that keeps the paper's TeX equations: their loop leaves the CIF
+// pane when a CIF is loaded, the equations are shown as images named after
+// their identifiers, and the loop is written back, for the equations whose
+// markers still stand in the text, when the CIF is saved.
 // One link of the main window's chain of layers: a plain class whose only
 // virtual member is its destructor.
-//
-// Until the TeX engine exists the equations stay in the CIF text as their
-// ordinary loop: reading takes nothing out, and saving has no loop of its own
-// to add, so nothing is lost either way.
 class cifEquations : public cifZuna
 {
 public:
     explicit cifEquations(QWidget *parent);
     ~cifEquations() override;
 
-    // Takes the equations of the loaded CIF into the layer.
+    // Takes the equation loop out of the CIF pane into equationList, writing
+    // each image to the engine's folder. The equations of a CIF read before
+    // are dropped.
     void getEquationsFromCif();
-    // The equation loop to write after the CIF text, or "" when the layer
-    // holds no equation.
+    // Registers the image folder again for every equation's image name.
+    void refreshSearchPaths(QTextDocument *document);
+    // Inserts a copy of an edited equation under a new identifier at the cursor.
+    void insertEquationInPreprint(QTextDocument *document, QTextCursor &cursor, CifEquation *equation);
+    // The equation loop to write after the CIF text: the equations whose
+    // markers stand anywhere in the pane's text, or "" when there is none.
     QString saveEquationsInLoop();
+    // Puts the held equation loop back into the CIF pane.
+    void storeEquationsInCif();
+
+    // The marker of an equation in the paper's texts.
+    static QString equationMarker(const QString &id);
+    // The image file of an equation in folder; "" for an identifier that
+    // would name a file outside it.
+    static QString imageFile(const QString &folder, const QString &id);
 
     // The equation loop as CIF text, as last read or last written.
     QString equationLoopText;
 
-    // Least form of the paper's equation records until the equation
-    // section keeps them: the records whose images the preview shows (files
-    // "object_" + identifier + "_tex.png" of the temporary folder), and the
-    // engine they name, which lives as long as the list.
+    // The paper's equations in the order read or inserted, the images the
+    // preview shows (files "object_" + identifier + "_tex.png" of the
+    // engine's folder), and the engine they name, which lives as long as the list.
     QList<CifEquation> equationList;
     CifTexEngine texEngine;
+
+private:
+    // The folder of the equation images: the engine's, else the temporary folder.
+    QString imageFolder();
+    void registerSearchPath(const QString &id);
 };
 
 #endif

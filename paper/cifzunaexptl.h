@@ -118,10 +118,11 @@ private:
     void appendCifText(const QString &text);
     bool inAnyBlock(const QString &dataName);
     void keepEmptyOptionLoop(const QString &dataName);
-    // Least forms until the article-markup conversion and the computing
-    // section are built: markup left as it is, no computing details.
+    // Least form until the article-markup conversion is built: markup left
+    // as it is.
     QString compareToMarkup(const QString &text) const;
-    QString compareComputingText(const QStringList &blocks) const;
+    // The program line of the compared blocks (all blocks for an empty list).
+    QString compareComputingText(const QStringList &blocks);
 
     // --- the common row form (cifzunaexptl.cpp) ---
     // An item of the block with the usual options, or with the dictionary

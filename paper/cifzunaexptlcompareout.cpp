@@ -28,11 +28,9 @@ QString cifZunaExptl::compareToMarkup(const QString &text) const
     return text;
 }
 
-QString cifZunaExptl::compareComputingText(const QStringList &blocks) const
+QString cifZunaExptl::compareComputingText(const QStringList &blocks)
 {
-    // Least form: the computing section is not built yet.
-    Q_UNUSED(blocks);
-    return QString();
+    return getComputerProgs(0, 2, blocks, nullptr);
 }
 
 QString cifZunaExptl::compareFinish(CompareBuild *build)

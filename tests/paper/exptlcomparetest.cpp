@@ -67,6 +67,7 @@ private slots:
     void columnHeads();
     void blockOrder();
     void commonValuesInHeadnote();
+    void computingLine();
     void headerItemRow();
     void powderClasses_data();
     void powderClasses();
@@ -245,6 +246,18 @@ void ExptlCompareTest::blockOrder()
     // Names that match no block: every structure is a column.
     const QString all = f.exptl.getDataCompareTable(1, {"nothing"}, "", {}, 0, -1);
     QVERIFY(all.contains("<!-- cifblock_trov:B --><!-- cifblock_trov:C --><!-- cifblock_trov:D -->"));
+}
+
+void ExptlCompareTest::computingLine()
+{
+    // The programs of the compared blocks only, each once, links removed.
+    ExptlFixture f(structureBlock("a") + "_computing_data_collection XA\n" + structureBlock("b") +
+                   "_computing_data_collection XB\n_computing_structure_refinement XR\n" + structureBlock("c") +
+                   "_computing_data_collection XB\n_computing_structure_refinement XR\n");
+    const QString line = "<p class=\"tablefootnote\">Computer programs: XB, XR.</p>";
+    QVERIFY2(f.exptl.getDataCompareTable(1, {"b", "c"}, "", {}, 0, -1).contains(line), qPrintable(line));
+    QVERIFY(f.exptl.getDataCompareTable(1, {}, "", {}, 0, -1)
+                .contains("<p class=\"tablefootnote\">Computer programs: XA, XB, XR.</p>"));
 }
 
 void ExptlCompareTest::commonValuesInHeadnote()
