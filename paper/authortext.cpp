@@ -19,6 +19,23 @@ bool beginsLower(const QString &part)
 
 } // namespace
 
+const QStringList &authorText::structuredAuthorNames()
+{
+    static const QStringList names = {QStringLiteral("_vexa_publ_author.id"),
+                                      QStringLiteral("_vexa_publ_author.forename"),
+                                      QStringLiteral("_vexa_publ_author.surname"),
+                                      QStringLiteral("_vexa_publ_author.name_suffix"),
+                                      QStringLiteral("_vexa_publ_author.name_prefix"),
+                                      QStringLiteral("_vexa_publ_author.phone"),
+                                      QStringLiteral("_vexa_publ_author.fax"),
+                                      QStringLiteral("_vexa_publ_author.email"),
+                                      QStringLiteral("_vexa_publ_author.note"),
+                                      QStringLiteral("_vexa_publ_author.contact_author"),
+                                      QStringLiteral("_vexa_publ_author.contact_author_primary"),
+                                      QStringLiteral("_vexa_publ_author.vexaid")};
+    return names;
+}
+
 void authorText::splitName(const QString &name, QString *surname, QString *forename)
 {
     const QString whole = name.trimmed();

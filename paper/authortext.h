@@ -9,6 +9,10 @@
 namespace authorText
 {
 
+// The column names of the structured author loop, in the order the loops
+// made in memory write them.
+const QStringList &structuredAuthorNames();
+
 // "Smith, John A." and "John A. Smith" both give surname Smith and forename
 // John A.; a name without comma and blank is all surname.
 void splitName(const QString &name, QString *surname, QString *forename);

@@ -8,19 +8,6 @@
 namespace
 {
 
-const QStringList structuredAuthorNames = {QStringLiteral("_vexa_publ_author.id"),
-                                           QStringLiteral("_vexa_publ_author.forename"),
-                                           QStringLiteral("_vexa_publ_author.surname"),
-                                           QStringLiteral("_vexa_publ_author.name_suffix"),
-                                           QStringLiteral("_vexa_publ_author.name_prefix"),
-                                           QStringLiteral("_vexa_publ_author.phone"),
-                                           QStringLiteral("_vexa_publ_author.fax"),
-                                           QStringLiteral("_vexa_publ_author.email"),
-                                           QStringLiteral("_vexa_publ_author.note"),
-                                           QStringLiteral("_vexa_publ_author.contact_author"),
-                                           QStringLiteral("_vexa_publ_author.contact_author_primary"),
-                                           QStringLiteral("_vexa_publ_author.vexaid")};
-
 const QStringList structuredAddressNames = {
     QStringLiteral("_vexa_publ_author_address.id"),         QStringLiteral("_vexa_publ_author_address.author_id"),
     QStringLiteral("_vexa_publ_author_address.department"), QStringLiteral("_vexa_publ_author_address.organization"),
@@ -115,7 +102,7 @@ bool cifZunaAu::createVexaAuLoopsFromCoreData(CifLoop *authorLoop, CifLoop *addr
             break;
         }
 
-    QStringList authorList = QStringList{QStringLiteral("12")} + structuredAuthorNames;
+    QStringList authorList = QStringList{QStringLiteral("12")} + authorText::structuredAuthorNames();
     QStringList addressList = QStringList{QStringLiteral("11")} + structuredAddressNames;
     bool someContactMatched = false;
     for (int i = 0; i < rows.size(); ++i) {

@@ -14,19 +14,7 @@ bool cifZunaAu::createVexaAuLoopsFromMMData(CifLoop *authorLoop, CifLoop *addres
         return false;
 
     const QString question = QStringLiteral("?");
-    QStringList authorList{QStringLiteral("12"),
-                           QStringLiteral("_vexa_publ_author.id"),
-                           QStringLiteral("_vexa_publ_author.forename"),
-                           QStringLiteral("_vexa_publ_author.surname"),
-                           QStringLiteral("_vexa_publ_author.name_suffix"),
-                           QStringLiteral("_vexa_publ_author.name_prefix"),
-                           QStringLiteral("_vexa_publ_author.phone"),
-                           QStringLiteral("_vexa_publ_author.fax"),
-                           QStringLiteral("_vexa_publ_author.email"),
-                           QStringLiteral("_vexa_publ_author.note"),
-                           QStringLiteral("_vexa_publ_author.contact_author"),
-                           QStringLiteral("_vexa_publ_author.contact_author_primary"),
-                           QStringLiteral("_vexa_publ_author.vexaid")};
+    QStringList authorList = QStringList{QStringLiteral("12")} + authorText::structuredAuthorNames();
     for (const QStringList &row : CifLoop(names, QStringLiteral("nodots")).getRows({nameTag}, QStringList(), 0)) {
         QString surname;
         QString forename;
