@@ -2,32 +2,13 @@
 
 #include "common/cifstringf.h"
 #include "core/cifcore.h"
+#include "paper/geomhbondcolumns.h"
 #include "paper/geomloop.h"
 
 namespace
 {
 
-enum HbondField {
-    LabelD,
-    LabelH,
-    LabelA,
-    SymmetryD,
-    SymmetryH,
-    SymmetryA,
-    DistanceDH,
-    DistanceHA,
-    DistanceDA,
-    AngleDHA,
-    Flag,
-    HbondFieldCount
-};
-
-const QStringList hbondNames = {
-    "_geom_hbond_atom_site_label_D", "_geom_hbond_atom_site_label_H", "_geom_hbond_atom_site_label_A",
-    "_geom_hbond_site_symmetry_D",   "_geom_hbond_site_symmetry_H",   "_geom_hbond_site_symmetry_A",
-    "_geom_hbond_distance_DH",       "_geom_hbond_distance_HA",       "_geom_hbond_distance_DA",
-    "_geom_hbond_angle_DHA",         "_geom_hbond_publ_flag",
-};
+using namespace geomHbond;
 
 // The value columns in table order, with their head cells.
 const QList<QPair<int, QString>> valueColumns = {
@@ -43,7 +24,7 @@ QString cifZunaGeom::getHbonds(const QStringList &loop, const QString &block, co
 {
     hbondList.clear();
     hbondCodes.clear();
-    const geomLoop::Rows read = geomLoop::read(loop, HbondFieldCount, geomLoop::exactNames(hbondNames));
+    const geomLoop::Rows read = geomLoop::read(loop, columns().size(), geomLoop::exactNames(columns()));
     for (const QStringList &row : read.rows) {
         if (read.present.at(Flag) && !geomLoop::published(row.at(Flag), mode))
             continue;
