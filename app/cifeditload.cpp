@@ -224,6 +224,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     if (datablocks.isEmpty())
         prompter::instance()->warning(this, tr("Kestrow"), tr("No datablocks found"));
     makeScratchFolder();
+    forgetReflectionClasses();
     logWindow->setOverflowFile(scratchFolder + QLatin1String("/log-message.htm"));
 
     if (mmCifView) {

@@ -32,6 +32,7 @@ struct Cifblock {
     bool powder = false;      // powder-processing items
     bool ccdDetector = false; // working flag of the data-collection table
     bool hasHydrogen = false; // the chemical formula contains hydrogen
+    QString spaceGroup;       // the space-group symbol the crystal-data table read
     QList<CifAtomSite> atomSites;
     QList<CifDataItem> dataItems; // collected by the comparison table
     QList<CifHtmFrame> frames;    // the block's named preview frames

@@ -143,6 +143,19 @@ public:
     // missing file leaves the list empty.
     void getSpaceGroups();
 
+    // --- value checks of the experimental tables (cifcorechecks.cpp) ---
+    // Least forms until the dictionary-driven checks take them over.
+    // The index of the trimmed symbol in spaceGroups ("h-m" in the notation:
+    // Hermann-Mauguin, "hall": Hall), or -1 after a logged warning.
+    int checkSpaceGroup(const QString &symbol, const QString &notation);
+    // "OK" when the cell (s.u. allowed, "NOT FOUND" read as "?") fits the
+    // crystal system, else the system the cell values indicate.
+    QString checkCellData(const QString &crystalSystem, const QString &a, const QString &b, const QString &c,
+                          const QString &alpha, const QString &beta, const QString &gamma);
+    // False when the melting point lies below the diffraction temperature;
+    // empty arguments are read from the block and handed back.
+    bool meltingPointOK(const QString &block, QString *meltingPoint, QString *temperature);
+
     // --- preview HTML of a value (ciftohtmstr.cpp) ---
     // The markup converted, then the journal-style formatting that options
     // asks for ("fullformat", "progformat", "nounitformat"), the spacers,

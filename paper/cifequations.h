@@ -2,6 +2,10 @@
 #define KESTROW_PAPER_CIFEQUATIONS_H
 
 #include "paper/cifzuna.h"
+#include "print/cifequation.h"
+#include "print/ciftexengine.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -29,6 +33,13 @@ public:
 
     // The equation loop as CIF text, as last read or last written.
     QString equationLoopText;
+
+    // Least form of the paper's equation records until the equation
+    // section keeps them: the records whose images the preview shows (files
+    // "object_" + identifier + "_tex.png" of the temporary folder), and the
+    // engine they name, which lives as long as the list.
+    QList<CifEquation> equationList;
+    CifTexEngine texEngine;
 };
 
 #endif

@@ -1,18 +1,131 @@
 #ifndef KESTROW_PAPER_CIFZUNAEXPTL_H
 #define KESTROW_PAPER_CIFZUNAEXPTL_H
 
+#include "core/cifdataitem.h"
 #include "paper/cifzunageom.h"
 
-class QWidget;
+#include <QHash>
+#include <QList>
+#include <QString>
 
-// The layer that builds the experimental tables of one or several blocks.
+class QWidget;
+struct Cifblock;
+struct ExptlCode;
+class CifTexEngine;
+
+// The layer that builds the experimental table of a paper, one data block at
+// a time, in three parts: crystal data, data collection and refinement.
 // One link of the main window's chain of layers: a plain class whose only
 // virtual member is its destructor.
+//
+// Every builder takes a block record and a journal code ("C" and its forms
+// "C-", "C+", "C+-", "C-+"; "B" for the comparison table; see ExptlCode),
+// refills sectionRows with one item per row and returns, for the "C" forms,
+// the rows as a two-column HTML table ("" when no row was made). Row texts
+// stay in CIF markup in sectionRows; only the returned table is converted.
+// Callers build crystal data, then data collection, then refinement for a
+// block and pass the record from datablocks: the later builders read the
+// facts the earlier ones record there (area detector, hydrogen, space group)
+// and in refnCodeDesc and transmissionMount.
 class cifZunaExptl : public cifZunaGeom
 {
 public:
     explicit cifZunaExptl(QWidget *parent);
     ~cifZunaExptl() override;
+
+    // --- crystal data (cifzunaexptlcrystal.cpp) ---
+    QString getCrystalData(const Cifblock &block, const QString &journalCode);
+    // --- data collection (cifzunaexptlcollection.cpp) ---
+    QString getCollectionData(const Cifblock &block, const QString &journalCode);
+    // True, after one log alert, for the first item (a theta maximum and its
+    // block) whose sin(theta)/lambda is below 0.575.
+    bool showThetaMax(const QList<CifDataItem> &items);
+    // --- refinement (cifzunaexptlrefinement.cpp) ---
+    QString getRefinementData(const Cifblock &block, const QString &journalCode);
+    // True, after one log alert, when a value exceeds 0.1 in magnitude.
+    bool showRefineLsShiftSuMax(const QList<CifDataItem> &items);
+    // True when an item's HTML holds a coefficient of P greater than 10.
+    static bool showWeightingScheme(const QList<CifDataItem> &items);
+
+    // --- footnotes (cifzunaexptlfootnotes.cpp) ---
+    // The forms of the footnote symbols.
+    enum FootnoteForm { HtmlFootnotes, SgmlFootnotes };
+    // Moves every "<!-- footnote -->" note of the table text into footnotes,
+    // numbered on from *counter, leaving a numbered marker in its place.
+    // False, and nothing changed, when the table holds no note.
+    static bool extractFootnotesFromString(QString *table, QString *footnotes, int *counter);
+    // The same for the cells of one comparison row, one note per cell.
+    static bool extractFootnotes(QList<CifDataItem> *cells, QString *footnotes, int *counter);
+    // Every numbered marker 1 to 12 of the text turned into its symbol.
+    static void insertFootnoteSymbols(QString *text, FootnoteForm form);
+
+    // Forgets the reflection-class descriptions: a new CIF starts without
+    // the classes of the one before.
+    void forgetReflectionClasses();
+
+    QList<CifDataItem> sectionRows; // the rows of the part built last
+    bool transmissionMount = false; // the last crystal-data block: powder measured in transmission
+    // Reflection-class code to description, gathered by getCollectionData
+    // over the blocks of the open CIF, read by getRefinementData.
+    QHash<QString, QString> refnCodeDesc;
+
+private:
+    // --- the common row form (cifzunaexptl.cpp) ---
+    // An item of the block with the usual options, or with the dictionary
+    // check skipped (the modulated-structure and reflection-class items).
+    CifDataItem exptlItem(const QString &block, const QString &name, const QString &alt1 = QString(),
+                          const QString &alt2 = QString(), bool skipCheck = false);
+    // A stand-in row of the comparison form for a row the block does not have.
+    static CifDataItem placeholder(const QString &block, const QString &dataName);
+    // The rows in two columns, read down the left one first, then down the right.
+    static QString twoColumnTable(const QList<CifDataItem> &rows);
+    // The assembled table without its "<!-- sup -->" markers, converted.
+    QString exptlTable(const QList<CifDataItem> &rows);
+    // The block's record in datablocks, or null when it has none.
+    Cifblock *blockRecord(const QString &name);
+    // A link written by the builders around a loop value.
+    static QString builderLink(const QString &block, const QString &dataName, const QString &value);
+
+    // --- parts of the data-collection rows (cifzunaexptlcollection.cpp) ---
+    bool areaDetector(const QString &block);
+    void collectionWaveVectorRows(const QString &block, const ExptlCode &code);
+    void absorptionRows(const QString &block, bool powder, const ExptlCode &code);
+    void powderRangeRows(const QString &block, const QString &scanMethod, const ExptlCode &code);
+    void reflectionClasses(const QString &block, QString *counts, QString *rValues);
+    void reflectionRows(const QString &block, const QString &classCounts, const QString &classR,
+                        const ExptlCode &code);
+    void standardRows(const QString &block, bool area, const ExptlCode &code);
+
+    // --- parts of the refinement rows (cifzunaexptlrefinement.cpp) ---
+    QString refinementClassSummary(const QString &block);
+    void powderRFactorRows(const QString &block, const QString &classSummary, const ExptlCode &code);
+    void crystalRFactorRows(const QString &block, const QString &classSummary, bool jana, const ExptlCode &code);
+    void weightingRows(const QString &block, const ExptlCode &code);
+    void absoluteStructureRows(const Cifblock &block, const ExptlCode &code);
+
+    // --- parts of the crystal-data rows (cifzunaexptlcrystal.cpp) ---
+    void formulaRow(const QString &block, const ExptlCode &code);
+    QString spaceGroupRow(const QString &block, const QString &symmetryOperations, const ExptlCode &code);
+    void densityRow(const QString &block, const ExptlCode &code);
+    void meltingPointRow(const QString &block, const ExptlCode &code);
+    void radiationRow(const QString &block, bool powder, const ExptlCode &code);
+    void cellMeasurementRows(const QString &block, bool powder, const ExptlCode &code);
+    void temperatureAndPressureRows(const QString &block, const ExptlCode &code);
+
+    // --- modulated and composite structures, description rows (cifzunaexptlspecimen.cpp) ---
+    QString symmetryOperationText(const QString &block);
+    void waveVectorRow(const QString &block);
+    QString subsystemMatrixNote(const QString &block, const QString &noteBlock);
+    // The image of one subsystem matrix: a file of the temporary folder.
+    QString matrixImage(const QString &block, const QString &tex, int index, CifTexEngine *engine);
+    void powderDescriptionRows(const QString &block, const ExptlCode &code);
+    void crystalDescriptionRows(const QString &block, const ExptlCode &code);
+
+    // --- cell parameters (cifzunaexptlcell.cpp) ---
+    // lastRead: the item read just before, which the comparison form's two
+    // cell rows are copies of.
+    void cellRows(const QString &block, const QString &crystalSystem, const CifDataItem &lastRead,
+                  const ExptlCode &code);
 };
 
 #endif
