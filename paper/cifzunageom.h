@@ -13,11 +13,15 @@
 
 #include <QHash>
 #include <QList>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 struct Cifblock;
+struct CifDataItem;
+struct GeomKind;
+struct GeomCompareCells;
 
 // The layer that builds symmetry codes, atom-site, displacement, extra,
 // reflection and geometry tables. One link of the main window's chain of
@@ -102,6 +106,127 @@ public:
     // --- the classic geometry section of a block (cifzunageomsection.cpp) ---
     QString getGeometryTables(const Cifblock &block, const QString &journal);
 
+    // ===== Geometry tables of one block: cells, tables, anchored tables =====
+    // A code list numbers the symmetry operations of a block's tables: the
+    // roman numeral of an operation is its position + 1. The cell builders
+    // look operations up in it and append new ones; callers share one list
+    // over bonds, contacts, angles and torsions and hand the hydrogen-bond
+    // builder a copy. The cell texts keep CIF markup ("^", "\\%A") for the
+    // caller's conversion. Unlike the classic lists above, labels and values
+    // stay as read, since the callers convert their CIF markup to HTML; only
+    // texts placed in script strings are escaped here.
+
+    // --- plain cells (cifzunageomcells.cpp) ---
+    // One text of cells per kept row. Mode "sup" keeps every row and shades
+    // the flagged ones, "SGML" writes display labels from labelMap (which
+    // may be null in every other mode); anything else keeps flagged rows.
+    QStringList getGeomBondCells(const QString &block, QStringList *codes, const QString &mode,
+                                 QHash<QString, QString> *labelMap);
+    QStringList getGeomContactCells(const QString &block, QStringList *codes, const QString &mode,
+                                    QHash<QString, QString> *labelMap);
+    QStringList getGeomAngleCells(const QString &block, QStringList *codes, const QString &mode,
+                                  QHash<QString, QString> *labelMap);
+    QStringList getGeomTorsionCells(const QString &block, QStringList *codes, const QString &mode,
+                                    QHash<QString, QString> *labelMap);
+    // (cifzunageomhbondcells.cpp) The header row, then one text per kept
+    // row. A non-empty mode rounds values and writes display labels (labelMap
+    // and sites must then be given); usedCodes (may be null) receives one
+    // entry per code-list position: the operation where this table used it.
+    QStringList getGeomHbondCells(const QString &block, QStringList *codes, const QString &mode,
+                                  QHash<QString, QString> *labelMap, QList<CifAtomSite> *sites,
+                                  QStringList *usedCodes);
+
+    // --- the tables of one block (cifzunageomblocktables.cpp) ---
+    // The preview form: coordinate and displacement tables (modes "C+..."),
+    // selected parameters and hydrogen bonds between marker comments, the
+    // headings naming the block in a hidden "<!-- for " comment. The three
+    // out-strings (each may be null) receive the geometry, hydrogen-bond and
+    // coordinate parts.
+    QString getGeometryTablesHtm(const QString &mode, Cifblock *block, QString *geometryOut, QString *hbondOut,
+                                 QString *coordinateOut);
+    // The journal layout: the same section without the "<!-- for " comments.
+    QString getGeometryTablesVexa(const QString &mode, Cifblock *block);
+
+    // --- anchored cells of the interactive preview (cifzunageomanchored.cpp) ---
+    // Every row, its flag in a leading "<!-- trov=y -->" comment, each cell in
+    // an anchor named after the row. With a script text and a block number of
+    // 0 or more, script records are appended and the row ids are filed under
+    // their values and label chains in the two multi-valued indexes.
+    QStringList getGeomBondCellsTagged(const QString &block, QStringList *codes, const QString &mode,
+                                       QHash<QString, QString> *labelMap, const int &number, QString *script,
+                                       QMultiHash<QString, QString> *valueIndex,
+                                       QMultiHash<QString, QString> *labelIndex);
+    QStringList getGeomContactCellsTagged(const QString &block, QStringList *codes, const QString &mode,
+                                          QHash<QString, QString> *labelMap, const int &number, QString *script,
+                                          QMultiHash<QString, QString> *valueIndex,
+                                          QMultiHash<QString, QString> *labelIndex);
+    QStringList getGeomAngleCellsTagged(const QString &block, QStringList *codes, const QString &mode,
+                                        QHash<QString, QString> *labelMap, const int &number, QString *script,
+                                        QMultiHash<QString, QString> *valueIndex,
+                                        QMultiHash<QString, QString> *labelIndex);
+    QStringList getGeomTorsionCellsTagged(const QString &block, QStringList *codes, const QString &mode,
+                                          QHash<QString, QString> *labelMap, const int &number, QString *script,
+                                          QMultiHash<QString, QString> *valueIndex,
+                                          QMultiHash<QString, QString> *labelIndex);
+    // (cifzunageomanchoredhbonds.cpp) mode "round" rounds the values and
+    // writes display labels; usedCodes as for getGeomHbondCells.
+    QStringList getGeomHbondCellsTagged(const QString &block, QStringList *codes, const QString &mode,
+                                        QHash<QString, QString> *labelMap, QList<CifAtomSite> *sites,
+                                        QStringList *usedCodes, const int &number, QString *script,
+                                        QMultiHash<QString, QString> *valueIndex,
+                                        QMultiHash<QString, QString> *labelIndex);
+    // (cifzunageomanchoredtables.cpp) The "_geom_all" division (every row)
+    // and the "_geom_publ" division (published rows, codes renumbered). With
+    // scriptOut and a structureIndex of 0 or more the block's script records
+    // and its cifblock record are appended to scriptOut.
+    QStringList getGeometryTablesHtmTagged(const QString &mode, Cifblock *block, const int &structureIndex,
+                                           QString *scriptOut, QMultiHash<QString, QString> *valueIndex,
+                                           QMultiHash<QString, QString> *labelIndex);
+
+    // --- geometry comparison page (cifzunageomcompare.cpp) ---
+    // Mode "JS": a script text that fills the geometry arrays and one
+    // cifblock record per block of the data-block information loop (written
+    // into the CIF first when no block has it). Any other mode: the HTML
+    // tables of the selected parameters of every block flagged for them.
+    QString getGeomCompareHtm(const QString &mode);
+    // The folder of the open CIF as the main window stores it; the
+    // side-by-side comparison table is built only while it is empty.
+    QString cifFolder;
+
+    // --- script records of a block (cifzunageomscript.cpp) ---
+    // The push lines of every geometry row; gathers each loop in the CIF pane.
+    QString getGeomJavascript(const QString &block, const QString &tag);
+
+    // --- helpers of the geometry tables (cifzunageomcelltext.cpp) ---
+    // The class the page scripts give a block: "organic" when its formula
+    // holds carbon and hydrogen (or deuterium), else "inorganic".
+    QString formulaClass(const QString &block);
+    // A text inside a double-quoted script string: backslashes, line feeds,
+    // quotes and "</" escaped, so no CIF text can end the string or the page's
+    // script element.
+    static QString scriptString(const QString &text);
+    // One push line: prefix, the fields quoted and escaped, "));\n".
+    static QString scriptRecord(const QString &prefix, const QStringList &fields);
+    // The position + 1 of an operation in the code list, appended when new.
+    static int operationNumber(QStringList *codes, const QString &operation);
+    // A footnote's operation: coordinates in italics, superspace digits as
+    // subscripts, minus signs as entities.
+    static QString footnoteOperation(const QString &operation);
+    // "y" for the flags y and yes in any case, "n" otherwise.
+    static QString anchoredFlag(const QString &flag);
+    // The units of a hydrogen-bond header ("(&Aring;, &deg;)"), whose unit
+    // marks are then taken out of it.
+    static QString hbondUnits(QString *header);
+    // The column group of a hydrogen-bond table of columnCount cells; its
+    // plain cells in the texts get their widths where they are wide enough.
+    static QString hbondColumnGroup(int columnCount, const QList<QString *> &texts);
+    // The key part of a row anchor: each label with its code ("n_klm", the
+    // identity for none), blanks between, quotes and brackets as entities.
+    static QString anchorKey(const QStringList &labels, const QStringList &codes);
+    // The label-index keys of a row: the labels joined by "-" (quotes with a
+    // backslash), and the reversed chain where it reads differently.
+    static QStringList labelChains(const QStringList &labels);
+
     QList<Cifbond> bondList;
     QList<Cifbond> contactList;
     QList<Cifbondangle> angleList;
@@ -116,6 +241,51 @@ public:
     QStringList hbondCodes;
 
 private:
+    // --- geometry tables of one block ---
+    // True when the kind's loop carries average, minimum or maximum values.
+    bool geomLoopModulated(const GeomKind &kind, const QString &block);
+    // The rows of the kind's loop in the column order of GeomKind::columns;
+    // false when the block has no such loop.
+    bool geomLoopRows(const GeomKind &kind, const QString &block, bool modulated, QList<QStringList> *rows);
+    // The operation a site-symmetry code denotes, empty for none and for
+    // the identity (plain or superspace).
+    QString rowOperation(const QString &code, bool modulated);
+    // The rows of the hydrogen-bond loop in the column order of geomHbond;
+    // false when the block has none. *hasFlags: it has a flag column.
+    // A label's display form: the label map's, else the formatted label.
+    QString displayLabel(const QHash<QString, QString> *labelMap, const QString &label);
+    // Rounds a hydrogen-bond row's values (four decimals for a refined
+    // hydrogen, else 2, 2, 4, 0) and gives its labels their display forms.
+    void formatHbondRow(QStringList *row, const QHash<QString, QString> *labelMap, const QList<CifAtomSite> *sites);
+    bool hbondLoopRows(const QString &block, QList<QStringList> *rows, bool *hasFlags);
+    QStringList geomCells(const GeomKind &kind, const QString &block, QStringList *codes, const QString &mode,
+                          QHash<QString, QString> *labelMap);
+    QStringList geomCellsTagged(const GeomKind &kind, const QString &block, QStringList *codes, const int &number,
+                                QString *script, QMultiHash<QString, QString> *valueIndex,
+                                QMultiHash<QString, QString> *labelIndex);
+    // Refills the operation lists for a block (superspace ones from its
+    // linked blocks when it has none); true for a modulated structure.
+    bool loadBlockOperations(Cifblock *block);
+    // The block's atom sites (read afresh when the record has none) and the
+    // label map of their display labels.
+    QList<CifAtomSite> blockAtomSites(Cifblock *block, QHash<QString, QString> *labelMap);
+    // The block's script text: the arrays emptied, its records, and the
+    // cifblock record holding copies of the arrays.
+    QString blockScriptRecord(Cifblock *block, int structureIndex, const QString &scriptLines, bool averageLayout);
+    // Fills the superspace operations for a block, from its linked blocks
+    // when a modulated block has none of its own.
+    void loadSuperspaceOperations(const Cifblock &block, bool modulated);
+    // True when the block holds an average, minimum or maximum geometry value.
+    bool holdsAveragedGeometry(const QString &block);
+    // Appends the data-block information loop to the CIF text.
+    void writeBlockInfoLoop();
+    // (cifzunageomcomparetables.cpp) The comparison page's tables.
+    QString geomCompareTables(GeomCompareCells *cells);
+    // "Symmetry code(s): (i) ..." in HTML for a list of operations; empty
+    // for an empty list.
+    QString compareFootnote(const QStringList &codes);
+    QString geometrySection(const QString &mode, Cifblock *block, bool forComments, QString *geometryOut,
+                            QString *hbondOut, QString *coordinateOut);
     // The loop of a data name in a block, or "NOT FOUND".
     QStringList blockLoop(const QString &block, const QString &dataName);
     // The block's operation loop: the xyz form, else the symop form.

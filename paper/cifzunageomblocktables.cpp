@@ -1,0 +1,193 @@
+#include "paper/cifzunageom.h"
+
+#include "common/cifblock.h"
+#include "core/cifdataitem.h"
+
+#include <QRegExp>
+
+namespace
+{
+
+const QString headingOpener = QStringLiteral("<br><br><table><tr ><td><A href=\"");
+const QString headingCloser = QStringLiteral("</A></td></tr></table>");
+const QString filler = QStringLiteral("<td> </td><td> </td>");
+
+// "Symmetry code(s): (i) x, y, z; ..." for the used entries of a code list;
+// numerals follow the positions, so empty entries leave gaps.
+QString footnoteText(const QStringList &codes)
+{
+    QString text;
+    int used = 0;
+    for (int i = 0; i < codes.size(); ++i) {
+        if (codes.at(i).isEmpty())
+            continue;
+        ++used;
+        text += " (" + cifStringF::intToRomNum(i + 1) + ") " + cifZunaGeom::footnoteOperation(codes.at(i));
+        if (i != codes.size() - 1)
+            text += ";";
+    }
+    if (text.isEmpty())
+        return text;
+    text.remove(QRegExp(";\\s*$"));
+    return (used == 1 ? "Symmetry code: " : "Symmetry codes: ") + text;
+}
+
+QString selectedTitle(bool bonds, bool contacts, bool angles, bool torsions)
+{
+    if ((bonds || contacts) && (angles || torsions))
+        return QStringLiteral("Selected geometric parameters (&Aring;, &deg;)");
+    if (bonds && contacts)
+        return QStringLiteral("Selected interatomic distances (&Aring;)");
+    if (contacts)
+        return QStringLiteral("Selected interatomic distances (&Aring;)");
+    if (bonds)
+        return QStringLiteral("Selected bond lengths (&Aring;)");
+    if (angles && torsions)
+        return QStringLiteral("Selected bond and torsion angles (&deg;)");
+    if (torsions)
+        return QStringLiteral("Selected torsion angles (&deg;)");
+    if (angles)
+        return QStringLiteral("Selected bond angles (&deg;)");
+    return QString();
+}
+
+// Rows of one sub-table: one entry per row in the modulated layout, which
+// once seen holds for the later sub-tables too, else two entries side by
+// side, the first half of the list down the left column.
+QString subTable(QStringList entries, bool *averageLayout)
+{
+    if (entries.isEmpty())
+        return QString();
+    if (!*averageLayout && entries.first().contains(QLatin1String("<!-- av -->")))
+        *averageLayout = true;
+    QString rows;
+    if (*averageLayout) {
+        for (const QString &entry : entries)
+            rows += "<tr>" + entry + "</tr>";
+    } else {
+        if (entries.size() % 2 == 1)
+            entries << filler;
+        const int half = entries.size() / 2;
+        for (int i = 0; i < half; ++i)
+            rows += "<tr>" + entries.at(i) + entries.at(half + i) + "</tr>";
+    }
+    return rows.isEmpty() ? rows : "<table>" + rows + "</table>";
+}
+
+// Appends a part to an out-string; the part's own "<br><br>" before a
+// table goes, what the out-string held before stays as it was.
+void appendPart(QString *out, QString part)
+{
+    if (!out)
+        return;
+    part.replace(QLatin1String("<br><br><table>"), QLatin1String("<table>"));
+    out->append(part);
+}
+
+} // namespace
+
+QString cifZunaGeom::getGeometryTablesHtm(const QString &mode, Cifblock *block, QString *geometryOut, QString *hbondOut,
+                                          QString *coordinateOut)
+{
+    return geometrySection(mode, block, true, geometryOut, hbondOut, coordinateOut);
+}
+
+QString cifZunaGeom::getGeometryTablesVexa(const QString &mode, Cifblock *block)
+{
+    return geometrySection(mode, block, false, nullptr, nullptr, nullptr);
+}
+
+QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool forComments, QString *geometryOut,
+                                     QString *hbondOut, QString *coordinateOut)
+{
+    const QString name = block->name;
+    QString forComment;
+    if (forComments) {
+        const QString label = name.contains(QRegExp("[\\[\\(\\{]")) ? name : "(" + name + ")";
+        forComment = " <!-- for " + label + " -->";
+    }
+    const bool supplementary = mode.left(2) == QLatin1String("C+");
+    const QString cellMode = supplementary ? QStringLiteral("sup") : QString();
+
+    QHash<QString, QString> labelMap;
+    QList<CifAtomSite> sites = blockAtomSites(block, &labelMap);
+    QString coordinates;
+    QString displacements;
+    if (supplementary) {
+        if (!sites.isEmpty())
+            coordinates = printAtomSiteData(name, sites);
+        QList<CifAtomDP> dps;
+        if (getAtomSiteDP(name, &dps))
+            displacements = printAtomSiteDP(name, dps);
+        else
+            logmsg("No _atom_site_aniso data in datablock " + name + "?", 1);
+    }
+
+    loadBlockOperations(block);
+
+    QStringList codes;
+    const QStringList bonds = getGeomBondCells(name, &codes, cellMode, &labelMap);
+    const QStringList contacts = getGeomContactCells(name, &codes, cellMode, &labelMap);
+    const QStringList angles = getGeomAngleCells(name, &codes, cellMode, &labelMap);
+    const QStringList torsions = getGeomTorsionCells(name, &codes, cellMode, &labelMap);
+    QStringList hbondCodes = codes;
+    QStringList usedCodes;
+    const QStringList hbonds = getGeomHbondCells(name, &hbondCodes, cellMode, &labelMap, &sites, &usedCodes);
+
+    QString title = selectedTitle(!bonds.isEmpty(), !contacts.isEmpty(), !angles.isEmpty(), !torsions.isEmpty());
+    if (supplementary)
+        title = initcaps(title.remove(QLatin1String("Selected ")));
+    const QString heading = headingOpener + datablockIdToHtm(name) + " _geom_bond_distance\"><!-- tnum -->" + title +
+                            forComment + headingCloser;
+
+    bool averageLayout = false;
+    QStringList tables;
+    for (const QStringList *entries : {&bonds, &contacts, &angles, &torsions})
+        tables << subTable(*entries, &averageLayout);
+
+    QString geometry;
+    if (!tables.join(QString()).isEmpty()) {
+        const QString footnote = footnoteText(codes);
+        geometry = heading;
+        if (averageLayout)
+            geometry += "<!-- modstruct --><table><tr><td width=\"40%\"> </td><td width=\"20%\">Average</td>"
+                        "<td width=\"20%\">Minimum</td><td width=\"20%\">Maximum</td></tr></table><!-- modstruct -->";
+        geometry += "<!-- startgeom --><!-- bonds -->" + tables.at(0) + "<!-- contacts -->" + tables.at(1) +
+                    "<!-- angles -->" + tables.at(2) + "<!-- torsions -->" + tables.at(3) + "<!-- symcodes -->";
+        if (!footnote.isEmpty())
+            geometry += "<table><tr><td>" + footnote + ".</td></tr></table>";
+        geometry += "<!-- endgeom -->";
+    }
+    appendPart(geometryOut, geometry);
+
+    QString hbondPart;
+    if (hbonds.size() >= 2) {
+        QString header = hbonds.first();
+        const int columnCount = header.count(QLatin1String("<td>"));
+        const QString units = hbondUnits(&header);
+
+        QString hbondHeading = headingOpener + datablockIdToHtm(name) +
+                               " _geom_hbond_atom_site_label_D\"><!-- tnum -->Hydrogen-bond geometry " + units +
+                               forComment + headingCloser;
+        const CifDataItem details =
+            getCifData(name, QStringLiteral("_vexa_geom_hbonds_special_details"), QString(), QString(), 1, 0, 1);
+        if (!nullvalue(details.value))
+            hbondHeading += "<!-- thnote --><table><tr><td>" + details.html + "</td></tr></table>";
+
+        QString rows = "<tr>" + header + "</tr>";
+        for (int i = 1; i < hbonds.size(); ++i)
+            rows += "<tr>" + hbonds.at(i) + "</tr>";
+        const QString columnGroup = hbondColumnGroup(columnCount, {&rows});
+        hbondPart = hbondHeading + "<!-- hbonds --><table>" + columnGroup + rows + "</table>";
+        const QString footnote = footnoteText(usedCodes);
+        if (!footnote.isEmpty())
+            hbondPart += "<!-- symcodes --><table><tr><td>" + footnote + ".</td></tr></table>";
+        hbondPart += "<!-- endhbonds -->";
+    }
+    appendPart(hbondOut, hbondPart);
+
+    const QString coordinatePart = coordinates + "<!-- endcoord -->" + displacements + "<!-- endadp -->";
+    if (coordinateOut)
+        coordinateOut->append(coordinatePart);
+    return coordinatePart + geometry + hbondPart;
+}

@@ -1,0 +1,95 @@
+#include "paper/cifzunageom.h"
+
+#include "paper/geomkind.h"
+
+QStringList cifZunaGeom::getGeomBondCells(const QString &block, QStringList *codes, const QString &mode,
+                                          QHash<QString, QString> *labelMap)
+{
+    return geomCells(GeomKind::bond(), block, codes, mode, labelMap);
+}
+
+QStringList cifZunaGeom::getGeomContactCells(const QString &block, QStringList *codes, const QString &mode,
+                                             QHash<QString, QString> *labelMap)
+{
+    return geomCells(GeomKind::contact(), block, codes, mode, labelMap);
+}
+
+QStringList cifZunaGeom::getGeomAngleCells(const QString &block, QStringList *codes, const QString &mode,
+                                           QHash<QString, QString> *labelMap)
+{
+    return geomCells(GeomKind::angle(), block, codes, mode, labelMap);
+}
+
+QStringList cifZunaGeom::getGeomTorsionCells(const QString &block, QStringList *codes, const QString &mode,
+                                             QHash<QString, QString> *labelMap)
+{
+    return geomCells(GeomKind::torsion(), block, codes, mode, labelMap);
+}
+
+QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, QStringList *codes, const QString &mode,
+                                   QHash<QString, QString> *labelMap)
+{
+    const bool supplementary = mode == QLatin1String("sup");
+    const bool sgml = mode == QLatin1String("SGML");
+    const bool modulated = geomLoopModulated(kind, block);
+    QList<QStringList> rows;
+    if (!geomLoopRows(kind, block, modulated, &rows))
+        return QStringList();
+
+    const int n = kind.atoms;
+    QStringList cells;
+    for (const QStringList &row : rows) {
+        if (kind.labelMissing(row))
+            continue;
+        const QString flag = row.at(kind.flagColumn()).toLower();
+        const bool flagged = flag == QLatin1String("y") || flag == QLatin1String("yes");
+        if (!flagged && !supplementary)
+            continue;
+
+        QStringList values;
+        if (modulated) {
+            for (int column = kind.averageColumn(); column < kind.averageColumn() + 3; ++column)
+                values << (nullvalue(row.at(column)) ? QString() : row.at(column));
+            // A row without any of its three values shows nothing, so its
+            // operations must not reach the footnote either.
+            if (values.join(QString()).isEmpty())
+                continue;
+        }
+
+        QString atomsPart;
+        for (int k = 0; k < n; ++k) {
+            const QString code = kind.rowCode(row, k, modulated);
+            const QString operation = rowOperation(code, modulated);
+            QString link;
+            if (!operation.isEmpty())
+                link = "<a name=\"\" title=\"" + operation + "\">^" + intToRomNum(operationNumber(codes, operation)) +
+                       "^</a>";
+            QString label = row.at(k);
+            if (sgml)
+                label = displayLabel(labelMap, label);
+            if (k > 0)
+                atomsPart += kind.separator;
+            atomsPart += label + link;
+        }
+
+        // Modulated rows are never shaded: callers read only their four
+        // cells and the av, min and max comments.
+        if (modulated) {
+            if (sgml)
+                cells << "<td>" + atomsPart + "</td><td>" + values.join(QLatin1String("</td><td>")) + "</td>";
+            else
+                cells << "<td width=\"40%\">" + atomsPart + "</td><td width=\"20%\">" + values.at(0) +
+                             "<!-- av --></td><td width=\"20%\">" + values.at(1) +
+                             "<!-- min --></td><td width=\"20%\">" + values.at(2) + "<!-- max --></td>";
+            continue;
+        }
+        const QString value = FormatNumbers(row.at(kind.valueColumn()), 4);
+        if (sgml)
+            cells << "<td>" + atomsPart + "</td><td>" + value + "</td>";
+        else if (supplementary && flagged)
+            cells << kind.shadedCell + atomsPart + "</td><td width=\"20%\" bgcolor=\"#e0e3ff\">" + value + "</td>";
+        else
+            cells << "<td width=\"30%\">" + atomsPart + "</td><td width=\"20%\">" + value + "</td>";
+    }
+    return cells;
+}

@@ -1,0 +1,243 @@
+#include "paper/cifzunageom.h"
+
+#include "common/cifblock.h"
+#include "common/cifloop.h"
+#include "core/cifdataitem.h"
+#include "paper/geomhbondcolumns.h"
+#include "paper/geomkind.h"
+
+#include <QRegExp>
+
+QString cifZunaGeom::scriptString(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    escaped.replace(QLatin1String("\n"), QLatin1String("\\n"));
+    escaped.replace(QLatin1String("\""), QLatin1String("\\\""));
+    escaped.replace(QLatin1String("</"), QLatin1String("<\\/"));
+    return escaped;
+}
+
+QString cifZunaGeom::scriptRecord(const QString &prefix, const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted << scriptString(field);
+    return prefix + "\"" + quoted.join(QLatin1String("\", \"")) + "\"));\n";
+}
+
+int cifZunaGeom::operationNumber(QStringList *codes, const QString &operation)
+{
+    const int position = codes->indexOf(operation);
+    if (position >= 0)
+        return position + 1;
+    codes->append(operation);
+    return codes->size();
+}
+
+QString cifZunaGeom::footnoteOperation(const QString &operation)
+{
+    QString text = operation;
+    text.replace(QRegExp("([xyz])(\\d)+"), "\\1~\\2~");
+    text.replace(QRegExp("([xyz])"), "<i>\\1</i>");
+    text.replace(QLatin1String("-"), QLatin1String("&minus;"));
+    return text;
+}
+
+QString cifZunaGeom::anchoredFlag(const QString &flag)
+{
+    QString lowered = flag.toLower();
+    lowered.replace(QLatin1String("yes"), QLatin1String("y"));
+    return lowered == QLatin1String("y") ? QStringLiteral("y") : QStringLiteral("n");
+}
+
+QString cifZunaGeom::hbondUnits(QString *header)
+{
+    QString units;
+    if (header->contains(QLatin1String("(\\%A)")))
+        units = QStringLiteral("&Aring;");
+    if (header->contains(QLatin1String("(\\%)")))
+        units += units.isEmpty() ? QStringLiteral("&deg;") : QStringLiteral(", &deg;");
+    header->remove(QLatin1String(" (\\%A)"));
+    header->remove(QLatin1String(" (\\%)"));
+    return "(" + units + ")";
+}
+
+QString cifZunaGeom::hbondColumnGroup(int columnCount, const QList<QString *> &texts)
+{
+    for (QString *text : texts)
+        text->replace(QLatin1String("<tr><td>"), QLatin1String("<tr><td width=\"40%\">"));
+    if (columnCount < 2)
+        return QString();
+    const int width = 60 / (columnCount - 1);
+    const QString percent = QString::number(width) + "%\"";
+    // Narrower cells keep their plain form; the col elements still say it.
+    if (width > 10) {
+        for (QString *text : texts)
+            text->replace(QLatin1String("<td>"), "<td width=\"" + percent + ">");
+    }
+    QString group = "\n<colgroup span=\"" + QString::number(columnCount) + "\">\n<col width=\"40%\"></col>";
+    for (int i = 1; i < columnCount; ++i)
+        group += "\n<col width=\"" + percent + "></col>";
+    return group + "\n</colgroup>\n";
+}
+
+QString cifZunaGeom::anchorKey(const QStringList &labels, const QStringList &codes)
+{
+    static const QRegExp full("^\\-?\\d+\\.?\\d*_[0-9][0-9][0-9]");
+    QStringList parts;
+    for (int k = 0; k < labels.size(); ++k) {
+        QString code = codes.at(k);
+        QRegExp pattern = full;
+        if (nullvalue(code))
+            code = QStringLiteral("1_555");
+        else if (pattern.indexIn(code) != 0)
+            code += "_555";
+        parts << labels.at(k) + "_" + code;
+    }
+    QString key = parts.join(QLatin1Char(' '));
+    key.replace(QLatin1String("'"), QLatin1String("&apos;"));
+    key.replace(QLatin1String("\""), QLatin1String("&quot;"));
+    key.replace(QLatin1String("<"), QLatin1String("&lt;"));
+    key.replace(QLatin1String(">"), QLatin1String("&gt;"));
+    return key;
+}
+
+QStringList cifZunaGeom::labelChains(const QStringList &labels)
+{
+    QStringList quoted;
+    for (const QString &label : labels)
+        quoted << QString(label).replace(QLatin1String("\""), QLatin1String("\\\""));
+    QStringList reversed;
+    for (auto it = quoted.crbegin(); it != quoted.crend(); ++it)
+        reversed << *it;
+    const int n = quoted.size();
+    bool differs = quoted.first() != quoted.last();
+    if (n == 4)
+        differs = differs && quoted.at(1) != quoted.at(2);
+    QStringList chains{quoted.join(QLatin1Char('-'))};
+    if (differs)
+        chains << reversed.join(QLatin1Char('-'));
+    return chains;
+}
+
+bool cifZunaGeom::geomLoopModulated(const GeomKind &kind, const QString &block)
+{
+    for (const QString &name : {kind.averageName(), kind.minimumName(), kind.maximumName()}) {
+        if (findDataname(block, name) >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool cifZunaGeom::geomLoopRows(const GeomKind &kind, const QString &block, bool modulated, QList<QStringList> *rows)
+{
+    // A modulated loop is found through the first of its three value
+    // columns that the block holds, so a loop with only a minimum counts.
+    const CifDataItem item =
+        modulated ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 1, 1, 1)
+                  : getCifData(block, kind.valueName, QString(), QString(), 1, 1, 1);
+    if (nullvalue(item.value))
+        return false;
+    const CifLoop loop(item, QString());
+    *rows = loop.getRows(kind.columns(modulated), QStringList(), 0);
+    return true;
+}
+
+QString cifZunaGeom::displayLabel(const QHash<QString, QString> *labelMap, const QString &label)
+{
+    const QString display = labelMap ? labelMap->value(label) : QString();
+    return display.isEmpty() ? atomlabelformat(&datablocks, label) : display;
+}
+
+void cifZunaGeom::formatHbondRow(QStringList *row, const QHash<QString, QString> *labelMap,
+                                 const QList<CifAtomSite> *sites)
+{
+    using namespace geomHbond;
+    const bool refined = refinedHydrogen(*row, sites);
+    static const int riding[4] = {2, 2, 4, 0};
+    for (int k = 0; k < 4; ++k)
+        (*row)[DistanceDH + k] = FormatNumbers(row->at(DistanceDH + k), refined ? 4 : riding[k]);
+    for (int k = LabelD; k <= LabelA; ++k) {
+        if (!nullvalue(row->at(k)))
+            (*row)[k] = displayLabel(labelMap, row->at(k));
+    }
+}
+
+bool cifZunaGeom::hbondLoopRows(const QString &block, QList<QStringList> *rows, bool *hasFlags)
+{
+    using namespace geomHbond;
+    const CifDataItem item = getCifData(block, columns().at(LabelD), QString(), QString(), 1, 1, 1);
+    if (nullvalue(item.value))
+        return false;
+    const CifLoop loop(item, QString());
+    *hasFlags = loop.datanames.contains(columns().at(Flag).toLower());
+    *rows = loop.getRows(columns(), QStringList(), 0);
+    return true;
+}
+
+QString cifZunaGeom::rowOperation(const QString &code, bool modulated)
+{
+    static const QRegExp identity("^[+]?x,\\s*[+]?y,\\s*[+]?z$");
+    static const QRegExp superspaceIdentity("^[+]?[xyz]1,(\\s*[+]?[xyz]\\d+,)+\\s*[+]?[xyz]\\d+$");
+    const QString operation =
+        (modulated ? transformSymmetryCode(code, symmetryCodeList) : transformSymcode(code)).trimmed();
+    QRegExp pattern = modulated ? superspaceIdentity : identity;
+    return pattern.indexIn(operation) == 0 ? QString() : operation;
+}
+
+bool cifZunaGeom::holdsAveragedGeometry(const QString &block)
+{
+    for (const GeomKind *kind : {&GeomKind::bond(), &GeomKind::contact(), &GeomKind::angle(), &GeomKind::torsion()}) {
+        if (geomLoopModulated(*kind, block))
+            return true;
+    }
+    return false;
+}
+
+bool cifZunaGeom::loadBlockOperations(Cifblock *block)
+{
+    getSymCodes(symmetryOperationLoop(block->name));
+    const bool modulated =
+        findDataname(block->name, QStringLiteral("_space_group_symop_ssg_operation_algebraic")) >= 0 ||
+        holdsAveragedGeometry(block->name);
+    loadSuperspaceOperations(*block, modulated);
+    return modulated;
+}
+
+void cifZunaGeom::loadSuperspaceOperations(const Cifblock &block, bool modulated)
+{
+    const QString superspace = QStringLiteral("_space_group_symop_ssg_operation_algebraic");
+    symmetryCodeList = getSymmetryCodes(block.name, superspace);
+    if (!modulated || !symmetryCodeList.isEmpty())
+        return;
+    // The superspace operations of a modulated phase often stand in a block
+    // of their own that this one links to.
+    for (const QStringList *links : {&block.linkListB, &block.linkListA}) {
+        for (const QString &linked : *links) {
+            symmetryCodeList = getSymmetryCodes(linked, superspace);
+            if (!symmetryCodeList.isEmpty())
+                return;
+        }
+    }
+}
+
+QList<CifAtomSite> cifZunaGeom::blockAtomSites(Cifblock *block, QHash<QString, QString> *labelMap)
+{
+    QList<CifAtomSite> sites = block->atomSites;
+    if (sites.isEmpty() && !getAtomSiteData(block->name, &sites))
+        logmsg("No atom site data in datablock " + block->name + "?", 1);
+    for (const CifAtomSite &site : sites)
+        labelMap->insert(site.label, site.htmlLabel);
+    return sites;
+}
+
+QString cifZunaGeom::formulaClass(const QString &block)
+{
+    const QString formula =
+        getCifData(block, QStringLiteral("_chemical_formula_iupac"), QStringLiteral("_chemical_formula_moiety"),
+                   QStringLiteral("_chemical_formula_sum"), 1, 0, 1)
+            .value;
+    const bool organic = QRegExp("C[^a-z]").indexIn(formula) != -1 && QRegExp("[HD][^a-z]").indexIn(formula) != -1;
+    return organic ? QStringLiteral("organic") : QStringLiteral("inorganic");
+}

@@ -1,0 +1,136 @@
+#include "paper/cifzunageom.h"
+
+#include "common/cifblock.h"
+#include "common/cifloop.h"
+#include "core/cifdataitem.h"
+#include "paper/geomcomparecells.h"
+
+#include <QRegExp>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace
+{
+
+const QStringList &infoNames()
+{
+    static const QStringList names = {"_kestrow_info_datablock.id", "_kestrow_info_datablock.publ_exptl",
+                                      "_kestrow_info_datablock.publ_geom", "_kestrow_info_datablock.structure"};
+    return names;
+}
+
+const QString resetLine = QStringLiteral(
+    "\nbonds.length=0;\ncontacts.length=0;\nangles.length=0;\ntorsions.length=0;\nhinteractions.length=0;\n");
+
+} // namespace
+
+void cifZunaGeom::writeBlockInfoLoop()
+{
+    QString loop = "loop_\n" + infoNames().join(QLatin1Char('\n')) + "\n";
+    for (const Cifblock &block : qAsConst(datablocks)) {
+        const bool flagged = block.structure || holdsAveragedGeometry(block.name);
+        loop += "'" + block.blockUuid + "'" + (flagged ? " y y y\n" : " . . .\n");
+    }
+    loop = "\n" + loop + "\n";
+    QTextCursor cursor(cifDocument);
+    cursor.movePosition(QTextCursor::End);
+    if (!cursor.block().text().trimmed().isEmpty())
+        loop.prepend(QLatin1Char('\n'));
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(loop));
+}
+
+QString cifZunaGeom::getGeomCompareHtm(const QString &mode)
+{
+    const bool script = mode == QLatin1String("JS");
+    datablocks = getDatablocks();
+    if (script) {
+        for (Cifblock &block : datablocks) {
+            QTextCursor cursor(cifDocument);
+            cursor.setPosition(block.startPos);
+            cursor.setPosition(block.endPos, QTextCursor::KeepAnchor);
+            block.auxText = cursor.selection().toPlainText();
+        }
+    }
+    setBlockUuids(&datablocks);
+    // Parts of a modulated structure are told apart by their averaged
+    // values alone, not by the structure flag.
+    if (getBlockLinkData(&datablocks)) {
+        for (Cifblock &block : datablocks) {
+            block.structure = false;
+            block.powderLink = false;
+        }
+    }
+
+    QString text;
+    if (script)
+        text = QStringLiteral("/*\nvar cifblocks=new Array();\n*/\nvar bonds=new Array();\nvar contacts=new Array();\n"
+                              "var angles=new Array();\nvar torsions=new Array();\nvar hinteractions=new Array();\n\n");
+    if (findDataname(QStringLiteral("BRELK"), infoNames().first()) == -1)
+        writeBlockInfoLoop();
+    const QList<QStringList> rows =
+        createGlobalCifLoop(infoNames(), QString(), 99).getRows(infoNames(), QStringList(), 0);
+
+    GeomCompareCells cells;
+    for (QStringList row : rows) {
+        if (!blockNameById.contains(row.at(0)))
+            blockNameById.insert(row.at(0), QString());
+        const QString name = blockNameById.value(row.at(0));
+        if (findDatablock(name) == -1)
+            continue;
+        int geometryIndex = -1;
+        int blockIndex = -1;
+        for (int b = 0, counter = -1; b < datablocks.size(); ++b) {
+            if (!datablocks.at(b).structure && !holdsAveragedGeometry(datablocks.at(b).name))
+                continue;
+            ++counter;
+            if (datablocks.at(b).name == name) {
+                geometryIndex = counter;
+                blockIndex = b;
+                break;
+            }
+        }
+        getSymCodes(symmetryOperationLoop(name));
+        QString mark;
+        if (findDataname(name, QStringLiteral("_space_group_symop_ssg_operation_algebraic")) != -1) {
+            mark = QStringLiteral("MS");
+        } else if (holdsAveragedGeometry(name)) {
+            mark = QStringLiteral("MS");
+            row[3] = QStringLiteral("y");
+        }
+        Cifblock linked;
+        if (blockIndex != -1)
+            linked = datablocks.at(blockIndex);
+        linked.name = name;
+        loadSuperspaceOperations(linked, mark == QLatin1String("MS") && blockIndex != -1);
+
+        if (script) {
+            text += resetLine;
+            if (row.at(3) == QLatin1String("y"))
+                text += getGeomJavascript(name, QString::number(geometryIndex));
+            text += "cifblocks.push(new cifblock(\"" + scriptString(name) + "\", \"" + scriptString(row.at(1)) +
+                    "\", \"" + scriptString(row.at(2)) + "\", \"" + scriptString(row.at(3)) +
+                    "\", bonds.slice(), contacts.slice(), angles.slice(), torsions.slice(), hinteractions.slice(), \"" +
+                    QString::number(geometryIndex) + "\", \"" + formulaClass(name) + "\", \"" + mark + "\", \"" +
+                    scriptString(blockIndex == -1 ? QString() : datablocks.at(blockIndex).auxText) + "\"));\n";
+            continue;
+        }
+        if (row.at(2) != QLatin1String("y"))
+            continue;
+        const QStringList kinds[4] = {getGeomBondCells(name, &cells.geometryCodes, QString(), nullptr),
+                                      getGeomContactCells(name, &cells.geometryCodes, QString(), nullptr),
+                                      getGeomAngleCells(name, &cells.geometryCodes, QString(), nullptr),
+                                      getGeomTorsionCells(name, &cells.geometryCodes, QString(), nullptr)};
+        for (int k = 0; k < 4; ++k) {
+            cells.largest[k] = qMax(cells.largest[k], kinds[k].size());
+            cells.kinds[k] << kinds[k];
+        }
+        cells.hbonds << getGeomHbondCells(name, &cells.hbondCodes, QString(), nullptr, nullptr, nullptr);
+        const bool numbered = QRegExp("^[IVX\\d]+[A-Za-z]*$").exactMatch(name);
+        cells.headings << (numbered ? "(" + name + ")" : name);
+    }
+    if (script)
+        return text + resetLine;
+    return geomCompareTables(&cells);
+}

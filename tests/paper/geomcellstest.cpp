@@ -1,0 +1,218 @@
+#include "geomfixture.h"
+
+#include <QTest>
+
+namespace
+{
+
+// The operations of the fixture's codes, in the order the tables meet them.
+const QString op655 = "-x+3/2, y+1/2, -z+1/2";
+const QString op565 = "-x, -y+1, -z";
+const QString op555 = "-x, -y, -z";
+const QString op2555 = "-x+1/2, y+1/2, -z+1/2";
+
+QString link(const QString &operation, const QString &numeral)
+{
+    return "<a name=\"\" title=\"" + operation + "\">^" + numeral + "^</a>";
+}
+
+// The fixture with the layer's operations loaded, as the table builders do.
+struct TablesFixture : GeomFixture {
+    explicit TablesFixture(const QString &name) : GeomFixture(paperFixture(name))
+    {
+        geom.getSymCodes(loop("_symmetry_equiv_pos_as_xyz"));
+        geom.symmetryCodeList =
+            geom.getSymmetryCodes(geom.datablocks.at(0).name, "_space_group_symop_ssg_operation_algebraic");
+    }
+};
+
+} // namespace
+
+class GeomCellsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bondCells_data();
+    void bondCells();
+    void numberingRunsOn();
+    void modulatedCells_data();
+    void modulatedCells();
+    void hbondCells_data();
+    void hbondCells();
+    void hbondEmptyColumns();
+    void hbondUsedCodes();
+};
+
+void GeomCellsTest::bondCells_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("cells");
+    const QString shaded = "<td width=\"30%\"  bgcolor=\"#e0e3ff\">";
+    const QString shadedValue = "</td><td width=\"20%\" bgcolor=\"#e0e3ff\">";
+    QTest::newRow("preview keeps flagged rows")
+        << QString()
+        << QStringList{"<td width=\"30%\">O1---N1" + link(op655, "i") + "</td><td width=\"20%\">1.401 (2)</td>",
+                       "<td width=\"30%\">N1---C1A" + link(op565, "ii") + "</td><td width=\"20%\">1.3</td>",
+                       "<td width=\"30%\">C1A---C2</td><td width=\"20%\">1.54</td>"};
+    QTest::newRow("supplementary shades flagged rows")
+        << "sup"
+        << QStringList{shaded + "O1---N1" + link(op655, "i") + shadedValue + "1.401 (2)</td>",
+                       "<td width=\"30%\">O1---C1A</td><td width=\"20%\">1.52 (3)</td>",
+                       shaded + "N1---C1A" + link(op565, "ii") + shadedValue + "1.3</td>",
+                       shaded + "C1A---C2" + shadedValue + "1.54</td>"};
+    QTest::newRow("article markup uses display labels")
+        << "SGML"
+        << QStringList{"<td>O1---N1" + link(op655, "i") + "</td><td>1.401 (2)</td>",
+                       "<td>N1---C1<i>A</i>" + link(op565, "ii") + "</td><td>1.3</td>",
+                       "<td>C1<i>A</i>---C2</td><td>1.54</td>"};
+}
+
+void GeomCellsTest::bondCells()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, cells);
+    TablesFixture f("geomtables.cif");
+    QStringList codes;
+    QHash<QString, QString> labels{{"C1A", "C1<i>A</i>"}};
+    QCOMPARE(f.geom.getGeomBondCells("xtal", &codes, mode, &labels), cells);
+    QCOMPARE(codes, QStringList({op655, op565}));
+}
+
+// One code list over the four tables: numerals run on, a known operation
+// keeps its numeral, and a second pass gives the same cells.
+void GeomCellsTest::numberingRunsOn()
+{
+    TablesFixture f("geomtables.cif");
+    QStringList codes;
+    f.geom.getGeomBondCells("xtal", &codes, QString(), nullptr);
+    const QStringList contacts = f.geom.getGeomContactCells("xtal", &codes, QString(), nullptr);
+    QCOMPARE(contacts,
+             QStringList({"<td width=\"30%\">O1...O1" + link(op565, "ii") + "</td><td width=\"20%\">3.10 (1)</td>",
+                          "<td width=\"30%\">O1...N1" + link(op555, "iii") + "</td><td width=\"20%\">3.2</td>"}));
+    QCOMPARE(
+        f.geom.getGeomAngleCells("xtal", &codes, QString(), nullptr),
+        QStringList("<td width=\"30%\">O1" + link(op655, "i") + "---N1---C1A</td><td width=\"20%\">109.5 (2)</td>"));
+    QCOMPARE(f.geom.getGeomTorsionCells("xtal", &codes, QString(), nullptr),
+             QStringList("<td width=\"30%\">O1---N1---C1A---C2</td><td width=\"20%\">&minus;179.5 (3)</td>"));
+    QCOMPARE(codes.size(), 3);
+    QCOMPARE(f.geom.getGeomContactCells("xtal", &codes, QString(), nullptr), contacts);
+    QCOMPARE(codes.size(), 3);
+}
+
+void GeomCellsTest::modulatedCells_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("codeCount");
+    const QString opFallback = "-x1+1, x2, -x3, x4+1/2";
+    QTest::newRow("preview")
+        << QString()
+        << QStringList{"<td width=\"40%\">Mo1---O3</td><td width=\"20%\">1.745(3)<!-- av --></td>"
+                       "<td width=\"20%\">1.702(4)<!-- min --></td><td width=\"20%\"><!-- max --></td>",
+                       "<td width=\"40%\">Mo1---O5" + link(opFallback, "i") +
+                           "</td><td width=\"20%\"><!-- av --></td><td width=\"20%\">1.80<!-- min "
+                           "--></td><td width=\"20%\"><!-- max --></td>"}
+        << 1;
+    QTest::newRow("article markup") << "SGML"
+                                    << QStringList{"<td>Mo1---O3</td><td>1.745(3)</td><td>1.702(4)</td><td></td>",
+                                                   "<td>Mo1---O5" + link(opFallback, "i") +
+                                                       "</td><td></td><td>1.80</td><td></td>"}
+                                    << 1;
+}
+
+// The row whose average, minimum and maximum are all missing shows nothing
+// and numbers nothing: its operation 2_6555 must not reach the footnote.
+void GeomCellsTest::modulatedCells()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, cells);
+    QFETCH(int, codeCount);
+    TablesFixture f("geommodulated.cif");
+    QStringList codes;
+    QCOMPARE(f.geom.getGeomBondCells("mod", &codes, mode, nullptr), cells);
+    QCOMPARE(codes.size(), codeCount);
+    QVERIFY(f.log().contains("2_655 has missing transformation codes"));
+}
+
+void GeomCellsTest::hbondCells_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("rows");
+    const QString header = "<td><i>D</i>---H...<i>A</i></td><td><i>D</i>---H (\\%A)</td><td>H...<i>A</i> (\\%A)</td>"
+                           "<td><i>D</i>...<i>A</i> (\\%A)</td><td><i>D</i>---H...<i>A</i> (\\%)</td>";
+    QTest::newRow("comparison page: values as read")
+        << QString()
+        << QStringList{header,
+                       "<td>N1---H1...O1" + link(op565, "ii") +
+                           "</td><td>0.88</td><td>2.013</td><td>2.851(2)</td><td>160.4</td>",
+                       "<td>C2---H2...O1" + link(op2555, "iv") +
+                           "</td><td>0.95(2)</td><td>2.46(2)</td><td>3.31(3)</td><td>149(2)</td>"};
+    // H1 rides on N1, H2 is refined: 2, 2, 4, 0 decimals against 4.
+    QTest::newRow("supplementary rounds and keeps every row")
+        << "sup"
+        << QStringList{header,
+                       "<td>N1---H1...O1" + link(op565, "ii") +
+                           "</td><td>0.88</td><td>2.01</td><td>2.851 (2)</td><td>160</td>",
+                       "<td>N1---H1...O1" + link(op655, "i") + "</td><td>0.88</td><td>2.2</td><td>3.0</td><td>150</td>",
+                       "<td>C2---H2...O1" + link(op2555, "iv") +
+                           "</td><td>0.95 (2)</td><td>2.46 (2)</td><td>3.31 (3)</td><td>149 (2)</td>"};
+}
+
+void GeomCellsTest::hbondCells()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, rows);
+    TablesFixture f("geomtables.cif");
+    QStringList codes{op655, op565, op555};
+    QHash<QString, QString> labels;
+    QList<CifAtomSite> sites;
+    QVERIFY(f.geom.getAtomSiteData("xtal", &sites));
+    QStringList used{"kept"};
+    QCOMPARE(f.geom.getGeomHbondCells("xtal", &codes, mode, &labels, &sites, &used), rows);
+    QCOMPARE(codes.size(), 4);
+    QCOMPARE(used.first(), QString("kept"));
+    QCOMPARE(used.mid(1).size(), 4);
+    QCOMPARE(used.at(2), op565);
+    QCOMPARE(used.at(4), op2555);
+}
+
+// A column without values is commented out where values are shown as read
+// and left out where they are formatted; a row with D and A only is kept.
+void GeomCellsTest::hbondEmptyColumns()
+{
+    GeomFixture f("data_h\nloop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_H\n"
+                  "_geom_hbond_atom_site_label_A\n_geom_hbond_distance_DH\n_geom_hbond_distance_DA\n"
+                  "N1 ? O1 0.9 ?\nO2 H2 ? 1.0 ?\nC1 ? ? 1 2\n");
+    QStringList codes;
+    QCOMPARE(f.geom.getGeomHbondCells("h", &codes, QString(), nullptr, nullptr, nullptr),
+             QStringList({"<td><i>D</i>---H...<i>A</i></td><td><i>D</i>---H (\\%A)</td><!-- <td>H...<i>A</i> "
+                          "(\\%A)</td> --><!-- <td><i>D</i>...<i>A</i> (\\%A)</td> --><!-- <td><i>D</i>---H...<i>A</i> "
+                          "(\\%)</td> -->",
+                          "<td>N1...O1</td><td>0.9</td><!-- <td></td> --><!-- <td>?</td> --><!-- <td></td> -->",
+                          "<td>O2---H2</td><td>1.0</td><!-- <td></td> --><!-- <td>?</td> --><!-- <td></td> -->"}));
+    QHash<QString, QString> labels;
+    QList<CifAtomSite> sites;
+    QCOMPARE(f.geom.getGeomHbondCells("h", &codes, "SGML", &labels, &sites, nullptr),
+             QStringList({"<td><i>D</i>---H...<i>A</i></td><td><i>D</i>---H (\\%A)</td>",
+                          "<td>N1...O1</td><td>0.9</td>", "<td>O2---H2</td><td>1.0</td>"}));
+}
+
+// A code list of three of which the table uses the second, plus one new
+// operation: four entries, the unused ones empty.
+void GeomCellsTest::hbondUsedCodes()
+{
+    TablesFixture f("geomtables.cif");
+    QStringList codes{"a", op565, "c"};
+    QStringList used;
+    f.geom.getGeomHbondCells("xtal", &codes, QString(), nullptr, nullptr, &used);
+    QCOMPARE(used, QStringList({QString(), op565, QString(), op2555}));
+
+    GeomFixture none("data_n\n_cell_length_a 5\n");
+    QStringList untouched;
+    QVERIFY(none.geom.getGeomHbondCells("n", &codes, QString(), nullptr, nullptr, &untouched).isEmpty());
+    QVERIFY(untouched.isEmpty());
+}
+
+KESTROW_TEST(GeomCellsTest)
+#include "geomcellstest.moc"
