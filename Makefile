@@ -34,17 +34,21 @@ bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do \
 		[ -x "$$b" ] && echo "== $$b" && QT_QPA_PLATFORM=offscreen "$$b" || true; done
 
-# The reader's fuzzer (clang with libFuzzer) in a build folder of its own,
-# run for FUZZ_SECONDS on a corpus seeded from ../shared/fixtures; `make test`
-# neither builds nor needs it.
+# A fuzzer (clang with libFuzzer) in a build folder of its own, run for
+# FUZZ_SECONDS on FUZZ_WORKERS workers: FUZZ_TARGET=reader (the CIF reader,
+# corpus seeded from ../shared/fixtures) or htmtocif (the HTML-to-CIF
+# conversion, seeded from tests/fixtures/htmtocif); `make test` neither
+# builds nor needs them.
 FUZZ_SECONDS ?= 600
 FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_TARGET ?= reader
+FUZZ_WORKERS ?= 3
 
 fuzz:
 	./scripts/install-deps.sh clang libclang-rt-14-dev
 	cmake -S fuzz -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS)
-	fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/fuzz_reader $(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS) --target fuzz_$(FUZZ_TARGET)
+	fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/fuzz_$(FUZZ_TARGET) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 clean:
 	rm -rf $(BUILD_DIR)

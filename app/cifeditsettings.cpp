@@ -255,3 +255,43 @@ void cifeditSettings::setVersionsitejournal(const QString &value)
 {
     write(key::versionsitejournal, value);
 }
+
+QString cifeditSettings::orcidsite()
+{
+    return read(key::orcidsite, QStringLiteral("https://submission.vexa.example.org")).toString();
+}
+
+void cifeditSettings::setOrcidsite(const QString &value)
+{
+    write(key::orcidsite, value);
+}
+
+QString cifeditSettings::citedinsite()
+{
+    return read(key::citedinsite, QStringLiteral("https://journals.vexa.example.org")).toString();
+}
+
+void cifeditSettings::setCitedinsite(const QString &value)
+{
+    write(key::citedinsite, value);
+}
+
+QString cifeditSettings::doiresolver()
+{
+    return read(key::doiresolver, QStringLiteral("https://doi.org/")).toString();
+}
+
+void cifeditSettings::setDoiresolver(const QString &value)
+{
+    write(key::doiresolver, value);
+}
+
+QString cifeditSettings::xmlnamespace()
+{
+    return read(key::xmlnamespace, QStringLiteral("http://vexa.example.org")).toString();
+}
+
+void cifeditSettings::setXmlnamespace(const QString &value)
+{
+    write(key::xmlnamespace, value);
+}

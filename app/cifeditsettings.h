@@ -45,6 +45,13 @@ inline constexpr char lexvetprogram[] = "cifedit/lexvetprogram";
 // (start-up notice) and the journal site's (the validation action's notice).
 inline constexpr char versionsite[] = "cifedit/versionsite";
 inline constexpr char versionsitejournal[] = "cifedit/versionsitejournal";
+// Base addresses (scheme and host) of the author services: the ORCID
+// look-up, the author-citation search page, the public DOI resolver (ends
+// in "/") and the namespaces of the XML author lists.
+inline constexpr char orcidsite[] = "cifedit/orcidsite";
+inline constexpr char citedinsite[] = "cifedit/citedinsite";
+inline constexpr char doiresolver[] = "cifedit/doiresolver";
+inline constexpr char xmlnamespace[] = "cifedit/xmlnamespace";
 } // namespace key
 
 QString appdir();
@@ -95,6 +102,14 @@ QString versionsite();
 void setVersionsite(const QString &address);
 QString versionsitejournal();
 void setVersionsitejournal(const QString &address);
+QString orcidsite();
+void setOrcidsite(const QString &address);
+QString citedinsite();
+void setCitedinsite(const QString &address);
+QString doiresolver();
+void setDoiresolver(const QString &address);
+QString xmlnamespace();
+void setXmlnamespace(const QString &address);
 
 // The font families the window uses for an empty setting.
 inline constexpr char defaultSymbolFont[] = "Times New Roman";

@@ -1,5 +1,6 @@
 // Converting a large CIF text field with markup to preview HTML: the target
 // is under 20 ms for 50 kB.
+#include "benchtiming.h"
 #include "core/cifcore.h"
 
 #include <QApplication>
@@ -40,19 +41,6 @@ QStringList shortValues()
             QStringLiteral("100 K"), QStringLiteral("P2~1~/c"), QStringLiteral("10.234(2)"),
             QStringLiteral("block"), QStringLiteral("0.30 \\times 0.20 \\times 0.10 mm"),
             QStringLiteral("C~12~H~10~N~2~O"), QStringLiteral("1.05")};
-}
-
-template <typename Run> double medianMilliseconds(int rounds, Run run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
 }
 
 } // namespace

@@ -1,56 +1,28 @@
 #include "convert/ciffromhtm.h"
 
-#include "common/cifcodetables.h"
-
-#include <QHash>
-#include <QTextDocumentFragment>
-
-namespace
-{
-
-// Character to CIF code, built once from the shared code tables.
-const QHash<QChar, QString> &codeOfCharacter()
-{
-    static const QHash<QChar, QString> codes = []() {
-        QHash<QChar, QString> table;
-        for (int i = 0; i < cifCodes::accentCodeCount; ++i) {
-            const cifCodes::AccentCode &row = cifCodes::accentCodes[i];
-            table.insert(QChar(row.character), QStringLiteral("\\") + QLatin1Char(row.mark) + QLatin1Char(row.letter));
-        }
-        for (int i = 0; i < cifCodes::greekCodeCount; ++i) {
-            const cifCodes::GreekCode &row = cifCodes::greekCodes[i];
-            if (!table.contains(QChar(row.character)))
-                table.insert(QChar(row.character), QStringLiteral("\\") + QLatin1Char(row.letter));
-        }
-        return table;
-    }();
-    return codes;
-}
-
-} // namespace
-
 cifFromHtm::cifFromHtm(QWidget *parent)
 {
     Q_UNUSED(parent);
 }
 
+// The tag steps must run in this order: the image step protects the
+// literal "~", "^" and backslashes before the format step writes its own
+// markup with them, and the HTML escapes are decoded only by the character
+// steps, so that a "<" the author typed never meets a tag row.
 QString cifFromHtm::htmToCifTranslation(const QString &html, const QString &symbolFont)
 {
-    Q_UNUSED(symbolFont);
-    return findreplaceUnicode(QTextDocumentFragment::fromHtml(html).toPlainText());
+    QString text = repHtmTagsSec(html);
+    text = repHtmTagsImg(text);
+    text = repHtmTagsFormat(text, symbolFont);
+    text = findreplaceUnicode(text);
+    return repTidy(text);
 }
 
 QString cifFromHtm::findreplaceUnicode(const QString &text)
 {
-    const QHash<QChar, QString> &codes = codeOfCharacter();
-    QString written;
-    written.reserve(text.size());
-    for (const QChar c : text) {
-        const auto code = codes.constFind(c);
-        if (code == codes.constEnd())
-            written += c;
-        else
-            written += *code;
-    }
-    return written;
+    QString coded = repCifAccentsUC(text);
+    coded = repCifAccentsLC(coded);
+    coded = repCifSymbolsGrk(coded);
+    coded = repCifSymbolsSpec(coded);
+    return repSgmlEntites(coded);
 }

@@ -1,35 +1,88 @@
 #ifndef KESTROW_CONVERT_CIFFROMHTM_H
 #define KESTROW_CONVERT_CIFFROMHTM_H
 
+#include <QSet>
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
 // The HTML-to-CIF converter: a plain class, neither a QObject nor
 // polymorphic, used as a second base by the classes that turn rich text
 // back into CIF text (the main window's layer chain, the CIF pane, the
-// background converter and the table dialogs).
+// background converter and the table dialogs); stand-alone objects serve
+// single calls.
 //
-// For now it holds the least of the conversion: plain text of the HTML, and
-// accented and Greek letters written as CIF markup codes. The ordered rule
-// lists of the full pipeline (tags, symbols, entities, spacing) replace the
-// bodies of these two operations in place.
+// The conversion is a fixed chain of steps, each a member that takes the
+// whole text and returns a new one, built from ordered replacement rows.
+// The result holds printable ASCII, white space and the cursor marker
+// U+2323 only. No step fails or reports anything.
+//
+// An object is used by one thread at a time: the first symbol step fills
+// knownChars without a lock.
 class cifFromHtm
 {
 public:
     // parent is accepted and not used.
     explicit cifFromHtm(QWidget *parent);
 
-    // Rich text to CIF text with its markup codes. symbolFont names the
-    // family in which the preview sets symbol characters.
+    // --- The whole conversion (ciffromhtm.cpp) ---
+
+    // Rich text as QTextDocument::toHtml writes it (a document or a
+    // fragment), or plain text, to CIF text with its markup codes.
+    // symbolFont is the family in which the preview sets symbol characters.
     QString htmToCifTranslation(const QString &html, const QString &symbolFont);
-    // Accented capital and small letters and Greek letters replaced by their
-    // CIF markup codes; every other character unchanged.
+    // The character steps alone, for plain text: accented letters, Greek
+    // letters, symbols and HTML escapes, then the typographic spaces.
     QString findreplaceUnicode(const QString &text);
 
-    // Characters that may be written as a numeric character code.
-    QStringList knownChars;
+    // --- Document, section and table tags; tidying (ciffromhtmtags.cpp) ---
+
+    // Takes out the document, head, style, body, comment, font, list and
+    // table tags: paragraphs and list items become line feeds, table rows
+    // end in a line feed and cells in a blank. Inline markup stays.
+    QString repHtmTagsSec(const QString &text);
+    // The finished CIF text: long runs of line feeds shortened, commas moved
+    // out of italic and bold runs, touching runs joined.
+    QString repTidy(const QString &text);
+
+    // --- Cursor image, literal markup characters, links, symbol images
+    //     (ciffromhtmimages.cpp) ---
+
+    // The cursor image becomes the cursor marker, every backslash two, every
+    // "~" and "^" a placeholder, opening link tags go, and the preview's
+    // symbol images become their CIF codes.
+    QString repHtmTagsImg(const QString &text);
+
+    // --- Inline formatting (ciffromhtmformat.cpp) ---
+
+    // Style spans to "<b>", "<i>", "~"...~" and "^...^", overlined digits to
+    // "\=", scheme and equation images to codes on lines of their own; every
+    // other span and image is dropped with its text kept; the placeholders
+    // become "\~" and "\^".
+    QString repHtmTagsFormat(const QString &text, const QString &symbolFont);
+
+    // --- Characters (ciffromhtmletters.cpp, ciffromhtmsymbols.cpp) ---
+
+    // Accented capitals, ligatures, the multiplication sign and the no-break
+    // space.
+    QString repCifAccentsUC(const QString &text);
+    // Accented small letters (and the capital A with caron), ligatures and a
+    // few letter-like symbols.
+    QString repCifAccentsLC(const QString &text);
+    // Greek letters to a backslash and a Latin letter.
+    QString repCifSymbolsGrk(const QString &text);
+    // Symbols, dashes and spacing accents to codes, the HTML escapes
+    // decoded, and every character still outside printable ASCII and white
+    // space written as a numeric character code ("\\u" and six decimal
+    // digits of each UTF-16 unit), so that the CIF side reads it back as
+    // itself. Control characters, which CIF text cannot hold, become "?".
+    QString repCifSymbolsSpec(const QString &text);
+    // The seven typographic space characters to SGML entity references.
+    QString repSgmlEntites(const QString &text);
+
+    // The characters with a numeric character code of their own in the CIF
+    // conventions; filled by the first symbol step of this object.
+    QSet<int> knownChars;
 };
 
 #endif

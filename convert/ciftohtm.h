@@ -46,6 +46,20 @@ public:
     // closes properly nested. The cursor marker and anchor are disregarded.
     static bool tagpairsOK(const QString &text, const QStringList &tags);
 
+    // --- Article markup (ciftosgml.cpp) ---
+    // Least forms, enough for the author group and the funder block: the
+    // full conversion into article markup is not written yet.
+    // CIF text as article-markup text: "&", "<" and ">" escaped and the
+    // italic, bold, superscript, subscript and paragraph tags admitted
+    // again, ^...^ as sup; without keepParagraphs "<p>" goes and "</p>"
+    // becomes a blank; with entities ~...~ becomes inf and CIF codes and
+    // characters become entity names. White space is simplified. *ok is
+    // cleared for unpaired markers or unbalanced tags.
+    QString ciftosgml(const QString &text, bool *ok, bool keepParagraphs, bool entities);
+    // Every decimal character reference as the entity name of its
+    // character ("&amp;", "&lt;", "&gt;" first); references of characters
+    // without a name stay.
+    static QString htmtosgmlEnts(const QString &text);
     // --- HTML tidying and data-block names in HTML (ciftohtmtidy.cpp) ---
 
     // Moves blanks out of italic and bold tags and takes such tags out of

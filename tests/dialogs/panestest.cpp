@@ -61,7 +61,8 @@ void CifTextEditTest::paste_data()
     QTest::addColumn<QString>("inserted");
     QTest::newRow("Greek small alpha") << QStringLiteral("\u03B1 angle") << QString() << "\\a angle";
     QTest::newRow("accented letter") << QStringLiteral("Universit\u00E4t") << QString() << "Universit\\\"at";
-    QTest::newRow("unmapped character outside Latin-1") << QStringLiteral("5 \u20AC") << QString() << "5 ?";
+    // Written as its numeric code, which reads back as the character.
+    QTest::newRow("unmapped character outside Latin-1") << QStringLiteral("5 \u20AC") << QString() << "5 \\\\u008364";
     QTest::newRow("CIF markup passes unchanged") << "C~13~H \\a" << QString() << "C~13~H \\a";
     QTest::newRow("HTML gives its plain text") << "bold" << "<html><body><b>bold</b></body></html>" << "bold";
 }

@@ -1,0 +1,173 @@
+#include "paper/authortext.h"
+
+#include "common/cifstringf.h"
+
+#include <QFileInfo>
+#include <QRegExp>
+
+namespace
+{
+
+// A CIF accent code (a backslash and the accent character) may stand before
+// the letter it marks.
+const QString lowerLetter = QStringLiteral(R"((\\[`'^%\(\)<>,\.\"/;&\?])?[a-z])");
+
+bool beginsLower(const QString &part)
+{
+    return !part.isEmpty() && part.at(0).isLower();
+}
+
+} // namespace
+
+void authorText::splitName(const QString &name, QString *surname, QString *forename)
+{
+    const QString whole = name.trimmed();
+    const int comma = whole.indexOf(QLatin1String(", "));
+    const int blank = whole.lastIndexOf(QLatin1Char(' '));
+    if (comma >= 1) {
+        *surname = whole.left(comma);
+        *forename = whole.mid(comma + 1);
+    } else if (blank >= 1) {
+        *surname = whole.mid(blank);
+        *forename = whole.left(blank);
+    } else {
+        *surname = whole;
+        forename->clear();
+    }
+    *surname = surname->trimmed();
+    *forename = forename->trimmed();
+}
+
+void authorText::moveParticles(QString *surname, QString *forename)
+{
+    // "d'Arvelle" must read as the particle "d'" and the name "Arvelle".
+    QString spaced = *surname;
+    spaced.replace(QRegExp(QStringLiteral(R"(((?:^|\s)[a-z]+')((?:\\[`'^%\(\)<>,\.\"/;&\?])?[A-Z]))")),
+                   QStringLiteral("\\1 \\2"));
+    const QStringList parts = spaced.split(QRegExp(QStringLiteral("\\s+")));
+    int first = 0;
+    while (first < parts.size() && beginsLower(parts.at(first))) {
+        *forename += QLatin1Char(' ') + parts.at(first);
+        ++first;
+    }
+    if (first > 0 && first < parts.size()) {
+        spaced.clear();
+        for (int i = first; i < parts.size(); ++i)
+            spaced += QLatin1Char(' ') + parts.at(i);
+    }
+    *surname = spaced.trimmed();
+    *forename = forename->trimmed();
+}
+
+QString authorText::initials(const QString &forenames, bool fullForm)
+{
+    const QRegExp letter(lowerLetter);
+    QString result;
+    for (QString part : forenames.split(QRegExp(QStringLiteral("\\s+")))) {
+        if (letter.indexIn(part) != 0) {
+            if (fullForm)
+                part.remove(QRegExp(QStringLiteral("\\-[a-z]")));
+            part.remove(QRegExp(lowerLetter));
+            if (fullForm)
+                part.remove(QRegExp(QStringLiteral(R"(([`'^%\(\)<>,\.\"/;&\?])?[a-z])")));
+            part.replace(QRegExp(QStringLiteral("([A-Z])")), QStringLiteral("\\1."));
+            part.replace(QRegExp(QStringLiteral("\\.+")), QStringLiteral("."));
+        }
+        result += QLatin1Char(' ') + part;
+    }
+    return fullForm ? result : result.trimmed();
+}
+
+QString authorText::footnoteMarkers(const QString &line)
+{
+    QString marked = line;
+    for (int n = 1; n <= 9; ++n) {
+        const QString number = QStringLiteral("<b><sup>%1</sup></b>").arg(n);
+        const QString symbol = notePrefix(n).trimmed();
+        marked = cifStringF::findreplace(marked, number, QStringLiteral("<span class=\"fnmarker\">%1</span>").arg(symbol));
+    }
+    marked.replace(QRegExp(QStringLiteral("(<b><sup>[0-9]+</sup></b>)")),
+                   QStringLiteral("<span class=\"fnmarker\">\\1</span>"));
+    return marked;
+}
+
+QString authorText::notePrefix(int n)
+{
+    static const char *const symbols[] = {"&#8225;", "&#182;", "&#167;"};
+    if (n < 1 || n > 9)
+        return QString();
+    const QString symbol = QLatin1String(symbols[(n - 1) % 3]);
+    return symbol.repeated((n - 1) / 3 + 1) + QLatin1Char(' ');
+}
+
+QString authorText::symbolSpans(const QString &html)
+{
+    QString spanned = html;
+    return spanned.replace(QRegExp(QStringLiteral("&#(\\d{2,5});")),
+                           QStringLiteral("<span class=\"symbol\\1\">&#\\1;</span>"));
+}
+
+QString authorText::withoutMarkup(const QString &text)
+{
+    QString plain = text;
+    for (const char *tag : {"<i>", "</i>", "<b>", "</b>", "<sub>", "</sub>", "<sup>", "</sup>", "*"})
+        plain.remove(QLatin1String(tag));
+    return cifStringF::findreplace(plain, QStringLiteral("\\&s"), QStringLiteral("ss"));
+}
+
+QString authorText::namePart(const QString &value, bool nullable)
+{
+    if (nullable && cifStringF::nullvalue(value))
+        return QString();
+    return QString(value).remove(QLatin1Char('*'));
+}
+
+QString authorText::tidyAffiliation(const QString &text)
+{
+    QString tidied = cifStringF::findreplace(text, QStringLiteral("\n"), QStringLiteral(", "));
+    tidied = cifStringF::findreplace(tidied, QStringLiteral(",,"), QStringLiteral(","));
+    return cifStringF::findreplace(tidied, QStringLiteral(", ,"), QStringLiteral(","));
+}
+
+QString authorText::emailParagraph(const QStringList &addresses)
+{
+    QString written;
+    for (const QString &address : addresses) {
+        if (cifStringF::nullvalue(address))
+            continue;
+        if (!written.isEmpty())
+            written += QLatin1String(", ");
+        const QString escaped = escapeMarkup(address);
+        written += QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(escaped);
+    }
+    if (written.isEmpty())
+        return QString();
+    return QStringLiteral("<div class=\"auemail\"><p class=\"auemail\">Correspondence email: ") + written +
+           QStringLiteral("</p></div><!-- endauemaildiv -->");
+}
+
+QString authorText::linkKey(const QString &key)
+{
+    QString safe = key;
+    safe.replace(QLatin1Char('"'), QLatin1String("%22"));
+    safe.replace(QLatin1Char('<'), QLatin1String("%3C"));
+    return safe.replace(QLatin1Char('>'), QLatin1String("%3E"));
+}
+
+QString authorText::escapeMarkup(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    escaped.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    escaped.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    escaped.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return escaped;
+}
+
+QString authorText::submissionFolder(const QString &cifPath)
+{
+    const QFileInfo file(cifPath);
+    const QString canonical = file.canonicalPath();
+    const bool reproduces = !canonical.isEmpty() && canonical + QLatin1Char('/') + file.fileName() == cifPath;
+    return (reproduces ? canonical : file.absolutePath()) + QLatin1String("/source");
+}

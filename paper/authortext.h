@@ -1,0 +1,67 @@
+#ifndef KESTROW_PAPER_AUTHORTEXT_H
+#define KESTROW_PAPER_AUTHORTEXT_H
+
+#include <QString>
+#include <QStringList>
+
+// Text rules that the author readers and author lists share. They depend on
+// their arguments alone.
+namespace authorText
+{
+
+// "Smith, John A." and "John A. Smith" both give surname Smith and forename
+// John A.; a name without comma and blank is all surname.
+void splitName(const QString &name, QString *surname, QString *forename);
+
+// Leading lower-case particles of the surname ("van der", "d'") move to the
+// end of the forename; a surname that is all particles stays as it is.
+void moveParticles(QString *surname, QString *forename);
+
+// Initials of the forenames: "J. P." for "John Paul", particles kept whole.
+// The full form also reduces a hyphenated half in lower case ("Ka-ming":
+// "K.") and an accent character left bare; it begins with a blank. The short
+// form comes trimmed.
+QString initials(const QString &forenames, bool fullForm);
+
+// The bold superscript note numbers of an author line as footnote symbols:
+// double dagger, pilcrow and section sign, doubled and tripled for 4 to 9.
+QString footnoteMarkers(const QString &line);
+// The prefix of note number n (1-based) in the notes paragraph; "" from 10 on.
+QString notePrefix(int n);
+
+// Every numeric character reference wrapped in a span of class "symbol"
+// and its number.
+QString symbolSpans(const QString &html);
+
+// Italic, bold, superscript and subscript tags and "*" taken out, and the
+// CIF code of the sharp s written "ss": the name as an index or search key.
+QString withoutMarkup(const QString &text);
+
+// A name part for the article and XML lists: "" when null, otherwise
+// without the asterisks that mark the contact author in some CIFs. The
+// surname is never null here: pass nullable false.
+QString namePart(const QString &value, bool nullable = true);
+
+// The affiliation text on one line: line feeds to ", ", doubled commas
+// taken out.
+QString tidyAffiliation(const QString &text);
+
+// The "Correspondence email:" paragraph, or "" when no address is not null.
+// Addresses are escaped for the link and its text.
+QString emailParagraph(const QStringList &addresses);
+
+// A search key fit for a link target in an attribute: quotes and angle
+// brackets percent-encoded; references stay, since the attribute decodes them.
+QString linkKey(const QString &key);
+
+// Markup characters and quotes of a value as references, for element
+// content and attribute values alike.
+QString escapeMarkup(const QString &text);
+
+// The folder "source" beside the CIF at cifPath: its canonical folder when
+// that gives the path back exactly, else its absolute folder.
+QString submissionFolder(const QString &cifPath);
+
+} // namespace authorText
+
+#endif
