@@ -125,6 +125,8 @@ public:
     void updateTrovBody(const int &blockIndex, CifLoop *loop, const QString &text, int *sectionCounter);
     void convertToTrovBody();
     void creatMsText();
+    // The code of the journal style of the latest build ("C" when no flag is set).
+    QString currentModeCode() const;
     void restoreDefaultMode();
     void rebuildCurrentPreprint();
     void disableTextEditV(const bool &disable);
@@ -425,7 +427,6 @@ private:
     void batchNotBuilt(const QString &mode);
     // A journal-style mode command: the preprint built anew in mode.
     void buildInMode(const QString &mode);
-    QString currentModeCode() const;
     // Records a first full-formatting build: one dated line in the audit record.
     void writeFormattedMarker();
     // The section builders of getZunaCPreprint (cifeditpreprint*.cpp).

@@ -83,6 +83,9 @@ void cifedit::createDocLayout(const QString &mode)
     QTextCursor cursor(document);
     cifClosed = false;
     bool first = true;
+    // The labels are written once every frame stands: a label's image would
+    // otherwise take the next frame into the label frame.
+    QList<QPair<QTextFrame *, QString>> labels;
     // Every frame goes at the root level, after the one before it.
     const auto insert = [&](const QTextFrameFormat &format) {
         if (!first)
@@ -98,10 +101,11 @@ void cifedit::createDocLayout(const QString &mode)
                                          text == QLatin1String("Related literature")
                                      ? QStringLiteral(" ")
                                      : QString();
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(
-            QLatin1String("<font color=\"") + style.labelText + QLatin1String("\" face=\"Sans serif\"><A href=\"zunaCifINFO ") +
-            dataName + QLatin1String("\"> <img src=\"") + appDir + QLatin1String("images/info_16") + style.suffix +
-            QLatin1String(".png\"></A> <b>") + text + QLatin1String("</b>") + trailing + QLatin1String("</font>")));
+        labels.append({labelFrame, QLatin1String("<font color=\"") + style.labelText +
+                                       QLatin1String("\" face=\"Sans serif\"><A href=\"zunaCifINFO ") + dataName +
+                                       QLatin1String("\"> <img src=\"") + appDir + QLatin1String("images/info_16") +
+                                       style.suffix + QLatin1String(".png\"></A> <b>") + text +
+                                       QLatin1String("</b>") + trailing + QLatin1String("</font>")});
         *slot = insert(plain);
         if (listed)
             sectionFrames.append(*slot);
@@ -110,6 +114,14 @@ void cifedit::createDocLayout(const QString &mode)
     const auto section = [&](QTextFrame **slot, const QTextFrameFormat &format) {
         *slot = insert(format);
         sectionFrames.append(*slot);
+    };
+
+    const auto writeLabels = [&]() {
+        for (const auto &entry : qAsConst(labels)) {
+            QTextCursor inside(document);
+            inside.setPosition(entry.first->firstPosition());
+            inside.insertFragment(QTextDocumentFragment::fromHtml(entry.second));
+        }
     };
 
     if (letter == QLatin1String("M")) {
@@ -191,4 +203,5 @@ void cifedit::createDocLayout(const QString &mode)
     extraTablesFrame = tablesFrame;
     sectionFrames.append(extraTablesFrame);
     section(&supTablesFrame, plain);
+    writeLabels();
 }

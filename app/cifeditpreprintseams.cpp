@@ -1,7 +1,8 @@
-// Least forms of what the preprint builder needs from parts of the program
-// that are not built yet: the author block, the comparison table, the
-// geometry table cells, the computing section, the reference list, the body
-// sections, the figures and the table numbering. Each is one function that
+// What the preprint builder needs from the other parts of the program, each
+// behind one function: the author block and the geometry table cells come
+// from their own layers; the comparison table, the computing section, the
+// reference list, the body sections, the figures and the table numbering are
+// least forms until their own builders are in the program. Each is one function that
 // the builder calls, so the real builder takes its place in one spot; each
 // says in its frame what it cannot show yet.
 #include "app/cifedit.h"
@@ -70,52 +71,15 @@ void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mo
 
 QString cifedit::preprintAuthorBlock(const QStringList &loop)
 {
-    // Least form of the author block: the names and addresses as written,
-    // without affiliation numbers and footnote markers.
-    const CifLoop authors(loop, QString());
-    const QStringList names = authors.getValues(QStringLiteral("_publ_author_name"));
-    const QStringList addresses = authors.getValues(QStringLiteral("_publ_author_address"));
-    bool tagsOk = true;
-    QStringList shown;
-    for (const QString &name : names) {
-        if (!blank(name))
-            shown.append(cifToHtmStr(name, QString(), &tagsOk));
-    }
-    if (shown.isEmpty())
-        return QStringLiteral("?");
-    QString html = QStringLiteral("<p><b>") + shown.join(QStringLiteral(", ")) + QStringLiteral("</b></p>");
-    QStringList places;
-    for (const QString &address : addresses) {
-        const QString line = cifToHtmStr(QString(address).simplified(), QString(), &tagsOk);
-        if (!blank(address) && !places.contains(line))
-            places.append(line);
-    }
-    for (const QString &place : qAsConst(places))
-        html += QStringLiteral("<p><i>") + place + QStringLiteral("</i></p>");
-    return html + notYet(QStringLiteral("Affiliation numbers and author footnotes"));
+    if (countryNames.isEmpty())
+        getCountries();
+    return getAuthors(loop, 1);
 }
 
 void cifedit::preprintGeometryStrings(const QString &tableCode, Cifblock *block, QString *geometry,
                                       QString *hbonds, QString *coordinates)
 {
-    // Least form of the geometry table cells: the classic geometry section,
-    // cut at its markers into the three tables.
-    const QString all = getGeometryTables(*block, tableCode);
-    const int endAdp = all.indexOf(QLatin1String("<!-- endadp -->"));
-    const int adpEnd = endAdp < 0 ? 0 : endAdp + int(qstrlen("<!-- endadp -->"));
-    const QString section = all.mid(adpEnd);
-    const int endGeom = section.indexOf(QLatin1String("<!-- endgeom -->"));
-    const int geomEnd = endGeom < 0 ? section.size() : endGeom + int(qstrlen("<!-- endgeom -->"));
-    if (coordinates)
-        *coordinates += all.left(adpEnd);
-    if (geometry)
-        *geometry += section.left(geomEnd).replace(QLatin1String("<br><br><table>"), QLatin1String("<table>"));
-    if (hbonds) {
-        QString rest = section.mid(geomEnd);
-        if (rest.startsWith(QLatin1String("<br>")))
-            rest.remove(0, 4);
-        *hbonds += rest.replace(QLatin1String("<br><br><table>"), QLatin1String("<table>"));
-    }
+    getGeometryTablesHtm(tableCode, block, geometry, hbonds, coordinates);
 }
 
 QString cifedit::preprintCompareTable()
