@@ -124,7 +124,6 @@ void CifeditPreprintTest::tableFramesPerStyle_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("header");
-    const QStringList perBlock{"I _geom_bond", "I _geom_hbond", "II _geom_bond", "II _geom_hbond"};
     QTest::newRow("C") << "C" << "Zuna C preprint";
     QTest::newRow("C+") << "C+" << "General preprint (includes supplementary data)";
     QTest::newRow("CE") << "CE" << "Zuna C research paper";
