@@ -125,6 +125,8 @@ public:
     void updateTrovBody(const int &blockIndex, CifLoop *loop, const QString &text, int *sectionCounter);
     void convertToTrovBody();
     void creatMsText();
+    // The macromolecular view of an mmCIF in the preprint pane.
+    void getmmCifTable();
     // The code of the journal style of the latest build ("C" when no flag is set).
     QString currentModeCode() const;
     void restoreDefaultMode();
@@ -468,6 +470,7 @@ private:
     QString preprintCompareTable();
     QString preprintComputerProgs(int structureCount);
     QStringList preprintReferences(const QString &formattingOption);
+    QString preprintMmSection(const QString &builder);
     // Inserts text with the preprint and its updates held while it goes in,
     // and then gathers the publication items into the first block if asked.
     void insertHeld(QTextCursor *cursor, const QString &text, bool gatherPublicationItems = false);

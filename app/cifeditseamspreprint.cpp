@@ -54,11 +54,6 @@ bool cifedit::canGatherTrovItems()
 
 void cifedit::searchforartwork() {}
 
-void cifedit::mmCifAction_activated()
-{
-    notBuiltYet(tr("mmCIF preprint"));
-}
-
 void cifedit::htmfilePrint()
 {
     if (currentFile.isEmpty())

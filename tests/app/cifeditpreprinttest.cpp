@@ -69,6 +69,7 @@ private slots:
     void styleKeptByRebuildAndLinkViews();
     void refusalsAndNotices_data();
     void refusalsAndNotices();
+    void macromolecularView();
     void sampleLaidOutLikeAPaper();
     void realCifsBuildWithoutQuestions();
 };
@@ -263,6 +264,43 @@ void CifeditPreprintTest::refusalsAndNotices()
     QCOMPARE(window->textEdit->toPlainText(), before);
     if (live)
         QVERIFY(!window->textEditV->toPlainText().contains(QLatin1String("x^2")));
+}
+
+// The mmCIF view: read-only, each table in a frame found by its data name;
+// a second run replaces the first; no view while a journal style is shown.
+void CifeditPreprintTest::macromolecularView()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("mm.cif"), "data_1abc\n_entry.id 1ABC\n"));
+    QVERIFY(window->mmCifView);
+    const QStringList keys{"_pdbx_entity_prod_protocol.protocol_type",
+                           "_exptl_crystal_grow.method",
+                           "_pdbx_exptl_crystal_grow_sol.crystal_id",
+                           "_pdbx_exptl_crystal_cryo_treatment.final_solution_details",
+                           "_exptl_crystal.id",
+                           "_diffrn.ambient_temp",
+                           "_diffrn_measurement.diffrn_id",
+                           "_diffrn_source.diffrn_id",
+                           "_diffrn_radiation.diffrn_id",
+                           "_diffrn_detector.diffrn_id",
+                           "_reflns.d_resolution_low",
+                           "_pdbx_feature_sequence_range.feature_name"};
+    for (int run = 0; run < 2; ++run) {
+        window->mmCifAction->trigger();
+        QStringList recorded;
+        for (const CifHtmFrame &frame : window->datablocks.first().frames) {
+            recorded.append(frame.dataName);
+            QCOMPARE(frame.frame->parentFrame(), window->tablesFrame);
+        }
+        QCOMPARE(recorded, keys);
+        QVERIFY(window->textEditV->isReadOnly());
+        QVERIFY(window->preprintLive && window->followInCif && !window->followInPreprint);
+        QVERIFY(window->textEditV->toPlainText().trimmed().startsWith(QLatin1String("This preprint is under development.")));
+    }
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    const QString journal = window->textEditV->toPlainText();
+    window->mmCifAction->trigger();
+    QCOMPARE(window->textEditV->toPlainText(), journal);
 }
 
 // What a new user sees: the sample's preprint in the order of a paper.
