@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -64,6 +65,7 @@ private slots:
     void layoutFramesPerStyle();
     void tableFramesPerStyle_data();
     void tableFramesPerStyle();
+    void infoLinksHaveAdvice();
     void buildsChangeOnlyTheAuditLine_data();
     void buildsChangeOnlyTheAuditLine();
     void styleKeptByRebuildAndLinkViews();
@@ -157,6 +159,28 @@ void CifeditPreprintTest::tableFramesPerStyle()
     // Several structures: each geometry caption names its block.
     const QString text = window->textEditV->toPlainText();
     QVERIFY2(text.contains(QLatin1String("for (I)")) && text.contains(QLatin1String("for (II)")), qPrintable(text));
+}
+
+// Every info link of a built preprint, in every style, opens advice.
+void CifeditPreprintTest::infoLinksHaveAdvice()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
+    window->setHelpInfo();
+    for (const QString &mode : allModes) {
+        window->buildCPreprint(mode, QString());
+        QStringList links;
+        for (QTextBlock block = window->textEditV->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto part = block.begin(); !part.atEnd(); ++part) {
+                const QString href = part.fragment().charFormat().anchorHref();
+                if (href.startsWith(QLatin1String("zunaCifINFO ")) && !links.contains(href))
+                    links.append(href);
+            }
+        }
+        QVERIFY2(links.size() >= 6, qPrintable(mode));
+        for (const QString &href : qAsConst(links))
+            QVERIFY2(window->helpInfo.contains(href.mid(12)), qPrintable(mode + QLatin1Char(' ') + href));
+    }
 }
 
 void CifeditPreprintTest::buildsChangeOnlyTheAuditLine_data()
