@@ -34,17 +34,6 @@ bool blank(const QString &value)
            value.trimmed().isEmpty();
 }
 
-// The rows label, value of a two-column experimental table.
-QList<QPair<QString, QString>> tableRows(const QString &html)
-{
-    QList<QPair<QString, QString>> rows;
-    QRegExp row(QStringLiteral("<tr>\\s*<td[^>]*>(.*)</td>\\s*<td[^>]*>(.*)</td>\\s*</tr>"));
-    row.setMinimal(true);
-    for (int at = row.indexIn(html); at >= 0; at = row.indexIn(html, at + row.matchedLength()))
-        rows.append({row.cap(1), row.cap(2)});
-    return rows;
-}
-
 } // namespace
 
 void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mode)
@@ -85,28 +74,41 @@ void cifedit::preprintGeometryStrings(const QString &tableCode, Cifblock *block,
 QString cifedit::preprintCompareTable()
 {
     // Least form of the comparison table: the rows of each structure's own
-    // tables side by side, one column per structure, matched by their label.
+    // table side by side, one column per structure, matched by data name;
+    // a row "label = value" shows its label once, in the first column.
     QStringList heads;
-    QList<QStringList> parts;
-    QStringList titles{QStringLiteral("Crystal data"), QStringLiteral("Data collection"), QStringLiteral("Refinement")};
-    QList<QHash<QString, QStringList>> values{{}, {}, {}};
-    QList<QStringList> labels{{}, {}, {}};
+    const QStringList titles{QStringLiteral("Crystal data"), QStringLiteral("Data collection"),
+                             QStringLiteral("Refinement")};
+    QList<QHash<QString, QStringList>> cells{{}, {}, {}};
+    QList<QStringList> order{{}, {}, {}};
+    QList<QHash<QString, QString>> labels{{}, {}, {}};
     int column = 0;
+    bool tagsOk = true;
     for (const Cifblock &block : qAsConst(datablocks)) {
         if (!block.structure)
             continue;
         heads.append(block.name.toHtmlEscaped());
-        const QString sections[] = {getCrystalData(block, QStringLiteral("C")),
-                                    getCollectionData(block, QStringLiteral("C")),
-                                    getRefinementData(block, QStringLiteral("C"))};
         for (int part = 0; part < 3; ++part) {
-            for (const auto &row : tableRows(sections[part])) {
-                if (!labels[part].contains(row.first))
-                    labels[part].append(row.first);
-                QStringList &cells = values[part][row.first];
-                while (cells.size() < column)
-                    cells.append(QString());
-                cells.append(row.second);
+            if (part == 0)
+                getCrystalData(block, QStringLiteral("C"));
+            else if (part == 1)
+                getCollectionData(block, QStringLiteral("C"));
+            else
+                getRefinementData(block, QStringLiteral("C"));
+            for (const CifDataItem &row : qAsConst(sectionRows)) {
+                const QString key = row.dataname.isEmpty() ? row.html : row.dataname;
+                QString html = cifToHtmStr(QString(row.html).remove(QLatin1String("<!-- sup -->")), QString(), &tagsOk);
+                if (!order[part].contains(key))
+                    order[part].append(key);
+                const int equals = html.indexOf(QLatin1String(" = "));
+                if (equals > 0) {
+                    labels[part].insert(key, html.left(equals));
+                    html = html.mid(equals + 3);
+                }
+                QStringList &values = cells[part][key];
+                while (values.size() < column)
+                    values.append(QString());
+                values.append(html);
             }
         }
         ++column;
@@ -115,12 +117,12 @@ QString cifedit::preprintCompareTable()
                    QStringLiteral("</b></td></tr>");
     for (int part = 0; part < 3; ++part) {
         html += QStringLiteral("<tr><td><i>") + titles.at(part) + QStringLiteral("</i></td></tr>");
-        for (const QString &label : qAsConst(labels[part])) {
-            QStringList cells = values[part].value(label);
-            while (cells.size() < column)
-                cells.append(QString());
-            html += QStringLiteral("<tr><td>") + label + QStringLiteral("</td><td>") +
-                    cells.join(QStringLiteral("</td><td>")) + QStringLiteral("</td></tr>");
+        for (const QString &key : qAsConst(order[part])) {
+            QStringList values = cells[part].value(key);
+            while (values.size() < column)
+                values.append(QString());
+            html += QStringLiteral("<tr><td>") + labels[part].value(key) + QStringLiteral("</td><td>") +
+                    values.join(QStringLiteral("</td><td>")) + QStringLiteral("</td></tr>");
         }
     }
     return html + QStringLiteral("</table>") + notYet(QStringLiteral("The comparison table's options"));
