@@ -55,7 +55,7 @@ public:
 
     // --- Inline formatting (ciffromhtmformat.cpp) ---
 
-    // Style spans to "<b>", "<i>", "~"...~" and "^...^", overlined digits to
+    // Style spans to "<b>", "<i>", "~...~" and "^...^", overlined digits to
     // "\=", scheme and equation images to codes on lines of their own; every
     // other span and image is dropped with its text kept; the placeholders
     // become "\~" and "\^".
