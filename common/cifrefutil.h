@@ -4,8 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-
-class QStringList;
+#include <QStringList>
 
 // The QObject base of the reference classes (journal titles, reference
 // parser, reference-list checker). It gives them one log signal with the
@@ -69,6 +68,9 @@ public:
     QString logText;
     // The folder of the reference classes' data files; set by the checker.
     QString dataDir;
+    // The option list of the reference checker's current run ("-crossref",
+    // "-pubmed", ...), tested by exact membership; each input replaces it.
+    QStringList options;
     // The code points that unicodeToCif may write as a numeric character
     // code; it fills the list once, in ascending order, on its first call and
     // looks the code points up by binary search.

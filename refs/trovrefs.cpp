@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-trovRefs::trovRefs(const QString &dataFolder, QObject *parent) : cifRefUtil(parent)
+trovRefs::trovRefs(const QString &dataFolder, QObject *parent) : cifRefs(parent)
 {
     dataDir = dataFolder == QLatin1String("/data") ? QCoreApplication::applicationDirPath() + QLatin1String("/data")
-                                                    : dataFolder;
+                                                   : dataFolder;
 }

@@ -1,17 +1,16 @@
 #ifndef KESTROW_REFS_TROVREFS_H
 #define KESTROW_REFS_TROVREFS_H
 
-#include "common/cifrefutil.h"
+#include "refs/cifrefs.h"
 
 #include <QString>
 #include <QStringList>
 
 // The reference-list checker that the main window's reference layer owns.
-// For now it stands directly on the reference base class, with the signal
-// through which a finished check reaches the main window; the journal-title
-// and reference-parser layers between them, and the check itself, come in
-// place.
-class trovRefs : public cifRefUtil
+// For now it holds the signal through which a finished check reaches the
+// main window; the check itself, and the loading of the journal table, come
+// in place.
+class trovRefs : public cifRefs
 {
     Q_OBJECT
 

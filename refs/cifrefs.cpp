@@ -1,0 +1,5 @@
+#include "refs/cifrefs.h"
+
+cifRefs::cifRefs(QObject *parent) : cifRefTitles(parent) {}
+
+cifRefs::~cifRefs() = default;

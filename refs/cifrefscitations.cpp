@@ -1,0 +1,159 @@
+#include "refs/cifrefs.h"
+
+#include "refs/refpatterns.h"
+
+#include <QRegExp>
+
+// The citation names of a reference and the patterns by which the tagger
+// finds its author-year citations in the paper's text.
+
+namespace
+{
+
+#define ACCENT KESTROW_REF_ACCENT
+
+// What may follow a name in a citation: "et al." (in italics or not), "and" or "&".
+const char connector[] = "(?:(?:<i>)?et\\s+al\\.?,?(?:</i>)?\\.?,?|and|&)?";
+
+// Pieces ending in one full stop, comma, semicolon or white-space character
+// (not after a backslash, so accent codes stay whole); the last piece may
+// lack it.
+QStringList pieces(const QString &text)
+{
+    static const QRegExp separator(QStringLiteral("[^\\\\][\\.,;\\s]"));
+    QStringList found;
+    QString rest = text;
+    while (true) {
+        const int at = separator.indexIn(rest);
+        if (at == -1) {
+            found.append(rest);
+            break;
+        }
+        found.append(rest.left(at + 2));
+        if (at + 2 >= rest.length())
+            break;
+        rest = rest.mid(at + 2);
+    }
+    return found;
+}
+
+// Other years of the same citation, each with an optional letter and the
+// tagger's own mark ("bbr" or "xbbr" and three digits), before this year.
+QString otherYears(const char *mark)
+{
+    return QLatin1String("\\(?(?:\\(?(?:18|19|20)[0-9][0-9](?:(?:(?:<i>)?(?:[a-z])?(?:</i>)?)?(?:") +
+           QLatin1String(mark) + QLatin1String("[0-9][0-9][0-9])?\\)?[\\s,;]*)*)*[\\s,;]*");
+}
+
+} // namespace
+
+bool cifRefs::prepareREs(CifReference *reference)
+{
+    const QString authors = reference->preDate.trimmed();
+    const QStringList loosePieces = pieces(authors);
+    const QString literal = refpatterns::escaped(authors);
+
+    QString clean = authors;
+    for (const char *tag : {"<b>", "</b>", "<i>", "</i>"})
+        clean.remove(QLatin1String(tag));
+    clean.remove(QRegExp(QStringLiteral("\\bet\\s+al\\b")));
+    if (clean.contains(QRegExp(QStringLiteral("\\b[Ee]ditors?\\b")))) {
+        clean.remove(QRegExp(QStringLiteral("\\([Ee]ditors?\\)")));
+        clean.remove(QRegExp(QStringLiteral("\\b[Ee]ditors?\\b")));
+    }
+
+    // A first author written as surname, comma, initials and a comma: the
+    // list names three or more authors (or "et al."), so a short citation
+    // cannot stand for it alone.
+    static const QRegExp particleBehind(QStringLiteral("((?:" ACCENT ")?[A-Z](?:(?:" ACCENT
+                                                       ")?[a-z])+,\\s+)((?:(?:" ACCENT ")?[A-Z](?:" ACCENT
+                                                       ")?[a-z]?\\.\\-?\\s*)+)(van\\s+den|van\\s+der|van\\s+de|van\\s+"
+                                                       "het|van't|van|von|de\\s+las|de\\s+la|della|de|da|"
+                                                       "del|des|dos|du|el|le|la|les|ter|ten|zur|d'|l')(,|\\s*$)"));
+    static const QRegExp longList(QStringLiteral("((?:Mac|Mc|O')?(?:" ACCENT ")?[A-Z](?:(?:" ACCENT
+                                                 ")?[a-z])+,\\s+)((?:" ACCENT ")?[A-Z](?:" ACCENT
+                                                 ")?[a-z]?\\.\\-?\\s*)+,\\s"));
+    bool longForm;
+    if (particleBehind.indexIn(clean) != -1) {
+        // 'Meer, J. D. van der,' begins 'van der Meer, J. D. ,' from here on.
+        clean.replace(particleBehind, QStringLiteral("\\3 \\1\\2\\4"));
+        longForm = true;
+    } else {
+        longForm = longList.indexIn(clean) == 0;
+    }
+    reference->shortCitationOk = longForm;
+    reference->isJournal = longForm;
+
+    // Particles are joined to the name that follows, so that they stay one piece.
+    clean.replace(
+        QRegExp(QStringLiteral(
+            "\\b([Vv]an\\s+[Dd]en|[Vv]an\\s+[Dd]er|[Vv]an\\s+[Dd]e|[Vv]an\\s+[Hh]et|[Vv]an't|[Vv]an|[Vv]on|"
+            "[Dd]e\\s+[Ll]as|[Dd]e\\s+[Ll]a|[Dd]ella|[Dd]e|[Dd]a|[Dd]el|[Dd]es|[Dd]os|[Dd]u|[Ee]l|[Ll]e|[Ll]a|"
+            "[Ll]es|[Tt]er|[Tt]en|[Zz]ur)\\s+((?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z]|d'(?:" ACCENT ")?[A-Z](?:" ACCENT
+            ")?[a-z]|l'(?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z])")),
+        QStringLiteral("\\1@@@\\2"));
+    clean.replace(QRegExp(QStringLiteral("\\b([Vv]an)\\s+([Dd]en|[Dd]er|[Dd]e|[Hh]et)@@@")),
+                  QStringLiteral("\\1@@@\\2@@@"));
+    clean.replace(QRegExp(QStringLiteral("\\b([Dd]e)\\s+([Ll]as|[Ll]a)@@@")), QStringLiteral("\\1@@@\\2@@@"));
+
+    // Words that are no surnames.
+    clean.replace(QRegExp(QStringLiteral("([^\\\\])&")), QStringLiteral("\\1"));
+    clean.remove(QRegExp(QStringLiteral("\\b(and|Th|Tm|Ch|Wm|III|Jr|II|Hk)\\b(?!\\\\)")));
+    clean.remove(QRegExp(QStringLiteral("\\b(Yu|Ya|Ae|Ai|Bh|Bi|Ch|Chr|Cl|Cm|Cs|Cz|Da|De|Dj|El|Gh|Gy|Hj|Hl|Ij|Ir|Jm|"
+                                        "Jna|Ju|Jzn|Kh|Lj|Ll|Ma|Md|Nb|Ng|Ph|Qi|Rh|Sh|Sp|Sz|Tj|Vos|Zh|Zs)\\.")));
+
+    static const QRegExp codeOrHyphen(QStringLiteral(ACCENT "|\\-"));
+    QStringList names;
+    for (const QString &piece : pieces(clean)) {
+        QString name = piece.trimmed().replace(QLatin1String("@@@"), QLatin1String(" "));
+        if (name.isEmpty())
+            continue;
+        int shortest = 1;
+        if (!name.at(name.length() - 1).isLetter()) {
+            // Its separator goes; a single letter left is an initial.
+            name = name.left(name.length() - 1).trimmed();
+            shortest = 2;
+        }
+        name = name.trimmed();
+        if (name.length() > 3 || (name.length() >= shortest && !name.contains(codeOrHyphen)))
+            names.append(name);
+    }
+    reference->citeForms = names;
+    if (!names.isEmpty())
+        reference->firstAuthor = names.first();
+
+    QString strict;
+    for (int k = 0; k < names.size() && k < 12; ++k) {
+        const QString name = refpatterns::escaped(names.at(k)).replace(QLatin1String(" "), QLatin1String("\\s+"));
+        const bool accented = name.startsWith(QLatin1Char('\\'));
+        // Name k (from 1) is the only text of capture group k.
+        if (k == 0)
+            strict += (accented ? QLatin1String("(?:\\W|^)") : QLatin1String("\\b")) + name +
+                      QLatin1String("\\b[\\s,;]+") + QLatin1String(connector) + QLatin1String("[\\s,;]*");
+        else
+            strict += (accented ? QLatin1String("(") : QLatin1String("(\\b")) + name + QLatin1String("\\b)?[\\s,;]*") +
+                      QLatin1String(connector) + QLatin1String("[\\s,;]*");
+    }
+    strict += otherYears("bbr") + QLatin1String("\\(?") + reference->yearPattern;
+    reference->citationPattern = strict;
+    reference->citationPatternCopy = strict;
+
+    QString loose;
+    for (int k = 0; k < loosePieces.size() && k < 22; ++k) {
+        const QString &piece = loosePieces.at(k);
+        const QString word = refpatterns::escaped(piece.left(piece.length() - 1).trimmed());
+        const bool accented = word.startsWith(QLatin1Char('\\'));
+        if (k == 0)
+            loose += (accented ? QLatin1String("(?:\\W|^)") : QLatin1String("\\b")) + word +
+                     QLatin1String("\\b[\\s,;]+") + QLatin1String(connector) + QLatin1String("[\\s,;]*");
+        else
+            loose += (accented ? QLatin1String("(\\W?") : QLatin1String("(\\b")) + word +
+                     QLatin1String("\\b?)?[\\s\\.,;]*") + QLatin1String(connector) + QLatin1String("[\\s,;]*");
+    }
+    // Without identified authors the author part as typed also counts.
+    if (!reference->authorsIdentified)
+        loose = QLatin1String("((") + loose + QLatin1String(")|(") + literal + QLatin1String("))");
+    reference->looseCitationPattern = loose + otherYears("xbbr") + QLatin1String("\\(?") + reference->yearPattern +
+                                      QLatin1String("(?!(</i>)?<a href=\"bbr[0-9])");
+    return true;
+}

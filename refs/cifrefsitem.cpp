@@ -1,0 +1,123 @@
+#include "refs/cifrefs.h"
+
+#include <QDate>
+#include <QRegExp>
+
+// The citation report of one text item of the paper.
+
+namespace
+{
+
+const char yearQuery[] =
+    "<a href=\"javascript:void()\" title=\"Please check (looks like a year)\" class=\"citationqueryred\">";
+
+// Years that follow a separator or bracket and stand alone, or before a
+// letter without a link, or after lettered links and before one without.
+void markYearLikeNumbers(QString *text)
+{
+    static const QRegExp alone(
+        QStringLiteral("([,;\\.\\s\\(\\[\\{])(18|19|20)([0-9][0-9])([,;\\.\\s\\(\\[\\)\\]\\}]|$|(<i>[a-z]</i>|[a-z])"
+                       "(?!<[Aa]\\s+href=\"bbr[0-9][0-9][0-9]))"));
+    static const QRegExp afterLinkedLetters(QStringLiteral(
+        "([,;\\.\\s\\(\\[\\{])(18|19|20)([0-9][0-9])(((<i>[a-z]</i>|[a-z])<[Aa]\\s+href=\"bbr[0-9][0-9][0-9]\"\\s*>"
+        "<font\\s+color=[^>]+>bbr\\d\\d\\d</font></[Aa]>\\s*,?\\s*){1,10}(<i>[a-z]</i>|[a-z])\\b"
+        "(?!<[Aa]\\s+href=\"bbr[0-9][0-9][0-9]))"));
+    static const QRegExp decimal(
+        QStringLiteral("(\\d\\.)<a href=\"javascript:void\\(\\)\" title=\"Please check \\(looks like a year\\)\" "
+                       "class=\"citationqueryred\">(\\d\\d\\d\\d)</a>"));
+    const QString marked = QLatin1String("\\1") + QLatin1String(yearQuery) + QLatin1String("\\2\\3</a>\\4");
+    text->replace(alone, marked);
+    text->replace(afterLinkedLetters, marked);
+    text->replace(decimal, QStringLiteral("\\1\\2"));
+}
+
+// Keeps the marks of plausible years (1880 to next year) and lists them.
+QStringList plausibleDates(QString *text)
+{
+    QRegExp marked(QStringLiteral("<a href=\"javascript:void\\(\\)\" title=\"Please check \\(looks like a year\\)\" "
+                                  "class=\"citationqueryred\">(\\d\\d\\d\\d)</a>"));
+    const int nextYear = QDate::currentDate().year() + 1;
+    QStringList dates;
+    int position = 0;
+    int found;
+    while ((found = marked.indexIn(*text, position)) != -1) {
+        const QString digits = marked.cap(1);
+        const int year = digits.toInt();
+        if (year > nextYear || year <= 1879) {
+            text->replace(found, marked.matchedLength(), digits);
+            position = found + 4;
+        } else {
+            dates.append(digits);
+            position = found + marked.matchedLength();
+        }
+    }
+    return dates;
+}
+
+// Links become the query anchors of the reference-check display; two
+// neighbouring blue links share one anchor.
+void linksToAnchors(QString *text)
+{
+    text->replace(QRegExp(QStringLiteral("<[Aa]\\s+href=\"(bbr[0-9][0-9][0-9])\"><font\\s+color=green>bbr[0-9][0-9]"
+                                         "[0-9]</font></[Aa]>")),
+                  QStringLiteral("<a href=\"javascript:void()\" title=\"\\1\"  class=\"citationquerygreen\"></a>"));
+    text->replace(QRegExp(QStringLiteral("<[Aa]\\s+href=\"bbr([0-9][0-9][0-9])\"><font\\s+color=blue>bbr[0-9][0-9]"
+                                         "[0-9]</font></[Aa]>")),
+                  QStringLiteral("#bluestart\\1blueend#"));
+    text->replace(QRegExp(QStringLiteral("([0-9][0-9][0-9])blueend#\\s*#bluestart([0-9][0-9][0-9])")),
+                  QStringLiteral("\\1 \\2"));
+    text->replace(QRegExp(QStringLiteral("#bluestart([0-9][0-9][0-9])")),
+                  QStringLiteral("<a href=\"javascript:void()\" title=\"\\1"));
+    text->replace(QLatin1String("blueend#"), QLatin1String("\" class=\"citationqueryblue\"></a>"));
+}
+
+} // namespace
+
+QString cifRefs::tagItem(const QString &itemName, const QString &itemText, QList<CifReference> *references,
+                         QString *report)
+{
+    report->clear();
+    QString result = itemText;
+    result.replace(QRegExp(QStringLiteral("\\bet[\\.\\s]+al\\b")), QStringLiteral("et al"));
+    const QString noCitations = QLatin1String("<p>No citations identified in ") + itemName + QLatin1String(" </p>");
+    if (!result.contains(QRegExp(QStringLiteral("(18|19|20)[0-9][0-9]")))) {
+        *report = noCitations;
+        return result;
+    }
+
+    result = tagRefsA(tagRefs(result, references), references);
+    if (!itemName.isEmpty()) {
+        for (CifReference &reference : *references) {
+            if (!reference.id.isEmpty() && result.contains(reference.id))
+                reference.citedIn.append(itemName);
+        }
+    }
+    const int confident = result.count(QLatin1String("<font color=green>"));
+    if (confident > 0)
+        *report += QLatin1String("<p>") + QString::number(confident) +
+                   QLatin1String(" citation(s) confidently identified in ") + itemName + QLatin1String(" </p>");
+    const int doubtful = result.count(QLatin1String("<font color=blue>"));
+    if (doubtful > 0)
+        *report += QLatin1String("<p><font color=green>") + QString::number(doubtful) +
+                   QLatin1String(" reference(s)  in ") + itemName +
+                   QLatin1String(" should be checked as possibly cited ambiguously (or simply identified with less "
+                                 "confidence)</font></p>");
+
+    markYearLikeNumbers(&result);
+    const QStringList dates = plausibleDates(&result);
+    linksToAnchors(&result);
+
+    const int unmatched = result.count(QLatin1String("citationqueryred"));
+    if (unmatched == 1)
+        *report += QLatin1String("<p><font color=red>1 date found in ") + itemName +
+                   QLatin1String(" that could be part of a citation but not found in reference list: ") +
+                   dates.join(QLatin1String(", ")) + QLatin1String("</font></p>");
+    else if (unmatched > 1)
+        *report += QLatin1String("<p><font color=red>") + QString::number(unmatched) +
+                   QLatin1String(" dates found in ") + itemName +
+                   QLatin1String(" that could be part of a citation but not found in reference list: ") +
+                   dates.join(QLatin1String(", ")) + QLatin1String("</font></p>");
+    if (confident == 0 && doubtful == 0 && unmatched == 0)
+        *report = noCitations;
+    return result.replace(QRegExp(QStringLiteral("<[Aa]\\s+href\\s+=\\s+\"")), QStringLiteral("<a href=\""));
+}

@@ -1,0 +1,240 @@
+#include "refs/cifreftitles.h"
+
+#include "refs/refpatterns.h"
+
+#include <QRegExp>
+#include <QSet>
+
+// Abbreviating a journal title by rule, and recognising a title as a known
+// abbreviation or full title of the table.
+
+namespace
+{
+
+// The capital small words that may stand between the words of a full title.
+const char capitalSmallWords[] =
+    "(?:(OF\\b|THE\\b|AND\\b|&\\b|IN\\b|ON\\b|FOR\\b|FUR\\b|FUER\\b|UND\\b|DER\\b|ET\\b|DE\\b|LA\\b|DI\\b|DES\\b|"
+    "LE\\b|LES\\b|PART\\b|SECTION\\b|SERIES\\b|L\\'|I\\b|&\\b|A\\b|TO\\b)*\\W*)";
+
+// A word's first three characters, then each further one optional.
+QString prefixForm(const QString &word)
+{
+    if (word.length() <= 3)
+        return word;
+    QString form = word.left(3);
+    for (const QChar c : word.mid(3))
+        form += c + QLatin1String("?");
+    return form;
+}
+
+// A text reduced to its words: every non-word character a blank, in capitals.
+QString wordKey(QString text)
+{
+    static const QRegExp nonWord(QStringLiteral("\\W"));
+    return text.replace(nonWord, QStringLiteral(" ")).simplified().toUpper();
+}
+
+} // namespace
+
+const QRegExp &cifRefTitles::compiledRule(const QString &pattern, Qt::CaseSensitivity cs) const
+{
+    QHash<QString, QRegExp> &rules = compiledRules[cs == Qt::CaseSensitive ? 0 : 1];
+    auto found = rules.find(pattern);
+    if (found == rules.end())
+        found = rules.insert(pattern, QRegExp(pattern, cs));
+    return found.value();
+}
+
+QString cifRefTitles::abbrevJournalName(const QString &title) const
+{
+    static const QRegExp smallWord(
+        QStringLiteral("(^|\\b)(of|Of|The|the|And|and|&|in|On|on|No|no|For|for|Fur|fr|fur|Und|und|Der|der|Et|et|De|de|"
+                       "Da|da|La|la|di|des|Le|le|Les|les|l\\'|a|To|to)\\b(?!\\.)"));
+    static const QRegExp national(QStringLiteral("(^|\\b)(National)\\b"), Qt::CaseInsensitive);
+    static const QRegExp joinedInitials(QStringLiteral("[A-Za-z]\\.[A-Z]"));
+    static const QRegExp wordBeforeBracket(QStringLiteral("\\w+\\s+[\\(\\[]"));
+    static const QRegExp bracket(QStringLiteral("[\\(\\[]"));
+    static const QRegExp nonWords(QStringLiteral("\\W+"));
+    static const QRegExp deutschen(QStringLiteral("(^|\\b)(Deutschen)\\b"));
+    static const QRegExp doubledStop(QStringLiteral("\\.\\s*[\\.,]"));
+    static const QRegExp part(QStringLiteral("Part\\.\\s*([ABCDE]|[IVX][IVX]+)\\b"));
+
+    QString text = title;
+    text.replace(QLatin1String("(a)"), QLatin1String("(A)"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("and"));
+    text.replace(smallWord, QStringLiteral(" "));
+    // A placeholder keeps "National" away from the word rules.
+    text.replace(national, QStringLiteral("@N@@"));
+    text = titleCase(text).trimmed().simplified();
+
+    if (!text.contains(QLatin1Char(' ')) && joinedInitials.indexIn(text) == -1)
+        return text.replace(QLatin1String("@N@@"), QLatin1String("National"));
+
+    // 'Bulletin (London)': the word before the bracket stays as it is.
+    QString prefix;
+    if (wordBeforeBracket.indexIn(text) == 0) {
+        const int at = text.indexOf(bracket);
+        prefix = text.left(at);
+        text = text.mid(at);
+    }
+
+    // Each distinct initial of the title's words runs its rules once, on
+    // the whole text; the words come from the text before any rule ran.
+    const QStringList words = text.split(nonWords);
+    QSet<QString> initialsDone;
+    for (const QString &word : words) {
+        const QString initial = word.left(1).toUpper();
+        if (initialsDone.contains(initial))
+            continue;
+        initialsDone.insert(initial);
+        const bool capital =
+            initial.length() == 1 && initial.at(0) >= QLatin1Char('A') && initial.at(0) <= QLatin1Char('Z');
+        const QStringList &patterns = capital ? wordPatterns[initial.at(0).unicode() - 'A'] : otherWordPatterns;
+        const QStringList &replacements =
+            capital ? wordReplacements[initial.at(0).unicode() - 'A'] : otherWordReplacements;
+        for (int i = 0; i < patterns.size(); ++i)
+            text.replace(compiledRule(patterns.at(i)), replacements.at(i));
+    }
+
+    text.replace(QLatin1String("@N@@"), QLatin1String("Natl"));
+    text.replace(deutschen, QStringLiteral("Dtsch."));
+    text.replace(doubledStop, QStringLiteral("."));
+    text.replace(part, QStringLiteral("Part \\1"));
+    return prefix + text;
+}
+
+QStringList cifRefTitles::searchRefAbbrev(const QString &title) const
+{
+    QString t = title.simplified();
+    t.replace(QRegExp(QStringLiteral("\\bU\\.?\\s*S\\.?\\s*A\\b")), QStringLiteral("USA"));
+    for (const char *tag : {"<i>", "</i>", "<b>", "</b>"})
+        t.remove(QLatin1String(tag));
+    t.replace(QLatin1String("&amp;"), QLatin1String("and"));
+    t.replace(QLatin1String(" & "), QLatin1String(" and "));
+    t = t.trimmed();
+    // The strict copy keeps a trailing comma; the search drops it.
+    const QString s = t;
+    if (t.endsWith(QLatin1Char(',')))
+        t.chop(1);
+
+    const QString loose = refpatterns::escaped(t, true);
+    const QString strict = refpatterns::escaped(s, false);
+    QString abbreviationPattern = loose;
+    abbreviationPattern.replace(QLatin1String(" "), QLatin1String("\\s+"));
+    for (const char *mark : {",", ":", ";"})
+        abbreviationPattern.replace(QLatin1String(mark), QLatin1String(mark) + QLatin1String("?"));
+    abbreviationPattern.replace(QLatin1String("-"), QLatin1String("\\-?"));
+    const QStringList words = loose.split(QRegExp(QStringLiteral("\\W+")));
+    const QString key = words.join(QLatin1Char(' ')).trimmed().simplified().toUpper();
+
+    // The full-title pattern: the title's words in order at the start of
+    // words of the capital full title, small words allowed between them.
+    QString titlePattern = QLatin1String("#\\s*");
+    if (words.size() < 2) {
+        titlePattern += loose;
+    } else {
+        titlePattern += QLatin1String(capitalSmallWords);
+        abbreviationPattern = QLatin1Char('(') + abbreviationPattern + QLatin1String(")|(");
+        for (const QString &word : words) {
+            const QString form = prefixForm(word);
+            if (word.length() >= 3)
+                abbreviationPattern += QLatin1String("\\b(") + form + QLatin1String(")\\W*.*");
+            else
+                abbreviationPattern += QLatin1String("\\b(") + word + QLatin1String(")\\b\\W*.*");
+            titlePattern += QLatin1Char('(') + form.toUpper() + QLatin1String("[A-Z]*)([\\s\\W]|$)+") +
+                            QLatin1String(capitalSmallWords) + QLatin1String("([\\s\\W]|$)*");
+        }
+        abbreviationPattern += QLatin1Char(')');
+    }
+
+    QStringList answer;
+    const QRegExp abbreviationMatch(abbreviationPattern);
+    for (const QString &candidate : abbreviations) {
+        if (abbreviationMatch.indexIn(candidate) == -1)
+            continue;
+        if (wordKey(candidate) == key) {
+            answer.prepend(candidate);
+            answer.prepend(QStringLiteral("EXACT MATCH"));
+        }
+        if (!answer.contains(candidate))
+            answer.append(candidate);
+    }
+    if (answer.isEmpty())
+        answer.append(QString());
+
+    if (answer.first() != QLatin1String("EXACT MATCH")) {
+        const QRegExp titleMatch(titlePattern);
+        for (const QString &line : abbrevTitleLines) {
+            if (titleMatch.indexIn(line) == -1)
+                continue;
+            const int hash = line.indexOf(QLatin1Char('#'));
+            const QString abbreviation = line.left(hash).trimmed();
+            if (wordKey(line.mid(hash)) == key) {
+                answer.prepend(abbreviation);
+                answer.prepend(QStringLiteral("EXACT MATCH"));
+                break;
+            }
+            if (!answer.contains(abbreviation))
+                answer.prepend(abbreviation);
+        }
+    }
+    answer.removeAll(QString());
+    if (!answer.isEmpty())
+        return answer;
+
+    // Nothing found: does the title at least look abbreviated, with some of
+    // its abbreviated words known to the table?
+    const QStringList parts = strict.split(QRegExp(QStringLiteral("\\s+")));
+    if (parts.size() >= 2) {
+        int stopped = 0;
+        QStringList alternatives;
+        for (const QString &part : parts) {
+            if (!part.endsWith(QLatin1Char('.')))
+                continue;
+            ++stopped;
+            if (part.length() > 3)
+                alternatives.append(part);
+        }
+        if (!alternatives.isEmpty()) {
+            QRegExp known(QLatin1String(".*\\b(") + alternatives.join(QLatin1Char('|')) + QLatin1String(").*"));
+            for (const QString &line : abbrevTitleLines) {
+                if (known.exactMatch(line))
+                    return QStringList{QStringLiteral("ABBREV BUT NO MATCH") +
+                                       QString::number(stopped * 100 / parts.size())};
+            }
+        }
+    }
+    return QStringList{QStringLiteral("NO ABBREVIATION")};
+}
+
+QString cifRefTitles::checkAbbrev(const QString &title, int *code, QString *link) const
+{
+    *code = 0;
+    link->clear();
+    const QStringList answer = searchRefAbbrev(title);
+    const QString first = answer.value(0);
+    if (first == QLatin1String("NO ABBREVIATION")) {
+        *code = 1;
+        return title;
+    }
+    if (first.left(19) == QLatin1String("ABBREV BUT NO MATCH")) {
+        QRegExp number(QStringLiteral("(\\d+)$"));
+        if (number.indexIn(first) != -1 && number.cap(1).toInt() > 2)
+            *code = number.cap(1).toInt();
+        *link = QStringLiteral("<a href=\"javascript:void(0)\" class=\"reflistquery\" "
+                               "title=\"Please check (unknown abbreviation)\">");
+        return title;
+    }
+    if (first == QLatin1String("EXACT MATCH")) {
+        *code = 2;
+        return answer.value(1);
+    }
+    // The candidates come from the data file, which the service may replace:
+    // they are escaped for the attribute they stand in.
+    QString candidates;
+    for (const QString &entry : answer)
+        candidates += QLatin1Char('#') + entry.toHtmlEscaped();
+    *link = QLatin1String("<a href=\"javascript:void(0)\" class=\"reflistquery\" title=\"") + candidates +
+            QLatin1String("\">");
+    return title;
+}
