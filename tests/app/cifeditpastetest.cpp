@@ -56,7 +56,8 @@ void CifeditPasteTest::pastedCifText_data()
     QTest::newRow("subscript marks kept") << "x~2~ and a^b^" << "x~2~ and a^b^";
     QTest::newRow("CIF code kept") << "\\a-helix" << "\\a-helix";
     QTest::newRow("Greek letter to code") << QString(QChar(0x03B1)) + "-helix" << "\\a-helix";
-    QTest::newRow("outside Latin-1") << QString("a") + QChar(0x4E2D) + "b" << "a?b";
+    // A character without a CIF code of its own keeps its numeric code.
+    QTest::newRow("outside Latin-1") << QString("a") + QChar(0x4E2D) + "b" << "a\\u020013b";
     QTest::newRow("ends at a NUL") << QString("ab") + QChar(0) + "cd" << "ab";
 }
 
