@@ -119,14 +119,14 @@ QString cifedit::preprintText(preprintBuild &build, const CifDataItem &item, con
                               const QString &placeholder, bool logMissing, bool formatBondsFirst)
 {
     if (item.texTag == QLatin1String("TeX")) {
-        logmsg(item.dataname + QStringLiteral(" is tagged (\"%T\") as containing TeX - not including in preprint"),
+        logmsg(item.dataname.toHtmlEscaped() + QStringLiteral(" is tagged (\"%T\") as containing TeX - not including in preprint"),
                2);
         build.texFound = true;
         return texText;
     }
     if (nullOrMissing(item.value)) {
         if (logMissing)
-            logmsg(item.dataname + QStringLiteral(" not found"), 2);
+            logmsg(item.dataname.toHtmlEscaped() + QStringLiteral(" not found"), 2);
         return placeholder;
     }
     QString text = item.value;
@@ -142,7 +142,7 @@ QString cifedit::preprintConvert(preprintBuild &build, const QString &text, cons
     bool tagsOk = true;
     const QString html = cifToHtmStr(text, option, &tagsOk);
     if (!tagsOk)
-        logmsg(QStringLiteral("Warning: mismatched formatting tags in ") + itemName, 2);
+        logmsg(QStringLiteral("Warning: mismatched formatting tags in ") + itemName.toHtmlEscaped(), 2);
     return html;
 }
 

@@ -51,7 +51,7 @@ void cifedit::preprintBlockTables(preprintBuild &build)
             logmsg(QStringLiteral("No atom site data?"), 2);
         block.atomSites = sites;
         preprintProgress(build, 20, tr("Getting data tables..."));
-        logmsg(QStringLiteral("Looking for experimental data in block ") + block.name, 2);
+        logmsg(QStringLiteral("Looking for experimental data in block ") + block.name.toHtmlEscaped(), 2);
         preprintBlockHeading(build, block);
         if (supplementary) {
             preprintBlockTextItem(build, block, QStringLiteral("_chemical_name_systematic"),
@@ -90,13 +90,13 @@ void cifedit::preprintExptlTable(preprintBuild &build, Cifblock &block)
     // The block name stands in a comment: "--" would end it early.
     QString html = QStringLiteral("<!-- ") + QString(name).replace(QLatin1String("--"), QLatin1String("- -")) +
                    QStringLiteral(" --><table><tr><td><!-- sec --><i>Crystal data</i></td></tr></table>");
-    logmsg(QStringLiteral("Looking for crystal data in block ") + name, 2);
+    logmsg(QStringLiteral("Looking for crystal data in block ") + name.toHtmlEscaped(), 2);
     html += cellReplacements(getCrystalData(block, build.tableCode));
-    logmsg(QStringLiteral("Looking for data collection details in block ") + name, 2);
+    logmsg(QStringLiteral("Looking for data collection details in block ") + name.toHtmlEscaped(), 2);
     const QString collection = getCollectionData(block, build.tableCode);
     html += QStringLiteral("<br><br><table><tr><td><!-- sec --><i>Data collection</i></td></tr></table>") +
             cellReplacements(collection);
-    logmsg(QStringLiteral("Looking for refinement data in block ") + name, 2);
+    logmsg(QStringLiteral("Looking for refinement data in block ") + name.toHtmlEscaped(), 2);
     const QString refinement = getRefinementData(block, build.tableCode);
     html += QStringLiteral("<br><br><table><tr><td><!-- sec --><i>Refinement</i></td></tr></table>") +
             cellReplacements(refinement);
@@ -168,7 +168,7 @@ void cifedit::preprintBondFrames(preprintBuild &build, Cifblock &block, const QS
 void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coordinates)
 {
     preprintProgress(build, 20, tr("Getting geometry tables..."));
-    logmsg(QStringLiteral("Looking for geometry tables in block ") + block.name, 2);
+    logmsg(QStringLiteral("Looking for geometry tables in block ") + block.name.toHtmlEscaped(), 2);
     atomSiteList = block.atomSites;
     QString geometry, hbonds, coordinateTables;
     preprintGeometryStrings(build.tableCode, &block, &geometry, &hbonds, &coordinateTables);

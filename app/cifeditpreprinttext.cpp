@@ -188,7 +188,7 @@ void cifedit::preprintClassicSections(preprintBuild &build)
     const bool commentMode = build.mode == QLatin1String("C") || build.headingMode();
     if (commentMode) {
         preprintProgress(build, 10, tr("Getting comment..."));
-        logmsg(QStringLiteral("Looking for _publ_section_comment in ") + build.pubBlock, 2);
+        logmsg(QStringLiteral("Looking for _publ_section_comment in ") + build.pubBlock.toHtmlEscaped(), 2);
         const QString text = prepared(build.comment, true, QStringLiteral("_publ_section_comment not found"));
         if (build.mode == QLatin1String("C") || text == QLatin1String("&nbsp;")) {
             writeToFrame(commentFrame, QStringLiteral("<p>") + text + QStringLiteral("</p>"), 0);

@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
 
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -71,6 +72,7 @@ private slots:
     void styleKeptByRebuildAndLinkViews();
     void refusalsAndNotices_data();
     void refusalsAndNotices();
+    void blockNamesShownAsText();
     void macromolecularView();
     void sampleLaidOutLikeAPaper();
     void realCifsBuildWithoutQuestions();
@@ -288,6 +290,19 @@ void CifeditPreprintTest::refusalsAndNotices()
     QCOMPARE(window->textEdit->toPlainText(), before);
     if (live)
         QVERIFY(!window->textEditV->toPlainText().contains(QLatin1String("x^2")));
+}
+
+// A block name is CIF text: its heading shows it as written, markup and all.
+void CifeditPreprintTest::blockNamesShownAsText()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("n.cif"), "data_x<b>y</b>\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n"
+                                 "# Formatted by Kestrow\n"));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QVERIFY2(window->textEditV->toPlainText().contains(QLatin1String("(x<b>y</b>)")),
+             qPrintable(window->textEditV->toPlainText()));
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("block x&lt;b&gt;y")));
 }
 
 // The mmCIF view: read-only, each table in a frame found by its data name;
