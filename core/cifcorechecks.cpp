@@ -109,11 +109,13 @@ bool cifCore::meltingPointOK(const QString &block, QString *meltingPoint, QStrin
     QString melting = *meltingPoint;
     QString diffraction = *temperature;
     if (melting.isEmpty())
-        melting = getCifData(block, QStringLiteral("_chemical_melting_point"), QStringLiteral("_chemical_melting_point_lt"),
-                             QStringLiteral("_chemical_melting_point_gt"), 1, 0, 1)
-                      .value;
+        melting =
+            getCifData(block, QStringLiteral("_chemical_melting_point"), QStringLiteral("_chemical_melting_point_lt"),
+                       QStringLiteral("_chemical_melting_point_gt"), 1, 0, 1)
+                .value;
     if (diffraction.isEmpty())
-        diffraction = getCifData(block, QStringLiteral("_diffrn_ambient_temperature"), QString(), QString(), 1, 0, 1).value;
+        diffraction =
+            getCifData(block, QStringLiteral("_diffrn_ambient_temperature"), QString(), QString(), 1, 0, 1).value;
     if (nullvalue(melting) || nullvalue(diffraction))
         return true;
     *meltingPoint = melting;

@@ -1,6 +1,7 @@
 #include "paper/cifzunaexptl.h"
 
 #include "common/cifblock.h"
+#include "paper/exptlcode.h"
 
 cifZunaExptl::cifZunaExptl(QWidget *parent) : cifZunaGeom(parent) {}
 
@@ -11,8 +12,8 @@ void cifZunaExptl::forgetReflectionClasses()
     refnCodeDesc.clear();
 }
 
-CifDataItem cifZunaExptl::exptlItem(const QString &block, const QString &name, const QString &alt1,
-                                    const QString &alt2, bool skipCheck)
+CifDataItem cifZunaExptl::exptlItem(const QString &block, const QString &name, const QString &alt1, const QString &alt2,
+                                    bool skipCheck)
 {
     return getCifData(block, name, alt1, alt2, 1, skipCheck ? 1 : 0, 1);
 }
@@ -58,6 +59,18 @@ Cifblock *cifZunaExptl::blockRecord(const QString &name)
             return &record;
     }
     return nullptr;
+}
+
+bool cifZunaExptl::labelledRow(const QString &block, const QString &dataName, const QString &label,
+                               const ExptlCode &code, const QString &unit)
+{
+    CifDataItem item = exptlItem(block, dataName);
+    if (!code.taken(item))
+        return false;
+    if (code.isC())
+        item.html = label + item.html + unit;
+    sectionRows.append(item);
+    return true;
 }
 
 QString cifZunaExptl::builderLink(const QString &block, const QString &dataName, const QString &value)

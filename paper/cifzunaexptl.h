@@ -83,6 +83,10 @@ private:
     QString exptlTable(const QList<CifDataItem> &rows);
     // The block's record in datablocks, or null when it has none.
     Cifblock *blockRecord(const QString &name);
+    // A simple row of the block, shown by the take rule, with the label and
+    // unit around the value in the "C" forms; false when it is not shown.
+    bool labelledRow(const QString &block, const QString &dataName, const QString &label, const ExptlCode &code,
+                     const QString &unit = QString());
     // A link written by the builders around a loop value.
     static QString builderLink(const QString &block, const QString &dataName, const QString &value);
 
@@ -92,8 +96,7 @@ private:
     void absorptionRows(const QString &block, bool powder, const ExptlCode &code);
     void powderRangeRows(const QString &block, const QString &scanMethod, const ExptlCode &code);
     void reflectionClasses(const QString &block, QString *counts, QString *rValues);
-    void reflectionRows(const QString &block, const QString &classCounts, const QString &classR,
-                        const ExptlCode &code);
+    void reflectionRows(const QString &block, const QString &classCounts, const QString &classR, const ExptlCode &code);
     void standardRows(const QString &block, bool area, const ExptlCode &code);
 
     // --- parts of the refinement rows (cifzunaexptlrefinement.cpp) ---

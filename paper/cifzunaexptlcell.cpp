@@ -23,8 +23,8 @@ bool above90(const QString &value)
 void cifZunaExptl::cellRows(const QString &block, const QString &crystalSystem, const CifDataItem &lastRead,
                             const ExptlCode &code)
 {
-    const QStringList names{QStringLiteral("_cell_length_a"),  QStringLiteral("_cell_length_b"),
-                            QStringLiteral("_cell_length_c"),  QStringLiteral("_cell_angle_alpha"),
+    const QStringList names{QStringLiteral("_cell_length_a"),   QStringLiteral("_cell_length_b"),
+                            QStringLiteral("_cell_length_c"),   QStringLiteral("_cell_angle_alpha"),
                             QStringLiteral("_cell_angle_beta"), QStringLiteral("_cell_angle_gamma")};
     QList<CifDataItem> cell;
     for (const QString &name : names)
@@ -44,8 +44,8 @@ void cifZunaExptl::cellRows(const QString &block, const QString &crystalSystem, 
         const QString setting = QStringLiteral("<!-- cellsetting:") + crystalSystem + QStringLiteral(" -->");
         CifDataItem lengths = lastRead;
         lengths.dataname = names.at(A);
-        lengths.html = setting + cell.at(A).html + QStringLiteral(", ") + cell.at(B).html + QStringLiteral(", ") +
-                       cell.at(C).html;
+        lengths.html =
+            setting + cell.at(A).html + QStringLiteral(", ") + cell.at(B).html + QStringLiteral(", ") + cell.at(C).html;
         CifDataItem angles = lastRead;
         angles.dataname = names.at(Alpha);
         angles.html = setting + cell.at(Alpha).html + QStringLiteral(", ") + cell.at(Beta).html + QStringLiteral(", ") +

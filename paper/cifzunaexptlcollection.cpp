@@ -55,8 +55,8 @@ bool endsInDigit(const QString &value)
 
 bool cifZunaExptl::areaDetector(const QString &block)
 {
-    CifDataItem item = exptlItem(block, QStringLiteral("_diffrn_measurement_device_type"),
-                                 QStringLiteral("_pd_instr_location"));
+    CifDataItem item =
+        exptlItem(block, QStringLiteral("_diffrn_measurement_device_type"), QStringLiteral("_pd_instr_location"));
     if (namesAreaDetector(item.value, false))
         return true;
     for (const QString &name : {QStringLiteral("_diffrn_measurement_device"), QStringLiteral("_diffrn_detector")}) {
@@ -106,19 +106,14 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
         item = exptlItem(name, QStringLiteral("_diffrn_radiation_monochromator"));
         if (code.taken(item)) {
             if (code.isC())
-                item.html = QStringLiteral("<!-- sup -->") + item.html +
-                            (item.value.contains(QLatin1String("monochrom")) ? QString()
-                                                                            : QStringLiteral(" monochromator"));
+                item.html =
+                    QStringLiteral("<!-- sup -->") + item.html +
+                    (item.value.contains(QLatin1String("monochrom")) ? QString() : QStringLiteral(" monochromator"));
             sectionRows.append(item);
         }
         if (area) {
-            item = exptlItem(name, QStringLiteral("_diffrn_detector_area_resol_mean"));
-            if (code.taken(item)) {
-                if (code.isC())
-                    item.html =
-                        QStringLiteral("<!-- sup -->Detector resolution: ") + item.html + QStringLiteral(" pixels mm^-1^");
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_diffrn_detector_area_resol_mean"),
+                        QStringLiteral("<!-- sup -->Detector resolution: "), code, QStringLiteral(" pixels mm^-1^"));
         } else if (code.isB()) {
             sectionRows.append(placeholder(name, QStringLiteral("_diffrn_detector_area_resol_mean")));
         }
@@ -127,32 +122,17 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
     // Specimen and scan.
     QString scanMethod;
     if (powder) {
-        const QList<QPair<QString, QString>> rows{
-            {QStringLiteral("_pd_spec_mounting"), QStringLiteral("Specimen mounting: ")},
-            {QStringLiteral("_pd_spec_mount_mode"), QStringLiteral("Data collection mode: ")},
-            {QStringLiteral("_pd_meas_scan_method"), QStringLiteral("Scan method: ")}};
-        for (const auto &row : rows) {
-            item = exptlItem(name, row.first);
-            if (row.first == QLatin1String("_pd_meas_scan_method"))
-                scanMethod = item.value;
-            if (!code.taken(item))
-                continue;
-            if (code.isC())
-                item.html = row.second + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(name, QStringLiteral("_pd_spec_mounting"), QStringLiteral("Specimen mounting: "), code);
+        labelledRow(name, QStringLiteral("_pd_spec_mount_mode"), QStringLiteral("Data collection mode: "), code);
+        labelledRow(name, QStringLiteral("_pd_meas_scan_method"), QStringLiteral("Scan method: "), code);
+        scanMethod = exptlItem(name, QStringLiteral("_pd_meas_scan_method")).value;
     } else {
         if (code.isB()) {
             sectionRows.append(placeholder(name, QStringLiteral("_pd_spec_mounting")));
             sectionRows.append(placeholder(name, QStringLiteral("_pd_spec_mount_mode")));
         }
         if (code.extended()) {
-            item = exptlItem(name, QStringLiteral("_diffrn_measurement_method"));
-            if (code.taken(item)) {
-                if (code.isC())
-                    item.html = QStringLiteral("<!-- sup -->") + item.html;
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_diffrn_measurement_method"), QStringLiteral("<!-- sup -->"), code);
         }
     }
 
@@ -166,8 +146,8 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
         }
         powderRangeRows(name, scanMethod, code);
         if (code.isB()) {
-            for (const char *dummy : {"_diffrn_reflns_limit_h_min", "_diffrn_standards_number",
-                                      "_diffrn_standards_decay_%"})
+            for (const char *dummy :
+                 {"_diffrn_reflns_limit_h_min", "_diffrn_standards_number", "_diffrn_standards_decay_%"})
                 sectionRows.append(placeholder(name, QLatin1String(dummy)));
         }
         return code.isC() ? exptlTable(sectionRows) : QString();
@@ -195,8 +175,9 @@ QString cifZunaExptl::getCollectionData(const Cifblock &block, const QString &jo
             const CifDataItem minimum = exptlItem(name, QStringLiteral("_diffrn_reflns_theta_min"));
             if (!nullvalue(minimum.value)) {
                 if (code.isC())
-                    text = text.isEmpty() ? QStringLiteral("<!-- sup -->\\q~min~ = ") + minimum.html + QStringLiteral("\\%")
-                                          : text + QStringLiteral(", \\q~min~ = ") + minimum.html + QStringLiteral("\\%");
+                    text = text.isEmpty()
+                               ? QStringLiteral("<!-- sup -->\\q~min~ = ") + minimum.html + QStringLiteral("\\%")
+                               : text + QStringLiteral(", \\q~min~ = ") + minimum.html + QStringLiteral("\\%");
                 else
                     text += QStringLiteral(", \\q~min~ = ") + minimum.html;
             }
@@ -346,7 +327,8 @@ void cifZunaExptl::powderRangeRows(const QString &block, const QString &scanMeth
     const bool fixed = scanMethod == QLatin1String("tof") || scanMethod == QLatin1String("disp") ||
                        scanMethod == QLatin1String("fixed");
     if (fixed) {
-        CifDataItem angle = exptlItem(block, QStringLiteral("_pd_proc_2theta_fixed"), QStringLiteral("_pd_meas_2theta_fixed"));
+        CifDataItem angle =
+            exptlItem(block, QStringLiteral("_pd_proc_2theta_fixed"), QStringLiteral("_pd_meas_2theta_fixed"));
         if (code.taken(angle)) {
             angle.html = QStringLiteral("2\\q~fixed~ = ") + angle.html;
             sectionRows.append(angle);
@@ -376,7 +358,8 @@ void cifZunaExptl::powderRangeRows(const QString &block, const QString &scanMeth
             else
                 text += QLatin1Char(' ') + label + item.html;
         };
-        const CifDataItem minimum = exptlItem(block, names(QStringLiteral("min")).first, names(QStringLiteral("min")).second);
+        const CifDataItem minimum =
+            exptlItem(block, names(QStringLiteral("min")).first, names(QStringLiteral("min")).second);
         if (code.taken(minimum)) {
             decide(minimum);
             text = QStringLiteral("2\\q~min~ = ") + minimum.html + percent;
@@ -396,17 +379,10 @@ void cifZunaExptl::powderRangeRows(const QString &block, const QString &scanMeth
             sectionRows.append(step);
     }
     if (scanMethod == QLatin1String("tof") || scanMethod == QLatin1String("disp")) {
-        const QList<QPair<QString, QString>> distances{
-            {QStringLiteral("_pd_instr_dist_src/spec"), QStringLiteral("Distance from source to specimen: ")},
-            {QStringLiteral("_pd_instr_dist_spec/detc"), QStringLiteral("Distance from specimen to detector: ")}};
-        for (const auto &distance : distances) {
-            CifDataItem item = exptlItem(block, distance.first);
-            if (!code.taken(item))
-                continue;
-            if (code.isC())
-                item.html = distance.second + item.html + QStringLiteral(" mm");
-            sectionRows.append(item);
-        }
+        labelledRow(block, QStringLiteral("_pd_instr_dist_src/spec"),
+                    QStringLiteral("Distance from source to specimen: "), code, QStringLiteral(" mm"));
+        labelledRow(block, QStringLiteral("_pd_instr_dist_spec/detc"),
+                    QStringLiteral("Distance from specimen to detector: "), code, QStringLiteral(" mm"));
     } else if (code.isB()) {
         sectionRows.append(placeholder(block, QStringLiteral("_pd_instr_dist_src/spec")));
         sectionRows.append(placeholder(block, QStringLiteral("_pd_instr_dist_spec/detc")));
@@ -423,7 +399,8 @@ void cifZunaExptl::reflectionClasses(const QString &block, QString *counts, QStr
     if (nullvalue(codes.value))
         return;
     const bool reflnsCodes = codes.dataname == QLatin1String("_reflns_class_code");
-    const QString codeName = reflnsCodes ? QStringLiteral("_reflns_class_code") : QStringLiteral("_diffrn_reflns_class_code");
+    const QString codeName =
+        reflnsCodes ? QStringLiteral("_reflns_class_code") : QStringLiteral("_diffrn_reflns_class_code");
     const QString descriptionName =
         reflnsCodes ? QStringLiteral("_reflns_class_description") : QStringLiteral("_diffrn_reflns_class_description");
     QStringList codeList;
@@ -462,7 +439,8 @@ void cifZunaExptl::reflectionClasses(const QString &block, QString *counts, QStr
                     builderLink(block, QStringLiteral("_diffrn_reflns_class_number"), orQuestion(d.at(2))) +
                     QStringLiteral(", ") +
                     builderLink(block, QStringLiteral("_reflns_class_number_total"), orQuestion(r.at(1))) +
-                    QStringLiteral(", ") + builderLink(block, QStringLiteral("_reflns_class_number_gt"), orQuestion(r.at(2)));
+                    QStringLiteral(", ") +
+                    builderLink(block, QStringLiteral("_reflns_class_number_gt"), orQuestion(r.at(2)));
                 *counts += QStringLiteral("; ") + text + QStringLiteral(" (") + className + QLatin1Char(')');
             }
             QString r0;
@@ -514,8 +492,8 @@ void cifZunaExptl::reflectionRows(const QString &block, const QString &classCoun
     if (code.taken(item))
         text = oneRow ? text + QStringLiteral(", ") + item.html : item.html + QStringLiteral(" reflections");
     if (!text.isEmpty()) {
-        CifDataItem criterion =
-            exptlItem(block, QStringLiteral("_reflns_threshold_expression"), QStringLiteral("_reflns_observed_criterion"));
+        CifDataItem criterion = exptlItem(block, QStringLiteral("_reflns_threshold_expression"),
+                                          QStringLiteral("_reflns_observed_criterion"));
         if (code.taken(criterion)) {
             if (oneRow) {
                 const QString c = criterion.html;
@@ -576,8 +554,9 @@ void cifZunaExptl::standardRows(const QString &block, bool area, const ExptlCode
     }
     QString text;
     if (code.isC())
-        text = endsInDigit(standards.value) ? standards.html + QStringLiteral(" standard reflections")
-                                            : QStringLiteral("Standard reflections: ") + standards.html + QLatin1Char(';');
+        text = endsInDigit(standards.value)
+                   ? standards.html + QStringLiteral(" standard reflections")
+                   : QStringLiteral("Standard reflections: ") + standards.html + QLatin1Char(';');
     const CifDataItem interval = exptlItem(block, QStringLiteral("_diffrn_standards_interval_count"),
                                            QStringLiteral("_diffrn_standards_interval_time"));
     if (code.taken(interval))

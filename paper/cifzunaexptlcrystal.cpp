@@ -22,14 +22,8 @@ QString cifZunaExptl::getCrystalData(const Cifblock &block, const QString &journ
     sectionRows.clear();
     transmissionMount = false;
 
-    // A row of the standard rule: shown when given or when nulls are kept.
     auto standardRow = [&](const QString &dataName, const QString &label, const QString &unit) {
-        CifDataItem item = exptlItem(name, dataName);
-        if (!code.taken(item))
-            return;
-        if (code.isC())
-            item.html = label + item.html + unit;
-        sectionRows.append(item);
+        labelledRow(name, dataName, label, code, unit);
     };
 
     formulaRow(name, code);
@@ -69,8 +63,9 @@ QString cifZunaExptl::getCrystalData(const Cifblock &block, const QString &journ
         }
     }
     if (!powder || transmissionMount) {
-        CifDataItem mu = exptlItem(name, QStringLiteral("_exptl_absorpt_coefficient_mu"),
-                                   QStringLiteral("_pd_char_atten_coef_mu_calc"), QStringLiteral("_pd_char_atten_coef_mu_obs"));
+        CifDataItem mu =
+            exptlItem(name, QStringLiteral("_exptl_absorpt_coefficient_mu"),
+                      QStringLiteral("_pd_char_atten_coef_mu_calc"), QStringLiteral("_pd_char_atten_coef_mu_obs"));
         if (code.taken(mu)) {
             if (code.isC())
                 mu.html = QStringLiteral("\\m = ") + mu.html + QStringLiteral(" mm^&minus;1^");
@@ -104,8 +99,9 @@ QString cifZunaExptl::getCrystalData(const Cifblock &block, const QString &journ
 
 void cifZunaExptl::formulaRow(const QString &block, const ExptlCode &code)
 {
-    CifDataItem formula = exptlItem(block, QStringLiteral("_chemical_formula_iupac"),
-                                    QStringLiteral("_chemical_formula_moiety"), QStringLiteral("_chemical_formula_sum"));
+    CifDataItem formula =
+        exptlItem(block, QStringLiteral("_chemical_formula_iupac"), QStringLiteral("_chemical_formula_moiety"),
+                  QStringLiteral("_chemical_formula_sum"));
     if (nullvalue(formula.value)) {
         const CifDataItem other = exptlItem(block, QStringLiteral("_chemical_formula_analytical"),
                                             QStringLiteral("_chemical_formula_structural"));
@@ -125,8 +121,9 @@ QString cifZunaExptl::spaceGroupRow(const QString &block, const QString &symmetr
     const CifDataItem system =
         exptlItem(block, QStringLiteral("_symmetry_cell_setting"), QStringLiteral("_space_group_crystal_system"));
     const QString systemText = code.taken(system) ? system.html : QString();
-    CifDataItem group = exptlItem(block, QStringLiteral("_space_group_ssg_name"), QStringLiteral("_space_group_ssg_name_it"),
-                                  QStringLiteral("_space_group_ssg_name_wjj"), true);
+    CifDataItem group =
+        exptlItem(block, QStringLiteral("_space_group_ssg_name"), QStringLiteral("_space_group_ssg_name_it"),
+                  QStringLiteral("_space_group_ssg_name_wjj"), true);
     if (nullvalue(group.value))
         group = exptlItem(block, QStringLiteral("_symmetry_space_group_name_H-M"),
                           QStringLiteral("_space_group_name_H-M_alt"));
@@ -164,7 +161,8 @@ void cifZunaExptl::densityRow(const QString &block, const ExptlCode &code)
         cText += QStringLiteral(" <br><i>D</i>~m~ = ") + measured + QStringLiteral(" Mg m^&minus;3^");
         row = exptlItem(block, QStringLiteral("_exptl_crystal_density_method"));
         cText += QStringLiteral(" <br><i>D</i>~m~ measured by ") + row.html;
-        bText += nullvalue(row.value) ? QStringLiteral("]") : QStringLiteral(" measured by ") + row.html + QLatin1Char(']');
+        bText +=
+            nullvalue(row.value) ? QStringLiteral("]") : QStringLiteral(" measured by ") + row.html + QLatin1Char(']');
     }
     if (code.isB()) {
         row.html = bText;
@@ -177,8 +175,9 @@ void cifZunaExptl::densityRow(const QString &block, const ExptlCode &code)
 
 void cifZunaExptl::meltingPointRow(const QString &block, const ExptlCode &code)
 {
-    CifDataItem melting = exptlItem(block, QStringLiteral("_chemical_melting_point"),
-                                    QStringLiteral("_chemical_melting_point_lt"), QStringLiteral("_chemical_melting_point_gt"));
+    CifDataItem melting =
+        exptlItem(block, QStringLiteral("_chemical_melting_point"), QStringLiteral("_chemical_melting_point_lt"),
+                  QStringLiteral("_chemical_melting_point_gt"));
     if (!code.taken(melting))
         return;
     QString value = melting.value;
@@ -200,7 +199,8 @@ void cifZunaExptl::meltingPointRow(const QString &block, const ExptlCode &code)
             cText = sup + QStringLiteral("Melting point < ") + linked + QStringLiteral(" K");
             bText = QStringLiteral("&lt;") + linked;
         } else {
-            cText = sup + QStringLiteral("Melting point = ") + above.html + QStringLiteral("--") + linked + QStringLiteral(" K");
+            cText = sup + QStringLiteral("Melting point = ") + above.html + QStringLiteral("--") + linked +
+                    QStringLiteral(" K");
             bText = above.html + QStringLiteral("--") + linked;
         }
     } else {
@@ -263,12 +263,8 @@ void cifZunaExptl::cellMeasurementRows(const QString &block, bool powder, const 
         }
         return;
     }
-    CifDataItem reflections = exptlItem(block, QStringLiteral("_cell_measurement_reflns_used"));
-    if (code.taken(reflections)) {
-        if (code.isC())
-            reflections.html = sup + QStringLiteral("Cell parameters from ") + reflections.html + QStringLiteral(" reflections");
-        sectionRows.append(reflections);
-    }
+    labelledRow(block, QStringLiteral("_cell_measurement_reflns_used"), sup + QStringLiteral("Cell parameters from "),
+                code, QStringLiteral(" reflections"));
     const CifDataItem minimum = exptlItem(block, QStringLiteral("_cell_measurement_theta_min"));
     if (!code.taken(minimum))
         return;

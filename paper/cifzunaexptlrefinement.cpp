@@ -43,12 +43,8 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
                 item.html = sup + QStringLiteral("Refinement on ") + item.html;
             sectionRows.append(item);
         }
-        item = exptlItem(name, QStringLiteral("_refine_ls_matrix_type"));
-        if (code.taken(item)) {
-            if (code.isC())
-                item.html = sup + QStringLiteral("Least-squares matrix: ") + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(name, QStringLiteral("_refine_ls_matrix_type"), sup + QStringLiteral("Least-squares matrix: "),
+                    code);
     }
 
     const QString classSummary = refinementClassSummary(name);
@@ -79,27 +75,16 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
                 item.html = sup + counted(item, QStringLiteral("constraint"));
             sectionRows.append(item);
         }
-        const QList<QPair<QString, QString>> sites{
-            {QStringLiteral("_atom_sites_solution_primary"), QStringLiteral("Primary atom site location: ")},
-            {QStringLiteral("_atom_sites_solution_secondary"), QStringLiteral("Secondary atom site location: ")}};
-        for (const auto &site : sites) {
-            item = exptlItem(name, site.first);
-            if (!code.taken(item))
-                continue;
-            if (code.isC())
-                item.html = sup + site.second + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(name, QStringLiteral("_atom_sites_solution_primary"),
+                    sup + QStringLiteral("Primary atom site location: "), code);
+        labelledRow(name, QStringLiteral("_atom_sites_solution_secondary"),
+                    sup + QStringLiteral("Secondary atom site location: "), code);
     }
 
     if (record.hasHydrogen) {
         if (code.extended()) {
-            item = exptlItem(name, QStringLiteral("_atom_sites_solution_hydrogens"));
-            if (code.taken(item)) {
-                if (code.isC())
-                    item.html = sup + QStringLiteral("Hydrogen site location: ") + item.html;
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_atom_sites_solution_hydrogens"),
+                        sup + QStringLiteral("Hydrogen site location: "), code);
         }
         item = exptlItem(name, QStringLiteral("_refine_ls_hydrogen_treatment"),
                          QStringLiteral("_refine_ls_mod_hydrogen_treatment"));
@@ -160,8 +145,7 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
     // Extinction.
     if (code.extended()) {
         CifDataItem method = exptlItem(name, QStringLiteral("_refine_ls_extinction_method"));
-        static const QRegExp none(
-            QStringLiteral("\\bNONE|\\bNA|\\bN/A|\\bNOT\\s+APPLICABLE|\\bNOT\\s+APPLIED|\\?"));
+        static const QRegExp none(QStringLiteral("\\bNONE|\\bNA|\\bN/A|\\bNOT\\s+APPLICABLE|\\bNOT\\s+APPLIED|\\?"));
         if (none.indexIn(method.value.toUpper()) >= 0)
             method.value = QStringLiteral("?");
         if (code.taken(method)) {
@@ -171,28 +155,17 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
                 text += QStringLiteral(", ") + expression.html;
             expression.html = text;
             sectionRows.append(expression);
-            item = exptlItem(name, QStringLiteral("_refine_ls_extinction_coef"));
-            if (code.taken(item)) {
-                if (code.isC())
-                    item.html = sup + QStringLiteral("Extinction coefficient: ") + item.html;
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_refine_ls_extinction_coef"),
+                        sup + QStringLiteral("Extinction coefficient: "), code);
         }
     }
 
     if (record.powder) {
         if (code.extended()) {
-            const QList<QPair<QString, QString>> rows{
-                {QStringLiteral("_pd_proc_ls_background_function"), QStringLiteral("Background function: ")},
-                {QStringLiteral("_pd_proc_ls_pref_orient_corr"), QStringLiteral("Preferred orientation correction: ")}};
-            for (const auto &row : rows) {
-                item = exptlItem(name, row.first);
-                if (!code.taken(item))
-                    continue;
-                if (code.isC())
-                    item.html = sup + row.second + item.html;
-                sectionRows.append(item);
-            }
+            labelledRow(name, QStringLiteral("_pd_proc_ls_background_function"),
+                        sup + QStringLiteral("Background function: "), code);
+            labelledRow(name, QStringLiteral("_pd_proc_ls_pref_orient_corr"),
+                        sup + QStringLiteral("Preferred orientation correction: "), code);
         }
         if (code.isB()) {
             for (const char *dummy : {"_refine_ls_abs_structure_details", "_refine_ls_abs_structure_Flack",
@@ -215,8 +188,8 @@ QString cifZunaExptl::refinementClassSummary(const QString &block)
                               QStringLiteral("_refine_ls_class_R_Fsqd_factor"),
                               QStringLiteral("_refine_ls_class_R_I_factor")};
     const QStringList labels{QString(), QStringLiteral("<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = "),
-                             QStringLiteral(", <i>wR</i>(<i>F</i>^2^) = "), QStringLiteral(", <i>R</i>(<i>F</i>^2^) = "),
-                             QStringLiteral(", <i>R</i>~Bragg~ = ")};
+                             QStringLiteral(", <i>wR</i>(<i>F</i>^2^) = "),
+                             QStringLiteral(", <i>R</i>(<i>F</i>^2^) = "), QStringLiteral(", <i>R</i>~Bragg~ = ")};
     QString summary;
     for (const QStringList &row : CifLoop(classes, QString()).getRows(columns, QStringList(), 0)) {
         if (nullvalue(row.at(0)))
@@ -269,8 +242,9 @@ void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classS
         }
         first = false;
     }
-    CifDataItem fit = exptlItem(block, QStringLiteral("_refine_ls_goodness_of_fit_all"),
-                                QStringLiteral("_refine_ls_goodness_of_fit_ref"), QStringLiteral("_refine_ls_restrained_S_all"));
+    CifDataItem fit =
+        exptlItem(block, QStringLiteral("_refine_ls_goodness_of_fit_all"),
+                  QStringLiteral("_refine_ls_goodness_of_fit_ref"), QStringLiteral("_refine_ls_restrained_S_all"));
     QString fitText;
     if (!nullvalue(fit.value)) {
         bool plain = false;
@@ -305,17 +279,10 @@ void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classS
         }
     }
     if (code.extended()) {
-        const QList<QPair<QString, QString>> rows{
-            {QStringLiteral("_pd_proc_info_excluded_regions"), QStringLiteral("Excluded region(s): ")},
-            {QStringLiteral("_pd_proc_ls_profile_function"), QStringLiteral("Profile function: ")}};
-        for (const auto &row : rows) {
-            CifDataItem item = exptlItem(block, row.first);
-            if (!code.taken(item))
-                continue;
-            if (code.isC())
-                item.html = sup + row.second + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(block, QStringLiteral("_pd_proc_info_excluded_regions"),
+                    sup + QStringLiteral("Excluded region(s): "), code);
+        labelledRow(block, QStringLiteral("_pd_proc_ls_profile_function"), sup + QStringLiteral("Profile function: "),
+                    code);
     }
 }
 
@@ -325,13 +292,15 @@ void cifZunaExptl::crystalRFactorRows(const QString &block, const QString &class
     const bool separate = code.isC() && classSummary.isEmpty();
     const QString rLabel = jana ? QStringLiteral("<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)] = ")
                                 : QStringLiteral("<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = ");
-    const QString wrLabel = jana ? QStringLiteral("<i>wR</i>(<i>F</i>) = ") : QStringLiteral("<i>wR</i>(<i>F</i>^2^) = ");
+    const QString wrLabel =
+        jana ? QStringLiteral("<i>wR</i>(<i>F</i>) = ") : QStringLiteral("<i>wR</i>(<i>F</i>^2^) = ");
     const QList<QPair<QStringList, QString>> factors{
         {{QStringLiteral("_refine_ls_R_factor_gt"), QStringLiteral("_refine_ls_R_factor_obs"), QString()}, rLabel},
         {{QStringLiteral("_refine_ls_wR_factor_ref"), QStringLiteral("_refine_ls_wR_factor_all"),
           QStringLiteral("_refine_ls_wR_factor_obs")},
          wrLabel},
-        {{QStringLiteral("_refine_ls_goodness_of_fit_all"), QStringLiteral("_refine_ls_goodness_of_fit_ref"), QString()},
+        {{QStringLiteral("_refine_ls_goodness_of_fit_all"), QStringLiteral("_refine_ls_goodness_of_fit_ref"),
+          QString()},
          QStringLiteral("<i>S</i> = ")}};
     QString line;
     CifDataItem item;
@@ -406,14 +375,18 @@ void cifZunaExptl::absoluteStructureRows(const Cifblock &block, const ExptlCode 
                 sectionRows.append(placeholder(name, dummy));
         }
     };
+    if (code.isB()) {
+        sectionRows.append(placeholder(name, QStringLiteral("_pd_proc_ls_background_function")));
+        sectionRows.append(placeholder(name, QStringLiteral("_pd_proc_ls_pref_orient_corr")));
+    }
     const int group = checkSpaceGroup(block.spaceGroup, QStringLiteral("h-m"));
     if (group >= 0 && spaceGroups.at(group).centric) {
         placeholders();
         return;
     }
     CifDataItem details = exptlItem(name, names.at(0));
-    static const QRegExp undetermined(QStringLiteral(
-        "\\bNONE|\\bNA|\\bN/A|\\bNOT\\s+APPLICABLE|\\bNOT\\s+APPLIED|\\bNOT\\s+DETERM|UNDETERMIN"));
+    static const QRegExp undetermined(
+        QStringLiteral("\\bNONE|\\bNA|\\bN/A|\\bNOT\\s+APPLICABLE|\\bNOT\\s+APPLIED|\\bNOT\\s+DETERM|UNDETERMIN"));
     const QString upper = details.value.toUpper();
     const bool none = undetermined.indexIn(upper) >= 0 || details.value == QLatin1String(".");
     if (none || (nullvalue(details.value) && !code.showNullRows)) {

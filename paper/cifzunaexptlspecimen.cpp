@@ -56,10 +56,10 @@ QString cifZunaExptl::symmetryOperationText(const QString &block)
         return QString();
     QStringList entries;
     int position = 0;
-    const QList<QStringList> rows =
-        CifLoop(item, QString())
-            .getRows({QStringLiteral("_space_group_symop_ssg_id"), QStringLiteral("_space_group_symop_ssg_operation_algebraic")},
-                     QStringList(), 0);
+    const QList<QStringList> rows = CifLoop(item, QString())
+                                        .getRows({QStringLiteral("_space_group_symop_ssg_id"),
+                                                  QStringLiteral("_space_group_symop_ssg_operation_algebraic")},
+                                                 QStringList(), 0);
     for (const QStringList &row : rows) {
         ++position;
         if (nullvalue(row.at(1)))
@@ -120,9 +120,9 @@ void cifZunaExptl::waveVectorRow(const QString &block)
             vector = vector.trimmed().remove(QRegExp(QStringLiteral("^\\s*\\+")));
             if (vector.isEmpty())
                 continue;
-            partText += rows.size() < 2 ? QStringLiteral("; <b>q</b> = ") + vector
-                                        : QStringLiteral("; <b>q</b>~") + QString::number(j + 1) +
-                                              QStringLiteral("~ = ") + vector;
+            partText += rows.size() < 2
+                            ? QStringLiteral("; <b>q</b> = ") + vector
+                            : QStringLiteral("; <b>q</b>~") + QString::number(j + 1) + QStringLiteral("~ = ") + vector;
         }
         partText.remove(QRegExp(QStringLiteral("^\\s*;\\s*")));
         partText.replace(QRegExp(QStringLiteral("\\+\\s-")), QStringLiteral("- "));
@@ -139,12 +139,15 @@ void cifZunaExptl::waveVectorRow(const QString &block)
 QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &noteBlock)
 {
     bool integer = false;
-    const int modulation =
-        exptlItem(block, QStringLiteral("_cell_modulation_dimension"), QString(), QString(), true).value.toInt(&integer);
-    const int dimension = integer ? 3 + modulation : 4;
+    const int modulation = exptlItem(block, QStringLiteral("_cell_modulation_dimension"), QString(), QString(), true)
+                               .value.toInt(&integer);
+    // Superspace has at most a few extra dimensions; a value far outside
+    // counts as unreadable instead of asking for a matrix of millions of
+    // elements.
+    const int dimension = integer && modulation >= 0 && modulation <= 6 ? 3 + modulation : 4;
     const int subsystems =
         exptlItem(block, QStringLiteral("_cell_subsystems_number"), QString(), QString(), true).value.toInt(&integer);
-    if (!integer || subsystems <= 0 || dimension < 1)
+    if (!integer || subsystems <= 0)
         return QString();
 
     const CifDataItem item = exptlItem(block, QStringLiteral("_cell_subsystem_code"),
@@ -181,15 +184,18 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
 
     CifTexEngine engine;
     engine.workDir = tmpDir.isEmpty() ? fallbackImageFolder() : tmpDir;
+    // Why a matrix has no image (no TeX here, a TeX error) goes to the log;
+    // the note names the image all the same.
+    QObject::connect(&engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
     // A rebuild replaces this block's earlier images and records.
-    const QString prefix = QStringLiteral("subsystem") +
-                           QString::fromLatin1(QCryptographicHash::hash(block.toUtf8(), QCryptographicHash::Md5)
-                                                   .toHex()
-                                                   .left(12)) +
-                           QLatin1Char('_');
+    const QString prefix =
+        QStringLiteral("subsystem") +
+        QString::fromLatin1(QCryptographicHash::hash(block.toUtf8(), QCryptographicHash::Md5).toHex().left(12)) +
+        QLatin1Char('_');
     for (int i = equationList.size() - 1; i >= 0; --i) {
         if (equationList.at(i).id.startsWith(prefix)) {
-            QFile::remove(engine.workDir + QStringLiteral("/object_") + equationList.at(i).id + QStringLiteral("_tex.png"));
+            QFile::remove(engine.workDir + QStringLiteral("/object_") + equationList.at(i).id +
+                          QStringLiteral("_tex.png"));
             equationList.removeAt(i);
         }
     }
@@ -199,6 +205,9 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
         const CifEquation rendered(id, matrices.at(i), &engine);
         const QString path = engine.workDir + QStringLiteral("/object_") + id + QStringLiteral("_tex.png");
         rendered.image.save(path);
+        // The preview reads the copy under the equation name; the engine's
+        // own file of the job is not needed any more.
+        engine.removeImage(CifTexEngine::jobNameFor(id));
         if (texEngine.workDir.isEmpty())
             texEngine.workDir = engine.workDir;
         CifEquation record;
@@ -208,8 +217,7 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
         record.engine = &texEngine;
         equationList.append(record);
         note += (i == 0 ? QStringLiteral(" ") : QStringLiteral("; ")) + QStringLiteral("<img src=\"") +
-                path.toHtmlEscaped() +
-                QStringLiteral("\" class=\"equationobject\" border=\"0\" align=\"middle\" />");
+                path.toHtmlEscaped() + QStringLiteral("\" class=\"equationobject\" border=\"0\" align=\"middle\" />");
     }
     return QStringLiteral("<!-- footnote --><a href=\"") + datablockIdToHtm(noteBlock) +
            QStringLiteral(" _cell_subsystem_code\">") + note + QStringLiteral("</a><!-- /footnote -->");
@@ -218,18 +226,9 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
 void cifZunaExptl::powderDescriptionRows(const QString &block, const ExptlCode &code)
 {
     if (code.extended()) {
-        CifDataItem item = exptlItem(block, QStringLiteral("_pd_char_particle_morphology"));
-        if (code.taken(item)) {
-            if (code.isC())
-                item.html = sup + QStringLiteral("Particle morphology: ") + item.html;
-            sectionRows.append(item);
-        }
-        item = exptlItem(block, QStringLiteral("_pd_char_colour"));
-        if (code.taken(item)) {
-            if (code.isC())
-                item.html = sup + item.html;
-            sectionRows.append(item);
-        }
+        labelledRow(block, QStringLiteral("_pd_char_particle_morphology"),
+                    sup + QStringLiteral("Particle morphology: "), code);
+        labelledRow(block, QStringLiteral("_pd_char_colour"), sup, code);
     }
 
     const CifDataItem shape = exptlItem(block, QStringLiteral("_pd_spec_shape"));
@@ -263,9 +262,10 @@ void cifZunaExptl::powderDescriptionRows(const QString &block, const ExptlCode &
         return;
     QString preparation;
     CifDataItem temperature;
-    const QList<QPair<QString, QString>> phrases{{QStringLiteral("_pd_prep_cool_rate"), QStringLiteral(" K min^&minus;1^")},
-                                                 {QStringLiteral("_pd_prep_pressure"), QStringLiteral(" kPa")},
-                                                 {QStringLiteral("_pd_prep_temperature"), QStringLiteral(" K")}};
+    const QList<QPair<QString, QString>> phrases{
+        {QStringLiteral("_pd_prep_cool_rate"), QStringLiteral(" K min^&minus;1^")},
+        {QStringLiteral("_pd_prep_pressure"), QStringLiteral(" kPa")},
+        {QStringLiteral("_pd_prep_temperature"), QStringLiteral(" K")}};
     QStringList texts;
     for (const auto &phrase : phrases) {
         temperature = exptlItem(block, phrase.first);
@@ -331,8 +331,8 @@ void cifZunaExptl::crystalDescriptionRows(const QString &block, const ExptlCode 
 
     QStringList texts;
     CifDataItem minimum;
-    for (const char *name : {"_exptl_crystal_size_rad", "_exptl_crystal_size_max", "_exptl_crystal_size_mid",
-                             "_exptl_crystal_size_min"}) {
+    for (const char *name :
+         {"_exptl_crystal_size_rad", "_exptl_crystal_size_max", "_exptl_crystal_size_mid", "_exptl_crystal_size_min"}) {
         minimum = exptlItem(block, QLatin1String(name));
         texts.append(nullvalue(minimum.value) ? QString() : minimum.html);
     }

@@ -1,0 +1,234 @@
+#include "exptlfixture.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+class ExptlRefinementTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shiftSuAlert_data();
+    void shiftSuAlert();
+    void shiftSuRow_data();
+    void shiftSuRow();
+    void weightingScheme_data();
+    void weightingScheme();
+    void emptyBlock();
+    void restraints_data();
+    void restraints();
+    void absoluteStructure_data();
+    void absoluteStructure();
+    void classSummaryAndJana();
+    void powderChiSquared_data();
+    void powderChiSquared();
+    void comparisonPlaceholders_data();
+    void comparisonPlaceholders();
+};
+
+void ExptlRefinementTest::shiftSuAlert_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("alert");
+    QTest::newRow("0.2") << "0.2" << true;
+    QTest::newRow("exactly 0.1") << "0.1" << false;
+    QTest::newRow("0.15(3)") << "0.15(3)" << true;
+    QTest::newRow("-0.2") << "-0.2" << true;
+    QTest::newRow("an upper limit") << "<0.2" << false;
+}
+
+void ExptlRefinementTest::shiftSuAlert()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, alert);
+    ExptlFixture f;
+    CifDataItem item;
+    item.value = value;
+    QCOMPARE(f.exptl.showRefineLsShiftSuMax({item, item}), alert);
+    QCOMPARE(f.log().count("ALERT: _refine_ls_shift/su_max &gt; 0.1") +
+                 f.log().count("ALERT: _refine_ls_shift/su_max > 0.1"),
+             alert ? 1 : 0);
+}
+
+void ExptlRefinementTest::shiftSuRow_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("large: in the plain table") << "0.2"
+                                               << "(\\D/\\s)~max~ = " + itemLink("r", "_refine_ls_shift/su_max", "0.2");
+    QTest::newRow("small: left out") << "0.05" << QString();
+}
+
+void ExptlRefinementTest::shiftSuRow()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    ExptlFixture f("data_r\n_refine_ls_shift/su_max " + value + "\n");
+    f.exptl.getRefinementData(f.block(), "C");
+    QCOMPARE(f.row("(\\D/\\s)"), expected);
+}
+
+void ExptlRefinementTest::weightingScheme_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("heavy");
+    QTest::newRow("12.5 after a blank") << "w = 1/[(0.0345<i>P</i>)^2^ + 12.5<i>P</i>]" << true;
+    QTest::newRow("small coefficients") << "w = 1/[(0.0345<i>P</i>)^2^ + 0.35<i>P</i>]" << false;
+    QTest::newRow("exactly 10") << "w = 1/[( 10<i>P</i>)^2^]" << false;
+}
+
+void ExptlRefinementTest::weightingScheme()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, heavy);
+    CifDataItem item;
+    item.html = html;
+    QCOMPARE(cifZunaExptl::showWeightingScheme({item}), heavy);
+}
+
+void ExptlRefinementTest::emptyBlock()
+{
+    ExptlFixture f("data_e\n_cell_length_a 5\n");
+    const QString table = f.exptl.getRefinementData(f.block(), "C");
+    const QString q = "?</A>";
+    const QStringList rows = f.rows();
+    QCOMPARE(rows.size(), 11);
+    QCOMPARE(rows.at(0), "<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = " + itemLink("e", "_refine_ls_R_factor_gt", "?"));
+    QVERIFY(rows.at(3).endsWith(q + " reflections") && rows.at(4).endsWith(q + " parameters") &&
+            rows.at(5).endsWith(q + " restraints"));
+    QVERIFY(rows.at(6).startsWith("\\D\\r~max~ = ") && rows.at(7).startsWith("\\D\\r~min~ = "));
+    QVERIFY(rows.at(8).startsWith("Absolute structure:  ") && rows.at(9).startsWith("Absolute structure parameter: ") &&
+            rows.at(10).startsWith("Rogers parameter: "));
+    QCOMPARE(table.count("<tr"), 6);
+
+    QCOMPARE(f.exptl.getRefinementData(f.block(), "C+-"), QString());
+    QVERIFY(f.exptl.sectionRows.isEmpty());
+}
+
+void ExptlRefinementTest::restraints_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("noun");
+    QTest::newRow("one") << "1"
+                         << " restraint";
+    QTest::newRow("two") << "2"
+                         << " restraints";
+    QTest::newRow("one with a decimal point") << "1."
+                                              << " restraints";
+}
+
+void ExptlRefinementTest::restraints()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, noun);
+    ExptlFixture f("data_r\n_refine_ls_number_restraints " + value + "\n_refine_ls_number_constraints " + value + "\n");
+    f.exptl.getRefinementData(f.block(), "C+");
+    QCOMPARE(f.row("restraint"), itemLink("r", "_refine_ls_number_restraints", value) + noun);
+    QCOMPARE(f.row("constraint"), "<!-- sup -->" + itemLink("r", "_refine_ls_number_constraints", value) +
+                                      noun.replace("restraint", "constraint"));
+}
+
+void ExptlRefinementTest::absoluteStructure_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QStringList>("rows");
+    const QString acentric = "_symmetry_space_group_name_H-M 'P 21 21 21'\n";
+    QTest::newRow("centrosymmetric group") << "_symmetry_space_group_name_H-M 'P 21/c'\n" << QStringList();
+    QTest::newRow("not determined") << acentric + "_refine_ls_abs_structure_details 'Not determined'\n"
+                                    << QStringList();
+    QTest::newRow("naming Flack") << acentric + "_refine_ls_abs_structure_details 'Flack (1983)'\n"
+                                  << QStringList{"Absolute structure:  ", "Absolute structure parameter: "};
+    QTest::newRow("naming both") << acentric + "_refine_ls_abs_structure_details 'Flack and Rogers'\n"
+                                 << QStringList{"Absolute structure:  "};
+}
+
+void ExptlRefinementTest::absoluteStructure()
+{
+    QFETCH(QString, items);
+    QFETCH(QStringList, rows);
+    ExptlFixture f("data_a\n_chemical_formula_sum C6\n" + items);
+    f.exptl.appDir = QCoreApplication::applicationDirPath() + '/';
+    f.exptl.getSpaceGroups();
+    f.exptl.getCrystalData(f.block(), "C");
+    f.exptl.getCollectionData(f.block(), "C");
+    f.exptl.getRefinementData(f.block(), "C");
+    QStringList found;
+    for (const QString &row : f.rows()) {
+        for (const char *label : {"Absolute structure:  ", "Absolute structure parameter: ", "Rogers parameter: "}) {
+            if (row.startsWith(label))
+                found.append(label);
+        }
+    }
+    QCOMPARE(found, rows);
+    f.exptl.getRefinementData(f.block(), "B");
+    QCOMPARE(f.names().mid(f.names().size() - 3),
+             (QStringList{"_refine_ls_abs_structure_details", "_refine_ls_abs_structure_Flack",
+                          "_refine_ls_abs_structure_Rogers"}));
+}
+
+void ExptlRefinementTest::classSummaryAndJana()
+{
+    ExptlFixture f(paperFixture("exptl-modulated.cif"));
+    f.exptl.getCollectionData(f.block(), "C");
+    f.exptl.getRefinementData(f.block(), "C");
+    const QString line = f.exptl.sectionRows.first().html;
+    QVERIFY2(line.startsWith("<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)] = " +
+                             itemLink("modulated", "_refine_ls_R_factor_gt", "0.039") + ", <i>wR</i>(<i>F</i>) = "),
+             qPrintable(line));
+    QVERIFY(line.contains("; <a href=\"modulated _refine_ls_class_code\" ><i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = "
+                          "0.031, <i>wR</i>(<i>F</i>^2^) = 0.040 (main reflections)<!-- MS -->; "));
+    QVERIFY(line.endsWith("(first-order satellites)<!-- MS --></a>")); // the class without values is left out
+}
+
+void ExptlRefinementTest::powderChiSquared_data()
+{
+    QTest::addColumn<QString>("fit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2") << "2"
+                       << "\\c^2^ = 4.000";
+    QTest::newRow("with an s.u.") << "1.05(2)"
+                                  << "<i>S</i> = <A href=\"powder _refine_ls_goodness_of_fit_all\">1.05";
+}
+
+void ExptlRefinementTest::powderChiSquared()
+{
+    QFETCH(QString, fit);
+    QFETCH(QString, text);
+    QString cif = paperFixture("exptl-powder.cif");
+    cif.replace("_refine_ls_goodness_of_fit_all 2", "_refine_ls_goodness_of_fit_all " + fit);
+    ExptlFixture f(cif);
+    f.exptl.getRefinementData(f.block(), "C");
+    QVERIFY2(f.row(text).startsWith(text), qPrintable(f.rows().join("\n")));
+    QCOMPARE(f.row(" data points"), itemLink("powder", "_pd_proc_number_of_points", "5500") + " data points");
+}
+
+void ExptlRefinementTest::comparisonPlaceholders_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("placeholders");
+    QTest::newRow("single crystal") << "exptl-single.cif"
+                                    << QStringList{"_pd_proc_info_excluded_regions", "_pd_proc_ls_profile_function",
+                                                   "_pd_proc_ls_background_function", "_pd_proc_ls_pref_orient_corr"};
+    QTest::newRow("powder, no hydrogen") << "exptl-powder.cif"
+                                         << QStringList{
+                                                "_atom_sites_solution_hydrogens", "_refine_ls_hydrogen_treatment",
+                                                "_refine_diff_density_min",       "_refine_ls_abs_structure_details",
+                                                "_refine_ls_abs_structure_Flack", "_refine_ls_abs_structure_Rogers"};
+}
+
+void ExptlRefinementTest::comparisonPlaceholders()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, placeholders);
+    ExptlFixture f(paperFixture(fixture));
+    QCOMPARE(f.allParts("B"), QString());
+    QStringList found;
+    for (const CifDataItem &item : qAsConst(f.exptl.sectionRows)) {
+        if (item.value == "DUMMY" && item.html == "DUMMY")
+            found.append(item.dataname);
+    }
+    QCOMPARE(found, placeholders);
+}
+
+KESTROW_TEST(ExptlRefinementTest)
+#include "exptlrefinementtest.moc"
