@@ -38,8 +38,10 @@ QString cifToHtm::ciftosgml(const QString &text, bool *ok, bool keepParagraphs, 
     markup.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     markup.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     for (const char *tag : {"i", "b", "sup", "sub", "p"}) {
-        markup.replace(QStringLiteral("&lt;%1&gt;").arg(QLatin1String(tag)), QStringLiteral("<%1>").arg(QLatin1String(tag)));
-        markup.replace(QStringLiteral("&lt;/%1&gt;").arg(QLatin1String(tag)), QStringLiteral("</%1>").arg(QLatin1String(tag)));
+        markup.replace(QStringLiteral("&lt;%1&gt;").arg(QLatin1String(tag)),
+                       QStringLiteral("<%1>").arg(QLatin1String(tag)));
+        markup.replace(QStringLiteral("&lt;/%1&gt;").arg(QLatin1String(tag)),
+                       QStringLiteral("</%1>").arg(QLatin1String(tag)));
     }
     if (!keepParagraphs) {
         markup.remove(QLatin1String("<p>"));
@@ -48,7 +50,8 @@ QString cifToHtm::ciftosgml(const QString &text, bool *ok, bool keepParagraphs, 
     bool paired = true;
     markup = findreplacepair(markup, QStringLiteral("^"), QStringLiteral("<sup>"), QStringLiteral("</sup>"), &paired);
     if (entities) {
-        markup = findreplacepair(markup, QStringLiteral("~"), QStringLiteral("<inf>"), QStringLiteral("</inf>"), &paired);
+        markup =
+            findreplacepair(markup, QStringLiteral("~"), QStringLiteral("<inf>"), QStringLiteral("</inf>"), &paired);
         markup = characters.unicodeToSgmlEntities(markup);
     }
     return markup.simplified();

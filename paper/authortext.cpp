@@ -84,7 +84,8 @@ QString authorText::footnoteMarkers(const QString &line)
     for (int n = 1; n <= 9; ++n) {
         const QString number = QStringLiteral("<b><sup>%1</sup></b>").arg(n);
         const QString symbol = notePrefix(n).trimmed();
-        marked = cifStringF::findreplace(marked, number, QStringLiteral("<span class=\"fnmarker\">%1</span>").arg(symbol));
+        marked =
+            cifStringF::findreplace(marked, number, QStringLiteral("<span class=\"fnmarker\">%1</span>").arg(symbol));
     }
     marked.replace(QRegExp(QStringLiteral("(<b><sup>[0-9]+</sup></b>)")),
                    QStringLiteral("<span class=\"fnmarker\">\\1</span>"));

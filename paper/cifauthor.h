@@ -15,10 +15,10 @@ struct Cifauthor {
     QString forename; // given names, with the surname's leading lower-case particles
     QString surname;  // family name without those particles
     QString suffix;
-    QString initials;    // " J. P." from the structured readers, "J. P." from the loop-list path
-    QString addressText; // full address texts, each followed by two line feeds
-    QStringList affiliations;    // one line per address, empty lines included
-    int addressIndex = -1;       // 1-based number of addressText among the distinct ones; -1: none
+    QString initials;              // " J. P." from the structured readers, "J. P." from the loop-list path
+    QString addressText;           // full address texts, each followed by two line feeds
+    QStringList affiliations;      // one line per address, empty lines included
+    int addressIndex = -1;         // 1-based number of addressText among the distinct ones; -1: none
     QList<int> affiliationIndexes; // 1-based numbers of the non-empty affiliation lines
     QString note;
     int noteIndex = -1; // 1-based number of note among the distinct notes; -1: none

@@ -93,8 +93,7 @@ public:
     QString printAuthorsSgml(const QList<Cifauthor> &authors, const QStringList &affiliationTexts,
                              const QStringList &noteTexts, const int &mode, const QString &paperPath);
     // The authors and their addresses as two XML lists.
-    QString printAuthorsXml(const QList<Cifauthor> &authors, const QList<Cifaddress> &addressList,
-                            const int &mode);
+    QString printAuthorsXml(const QList<Cifauthor> &authors, const QList<Cifaddress> &addressList, const int &mode);
 
     // --- Preprint author block (cifzunaaublock.cpp, cifzunaaunames.cpp) ---
 

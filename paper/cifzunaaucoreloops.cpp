@@ -8,13 +8,18 @@
 namespace
 {
 
-const QStringList structuredAuthorNames = {
-    QStringLiteral("_vexa_publ_author.id"),         QStringLiteral("_vexa_publ_author.forename"),
-    QStringLiteral("_vexa_publ_author.surname"),    QStringLiteral("_vexa_publ_author.name_suffix"),
-    QStringLiteral("_vexa_publ_author.name_prefix"), QStringLiteral("_vexa_publ_author.phone"),
-    QStringLiteral("_vexa_publ_author.fax"),        QStringLiteral("_vexa_publ_author.email"),
-    QStringLiteral("_vexa_publ_author.note"),       QStringLiteral("_vexa_publ_author.contact_author"),
-    QStringLiteral("_vexa_publ_author.contact_author_primary"), QStringLiteral("_vexa_publ_author.vexaid")};
+const QStringList structuredAuthorNames = {QStringLiteral("_vexa_publ_author.id"),
+                                           QStringLiteral("_vexa_publ_author.forename"),
+                                           QStringLiteral("_vexa_publ_author.surname"),
+                                           QStringLiteral("_vexa_publ_author.name_suffix"),
+                                           QStringLiteral("_vexa_publ_author.name_prefix"),
+                                           QStringLiteral("_vexa_publ_author.phone"),
+                                           QStringLiteral("_vexa_publ_author.fax"),
+                                           QStringLiteral("_vexa_publ_author.email"),
+                                           QStringLiteral("_vexa_publ_author.note"),
+                                           QStringLiteral("_vexa_publ_author.contact_author"),
+                                           QStringLiteral("_vexa_publ_author.contact_author_primary"),
+                                           QStringLiteral("_vexa_publ_author.vexaid")};
 
 const QStringList structuredAddressNames = {
     QStringLiteral("_vexa_publ_author_address.id"),         QStringLiteral("_vexa_publ_author_address.author_id"),
@@ -68,13 +73,15 @@ QStringList addressSlots(const QString &address)
 bool cifZunaAu::createVexaAuLoopsFromCoreData(CifLoop *authorLoop, CifLoop *addressLoop)
 {
     const QString anyBlock = QStringLiteral("BRELK");
-    const CifDataItem nameItem = getCifData(anyBlock, QStringLiteral("_publ_author_name"), QString(), QString(), 1, 1, 1);
+    const CifDataItem nameItem =
+        getCifData(anyBlock, QStringLiteral("_publ_author_name"), QString(), QString(), 1, 1, 1);
     if (cifStringF::nullvalue(nameItem.value))
         return false;
-    const QList<QStringList> rows = CifLoop(nameItem, QStringLiteral("nodots"))
-                                        .getRows({QStringLiteral("_publ_author_name"), QStringLiteral("_publ_author_address"),
-                                                  QStringLiteral("_publ_author_footnote"), QStringLiteral("_publ_author_email")},
-                                                 QStringList(), 0);
+    const QList<QStringList> rows =
+        CifLoop(nameItem, QStringLiteral("nodots"))
+            .getRows({QStringLiteral("_publ_author_name"), QStringLiteral("_publ_author_address"),
+                      QStringLiteral("_publ_author_footnote"), QStringLiteral("_publ_author_email")},
+                     QStringList(), 0);
 
     Contacts contacts;
     const CifDataItem contactItem = getCifData(anyBlock, QStringLiteral("_publ_contact_author_name"),

@@ -41,8 +41,8 @@ QString cifZunaAu::affiliationParagraph(const QStringList &texts)
     if (paragraph.isEmpty())
         return QString();
     bool ok = true;
-    paragraph = cifToHtmStr(cifStringF::findreplace(paragraph, QStringLiteral("&"), QStringLiteral("&amp;")),
-                            QString(), &ok);
+    paragraph =
+        cifToHtmStr(cifStringF::findreplace(paragraph, QStringLiteral("&"), QStringLiteral("&amp;")), QString(), &ok);
     return QStringLiteral("<div class=\"trovaffiliations\"><p class=\"trovaffiliations\">") +
            authorText::symbolSpans(paragraph) + QStringLiteral("</p></div><!-- endtrovaffiliationsdiv -->\n");
 }
@@ -130,8 +130,8 @@ QString cifZunaAu::printAuthors(const QList<Cifauthor> &authors, const QStringLi
 
     QString division;
     if (mode == 1 || mode == 10) {
-        division = QStringLiteral("<div class=\"trovauthors\">") + line +
-                   QStringLiteral("</div><!-- endtrovauthorsdiv -->\n");
+        division =
+            QStringLiteral("<div class=\"trovauthors\">") + line + QStringLiteral("</div><!-- endtrovauthorsdiv -->\n");
         division.remove(QRegExp(QStringLiteral("<[Aa]\\s+[^>]*>")));
         division.remove(QRegExp(QStringLiteral("</[Aa]>")));
     } else {

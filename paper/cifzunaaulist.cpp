@@ -1,6 +1,5 @@
 #include "paper/cifzunaau.h"
 
-
 #include <QTextBlock>
 #include <QTextDocument>
 

@@ -43,7 +43,8 @@ void cifZunaAu::authorNameForms(Cifauthor *author, int mode)
 void cifZunaAu::authorSearchLink(Cifauthor *author)
 {
     bool ok = true;
-    QString key = author->initials.isEmpty() ? author->surname : author->surname + QLatin1String(", ") + author->initials;
+    QString key =
+        author->initials.isEmpty() ? author->surname : author->surname + QLatin1String(", ") + author->initials;
     key = ciftohtmEnts(key, appDir, &ok);
     key.replace(QRegExp(QStringLiteral("\\s+")), QStringLiteral("%20"));
     key = authorText::withoutMarkup(key);
@@ -54,7 +55,6 @@ void cifZunaAu::authorSearchLink(Cifauthor *author)
         return;
     }
     author->name = QStringLiteral("<a href=\"") + cifeditSettings::citedinsite() +
-                   QStringLiteral("/cgi-bin/citedin?search_on=name&amp;author=") +
-                   authorText::linkKey(key) +
+                   QStringLiteral("/cgi-bin/citedin?search_on=name&amp;author=") + authorText::linkKey(key) +
                    QStringLiteral("\">") + display + QStringLiteral("</a>");
 }

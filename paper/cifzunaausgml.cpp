@@ -92,13 +92,14 @@ QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStri
         const bool contact = author.contactFlag.toLower() == QLatin1String("y");
         QString address = contact ? author.email.trimmed() : email;
         address.replace(QLatin1Char(' '), QLatin1Char('_'));
-        address = authorText::escapeMarkup(cifStringF::findreplace(address, QStringLiteral(",_"), QStringLiteral(", ")));
+        address =
+            authorText::escapeMarkup(cifStringF::findreplace(address, QStringLiteral(",_"), QStringLiteral(", ")));
         output += QStringLiteral("<cor email=\"") + address +
                   (contact ? QStringLiteral("\" contact=\"yes\" correspondence=\"yes\"></cor>")
                            : QStringLiteral("\" contact=\"no\" correspondence=\"no\"></cor>"));
         if (author.noteIndex > 0)
-            output += QStringLiteral("<au-note>") + ciftosgml(author.note, &ok, false, true) +
-                      QStringLiteral("</au-note>");
+            output +=
+                QStringLiteral("<au-note>") + ciftosgml(author.note, &ok, false, true) + QStringLiteral("</au-note>");
     }
 
     if (!requests.isEmpty()) {
@@ -106,9 +107,9 @@ QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStri
                                 QStringLiteral("\",\"authors\":[") + requests.join(QLatin1Char(',')) +
                                 QStringLiteral("]}");
         for (const auto &found : lookUpOrcids(request))
-            output = cifStringF::findreplace(output, QLatin1Char('"') + found.first + QLatin1Char('"'),
-                                             QLatin1Char('"') + authorText::escapeMarkup(found.second) +
-                                                 QLatin1Char('"'));
+            output =
+                cifStringF::findreplace(output, QLatin1Char('"') + found.first + QLatin1Char('"'),
+                                        QLatin1Char('"') + authorText::escapeMarkup(found.second) + QLatin1Char('"'));
     }
     output.remove(QRegExp(QStringLiteral("orcid=\"orc\\d+\"")));
 
@@ -122,7 +123,8 @@ QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStri
             continue;
         QString markup = ciftosgml(tidied, &ok, false, true);
         for (int k = 0; k < countryNames.size(); ++k) {
-            const QRegExp country(QStringLiteral("(,\\s+[^,]*)\\b(") + countryNames.at(k) + QStringLiteral(")\\b([^,]*$)"));
+            const QRegExp country(QStringLiteral("(,\\s+[^,]*)\\b(") + countryNames.at(k) +
+                                  QStringLiteral(")\\b([^,]*$)"));
             if (country.indexIn(markup) >= 0) {
                 markup.replace(country, QStringLiteral("\\1<cny cny-code=\"") + countryCodes.at(k) +
                                             QStringLiteral("\">\\2</cny>\\3"));

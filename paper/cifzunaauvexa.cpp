@@ -7,17 +7,17 @@ namespace
 {
 
 const QStringList authorNames = {
-    QStringLiteral("_vexa_publ_author.id"),          QStringLiteral("_vexa_publ_author.forename"),
-    QStringLiteral("_vexa_publ_author.surname"),     QStringLiteral("_vexa_publ_author.name_suffix"),
-    QStringLiteral("_vexa_publ_author.email"),       QStringLiteral("_vexa_publ_author.contact_author"),
-    QStringLiteral("_vexa_publ_author.note"),        QStringLiteral("_vexa_publ_author.contact_author_primary"),
+    QStringLiteral("_vexa_publ_author.id"),      QStringLiteral("_vexa_publ_author.forename"),
+    QStringLiteral("_vexa_publ_author.surname"), QStringLiteral("_vexa_publ_author.name_suffix"),
+    QStringLiteral("_vexa_publ_author.email"),   QStringLiteral("_vexa_publ_author.contact_author"),
+    QStringLiteral("_vexa_publ_author.note"),    QStringLiteral("_vexa_publ_author.contact_author_primary"),
     QStringLiteral("_vexa_publ_author.vexaid")};
 
 const QStringList addressNames = {
-    QStringLiteral("_vexa_publ_author_address.author_id"), QStringLiteral("_vexa_publ_author_address.department"),
+    QStringLiteral("_vexa_publ_author_address.author_id"),    QStringLiteral("_vexa_publ_author_address.department"),
     QStringLiteral("_vexa_publ_author_address.organization"), QStringLiteral("_vexa_publ_author_address.street"),
-    QStringLiteral("_vexa_publ_author_address.city"),      QStringLiteral("_vexa_publ_author_address.province"),
-    QStringLiteral("_vexa_publ_author_address.code"),      QStringLiteral("_vexa_publ_author_address.country"),
+    QStringLiteral("_vexa_publ_author_address.city"),         QStringLiteral("_vexa_publ_author_address.province"),
+    QStringLiteral("_vexa_publ_author_address.code"),         QStringLiteral("_vexa_publ_author_address.country"),
     QStringLiteral("_vexa_publ_author_address.country_code"), QStringLiteral("_vexa_publ_author_address.full")};
 
 // 1-based position of text in list, appended when new.
@@ -84,8 +84,8 @@ QString cifZunaAu::countryCodeOf(const QString &country, const QString &fullAddr
     return QString();
 }
 
-QList<Cifauthor> cifZunaAu::readAuthorLoops(QStringList *affiliationsOut, QStringList *notesOut,
-                                            const QString &cifPath, QList<Cifaddress> *affiliationRecordsOut)
+QList<Cifauthor> cifZunaAu::readAuthorLoops(QStringList *affiliationsOut, QStringList *notesOut, const QString &cifPath,
+                                            QList<Cifaddress> *affiliationRecordsOut)
 {
     const QString nodots = QStringLiteral("nodots");
     CifLoop authorLoop;

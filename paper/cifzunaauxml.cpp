@@ -72,8 +72,8 @@ QString cifZunaAu::printAuthorsXml(const QList<Cifauthor> &authors, const QList<
                                             "province",   "code",         "country"};
         xml += QStringLiteral("<address>") + element(QStringLiteral("id"), QString::number(i + 1));
         for (int f = 0; f < fields.size(); ++f) {
-            const QString value = cifStringF::nullvalue(fields.at(f)) ? QString()
-                                                                       : xmlText(ciftohtmEnts(fields.at(f), appDir, &ok));
+            const QString value =
+                cifStringF::nullvalue(fields.at(f)) ? QString() : xmlText(ciftohtmEnts(fields.at(f), appDir, &ok));
             xml += element(QLatin1String(names[f]), value);
         }
         xml += QStringLiteral("</address>");

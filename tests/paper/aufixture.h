@@ -65,15 +65,23 @@ inline QString dumpAuthor(const Cifauthor &a)
         indexes << QString::number(i);
     QStringList addresses;
     for (const Cifaddress &r : a.addressRecords)
-        addresses << QStringList{r.authorId, r.department, r.organization, r.street, r.city, r.province, r.code,
-                                 r.country, r.countryCode}
+        addresses << QStringList{r.authorId, r.department, r.organization, r.street,     r.city,
+                                 r.province, r.code,       r.country,      r.countryCode}
                          .join(QLatin1Char('|'));
-    return QStringList{"name=" + a.name, "forename=" + a.forename, "surname=" + a.surname, "suffix=" + a.suffix,
-                       "initials=[" + a.initials + "]", "addressText=" + QString(a.addressText).replace("\n", "\\n"),
-                       "affiliations=" + a.affiliations.join(" / "), "addressIndex=" + QString::number(a.addressIndex),
-                       "affiliationIndexes=" + indexes.join(','), "note=" + a.note,
-                       "noteIndex=" + QString::number(a.noteIndex), "email=" + a.email,
-                       "contactFlag=" + a.contactFlag, "addressRecords=" + addresses.join(" / ")}
+    return QStringList{"name=" + a.name,
+                       "forename=" + a.forename,
+                       "surname=" + a.surname,
+                       "suffix=" + a.suffix,
+                       "initials=[" + a.initials + "]",
+                       "addressText=" + QString(a.addressText).replace("\n", "\\n"),
+                       "affiliations=" + a.affiliations.join(" / "),
+                       "addressIndex=" + QString::number(a.addressIndex),
+                       "affiliationIndexes=" + indexes.join(','),
+                       "note=" + a.note,
+                       "noteIndex=" + QString::number(a.noteIndex),
+                       "email=" + a.email,
+                       "contactFlag=" + a.contactFlag,
+                       "addressRecords=" + addresses.join(" / ")}
         .join(QLatin1Char('\n'));
 }
 

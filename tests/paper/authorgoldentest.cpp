@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTest>
 
-// The whole author output of three papers, compared with files written once
+// The whole author output of three papers, funders included, compared with files written once
 // by hand inspection: the structured loops, core items only, mmCIF names.
 class AuthorGoldenTest : public QObject
 {
@@ -22,12 +22,21 @@ private:
         QStringList wordNotes;
         QList<Cifaddress> addressRecords;
         const QList<Cifauthor> wordAuthors = f.au.getAuthorsWord(&wordAffiliations, &wordNotes, 0, &addressRecords);
-        f.au.fundingHtml.clear();
-        return QStringList{"== records", records.join("\n--\n"), "== affiliations", affiliations.join("\n"),
-                           "== notes", notes.join("\n"), "== html", f.au.printAuthors(authors, affiliations, notes, 0),
-                           "== block", f.au.getAuthors(QStringList(), 1),
-                           "== sgml", f.au.printAuthorsSgml(authors, affiliations, notes, 0, QString()),
-                           "== xml", f.au.printAuthorsXml(wordAuthors, addressRecords, 0)}
+        // As the main window does on opening: the funding text leaves the CIF.
+        f.au.fundingHtml =
+            f.au.getCifData("BRELK", "_kestrow_funding_html", QString(), QString(), 1, 1, 0).value;
+        if (cifStringF::nullvalue(f.au.fundingHtml))
+            f.au.fundingHtml.clear();
+        QString statement;
+        const QString funders = f.au.getFundersSgml(QString(), &statement);
+        return QStringList{"== records",      records.join("\n--\n"),
+                           "== affiliations", affiliations.join("\n"),
+                           "== notes",        notes.join("\n"),
+                           "== html",         f.au.printAuthors(authors, affiliations, notes, 0),
+                           "== block",        f.au.getAuthors(QStringList(), 1),
+                           "== sgml",         f.au.printAuthorsSgml(authors, affiliations, notes, 0, QString()),
+                           "== xml",          f.au.printAuthorsXml(wordAuthors, addressRecords, 0),
+                           "== funders",      funders + "\n" + statement}
             .join("\n");
     }
 

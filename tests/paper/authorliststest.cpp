@@ -76,16 +76,14 @@ private slots:
         QTest::newRow("two authors") << QList<Cifauthor>{a, b} << 2
                                      << "Ann Lee" + marker('a') + " and Bo Ma" + marker('b');
         QTest::newRow("four authors") << QList<Cifauthor>{a, b, a, b} << 2
-                                      << "Ann Lee," + marker('a') + " Bo Ma," + marker('b') +
-                                             " Ann Lee" + marker('a') + " and Bo Ma" + marker('b');
-        QTest::newRow("one affiliation, no letters") << QList<Cifauthor>{a, b} << 1
-                                                     << "Ann Lee and Bo Ma";
+                                      << "Ann Lee," + marker('a') + " Bo Ma," + marker('b') + " Ann Lee" + marker('a') +
+                                             " and Bo Ma" + marker('b');
+        QTest::newRow("one affiliation, no letters") << QList<Cifauthor>{a, b} << 1 << "Ann Lee and Bo Ma";
         QTest::newRow("contact Y, not yes; note 10")
             << QList<Cifauthor>{author("Ann Lee", "Lee", {}, 10, "", "Y"), author("Bo Ma", "Ma", {}, -1, "", "yes")}
             << 0 << "Ann Lee*<span class=\"fnmarker\"><b><sup>10</sup></b></span> and Bo Ma";
-        QTest::newRow("sole author with note 2")
-            << QList<Cifauthor>{author("Ann Lee", "Lee", {}, 2, "", "y")} << 0
-            << "Ann Lee<span class=\"fnmarker\">&#182;</span>";
+        QTest::newRow("sole author with note 2") << QList<Cifauthor>{author("Ann Lee", "Lee", {}, 2, "", "y")} << 0
+                                                 << "Ann Lee<span class=\"fnmarker\">&#182;</span>";
     }
 
     void authorLine()
@@ -152,8 +150,9 @@ private slots:
         QTest::newRow("members in any order")
             << QByteArray("[{ \"orcid\" : \"X1\", \"id\" : \"orc0\" }, {\"id\":\"orc2\", \"orcid\":\"X3\"}]")
             << QStringList{"<au orcid=\"X1\" >", "<au>", "<au orcid=\"X3\" >"};
-        QTest::newRow("first of two answers wins") << QByteArray("{\"id\":\"orc0\",\"orcid\":\"A\"}{\"id\":\"orc0\",\"orcid\":\"B\"}")
-                                                   << QStringList{"<au orcid=\"A\" >", "<au>", "<au  >"};
+        QTest::newRow("first of two answers wins")
+            << QByteArray("{\"id\":\"orc0\",\"orcid\":\"A\"}{\"id\":\"orc0\",\"orcid\":\"B\"}")
+            << QStringList{"<au orcid=\"A\" >", "<au>", "<au  >"};
         QTest::newRow("markup in the answer is escaped")
             << QByteArray("{\"id\":\"orc0\",\"orcid\":\"<b>&\"}")
             << QStringList{"<au orcid=\"&lt;b&gt;&amp;\" >", "<au>", "<au  >"};
@@ -176,8 +175,7 @@ private slots:
         QCOMPARE(stub.path, QByteArray("/orcid/getvorcid.php"));
         QVERIFY(stub.body.startsWith("json="));
         QVERIFY(!stub.body.contains('@'));
-        const QJsonObject request =
-            QJsonDocument::fromJson(QByteArray::fromPercentEncoding(stub.body.mid(5))).object();
+        const QJsonObject request = QJsonDocument::fromJson(QByteArray::fromPercentEncoding(stub.body.mid(5))).object();
         QCOMPARE(request.value("coedid").toString(), QString("ab1234"));
         const QJsonArray sent = request.value("authors").toArray();
         QCOMPARE(sent.size(), 2);
@@ -210,9 +208,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("code");
-        QTest::newRow("no path") << "" << "qd0000";
-        QTest::newRow("two letters, four digits") << "/x/ab1234sup1.cif" << "ab1234";
-        QTest::newRow("other base name") << "/x/paper.v2.cif" << "paper";
+        QTest::newRow("no path") << ""
+                                 << "qd0000";
+        QTest::newRow("two letters, four digits") << "/x/ab1234sup1.cif"
+                                                  << "ab1234";
+        QTest::newRow("other base name") << "/x/paper.v2.cif"
+                                         << "paper";
     }
 
     void coeditorCode()
@@ -222,8 +223,7 @@ private slots:
         AuFixture f;
         cifeditSettings::setOrcidsite(stub.base());
         f.au.printAuthorsSgml({author("Ann Lee", "Lee", {}, -1, "ann@example.org")}, {}, {}, 0, path);
-        const QJsonObject request =
-            QJsonDocument::fromJson(QByteArray::fromPercentEncoding(stub.body.mid(5))).object();
+        const QJsonObject request = QJsonDocument::fromJson(QByteArray::fromPercentEncoding(stub.body.mid(5))).object();
         QTEST(request.value("coedid").toString(), "code");
     }
 
@@ -233,10 +233,12 @@ private slots:
         QList<Cifauthor> authors{author("Ann Lee", "Lee", {1, 2}, 1, "no-at-sign", "Y"),
                                  author("Bo Ma", "Ma", {}, -1, "no-at-sign", "yes"), author("Cy Wu", "Wu")};
         authors[0].note = "Deceased & missed.";
-        const QString sgml = f.au.printAuthorsSgml(authors, {"Dept, Town, United Kingdom", "Germany"}, {}, 0, QString());
-        QVERIFY(sgml.startsWith("<aug><au><fnm inits=\"A.\">Ann</fnm><snm index=\"Lee, A.\">Lee</snm></au><orf id=\"a\">"
-                                "<orf id=\"b\"><cor email=\"no-at-sign\" contact=\"yes\" correspondence=\"yes\"></cor>"
-                                "<au-note>Deceased &amp; missed.</au-note><au>"));
+        const QString sgml =
+            f.au.printAuthorsSgml(authors, {"Dept, Town, United Kingdom", "Germany"}, {}, 0, QString());
+        QVERIFY(
+            sgml.startsWith("<aug><au><fnm inits=\"A.\">Ann</fnm><snm index=\"Lee, A.\">Lee</snm></au><orf id=\"a\">"
+                            "<orf id=\"b\"><cor email=\"no-at-sign\" contact=\"yes\" correspondence=\"yes\"></cor>"
+                            "<au-note>Deceased &amp; missed.</au-note><au>"));
         QVERIFY(sgml.contains("<cor email=\"\" contact=\"no\" correspondence=\"no\"></cor>"));
         QVERIFY(sgml.endsWith("<aff><oid id=\"a\">Dept, Town, <cny cny-code=\"GB\">United Kingdom</cny></aff>"
                               "<aff><oid id=\"b\">Germany</aff></aug><shortaug>Lee <i>et al.</i></shortaug>"));
@@ -280,24 +282,44 @@ private slots:
         QTest::addColumn<QString>("initials");
         const QStringList nameColumn{"1", "_publ_author_name"};
         QTest::newRow("Smith, John Paul") << 3 << nameColumn + QStringList{"Smith, John Paul"} << "John Paul Smith"
-                                          << "John Paul" << "Smith" << "J. P.";
-        QTest::newRow("van der Berg, Anna") << 3 << nameColumn + QStringList{"van der Berg, Anna"}
-                                            << "Anna van der Berg" << "Anna van der" << "Berg" << "A. van der";
+                                          << "John Paul"
+                                          << "Smith"
+                                          << "J. P.";
+        QTest::newRow("van der Berg, Anna")
+            << 3 << nameColumn + QStringList{"van der Berg, Anna"} << "Anna van der Berg"
+            << "Anna van der"
+            << "Berg"
+            << "A. van der";
         QTest::newRow("Anna van der Berg") << 3 << nameColumn + QStringList{"Anna van der Berg"} << "Anna van der Berg"
-                                           << "Anna van der" << "Berg" << "A. van der";
+                                           << "Anna van der"
+                                           << "Berg"
+                                           << "A. van der";
         QTest::newRow("d'Arvelle, Jean") << 3 << nameColumn + QStringList{"d'Arvelle, Jean"} << "Jean d'Arvelle"
-                                         << "Jean d'" << "Arvelle" << "J. d'";
+                                         << "Jean d'"
+                                         << "Arvelle"
+                                         << "J. d'";
         QTest::newRow("Jean-Paul Vellard") << 3 << nameColumn + QStringList{"Jean-Paul Vellard"} << "Jean-Paul Vellard"
-                                           << "Jean-Paul" << "Vellard" << "J.-P.";
-        QTest::newRow("Smith") << 3 << nameColumn + QStringList{"Smith"} << "Smith" << "" << "Smith" << "";
-        QTest::newRow("all particles") << 3 << nameColumn + QStringList{"Anna van"} << "Anna van" << "Anna van"
-                                       << "van" << "A. van";
+                                           << "Jean-Paul"
+                                           << "Vellard"
+                                           << "J.-P.";
+        QTest::newRow("Smith") << 3 << nameColumn + QStringList{"Smith"} << "Smith"
+                               << ""
+                               << "Smith"
+                               << "";
+        QTest::newRow("all particles") << 3 << nameColumn + QStringList{"Anna van"} << "Anna van"
+                                       << "Anna van"
+                                       << "van"
+                                       << "A. van";
         QTest::newRow("accent code") << 3 << nameColumn + QStringList{"Dupont, \\'Eric"} << "\\'Eric Dupont"
-                                     << "\\'Eric" << "Dupont" << "\\'E.";
+                                     << "\\'Eric"
+                                     << "Dupont"
+                                     << "\\'E.";
         const QStringList parts{"3", "_publ_author.vexa_name_forename", "_publ_author.vexa_name_surname",
                                 "_publ_author.vexa_name_suffix"};
         QTest::newRow("mode 4") << 4 << parts + QStringList{"Anna", "van der Berg", "Jr"} << "Anna van der Berg Jr"
-                                << "Anna van der" << "Berg" << "A. van der";
+                                << "Anna van der"
+                                << "Berg"
+                                << "A. van der";
     }
 
     void loopNameForms()
@@ -318,9 +340,10 @@ private slots:
     void loopBlockSoleAuthor()
     {
         AuFixture f;
-        QCOMPARE(f.au.getAuthors({"1", "_publ_author_name", "Smith, J."}, 3),
-                 QString("<div class=\"trovauthors\"><h3><a href=\"https://journals.vexa.example.org/cgi-bin/citedin"
-                         "?search_on=name&amp;author=Smith,%20J.\">J. Smith</a></h3></div><!-- endtrovauthorsdiv -->\n"));
+        QCOMPARE(
+            f.au.getAuthors({"1", "_publ_author_name", "Smith, J."}, 3),
+            QString("<div class=\"trovauthors\"><h3><a href=\"https://journals.vexa.example.org/cgi-bin/citedin"
+                    "?search_on=name&amp;author=Smith,%20J.\">J. Smith</a></h3></div><!-- endtrovauthorsdiv -->\n"));
     }
 
     // A list without a positive column count, or without a complete row,
@@ -355,16 +378,19 @@ private slots:
         QTest::addColumn<QString>("affiliations");
         const QStringList columns{"2", "_publ_author_name", "_publ_author_address"};
         QTest::newRow("two authors, one address")
-            << columns + QStringList{"Smith", "Here", "Jones", "Here"} << "Smith and Jones" << "Here";
+            << columns + QStringList{"Smith", "Here", "Jones", "Here"} << "Smith and Jones"
+            << "Here";
         QTest::newRow("three authors, three addresses")
             << columns + QStringList{"Smith", "A", "Jones", "B", "Brown", "C"}
             << "Smith," + marker('a') + " Jones" + marker('b') + " and Brown" + marker('c')
             << "<sup>a</sup></b>A, <b><sup>b</sup></b>B,  and <b><sup>c</sup></b>C";
         QTest::newRow("no address column")
-            << QStringList{"1", "_publ_author_name", "Smith", "Jones"} << "Smith and Jones" << "";
+            << QStringList{"1", "_publ_author_name", "Smith", "Jones"} << "Smith and Jones"
+            << "";
         QTest::newRow("null address keeps letters aligned")
             << columns + QStringList{"Smith", "A", "Jones", "?", "Brown", "B"}
-            << "Smith," + marker('a') + " Jones and Brown" + marker('b') << "<sup>a</sup></b>A,  and <b><sup>b</sup></b>B";
+            << "Smith," + marker('a') + " Jones and Brown" + marker('b')
+            << "<sup>a</sup></b>A,  and <b><sup>b</sup></b>B";
     }
 
     void loopMarkers()
@@ -385,12 +411,32 @@ private slots:
     {
         AuFixture f;
         // Mode 4 takes the names from the forename and surname columns.
-        const QStringList loop{"5", "_publ_author_name", "_publ_author.vexa_name_surname",
-                               "_publ_author.vexa_contact_author", "_publ_author_email", "_publ_author_footnote",
-                               "Smith", "Smith", "y", "s@example.org", "First",
-                               "Jones", "Jones", "Y", "j@example.org", "Second",
-                               "Brown", "Brown", "yes", "b@example.org", "?",
-                               "Green", "Green", "?", "?", "Third"};
+        const QStringList loop{"5",
+                               "_publ_author_name",
+                               "_publ_author.vexa_name_surname",
+                               "_publ_author.vexa_contact_author",
+                               "_publ_author_email",
+                               "_publ_author_footnote",
+                               "Smith",
+                               "Smith",
+                               "y",
+                               "s@example.org",
+                               "First",
+                               "Jones",
+                               "Jones",
+                               "Y",
+                               "j@example.org",
+                               "Second",
+                               "Brown",
+                               "Brown",
+                               "yes",
+                               "b@example.org",
+                               "?",
+                               "Green",
+                               "Green",
+                               "?",
+                               "?",
+                               "Third"};
         QString html = f.au.getAuthors(loop, 4);
         html.remove(QRegExp("<a [^>]*>")).remove("</a>");
         QCOMPARE(division(html),
@@ -428,13 +474,16 @@ private slots:
                    prefix + "EPSRC123456</funding-statement></fundref>"
             << prefix +
                    "EPSRC (award Nos. <award-group award-type=\"grant\" ><award-number>123</award-number>"
-                   "</award-group>, <award-group award-type=\"grant\" ><award-number>456</award-number></award-group>)" +
+                   "</award-group>, <award-group award-type=\"grant\" "
+                   "><award-number>456</award-number></award-group>)" +
                    ".";
         QTest::newRow("sub-organisation id wins")
             << "<span class=\"funder\"><span class=\"fundref-name\" data-id=\"1\">Agency</span>"
                "<span class=\"fundref-subname\" data-id=\"2\">Office</span></span>"
-            << "<fundref><fundgroup><funder-name" + id + "2\" >Agency, Office</funder-name></fundgroup>"
-                   "<funding-statement>" + prefix + "AgencyOffice</funding-statement></fundref>"
+            << "<fundref><fundgroup><funder-name" + id +
+                   "2\" >Agency, Office</funder-name></fundgroup>"
+                   "<funding-statement>" +
+                   prefix + "AgencyOffice</funding-statement></fundref>"
             << prefix + "Agency, Office.";
         QTest::newRow("grant group without type and recipients")
             << "<span class=\"funder\"><span class=\"fundref-name\">Trust \"A\"</span>"

@@ -19,7 +19,8 @@ QString oneAuthor(const QString &forename, const QString &surname, const QString
 
 QString coreAuthor(const QString &name, const QString &address)
 {
-    return QStringLiteral("data_x\nloop_\n_publ_author_name\n_publ_author_address\n'%1'\n;\n%2\n;\n").arg(name, address);
+    return QStringLiteral("data_x\nloop_\n_publ_author_name\n_publ_author_address\n'%1'\n;\n%2\n;\n")
+        .arg(name, address);
 }
 
 QStringList column(const CifLoop &loop, const QString &name)
@@ -49,20 +50,52 @@ private slots:
         QTest::addColumn<QString>("forenameOut");
         QTest::addColumn<QString>("surnameOut");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("particles van der") << "Jean-Pierre" << "'van der Berg'" << "?" << "Jean-Pierre van der Berg"
-                                           << "Jean-Pierre van der" << "Berg" << " J.-P. van der";
-        QTest::newRow("lower-case second half") << "Ka-ming" << "Li" << "?" << "Ka-ming Li" << "Ka-ming" << "Li" << " K.";
-        QTest::newRow("apostrophe particle") << "Jean" << "\"d'Arvelle\"" << "." << "Jean d'Arvelle" << "Jean d'"
-                                             << "Arvelle" << " J. d'";
-        QTest::newRow("suffix") << "'John Paul'" << "Smith" << "Jr" << "John Paul Smith Jr" << "John Paul" << "Smith"
+        QTest::newRow("particles van der") << "Jean-Pierre"
+                                           << "'van der Berg'"
+                                           << "?"
+                                           << "Jean-Pierre van der Berg"
+                                           << "Jean-Pierre van der"
+                                           << "Berg"
+                                           << " J.-P. van der";
+        QTest::newRow("lower-case second half") << "Ka-ming"
+                                                << "Li"
+                                                << "?"
+                                                << "Ka-ming Li"
+                                                << "Ka-ming"
+                                                << "Li"
+                                                << " K.";
+        QTest::newRow("apostrophe particle") << "Jean"
+                                             << "\"d'Arvelle\""
+                                             << "."
+                                             << "Jean d'Arvelle"
+                                             << "Jean d'"
+                                             << "Arvelle"
+                                             << " J. d'";
+        QTest::newRow("suffix") << "'John Paul'"
+                                << "Smith"
+                                << "Jr"
+                                << "John Paul Smith Jr"
+                                << "John Paul"
+                                << "Smith"
                                 << " J. P.";
-        QTest::newRow("Mc and O' stay") << "Ann" << "McDonald-O'Neill" << "?" << "Ann McDonald-O'Neill" << "Ann"
-                                        << "McDonald-O'Neill" << " A.";
-        QTest::newRow("empty forename") << "?" << "Smith" << "?" << "Smith" << "" << "Smith" << " ";
-        QTest::newRow("capital outside A to Z") << QString::fromUtf8("\xc3\x89mile") << "Zola" << "?"
-                                                << QString::fromUtf8("\xc3\x89mile Zola")
-                                                << QString::fromUtf8("\xc3\x89mile") << "Zola"
-                                                << QString::fromUtf8(" \xc3\x89");
+        QTest::newRow("Mc and O' stay") << "Ann"
+                                        << "McDonald-O'Neill"
+                                        << "?"
+                                        << "Ann McDonald-O'Neill"
+                                        << "Ann"
+                                        << "McDonald-O'Neill"
+                                        << " A.";
+        QTest::newRow("empty forename") << "?"
+                                        << "Smith"
+                                        << "?"
+                                        << "Smith"
+                                        << ""
+                                        << "Smith"
+                                        << " ";
+        QTest::newRow("capital outside A to Z")
+            << QString::fromUtf8("\xc3\x89mile") << "Zola"
+            << "?" << QString::fromUtf8("\xc3\x89mile Zola") << QString::fromUtf8("\xc3\x89mile") << "Zola"
+            << QString::fromUtf8(" \xc3\x89");
     }
 
     void structuredNames()
@@ -100,7 +133,8 @@ private slots:
         QFETCH(QString, id);
         QFETCH(bool, addressLoop);
         QString cif =
-            QStringLiteral("data_x\nloop_\n_vexa_publ_author.id\n_vexa_publ_author.surname\n%1 Smith\n9 Jones\n").arg(id);
+            QStringLiteral("data_x\nloop_\n_vexa_publ_author.id\n_vexa_publ_author.surname\n%1 Smith\n9 Jones\n")
+                .arg(id);
         if (addressLoop)
             cif += "loop_\n_vexa_publ_author_address.author_id\n_vexa_publ_author_address.department\n"
                    "_vexa_publ_author_address.country\n1 'Dept A' Germany\n2 'Dept B' France\n";
@@ -166,9 +200,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("surname");
         QTest::addColumn<QString>("forename");
-        QTest::newRow("surname first") << "Smith, John A." << "Smith" << "John A.";
-        QTest::newRow("surname last") << "John A. Smith" << "Smith" << "John A.";
-        QTest::newRow("no blank") << "Smith,J." << "Smith,J." << "";
+        QTest::newRow("surname first") << "Smith, John A."
+                                       << "Smith"
+                                       << "John A.";
+        QTest::newRow("surname last") << "John A. Smith"
+                                      << "Smith"
+                                      << "John A.";
+        QTest::newRow("no blank") << "Smith,J."
+                                  << "Smith,J."
+                                  << "";
     }
 
     void coreNameSplit()
@@ -181,7 +221,8 @@ private slots:
         QTEST(column(authorLoop, "_vexa_publ_author.surname").value(0), "surname");
         QFETCH(QString, forename);
         // The loops made in memory write an empty value as ".".
-        QCOMPARE(column(authorLoop, "_vexa_publ_author.forename").value(0), forename.isEmpty() ? QString(".") : forename);
+        QCOMPARE(column(authorLoop, "_vexa_publ_author.forename").value(0),
+                 forename.isEmpty() ? QString(".") : forename);
         QCOMPARE(column(authorLoop, "_vexa_publ_author.id"), QStringList{"1"});
         // One author alone is the contact author, with the default e-mail.
         QCOMPARE(column(authorLoop, "_vexa_publ_author.contact_author"), QStringList{"y"});
@@ -192,7 +233,8 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("four lines") << "Dept\nUniversity\nTown\nGermany" << QStringList{"Dept|University|Town||||Germany|DE"};
+        QTest::newRow("four lines") << "Dept\nUniversity\nTown\nGermany"
+                                    << QStringList{"Dept|University|Town||||Germany|DE"};
         QTest::newRow("one line ending in the country")
             << "Dept, University, Town, Germany" << QStringList{"Dept, University, Town, ||||||Germany|DE"};
         QTest::newRow("country before a postal code")
@@ -202,10 +244,10 @@ private slots:
         QTest::newRow("only the country") << "Germany" << QStringList{"Germany|||||||DE"};
         QTest::newRow("two addresses") << "Dept A\nGermany\n\nDept B\nFrance"
                                        << QStringList{"Dept A||||||Germany|DE", "Dept B||||||France|FR"};
-        QTest::newRow("second country unknown") << "Dept A\nGermany\n\nDept B\nAtlantis"
-                                                << QStringList{"Dept A|Germany|Dept B||||Atlantis|"};
-        QTest::newRow("longer name first in the map") << "Port Moresby\nPapua New Guinea"
-                                                      << QStringList{"Port Moresby||||||Papua New Guinea|PG"};
+        QTest::newRow("second country unknown")
+            << "Dept A\nGermany\n\nDept B\nAtlantis" << QStringList{"Dept A|Germany|Dept B||||Atlantis|"};
+        QTest::newRow("longer name first in the map")
+            << "Port Moresby\nPapua New Guinea" << QStringList{"Port Moresby||||||Papua New Guinea|PG"};
     }
 
     void coreAddresses()
@@ -282,12 +324,13 @@ private slots:
         QTest::addColumn<QByteArray>("map");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("blank") << QByteArray("GB United Kingdom\n") << QStringList{"United Kingdom"} << QStringList{"GB"};
+        QTest::newRow("blank") << QByteArray("GB United Kingdom\n") << QStringList{"United Kingdom"}
+                               << QStringList{"GB"};
         QTest::newRow("tab and blanks") << QByteArray("GB\tUnited  Kingdom \n") << QStringList{"United Kingdom"}
                                         << QStringList{"GB"};
         QTest::newRow("comment") << QByteArray("# GB United Kingdom\n") << QStringList() << QStringList();
-        QTest::newRow("indented comment") << QByteArray(" # GB United Kingdom\n") << QStringList{"B United Kingdom"}
-                                          << QStringList{"# "};
+        QTest::newRow("indented comment")
+            << QByteArray(" # GB United Kingdom\n") << QStringList{"B United Kingdom"} << QStringList{"# "};
         QTest::newRow("short lines") << QByteArray("DE\nABC\n\n") << QStringList{"DE"} << QStringList{"DE"};
         QTest::newRow("duplicates kept") << QByteArray("GB UK\nUA UK\n") << QStringList{"UK", "UK"}
                                          << QStringList{"GB", "UA"};
@@ -323,29 +366,39 @@ private slots:
     {
         QTest::addColumn<QString>("surname");
         QTest::addColumn<QString>("email");
-        QTest::newRow("one record") << "Brown" << "brown@example.org";
-        QTest::newRow("case and padding ignored") << " BROWN " << "brown@example.org";
-        QTest::newRow("two records of one surname") << "Wang" << "";
-        QTest::newRow("accented letter") << "M\\\"uller" << "mueller@example.org";
-        QTest::newRow("later record with the e-mail") << "Black" << "black@example.org";
-        QTest::newRow("no at sign") << "Grey" << "";
-        QTest::newRow("absent") << "Nobody" << "";
-        QTest::newRow("empty surname") << " " << "";
+        QTest::newRow("one record") << "Brown"
+                                    << "brown@example.org";
+        QTest::newRow("case and padding ignored") << " BROWN "
+                                                  << "brown@example.org";
+        QTest::newRow("two records of one surname") << "Wang"
+                                                    << "";
+        QTest::newRow("accented letter") << "M\\\"uller"
+                                         << "mueller@example.org";
+        QTest::newRow("later record with the e-mail") << "Black"
+                                                      << "black@example.org";
+        QTest::newRow("no at sign") << "Grey"
+                                    << "";
+        QTest::newRow("absent") << "Nobody"
+                                << "";
+        QTest::newRow("empty surname") << " "
+                                       << "";
     }
 
     void findEmail()
     {
         QFETCH(QString, surname);
         QTemporaryDir folder;
-        QVERIFY(writeFixtureFile(folder.path(), "source/.submission_info", QString::fromUtf8(
-                       "<authors><author><surname>Brown</surname><forename>A.</forename><email> brown@example.org "
-                       "</email></author>\n<author><surname>Wang</surname><forename>Li</forename><email>li@example.org"
-                       "</email></author><author><surname>Wang</surname><forename>Mei</forename><email>"
-                       "mei@example.org</email></author><author><surname>M\xc3\xbcller</surname><email>"
-                       "mueller@example.org</email></author><author><surname>Black</surname></author><author>"
-                       "<surname>Black</surname><email>black@example.org</email></author><author><surname>Grey"
-                       "</surname><email>grey at example.org</email></author></authors>")
-                                                                                      .toUtf8()));
+        QVERIFY(writeFixtureFile(
+            folder.path(), "source/.submission_info",
+            QString::fromUtf8(
+                "<authors><author><surname>Brown</surname><forename>A.</forename><email> brown@example.org "
+                "</email></author>\n<author><surname>Wang</surname><forename>Li</forename><email>li@example.org"
+                "</email></author><author><surname>Wang</surname><forename>Mei</forename><email>"
+                "mei@example.org</email></author><author><surname>M\xc3\xbcller</surname><email>"
+                "mueller@example.org</email></author><author><surname>Black</surname></author><author>"
+                "<surname>Black</surname><email>black@example.org</email></author><author><surname>Grey"
+                "</surname><email>grey at example.org</email></author></authors>")
+                .toUtf8()));
         AuFixture f;
         QTEST(f.au.findEmail(surname, "anything", folder.path() + "/paper.cif"), "email");
     }
@@ -355,17 +408,18 @@ private slots:
         QTest::addColumn<QString>("cif");
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<bool>("looped");
-        QTest::newRow("core loop") << "data_x\nloop_\n_publ_author_name\n_publ_author_address\n'Smith, J.' 'Dept'\n"
-                                      "'Jones, K.' ?\n"
-                                   << QStringList{"2", "_publ_author_name", "_publ_author_address", "Smith, J.",
-                                                  "Dept", "Jones, K.", "?"}
-                                   << true;
+        QTest::newRow("core loop")
+            << "data_x\nloop_\n_publ_author_name\n_publ_author_address\n'Smith, J.' 'Dept'\n"
+               "'Jones, K.' ?\n"
+            << QStringList{"2", "_publ_author_name", "_publ_author_address", "Smith, J.", "Dept", "Jones, K.", "?"}
+            << true;
         QTest::newRow("dictionary form") << "data_x\nloop_\n_publ_author.name\n'Smith, J.'\n"
                                          << QStringList{"1", "_publ_author.name", "Smith, J."} << true;
-        QTest::newRow("single item") << "data_x\n_publ_author_name 'Smith, J.'\n"
-                                     << QStringList{"3", "_publ_author_name", "_publ_author_address",
-                                                    "_publ_author_footnote", "Smith, J.", "?", "?"}
-                                     << false;
+        QTest::newRow("single item")
+            << "data_x\n_publ_author_name 'Smith, J.'\n"
+            << QStringList{"3", "_publ_author_name", "_publ_author_address", "_publ_author_footnote", "Smith, J.", "?",
+                           "?"}
+            << false;
     }
 
     void authorList()
