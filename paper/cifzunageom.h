@@ -133,8 +133,7 @@ public:
     // and sites must then be given); usedCodes (may be null) receives one
     // entry per code-list position: the operation where this table used it.
     QStringList getGeomHbondCells(const QString &block, QStringList *codes, const QString &mode,
-                                  QHash<QString, QString> *labelMap, QList<CifAtomSite> *sites,
-                                  QStringList *usedCodes);
+                                  QHash<QString, QString> *labelMap, QList<CifAtomSite> *sites, QStringList *usedCodes);
 
     // --- the tables of one block (cifzunageomblocktables.cpp) ---
     // The preview form: coordinate and displacement tables (modes "C+..."),
@@ -207,6 +206,16 @@ public:
     static QString scriptString(const QString &text);
     // One push line: prefix, the fields quoted and escaped, "));\n".
     static QString scriptRecord(const QString &prefix, const QStringList &fields);
+    // The lines that empty the five geometry arrays of a page, "\n" first.
+    static QString geomArraysReset();
+    // A block's cifblock record: its name and three flags (escaped), copies of
+    // the five arrays, its number, formula class and structure mark, and its
+    // CIF text (escaped).
+    static QString cifblockRecord(const QString &name, const QStringList &flags, int number,
+                                  const QString &formulaClass, const QString &mark, const QString &blockText);
+    // The block name as the table headings show it: in brackets unless it
+    // holds a bracket already.
+    static QString blockForLabel(const QString &name);
     // The position + 1 of an operation in the code list, appended when new.
     static int operationNumber(QStringList *codes, const QString &operation);
     // A footnote's operation: coordinates in italics, superspace digits as

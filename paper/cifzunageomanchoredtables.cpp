@@ -147,6 +147,44 @@ QString geometryHeading(bool bonds, bool contacts, bool angles, bool torsions)
     return QStringLiteral("Torsion angles (&deg;)");
 }
 
+struct HbondTables {
+    QString all;
+    QString published;
+};
+
+// The hydrogen-bond tables of every row and of the published rows, with the
+// head (and its note) and footnotes; the published one continues the
+// numbering of the published geometry table.
+HbondTables hbondTables(const QStringList &rows, const QString &blockLabel, const QString &note, const QString &id,
+                        const QStringList &extra, const QStringList &codes, const QList<int> &usedCodes)
+{
+    QString header = rows.first();
+    const int columnCount = header.count(QLatin1String("<td>"));
+    const QString head = "<div class=\"tableheadwrap\"><p class=\"tablehead\" ><a name=\"hgeom\"></a><!-- tnum "
+                         "-->Hydrogen-bond geometry " +
+                         cifZunaGeom::hbondUnits(&header) + " <!-- for " + blockLabel +
+                         " --></p></div><!-- endtableheadwrapdiv -->" + note;
+    QString headerRow = "<tr>" + header + "</tr>";
+    QString all;
+    QString selected;
+    for (int i = 1; i < rows.size(); ++i) {
+        all += "<tr>" + rows.at(i) + "</tr>";
+        if (rows.at(i).contains(QLatin1String("trov=y")))
+            selected += "<tr>" + rows.at(i) + "</tr>";
+    }
+    const QString columnGroup = cifZunaGeom::hbondColumnGroup(columnCount, {&headerRow, &all, &selected});
+    HbondTables tables;
+    tables.all = "<div class=\"tablewraphbondssup\">" + head + "<table>" + columnGroup + headerRow + all + "</table>" +
+                 directFootnote(extra) + "</div><!-- endtablewraphbondssupdiv -->";
+    if (selected.isEmpty())
+        return tables;
+    QString text = head + "<table>" + columnGroup + headerRow + selected + "</table>";
+    text += renumberedFootnote(codes, usedCodes, &text);
+    tables.published = "<div class=\"tablewraphbonds\" id=\"" + id + " _geom_hbonds\" >" + text +
+                       "</div><!-- endtablewraphbondsdiv -->";
+    return tables;
+}
+
 QString tableHead(const QString &anchor, const QString &heading, const QString &blockLabel)
 {
     return "<div class=\"tableheadwrap\"><p class=\"tablehead\" ><a name=\"" + anchor + "\"></a><!-- tnum -->" +
@@ -208,7 +246,7 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
                                   ? QStringLiteral("<tr><td width=\"40%\"> </td><td width=\"20%\">Average</td><td "
                                                    "width=\"20%\">Minimum</td><td width=\"20%\">Maximum</td></tr>")
                                   : QString();
-    const QString blockLabel = blockName.contains(QRegExp("[\\[\\(\\{]")) ? blockName : "(" + blockName + ")";
+    const QString blockLabel = blockForLabel(blockName);
     const QString id = datablockIdToHtm(blockName);
 
     QString geomSupTable;
@@ -242,47 +280,22 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
                        "</div><!-- endtablewrapgeomdiv -->";
     }
 
-    QString hbondSupTable;
-    QString hbondSelTable;
+    HbondTables hbonds;
     if (hbondRows.size() >= 2) {
         for (const QString &row : hbondRows)
             collectCodes(row, numeralIndex, &usedCodes);
-        QString header = hbondRows.first();
-        const int columnCount = header.count(QLatin1String("<td>"));
-        const QString units = hbondUnits(&header);
-        QString head = "<div class=\"tableheadwrap\"><p class=\"tablehead\" ><a name=\"hgeom\"></a><!-- tnum "
-                       "-->Hydrogen-bond geometry " +
-                       units + " <!-- for " + blockLabel + " --></p></div><!-- endtableheadwrapdiv -->";
         const CifDataItem details =
             getCifData(blockName, QStringLiteral("_vexa_geom_hbonds_special_details"), QString(), QString(), 1, 0, 1);
-        if (!nullvalue(details.value))
-            head += "<div class=\"tableheadnotewrap\"><p class=\"tableheadnote\" >" + details.value +
-                    "</p></div><!-- endtableheadnotewrapdiv -->";
-
-        QString headerRowH = "<tr>" + header + "</tr>";
-        QString all;
-        QString selected;
-        for (int i = 1; i < hbondRows.size(); ++i) {
-            all += "<tr>" + hbondRows.at(i) + "</tr>";
-            if (hbondRows.at(i).contains(QLatin1String("trov=y")))
-                selected += "<tr>" + hbondRows.at(i) + "</tr>";
-        }
-        const QString columnGroup = hbondColumnGroup(columnCount, {&headerRowH, &all, &selected});
-        QString supText = head + "<table>" + columnGroup + headerRowH + all + "</table>";
-        QString selText =
-            selected.isEmpty() ? QString() : head + "<table>" + columnGroup + headerRowH + selected + "</table>";
-        supText += directFootnote(hbondExtra);
-        if (!selText.isEmpty())
-            selText += renumberedFootnote(hbondCodes, usedCodes, &selText);
-        hbondSupTable = "<div class=\"tablewraphbondssup\">" + supText + "</div><!-- endtablewraphbondssupdiv -->";
-        if (!selText.isEmpty())
-            hbondSelTable = "<div class=\"tablewraphbonds\" id=\"" + id + " _geom_hbonds\" >" + selText +
-                            "</div><!-- endtablewraphbondsdiv -->";
+        const QString note = nullvalue(details.value)
+                                 ? QString()
+                                 : "<div class=\"tableheadnotewrap\"><p class=\"tableheadnote\" >" + details.value +
+                                       "</p></div><!-- endtableheadnotewrapdiv -->";
+        hbonds = hbondTables(hbondRows, blockLabel, note, id, hbondExtra, hbondCodes, usedCodes);
     }
 
     const QStringList result = {
-        atomSiteHtml + adpHtml + "<div id=\"" + id + " _geom_all\">" + geomSupTable + hbondSupTable + "</div>",
-        "<div class=\"geomtables\" id=\"" + id + " _geom_publ\">" + geomSelTable + hbondSelTable + "</div>"};
+        atomSiteHtml + adpHtml + "<div id=\"" + id + " _geom_all\">" + geomSupTable + hbonds.all + "</div>",
+        "<div class=\"geomtables\" id=\"" + id + " _geom_publ\">" + geomSelTable + hbonds.published + "</div>"};
     if (scriptWanted)
         scriptOut->append(blockScriptRecord(block, structureIndex, scriptLines, averageLayout));
     return result;
@@ -291,13 +304,8 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
 QString cifZunaGeom::blockScriptRecord(Cifblock *block, int structureIndex, const QString &scriptLines,
                                        bool averageLayout)
 {
-    QString text = QStringLiteral("\nbonds.length=0;\ncontacts.length=0;\nangles.length=0;\ntorsions.length=0;\n"
-                                  "hinteractions.length=0;\n") +
-                   scriptLines;
     const QString mark = averageLayout || block->modulated ? QStringLiteral("MS") : QString();
-    return text + "cifblocks.push(new cifblock(\"" + scriptString(block->name) +
-           "\", \"y\", \"y\", \"y\", bonds.slice(), contacts.slice(), angles.slice(), torsions.slice(), "
-           "hinteractions.slice(), \"" +
-           QString::number(structureIndex) + "\", \"" + formulaClass(block->name) + "\", \"" + mark + "\", \"" +
-           scriptString(block->auxText) + "\"));\n";
+    return geomArraysReset() + scriptLines +
+           cifblockRecord(block->name, {"y", "y", "y"}, structureIndex, formulaClass(block->name), mark,
+                          block->auxText);
 }

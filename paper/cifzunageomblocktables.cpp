@@ -36,8 +36,7 @@ QString selectedTitle(bool bonds, bool contacts, bool angles, bool torsions)
 {
     if ((bonds || contacts) && (angles || torsions))
         return QStringLiteral("Selected geometric parameters (&Aring;, &deg;)");
-    if (bonds && contacts)
-        return QStringLiteral("Selected interatomic distances (&Aring;)");
+    // Contacts, with or without bonds: one title, with one blank in it.
     if (contacts)
         return QStringLiteral("Selected interatomic distances (&Aring;)");
     if (bonds)
@@ -103,8 +102,7 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
     const QString name = block->name;
     QString forComment;
     if (forComments) {
-        const QString label = name.contains(QRegExp("[\\[\\(\\{]")) ? name : "(" + name + ")";
-        forComment = " <!-- for " + label + " -->";
+        forComment = " <!-- for " + blockForLabel(name) + " -->";
     }
     const bool supplementary = mode.left(2) == QLatin1String("C+");
     const QString cellMode = supplementary ? QStringLiteral("sup") : QString();

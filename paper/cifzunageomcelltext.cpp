@@ -26,6 +26,28 @@ QString cifZunaGeom::scriptRecord(const QString &prefix, const QStringList &fiel
     return prefix + "\"" + quoted.join(QLatin1String("\", \"")) + "\"));\n";
 }
 
+QString cifZunaGeom::geomArraysReset()
+{
+    return QStringLiteral("\nbonds.length=0;\ncontacts.length=0;\nangles.length=0;\ntorsions.length=0;\n"
+                          "hinteractions.length=0;\n");
+}
+
+QString cifZunaGeom::cifblockRecord(const QString &name, const QStringList &flags, int number,
+                                    const QString &formulaClass, const QString &mark, const QString &blockText)
+{
+    QString record = "cifblocks.push(new cifblock(\"" + scriptString(name) + "\"";
+    for (const QString &flag : flags)
+        record += ", \"" + scriptString(flag) + "\"";
+    return record + ", bonds.slice(), contacts.slice(), angles.slice(), torsions.slice(), hinteractions.slice(), \"" +
+           QString::number(number) + "\", \"" + formulaClass + "\", \"" + mark + "\", \"" + scriptString(blockText) +
+           "\"));\n";
+}
+
+QString cifZunaGeom::blockForLabel(const QString &name)
+{
+    return name.contains(QRegExp("[\\[\\(\\{]")) ? name : "(" + name + ")";
+}
+
 int cifZunaGeom::operationNumber(QStringList *codes, const QString &operation)
 {
     const int position = codes->indexOf(operation);

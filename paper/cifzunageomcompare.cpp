@@ -21,9 +21,6 @@ const QStringList &infoNames()
     return names;
 }
 
-const QString resetLine = QStringLiteral(
-    "\nbonds.length=0;\ncontacts.length=0;\nangles.length=0;\ntorsions.length=0;\nhinteractions.length=0;\n");
-
 } // namespace
 
 void cifZunaGeom::writeBlockInfoLoop()
@@ -106,14 +103,11 @@ QString cifZunaGeom::getGeomCompareHtm(const QString &mode)
         loadSuperspaceOperations(linked, mark == QLatin1String("MS") && blockIndex != -1);
 
         if (script) {
-            text += resetLine;
+            text += geomArraysReset();
             if (row.at(3) == QLatin1String("y"))
                 text += getGeomJavascript(name, QString::number(geometryIndex));
-            text += "cifblocks.push(new cifblock(\"" + scriptString(name) + "\", \"" + scriptString(row.at(1)) +
-                    "\", \"" + scriptString(row.at(2)) + "\", \"" + scriptString(row.at(3)) +
-                    "\", bonds.slice(), contacts.slice(), angles.slice(), torsions.slice(), hinteractions.slice(), \"" +
-                    QString::number(geometryIndex) + "\", \"" + formulaClass(name) + "\", \"" + mark + "\", \"" +
-                    scriptString(blockIndex == -1 ? QString() : datablocks.at(blockIndex).auxText) + "\"));\n";
+            text += cifblockRecord(name, row.mid(1, 3), geometryIndex, formulaClass(name), mark,
+                                   blockIndex == -1 ? QString() : datablocks.at(blockIndex).auxText);
             continue;
         }
         if (row.at(2) != QLatin1String("y"))
@@ -131,6 +125,6 @@ QString cifZunaGeom::getGeomCompareHtm(const QString &mode)
         cells.headings << (numbered ? "(" + name + ")" : name);
     }
     if (script)
-        return text + resetLine;
+        return text + geomArraysReset();
     return geomCompareTables(&cells);
 }
