@@ -39,6 +39,9 @@ class cifTextEdit;
 class hcThread;
 class htmTextEdit;
 class procThread;
+class QProgressDialog;
+class QTextFrameFormat;
+struct preprintBuild;
 class refForm;
 class setupForm;
 class symForm;
@@ -107,8 +110,25 @@ public:
     bool runLexvet(const QString &file, const int &polls, bool *clean);
 
     // --- seams of the preprint (cifeditseamspreprint.cpp) ---
-    void buildCPreprint(const QString &mode, const QString &block);
+    void buildCPreprint(const QString &mode, const QString &formattingOption);
     void createDocLayout(const QString &mode);
+    // The preprint's sections for one journal-style mode, into the frames
+    // that createDocLayout made (cifeditpreprint*.cpp).
+    void getZunaCPreprint(const QString &mode, const QString &formattingOption);
+    // Replaces a frame's content by HTML (mode 0) or appends it; nothing for
+    // a null frame or while the CIF is closed.
+    void writeToFrame(QTextFrame *frame, const QString &html, const int &mode);
+    void reorderHtmTables();
+    void writeFigs(const QString &formattingOption);
+    void writeSchemes();
+    void getExtraTableFrames(const QString &formattingOption);
+    void updateTrovBody(const int &blockIndex, CifLoop *loop, const QString &text, int *sectionCounter);
+    void convertToTrovBody();
+    void creatMsText();
+    // The macromolecular view of an mmCIF in the preprint pane.
+    void getmmCifTable();
+    // The code of the journal style of the latest build ("C" when no flag is set).
+    QString currentModeCode() const;
     void restoreDefaultMode();
     void rebuildCurrentPreprint();
     void disableTextEditV(const bool &disable);
@@ -172,6 +192,7 @@ public slots:
     void highlightCifOptions();
     // Preprint modes, navigation and editing.
     void zunaBAction_activated();
+    void zunaCAction_activated();
     void mmCifAction_activated();
     void zunaCEAction_activated();
     void zunaEEAction_activated();
@@ -347,6 +368,33 @@ public:
     int lastCursorLine = -1;          // start of the line the CIF cursor was last on
     bool lineLimitCursorShown = false; // the forbidden pointer of a line too long to break
     int navigationMode = -1;     // 6: view preprint only
+    bool comparisonTableView = false;
+    bool itemRemovedByEdit = false;
+    int bodyRowMarker = -1;
+    int bodyCountMarker = -1;
+    int bodyLoopSize = -1;   // entries of the body loop's two name lists
+
+    // The preprint document's section frames, null where the layout of the
+    // mode has none. The document owns them; every layout resets them.
+    QTextFrame *titleFrame = nullptr, *authorsFrame = nullptr, *contactEmailFrame = nullptr,
+               *titleFootnoteFrame = nullptr, *keywordsFrame = nullptr, *synopsisFrame = nullptr,
+               *abstractFrame = nullptr, *schemeFrame = nullptr, *bodyFrame = nullptr, *commentFrame = nullptr,
+               *commentHeadFrame = nullptr, *relatedLitFrame = nullptr, *relatedLitHeadFrame = nullptr,
+               *manuscriptTextFrame = nullptr, *manuscriptTextHeadFrame = nullptr, *synthesisFrame = nullptr,
+               *refinementDetailsFrame = nullptr, *exptlPrepFrame = nullptr, *exptlPrepHeadFrame = nullptr,
+               *exptlRefinementFrame = nullptr, *exptlRefinementHeadFrame = nullptr, *tablesFrame = nullptr,
+               *extraTablesFrame = nullptr, *computingFrame = nullptr, *acknowledgementsFrame = nullptr,
+               *fundingFrame = nullptr, *referencesFrame = nullptr, *figuresFrame = nullptr,
+               *supTablesFrame = nullptr, *lastKeyFrame = nullptr;
+    QList<QTextFrame *> sectionFrames; // in layout order, null where a mode skips one
+    QList<QTextFrame *> tableFrames;   // table frames in the order they were made
+    QStringList extraTableNames;       // block name + " _extra_table" + letter
+    QString fundingHtml;               // the paper's funding statement as HTML
+
+    // The colours of the journal styles (background B, text F), set by
+    // every layout and read by the section builders.
+    QString coreColourB, coreColourF, zunacColourB, zunacColourF, zunaeColourB, zunaeColourF, zunaxColourB,
+        zunaxColourF, zunabColourB, zunabColourF, zunafColourB;
     int splitState = 1;
     QByteArray defaultSplitterState;
     QHash<QString, QString> helpInfo;
@@ -392,6 +440,48 @@ private:
     void batchNotBuilt(const QString &mode);
     // A journal-style mode command: the preprint built anew in mode.
     void buildInMode(const QString &mode);
+    // Records a first full-formatting build: one dated line in the audit record.
+    void writeFormattedMarker();
+    // The section builders of getZunaCPreprint (cifeditpreprint*.cpp).
+    void preprintProgress(preprintBuild &build, int value, const QString &label);
+    QString preprintText(preprintBuild &build, const CifDataItem &item, const QString &texText,
+                         const QString &placeholder, bool logMissing, bool formatBondsFirst);
+    QString preprintConvert(preprintBuild &build, const QString &text, const QString &option,
+                            const QString &itemName);
+    QString preprintLabel(const preprintBuild &build, const QString &label) const;
+    QString preprintInfoLink(const preprintBuild &build, const QString &dataName, const QString &icon) const;
+    QTextFrame *insertFrameAt(int position, const QTextFrameFormat &format);
+    QTextFrame *insertFrameAfter(QTextFrame *anchor, const QTextFrameFormat &format);
+    QTextFrame *appendFrameTo(QTextFrame *container, const QTextFrameFormat &format);
+    void recordFrame(const QString &block, const QString &dataName, QTextFrame *frame);
+    void preprintHead(preprintBuild &build);
+    void preprintPrepare(preprintBuild &build);
+    void preprintTextSections(preprintBuild &build);
+    QTextFrame *sectionHeadingTable(preprintBuild &build, QTextFrame *anchor, const QString &dataName,
+                                    const QString &label, const QString &links, QTextFrame **headFrame);
+    void preprintClassicSections(preprintBuild &build);
+    void preprintHeader(preprintBuild &build);
+    void preprintBlockTables(preprintBuild &build);
+    void preprintBlockHeading(preprintBuild &build, Cifblock &block);
+    void preprintExptlTable(preprintBuild &build, Cifblock &block);
+    void preprintBlockTextItem(preprintBuild &build, Cifblock &block, const QString &dataName,
+                               const QString &missing, bool always);
+    void preprintGeometry(preprintBuild &build, Cifblock &block, bool coordinates);
+    QString preprintGeometryTable(preprintBuild &build, QString text, bool warn);
+    QTextFrame *preprintTableFrame(const QString &cifName);
+    void preprintBondFrames(preprintBuild &build, Cifblock &block, const QString &geometry, const QString &hbonds);
+    void preprintComparison(preprintBuild &build);
+    void preprintRefinement(preprintBuild &build);
+    void preprintComputing(preprintBuild &build);
+    void preprintClosing(preprintBuild &build);
+    // Least forms of sections whose own builders are not in the program yet.
+    QString preprintAuthorBlock(const QStringList &loop);
+    void preprintGeometryStrings(const QString &tableCode, Cifblock *block, QString *geometry, QString *hbonds,
+                                 QString *coordinates);
+    QString preprintCompareTable();
+    QString preprintComputerProgs(int structureCount);
+    QStringList preprintReferences(const QString &formattingOption);
+    QString preprintMmSection(const QString &builder);
     // Inserts text with the preprint and its updates held while it goes in,
     // and then gathers the publication items into the first block if asked.
     void insertHeld(QTextCursor *cursor, const QString &text, bool gatherPublicationItems = false);

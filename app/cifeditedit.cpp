@@ -101,6 +101,10 @@ QString cifedit::pastedCifText(QString text)
 {
     // "~" and "^" are CIF's own sub- and superscript marks: they pass the
     // conversion untouched, as do backslash codes already in CIF form.
+    // The pasted text ends at a NUL, before the conversion turns it into a code.
+    const int nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
     text.replace(QLatin1Char('~'), QLatin1String("#pasteTiLdE#"));
     text.replace(QLatin1Char('^'), QLatin1String("#pasteCiRcUmFlEx#"));
     text = htmToCifTranslation(text, symbolFont);
@@ -111,7 +115,7 @@ QString cifedit::pastedCifText(QString text)
     text.replace(doubled, QStringLiteral("\\"));
     text.replace(QLatin1String("#pasteTiLdE#"), QLatin1String("~"));
     text.replace(QLatin1String("#pasteCiRcUmFlEx#"), QLatin1String("^"));
-    // A CIF holds Latin-1 text only; the text ends at a NUL.
+    // A CIF holds Latin-1 text only.
     const QByteArray latin = text.toLatin1();
     return QString::fromLatin1(latin.constData());
 }

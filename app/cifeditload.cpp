@@ -269,6 +269,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         fundingDialog = new webDialog(this);
         connect(fundingDialog, &QDialog::finished, this, &cifedit::updateFundingData);
         chooseModeOnLoad();
+        // The first build may have added the audit record's lines.
+        fitLineNumbers(lineNos, document->blockCount());
     }
 
     bool clean = true;

@@ -19,89 +19,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace
-{
-
-// The mode code of the journal-style flags of the latest build ("C" when
-// none is set).
-QString currentModeCode(const cifedit &window)
-{
-    const struct {
-        bool set;
-        const char *code;
-    } modes[] = {{window.modeCPlus, "C+"}, {window.modeE, "E"}, {window.modeCE, "CE"},
-                 {window.modeCB, "CB"},    {window.modeEE, "EE"}, {window.modeEX, "EX"}};
-    for (const auto &mode : modes) {
-        if (mode.set)
-            return QLatin1String(mode.code);
-    }
-    return QStringLiteral("C");
-}
-
-} // namespace
-
-void cifedit::buildCPreprint(const QString &mode, const QString &block)
-{
-    Q_UNUSED(block);
-    modeE = mode == QLatin1String("E");
-    modeCPlus = mode == QLatin1String("C+");
-    modeCE = mode == QLatin1String("CE");
-    modeCB = mode == QLatin1String("CB");
-    modeEE = mode == QLatin1String("EE");
-    modeEX = mode == QLatin1String("EX");
-    preprintBusy = true;
-    createDocLayout(mode);
-    textEditV->setHtml(tr("<p style=\"color:gray\">Preprint, journal style %1: the sections of the preprint are "
-                          "not available yet.</p>")
-                           .arg(mode));
-    QString currentBlock;
-    listDatablocks(&currentBlock);
-    preprintLive = true;
-    refCheckActive = false;
-    preprintBusy = false;
-    const struct {
-        const char *code;
-        QAction *action;
-    } defaults[] = {{"CB", zunaBAction}, {"C+", zunaCActionS}, {"E", zunaEAction},
-                    {"CE", zunaCEAction}, {"EE", zunaEEAction}, {"EX", zunaXAction}};
-    for (const auto &entry : defaults) {
-        if (mode == QLatin1String(entry.code))
-            generateButton->setDefaultAction(entry.action);
-    }
-    modeOneAction->setChecked(true);
-    followInCif = true;
-    followInPreprint = true;
-}
-
-void cifedit::createDocLayout(const QString &mode)
-{
-    Q_UNUSED(mode);
-    cifClosed = false;
-    textEditV->clear();
-}
-
-void cifedit::restoreDefaultMode()
-{
-    if (navigationMode == 6) {
-        updateAllTrov();
-        cifSide->show();
-        splitter->restoreState(defaultSplitterState);
-    }
-    textEdit->setReadOnly(false);
-    navigationMode = -1;
-}
-
-void cifedit::rebuildCurrentPreprint()
-{
-    preprintBusy = true;
-    textEdit->moveCursor(QTextCursor::Start);
-    restoreDefaultMode();
-    logWindow->delMessages();
-    datablocks = getDatablocks();
-    buildCPreprint(currentModeCode(*this), QString());
-    preprintBusy = false;
-}
-
 void cifedit::disableTextEditV(const bool &disable)
 {
     QPalette palette = textEditV->palette();
@@ -109,6 +26,8 @@ void cifedit::disableTextEditV(const bool &disable)
     textEditV->setPalette(disable ? palette : this->palette());
     textEditV->setReadOnly(disable);
     preprintEditable = !disable;
+    if (disable)
+        preprintLive = false;
 }
 
 void cifedit::updateAllTrov() {}
@@ -136,59 +55,6 @@ bool cifedit::canGatherTrovItems()
 
 void cifedit::searchforartwork() {}
 
-void cifedit::buildInMode(const QString &mode)
-{
-    if (currentFile.isEmpty())
-        return;
-    restoreDefaultMode();
-    logWindow->delMessages();
-    if (mode == QLatin1String("EE") && !modeEE)
-        reformatTrovBody(mode);
-    buildCPreprint(mode, QString());
-}
-
-void cifedit::zunaBAction_activated()
-{
-    buildInMode(QStringLiteral("CB"));
-}
-
-void cifedit::zunaCEAction_activated()
-{
-    buildInMode(QStringLiteral("CE"));
-}
-
-void cifedit::zunaEEAction_activated()
-{
-    buildInMode(QStringLiteral("EE"));
-}
-
-void cifedit::zunaXAction_activated()
-{
-    buildInMode(QStringLiteral("EX"));
-}
-
-void cifedit::zunaEAction_activated()
-{
-    buildInMode(QStringLiteral("E"));
-}
-
-void cifedit::zunaCActionS_activated()
-{
-    buildInMode(QStringLiteral("C+"));
-}
-
-void cifedit::zunaCActionF_activated()
-{
-    if (currentFile.isEmpty())
-        return explain(tr("Rebuild the preprint with full autoformatting of the publication sections"));
-    buildCPreprint(currentModeCode(*this), QString());
-}
-
-void cifedit::mmCifAction_activated()
-{
-    notBuiltYet(tr("mmCIF preprint"));
-}
-
 void cifedit::htmfilePrint()
 {
     if (currentFile.isEmpty())
@@ -198,26 +64,6 @@ void cifedit::htmfilePrint()
     const QString html = textEditV->toHtml();
     auto *dialog = new trovHtmX(QStringList{html}, currentFile, html, this);
     dialog->show();
-}
-
-void cifedit::setMode(QAction *action)
-{
-    if (currentFile.isEmpty())
-        return explain(tr("Change the way the link between the CIF and the preprint is viewed"));
-    if (!preprintLive)
-        buildCPreprint(currentModeCode(*this), QString());
-    if (action == modeSixAction) {
-        if (navigationMode != 6) {
-            defaultSplitterState = splitter->saveState();
-            cifSide->hide();
-            navigationMode = 6;
-        }
-        return;
-    }
-    restoreDefaultMode();
-    followInCif = action == modeOneAction || action == modeTwoAction;
-    followInPreprint = action == modeOneAction || action == modeThreeAction;
-    disableTextEditV(action == modeFiveAction);
 }
 
 void cifedit::updatePreprint()

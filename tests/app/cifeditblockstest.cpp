@@ -28,7 +28,10 @@ const QByteArray twoBlocks = "data_first\n"
                              "data_inside text of a field\n"
                              ";\n"
                              "data_second\n"
-                             "_cell_length_b 6.0\n";
+                             "_cell_length_b 6.0\n"
+                             // A CIF the preprint has formatted before: opening it
+                             // adds no audit line.
+                             "# Formatted by Kestrow\n";
 
 QStringList comboEntries(const cifedit *window)
 {
@@ -182,7 +185,7 @@ void CifeditBlocksTest::newBlocks_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("publication block first") << 0 << "data_New_Global_Trov_Block\n" << "_cell_length_b 6.0";
+    QTest::newRow("publication block first") << 0 << "data_New_Global_Trov_Block\n" << "# Formatted by Kestrow";
     QTest::newRow("crystal block last") << 1 << "data_first\n" << "_refine_ls_wR_factor_ref          ?";
     QTest::newRow("powder block last") << 2 << "data_first\n" << "_diffrn_radiation_wavelength      ?";
 }

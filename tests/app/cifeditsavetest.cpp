@@ -37,7 +37,8 @@ void typeAtEnd(cifedit *window, const QString &text)
     cursor.insertText(text);
 }
 
-const QByteArray small = "data_s\n_cell_length_a 5.0\n_publ_section_title\n;\nA title\n;\n";
+// Formatted by an earlier build: opening it adds no audit line.
+const QByteArray small = "data_s\n_cell_length_a 5.0\n_publ_section_title\n;\nA title\n;\n# Formatted by Kestrow\n";
 
 } // namespace
 
@@ -134,9 +135,9 @@ void CifeditSaveTest::setAsideLoopsSaveAsRead_data()
 {
     QTest::addColumn<QByteArray>("cif");
     QTest::newRow("loop between items") << QByteArray("data_r\n_cell_length_a 5\nloop_\n_refln_index_h\n_refln_index_k\n"
-                                                      "1 2\n3 4\n\n_cell_length_b 6\n");
-    QTest::newRow("loop at the end") << QByteArray("data_r\n_cell_length_a 5\nloop_\n_refln_index_h\n_refln_index_k\n"
-                                                   "1 2\n3 4\n");
+                                                      "1 2\n3 4\n\n_cell_length_b 6\n# Formatted by Kestrow\n");
+    QTest::newRow("loop at the end") << QByteArray("data_r\n# Formatted by Kestrow\n_cell_length_a 5\nloop_\n"
+                                                   "_refln_index_h\n_refln_index_k\n1 2\n3 4\n");
 }
 
 // The reflection loops the reader sets aside go back into the saved file as

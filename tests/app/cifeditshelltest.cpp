@@ -184,7 +184,7 @@ void CifeditShellTest::splitCyclesFourLayouts()
 void CifeditShellTest::zoomStaysWithinBounds()
 {
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("z.cif"), "data_z\n_cell_length_a 5\n"));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("z.cif"), "data_z\n_cell_length_a 5\n# Formatted by Kestrow\n"));
     window->show();
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));

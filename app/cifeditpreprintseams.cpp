@@ -1,0 +1,307 @@
+// What the preprint builder needs from the other parts of the program, each
+// behind one function: the author block and the geometry table cells come
+// from their own layers; the comparison table, the computing section, the
+// reference list, the body sections, the figures and the table numbering are
+// least forms until their own builders are in the program. Each is one function that
+// the builder calls, so the real builder takes its place in one spot; each
+// says in its frame what it cannot show yet.
+#include "app/cifedit.h"
+
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QRegExp>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+
+namespace
+{
+
+const QString anyBlock = QStringLiteral("BRELK");
+
+QString notYet(const QString &what)
+{
+    return QStringLiteral("<p style=\"color:gray\"><i>") + what + QStringLiteral(": not available yet</i></p>");
+}
+
+bool blank(const QString &value)
+{
+    return value == QLatin1String("NOT FOUND") || value == QLatin1String("?") || value == QLatin1String(".") ||
+           value.trimmed().isEmpty();
+}
+
+} // namespace
+
+void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mode)
+{
+    if (!frame || cifClosed)
+        return;
+    // Least form of the preprint's frame writer: links drawn as plain text,
+    // without the colours of the reference check.
+    QString styled = html;
+    styled.replace(QRegExp(QStringLiteral("<a\\s"), Qt::CaseInsensitive),
+                   QStringLiteral("<a style=\"text-decoration:none;color:#000000;\" "));
+    QTextCursor cursor(textEditV->document());
+    if (mode == 0) {
+        cursor.setPosition(frame->firstPosition());
+        cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(frame->lastPosition());
+    }
+    const bool guard = htmInsertGuard;
+    htmInsertGuard = true;
+    cursor.insertFragment(QTextDocumentFragment::fromHtml(styled));
+    htmInsertGuard = guard;
+}
+
+QString cifedit::preprintAuthorBlock(const QStringList &loop)
+{
+    if (countryNames.isEmpty())
+        getCountries();
+    return getAuthors(loop, 1);
+}
+
+void cifedit::preprintGeometryStrings(const QString &tableCode, Cifblock *block, QString *geometry,
+                                      QString *hbonds, QString *coordinates)
+{
+    getGeometryTablesHtm(tableCode, block, geometry, hbonds, coordinates);
+}
+
+QString cifedit::preprintCompareTable()
+{
+    // Least form of the comparison table: the rows of each structure's own
+    // table side by side, one column per structure, matched by data name;
+    // a row "label = value" shows its label once, in the first column.
+    QStringList heads;
+    const QStringList titles{QStringLiteral("Crystal data"), QStringLiteral("Data collection"),
+                             QStringLiteral("Refinement")};
+    QList<QHash<QString, QStringList>> cells{{}, {}, {}};
+    QList<QStringList> order{{}, {}, {}};
+    QList<QHash<QString, QString>> labels{{}, {}, {}};
+    int column = 0;
+    bool tagsOk = true;
+    for (const Cifblock &block : qAsConst(datablocks)) {
+        if (!block.structure)
+            continue;
+        heads.append(block.name.toHtmlEscaped());
+        for (int part = 0; part < 3; ++part) {
+            if (part == 0)
+                getCrystalData(block, QStringLiteral("C"));
+            else if (part == 1)
+                getCollectionData(block, QStringLiteral("C"));
+            else
+                getRefinementData(block, QStringLiteral("C"));
+            for (const CifDataItem &row : qAsConst(sectionRows)) {
+                const QString key = row.dataname.isEmpty() ? row.html : row.dataname;
+                QString html = cifToHtmStr(QString(row.html).remove(QLatin1String("<!-- sup -->")), QString(), &tagsOk);
+                if (!order[part].contains(key))
+                    order[part].append(key);
+                const int equals = html.indexOf(QLatin1String(" = "));
+                if (equals > 0) {
+                    labels[part].insert(key, html.left(equals));
+                    html = html.mid(equals + 3);
+                }
+                QStringList &values = cells[part][key];
+                while (values.size() < column)
+                    values.append(QString());
+                values.append(html);
+            }
+        }
+        ++column;
+    }
+    QString html = QStringLiteral("<table><tr><td></td><td><b>") + heads.join(QStringLiteral("</b></td><td><b>")) +
+                   QStringLiteral("</b></td></tr>");
+    for (int part = 0; part < 3; ++part) {
+        html += QStringLiteral("<tr><td><i>") + titles.at(part) + QStringLiteral("</i></td></tr>");
+        for (const QString &key : qAsConst(order[part])) {
+            QStringList values = cells[part].value(key);
+            while (values.size() < column)
+                values.append(QString());
+            html += QStringLiteral("<tr><td>") + labels[part].value(key) + QStringLiteral("</td><td>") +
+                    values.join(QStringLiteral("</td><td>")) + QStringLiteral("</td></tr>");
+        }
+    }
+    return html + QStringLiteral("</table>") + notYet(QStringLiteral("The comparison table's options"));
+}
+
+QString cifedit::preprintComputerProgs(int structureCount)
+{
+    // Least form of the computing section: the programs of every structure
+    // block, each kind once.
+    Q_UNUSED(structureCount);
+    const struct {
+        const char *name;
+        const char *label;
+    } kinds[] = {{"_computing_data_collection", "Data collection"},
+                 {"_computing_cell_refinement", "cell refinement"},
+                 {"_computing_data_reduction", "data reduction"},
+                 {"_computing_structure_solution", "program(s) used to solve structure"},
+                 {"_computing_structure_refinement", "program(s) used to refine structure"},
+                 {"_computing_molecular_graphics", "molecular graphics"},
+                 {"_computing_publication_material", "software used to prepare material for publication"}};
+    QStringList parts;
+    for (const auto &kind : kinds) {
+        QStringList programs;
+        for (const Cifblock &block : qAsConst(datablocks)) {
+            if (!block.structure)
+                continue;
+            const QString value =
+                getCifData(block.name, QLatin1String(kind.name), QString(), QString(), 1, 1, 1).value.simplified();
+            if (!blank(value) && !programs.contains(value))
+                programs.append(value);
+        }
+        if (!programs.isEmpty())
+            parts.append(QLatin1String(kind.label) + QStringLiteral(": ") + programs.join(QStringLiteral("; ")));
+    }
+    if (parts.isEmpty())
+        return QStringLiteral("<p>&nbsp;</p>");
+    bool tagsOk = true;
+    return QStringLiteral("<p>") + cifToHtmStr(parts.join(QStringLiteral("; ")) + QLatin1Char('.'),
+                                               QStringLiteral("progformat"), &tagsOk) +
+           QStringLiteral("</p>");
+}
+
+QStringList cifedit::preprintReferences(const QString &formattingOption)
+{
+    // Least form of the reference list: the references as written, one per
+    // paragraph of the reference item, not parsed or formatted.
+    Q_UNUSED(formattingOption);
+    QString text = getCifData(anyBlock, QStringLiteral("_publ_section_references"),
+                              QStringLiteral("_publ.section_references"), QString(), 1, 1, 1)
+                       .value;
+    if (blank(text))
+        return {};
+    text.replace(QRegExp(QStringLiteral("\\n[ \\t]+(?=\\n)")), QStringLiteral("\n"));
+    QStringList references;
+    for (const QString &reference : text.split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
+        if (!reference.trimmed().isEmpty())
+            references.append(reference.trimmed());
+    }
+    return references;
+}
+
+void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString &text, int *sectionCounter)
+{
+    // Least form of the body sections: one heading and one text frame per
+    // row, at the end of the body frame, without the move, add and delete
+    // links of the section editor.
+    Q_UNUSED(text);
+    if (!bodyFrame || !loop)
+        return;
+    QString background = coreColourB, foreground = coreColourF;
+    if (modeCE) {
+        background = zunacColourB;
+        foreground = zunacColourF;
+    } else if (modeCB) {
+        background = zunabColourB;
+        foreground = zunabColourF;
+    } else if (modeEE) {
+        background = zunaeColourB;
+        foreground = zunaeColourF;
+    }
+    QTextFrameFormat label;
+    label.setBackground(QBrush(QColor(background), Qt::SolidPattern));
+    label.setPadding(5);
+    label.setMargin(5);
+    QTextFrameFormat plain;
+    plain.setPadding(5);
+    const QString block = blockIndex >= 0 && blockIndex < datablocks.size() ? datablocks.at(blockIndex).name : QString();
+    bool tagsOk = true;
+    const QStringList titles = loop->getValues(QStringLiteral("_publ_body_title"));
+    const QStringList contents = loop->getValues(QStringLiteral("_publ_body_contents"));
+    for (int row = 0; row < qMax(titles.size(), contents.size()); ++row) {
+        const QString title = titles.value(row);
+        const QString content = contents.value(row);
+        if (blank(title) && blank(content))
+            continue;
+        ++*sectionCounter;
+        QTextFrame *head = appendFrameTo(bodyFrame, label);
+        const QString number = modeCPlus ? QString() : QString::number(*sectionCounter) + QStringLiteral(". ");
+        writeToFrame(head,
+                     QLatin1String("<font color=\"") + foreground + QLatin1String("\" face=\"Sans serif\"><b>") +
+                         number + cifToHtmStr(title, QString(), &tagsOk) + QLatin1String("</b></font>"),
+                     0);
+        QTextFrame *frame = appendFrameTo(bodyFrame, plain);
+        recordFrame(block, QStringLiteral("_publ_body_contents"), frame);
+        writeToFrame(frame, QStringLiteral("<p>") + cifToHtmStr(content, QString(), &tagsOk) + QStringLiteral("</p>"),
+                     0);
+    }
+}
+
+void cifedit::convertToTrovBody()
+{
+    // Least form: the classic sections stay as they are written; the
+    // conversion into the body loop comes with the section editor.
+}
+
+void cifedit::creatMsText()
+{
+    // Least form: the separate section items are shown as they stand; the
+    // empty ones are not added to the CIF until the section editor does so.
+}
+
+void cifedit::writeFigs(const QString &formattingOption)
+{
+    // Least form of the figure section: the captions, numbered, without
+    // their images.
+    if (!figuresFrame)
+        return;
+    QString text = getCifData(anyBlock, QStringLiteral("_publ_section_figure_captions"), QString(), QString(), 1, 0, 1)
+                       .value;
+    QString html;
+    if (!blank(text)) {
+        text.replace(QRegExp(QStringLiteral("\\n[ \\t]+(?=\\n)")), QStringLiteral("\n"));
+        int number = 0;
+        for (const QString &caption : text.split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
+            if (caption.trimmed().isEmpty())
+                continue;
+            bool tagsOk = true;
+            const QString converted = cifToHtmStr(caption.trimmed(), formattingOption, &tagsOk);
+            if (!tagsOk)
+                logmsg(QStringLiteral("Warning: mismatched formatting tags in figure captions"), 2);
+            html += QStringLiteral("<p><a href=\"readonly\"><b>Figure ") + QString::number(++number) +
+                    QStringLiteral("</b></a></p><p>") + converted + QStringLiteral("</p>");
+        }
+    }
+    writeToFrame(figuresFrame, html + notYet(QStringLiteral("Figure images")), 0);
+}
+
+void cifedit::writeSchemes()
+{
+    // Least form: the scheme images are found and shown with the figures;
+    // until then the scheme frame stays empty.
+}
+
+void cifedit::getExtraTableFrames(const QString &formattingOption)
+{
+    extraTableNames.clear();
+    if (!extraTablesFrame || !textEdit->document()->toPlainText().contains(QLatin1String("_geom_extra_table")))
+        return;
+    QTextFrameFormat format;
+    format.setPadding(5);
+    for (const Cifblock &block : qAsConst(datablocks)) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            QString html = getExtraTable(block.name, QString(QLatin1Char(letter)), formattingOption);
+            if (html.isEmpty())
+                continue;
+            html.replace(QLatin1String("<table>"), QLatin1String("<table cellpadding=5>"));
+            QTextFrame *frame = appendFrameTo(extraTablesFrame, format);
+            const QString name = block.name + QStringLiteral(" _extra_table") + QLatin1Char(letter);
+            frame->setProperty("className", QStringLiteral("table"));
+            frame->setProperty("cifName", name);
+            extraTableNames.append(name);
+            tableFrames.append(frame);
+            writeToFrame(frame, html, 0);
+        }
+    }
+}
+
+void cifedit::reorderHtmTables()
+{
+    // Least form of the table numbering: the tables keep the order in which
+    // the builder made them, unnumbered.
+}

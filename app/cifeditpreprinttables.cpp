@@ -1,0 +1,255 @@
+// The per-structure tables of the preprint: the block headings, the
+// experimental tables and the geometry tables of every structure block, in
+// the two-pass layout of mode C, the one-pass layout of the other table
+// styles, or after one comparison table in the research-paper styles.
+#include "app/cifedit.h"
+
+#include "app/preprintbuild.h"
+#include "dialogs/htmtextedit.h"
+
+#include <QRegExp>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+
+namespace
+{
+
+// The table cells take half the width each; paragraph breaks in a value
+// become line breaks.
+QString cellReplacements(QString part)
+{
+    part.replace(QLatin1String("<td>"), QLatin1String("<td width=\"50%\">"));
+    part.replace(QLatin1String("<td bgcolor="), QLatin1String("<td width=\"50%\" bgcolor="));
+    part.replace(QLatin1String("</p><p>"), QLatin1String("<br>"));
+    return part;
+}
+
+// With several structures each caption ends with the block it belongs to.
+void nameCaptions(const QString &blockName, const QList<QString *> &texts)
+{
+    QString name = blockName;
+    if (!name.contains(QRegExp(QStringLiteral("[\\[\\(\\{]"))))
+        name = QLatin1Char('(') + name + QLatin1Char(')');
+    for (QString *text : texts)
+        text->replace(QStringLiteral("<!-- for ") + name + QStringLiteral(" -->"), QStringLiteral("for ") + name);
+}
+
+} // namespace
+
+void cifedit::preprintBlockTables(preprintBuild &build)
+{
+    const bool twoPass = build.mode == QLatin1String("C");
+    const bool supplementary = build.mode == QLatin1String("C+");
+    for (Cifblock &block : datablocks) {
+        if (!block.structure)
+            continue;
+        // Known placeholder values are not corrected here: a build shows the
+        // CIF, it does not change it.
+        QList<CifAtomSite> sites;
+        if (!getAtomSiteData(block.name, &sites))
+            logmsg(QStringLiteral("No atom site data?"), 2);
+        block.atomSites = sites;
+        preprintProgress(build, 20, tr("Getting data tables..."));
+        logmsg(QStringLiteral("Looking for experimental data in block ") + block.name.toHtmlEscaped(), 2);
+        preprintBlockHeading(build, block);
+        if (supplementary) {
+            preprintBlockTextItem(build, block, QStringLiteral("_chemical_name_systematic"),
+                                  QStringLiteral("_chemical_name_systematic not found"), true);
+            preprintBlockTextItem(build, block, QStringLiteral("_exptl_special_details"),
+                                  QStringLiteral("_exptl_special_details not found"), false);
+        }
+        preprintExptlTable(build, block);
+        if (supplementary)
+            preprintBlockTextItem(build, block, QStringLiteral("_refine_special_details"),
+                                  QStringLiteral("_refine_special_details not found"), false);
+        if (!twoPass)
+            preprintGeometry(build, block, supplementary);
+    }
+    if (!twoPass)
+        return;
+    appendFrameTo(tablesFrame, build.commonFormat);
+    for (Cifblock &block : datablocks) {
+        if (block.structure)
+            preprintGeometry(build, block, false);
+    }
+}
+
+void cifedit::preprintBlockHeading(preprintBuild &build, Cifblock &block)
+{
+    QTextFrame *heading = appendFrameTo(tablesFrame, build.commonFormat);
+    writeToFrame(heading,
+                 QLatin1String("<font color=\"") + build.foreground + QLatin1String("\" face=\"Sans serif\"><b>(") +
+                     block.name.toHtmlEscaped() + QLatin1String(")</b></font>"),
+                 0);
+}
+
+void cifedit::preprintExptlTable(preprintBuild &build, Cifblock &block)
+{
+    const QString name = block.name;
+    // The block name stands in a comment: "--" would end it early.
+    QString html = QStringLiteral("<!-- ") + QString(name).replace(QLatin1String("--"), QLatin1String("- -")) +
+                   QStringLiteral(" --><table><tr><td><!-- sec --><i>Crystal data</i></td></tr></table>");
+    logmsg(QStringLiteral("Looking for crystal data in block ") + name.toHtmlEscaped(), 2);
+    html += cellReplacements(getCrystalData(block, build.tableCode));
+    logmsg(QStringLiteral("Looking for data collection details in block ") + name.toHtmlEscaped(), 2);
+    const QString collection = getCollectionData(block, build.tableCode);
+    html += QStringLiteral("<br><br><table><tr><td><!-- sec --><i>Data collection</i></td></tr></table>") +
+            cellReplacements(collection);
+    logmsg(QStringLiteral("Looking for refinement data in block ") + name.toHtmlEscaped(), 2);
+    const QString refinement = getRefinementData(block, build.tableCode);
+    html += QStringLiteral("<br><br><table><tr><td><!-- sec --><i>Refinement</i></td></tr></table>") +
+            cellReplacements(refinement);
+    QTextFrame *frame = appendFrameTo(tablesFrame, QTextFrameFormat());
+    tableFrames.append(frame);
+    block.exptlFrame = frame;
+    html.replace(QLatin1String("<table>"), QLatin1String("<table cellpadding=5>"));
+    writeToFrame(frame, QStringLiteral("<p>") + html + QStringLiteral("</p>"), 0);
+}
+
+void cifedit::preprintBlockTextItem(preprintBuild &build, Cifblock &block, const QString &dataName,
+                                    const QString &missing, bool always)
+{
+    const CifDataItem item = getCifData(block.name, dataName, QString(), QString(), 1, 0, 1);
+    QString text;
+    if (item.texTag != QLatin1String("TeX") &&
+        (item.value == QLatin1String("NOT FOUND") || item.value == QLatin1String("?") ||
+         item.value == QLatin1String("."))) {
+        logmsg(missing, 2);
+        text = QStringLiteral("&nbsp;");
+    } else {
+        text = preprintText(build, item, QStringLiteral("&nbsp;"), QStringLiteral("&nbsp;"), false, true);
+    }
+    if (!always && text == QLatin1String("&nbsp;"))
+        return;
+    QTextFrame *frame = appendFrameTo(tablesFrame, QTextFrameFormat());
+    block.frames.append({block.name, dataName, frame});
+    writeToFrame(frame, QStringLiteral("<p>") + text + QStringLiteral("</p>"), 0);
+}
+
+QString cifedit::preprintGeometryTable(preprintBuild &build, QString text, bool warn)
+{
+    if (text == QLatin1String("?") || text.isEmpty())
+        return QString();
+    bool tagsOk = true;
+    text = cifToHtmStr(text, QString(), &tagsOk);
+    if (!tagsOk && warn)
+        logmsg(QStringLiteral("Warning: mismatched formatting tags in geometry tables"), 2);
+    Q_UNUSED(build);
+    text.replace(QLatin1String("<table>"), QLatin1String("<table width=\"100%\" cellpadding=\"5\">"));
+    QRegExp columnGroups(QStringLiteral("<colgroup .*</colgroup>"));
+    columnGroups.setMinimal(true);
+    text.remove(columnGroups);
+    return text;
+}
+
+QTextFrame *cifedit::preprintTableFrame(const QString &cifName)
+{
+    QTextFrame *frame = appendFrameTo(tablesFrame, QTextFrameFormat());
+    frame->setProperty("className", QStringLiteral("table"));
+    frame->setProperty("cifName", cifName);
+    tableFrames.append(frame);
+    return frame;
+}
+
+void cifedit::preprintBondFrames(preprintBuild &build, Cifblock &block, const QString &geometry,
+                                 const QString &hbonds)
+{
+    block.bondFrame = preprintTableFrame(block.name + QStringLiteral(" _geom_bond"));
+    writeToFrame(block.bondFrame, QStringLiteral("<p>") + preprintGeometryTable(build, geometry, true) +
+                                      QStringLiteral("</p>"),
+                 0);
+    block.hbondFrame = preprintTableFrame(block.name + QStringLiteral(" _geom_hbond"));
+    writeToFrame(block.hbondFrame, QStringLiteral("<p>") + preprintGeometryTable(build, hbonds, true) +
+                                       QStringLiteral("</p>"),
+                 0);
+}
+
+void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coordinates)
+{
+    preprintProgress(build, 20, tr("Getting geometry tables..."));
+    logmsg(QStringLiteral("Looking for geometry tables in block ") + block.name.toHtmlEscaped(), 2);
+    atomSiteList = block.atomSites;
+    QString geometry, hbonds, coordinateTables;
+    preprintGeometryStrings(build.tableCode, &block, &geometry, &hbonds, &coordinateTables);
+    if (build.structureCount > 1)
+        nameCaptions(block.name, {&geometry, &hbonds, &coordinateTables});
+    if (coordinates) {
+        QTextFrame *frame = appendFrameTo(tablesFrame, QTextFrameFormat());
+        tableFrames.append(frame);
+        block.geomFrame = frame;
+        writeToFrame(frame, QStringLiteral("<p>") + preprintGeometryTable(build, coordinateTables, false) +
+                                QStringLiteral("</p>"),
+                     0);
+    }
+    preprintBondFrames(build, block, geometry, hbonds);
+    if (coordinates)
+        preprintBlockTextItem(build, block, QStringLiteral("_geom_special_details"),
+                              QStringLiteral("_geom_special_details details not found"), false);
+}
+
+void cifedit::preprintComparison(preprintBuild &build)
+{
+    // The comparison table's options are read, never added to the CIF here:
+    // a build shows the CIF without changing it.
+    QString html = preprintCompareTable();
+    QTextCursor first(textEditV->document());
+    first.setPosition(tablesFrame->firstPosition());
+    QTextFrame *frame = first.insertFrame(QTextFrameFormat());
+    frame->setProperty("className", QStringLiteral("table"));
+    frame->setProperty("cifName", QStringLiteral("_publ_exptl"));
+    tableFrames.append(frame);
+    for (Cifblock &block : datablocks)
+        block.exptlFrame = frame;
+    html.replace(QRegExp(QStringLiteral("<table\\b")), QStringLiteral("<table cellpadding=5 "));
+    writeToFrame(frame, QStringLiteral("<p>") + html + QStringLiteral("</p>"), 0);
+
+    for (Cifblock &block : datablocks) {
+        if (!block.structure)
+            continue;
+        atomSiteList = block.atomSites;
+        QString geometry, hbonds;
+        preprintGeometryStrings(build.tableCode, &block, &geometry, &hbonds, nullptr);
+        if (build.structureCount > 1)
+            nameCaptions(block.name, {&geometry, &hbonds});
+        preprintBondFrames(build, block, geometry, hbonds);
+    }
+}
+
+void cifedit::preprintRefinement(preprintBuild &build)
+{
+    if (build.mode == QLatin1String("E") || build.mode == QLatin1String("EX"))
+        return;
+    preprintProgress(build, 40, tr("Getting exptl_refinement..."));
+    logmsg(QStringLiteral("Looking for _publ_section_exptl_refinement"), 2);
+    const CifDataItem item =
+        getCifData(QStringLiteral("BRELK"), QStringLiteral("_publ_section_exptl_refinement"), QString(), QString(), 1, 0, 1);
+    QString text;
+    if (item.texTag != QLatin1String("TeX") &&
+        (item.value == QLatin1String("NOT FOUND") || item.value == QLatin1String("?") ||
+         item.value == QLatin1String("."))) {
+        logmsg(QStringLiteral("_publ_section_exptl_refinement not found"), 2);
+        text = QStringLiteral("&nbsp;");
+    } else {
+        text = preprintText(build, item, QStringLiteral("&nbsp;"), QStringLiteral("&nbsp;"), false, true);
+    }
+    if (build.headingMode() && build.refinementFound) {
+        const QString links =
+            preprintInfoLink(build, QStringLiteral("addTrovBodyRowAction -1"), QStringLiteral("plus_16")) +
+            QStringLiteral(" ") +
+            preprintInfoLink(build, QStringLiteral("delExptlRefineAction -1"), QStringLiteral("delete_16"));
+        exptlRefinementFrame = sectionHeadingTable(build, bodyFrame, QStringLiteral("_publ_section_exptl_refinement"),
+                                                   QStringLiteral("Refinement"), links, &exptlRefinementHeadFrame);
+        recordFrame(build.pubBlock, QStringLiteral("_publ_section_exptl_refinement"), exptlRefinementFrame);
+    }
+    writeToFrame(exptlRefinementFrame, QStringLiteral("<p>") + text + QStringLiteral("</p>"), 0);
+}
+
+void cifedit::preprintComputing(preprintBuild &build)
+{
+    preprintProgress(build, 50, tr("Getting computer programs..."));
+    logmsg(QStringLiteral("Looking for computer program details"), 2);
+    const QString programs = preprintComputerProgs(build.structureCount);
+    if (!build.comparisonMode())
+        writeToFrame(computingFrame, programs, 0);
+}

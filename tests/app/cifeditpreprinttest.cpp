@@ -1,0 +1,401 @@
+#include "app/cifedit.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
+
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+
+namespace
+{
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Every frame of the document below the root, in document order.
+void collectFrames(QTextFrame *frame, QList<QTextFrame *> *frames)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        frames->append(child);
+        collectFrames(child, frames);
+    }
+}
+
+// The "cifName" of every table frame, in document order.
+QStringList tableNames(QTextDocument *document)
+{
+    QList<QTextFrame *> frames;
+    collectFrames(document->rootFrame(), &frames);
+    QStringList names;
+    for (QTextFrame *frame : frames) {
+        if (frame->property("className").toString() == QLatin1String("table"))
+            names.append(frame->property("cifName").toString());
+    }
+    return names;
+}
+
+QString formattedLine()
+{
+    return QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" # Formatted by Kestrow");
+}
+
+const QStringList allModes{"C", "C+", "CE", "CB", "E", "EE", "EX"};
+
+} // namespace
+
+class CifeditPreprintTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layoutFramesPerStyle_data();
+    void layoutFramesPerStyle();
+    void tableFramesPerStyle_data();
+    void tableFramesPerStyle();
+    void infoLinksHaveAdvice();
+    void buildsChangeOnlyTheAuditLine_data();
+    void buildsChangeOnlyTheAuditLine();
+    void styleKeptByRebuildAndLinkViews();
+    void refusalsAndNotices_data();
+    void refusalsAndNotices();
+    void blockNamesShownAsText();
+    void macromolecularView();
+    void sampleLaidOutLikeAPaper();
+    void realCifsBuildWithoutQuestions();
+};
+
+void CifeditPreprintTest::layoutFramesPerStyle_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("rootFrames");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("nulls");
+    QTest::newRow("C") << "C" << 28 << 17 << 0;
+    QTest::newRow("C+") << "C+" << 23 << 16 << 1;
+    QTest::newRow("CE") << "CE" << 23 << 16 << 1;
+    QTest::newRow("CB") << "CB" << 23 << 16 << 1;
+    QTest::newRow("E: no figures") << "E" << 22 << 17 << 3;
+    QTest::newRow("EE") << "EE" << 23 << 16 << 1;
+    QTest::newRow("EX") << "EX" << 28 << 18 << 1;
+    QTest::newRow("M") << "M" << 2 << 2 << 0;
+}
+
+void CifeditPreprintTest::layoutFramesPerStyle()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, rootFrames);
+    QFETCH(int, listed);
+    QFETCH(int, nulls);
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    window->createDocLayout(QStringLiteral("C"));
+    window->createDocLayout(mode);
+    QTextFrame *root = window->textEditV->document()->rootFrame();
+    QCOMPARE(root->childFrames().size(), rootFrames);
+    for (QTextFrame *frame : window->sectionFrames)
+        QVERIFY(!frame || frame->parentFrame() == root);
+    QCOMPARE(window->sectionFrames.size(), listed);
+    QCOMPARE(window->sectionFrames.count(nullptr), nulls);
+    QVERIFY(window->tablesFrame);
+    if (mode != QLatin1String("M"))
+        QCOMPARE(window->extraTablesFrame, window->tablesFrame);
+    QCOMPARE(window->figuresFrame == nullptr, mode == QLatin1String("E"));
+    QCOMPARE(window->titleFrame == nullptr, mode == QLatin1String("M"));
+    QVERIFY(!window->cifClosed);
+    int funding = 0;
+    for (QTextFrame *frame : root->childFrames()) {
+        const QString name = frame->property("cifName").toString();
+        QVERIFY(name.isEmpty() || name == QLatin1String("_kestrow_funding_html"));
+        funding += !name.isEmpty();
+    }
+    QCOMPARE(funding, mode == QLatin1String("M") ? 0 : 2);
+}
+
+void CifeditPreprintTest::tableFramesPerStyle_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("C") << "C" << "Zuna C preprint";
+    QTest::newRow("C+") << "C+" << "General preprint (includes supplementary data)";
+    QTest::newRow("CE") << "CE" << "Zuna C research paper";
+    QTest::newRow("CB") << "CB" << "Zuna B research paper";
+    QTest::newRow("E") << "E" << "Zuna E data report";
+    QTest::newRow("EE") << "EE" << "Zuna E research communication";
+    QTest::newRow("EX") << "EX" << "VexaData report";
+}
+
+// Each style's tables carry the names that table numbering finds them by;
+// the research-paper styles show one comparison table before the geometry.
+void CifeditPreprintTest::tableFramesPerStyle()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, header);
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
+    window->buildCPreprint(mode, QString());
+    QStringList expected{"I _geom_bond", "I _geom_hbond", "II _geom_bond", "II _geom_hbond"};
+    const bool comparison = QStringList{"CE", "CB", "EE", "EX"}.contains(mode);
+    if (comparison)
+        expected.prepend(QStringLiteral("_publ_exptl"));
+    QCOMPARE(tableNames(window->textEditV->document()), expected);
+    QCOMPARE(window->tableFrames.size(), comparison ? 5 : mode == QLatin1String("C+") ? 8 : 6);
+    QTextFrame *first = window->textEditV->document()->rootFrame()->childFrames().first();
+    QTextCursor cursor(first);
+    cursor.setPosition(first->lastPosition(), QTextCursor::KeepAnchor);
+    QCOMPARE(cursor.selectedText(), header);
+    QCOMPARE(window->currentModeCode(), mode);
+    // Several structures: each geometry caption names its block.
+    const QString text = window->textEditV->toPlainText();
+    QVERIFY2(text.contains(QLatin1String("for (I)")) && text.contains(QLatin1String("for (II)")), qPrintable(text));
+}
+
+// Every info link of a built preprint, in every style, opens advice.
+void CifeditPreprintTest::infoLinksHaveAdvice()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
+    window->setHelpInfo();
+    for (const QString &mode : allModes) {
+        window->buildCPreprint(mode, QString());
+        QStringList links;
+        for (QTextBlock block = window->textEditV->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto part = block.begin(); !part.atEnd(); ++part) {
+                const QString href = part.fragment().charFormat().anchorHref();
+                if (href.startsWith(QLatin1String("zunaCifINFO ")) && !links.contains(href))
+                    links.append(href);
+            }
+        }
+        QVERIFY2(links.size() >= 6, qPrintable(mode));
+        for (const QString &href : qAsConst(links))
+            QVERIFY2(window->helpInfo.contains(href.mid(12)), qPrintable(mode + QLatin1Char(' ') + href));
+    }
+}
+
+void CifeditPreprintTest::buildsChangeOnlyTheAuditLine_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("expected"); // "DATE" stands for the dated line
+    QTest::newRow("no audit record: after the publication block's heading")
+        << QByteArray("data_s\n_cell_length_a 5\ndata_p\n_publ_section_title 'A title'\n")
+        << "data_s\n_cell_length_a 5\ndata_p\n\n_audit_update_record\n;\nDATE\n\n;\n_publ_section_title 'A title'\n";
+    QTest::newRow("record in another block is extended")
+        << QByteArray("data_s\n_audit_update_record\n;\n2001-01-01 written\n;\ndata_p\n_publ_section_title 'T'\n")
+        << "data_s\n_audit_update_record\n;\n2001-01-01 written\n\nDATE\n;\ndata_p\n_publ_section_title 'T'\n";
+    QTest::newRow("unknown record is replaced")
+        << QByteArray("data_s\n_audit_update_record ?\n_cell_length_a 5\n")
+        << "data_s\n_audit_update_record \n;\nDATE\n;\n\n_cell_length_a 5\n";
+}
+
+// A build changes the CIF in one place only: the first one adds the dated
+// audit line; builds in every style, rebuilds, link views and full
+// formatting after it leave the text as it is.
+void CifeditPreprintTest::buildsChangeOnlyTheAuditLine()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, expected);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), cif));
+    const QString built = window->textEdit->toPlainText();
+    QCOMPARE(built, QString(expected).replace(QLatin1String("DATE"), formattedLine()));
+
+    fixture.answers.asked.clear();
+    for (const QString &mode : allModes) {
+        window->buildCPreprint(mode, QString());
+        QVERIFY2(window->textEdit->toPlainText() == built, qPrintable(mode));
+    }
+    window->zunaCActionF_activated();
+    window->rebuildCurrentPreprint();
+    window->setMode(window->modeFiveAction);
+    window->setMode(window->modeOneAction);
+    window->setMode(window->modeSixAction);
+    window->setMode(window->modeFourAction);
+    QCOMPARE(window->textEdit->toPlainText(), built);
+    QVERIFY(fixture.answers.asked.isEmpty());
+}
+
+void CifeditPreprintTest::styleKeptByRebuildAndLinkViews()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    window->rebuildCurrentPreprint();
+    QCOMPARE(window->currentModeCode(), QStringLiteral("C"));
+
+    window->buildCPreprint(QStringLiteral("EE"), QString());
+    QVERIFY(window->preprintLive);
+    window->modeFiveAction->trigger(); // read-only
+    QVERIFY(!window->preprintLive);
+    QVERIFY(window->textEditV->isReadOnly());
+    window->modeFourAction->trigger(); // rebuilds, in the style chosen
+    QCOMPARE(window->currentModeCode(), QStringLiteral("EE"));
+    QVERIFY(window->preprintLive);
+    QVERIFY(!window->textEditV->isReadOnly());
+    QVERIFY(window->modeOneAction->isChecked());
+    QVERIFY(window->followInCif && window->followInPreprint);
+
+    window->modeSixAction->trigger();
+    QCOMPARE(window->navigationMode, 6);
+    QVERIFY(window->textEdit->isReadOnly());
+    window->zunaCEAction->trigger();
+    QCOMPARE(window->navigationMode, -1);
+    QCOMPARE(window->currentModeCode(), QStringLiteral("CE"));
+    QVERIFY(!window->textEdit->isReadOnly());
+}
+
+void CifeditPreprintTest::refusalsAndNotices_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("live");
+    QTest::newRow("mismatched tags")
+        << QByteArray("data_p\n_publ_section_abstract '<i>open'\n# Formatted by Kestrow\n")
+        << "The CIF contains mismatched formatting tags." << false;
+    QTest::newRow("no data blocks") << QByteArray("# Formatted by Kestrow\n") << "There are no datablocks in the CIF."
+                                    << false;
+    QTest::newRow("abstract tagged as TeX")
+        << QByteArray("data_p\n_publ_section_abstract\n;%T\n$x^2$\n;\n# Formatted by Kestrow\n")
+        << "Data items containing TeX have been found" << true;
+}
+
+void CifeditPreprintTest::refusalsAndNotices()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, question);
+    QFETCH(bool, live);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("r.cif"), cif));
+    const QString before = window->textEdit->toPlainText();
+    fixture.answers.asked.clear();
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QCOMPARE(fixture.answers.asked.size(), 1);
+    QVERIFY2(fixture.answers.asked.first().text.startsWith(question), qPrintable(fixture.answers.asked.first().text));
+    QCOMPARE(window->preprintLive, live);
+    QCOMPARE(window->textEditV->isReadOnly(), !live);
+    QCOMPARE(window->modeFiveAction->isChecked(), !live);
+    QCOMPARE(window->updatesSuspended, !live);
+    QCOMPARE(window->textEdit->toPlainText(), before);
+    if (live)
+        QVERIFY(!window->textEditV->toPlainText().contains(QLatin1String("x^2")));
+}
+
+// A block name is CIF text: its heading shows it as written, markup and all.
+void CifeditPreprintTest::blockNamesShownAsText()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("n.cif"), "data_x<b>y</b>\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n"
+                                 "# Formatted by Kestrow\n"));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QVERIFY2(window->textEditV->toPlainText().contains(QLatin1String("(x<b>y</b>)")),
+             qPrintable(window->textEditV->toPlainText()));
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("block x&lt;b&gt;y")));
+}
+
+// The mmCIF view: read-only, each table in a frame found by its data name;
+// a second run replaces the first; no view while a journal style is shown.
+void CifeditPreprintTest::macromolecularView()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("mm.cif"), "data_1abc\n_entry.id 1ABC\n"));
+    QVERIFY(window->mmCifView);
+    const QStringList keys{"_pdbx_entity_prod_protocol.protocol_type",
+                           "_exptl_crystal_grow.method",
+                           "_pdbx_exptl_crystal_grow_sol.crystal_id",
+                           "_pdbx_exptl_crystal_cryo_treatment.final_solution_details",
+                           "_exptl_crystal.id",
+                           "_diffrn.ambient_temp",
+                           "_diffrn_measurement.diffrn_id",
+                           "_diffrn_source.diffrn_id",
+                           "_diffrn_radiation.diffrn_id",
+                           "_diffrn_detector.diffrn_id",
+                           "_reflns.d_resolution_low",
+                           "_pdbx_feature_sequence_range.feature_name"};
+    for (int run = 0; run < 2; ++run) {
+        window->mmCifAction->trigger();
+        QStringList recorded;
+        for (const CifHtmFrame &frame : window->datablocks.first().frames) {
+            recorded.append(frame.dataName);
+            QCOMPARE(frame.frame->parentFrame(), window->tablesFrame);
+        }
+        QCOMPARE(recorded, keys);
+        QVERIFY(window->textEditV->isReadOnly());
+        QVERIFY(window->preprintLive && window->followInCif && !window->followInPreprint);
+        QVERIFY(window->textEditV->toPlainText().trimmed().startsWith(QLatin1String("This preprint is under development.")));
+    }
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    const QString journal = window->textEditV->toPlainText();
+    window->mmCifAction->trigger();
+    QCOMPARE(window->textEditV->toPlainText(), journal);
+}
+
+// What a new user sees: the sample's preprint in the order of a paper.
+void CifeditPreprintTest::sampleLaidOutLikeAPaper()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("sample.cif"), readFile(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    cifedit *window = fixture.open(path);
+    QVERIFY(window->preprintLive);
+    const QString text = window->textEditV->toPlainText();
+    const QStringList order{"Zuna E research communication",
+                            "(4-Methoxyphenyl)(pyridin-2-yl)methanone monohydrate",
+                            "Marta Kowalczyk",
+                            "Department of Chemistry",
+                            "Abstract",
+                            "In the title compound",
+                            "Comment",
+                            "Aryl pyridyl ketones",
+                            "Crystal data",
+                            "Refinement",
+                            "geometric parameters",
+                            "Hydrogen-bond geometry",
+                            "Acknowledgements",
+                            "References",
+                            "Allen, F. H."};
+    int at = 0;
+    for (const QString &part : order) {
+        const int found = text.indexOf(part, at);
+        QVERIFY2(found >= 0, qPrintable(part + QStringLiteral(" after ") + text.mid(at, 400)));
+        at = found + part.size();
+    }
+}
+
+// Every real CIF gives its preprint in a research-paper and a general style
+// without stopping to ask.
+void CifeditPreprintTest::realCifsBuildWithoutQuestions()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(folder, QStringLiteral("cif"));
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.cif")}, QDir::Files, QDir::Name)) {
+        const QString path = fixture.file(name, readFile(folder + QLatin1Char('/') + name));
+        window->textEdit->document()->setModified(false);
+        fixture.answers.answers = {1, 1, 1, 1};
+        QVERIFY2(window->loadFile(path), qPrintable(name));
+        for (const QString &mode : {QStringLiteral("C+"), QStringLiteral("EE")}) {
+            fixture.answers.asked.clear();
+            window->buildCPreprint(mode, QString());
+            QStringList asked;
+            for (const auto &question : fixture.answers.asked)
+                asked.append(question.text);
+            QVERIFY2(asked.isEmpty(), qPrintable(name + QStringLiteral(": ") + asked.join(QStringLiteral(" | "))));
+            QVERIFY2(!window->textEditV->toPlainText().isEmpty(), qPrintable(name));
+        }
+    }
+}
+
+KESTROW_TEST(CifeditPreprintTest)
+#include "cifeditpreprinttest.moc"
