@@ -12,6 +12,11 @@
 // The CIF pane's cursor handling: the position in the status bar, the
 // 80-column rule and the protected items. A replacement made through the
 // find dialog runs it without the pane's focus, as the tests do here.
+
+// The line a first preprint build adds to a CIF that lacks it: with it, opening
+// the CIF leaves its text as it is.
+const QByteArray formatted = "# Formatted by Kestrow\n";
+
 class CifeditCursorTest : public QObject
 {
     Q_OBJECT
@@ -56,15 +61,15 @@ void CifeditCursorTest::lineBreaks()
     QFETCH(int, column);
     QFETCH(QStringList, after);
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n" + line.toUtf8() + "\n_x 1\n"));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n" + line.toUtf8() + "\n_x 1\n" + formatted));
     moveTo(window, 1, column);
-    QCOMPARE(window->textEdit->toPlainText(), (QStringList{"data_c"} + after + QStringList{"_x 1", ""}).join('\n'));
+    QCOMPARE(window->textEdit->toPlainText(), (QStringList{"data_c"} + after + QStringList{"_x 1", ""}).join('\n') + formatted);
 }
 
 void CifeditCursorTest::positionInStatusBar()
 {
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), "data_s\n_cell_length_a 5\n"));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), "data_s\n_cell_length_a 5\n" + formatted));
     moveTo(window, 1, 4);
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Line: 2; Col: 4"));
     moveTo(window, 1, 6);
@@ -75,7 +80,7 @@ void CifeditCursorTest::protectedItemIsLeft()
 {
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(
-        QStringLiteral("p.cif"), "data_p\n_cell_length_a 5\n_kestrow_protected_note 'a b'\n_kestrow_protec 'c d'\n"));
+        QStringLiteral("p.cif"), "data_p\n_cell_length_a 5\n_kestrow_protected_note 'a b'\n_kestrow_protec 'c d'\n" + formatted));
     window->preprintLive = false;
     moveTo(window, 2, 26);
     QCOMPARE(window->textEdit->textCursor().position(),

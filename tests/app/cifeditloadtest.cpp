@@ -345,7 +345,7 @@ void CifeditLoadTest::checkCifLogsAndPaintsFindings()
 {
     windowFixture fixture;
     cifedit *window =
-        fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n_cell_length_a abc\n_cell_length_b 5.0\n"));
+        fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n_cell_length_a abc\n_cell_length_b 5.0\n# Formatted by Kestrow\n"));
     const int before = window->logWindow->logText().size();
     window->checkCif();
     const QString logged = window->logWindow->logText().mid(before);
