@@ -268,7 +268,15 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         delete fundingDialog; // the dialog of the CIF loaded before
         fundingDialog = new webDialog(this);
         connect(fundingDialog, &QDialog::finished, this, &cifedit::updateFundingData);
+        // Opening never marks a CIF modified: the dated line a first build
+        // adds goes out with the next save, and is made anew at the next
+        // load when the CIF is closed unsaved.
+        const bool wasModified = document->isModified();
         chooseModeOnLoad();
+        if (!wasModified) {
+            document->setModified(false);
+            setWindowTitle(tr("Kestrow - %1").arg(currentFile));
+        }
         // The first build may have added the audit record's lines.
         fitLineNumbers(lineNos, document->blockCount());
     }

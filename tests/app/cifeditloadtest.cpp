@@ -83,8 +83,11 @@ void CifeditLoadTest::sampleFromTheCommandLine()
     const QString path = fixture.file(QStringLiteral("sample.cif"), sampleBytes());
     cifedit *window = fixture.open(path);
     QCOMPARE(window->currentFile, path);
-    // The sample's first preprint build records its formatting in the CIF.
-    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - ") + path + QStringLiteral(" (modified)"));
+    // The sample's first preprint build records its formatting in the CIF,
+    // yet opening a file never marks it modified.
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("# Formatted by Kestrow")));
+    QVERIFY(!window->textEdit->document()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - ") + path);
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("data_global")));
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_a")));
     QVERIFY(!window->textEdit->isReadOnly());
