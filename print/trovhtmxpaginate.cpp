@@ -150,6 +150,27 @@ struct Measure {
     }
 };
 
+// The paragraphs and tables of a frame in reading order. A frame that is
+// no table (the preprint pane keeps each section in one) prints its own
+// paragraphs and tables in its place.
+void collectPrintItems(QTextFrame *frame, QVector<PrintItem> *items)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        PrintItem item;
+        if (QTextFrame *child = it.currentFrame()) {
+            item.table = qobject_cast<QTextTable *>(child);
+            if (!item.table) {
+                collectPrintItems(child, items);
+                continue;
+            }
+            item.frame = child;
+        } else {
+            item.block = it.currentBlock();
+        }
+        items->append(item);
+    }
+}
+
 } // namespace
 
 // Whether a kept paragraph must move to the next column or page so that it
@@ -316,16 +337,7 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
     clone->documentLayout()->documentSize(); // lays the whole clone out once
     state.doc = clone;
 
-    for (auto it = clone->rootFrame()->begin(); !it.atEnd(); ++it) {
-        PrintItem item;
-        if (QTextFrame *frame = it.currentFrame()) {
-            item.frame = frame;
-            item.table = qobject_cast<QTextTable *>(frame);
-        } else {
-            item.block = it.currentBlock();
-        }
-        state.items.append(item);
-    }
+    collectPrintItems(clone->rootFrame(), &state.items);
 
     const int passes = printer->collateCopies() ? 1 : printer->copyCount();
     const int firstCounter = printer->pageOrder() == QPrinter::LastPageFirst ? clone->pageCount() : 1;

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextBlock>
 #include <QTest>
 #include <QTextDocument>
@@ -39,6 +40,7 @@ private slots:
     void exportWritesPapersWithRunningHeads();
     void supplementaryPagesContinue();
     void twoColumnLongTableKeepsEveryRow();
+    void framedSectionsArePrinted();
     void lineNumbersRestartThenContinue();
     void imageLabels_data();
     void imageLabels();
@@ -366,6 +368,26 @@ void TrovHtmXTest::twoColumnLongTableKeepsEveryRow()
                  qPrintable(pages.at(p).right(200)));
     // Two columns side by side: some line holds text of both columns.
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("row-\\d\\d\\S*\\s{3,}.*\\S"))));
+}
+
+// The preprint pane keeps each section in a frame of its own: printed from
+// the pane's HTML, every section's paragraphs reach the page.
+void TrovHtmXTest::framedSectionsArePrinted()
+{
+    QTextDocument preprint;
+    QTextCursor cursor(&preprint);
+    cursor.insertText(QStringLiteral("Heading of the paper"));
+    for (const char *section : {"Abstract in its frame", "Comment in its frame"}) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertFrame(QTextFrameFormat());
+        cursor.insertText(QLatin1String(section));
+    }
+    trovHtmX dialog({preprint.toHtml()}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    const QString text = printedText(dialog, dir.path());
+    QVERIFY(text.contains(QLatin1String("Heading of the paper")));
+    QVERIFY(text.contains(QLatin1String("Abstract in its frame")));
+    QVERIFY(text.contains(QLatin1String("Comment in its frame")));
 }
 
 void TrovHtmXTest::lineNumbersRestartThenContinue()
