@@ -35,8 +35,7 @@ cifSyntaxHighlighter::cifSyntaxHighlighter(QTextDocument *document, bool enabled
     tagFormatSS.setForeground(QColor(QStringLiteral("#000080")));
 }
 
-void cifSyntaxHighlighter::applyRules(const QString &text, const QList<QRegExp> &rules,
-                                      const QTextCharFormat &format)
+void cifSyntaxHighlighter::applyRules(const QString &text, const QList<QRegExp> &rules, const QTextCharFormat &format)
 {
     for (QRegExp rule : rules) {
         int at = rule.indexIn(text);
@@ -145,7 +144,11 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
             consumed = 4;
         } else {
             run.setForeground(plainFormat.foreground());
-            for (QRegExp rule : qAsConst(codeRules)) {
+            // Every markup code begins with a backslash. Trying the rules
+            // at each character searched the rest of the line each time: a
+            // large file's long lines took seconds to show.
+            for (int r = 0; c == QLatin1Char('\\') && r < codeRules.size(); ++r) {
+                const QRegExp &rule = codeRules.at(r);
                 if (rule.indexIn(text, p, QRegExp::CaretAtOffset) == p && rule.matchedLength() > 0) {
                     consumed = rule.matchedLength();
                     run.setForeground(codeFormat.foreground());

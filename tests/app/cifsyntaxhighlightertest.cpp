@@ -99,6 +99,8 @@ void CifSyntaxHighlighterTest::formats_data()
     QTest::newRow("bold not carried outside") << QStringList{"<b>x", "y"} << 1 << 0 << "none";
     QTest::newRow("both open: superscript") << QStringList{"a~b^c"} << 0 << 4 << "super";
     QTest::newRow("times") << QStringList{"a\\\\times"} << 0 << 7 << "fg:#0000ff";
+    QTest::newRow("code after text") << QStringList{"Mo K\\a radiation"} << 0 << 5 << "fg:#0000ff";
+    QTest::newRow("text before a code") << QStringList{"Mo K\\a radiation"} << 0 << 3 << "none";
 }
 
 void CifSyntaxHighlighterTest::formats()
@@ -111,8 +113,10 @@ void CifSyntaxHighlighterTest::formats()
     cifSyntaxHighlighter highlighter(&document, true);
     highlighter.rehighlight(); // Qt would do so from the event loop
     const QTextCharFormat format = formatAt(document, line, column);
-    QVERIFY2(hasLook(format, look), qPrintable(QStringLiteral("%1 %2 %3").arg(format.foreground().color().name())
-                                                   .arg(format.fontItalic()).arg(format.verticalAlignment())));
+    QVERIFY2(hasLook(format, look), qPrintable(QStringLiteral("%1 %2 %3")
+                                                   .arg(format.foreground().color().name())
+                                                   .arg(format.fontItalic())
+                                                   .arg(format.verticalAlignment())));
 }
 
 void CifSyntaxHighlighterTest::errorMarks()
