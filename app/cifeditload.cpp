@@ -91,6 +91,14 @@ bool cifedit::readCif(const QString &fileName, QByteArray *bytes)
         return false;
     }
     *bytes = file.readAll();
+    // A compressed file shown as text would be garbage in the pane, and a
+    // save would write that garbage over the file.
+    if (bytes->startsWith("\x1f\x8b")) {
+        prompter::instance()->warning(
+            this, tr("Kestrow"),
+            tr("Cannot read file %1:\nit is compressed (gzip); uncompress it and open the CIF inside.").arg(fileName));
+        return false;
+    }
     normaliseLineEnds(bytes);
     return true;
 }

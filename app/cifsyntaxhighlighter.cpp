@@ -35,7 +35,8 @@ cifSyntaxHighlighter::cifSyntaxHighlighter(QTextDocument *document, bool enabled
     tagFormatSS.setForeground(QColor(QStringLiteral("#000080")));
 }
 
-void cifSyntaxHighlighter::applyRules(const QString &text, const QList<QRegExp> &rules, const QTextCharFormat &format)
+void cifSyntaxHighlighter::applyRules(const QString &text, const QList<QRegExp> &rules,
+                                      const QTextCharFormat &format)
 {
     for (QRegExp rule : rules) {
         int at = rule.indexIn(text);

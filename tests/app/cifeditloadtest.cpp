@@ -58,6 +58,7 @@ private slots:
     void reportLinksJump();
     void longReportReachesTheLog();
     void lineEndsNormalised();
+    void unreadableFileKeepsTheWindow_data();
     void unreadableFileKeepsTheWindow();
     void noDatablocks();
     void lineNumberGutter_data();
@@ -166,13 +167,28 @@ void CifeditLoadTest::lineEndsNormalised()
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("5.0\n_cell_length_b")));
 }
 
+void CifeditLoadTest::unreadableFileKeepsTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray() << QString();
+    // The first bytes of a gzipped CIF, as entries are often fetched.
+    QTest::newRow("gzipped") << QByteArray("\x1f\x8b\x08\x08\x00\x00\x00\x00\x00\x03x.cif\x00\xb5\x5d", 20)
+                             << QStringLiteral("it is compressed (gzip)");
+}
+
 void CifeditLoadTest::unreadableFileKeepsTheWindow()
 {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     windowFixture fixture;
     cifedit *window = fixture.open();
-    QVERIFY(!window->loadFile(fixture.folder.path() + QLatin1String("/missing.cif")));
+    const QString path = content.isNull() ? fixture.folder.path() + QLatin1String("/missing.cif")
+                                          : fixture.file(QStringLiteral("x.cif.gz"), content);
+    QVERIFY(!window->loadFile(path));
     QCOMPARE(fixture.answers.asked.size(), 1);
-    QVERIFY(fixture.answers.asked.at(0).text.startsWith(QLatin1String("Cannot read file ")));
+    QVERIFY(fixture.answers.asked.at(0).text.startsWith(QLatin1String("Cannot read file ") + path));
+    QVERIFY(fixture.answers.asked.at(0).text.contains(reason));
     QVERIFY(window->currentFile.isEmpty());
     QVERIFY(window->textEdit->document()->isUndoRedoEnabled());
 }

@@ -113,10 +113,8 @@ void CifSyntaxHighlighterTest::formats()
     cifSyntaxHighlighter highlighter(&document, true);
     highlighter.rehighlight(); // Qt would do so from the event loop
     const QTextCharFormat format = formatAt(document, line, column);
-    QVERIFY2(hasLook(format, look), qPrintable(QStringLiteral("%1 %2 %3")
-                                                   .arg(format.foreground().color().name())
-                                                   .arg(format.fontItalic())
-                                                   .arg(format.verticalAlignment())));
+    QVERIFY2(hasLook(format, look), qPrintable(QStringLiteral("%1 %2 %3").arg(format.foreground().color().name())
+                                                   .arg(format.fontItalic()).arg(format.verticalAlignment())));
 }
 
 void CifSyntaxHighlighterTest::errorMarks()
