@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
 #include "reader/cif_unicode.h"
 
 #include "testrunner.h"
@@ -121,17 +122,28 @@ void RealCifRoundTripTest::saveAndReopen()
     const QByteArray bytes = readAll(path);
     const QString original = fixture.file(QFileInfo(path).fileName(), bytes);
     const QString copy = fixture.folder.path() + QLatin1String("/copy.cif");
+    // A CIF that names no journal asks for the kind of paper: a full paper.
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
     cifedit *window = fixture.open(original);
     QVERIFY2(window->currentFile == original, qPrintable(fixture.answers.texts().join(QLatin1String(" | "))));
-    // None of these files gives the load a reason to ask anything.
+    // None of these files gives the load a reason for a message; the one
+    // question a load may ask is the kind of paper.
     QVERIFY2(fixture.answers.asked.isEmpty(), qPrintable(fixture.answers.texts().join(QLatin1String(" | "))));
+    QVERIFY2(fixture.answers.dialogsRun.size() <= 1 &&
+                 fixture.answers.dialogsRun.count(QStringLiteral("webDialog")) == fixture.answers.dialogsRun.size(),
+             qPrintable(fixture.answers.dialogsRun.join(QLatin1Char(' '))));
+    // The preprint is built on load; a macromolecular one is made on demand.
+    QVERIFY(window->mmCifView || !window->textEditV->toPlainText().trimmed().isEmpty());
     const QString loaded = heldText(window);
 
+    const QStringList dialogsOfTheLoad = fixture.answers.dialogsRun;
     fixture.answers.asked.clear();
+    fixture.answers.dialogsRun.clear();
     fixture.answers.files = QStringList{copy};
     QVERIFY(window->saveAs());
     QVERIFY(window->loadFile(copy));
     QVERIFY2(fixture.answers.asked.isEmpty(), qPrintable(fixture.answers.texts().join(QLatin1String(" | "))));
+    QCOMPARE(fixture.answers.dialogsRun, dialogsOfTheLoad);
     const QString reopened = heldText(window);
     if (reopened != loaded) {
         const QStringList a = loaded.split(QLatin1Char('\n'));
