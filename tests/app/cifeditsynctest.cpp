@@ -1,0 +1,194 @@
+#include "app/cifedit.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
+
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+
+namespace
+{
+
+// A publication block that already carries the preprint's formatting line,
+// so that opening it leaves its text as it is.
+QByteArray paperCif(const QByteArray &abstract)
+{
+    return QByteArray("data_p\n_audit_update_record\n;\n") +
+           QDate::currentDate().toString(Qt::ISODate).toLatin1() +
+           QByteArray(" # Formatted by Kestrow\n;\n_publ_section_title\n;\nA title\n;\n"
+                      "_publ_section_keywords\n;\ncopper; chain\n;\n_publ_section_abstract") +
+           abstract + QByteArray("\n_cell_length_a 5\n");
+}
+
+const QByteArray fieldAbstract("\n;\nThe first abstract.\n;");
+
+QString frameText(cifedit *window, QTextFrame *frame)
+{
+    QTextCursor range(window->textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    return range.selection().toPlainText();
+}
+
+QString cifValue(cifedit *window, const QString &dataName)
+{
+    return window->getCifData(QStringLiteral("BRELK"), dataName, QString(), QString(), 1, 1, 0).value.trimmed();
+}
+
+// The window shown and active, with the keyboard focus in pane.
+void focus(cifedit *window, QWidget *pane)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+}
+
+// The text of frame replaced as the author would, in the focused pane.
+void retype(cifedit *window, QTextFrame *frame, const QString &text)
+{
+    focus(window, window->textEditV);
+    QTextCursor range(window->textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    window->textEditV->setTextCursor(range);
+    if (text.isEmpty())
+        QTest::keyClick(window->textEditV, Qt::Key_Delete);
+    else
+        window->textEditV->insertPlainText(text);
+}
+
+} // namespace
+
+class CifeditSyncTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cifEditRewritesItsFrame();
+    void frameEditWritesItsItem_data();
+    void frameEditWritesItsItem();
+    void passingThroughAFrameWritesNothing();
+    void refusedEditIsLogged();
+    void missingItemIsAddedWithTheEdit();
+};
+
+// Editing the abstract in the CIF pane rewrites the abstract frame once the
+// timer fires; the same edit made while the CIF pane has no focus does not.
+void CifeditSyncTest::cifEditRewritesItsFrame()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    QVERIFY(window->abstractFrame);
+    QVERIFY(frameText(window, window->abstractFrame).contains(QLatin1String("The first abstract.")));
+
+    focus(window, window->textEdit);
+    QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("first"));
+    window->textEdit->setTextCursor(cursor);
+    window->textEdit->insertPlainText(QStringLiteral("changed"));
+    QTRY_VERIFY2(frameText(window, window->abstractFrame).contains(QLatin1String("The changed abstract.")),
+                 qPrintable(frameText(window, window->abstractFrame)));
+    QCOMPARE(window->blockComboBox->currentText(), QStringLiteral("p"));
+
+    focus(window, window->textEditV);
+    cursor = window->textEdit->document()->find(QStringLiteral("changed"));
+    cursor.insertText(QStringLiteral("unseen"));
+    QTest::qWait(50);
+    QVERIFY(frameText(window, window->abstractFrame).contains(QLatin1String("The changed abstract.")));
+}
+
+void CifeditSyncTest::frameEditWritesItsItem_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written"); // the item as the CIF then holds it
+    QTest::newRow("abstract") << "abstract" << "A new abstract."
+                              << "_publ_section_abstract\n;\nA new abstract.\n;\n";
+    QTest::newRow("keywords emptied: the null value") << "keywords" << "" << "_publ_section_keywords\n.\n";
+    QTest::newRow("title") << "title" << "Another title" << "_publ_section_title\n;\nAnother title\n;\n";
+}
+
+// Typing in a section frame writes the converted text into its item.
+void CifeditSyncTest::frameEditWritesItsItem()
+{
+    QFETCH(QString, frame);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    QTextFrame *target = frame == QLatin1String("abstract")   ? window->abstractFrame
+                         : frame == QLatin1String("keywords") ? window->keywordsFrame
+                                                              : window->titleFrame;
+    QVERIFY(target);
+    retype(window, target, typed);
+    QTRY_VERIFY2(window->textEdit->toPlainText().contains(written), qPrintable(window->textEdit->toPlainText()));
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_a 5")));
+}
+
+// Moving the preprint cursor through a frame that was not edited leaves its
+// item as written, even where a write would lay it out anew.
+void CifeditSyncTest::passingThroughAFrameWritesNothing()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(" 'A quoted abstract.'")));
+    const QString before = window->textEdit->toPlainText();
+    focus(window, window->textEditV);
+    for (QTextFrame *frame : {window->titleFrame, window->abstractFrame, window->keywordsFrame}) {
+        QTextCursor cursor(window->textEditV->document());
+        for (int position = frame->firstPosition(); position <= frame->lastPosition(); ++position) {
+            cursor.setPosition(position);
+            window->textEditV->setTextCursor(cursor);
+        }
+    }
+    QTest::qWait(100);
+    QCOMPARE(window->textEdit->toPlainText(), before);
+
+    // An edit of one frame writes that item only.
+    retype(window, window->keywordsFrame, QStringLiteral("zinc"));
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_keywords")), QStringLiteral("zinc"));
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_publ_section_abstract 'A quoted abstract.'")));
+}
+
+// An edit that cannot reach the CIF says so in the log.
+void CifeditSyncTest::refusedEditIsLogged()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    const QString before = window->textEdit->toPlainText();
+    window->updatesSuspended = true;
+    retype(window, window->abstractFrame, QStringLiteral("Lost?"));
+    QTRY_VERIFY(window->logWindow->logText().contains(
+        QLatin1String("The preprint edit of _publ_section_abstract was not written into the CIF")));
+    QCOMPARE(window->textEdit->toPlainText(), before);
+
+    window->updatesSuspended = false;
+    window->updateCif(QStringLiteral("Body text"), QStringLiteral("BRELK"), QStringLiteral("_publ_body_contents_1"));
+    QVERIFY(window->logWindow->logText().contains(
+        QLatin1String("The preprint edit of _publ_body_contents_1 was not written into the CIF")));
+    QCOMPARE(window->textEdit->toPlainText(), before);
+}
+
+// A frame whose item is missing from the publication block gets the item,
+// with the edit written into it rather than a placeholder.
+void CifeditSyncTest::missingItemIsAddedWithTheEdit()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    window->updateCif(QStringLiteral("A synopsis."), QStringLiteral("BRELK"),
+                      QStringLiteral("_publ_section_synopsis"));
+    QCOMPARE(cifValue(window, QStringLiteral("_publ_section_synopsis")), QStringLiteral("A synopsis."));
+    QVERIFY(window->logWindow->logText().contains(
+        QLatin1String("Added data item _publ_section_synopsis to data block p")));
+    QVERIFY(window->textEdit->toPlainText().startsWith(QLatin1String("data_p\n")));
+}
+
+KESTROW_TEST(CifeditSyncTest)
+#include "cifeditsynctest.moc"
