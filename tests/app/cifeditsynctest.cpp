@@ -77,6 +77,7 @@ private slots:
     void frameEditWritesItsItem_data();
     void frameEditWritesItsItem();
     void passingThroughAFrameWritesNothing();
+    void hardCharactersComeBack();
     void refusedEditIsLogged();
     void missingItemIsAddedWithTheEdit();
 };
@@ -155,6 +156,20 @@ void CifeditSyncTest::passingThroughAFrameWritesNothing()
     retype(window, window->keywordsFrame, QStringLiteral("zinc"));
     QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_keywords")), QStringLiteral("zinc"));
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_publ_section_abstract 'A quoted abstract.'")));
+}
+
+// A line of characters that need codes in a CIF, typed into a frame, is
+// written into the item and shown again, unchanged, by a new build.
+void CifeditSyncTest::hardCharactersComeBack()
+{
+    const QString line = QStringLiteral("\u03b1\u03b2 \u00e9\u00fc a~b x^2 back\\slash a<b & c");
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    retype(window, window->abstractFrame, line);
+    QTRY_VERIFY(!window->textEdit->toPlainText().contains(QLatin1String("The first abstract.")));
+    QTest::qWait(50);
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QCOMPARE(frameText(window, window->abstractFrame).trimmed(), line);
 }
 
 // An edit that cannot reach the CIF says so in the log.
