@@ -460,6 +460,7 @@ private:
     bool frameItem(QTextFrame *frame, QString *block, QString *dataName) const;
     QString getTextFromFrame(QTextFrame *frame) const;
     void handOverFrame(QTextFrame *frame);
+    void writeBodyCell(const QString &value, const QString &block, const QString &dataName);
     QString preprintText(preprintBuild &build, const CifDataItem &item, const QString &texText,
                          const QString &placeholder, bool logMissing, bool formatBondsFirst);
     QString preprintConvert(preprintBuild &build, const QString &text, const QString &option,

@@ -130,10 +130,7 @@ void cifedit::updateCif(const QString text, const QString block, const QString d
 {
     const QString name = dataName.toLower();
     if (name.startsWith(QLatin1String("_publ_body_"))) {
-        logmsg(tr("The preprint edit of %1 was not written into the CIF: the rows of the paper body are not "
-                  "written back yet")
-                   .arg(dataName),
-               1);
+        writeBodyCell(text, block, dataName);
         return;
     }
 
@@ -227,4 +224,128 @@ void cifedit::updateCif(const QString text, const QString block, const QString d
     savedCifCursor = added;
     if (followInCif)
         textEdit->setTextCursor(added);
+}
+
+void cifedit::writeBodyCell(const QString &value, const QString &block, const QString &dataName)
+{
+    const QString name = dataName.toLower();
+    QString column;
+    int row = 0;
+    for (const char *prefix : {"_publ_body_contents_", "_publ_body_title_", "_publ_body_element_"}) {
+        const QString start = QLatin1String(prefix);
+        if (name.startsWith(start)) {
+            column = start.left(start.size() - 1);
+            row = name.mid(start.size()).trimmed().toInt();
+        }
+    }
+    // "_publ_body_contents" itself and other names of the loop name no cell.
+    if (column.isEmpty())
+        return;
+    const QStringList names{QStringLiteral("_publ_body_element"), QStringLiteral("_publ_body_title"),
+                            QStringLiteral("_publ_body_contents")};
+    int position = findDataname(block, names.at(1));
+    if (position == -1) {
+        createCifLoop(block, names, QString(), 1, QStringList());
+        position = findDataname(block, names.at(1));
+    }
+    if (findDataname(block, names.at(2)) == -1) {
+        createCifLoop(block, names, QString(), 1, QStringList());
+        position = findDataname(block, names.at(1));
+    }
+    if (position <= 0)
+        return;
+
+    QTextCursor loopCursor;
+    const QString loopText = findPureLoopText(position, 1, &loopCursor, 0);
+    QList<int> errors;
+    int selection = -1;
+    QList<CifLoopItem> records = findDatavalueLoopFromStringAndSelectItem(loopText, &selection, &errors);
+    if (!errors.isEmpty() || records.size() < 5) {
+        updatesSuspended = true;
+        return;
+    }
+    const int columns = records.takeFirst().text.toInt();
+    if (columns < 1)
+        return;
+    int columnIndex = -1;
+    QStringList loopNames;
+    for (int index = 0; index < columns && index < records.size(); ++index)
+        loopNames.append(records.at(index).text.toLower());
+    for (const QString &needed : names) {
+        if (!loopNames.contains(needed))
+            return;
+    }
+    columnIndex = loopNames.indexOf(column);
+
+    QString prepared = value;
+    if (column == QLatin1String("_publ_body_title")) {
+        prepared.remove(QLatin1String("<b>"));
+        prepared.remove(QLatin1String("</b>"));
+        prepared.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        prepared = prepared.trimmed();
+    } else if (column == QLatin1String("_publ_body_element")) {
+        prepared = prepared.trimmed();
+    }
+
+    const int rows = (records.size() - columns) / columns;
+    if (row < 1 || row > rows + 1)
+        return;
+    const int loopStart = loopCursor.selectionStart();
+    QTextCursor cursor(textEdit->document());
+    QString delimiter;
+    const int index = columnIndex + row * columns;
+    if (index < records.size() && records.at(index).startOffset >= 0) {
+        cursor.setPosition(loopStart + records.at(index).startOffset);
+        cursor.setPosition(loopStart + records.at(index).endOffset, QTextCursor::KeepAnchor);
+        delimiter = records.at(index).delimiter;
+    }
+
+    prepared = cifStringF::spliteigthy(prepared).trimmed();
+    if (cifStringF::nullvalue(prepared))
+        prepared = QStringLiteral("?");
+    if (!prepared.startsWith(QLatin1String("\\\n")))
+        prepared.prepend(QLatin1Char('\n'));
+    prepared = QLatin1Char(';') + prepared + QStringLiteral("\n;");
+    if (delimiter != QLatin1String(";"))
+        prepared.prepend(QLatin1Char('\n'));
+
+    if (cursor.position() == 0) {
+        // A new row, after the last value of the row before it.
+        const CifLoopItem &last = records.at(row * columns - 1);
+        cursor.setPosition(loopStart + last.endOffset);
+        QString newRow;
+        for (int index = 0; index < columns; ++index) {
+            if (index == columnIndex)
+                newRow += prepared.startsWith(QLatin1Char('\n')) ? prepared : QLatin1Char('\n') + prepared;
+            else if (loopNames.at(index) == QLatin1String("_publ_body_element"))
+                newRow += QStringLiteral("\nsection");
+            else
+                newRow += QStringLiteral("\n?");
+        }
+        prepared = newRow;
+    }
+
+    if (updatesSuspended) {
+        logmsg(QStringLiteral("CIF updates have been suspended - not updating _publ_body_"), 1);
+        return;
+    }
+    if (!cifsupsubpairsOK(prepared) || !tagpairsOK(prepared, QStringList())) {
+        logmsg(QStringLiteral("_publ_body_ contains mismatched tags - suspending updates"), 1);
+        updatesSuspended = true;
+        return;
+    }
+    const bool guard = cifInsertGuard;
+    cifInsertGuard = true;
+    const int tagAt = prepared.indexOf(cursorMarker);
+    prepared.remove(cursorMarker);
+    const int start = cursor.selectionStart();
+    cursor.insertText(prepared);
+    cifInsertGuard = guard;
+    if (tagAt >= 0) {
+        cursor.setPosition(start + tagAt);
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    }
+    textEdit->setTextCursor(cursor);
+    savedCifCursor = cursor;
+    cifWriteHold = false;
 }

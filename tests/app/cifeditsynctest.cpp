@@ -79,6 +79,8 @@ private slots:
     void passingThroughAFrameWritesNothing();
     void hardCharactersComeBack();
     void refusedEditIsLogged();
+    void bodyCellsOfTheLoop_data();
+    void bodyCellsOfTheLoop();
     void missingItemIsAddedWithTheEdit();
 };
 
@@ -184,11 +186,47 @@ void CifeditSyncTest::refusedEditIsLogged()
         QLatin1String("The preprint edit of _publ_section_abstract was not written into the CIF")));
     QCOMPARE(window->textEdit->toPlainText(), before);
 
-    window->updatesSuspended = false;
-    window->updateCif(QStringLiteral("Body text"), QStringLiteral("BRELK"), QStringLiteral("_publ_body_contents_1"));
-    QVERIFY(window->logWindow->logText().contains(
-        QLatin1String("The preprint edit of _publ_body_contents_1 was not written into the CIF")));
-    QCOMPARE(window->textEdit->toPlainText(), before);
+}
+
+void CifeditSyncTest::bodyCellsOfTheLoop_data()
+{
+    QTest::addColumn<QString>("dataName");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written"); // empty: the CIF stays as it was
+    QTest::newRow("title: one line without bold, as a text field on its own line")
+        << "_publ_body_title_2" << "New <b>title</b>\nline"
+        << "section \n;\nNew title line\n;\n;\nSecond text.";
+    QTest::newRow("contents replace the old text field")
+        << "_publ_body_contents_1" << "Other text."
+        << "section Introduction\n;\nOther text.\n;\nsection";
+    QTest::newRow("row 3 of two is appended") << "_publ_body_title_3" << "Third"
+                                              << "Second text.\n;\nsection\n;\nThird\n;\n?\n";
+    QTest::newRow("row 5 of two") << "_publ_body_title_5" << "Fifth" << "";
+    QTest::newRow("row 0") << "_publ_body_title_0" << "None" << "";
+    QTest::newRow("the loop's own name") << "_publ_body_contents" << "All" << "";
+    QTest::newRow("updates suspended: logged") << "_publ_body_contents_1" << "SUSPENDED" << "";
+}
+
+// Body-row frames write into their cell of the _publ_body loop.
+void CifeditSyncTest::bodyCellsOfTheLoop()
+{
+    QFETCH(QString, dataName);
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    const QByteArray loop("\nloop_\n_publ_body_element\n_publ_body_title\n_publ_body_contents\n"
+                          "section Introduction\n;\nFirst text.\n;\nsection 'Results'\n;\nSecond text.\n;");
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract + loop)));
+    const QString before = window->textEdit->toPlainText();
+    window->updatesSuspended = value == QLatin1String("SUSPENDED");
+    window->updateCif(value, QStringLiteral("p"), dataName);
+    QCOMPARE(window->logWindow->logText().contains(
+                 QLatin1String("CIF updates have been suspended - not updating _publ_body_")),
+             window->updatesSuspended);
+    if (written.isEmpty())
+        QCOMPARE(window->textEdit->toPlainText(), before);
+    else
+        QVERIFY2(window->textEdit->toPlainText().contains(written), qPrintable(window->textEdit->toPlainText()));
 }
 
 // A frame whose item is missing from the publication block gets the item,
