@@ -119,6 +119,11 @@ public:
     // Replaces a frame's content by HTML (mode 0) or appends it; nothing for
     // a null frame or while the CIF is closed.
     void writeToFrame(QTextFrame *frame, const QString &html, const int &mode);
+    // The update of the frame showing the CIF item at the CIF cursor: 0 from
+    // the timer (only while the CIF pane has the focus), 1 whatever the focus.
+    void updatePreprintC(const int &position);
+    // The HTML of a preprint frame, the preprint cursor marked in it.
+    QString getTextFromFrame(QTextFrame *frame) const;
     void reorderHtmTables();
     void writeFigs(const QString &formattingOption);
     void writeSchemes();
@@ -454,11 +459,9 @@ private:
     // The section builders of getZunaCPreprint (cifeditpreprint*.cpp).
     void preprintProgress(preprintBuild &build, int value, const QString &label);
     // Keeping the two panes in step (cifeditsynccif.cpp, cifeditsyncpreprint.cpp).
-    void updatePreprintC(const int &position);
     QTextFrame *sectionFrameOf(const QString &dataName) const;
     QString sectionFrameHtml(const QString &dataName);
     bool frameItem(QTextFrame *frame, QString *block, QString *dataName) const;
-    QString getTextFromFrame(QTextFrame *frame) const;
     void handOverFrame(QTextFrame *frame);
     void writeBodyCell(const QString &value, const QString &block, const QString &dataName);
     QString preprintText(preprintBuild &build, const CifDataItem &item, const QString &texText,
