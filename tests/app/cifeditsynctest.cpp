@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDate>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QUrl>
 
 namespace
 {
@@ -66,6 +68,16 @@ void retype(cifedit *window, QTextFrame *frame, const QString &text)
         window->textEditV->insertPlainText(text);
 }
 
+// Receives the links the program hands to the desktop's browser.
+class browserStub : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url.toString()); }
+};
+
 } // namespace
 
 class CifeditSyncTest : public QObject
@@ -82,6 +94,7 @@ private slots:
     void bodyCellsOfTheLoop_data();
     void bodyCellsOfTheLoop();
     void missingItemIsAddedWithTheEdit();
+    void webLinksOpenInTheBrowser();
 };
 
 // Editing the abstract in the CIF pane rewrites the abstract frame once the
@@ -241,6 +254,21 @@ void CifeditSyncTest::missingItemIsAddedWithTheEdit()
     QVERIFY(window->logWindow->logText().contains(
         QLatin1String("Added data item _publ_section_synopsis to data block p")));
     QVERIFY(window->textEdit->toPlainText().startsWith(QLatin1String("data_p\n")));
+}
+
+// Web links open in the browser whether secure or not; other links do not.
+void CifeditSyncTest::webLinksOpenInTheBrowser()
+{
+    browserStub browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    for (const char *href : {"http://example.org/a", "https://example.org/b", "ftp://example.org/c", "bbr001"})
+        window->textEditV_anchorClicked(QPoint(), QLatin1String(href));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(browser.opened, QStringList({"http://example.org/a", "https://example.org/b"}));
 }
 
 KESTROW_TEST(CifeditSyncTest)
