@@ -255,6 +255,7 @@ void cifedit::init(const QString &programPath)
     connect(textEdit, &QTextEdit::cursorPositionChanged, this, &cifedit::textEdit_cursorPositionChanged);
     connect(textEdit->document(), &QTextDocument::contentsChanged, this, &cifedit::documentWasModified);
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
+    connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
     connect(textEdit->verticalScrollBar(), &QScrollBar::valueChanged, this, &cifedit::textEdit_scrolled);
     connect(textEditV->verticalScrollBar(), &QScrollBar::sliderReleased, textEditV->viewport(),
             QOverload<>::of(&QWidget::repaint));

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTextCursor>
 
 class HttpInfo;
 class QAction;
@@ -118,6 +119,11 @@ public:
     // Replaces a frame's content by HTML (mode 0) or appends it; nothing for
     // a null frame or while the CIF is closed.
     void writeToFrame(QTextFrame *frame, const QString &html, const int &mode);
+    // The update of the frame showing the CIF item at the CIF cursor: 0 from
+    // the timer (only while the CIF pane has the focus), 1 whatever the focus.
+    void updatePreprintC(const int &position);
+    // The HTML of a preprint frame, the preprint cursor marked in it.
+    QString getTextFromFrame(QTextFrame *frame) const;
     void reorderHtmTables();
     void writeFigs(const QString &formattingOption);
     void writeSchemes();
@@ -207,6 +213,7 @@ public slots:
     void writeFragment(const int index);
     void writeFragmentM(QTextFrame *frame);
     void textEditV_cursorPositionChanged();
+    void preprintContentsChange(int position, int removed, int added);
     void execHtmPopupMenu();
     void editEquation();
     void boldAction_activated();
@@ -387,6 +394,13 @@ public:
                *fundingFrame = nullptr, *referencesFrame = nullptr, *figuresFrame = nullptr,
                *supTablesFrame = nullptr, *lastKeyFrame = nullptr;
     QList<QTextFrame *> sectionFrames; // in layout order, null where a mode skips one
+    // The frame the user changed since its text last went to the CIF: only
+    // a changed frame is written back, so moving through a frame never
+    // rewrites its item.
+    QPointer<QTextFrame> editedFrame;
+    bool forcePreprintSync = false; // a command asks for the hand-over without focus
+    bool cifWriteHold = false;      // the last write gave "." or met a TeX-tagged item
+    QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
     QStringList extraTableNames;       // block name + " _extra_table" + letter
     QString fundingHtml;               // the paper's funding statement as HTML
@@ -444,6 +458,12 @@ private:
     void writeFormattedMarker();
     // The section builders of getZunaCPreprint (cifeditpreprint*.cpp).
     void preprintProgress(preprintBuild &build, int value, const QString &label);
+    // Keeping the two panes in step (cifeditsynccif.cpp, cifeditsyncpreprint.cpp).
+    QTextFrame *sectionFrameOf(const QString &dataName) const;
+    QString sectionFrameHtml(const QString &dataName);
+    bool frameItem(QTextFrame *frame, QString *block, QString *dataName) const;
+    void handOverFrame(QTextFrame *frame);
+    void writeBodyCell(const QString &value, const QString &block, const QString &dataName);
     QString preprintText(preprintBuild &build, const CifDataItem &item, const QString &texText,
                          const QString &placeholder, bool logMissing, bool formatBondsFirst);
     QString preprintConvert(preprintBuild &build, const QString &text, const QString &option,

@@ -1,5 +1,8 @@
 #include "app/cifedit.h"
 
+#include <QDesktopServices>
+#include <QRegExp>
+#include <QUrl>
 #include <QWhatsThis>
 
 void cifedit::setHelpInfo()
@@ -71,12 +74,19 @@ void cifedit::setHelpInfo()
 
 void cifedit::textEditV_anchorClicked(QPoint position, QString href)
 {
-    // Info links: "zunaCifINFO", a blank and the key of the advice. The
-    // preprint's action links, references and figures come with the
-    // preprint's editing.
+    // Info links: "zunaCifINFO", a blank and the key of the advice; web
+    // links; citation links of the reference check. The preprint's action
+    // links are not followed yet.
     const QStringList words = href.split(QLatin1Char(' '));
-    if (words.value(0) != QLatin1String("zunaCifINFO"))
+    if (words.value(0) != QLatin1String("zunaCifINFO")) {
+        // Web links in the section texts open in the browser, secure ones
+        // as plain ones.
+        if (href.startsWith(QLatin1String("http:")) || href.startsWith(QLatin1String("https:")))
+            QDesktopServices::openUrl(QUrl(href));
+        else if (refCheckActive && QRegExp(QStringLiteral("bbr[0-9][0-9][0-9]")).indexIn(href) == 0)
+            gotoCifItem(QStringLiteral("BRELK _publ_section_references"));
         return;
+    }
     QString key = words.value(1);
     if (helpInfo.isEmpty())
         setHelpInfo();

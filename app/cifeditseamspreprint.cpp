@@ -66,18 +66,6 @@ void cifedit::htmfilePrint()
     dialog->show();
 }
 
-void cifedit::updatePreprint()
-{
-    preprintUpdateTimer->stop();
-}
-
-void cifedit::updateCif(const QString text, const QString block, const QString dataName)
-{
-    Q_UNUSED(text);
-    Q_UNUSED(block);
-    Q_UNUSED(dataName);
-}
-
 void cifedit::writeFragment(const int index)
 {
     Q_UNUSED(index);
@@ -87,8 +75,6 @@ void cifedit::writeFragmentM(QTextFrame *frame)
 {
     Q_UNUSED(frame);
 }
-
-void cifedit::textEditV_cursorPositionChanged() {}
 
 void cifedit::execHtmPopupMenu()
 {

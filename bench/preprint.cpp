@@ -110,6 +110,46 @@ QByteArray benchCif()
     return text;
 }
 
+// The two panes following each other on the built preprint: a CIF edit
+// reaching its frame, a frame edit converted and written into the CIF, and
+// the cost of one typed key in a frame.
+void syncTimings(cifedit &window)
+{
+    window.buildCPreprint(QStringLiteral("C"), QString());
+    QTextDocument *cif = window.textEdit->document();
+    int round = 0;
+    const double cifToFrame = medianMilliseconds(9, [&]() {
+        QTextCursor cursor = cif->find(QStringLiteral("The abstract"), 0, QTextDocument::FindCaseSensitively);
+        cursor.insertText(QStringLiteral("The abstract") + QString::number(++round));
+        window.textEdit->setTextCursor(cursor);
+        window.updatePreprintC(1);
+    });
+    std::printf("CIF edit to its frame: %.1f ms (target under 100 ms)\n", cifToFrame);
+
+    const double frameToCif = medianMilliseconds(9, [&]() {
+        QTextCursor cursor(window.textEditV->document());
+        cursor.setPosition(window.abstractFrame->lastPosition());
+        cursor.insertText(QStringLiteral(" more"));
+        window.textEditV->setTextCursor(cursor);
+        const QString text =
+            window.htmToCifTranslation(window.getTextFromFrame(window.abstractFrame), window.symbolFont);
+        window.updateCif(text, QStringLiteral("BRELK"), QStringLiteral("_publ_section_abstract"));
+    });
+    std::printf("frame edit converted and written into the CIF: %.1f ms (target under 100 ms)\n", frameToCif);
+
+    // A key: the character goes in and the changed frame is handed to the
+    // converter thread, as on every cursor move after typing.
+    window.forcePreprintSync = true;
+    QTextCursor typing(window.textEditV->document());
+    typing.setPosition(window.abstractFrame->lastPosition());
+    const double key = medianMilliseconds(51, [&]() {
+        typing.insertText(QStringLiteral("x"));
+        window.textEditV->setTextCursor(typing);
+    });
+    window.forcePreprintSync = false;
+    std::printf("one key typed in a frame: %.2f ms (target under 5 ms)\n", key);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -139,6 +179,7 @@ int main(int argc, char *argv[])
         std::printf("preprint in style %s: %.0f ms (target under 1000 ms); %d table frames, %d characters\n", mode,
                     milliseconds, window.tableFrames.size(), window.textEditV->document()->characterCount());
     }
+    syncTimings(window);
     if (qEnvironmentVariableIsSet("BENCH_PREPRINT_DUMP"))
         std::printf("%s\n", qPrintable(window.textEditV->toPlainText()));
     prompter::install(nullptr);

@@ -1,0 +1,351 @@
+// The CIF following the preprint pane: a frame the user changed is handed,
+// as HTML, to the background converter, and its CIF text comes back to
+// updateCif, which writes it as the value of the frame's item.
+#include "app/cifedit.h"
+
+#include "convert/hcthread.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+
+namespace
+{
+
+const QString anyBlock = QStringLiteral("BRELK");
+const QChar cursorMarker(0x2323);
+
+// Items whose frame may be emptied: they then hold the CIF null value.
+bool nullableSection(const QString &name)
+{
+    return name == QLatin1String("_publ_section_keywords") || name == QLatin1String("_publ_section_synopsis") ||
+           name == QLatin1String("_publ_section_acknowledgements") ||
+           name == QLatin1String("_publ_section_title_footnote");
+}
+
+} // namespace
+
+void cifedit::preprintContentsChange(int position, int removed, int added)
+{
+    if (htmInsertGuard || preprintBusy || cifClosed || (removed == 0 && added == 0))
+        return;
+    QTextCursor at(textEditV->document());
+    at.setPosition(qMin(position, textEditV->document()->characterCount() - 1));
+    QTextFrame *frame = at.currentFrame();
+    // A change in another frame than the one still waiting goes over at once,
+    // so that no edit waits for a cursor move that may never come.
+    if (editedFrame && editedFrame != frame)
+        handOverFrame(editedFrame);
+    editedFrame = frame;
+}
+
+void cifedit::textEditV_cursorPositionChanged()
+{
+    if (currentFile.isEmpty() || cifClosed || preprintBusy || htmInsertGuard)
+        return;
+    if (!textEditV->hasFocus() && !forcePreprintSync)
+        return;
+    // Only a changed frame is written back: a frame the cursor merely passes
+    // through keeps its CIF item exactly as the author wrote it.
+    if (!editedFrame)
+        return;
+    QTextFrame *frame = editedFrame;
+    editedFrame = nullptr;
+    handOverFrame(frame);
+}
+
+void cifedit::handOverFrame(QTextFrame *frame)
+{
+    QString block;
+    QString dataName;
+    if (!frameItem(frame, &block, &dataName))
+        return;
+    if (!preprintEditable || updatesSuspended) {
+        logmsg(QStringLiteral("NOTE: CIF updates suspended - see log"), 1);
+        logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
+        return;
+    }
+    htmToCifWorker->startrun(getTextFromFrame(frame), symbolFont, block, dataName);
+}
+
+bool cifedit::frameItem(QTextFrame *frame, QString *block, QString *dataName) const
+{
+    const struct {
+        QTextFrame *frame;
+        const char *dataName;
+    } fixed[] = {
+        {titleFrame, "_publ_section_title"},
+        {contactEmailFrame, "_publ_contact_author_email"},
+        {titleFootnoteFrame, "_publ_section_title_footnote"},
+        {keywordsFrame, "_publ_section_keywords"},
+        {synopsisFrame, "_publ_section_synopsis"},
+        {abstractFrame, "_publ_section_abstract"},
+        {commentFrame, "_publ_section_comment"},
+        {relatedLitFrame, "_publ_section_related_literature"},
+        {manuscriptTextFrame, "_publ_manuscript_text"},
+        {synthesisFrame, "_publ_section_exptl_prep"},
+        {refinementDetailsFrame, "_publ_section_exptl_refinement"},
+        {exptlPrepFrame, "_publ_section_exptl_prep"},
+        {exptlRefinementFrame, "_publ_section_exptl_refinement"},
+        {acknowledgementsFrame, "_publ_section_acknowledgements"},
+        {referencesFrame, "_publ_section_references"},
+    };
+    // The frame itself or the section frame that holds it.
+    for (QTextFrame *candidate = frame; candidate; candidate = candidate->parentFrame()) {
+        for (const auto &entry : fixed) {
+            if (entry.frame && entry.frame == candidate) {
+                *block = anyBlock;
+                *dataName = QLatin1String(entry.dataName);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString cifedit::getTextFromFrame(QTextFrame *frame) const
+{
+    QTextCursor range(textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    QTextDocument copy;
+    QTextCursor into(&copy);
+    into.insertFragment(range.selection());
+    // The preprint cursor goes along as a marker, so that the CIF cursor can
+    // be put at the same place of the written value.
+    const QTextCursor cursor = textEditV->textCursor();
+    const int offset = cursor.position() - frame->firstPosition();
+    if (cursor.currentFrame() == frame && offset >= 0 && offset < copy.characterCount()) {
+        QTextCursor marker(&copy);
+        marker.setPosition(offset);
+        marker.insertText(QString(cursorMarker));
+    }
+    return copy.toHtml();
+}
+
+void cifedit::updateCif(const QString text, const QString block, const QString dataName)
+{
+    const QString name = dataName.toLower();
+    if (name.startsWith(QLatin1String("_publ_body_"))) {
+        writeBodyCell(text, block, dataName);
+        return;
+    }
+
+    // The conversion writes the cursor marker in its code for characters
+    // without a CIF name; the writer looks for the marker itself.
+    QString value = text;
+    value.replace(QStringLiteral("\\\\u008995"), QString(cursorMarker));
+    if (name == QLatin1String("_publ_section_title")) {
+        value.remove(QLatin1String("<b>"));
+        value.remove(QLatin1String("</b>"));
+    }
+    // The footnote sign belongs to the layout, not to the title or its note.
+    if (name == QLatin1String("_publ_section_title") || name == QLatin1String("_publ_section_title_footnote")) {
+        value.remove(QChar(0x2020));
+        value.remove(QLatin1String("\\dagger"));
+    }
+
+    QTextCursor written;
+    const QString trimmed = value.trimmed();
+    if (nullableSection(name) && (trimmed.isEmpty() || trimmed == QString(cursorMarker))) {
+        cifWriteHold = true;
+        replaceCifItem(block, dataName, QStringLiteral("."), QStringLiteral("REMOVE"), &written);
+    } else {
+        replaceCifItem(block, dataName, value, QStringLiteral(";"), &written);
+        cifWriteHold = false;
+    }
+    if (lastTexTag == QLatin1String("TeX")) {
+        cifWriteHold = true;
+        return;
+    }
+    if (!written.isNull()) {
+        savedCifCursor = written;
+        if (followInCif)
+            textEdit->setTextCursor(written);
+        return;
+    }
+    if (preprintBusy || updatesSuspended) {
+        logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
+        return;
+    }
+
+    // The item is missing: it is added to its block, and the edit is written
+    // into it, so that what was typed is not lost.
+    const bool publication = name.startsWith(QLatin1String("_publ_")) || name.startsWith(QLatin1String("_vexa_publ"));
+    QString target = block;
+    if (publication) {
+        QString first;
+        target = getTrovBlock(&first);
+        if (target == QLatin1String("NO TROV") || target == QLatin1String("MULTIPLE TROV") ||
+            name == QLatin1String("_publ_author_name")) {
+            logmsg(tr("The preprint edit of %1 was not written into the CIF: there is no single block of "
+                      "publication items to add it to")
+                       .arg(dataName),
+                   1);
+            return;
+        }
+    } else if (name.endsWith(QLatin1String("_special_details")) || name.startsWith(QLatin1String("_vrf_"))) {
+        logmsg(tr("The preprint edit of %1 was not written into the CIF: the item is missing").arg(dataName), 1);
+        return;
+    }
+    const int heading = findDatablock(target);
+    if (heading < 0) {
+        logmsg(tr("The preprint edit of %1 was not written into the CIF: data block %2 was not found")
+                   .arg(dataName, target),
+               1);
+        return;
+    }
+    QTextCursor insert(textEdit->document());
+    insert.setPosition(heading);
+    QString item = publication ? QStringLiteral("\n") + dataName + QStringLiteral("\n;\n?\n;\n#Added by Kestrow\n\n")
+                               : QStringLiteral("\n") + dataName + QStringLiteral("   ?\n#Added by Kestrow\n\n");
+    item = QStringLiteral("\n") + item + QStringLiteral("\n");
+    // A "data_" line that ends the text has no line after it.
+    if (!insert.movePosition(QTextCursor::NextBlock)) {
+        insert.movePosition(QTextCursor::EndOfBlock);
+        item.prepend(QLatin1Char('\n'));
+    }
+    const bool guard = cifInsertGuard;
+    cifInsertGuard = true;
+    insert.insertText(item);
+    cifInsertGuard = guard;
+    logmsg(QStringLiteral("Added data item ") + dataName + QStringLiteral(" to data block ") + target, 1);
+    if (nullableSection(name) && (trimmed.isEmpty() || trimmed == QString(cursorMarker)))
+        return;
+    QTextCursor added;
+    replaceCifItem(target, dataName, value, QStringLiteral(";"), &added);
+    if (added.isNull()) {
+        logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
+        return;
+    }
+    savedCifCursor = added;
+    if (followInCif)
+        textEdit->setTextCursor(added);
+}
+
+void cifedit::writeBodyCell(const QString &value, const QString &block, const QString &dataName)
+{
+    const QString name = dataName.toLower();
+    QString column;
+    int row = 0;
+    for (const char *prefix : {"_publ_body_contents_", "_publ_body_title_", "_publ_body_element_"}) {
+        const QString start = QLatin1String(prefix);
+        if (name.startsWith(start)) {
+            column = start.left(start.size() - 1);
+            row = name.mid(start.size()).trimmed().toInt();
+        }
+    }
+    // "_publ_body_contents" itself and other names of the loop name no cell.
+    if (column.isEmpty())
+        return;
+    const QStringList names{QStringLiteral("_publ_body_element"), QStringLiteral("_publ_body_title"),
+                            QStringLiteral("_publ_body_contents")};
+    int position = findDataname(block, names.at(1));
+    if (position == -1) {
+        createCifLoop(block, names, QString(), 1, QStringList());
+        position = findDataname(block, names.at(1));
+    }
+    if (findDataname(block, names.at(2)) == -1) {
+        createCifLoop(block, names, QString(), 1, QStringList());
+        position = findDataname(block, names.at(1));
+    }
+    if (position <= 0)
+        return;
+
+    QTextCursor loopCursor;
+    const QString loopText = findPureLoopText(position, 1, &loopCursor, 0);
+    QList<int> errors;
+    int selection = -1;
+    QList<CifLoopItem> records = findDatavalueLoopFromStringAndSelectItem(loopText, &selection, &errors);
+    if (!errors.isEmpty() || records.size() < 5) {
+        updatesSuspended = true;
+        return;
+    }
+    const int columns = records.takeFirst().text.toInt();
+    if (columns < 1)
+        return;
+    int columnIndex = -1;
+    QStringList loopNames;
+    for (int index = 0; index < columns && index < records.size(); ++index)
+        loopNames.append(records.at(index).text.toLower());
+    for (const QString &needed : names) {
+        if (!loopNames.contains(needed))
+            return;
+    }
+    columnIndex = loopNames.indexOf(column);
+
+    QString prepared = value;
+    if (column == QLatin1String("_publ_body_title")) {
+        prepared.remove(QLatin1String("<b>"));
+        prepared.remove(QLatin1String("</b>"));
+        prepared.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        prepared = prepared.trimmed();
+    } else if (column == QLatin1String("_publ_body_element")) {
+        prepared = prepared.trimmed();
+    }
+
+    const int rows = (records.size() - columns) / columns;
+    if (row < 1 || row > rows + 1)
+        return;
+    const int loopStart = loopCursor.selectionStart();
+    QTextCursor cursor(textEdit->document());
+    QString delimiter;
+    const int index = columnIndex + row * columns;
+    if (index < records.size() && records.at(index).startOffset >= 0) {
+        cursor.setPosition(loopStart + records.at(index).startOffset);
+        cursor.setPosition(loopStart + records.at(index).endOffset, QTextCursor::KeepAnchor);
+        delimiter = records.at(index).delimiter;
+    }
+
+    prepared = cifStringF::spliteigthy(prepared).trimmed();
+    if (cifStringF::nullvalue(prepared))
+        prepared = QStringLiteral("?");
+    if (!prepared.startsWith(QLatin1String("\\\n")))
+        prepared.prepend(QLatin1Char('\n'));
+    prepared = QLatin1Char(';') + prepared + QStringLiteral("\n;");
+    if (delimiter != QLatin1String(";"))
+        prepared.prepend(QLatin1Char('\n'));
+
+    if (cursor.position() == 0) {
+        // A new row, after the last value of the row before it.
+        const CifLoopItem &last = records.at(row * columns - 1);
+        cursor.setPosition(loopStart + last.endOffset);
+        QString newRow;
+        for (int index = 0; index < columns; ++index) {
+            if (index == columnIndex)
+                newRow += prepared.startsWith(QLatin1Char('\n')) ? prepared : QLatin1Char('\n') + prepared;
+            else if (loopNames.at(index) == QLatin1String("_publ_body_element"))
+                newRow += QStringLiteral("\nsection");
+            else
+                newRow += QStringLiteral("\n?");
+        }
+        prepared = newRow;
+    }
+
+    if (updatesSuspended) {
+        logmsg(QStringLiteral("CIF updates have been suspended - not updating _publ_body_"), 1);
+        return;
+    }
+    if (!cifsupsubpairsOK(prepared) || !tagpairsOK(prepared, QStringList())) {
+        logmsg(QStringLiteral("_publ_body_ contains mismatched tags - suspending updates"), 1);
+        updatesSuspended = true;
+        return;
+    }
+    const bool guard = cifInsertGuard;
+    cifInsertGuard = true;
+    const int tagAt = prepared.indexOf(cursorMarker);
+    prepared.remove(cursorMarker);
+    const int start = cursor.selectionStart();
+    cursor.insertText(prepared);
+    cifInsertGuard = guard;
+    if (tagAt >= 0) {
+        cursor.setPosition(start + tagAt);
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    }
+    textEdit->setTextCursor(cursor);
+    savedCifCursor = cursor;
+    cifWriteHold = false;
+}

@@ -1,0 +1,275 @@
+#include "app/cifedit.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
+
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDate>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QUrl>
+
+namespace
+{
+
+// A publication block that already carries the preprint's formatting line,
+// so that opening it leaves its text as it is.
+QByteArray paperCif(const QByteArray &abstract)
+{
+    return QByteArray("data_p\n_audit_update_record\n;\n") +
+           QDate::currentDate().toString(Qt::ISODate).toLatin1() +
+           QByteArray(" # Formatted by Kestrow\n;\n_publ_section_title\n;\nA title\n;\n"
+                      "_publ_section_keywords\n;\ncopper; chain\n;\n_publ_section_abstract") +
+           abstract + QByteArray("\n_cell_length_a 5\n");
+}
+
+const QByteArray fieldAbstract("\n;\nThe first abstract.\n;");
+
+QString frameText(cifedit *window, QTextFrame *frame)
+{
+    QTextCursor range(window->textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    return range.selection().toPlainText();
+}
+
+QString cifValue(cifedit *window, const QString &dataName)
+{
+    return window->getCifData(QStringLiteral("BRELK"), dataName, QString(), QString(), 1, 1, 0).value.trimmed();
+}
+
+// The window shown and active, with the keyboard focus in pane.
+void focus(cifedit *window, QWidget *pane)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+}
+
+// The text of frame replaced as the author would, in the focused pane.
+void retype(cifedit *window, QTextFrame *frame, const QString &text)
+{
+    focus(window, window->textEditV);
+    QTextCursor range(window->textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    window->textEditV->setTextCursor(range);
+    if (text.isEmpty())
+        QTest::keyClick(window->textEditV, Qt::Key_Delete);
+    else
+        window->textEditV->insertPlainText(text);
+}
+
+// Receives the links the program hands to the desktop's browser.
+class browserStub : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url.toString()); }
+};
+
+} // namespace
+
+class CifeditSyncTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cifEditRewritesItsFrame();
+    void frameEditWritesItsItem_data();
+    void frameEditWritesItsItem();
+    void passingThroughAFrameWritesNothing();
+    void hardCharactersComeBack();
+    void refusedEditIsLogged();
+    void bodyCellsOfTheLoop_data();
+    void bodyCellsOfTheLoop();
+    void missingItemIsAddedWithTheEdit();
+    void webLinksOpenInTheBrowser();
+};
+
+// Editing the abstract in the CIF pane rewrites the abstract frame once the
+// timer fires; the same edit made while the CIF pane has no focus does not.
+void CifeditSyncTest::cifEditRewritesItsFrame()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    QVERIFY(window->abstractFrame);
+    QVERIFY(frameText(window, window->abstractFrame).contains(QLatin1String("The first abstract.")));
+
+    focus(window, window->textEdit);
+    QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("first"));
+    window->textEdit->setTextCursor(cursor);
+    window->textEdit->insertPlainText(QStringLiteral("changed"));
+    QTRY_VERIFY2(frameText(window, window->abstractFrame).contains(QLatin1String("The changed abstract.")),
+                 qPrintable(frameText(window, window->abstractFrame)));
+    QCOMPARE(window->blockComboBox->currentText(), QStringLiteral("p"));
+
+    focus(window, window->textEditV);
+    cursor = window->textEdit->document()->find(QStringLiteral("changed"));
+    cursor.insertText(QStringLiteral("unseen"));
+    QTest::qWait(50);
+    QVERIFY(frameText(window, window->abstractFrame).contains(QLatin1String("The changed abstract.")));
+}
+
+void CifeditSyncTest::frameEditWritesItsItem_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written"); // the item as the CIF then holds it
+    QTest::newRow("abstract") << "abstract" << "A new abstract."
+                              << "_publ_section_abstract\n;\nA new abstract.\n;\n";
+    QTest::newRow("keywords emptied: the null value") << "keywords" << "" << "_publ_section_keywords\n.\n";
+    QTest::newRow("title") << "title" << "Another title" << "_publ_section_title\n;\nAnother title\n;\n";
+}
+
+// Typing in a section frame writes the converted text into its item.
+void CifeditSyncTest::frameEditWritesItsItem()
+{
+    QFETCH(QString, frame);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    QTextFrame *target = frame == QLatin1String("abstract")   ? window->abstractFrame
+                         : frame == QLatin1String("keywords") ? window->keywordsFrame
+                                                              : window->titleFrame;
+    QVERIFY(target);
+    retype(window, target, typed);
+    QTRY_VERIFY2(window->textEdit->toPlainText().contains(written), qPrintable(window->textEdit->toPlainText()));
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_a 5")));
+}
+
+// Moving the preprint cursor through a frame that was not edited leaves its
+// item as written, even where a write would lay it out anew.
+void CifeditSyncTest::passingThroughAFrameWritesNothing()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(" 'A quoted abstract.'")));
+    const QString before = window->textEdit->toPlainText();
+    focus(window, window->textEditV);
+    for (QTextFrame *frame : {window->titleFrame, window->abstractFrame, window->keywordsFrame}) {
+        QTextCursor cursor(window->textEditV->document());
+        for (int position = frame->firstPosition(); position <= frame->lastPosition(); ++position) {
+            cursor.setPosition(position);
+            window->textEditV->setTextCursor(cursor);
+        }
+    }
+    QTest::qWait(100);
+    QCOMPARE(window->textEdit->toPlainText(), before);
+
+    // An edit of one frame writes that item only.
+    retype(window, window->keywordsFrame, QStringLiteral("zinc"));
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_keywords")), QStringLiteral("zinc"));
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_publ_section_abstract 'A quoted abstract.'")));
+}
+
+// A line of characters that need codes in a CIF, typed into a frame, is
+// written into the item and shown again, unchanged, by a new build.
+void CifeditSyncTest::hardCharactersComeBack()
+{
+    const QString line = QStringLiteral("\u03b1\u03b2 \u00e9\u00fc a~b x^2 back\\slash a<b & c");
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    retype(window, window->abstractFrame, line);
+    QTRY_VERIFY(!window->textEdit->toPlainText().contains(QLatin1String("The first abstract.")));
+    QTest::qWait(50);
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QCOMPARE(frameText(window, window->abstractFrame).trimmed(), line);
+}
+
+// An edit that cannot reach the CIF says so in the log.
+void CifeditSyncTest::refusedEditIsLogged()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    const QString before = window->textEdit->toPlainText();
+    window->updatesSuspended = true;
+    retype(window, window->abstractFrame, QStringLiteral("Lost?"));
+    QTRY_VERIFY(window->logWindow->logText().contains(
+        QLatin1String("The preprint edit of _publ_section_abstract was not written into the CIF")));
+    QCOMPARE(window->textEdit->toPlainText(), before);
+
+}
+
+void CifeditSyncTest::bodyCellsOfTheLoop_data()
+{
+    QTest::addColumn<QString>("dataName");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written"); // empty: the CIF stays as it was
+    QTest::newRow("title: one line without bold, as a text field on its own line")
+        << "_publ_body_title_2" << "New <b>title</b>\nline"
+        << "section \n;\nNew title line\n;\n;\nSecond text.";
+    QTest::newRow("contents replace the old text field")
+        << "_publ_body_contents_1" << "Other text."
+        << "section Introduction\n;\nOther text.\n;\nsection";
+    QTest::newRow("row 3 of two is appended") << "_publ_body_title_3" << "Third"
+                                              << "Second text.\n;\nsection\n;\nThird\n;\n?\n";
+    QTest::newRow("row 5 of two") << "_publ_body_title_5" << "Fifth" << "";
+    QTest::newRow("row 0") << "_publ_body_title_0" << "None" << "";
+    QTest::newRow("the loop's own name") << "_publ_body_contents" << "All" << "";
+    QTest::newRow("updates suspended: logged") << "_publ_body_contents_1" << "SUSPENDED" << "";
+}
+
+// Body-row frames write into their cell of the _publ_body loop.
+void CifeditSyncTest::bodyCellsOfTheLoop()
+{
+    QFETCH(QString, dataName);
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    const QByteArray loop("\nloop_\n_publ_body_element\n_publ_body_title\n_publ_body_contents\n"
+                          "section Introduction\n;\nFirst text.\n;\nsection 'Results'\n;\nSecond text.\n;");
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract + loop)));
+    const QString before = window->textEdit->toPlainText();
+    window->updatesSuspended = value == QLatin1String("SUSPENDED");
+    window->updateCif(value, QStringLiteral("p"), dataName);
+    QCOMPARE(window->logWindow->logText().contains(
+                 QLatin1String("CIF updates have been suspended - not updating _publ_body_")),
+             window->updatesSuspended);
+    if (written.isEmpty())
+        QCOMPARE(window->textEdit->toPlainText(), before);
+    else
+        QVERIFY2(window->textEdit->toPlainText().contains(written), qPrintable(window->textEdit->toPlainText()));
+}
+
+// A frame whose item is missing from the publication block gets the item,
+// with the edit written into it rather than a placeholder.
+void CifeditSyncTest::missingItemIsAddedWithTheEdit()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    window->updateCif(QStringLiteral("A synopsis."), QStringLiteral("BRELK"),
+                      QStringLiteral("_publ_section_synopsis"));
+    QCOMPARE(cifValue(window, QStringLiteral("_publ_section_synopsis")), QStringLiteral("A synopsis."));
+    QVERIFY(window->logWindow->logText().contains(
+        QLatin1String("Added data item _publ_section_synopsis to data block p")));
+    QVERIFY(window->textEdit->toPlainText().startsWith(QLatin1String("data_p\n")));
+}
+
+// Web links open in the browser whether secure or not; other links do not.
+void CifeditSyncTest::webLinksOpenInTheBrowser()
+{
+    browserStub browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    for (const char *href : {"http://example.org/a", "https://example.org/b", "ftp://example.org/c", "bbr001"})
+        window->textEditV_anchorClicked(QPoint(), QLatin1String(href));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(browser.opened, QStringList({"http://example.org/a", "https://example.org/b"}));
+}
+
+KESTROW_TEST(CifeditSyncTest)
+#include "cifeditsynctest.moc"
