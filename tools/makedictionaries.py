@@ -96,8 +96,7 @@ def sentence_from_facts(block, names):
     category = (values(block, '_category') or [''])[0]
     if category.lower() == 'category_overview':
         prefix = re.sub(r'_?\[[a-z]*\]$', '', names[0] if names else '_' + block.name)
-        return ('The data items whose names begin with %s_ form this category (%s).'
-                % (prefix.rstrip('_'), words(prefix)))
+        return 'The data items whose names begin with %s_ form this category.' % prefix.rstrip('_')
     kind = (values(block, '_type') or ['char'])[0].lower()
     if kind == 'numb':
         what = 'a number'
