@@ -8,6 +8,7 @@
 // editable preprint (mode 0, options page included) and as article markup.
 // Target: one table under 0.5 s.
 
+#include "exptlloops.h"
 #include "paper/cifzunaexptl.h"
 
 #include <QApplication>
@@ -31,14 +32,7 @@ QString block(int index)
     QString text = QString::fromUtf8(file.readAll());
     text.replace("data_single", QStringLiteral("data_s%1").arg(index));
     text.replace("_cell_measurement_temperature 150(2)", QStringLiteral("_cell_measurement_temperature %1(2)").arg(100 + index));
-    text += "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
-            "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n";
-    for (int i = 1; i <= 300; ++i)
-        text += QStringLiteral("C%1 C 0.%2(2) 0.2345(3) -.1234(4) 0.0312(5)\n").arg(i).arg(1000 + i);
-    text += "loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_distance\n"
-            "_geom_bond_publ_flag\n";
-    for (int i = 0; i < 600; ++i)
-        text += QStringLiteral("C%1 C%2 1.523(3) yes\n").arg(i % 300 + 1).arg((i + 1) % 300 + 1);
+    text += QLatin1Char('\n') + structureLoops();
     return text + "\n";
 }
 
