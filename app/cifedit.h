@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 class HttpInfo;
@@ -38,6 +39,7 @@ class chThreadm;
 class cifSyntaxHighlighter;
 class cifTextEdit;
 class hcThread;
+class CifTexEditor;
 class htmTextEdit;
 class procThread;
 class QProgressDialog;
@@ -225,6 +227,8 @@ public slots:
     void textEditVkeyEvent(QKeyEvent *event);
     void textEditV_anchorClicked(QPoint position, QString href);
     void textEditV_anchorMouseover(QPoint position, QString href);
+    void specialPasteHtm();
+    void insertEquation(CifEquation equation);
     void updateFundingData(int result);
     // Checks, references, wizards, tables and figures.
     void checkCif();
@@ -510,6 +514,45 @@ private:
     // Reports a command whose subsystem is still to come.
     void notBuiltYet(const QString &command);
     cifSyntaxHighlighter *syntaxHighlighter() const;
+
+public:
+    // --- preprint links and editing (cifeditpreprintlinks*.cpp, cifeditpreprintedit*.cpp) ---
+    // The tool tip of an action link's href; empty for any other link.
+    static QString actionLinkToolTip(const QString &href);
+    // The paper-body rows of the _publ_body loop (row indexes from 0; -1
+    // appends) and a section's level (row from 1), each followed by a new
+    // build of the preprint.
+    void addTrovBodyRow(const int &row);
+    void deleteTrovBodyRow(const int &row);
+    void moveTrovBodyRow(const int &from, const int &to);
+    void changeSecLevel(const int &row, const QString &level);
+    void delTrovSecAction_activated(const QString &dataName);
+    void moveTableUpAction_activated();
+    void moveTableDownAction_activated();
+    void delTableAction_activated();
+    void exptlOptionsAction_activated();
+    // Opens the equation editor on the equation whose image is under the
+    // cursor; false when there is none.
+    bool openEquationAtCursor(const QTextCursor &cursor);
+    // Records which pane the author used last (for the symbol picker).
+    void trackFocusedPane();
+    int lastPreprintPosition = -1;      // the preprint cursor at the last key or cursor move
+    QPointer<QTextEdit> lastFocusedPane; // the pane whose cursor the author moved last
+    QTextCursor lastKeyCopy;             // the CIF place after the last key copied there
+    QPointer<CifTexEditor> texEditorWindow; // the newest equation editor
+
+private:
+    QString bodyLoopBlock();
+    bool readBodyLoop(const QString &block, CifLoop *loop);
+    void writeBodyLoop(const QString &block, const CifLoop &loop);
+    void rebuildPreprintSoon();
+    void selectCifReferences();
+    bool preprintFormattingAllowed(const QString &description);
+    static QString scriptedSymbolHtml(QString html, QTextCharFormat::VerticalAlignment alignment);
+    void scriptSelection(QTextCharFormat::VerticalAlignment alignment, const QString &description);
+    bool keyCopyFrame(QTextFrame *frame) const;
+    bool symbolFrame(QTextFrame *frame) const;
+    void openTexEditor(const CifEquation &equation);
 
 public:
     // Clipboard text as it goes into the CIF pane: markup and characters

@@ -118,6 +118,7 @@ void cifedit::createActions()
     connect(textEditV, &htmTextEdit::keyPressed, this, &cifedit::textEditVkeyEvent);
     connect(textEditV, &htmTextEdit::anchorClicked, this, &cifedit::textEditV_anchorClicked);
     connect(textEditV, &htmTextEdit::anchorMouseover, this, &cifedit::textEditV_anchorMouseover);
+    trackFocusedPane();
     // Three objects carry "Table wizard": the CIF pane's pop-up builder
     // switches the first on and off by itself.
     loopeditAction = command(this, tr("Table wizard"), "tablewiz.png", QString(), tr("Table wizard"));

@@ -66,22 +66,8 @@ bool cifedit::preprintPasteAllowed() const
 {
     if (textEditV->isReadOnly() || currentFile.isEmpty() || mmCifView || refCheckActive || !preprintEditable)
         return false;
-    const QTextFrame *frame = textEditV->textCursor().currentFrame();
-    if (!frame)
-        return false;
-    // The blocks' named text frames and their further frame are the paper's
-    // own text; tables, figures and author lists are generated.
-    for (const Cifblock &block : datablocks) {
-        for (const CifHtmFrame &named : block.frames) {
-            if (named.frame == frame)
-                return true;
-        }
-    }
-    for (const Cifblock &block : datablocks) {
-        if (block.frame5 && block.frame5 == frame)
-            return true;
-    }
-    return false;
+    // The paper's own text frames; tables, figures and author lists are generated.
+    return symbolFrame(textEditV->textCursor().currentFrame());
 }
 
 void cifedit::editPasteAction_activated()
@@ -91,10 +77,8 @@ void cifedit::editPasteAction_activated()
             specialPasteCif();
         return;
     }
-    // The preprint's own paste of its editing takes over here; until then
-    // the pane's plain paste serves the editable frames.
     if (preprintPasteAllowed())
-        textEditV->paste();
+        specialPasteHtm();
 }
 
 QString cifedit::pastedCifText(QString text)

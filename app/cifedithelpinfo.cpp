@@ -1,10 +1,5 @@
 #include "app/cifedit.h"
 
-#include <QDesktopServices>
-#include <QRegExp>
-#include <QUrl>
-#include <QWhatsThis>
-
 void cifedit::setHelpInfo()
 {
     helpInfo[QStringLiteral("_publ_body_")] = QStringLiteral(
@@ -70,29 +65,4 @@ void cifedit::setHelpInfo()
         "that all references are cited.</p>");
     helpInfo[QStringLiteral("_computing")] =
         QStringLiteral("<p>Please ensure that published references are provided where available.</p>");
-}
-
-void cifedit::textEditV_anchorClicked(QPoint position, QString href)
-{
-    // Info links: "zunaCifINFO", a blank and the key of the advice; web
-    // links; citation links of the reference check. The preprint's action
-    // links are not followed yet.
-    const QStringList words = href.split(QLatin1Char(' '));
-    if (words.value(0) != QLatin1String("zunaCifINFO")) {
-        // Web links in the section texts open in the browser, secure ones
-        // as plain ones.
-        if (href.startsWith(QLatin1String("http:")) || href.startsWith(QLatin1String("https:")))
-            QDesktopServices::openUrl(QUrl(href));
-        else if (refCheckActive && QRegExp(QStringLiteral("bbr[0-9][0-9][0-9]")).indexIn(href) == 0)
-            gotoCifItem(QStringLiteral("BRELK _publ_section_references"));
-        return;
-    }
-    QString key = words.value(1);
-    if (helpInfo.isEmpty())
-        setHelpInfo();
-    if (modeEE && key == QLatin1String("_publ_body_"))
-        key = QStringLiteral("_publ_body_e");
-    const auto advice = helpInfo.constFind(key);
-    if (advice != helpInfo.constEnd())
-        QWhatsThis::showText(position, *advice);
 }

@@ -58,6 +58,9 @@ void cifedit::requestItemInputActivated()
     WaitCursor waiting;
     if (currentFile.isEmpty() || !preprintLive)
         return showTip(unavailableTip);
+    // A double click on an equation's image opens the equation editor on it.
+    if (openEquationAtCursor(preprintCursor))
+        return;
 
     QTextCharFormat format = preprintCursor.charFormat();
     QString anchor = format.stringProperty(QTextFormat::AnchorName);

@@ -226,7 +226,8 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
                          number + cifToHtmStr(title, QString(), &tagsOk) + QLatin1String("</b></font>"),
                      0);
         QTextFrame *frame = appendFrameTo(bodyFrame, plain);
-        recordFrame(block, QStringLiteral("_publ_body_contents"), frame);
+        // Named after its row, from 1, as the write-back reads it.
+        recordFrame(block, QStringLiteral("_publ_body_contents_") + QString::number(row + 1), frame);
         writeToFrame(frame, QStringLiteral("<p>") + cifToHtmStr(content, QString(), &tagsOk) + QStringLiteral("</p>"),
                      0);
     }

@@ -48,6 +48,13 @@ void cifedit::textEditV_cursorPositionChanged()
         return;
     if (!textEditV->hasFocus() && !forcePreprintSync)
         return;
+    lastPreprintPosition = textEditV->textCursor().position();
+    // The key hook already put the typed key into the CIF; the frame goes
+    // over with the next move that is no such key.
+    if (keystrokeMirrored) {
+        keystrokeMirrored = false;
+        return;
+    }
     // Only a changed frame is written back: a frame the cursor merely passes
     // through keeps its CIF item exactly as the author wrote it.
     if (!editedFrame)

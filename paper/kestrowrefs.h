@@ -20,6 +20,11 @@ public:
     // text. The markers are written only by the reference check, which is not
     // built yet; until it is, there is nothing to strip.
     void removeBbrTags();
+    // Switches a reference between its text as typed and its corrected
+    // version; returns the reference list. Least form until the reference
+    // check keeps corrected versions: there is none to switch to, so the
+    // reference is reported as not found and the list comes back unchanged.
+    QString toggleRefVersion(const QString &identifier);
 
     // Created without a parent and owned by the layer.
     trovRefs *refChecker;

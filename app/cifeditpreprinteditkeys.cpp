@@ -1,0 +1,116 @@
+// Typing in the preprint: a plain character typed where the author goes on
+// typing in a section text is put into the CIF at once, at the CIF place
+// that matches the preprint cursor, so that the CIF keeps up with every key
+// without a conversion of the whole frame. The frame is still converted
+// when the cursor leaves it, which lays the item out anew.
+#include "app/cifedit.h"
+
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+
+#include <QKeyEvent>
+#include <QRegExp>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+
+namespace
+{
+
+// How many characters before both places must agree.
+const int contextLength = 12;
+
+// Line ends of the CIF and the blanks the preprint shows for them compare
+// equal; so do the paragraph ends of the preprint.
+QString comparable(QString text)
+{
+    for (QChar &character : text) {
+        if (character == QLatin1Char('\n') || character == QChar::ParagraphSeparator ||
+            character == QChar::LineSeparator || character == QChar::Nbsp)
+            character = QLatin1Char(' ');
+    }
+    return text;
+}
+
+} // namespace
+
+bool cifedit::keyCopyFrame(QTextFrame *frame) const
+{
+    if (!frame)
+        return false;
+    for (QTextFrame *candidate :
+         {titleFrame, titleFootnoteFrame, keywordsFrame, synopsisFrame, abstractFrame, commentFrame, exptlPrepFrame,
+          exptlRefinementFrame, acknowledgementsFrame, referencesFrame, figuresFrame}) {
+        if (candidate && candidate == frame)
+            return true;
+    }
+    return bodyFrame && frame->parentFrame() == bodyFrame;
+}
+
+void cifedit::textEditVkeyEvent(QKeyEvent *event)
+{
+    // Nothing is logged here: a line for every key would bury the log.
+    if (navigationMode == 6 || cifClosed)
+        return;
+    keystrokeMirrored = false;
+    const QTextCursor cursor = textEditV->textCursor();
+    if (cursor.hasSelection() || cifWriteHold || updatesSuspended)
+        return;
+    lastKeyFrame = cursor.currentFrame();
+    // Only typing that goes on at the recorded place is copied.
+    if (cursor.position() != lastPreprintPosition) {
+        lastPreprintPosition = cursor.position();
+        return;
+    }
+    if (!keyCopyFrame(lastKeyFrame))
+        return;
+    static const QRegExp copied(QStringLiteral("[A-Za-z0-9\\!\"%\\[\\]\\{\\}\\<\\.,;:'#\\?/@&*\\(\\)\\-_=+ ]"));
+    const QString text = event->text();
+    if (text.size() != 1 || !copied.exactMatch(text))
+        return;
+
+    QTextCursor cif = followInCif ? textEdit->textCursor() : savedCifCursor;
+    if (cif.isNull())
+        return;
+    // After a copied key the CIF cursor shows that key selected: the next
+    // one goes after it, not in front of it.
+    int at = cif.selectionStart();
+    if (!lastKeyCopy.isNull() && cif.hasSelection() && cif.selectionEnd() == lastKeyCopy.position() &&
+        cif.selectionEnd() - cif.selectionStart() == 1)
+        at = cif.selectionEnd();
+    // The CIF place must still be the preprint's: the text before both agrees.
+    // Otherwise the conversion of the frame writes the key with the rest.
+    QTextCursor before(textEditV->document());
+    before.setPosition(cursor.position());
+    before.setPosition(qMax(lastKeyFrame->firstPosition(), cursor.position() - contextLength), QTextCursor::KeepAnchor);
+    const QString preprintBefore = comparable(before.selectedText());
+    QTextCursor cifBefore(textEdit->document());
+    cifBefore.setPosition(at);
+    cifBefore.setPosition(qMax(0, at - preprintBefore.size()), QTextCursor::KeepAnchor);
+    if (preprintBefore.isEmpty() || comparable(cifBefore.selectedText()) != preprintBefore)
+        return;
+
+    QTextCursor insert(textEdit->document());
+    insert.setPosition(at);
+    const bool guard = cifInsertGuard;
+    cifInsertGuard = true;
+    insert.insertText(text);
+    cifInsertGuard = guard;
+    QTextCursor shown(textEdit->document());
+    shown.setPosition(insert.position() - 1);
+    shown.setPosition(insert.position(), QTextCursor::KeepAnchor);
+    lastKeyCopy = insert;
+    savedCifCursor = shown;
+    if (followInCif) {
+        cifInsertGuard = true;
+        textEdit->setTextCursor(shown);
+        cifInsertGuard = guard;
+    }
+    lastPreprintPosition = cursor.position() + 1;
+    keystrokeMirrored = true;
+    // A line grown past 80 characters is left to the conversion, which
+    // wraps the item anew.
+    const QTextBlock line = insert.block();
+    if (insert.position() - line.position() > 80 || line.length() > 81)
+        keystrokeMirrored = false;
+}

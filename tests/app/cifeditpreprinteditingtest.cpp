@@ -1,0 +1,484 @@
+#include "app/cifedit.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
+#include "print/ciftexeditor.h"
+
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QMimeData>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+
+namespace
+{
+
+// A publication block that already carries the preprint's formatting line,
+// so that opening it leaves its text as it is, with three body sections.
+QByteArray paperCif(const QByteArray &more = QByteArray())
+{
+    return QByteArray("data_p\n_audit_update_record\n;\n") + QDate::currentDate().toString(Qt::ISODate).toLatin1() +
+           QByteArray(" # Formatted by Kestrow\n;\n_publ_section_title\n;\nA title\n;\n"
+                      "_publ_section_abstract\n;\nThe first abstract.\n;\n"
+                      "_publ_section_references\n;\nSmith, J. (2001). J. Chem. 1, 2.\n;\n"
+                      "loop_\n_publ_body_element\n_publ_body_title\n_publ_body_contents\n"
+                      "section Alpha\n;\nFirst text.\n;\nsubsection Beta\n;\nSecond text.\n;\n"
+                      "section Gamma\n;\nThird text.\n;\n") +
+           more + QByteArray("_cell_length_a 5\n");
+}
+
+QString cifValue(cifedit *window, const QString &dataName)
+{
+    return window->getCifData(QStringLiteral("BRELK"), dataName, QString(), QString(), 1, 1, 0).value.trimmed();
+}
+
+// One column of the body loop as the CIF now holds it.
+QStringList bodyColumn(cifedit *window, const QString &dataName)
+{
+    const CifDataItem item = window->getCifData(QStringLiteral("p"), dataName, QString(), QString(), 1, 1, 0);
+    QStringList values = CifLoop(item, QString()).getValues(dataName);
+    for (QString &value : values)
+        value = value.trimmed();
+    return values;
+}
+
+void focus(cifedit *window, QWidget *pane)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+}
+
+QString frameText(cifedit *window, QTextFrame *frame)
+{
+    QTextCursor range(window->textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    return range.selection().toPlainText();
+}
+
+// The preprint cursor put after the first occurrence of text in frame.
+void placeAfter(cifedit *window, QTextFrame *frame, const QString &text)
+{
+    QTextCursor found = window->textEditV->document()->find(text, frame->firstPosition());
+    QVERIFY(!found.isNull());
+    found.clearSelection();
+    window->textEditV->setTextCursor(found);
+}
+
+// The author types "x" after "first" in the abstract; the frame's
+// conversion puts it into the CIF.
+void typeInAbstract(cifedit *window)
+{
+    focus(window, window->textEditV);
+    placeAfter(window, window->abstractFrame, QStringLiteral("first"));
+    QTest::keyClick(window->textEditV, Qt::Key_X);
+    // The first key goes with the frame's conversion.
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The firstx abstract."));
+}
+
+// The first body-section frame recorded for the block.
+QTextFrame *bodyContentsFrame(cifedit *window, int row)
+{
+    for (const Cifblock &block : window->datablocks) {
+        for (const CifHtmFrame &named : block.frames) {
+            if (named.dataName == QStringLiteral("_publ_body_contents_") + QString::number(row))
+                return named.frame;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class CifeditPreprintEditingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void actionLinkToolTips_data();
+    void actionLinkToolTips();
+    void sectionLinksChangeTheBodyLoop_data();
+    void sectionLinksChangeTheBodyLoop();
+    void referenceLinksSelectTheReferences();
+    void typedKeysReachTheCifAtOnce();
+    void keysThatAreNotCopied_data();
+    void keysThatAreNotCopied();
+    void specialPaste_data();
+    void specialPaste();
+    void symbolsGoToThePaneLastUsed();
+    void scriptCommandsSwapSymbolImages();
+    void boldToggles();
+    void equationsGoIntoBodySectionsOnly();
+};
+
+void CifeditPreprintEditingTest::actionLinkToolTips_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("delete the manuscript text") << "delMsAction -1"
+                                                << "Delete section";
+    QTest::newRow("level link, words after the second ignored") << "changeSecLevelAction 2_subsection x"
+                                                                << "Toggle section level...";
+    QTest::newRow("invalid level") << "changeSecLevelErrAction 2_section"
+                                   << "Invalid section level...";
+    QTest::newRow("table options") << "exptlOptionsAction 1"
+                                   << "Options...";
+    QTest::newRow("unknown action") << "fooAction 1"
+                                    << "";
+    QTest::newRow("commands are case-sensitive") << "delmsaction -1"
+                                                 << "";
+    QTest::newRow("information link") << "zunaCifINFO _publ_section_abstract"
+                                      << "";
+    QTest::newRow("citation link") << "bbr001"
+                                   << "";
+    QTest::newRow("item link") << "p _publ_section_abstract"
+                               << "";
+}
+
+// Hovering explains the command links and nothing else.
+void CifeditPreprintEditingTest::actionLinkToolTips()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, tip);
+    QCOMPARE(cifedit::actionLinkToolTip(href), tip);
+}
+
+void CifeditPreprintEditingTest::sectionLinksChangeTheBodyLoop_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("elements");
+    const QStringList titles{"Alpha", "Beta", "Gamma"};
+    const QStringList elements{"section", "subsection", "section"};
+    QTest::newRow("moveSecUpAction 3: row 3 before row 2")
+        << "moveSecUpAction 3" << QStringList{"Alpha", "Gamma", "Beta"}
+        << QStringList{"section", "section", "subsection"};
+    QTest::newRow("moveSecDownAction 1") << "moveSecDownAction 1" << QStringList{"Beta", "Alpha", "Gamma"}
+                                         << QStringList{"subsection", "section", "section"};
+    QTest::newRow("moveSecDownAction on the last row") << "moveSecDownAction 3" << titles << elements;
+    QTest::newRow("moveSecUpAction with no number") << "moveSecUpAction x" << titles << elements;
+    QTest::newRow("addSecAction 1: an empty section after row 1")
+        << "addSecAction 1" << QStringList{"Alpha", "?", "Beta", "Gamma"}
+        << QStringList{"section", "section", "subsection", "section"};
+    QTest::newRow("addTrovBodyRowAction appends")
+        << "addTrovBodyRowAction 1" << QStringList{"Alpha", "Beta", "Gamma", "?"}
+        << QStringList{"section", "subsection", "section", "section"};
+    QTest::newRow("delSecAction 2") << "delSecAction 2" << QStringList{"Alpha", "Gamma"}
+                                    << QStringList{"section", "section"};
+    QTest::newRow("changeSecLevelAction 2_section")
+        << "changeSecLevelAction 2_section" << titles << QStringList{"section", "section", "section"};
+    QTest::newRow("changeSecLevelErrAction 1_subsection")
+        << "changeSecLevelErrAction 1_subsection" << titles << QStringList{"subsection", "subsection", "section"};
+    QTest::newRow("a level that is none") << "changeSecLevelAction 2_chapter" << titles << elements;
+}
+
+// The section links act on the _publ_body loop, and the preprint is built
+// anew from it.
+void CifeditPreprintEditingTest::sectionLinksChangeTheBodyLoop()
+{
+    QFETCH(QString, href);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, elements);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    window->buildCPreprint(QStringLiteral("CE"), QString());
+    fixture.answers.answers = {0}; // yes to the deletion
+    window->textEditV_anchorClicked(QPoint(), href);
+    QCOMPARE(bodyColumn(window, QStringLiteral("_publ_body_title")), titles);
+    QCOMPARE(bodyColumn(window, QStringLiteral("_publ_body_element")), elements);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_a 5")));
+    // The rebuilt preprint shows the rows in their new order.
+    const int gamma = titles.indexOf(QStringLiteral("Gamma")) + 1;
+    QTRY_VERIFY(bodyContentsFrame(window, gamma));
+    QTRY_VERIFY(frameText(window, bodyContentsFrame(window, gamma)).contains(QLatin1String("Third text.")));
+}
+
+// A citation link selects the references item only while reference results
+// are shown; a reference toggle always does.
+void CifeditPreprintEditingTest::referenceLinksSelectTheReferences()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    const int references = window->textEdit->toPlainText().indexOf(QLatin1String("_publ_section_references"));
+    const auto selectedAt = [window]() {
+        const QTextCursor cursor = window->textEdit->textCursor();
+        return cursor.hasSelection() ? cursor.selectionStart() : -1;
+    };
+    window->textEdit->moveCursor(QTextCursor::Start);
+    window->textEditV_anchorClicked(QPoint(), QStringLiteral("bbr001"));
+    QCOMPARE(selectedAt(), -1);
+    window->refCheckActive = true;
+    window->textEditV_anchorClicked(QPoint(), QStringLiteral("bbr001"));
+    QCOMPARE(selectedAt(), references);
+
+    window->refCheckActive = false;
+    window->textEdit->moveCursor(QTextCursor::Start);
+    window->textEditV_anchorClicked(QPoint(), QStringLiteral("toggleRef smith2001"));
+    QCOMPARE(selectedAt(), references);
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("Unable to locate reference smith2001")));
+}
+
+// Typing goes on in the abstract: once the frame's place in the CIF is
+// known, each further key is in the CIF before any conversion, in order,
+// and shown selected; the key hook logs nothing.
+void CifeditPreprintEditingTest::typedKeysReachTheCifAtOnce()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    typeInAbstract(window);
+    if (QTest::currentTestFailed())
+        return;
+    for (const char key : {'y', 'z', '1'}) {
+        QTest::keyClick(window->textEditV, key);
+        // No event loop has run: only the key hook can have written it.
+        QVERIFY2(window->textEdit->toPlainText().contains(QLatin1String("firstxy")),
+                 qPrintable(window->textEdit->toPlainText()));
+    }
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("The firstxyz1 abstract.")));
+    QCOMPARE(window->textEdit->textCursor().selectedText(), QStringLiteral("1"));
+    QVERIFY(!window->logWindow->logText().contains(QLatin1String("keypress")));
+
+    // Leaving the frame converts it; the item reads as typed.
+    QTextCursor away(window->textEditV->document());
+    away.setPosition(window->titleFrame->firstPosition());
+    window->textEditV->setTextCursor(away);
+    QTest::qWait(50);
+    QCOMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The firstxyz1 abstract."));
+}
+
+void CifeditPreprintEditingTest::keysThatAreNotCopied_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("inAuthors");
+    QTest::newRow("a tilde") << int(Qt::Key_AsciiTilde) << "~" << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << false;
+    QTest::newRow("a letter in the author list") << int(Qt::Key_Q) << "q" << true;
+}
+
+// Keys the CIF writes otherwise, and keys outside the section texts, are
+// left to the conversion of the frame.
+void CifeditPreprintEditingTest::keysThatAreNotCopied()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(bool, inAuthors);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    typeInAbstract(window);
+    if (QTest::currentTestFailed())
+        return;
+    if (inAuthors) {
+        QVERIFY(window->authorsFrame);
+        QTextCursor cursor(window->textEditV->document());
+        cursor.setPosition(window->authorsFrame->firstPosition());
+        window->textEditV->setTextCursor(cursor);
+        window->lastPreprintPosition = cursor.position();
+    }
+    const QString before = window->textEdit->toPlainText();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    window->textEditVkeyEvent(&press);
+    QCOMPARE(window->textEdit->toPlainText(), before);
+    QVERIFY(!window->keystrokeMirrored);
+}
+
+void CifeditPreprintEditingTest::specialPaste_data()
+{
+    QTest::addColumn<QString>("html"); // empty: plain text only
+    QTest::addColumn<QString>("text"); // what the clipboard holds as text, and the preprint shows
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QStringList>("logged");
+    QTest::newRow("plain text stays text") << ""
+                                           << "a<b> & c" << false << QStringList();
+    QTest::newRow("a document with a table: its text")
+        << "<html><body><table><tr><td>cell</td></tr></table></body></html>"
+        << "cell" << false
+        << QStringList{"Html on clipboard contains tables - pasting as text",
+                       "Try using the table wizard to import tables"};
+    QTest::newRow("an equation outside the comment: its text")
+        << "<html><body><img src=\"tex1://object_1_tex.png\" alt=\"x\">eq</body></html>"
+        << "eq" << false
+        << QStringList{"Html on clipboard contains equation objects that are only permitted in the comment and "
+                       "experimental details sections"};
+    QTest::newRow("a document: a rich paste, the clipboard not logged")
+        << "<html><body><b>strong</b> words</body></html>"
+        << "strong words" << true << QStringList();
+}
+
+// The special paste of the preprint: text as text, documents as rich text
+// unless they hold tables or misplaced equations.
+void CifeditPreprintEditingTest::specialPaste()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    QFETCH(QStringList, logged);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    auto *data = new QMimeData;
+    data->setText(text);
+    if (!html.isEmpty())
+        data->setHtml(html);
+    QApplication::clipboard()->setMimeData(data);
+    focus(window, window->textEditV);
+    placeAfter(window, window->abstractFrame, QStringLiteral("first"));
+    window->logWindow->delMessages();
+    window->editPasteAction_activated();
+    QVERIFY2(frameText(window, window->abstractFrame).contains(QStringLiteral("first") + text),
+             qPrintable(frameText(window, window->abstractFrame)));
+    QTextCursor pasted = window->textEditV->document()->find(text.section(QLatin1Char(' '), 0, 0));
+    QCOMPARE(pasted.charFormat().fontWeight() == QFont::Bold, bold);
+    for (const QString &line : logged)
+        QVERIFY2(window->logWindow->logText().contains(line), qPrintable(window->logWindow->logText()));
+    if (!html.isEmpty())
+        QVERIFY(!window->logWindow->logText().contains(QLatin1String("<body>")));
+    QVERIFY(!window->updatesSuspended);
+    // The pasted text reaches the CIF as typed text would.
+    QTRY_VERIFY2(cifValue(window, QStringLiteral("_publ_section_abstract")).contains(QLatin1String("first")),
+                 qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
+    QTRY_VERIFY(!cifValue(window, QStringLiteral("_publ_section_abstract")).contains(QLatin1String("first abstract")));
+}
+
+// A symbol goes into the CIF as CIF markup when the CIF pane was used last,
+// into a preprint text frame otherwise, and nowhere into a read-only preprint.
+void CifeditPreprintEditingTest::symbolsGoToThePaneLastUsed()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    const QString alpha = QStringLiteral("\u03b1");
+
+    focus(window, window->textEdit);
+    QTextCursor cif = window->textEdit->document()->find(QStringLiteral("first"));
+    cif.clearSelection();
+    window->textEdit->setTextCursor(cif);
+    window->insertSymbol(alpha);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("first\\a abstract")));
+    QTRY_VERIFY(frameText(window, window->abstractFrame).contains(QStringLiteral("first") + alpha));
+
+    focus(window, window->textEditV);
+    placeAfter(window, window->abstractFrame, QStringLiteral("The"));
+    window->insertSymbol(QStringLiteral("\u03b2"));
+    QTRY_VERIFY2(window->textEdit->toPlainText().contains(QLatin1String("The\\b first\\a abstract")),
+                 qPrintable(window->textEdit->toPlainText()));
+
+    const QString before = window->textEdit->toPlainText();
+    window->disableTextEditV(true);
+    window->insertSymbol(QStringLiteral("\u03b3"));
+    QTest::qWait(20);
+    QVERIFY(!frameText(window, window->abstractFrame).contains(QStringLiteral("\u03b3")));
+    QCOMPARE(window->textEdit->toPlainText(), before);
+}
+
+// Subscript, superscript and in-line script on letters and a symbol image:
+// the letters change their alignment, the image its variant, and the frame
+// goes to the CIF at the end.
+void CifeditPreprintEditingTest::scriptCommandsSwapSymbolImages()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    focus(window, window->textEditV);
+    placeAfter(window, window->abstractFrame, QStringLiteral("first"));
+    window->textEditV->insertHtml(QStringLiteral("ab<img src=\":/symbols/alpha.png\">"));
+    const int end = window->textEditV->textCursor().position();
+    const auto select = [window, end]() {
+        QTextCursor selection = window->textEditV->textCursor();
+        selection.setPosition(end - 3);
+        selection.setPosition(end, QTextCursor::KeepAnchor);
+        window->textEditV->setTextCursor(selection);
+    };
+    const auto html = [window]() { return window->textEditV->textCursor().selection().toHtml(); };
+
+    select();
+    window->subscriptA_activated();
+    select();
+    QVERIFY2(html().contains(QLatin1String(":/symbols/sub/alpha.png")), qPrintable(html()));
+    QTextCursor letter(window->textEditV->document());
+    letter.setPosition(end - 2);
+    QCOMPARE(letter.charFormat().verticalAlignment(), QTextCharFormat::AlignSubScript);
+    QVERIFY(!window->updatesSuspended);
+    QTRY_VERIFY2(cifValue(window, QStringLiteral("_publ_section_abstract")).contains(QLatin1String("~ab")),
+                 qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
+
+    window->superscriptA_activated();
+    select();
+    QVERIFY2(html().contains(QLatin1String(":/symbols/sup/alpha.png")), qPrintable(html()));
+    window->normalscriptA_activated();
+    select();
+    QVERIFY2(html().contains(QLatin1String(":/symbols/alpha.png")), qPrintable(html()));
+    letter.setPosition(end - 2);
+    QCOMPARE(letter.charFormat().verticalAlignment(), QTextCharFormat::AlignNormal);
+
+    // Without a CIF the command changes nothing.
+    window->closecif();
+    window->subscriptA_activated();
+    QVERIFY(!window->updatesSuspended);
+}
+
+// Bold turns weight 75 into 50 and any other weight into 75.
+void CifeditPreprintEditingTest::boldToggles()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    focus(window, window->textEditV);
+    QTextCursor word =
+        window->textEditV->document()->find(QStringLiteral("abstract."), window->abstractFrame->firstPosition());
+    window->textEditV->setTextCursor(word);
+    window->boldAction_activated();
+    QCOMPARE(window->textEditV->textCursor().charFormat().fontWeight(), 75);
+    QTRY_VERIFY(cifValue(window, QStringLiteral("_publ_section_abstract")).contains(QLatin1String("<b>")));
+    window->boldAction_activated();
+    QCOMPARE(window->textEditV->textCursor().charFormat().fontWeight(), 50);
+}
+
+// An equation goes into a body section and into its cell of the loop; in
+// the abstract it is refused with a message. Its image opens the editor.
+void CifeditPreprintEditingTest::equationsGoIntoBodySectionsOnly()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    window->buildCPreprint(QStringLiteral("CE"), QString());
+    window->editEquation();
+    QVERIFY(window->texEditorWindow);
+    QVERIFY(window->texEditorWindow->isVisible());
+
+    CifEquation equation;
+    equation.tex = QStringLiteral("x^2");
+    equation.image = QImage(8, 8, QImage::Format_RGB32);
+    equation.image.fill(Qt::black);
+    placeAfter(window, window->abstractFrame, QStringLiteral("first"));
+    window->insertEquation(equation);
+    QCOMPARE(fixture.answers.texts().size(), 1);
+    QVERIFY(fixture.answers.texts().first().startsWith(
+        QLatin1String("Please click in the preprint where you wish to insert the equation")));
+    QVERIFY(window->equationList.isEmpty());
+
+    QTextFrame *second = bodyContentsFrame(window, 2);
+    QVERIFY(second);
+    placeAfter(window, second, QStringLiteral("Second"));
+    window->insertEquation(equation);
+    QCOMPARE(fixture.answers.texts().size(), 1);
+    QCOMPARE(window->equationList.size(), 1);
+    const QString marker = cifEquations::equationMarker(window->equationList.first().id);
+    QVERIFY2(bodyColumn(window, QStringLiteral("_publ_body_contents")).value(1).contains(marker),
+             qPrintable(window->textEdit->toPlainText()));
+
+    // A double click on the image opens the editor on that equation.
+    window->texEditorWindow = nullptr;
+    window->preprintLive = true;
+    QTextCursor image = window->textEditV->document()->find(QStringLiteral("Second"), second->firstPosition());
+    image.setPosition(image.position() + 1);
+    window->textEditV->setTextCursor(image);
+    window->requestItemInputActivated();
+    QVERIFY(window->texEditorWindow);
+    QCOMPARE(window->texEditorWindow->equation.tex, QStringLiteral("x^2"));
+}
+
+KESTROW_TEST(CifeditPreprintEditingTest)
+#include "cifeditpreprinteditingtest.moc"
