@@ -3,6 +3,7 @@
 #include "dialogs/aboutform.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/helpform.h"
+#include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 
 #include <QApplication>
@@ -47,6 +48,13 @@ bool cifedit::eventFilter(QObject *watched, QEvent *event)
             editPasteAction_activated();
             return true;
         }
+    }
+    // Keyboard paste in the preprint takes the special paste as well: the
+    // pane's own paste reads text as markup, and "<" or "&" would be lost.
+    if (watched == textEditV && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+        editPasteAction_activated();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

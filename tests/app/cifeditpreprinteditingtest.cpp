@@ -330,7 +330,8 @@ void CifeditPreprintEditingTest::specialPaste()
     focus(window, window->textEditV);
     placeAfter(window, window->abstractFrame, QStringLiteral("first"));
     window->logWindow->delMessages();
-    window->editPasteAction_activated();
+    // The keyboard's paste takes the same route as the menu's.
+    QTest::keySequence(window->textEditV, QKeySequence::Paste);
     QVERIFY2(frameText(window, window->abstractFrame).contains(QStringLiteral("first") + text),
              qPrintable(frameText(window, window->abstractFrame)));
     QTextCursor pasted = window->textEditV->document()->find(text.section(QLatin1Char(' '), 0, 0));
