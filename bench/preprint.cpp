@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -146,8 +147,25 @@ void syncTimings(cifedit &window)
         typing.insertText(QStringLiteral("x"));
         window.textEditV->setTextCursor(typing);
     });
-    window.forcePreprintSync = false;
     std::printf("one key typed in a frame: %.2f ms (target under 5 ms)\n", key);
+
+    // A key the key hook puts into the CIF at once: typing goes on where the
+    // last write of the frame left the CIF cursor.
+    QTextCursor end(window.textEditV->document());
+    end.setPosition(window.abstractFrame->lastPosition());
+    window.textEditV->setTextCursor(end);
+    window.updateCif(window.htmToCifTranslation(window.getTextFromFrame(window.abstractFrame), window.symbolFont),
+                     QStringLiteral("BRELK"), QStringLiteral("_publ_section_abstract"));
+    window.lastPreprintPosition = window.textEditV->textCursor().position();
+    const int before = cif->characterCount();
+    const double hookKey = medianMilliseconds(51, [&]() {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+        QApplication::sendEvent(window.textEditV, &press);
+    });
+    window.forcePreprintSync = false;
+    std::printf("one key typed in a frame and copied into the CIF by the key hook: %.2f ms (target under 5 ms; "
+                "%d of 51 keys copied)\n",
+                hookKey, cif->characterCount() - before);
 }
 
 } // namespace
