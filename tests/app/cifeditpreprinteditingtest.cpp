@@ -27,8 +27,8 @@ QByteArray paperCif(const QByteArray &more = QByteArray())
                       "_publ_section_abstract\n;\nThe first abstract.\n;\n"
                       "_publ_section_references\n;\nSmith, J. (2001). J. Chem. 1, 2.\n;\n"
                       "loop_\n_publ_body_element\n_publ_body_title\n_publ_body_contents\n"
-                      "section Alpha\n;\nFirst text.\n;\nsubsection Beta\n;\nSecond text.\n;\n"
-                      "section Gamma\n;\nThird text.\n;\n") +
+                      "section Alpha\n;\nFirst text.\n;\nsection Beta\n;\nSecond text.\n;\n"
+                      "subsection Gamma\n;\nThird text.\n;\n") +
            more + QByteArray("_cell_length_a 5\n");
 }
 
@@ -106,6 +106,7 @@ private slots:
     void actionLinkToolTips();
     void sectionLinksChangeTheBodyLoop_data();
     void sectionLinksChangeTheBodyLoop();
+    void clickOnAnActionLink();
     void referenceLinksSelectTheReferences();
     void typedKeysReachTheCifAtOnce();
     void keysThatAreNotCopied_data();
@@ -156,26 +157,25 @@ void CifeditPreprintEditingTest::sectionLinksChangeTheBodyLoop_data()
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("elements");
     const QStringList titles{"Alpha", "Beta", "Gamma"};
-    const QStringList elements{"section", "subsection", "section"};
+    const QStringList elements{"section", "section", "subsection"};
     QTest::newRow("moveSecUpAction 3: row 3 before row 2")
         << "moveSecUpAction 3" << QStringList{"Alpha", "Gamma", "Beta"}
-        << QStringList{"section", "section", "subsection"};
-    QTest::newRow("moveSecDownAction 1") << "moveSecDownAction 1" << QStringList{"Beta", "Alpha", "Gamma"}
-                                         << QStringList{"subsection", "section", "section"};
+        << QStringList{"section", "subsection", "section"};
+    QTest::newRow("moveSecDownAction 1") << "moveSecDownAction 1" << QStringList{"Beta", "Alpha", "Gamma"} << elements;
     QTest::newRow("moveSecDownAction on the last row") << "moveSecDownAction 3" << titles << elements;
     QTest::newRow("moveSecUpAction with no number") << "moveSecUpAction x" << titles << elements;
     QTest::newRow("addSecAction 1: an empty section after row 1")
         << "addSecAction 1" << QStringList{"Alpha", "?", "Beta", "Gamma"}
-        << QStringList{"section", "section", "subsection", "section"};
+        << QStringList{"section", "section", "section", "subsection"};
     QTest::newRow("addTrovBodyRowAction appends")
         << "addTrovBodyRowAction 1" << QStringList{"Alpha", "Beta", "Gamma", "?"}
-        << QStringList{"section", "subsection", "section", "section"};
+        << QStringList{"section", "section", "subsection", "section"};
     QTest::newRow("delSecAction 2") << "delSecAction 2" << QStringList{"Alpha", "Gamma"}
-                                    << QStringList{"section", "section"};
-    QTest::newRow("changeSecLevelAction 2_section")
-        << "changeSecLevelAction 2_section" << titles << QStringList{"section", "section", "section"};
-    QTest::newRow("changeSecLevelErrAction 1_subsection")
-        << "changeSecLevelErrAction 1_subsection" << titles << QStringList{"subsection", "subsection", "section"};
+                                    << QStringList{"section", "subsection"};
+    QTest::newRow("changeSecLevelAction 2_subsection")
+        << "changeSecLevelAction 2_subsection" << titles << QStringList{"section", "subsection", "subsection"};
+    QTest::newRow("changeSecLevelErrAction 3_section")
+        << "changeSecLevelErrAction 3_section" << titles << QStringList{"section", "section", "section"};
     QTest::newRow("a level that is none") << "changeSecLevelAction 2_chapter" << titles << elements;
 }
 
@@ -198,6 +198,38 @@ void CifeditPreprintEditingTest::sectionLinksChangeTheBodyLoop()
     const int gamma = titles.indexOf(QStringLiteral("Gamma")) + 1;
     QTRY_VERIFY(bodyContentsFrame(window, gamma));
     QTRY_VERIFY(frameText(window, bodyContentsFrame(window, gamma)).contains(QLatin1String("Third text.")));
+}
+
+// A click of the mouse on the "add section" image of a heading adds a row;
+// the preprint is built anew once the click has been handled.
+void CifeditPreprintEditingTest::clickOnAnActionLink()
+{
+    windowFixture fixture;
+    // A classic section in a heading style carries the links.
+    cifedit *window =
+        fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif("_publ_section_comment\n;\nA comment.\n;\n")));
+    window->buildCPreprint(QStringLiteral("CE"), QString());
+    window->show();
+    QTextCursor link(window->textEditV->document());
+    while (!link.atEnd() && link.charFormat().anchorHref() != QLatin1String("addTrovBodyRowAction -1"))
+        link.movePosition(QTextCursor::NextCharacter);
+    QVERIFY(!link.atEnd());
+    link.movePosition(QTextCursor::PreviousCharacter);
+    window->textEditV->setTextCursor(link);
+    window->textEditV->ensureCursorVisible();
+    // The point of the viewport that shows the link.
+    QWidget *viewport = window->textEditV->viewport();
+    QPoint at(-1, -1);
+    for (int y = 0; y < viewport->height() && at.x() < 0; y += 2) {
+        for (int x = 0; x < viewport->width() && at.x() < 0; x += 2) {
+            if (window->textEditV->anchorAt(QPoint(x, y)) == QLatin1String("addTrovBodyRowAction -1"))
+                at = QPoint(x, y);
+        }
+    }
+    QVERIFY(at.x() >= 0);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(bodyColumn(window, QStringLiteral("_publ_body_title")), QStringList({"Alpha", "Beta", "Gamma", "?"}));
+    QTRY_VERIFY(bodyContentsFrame(window, 3));
 }
 
 // A citation link selects the references item only while reference results
