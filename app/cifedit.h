@@ -551,6 +551,8 @@ private:
     static QString scriptedSymbolHtml(QString html, QTextCharFormat::VerticalAlignment alignment);
     void scriptSelection(QTextCharFormat::VerticalAlignment alignment, const QString &description);
     bool keyCopyFrame(QTextFrame *frame) const;
+    // Whether a CIF position lies in the item that a preprint frame shows.
+    bool keyCopyPlace(QTextFrame *frame, int position);
     bool symbolFrame(QTextFrame *frame) const;
     void openTexEditor(const CifEquation &equation);
 

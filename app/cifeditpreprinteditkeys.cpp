@@ -47,6 +47,18 @@ bool cifedit::keyCopyFrame(QTextFrame *frame) const
     return bodyFrame && frame->parentFrame() == bodyFrame;
 }
 
+bool cifedit::keyCopyPlace(QTextFrame *frame, int position)
+{
+    // The item the frame shows; a body section's cell lies in the body loop.
+    QString block = QStringLiteral("BRELK");
+    QString dataName = QStringLiteral("_publ_body_contents");
+    if (!(bodyFrame && frame->parentFrame() == bodyFrame) && !frameItem(frame, &block, &dataName))
+        return false;
+    QTextCursor item;
+    return selectEntireCifItem(block, dataName, &item) && position > item.selectionStart() &&
+           position <= item.selectionEnd();
+}
+
 void cifedit::textEditVkeyEvent(QKeyEvent *event)
 {
     // Nothing is logged here: a line for every key would bury the log.
@@ -78,8 +90,9 @@ void cifedit::textEditVkeyEvent(QKeyEvent *event)
     if (!lastKeyCopy.isNull() && cif.hasSelection() && cif.selectionEnd() == lastKeyCopy.position() &&
         cif.selectionEnd() - cif.selectionStart() == 1)
         at = cif.selectionEnd();
-    // The CIF place must still be the preprint's: the text before both agrees.
-    // Otherwise the conversion of the frame writes the key with the rest.
+    // The CIF place must still be the preprint's: inside the frame's item,
+    // with the same text before both. Otherwise the conversion of the frame
+    // writes the key with the rest.
     QTextCursor before(textEditV->document());
     before.setPosition(cursor.position());
     before.setPosition(qMax(lastKeyFrame->firstPosition(), cursor.position() - contextLength), QTextCursor::KeepAnchor);
@@ -87,7 +100,8 @@ void cifedit::textEditVkeyEvent(QKeyEvent *event)
     QTextCursor cifBefore(textEdit->document());
     cifBefore.setPosition(at);
     cifBefore.setPosition(qMax(0, at - preprintBefore.size()), QTextCursor::KeepAnchor);
-    if (preprintBefore.isEmpty() || comparable(cifBefore.selectedText()) != preprintBefore)
+    if (preprintBefore.isEmpty() || comparable(cifBefore.selectedText()) != preprintBefore ||
+        !keyCopyPlace(lastKeyFrame, at))
         return;
 
     QTextCursor insert(textEdit->document());

@@ -289,30 +289,43 @@ void CifeditPreprintEditingTest::keysThatAreNotCopied_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("inAuthors");
-    QTest::newRow("a tilde") << int(Qt::Key_AsciiTilde) << "~" << false;
-    QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << false;
-    QTest::newRow("a letter in the author list") << int(Qt::Key_Q) << "q" << true;
+    QTest::addColumn<QString>("place"); // where the key is typed, or where the CIF cursor was left
+    QTest::newRow("a tilde") << int(Qt::Key_AsciiTilde) << "~"
+                             << "";
+    QTest::newRow("Return") << int(Qt::Key_Return) << "\r"
+                            << "";
+    QTest::newRow("a letter in the author list") << int(Qt::Key_Q) << "q"
+                                                 << "authors";
+    QTest::newRow("a letter while the CIF cursor is in another item with the same text") << int(Qt::Key_Q) << "q"
+                                                                                         << "synopsis";
 }
 
-// Keys the CIF writes otherwise, and keys outside the section texts, are
-// left to the conversion of the frame.
+// Keys the CIF writes otherwise, keys outside the section texts, and keys
+// whose CIF place is not the frame's item are left to the conversion.
 void CifeditPreprintEditingTest::keysThatAreNotCopied()
 {
     QFETCH(int, key);
     QFETCH(QString, text);
-    QFETCH(bool, inAuthors);
+    QFETCH(QString, place);
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    cifedit *window =
+        fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif("_publ_section_synopsis\n;\nThe firstx\n;\n")));
     typeInAbstract(window);
     if (QTest::currentTestFailed())
         return;
-    if (inAuthors) {
+    if (place == QLatin1String("authors")) {
         QVERIFY(window->authorsFrame);
         QTextCursor cursor(window->textEditV->document());
         cursor.setPosition(window->authorsFrame->firstPosition());
         window->textEditV->setTextCursor(cursor);
         window->lastPreprintPosition = cursor.position();
+    } else if (place == QLatin1String("synopsis")) {
+        const int item = window->textEdit->toPlainText().indexOf(QLatin1String("_publ_section_synopsis"));
+        QTextCursor synopsis = window->textEdit->document()->find(QStringLiteral("The firstx"), item);
+        QVERIFY(!synopsis.isNull());
+        synopsis.clearSelection();
+        window->savedCifCursor = synopsis;
+        window->followInCif = false; // the saved place counts, not the CIF pane's cursor
     }
     const QString before = window->textEdit->toPlainText();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
