@@ -336,49 +336,63 @@ void CifeditPreprintEditingTest::keysThatAreNotCopied()
 
 void CifeditPreprintEditingTest::specialPaste_data()
 {
-    QTest::addColumn<QString>("html"); // empty: plain text only
-    QTest::addColumn<QString>("text"); // what the clipboard holds as text, and the preprint shows
+    QTest::addColumn<QString>("section"); // pasted after "first" in its frame
+    QTest::addColumn<QString>("html");    // empty: plain text only
+    QTest::addColumn<QString>("text");    // what the clipboard holds as text, and the preprint shows
     QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("image");
     QTest::addColumn<QStringList>("logged");
-    QTest::newRow("plain text stays text") << ""
-                                           << "a<b> & c" << false << QStringList();
+    const QString abstract = QStringLiteral("_publ_section_abstract");
+    const QString equation =
+        QStringLiteral("<html><body><img src=\"tex1://object_1_tex.png\" alt=\"x\">eq</body></html>");
+    QTest::newRow("plain text stays text") << abstract << ""
+                                           << "a<b> & c" << false << false << QStringList();
     QTest::newRow("a document with a table: its text")
-        << "<html><body><table><tr><td>cell</td></tr></table></body></html>"
-        << "cell" << false
+        << abstract << "<html><body><table><tr><td>cell</td></tr></table></body></html>"
+        << "cell" << false << false
         << QStringList{"Html on clipboard contains tables - pasting as text",
                        "Try using the table wizard to import tables"};
     QTest::newRow("an equation outside the comment: its text")
-        << "<html><body><img src=\"tex1://object_1_tex.png\" alt=\"x\">eq</body></html>"
-        << "eq" << false
+        << abstract << equation << "eq" << false << false
         << QStringList{"Html on clipboard contains equation objects that are only permitted in the comment and "
                        "experimental details sections"};
+    QTest::newRow("an equation in the comment: a rich paste")
+        << "_publ_section_comment" << equation << "eq" << false << true << QStringList();
     QTest::newRow("a document: a rich paste, the clipboard not logged")
-        << "<html><body><b>strong</b> words</body></html>"
-        << "strong words" << true << QStringList();
+        << abstract << "<html><body><b>strong</b> words</body></html>"
+        << "strong words" << true << false << QStringList();
 }
 
 // The special paste of the preprint: text as text, documents as rich text
 // unless they hold tables or misplaced equations.
 void CifeditPreprintEditingTest::specialPaste()
 {
+    QFETCH(QString, section);
     QFETCH(QString, html);
     QFETCH(QString, text);
     QFETCH(bool, bold);
+    QFETCH(bool, image);
     QFETCH(QStringList, logged);
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("a.cif"), paperCif("_publ_section_comment\n;\nThe first comment.\n;\n")));
+    QTextFrame *frame =
+        section == QLatin1String("_publ_section_comment") ? window->commentFrame : window->abstractFrame;
+    QVERIFY(frame);
     auto *data = new QMimeData;
     data->setText(text);
     if (!html.isEmpty())
         data->setHtml(html);
     QApplication::clipboard()->setMimeData(data);
     focus(window, window->textEditV);
-    placeAfter(window, window->abstractFrame, QStringLiteral("first"));
+    placeAfter(window, frame, QStringLiteral("first"));
     window->logWindow->delMessages();
     // The keyboard's paste takes the same route as the menu's.
     QTest::keySequence(window->textEditV, QKeySequence::Paste);
-    QVERIFY2(frameText(window, window->abstractFrame).contains(QStringLiteral("first") + text),
-             qPrintable(frameText(window, window->abstractFrame)));
+    QString shown = frameText(window, frame);
+    QCOMPARE(shown.contains(QChar::ObjectReplacementCharacter), image);
+    shown.remove(QChar::ObjectReplacementCharacter);
+    QVERIFY2(shown.contains(QStringLiteral("first") + text), qPrintable(shown));
     QTextCursor pasted = window->textEditV->document()->find(text.section(QLatin1Char(' '), 0, 0));
     QCOMPARE(pasted.charFormat().fontWeight() == QFont::Bold, bold);
     for (const QString &line : logged)
@@ -387,9 +401,11 @@ void CifeditPreprintEditingTest::specialPaste()
         QVERIFY(!window->logWindow->logText().contains(QLatin1String("<body>")));
     QVERIFY(!window->updatesSuspended);
     // The pasted text reaches the CIF as typed text would.
-    QTRY_VERIFY2(cifValue(window, QStringLiteral("_publ_section_abstract")).contains(QLatin1String("first")),
-                 qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
-    QTRY_VERIFY(!cifValue(window, QStringLiteral("_publ_section_abstract")).contains(QLatin1String("first abstract")));
+    QTRY_VERIFY2(!cifValue(window, section).endsWith(QLatin1String("first abstract.")) &&
+                     !cifValue(window, section).endsWith(QLatin1String("first comment.")),
+                 qPrintable(cifValue(window, section)));
+    QVERIFY2(cifValue(window, section).contains(text.section(QLatin1Char(' '), -1) + QLatin1Char(' ')),
+             qPrintable(cifValue(window, section)));
 }
 
 // A symbol goes into the CIF as CIF markup when the CIF pane was used last,
