@@ -231,6 +231,9 @@ public slots:
     void spellCheckCif();
     void spellCheckHtm();
     void checkRefsAction_activated();
+    // Cites the references of the text sections in the related-literature
+    // item, with a keyword for each chosen by the user.
+    void getRelatedLiteratureItem();
     void standardRefsAction_activated();
     void lookupRefAction_activated();
     void onlineAuditrixAction_activated();
@@ -286,7 +289,7 @@ public:
     QAction *spellCifAction, *spellHtmAction;
     QAction *zunaBAction, *mmCifAction, *zunaCEAction, *zunaEEAction, *zunaXAction, *zunaEAction, *zunaCActionF,
         *zunaCActionS, *printPreprintAction;
-    QAction *cifCheckAction, *cifDicAction, *checkRefsAction, *standardRefsAction, *trovwizAction,
+    QAction *cifCheckAction, *cifDicAction, *checkRefsAction, *relatedLitAction, *standardRefsAction, *trovwizAction,
         *inputWizAction, *loopeditAction, *tableWizSelectAction, *loopeditActionV, *editAuthorsAction,
         *saveAuthorsAction;
     QAction *aboutAction, *helpdocAction, *setupAction;
@@ -421,6 +424,9 @@ public:
 
 private:
     void settleUserFolder(const QString &storedFolder);
+    // The text sections that the related literature takes its citations
+    // from, joined with blanks: the classic sections and the body sections.
+    QString citingTextSections();
     // The platform's data folder of the program + "trovusr/", made with its
     // "tmp" folder and the template files copied in; empty when it cannot
     // be made.
