@@ -506,6 +506,8 @@ private:
                                  QString *coordinates);
     QString preprintCompareTable();
     QString preprintComputerProgs(int structureCount);
+    // The paper's reference list read afresh into paperRefs, one entry per
+    // reference: its marked text for "fullformat", else its working text.
     QStringList preprintReferences(const QString &formattingOption);
     QString preprintMmSection(const QString &builder);
     // Inserts text with the preprint and its updates held while it goes in,

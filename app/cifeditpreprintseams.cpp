@@ -168,7 +168,7 @@ QString cifedit::preprintComputerProgs(int structureCount)
 QStringList cifedit::preprintReferences(const QString &formattingOption)
 {
     // The paper's list read afresh, each reference as the parser wrote it:
-    // with the title marked for the full formatting, else as typed.
+    // with the title marked for the full formatting, else its working text.
     getReferences(0, QStringList());
     QStringList references;
     for (const CifReference &reference : qAsConst(paperRefs))
