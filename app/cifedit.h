@@ -109,6 +109,12 @@ public:
     void insertBlockStr(const QString &text, const int &ignored);
     // --- the syntax checker (cifeditlexvet.cpp) ---
     bool runLexvet(const QString &file, const int &polls, bool *clean);
+    // --- the reference check (cifeditrefcheck.cpp) ---
+    // Asks for the check's options and starts it on the open CIF.
+    void checkReferences();
+    // The checker's options for a code of the options dialog, with the
+    // citation rules of the journal style (E, else EX) behind them.
+    static QStringList referenceCheckOptions(int code, bool styleE, bool styleEX);
 
     // --- seams of the preprint (cifeditseamspreprint.cpp) ---
     void buildCPreprint(const QString &mode, const QString &formattingOption);
@@ -506,6 +512,8 @@ private:
                                  QString *coordinates);
     QString preprintCompareTable();
     QString preprintComputerProgs(int structureCount);
+    // The paper's reference list read afresh into paperRefs, one entry per
+    // reference: its marked text for "fullformat", else its working text.
     QStringList preprintReferences(const QString &formattingOption);
     QString preprintMmSection(const QString &builder);
     // Inserts text with the preprint and its updates held while it goes in,

@@ -88,11 +88,14 @@ void cifedit::spellCheckCif()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString labels = atomLabelPattern();
-    const QStringList names = authorNames();
+    QStringList names = authorNames();
+    // The surnames of the cited authors are names, not misspellings.
+    getReferences(0, QStringList());
+    for (const CifReference &reference : qAsConst(paperRefs))
+        names += reference.surnames;
     QApplication::restoreOverrideCursor();
-    // The cited authors and the program names come with the reference and
-    // program sections; until then the paper's authors and the dictionaries
-    // decide.
+    // The program names come with the program section; until then the
+    // dictionaries decide.
     if (spellDialog)
         spellDialog->deleteLater();
     auto *dialog = new trovSpell(this, textEdit, tr("Spell check in CIF"), userDir, labels, names, QStringList());

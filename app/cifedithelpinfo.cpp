@@ -75,14 +75,16 @@ void cifedit::setHelpInfo()
 void cifedit::textEditV_anchorClicked(QPoint position, QString href)
 {
     // Info links: "zunaCifINFO", a blank and the key of the advice; web
-    // links; citation links of the reference check. The preprint's action
-    // links are not followed yet.
+    // links; citation links and the version toggles of the reference check.
+    // The preprint's action links are not followed yet.
     const QStringList words = href.split(QLatin1Char(' '));
     if (words.value(0) != QLatin1String("zunaCifINFO")) {
         // Web links in the section texts open in the browser, secure ones
         // as plain ones.
         if (href.startsWith(QLatin1String("http:")) || href.startsWith(QLatin1String("https:")))
             QDesktopServices::openUrl(QUrl(href));
+        else if (words.value(0) == QLatin1String("toggleRef"))
+            toggleRefVersion(words.value(1));
         else if (refCheckActive && QRegExp(QStringLiteral("bbr[0-9][0-9][0-9]")).indexIn(href) == 0)
             gotoCifItem(QStringLiteral("BRELK _publ_section_references"));
         return;

@@ -167,20 +167,12 @@ QString cifedit::preprintComputerProgs(int structureCount)
 
 QStringList cifedit::preprintReferences(const QString &formattingOption)
 {
-    // Least form of the reference list: the references as written, one per
-    // paragraph of the reference item, not parsed or formatted.
-    Q_UNUSED(formattingOption);
-    QString text = getCifData(anyBlock, QStringLiteral("_publ_section_references"),
-                              QStringLiteral("_publ.section_references"), QString(), 1, 1, 1)
-                       .value;
-    if (blank(text))
-        return {};
-    text.replace(QRegExp(QStringLiteral("\\n[ \\t]+(?=\\n)")), QStringLiteral("\n"));
+    // The paper's list read afresh, each reference as the parser wrote it:
+    // with the title marked for the full formatting, else its working text.
+    getReferences(0, QStringList());
     QStringList references;
-    for (const QString &reference : text.split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
-        if (!reference.trimmed().isEmpty())
-            references.append(reference.trimmed());
-    }
+    for (const CifReference &reference : qAsConst(paperRefs))
+        references.append(formattingOption == QLatin1String("fullformat") ? reference.markedText : reference.text);
     return references;
 }
 

@@ -1,5 +1,5 @@
 // The paper's commands whose subsystems are still to come (wizards, tables,
-// figures, spelling, the reference check, the online validation): each
+// figures, spelling, the online validation): each
 // explains itself when no CIF is open and otherwise says that it is not
 // available yet. The syntax and dictionary checks are built. The subsystems replace these
 // bodies in place.
@@ -39,13 +39,6 @@ void cifedit::spellCheckHtm()
         notBuiltYet(tr("Spellcheck Preprint"));
 }
 
-void cifedit::checkRefsAction_activated()
-{
-    if (currentFile.isEmpty())
-        return explain(tr("Tool to parse references and check that all references have been cited"));
-    notBuiltYet(tr("Check citations"));
-}
-
 void cifedit::standardRefsAction_activated()
 {
     refDialog->show();
@@ -69,16 +62,6 @@ void cifedit::onlineAuditrixAction_activated()
         connect(versionNotice, &HttpInfo::showMe, this, &cifedit::versionAlert);
         connect(versionNotice, &HttpInfo::setcheckversion, this, &cifedit::setCheckVersion);
     }
-}
-
-void cifedit::refCheckResults(const QString report, const QString sgml, const QStringList references,
-                              const QStringList queries, const QString options)
-{
-    Q_UNUSED(report);
-    Q_UNUSED(sgml);
-    Q_UNUSED(references);
-    Q_UNUSED(queries);
-    Q_UNUSED(options);
 }
 
 void cifedit::trovwizAction_activated()

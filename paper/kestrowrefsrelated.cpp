@@ -86,7 +86,7 @@ QStringList kestrowRefs::relatedLiteratureKeywords()
 QString kestrowRefs::addRefsToCifitem(const QString &dataName, const QString &text, const QString &mode)
 {
     refsUpdating = true;
-    readPaperRefs();
+    getReferences(0, QStringList());
     prepareCitationFlags(&paperRefs);
     refChecker->tagRefsA(refChecker->tagRefs(text, &paperRefs), &paperRefs);
 
@@ -171,15 +171,4 @@ QString kestrowRefs::getReferenceSentence(QList<CifReference> *references, const
     if (citations.endsWith(QLatin1Char(';')))
         citations.replace(citations.size() - 1, 1, QLatin1Char('.'));
     return QString(sentenceTemplate).replace(QStringLiteral("%1"), citations);
-}
-
-// A least form of the reading of the paper's reference list, which belongs to
-// the reference section proper: the list item of either CIF kind, cut at
-// blank lines and parsed in the CIF's order, the dated references numbered.
-void kestrowRefs::readPaperRefs()
-{
-    const CifDataItem item = getCifData(QStringLiteral("BRELK"), QStringLiteral("_publ_section_references"),
-                                        QStringLiteral("_publ.section_references"), QString(), 0, 0, 1);
-    paperRefs = nullvalue(item.value) ? QList<CifReference>()
-                                      : refChecker->getReferenceList(item.value, QStringList());
 }
