@@ -7,6 +7,7 @@
 
 #include "app/cifeditsettings.h"
 #include "app/httpinfo.h"
+#include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
 #include "dialogs/refform.h"
 
@@ -48,7 +49,14 @@ void cifedit::checkRefsAction_activated()
 
 void cifedit::standardRefsAction_activated()
 {
-    refDialog->show();
+    // A few characters selected in the CIF are taken as search words.
+    const QString selected =
+        textEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (selected.size() > 2) {
+        refDialog->searchRefs(selected);
+        refDialog->setSearchText(selected);
+    }
+    refDialog->setVisible(true);
 }
 
 void cifedit::lookupRefAction_activated()
