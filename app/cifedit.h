@@ -45,6 +45,7 @@ class QTextFrameFormat;
 struct preprintBuild;
 class refForm;
 class setupForm;
+class spellThread;
 class symForm;
 class webDialog;
 
@@ -104,6 +105,10 @@ public:
     // --- blocks and navigation (cifeditblocks.cpp) ---
     int listDatablocks(QString *currentBlock);
     void getCurrentBlockAndName(QString *block, QString *dataName, const int &force);
+    // The data name of the nearest name line at or above line (a loop's
+    // header gives its last name) and its block; false, both emptied, when
+    // a "loop_" or "data_" line or the start comes first.
+    bool dataNameAbove(QTextBlock line, QString *block, QString *dataName);
     int getCifLineNumber(QTextBlock block);
     void insertBlock(const int &kind);
     void insertBlockStr(const QString &text, const int &ignored);
@@ -521,6 +526,19 @@ public:
     QString atomLabelPattern();
     // The names of the paper's authors as the CIF gives them, trimmed.
     QStringList authorNames();
+    // The computing programs of "py/prog.map" as the paper writes them, and
+    // the letter words of those with digits or hyphens: no spelling mistakes.
+    QStringList computingProgramNames();
+    // The frame text of the figure captions, numbered, from the captions'
+    // CIF text; *tagsOk false when their markup does not balance.
+    QString figureFrameHtml(const QString &captions, const QString &formattingOption, bool *tagsOk);
+    // A title's HTML without the spacing of standard uncertainties and thin spaces.
+    static QString titleWithoutSpacing(QString title);
+
+private:
+    // Spelling of the preprint (cifeditspellpreprint.cpp).
+    QString markedItemHtml(spellThread *speller, const CifDataItem &item, bool *tagsOk);
+    void markBodySections(spellThread *speller);
 };
 
 #endif

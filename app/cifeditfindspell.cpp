@@ -38,13 +38,6 @@ void cifedit::findrepUpdate(int position)
     forcedCursorUpdate = false;
 }
 
-void cifedit::spellUpdate(QList<int> positions)
-{
-    if (!preprintLive || positions.isEmpty())
-        return;
-    textEdit_cursorPositionChanged();
-}
-
 QString cifedit::atomLabelPattern()
 {
     QString pattern = QStringLiteral("(");
@@ -90,12 +83,12 @@ void cifedit::spellCheckCif()
     const QString labels = atomLabelPattern();
     const QStringList names = authorNames();
     QApplication::restoreOverrideCursor();
-    // The cited authors and the program names come with the reference and
-    // program sections; until then the paper's authors and the dictionaries
-    // decide.
+    // The cited authors come with the reference section; until then the
+    // paper's authors, the program names and the dictionaries decide.
     if (spellDialog)
         spellDialog->deleteLater();
-    auto *dialog = new trovSpell(this, textEdit, tr("Spell check in CIF"), userDir, labels, names, QStringList());
+    auto *dialog =
+        new trovSpell(this, textEdit, tr("Spell check in CIF"), userDir, labels, names, computingProgramNames());
     connect(dialog, &trovSpell::wordReplaced, this, &cifedit::findrepUpdate);
     connect(dialog, &trovSpell::wordsReplaced, this, &cifedit::spellUpdate);
     spellDialog = dialog;

@@ -34,12 +34,6 @@ void cifedit::checkCif()
     parseCif();
 }
 
-void cifedit::spellCheckHtm()
-{
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Spellcheck Preprint"));
-}
-
 void cifedit::checkRefsAction_activated()
 {
     if (currentFile.isEmpty())
