@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -247,6 +248,11 @@ public slots:
     void loopeditAction_activated();
     void tableWizSelectAction_activated();
     void addFigActionActivated();
+    // Takes an image from the image dialog: figure number (above 0) or the
+    // scheme (0). Least form: see cifeditseamspaper.cpp.
+    void addFig(const QString &file, const int &number);
+    // The local molecular viewer for figure images; not available yet.
+    void runHttpJmol();
     void delFigActionActivated();
     void resizeFigActionActivated(QAction *entry);
     // Window layout, zoom and fonts.
@@ -339,6 +345,11 @@ public:
     QPointer<webDialog> fundingDialog;
     QPointer<QWidget> authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow, tableFormWindow,
         loopFormWindow, insertFigWindow, jmolServerWindow;
+    // Least form of the figure and scheme lists: the image files the image
+    // dialog gave for each figure number and for the schemes, emptied by
+    // every load, until the preprint can show figure images.
+    QMap<int, QStringList> figureImageFiles;
+    QStringList schemeImageFiles;
     QClipboard *clipboard = nullptr;
 
     // --- settings kept in memory ---
@@ -532,6 +543,8 @@ public:
     // The frame text of the figure captions, numbered, from the captions'
     // CIF text; *tagsOk false when their markup does not balance.
     QString figureFrameHtml(const QString &captions, const QString &formattingOption, bool *tagsOk);
+    // The captions of a figure-captions text, one per paragraph, empty ones left out.
+    static QStringList captionParagraphs(const QString &captions);
     // A title's HTML without the spacing of standard uncertainties and thin spaces.
     static QString titleWithoutSpacing(QString title);
 

@@ -259,17 +259,25 @@ void cifedit::writeFigs(const QString &formattingOption)
     writeToFrame(figuresFrame, html, 0);
 }
 
-QString cifedit::figureFrameHtml(const QString &captions, const QString &formattingOption, bool *tagsOk)
+QStringList cifedit::captionParagraphs(const QString &captions)
 {
     QString text = captions;
     text.replace(QRegExp(QStringLiteral("\\n[ \\t]+(?=\\n)")), QStringLiteral("\n"));
+    QStringList paragraphs;
+    for (const QString &caption : text.split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
+        if (!caption.trimmed().isEmpty())
+            paragraphs.append(caption.trimmed());
+    }
+    return paragraphs;
+}
+
+QString cifedit::figureFrameHtml(const QString &captions, const QString &formattingOption, bool *tagsOk)
+{
     QString html;
     int number = 0;
-    for (const QString &caption : text.split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
-        if (caption.trimmed().isEmpty())
-            continue;
+    for (const QString &caption : captionParagraphs(captions)) {
         bool ok = true;
-        const QString converted = cifToHtmStr(caption.trimmed(), formattingOption, &ok);
+        const QString converted = cifToHtmStr(caption, formattingOption, &ok);
         *tagsOk = *tagsOk && ok;
         html += QStringLiteral("<p><a href=\"readonly\"><b>Figure ") + QString::number(++number) +
                 QStringLiteral("</b></a></p><p>") + converted + QStringLiteral("</p>");

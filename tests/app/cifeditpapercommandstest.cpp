@@ -1,6 +1,8 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
+#include "dialogs/insertfig.h"
+#include "dialogs/logform.h"
 #include "dialogs/refform.h"
 #include "dialogs/spellthread.h"
 #include "dialogs/trovspell.h"
@@ -9,7 +11,10 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -107,6 +112,7 @@ private slots:
     void spellcheckPreprintWithoutDictionary();
     void spellingUpdateRefreshesEachChangedItem();
     void cifSpellingKnowsProgramNames();
+    void addImageOpensTheImageDialog();
 };
 
 void CifeditPaperCommandsTest::standardReferencesSearchTheSelection()
@@ -240,6 +246,54 @@ void CifeditPaperCommandsTest::cifSpellingKnowsProgramNames()
     auto *check = qobject_cast<trovSpell *>(window->spellDialog.data());
     QVERIFY(check);
     QCOMPARE(check->currentWord(), QStringLiteral("qwerzz"));
+}
+
+void CifeditPaperCommandsTest::addImageOpensTheImageDialog()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    window->addFigAction->trigger();
+    QVERIFY(!window->insertFigWindow); // no CIF, no dialog
+    delete window;
+
+    window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    window->addFigAction->trigger();
+    auto *dialog = qobject_cast<insertFig *>(window->insertFigWindow.data());
+    QVERIFY(dialog && dialog->isVisible());
+    // Two captions: the scheme and figures 1 to 3 are offered.
+    QCOMPARE(dialog->numberBox()->maximum(), 3);
+    QCOMPARE(dialog->imageFolder(), fixture.folder.path());
+    QFile copy(window->userDir + QLatin1String("tmp/test.cif"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(copy.readAll()), window->textEdit->toPlainText());
+
+    const QString cif = window->textEdit->toPlainText();
+    dialog->fileField()->setText(QStringLiteral("/images/third.png"));
+    dialog->numberBox()->setValue(3);
+    dialog->okClicked();
+    dialog->fileField()->setText(QStringLiteral("/images/scheme.png"));
+    dialog->numberBox()->setValue(0);
+    dialog->okClicked();
+    QCOMPARE(window->figureImageFiles.value(3), QStringList{"/images/third.png"});
+    QCOMPARE(window->schemeImageFiles, QStringList{"/images/scheme.png"});
+    QVERIFY(window->logWindow->logText().contains(
+        QLatin1String("Figure 3: image /images/third.png added; figure images are not shown in the preprint yet")));
+    QCOMPARE(window->textEdit->toPlainText(), cif);
+    // The captions are drawn again and keep their numbers.
+    QVERIFY(window->textEditV->document()->find(QStringLiteral("Figure 2")).position() <=
+            window->figuresFrame->lastPosition());
+
+    // The dialog reports its option when it closes; a new one counts the
+    // figure that has an image.
+    dialog->searchBox()->setChecked(true);
+    dialog->close();
+    QCOMPARE(window->figSearch, 1);
+    window->addFigAction->trigger();
+    dialog = qobject_cast<insertFig *>(window->insertFigWindow.data());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->numberBox()->maximum(), 4);
+    QVERIFY(dialog->searchBox()->isChecked());
 }
 
 KESTROW_TEST(CifeditPaperCommandsTest)
