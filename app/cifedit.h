@@ -551,6 +551,8 @@ public:
 private:
     // Spelling of the preprint (cifeditspellpreprint.cpp).
     QString markedItemHtml(spellThread *speller, const CifDataItem &item, bool *tagsOk);
+    // writeToFrame (mode 0) for HTML with spelling marks, drawn as red waves.
+    void writeMarkedFrame(QTextFrame *frame, const QString &html);
     void markBodySections(spellThread *speller);
 };
 

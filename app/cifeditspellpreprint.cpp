@@ -6,14 +6,18 @@
 #include "app/prompter.h"
 #include "common/cifloop.h"
 #include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
 #include "dialogs/spellthread.h"
 
 #include <QApplication>
 #include <QRegExp>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <QTextFrame>
 
 namespace
 {
@@ -37,6 +41,37 @@ QStringList cifedit::computingProgramNames()
         }
     }
     return names;
+}
+
+void cifedit::writeMarkedFrame(QTextFrame *frame, const QString &html)
+{
+    writeToFrame(frame, html, 0);
+    if (!frame || cifClosed)
+        return;
+    // Qt's rich text takes the marks' underline but not its wave or colour:
+    // those are given to the underlined text of the frame afterwards.
+    QTextDocument *document = textEditV->document();
+    QList<QPair<int, int>> marks;
+    for (QTextBlock block = document->findBlock(frame->firstPosition());
+         block.isValid() && block.position() <= frame->lastPosition(); block = block.next()) {
+        for (QTextBlock::iterator part = block.begin(); !part.atEnd(); ++part) {
+            const QTextFragment fragment = part.fragment();
+            if (fragment.isValid() && fragment.charFormat().fontUnderline() && !fragment.charFormat().isAnchor())
+                marks.append({fragment.position(), fragment.position() + fragment.length()});
+        }
+    }
+    QTextCharFormat wave;
+    wave.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    wave.setUnderlineColor(Qt::red);
+    const bool guard = htmInsertGuard;
+    htmInsertGuard = true;
+    for (const auto &mark : qAsConst(marks)) {
+        QTextCursor cursor(document);
+        cursor.setPosition(mark.first);
+        cursor.setPosition(mark.second, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(wave);
+    }
+    htmInsertGuard = guard;
 }
 
 QString cifedit::markedItemHtml(spellThread *speller, const CifDataItem &item, bool *tagsOk)
@@ -87,9 +122,9 @@ void cifedit::spellCheckHtm()
         QString html = markedItemHtml(&speller, item, &tagsOk);
         // The frames are written as the preprint build writes them.
         if (entry.frame == titleFrame)
-            writeToFrame(entry.frame, QStringLiteral("<b>") + titleWithoutSpacing(html) + QStringLiteral("</b>"), 0);
+            writeMarkedFrame(entry.frame, QStringLiteral("<b>") + titleWithoutSpacing(html) + QStringLiteral("</b>"));
         else
-            writeToFrame(entry.frame, QStringLiteral("<p>") + html + QStringLiteral("</p>"), 0);
+            writeMarkedFrame(entry.frame, QStringLiteral("<p>") + html + QStringLiteral("</p>"));
     }
 
     if (modeCE || modeEE || modeCPlus || modeCB)
@@ -103,7 +138,7 @@ void cifedit::spellCheckHtm()
             const QString html = figureFrameHtml(speller.tagSpellings(captions.value), QString(), &tagsOk);
             // Unbalanced markup would spoil the frame: it stays as built.
             if (tagsOk)
-                writeToFrame(figuresFrame, html, 0);
+                writeMarkedFrame(figuresFrame, html);
         }
     }
 
@@ -160,7 +195,7 @@ void cifedit::markBodySections(spellThread *speller)
             continue;
         bool tagsOk = true;
         const QString html = cifToHtmStr(speller->tagSpellings(contents.value(row)), QString(), &tagsOk);
-        writeToFrame(frames.at(next++), QStringLiteral("<p>") + html + QStringLiteral("</p>"), 0);
+        writeMarkedFrame(frames.at(next++), QStringLiteral("<p>") + html + QStringLiteral("</p>"));
     }
 }
 

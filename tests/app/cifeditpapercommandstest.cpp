@@ -12,11 +12,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -88,13 +90,15 @@ QTextFrame *frameFor(cifedit *window, const QString &word)
     return nullptr;
 }
 
-// True when the word stands underlined in the frame.
+// True when the word stands in the frame with a red wavy underline.
 bool marked(QTextFrame *frame, const QString &word)
 {
     if (!frame)
         return false;
     const QTextCursor found = frame->document()->find(word, frame->firstPosition());
-    return !found.isNull() && found.position() <= frame->lastPosition() && found.charFormat().fontUnderline();
+    return !found.isNull() && found.position() <= frame->lastPosition() &&
+           found.charFormat().underlineStyle() == QTextCharFormat::WaveUnderline &&
+           found.charFormat().underlineColor() == QColor(Qt::red);
 }
 
 } // namespace
