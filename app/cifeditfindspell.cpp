@@ -38,13 +38,6 @@ void cifedit::findrepUpdate(int position)
     forcedCursorUpdate = false;
 }
 
-void cifedit::spellUpdate(QList<int> positions)
-{
-    if (!preprintLive || positions.isEmpty())
-        return;
-    textEdit_cursorPositionChanged();
-}
-
 QString cifedit::atomLabelPattern()
 {
     QString pattern = QStringLiteral("(");
@@ -79,6 +72,10 @@ QStringList cifedit::authorNames()
                 names.append(name.trimmed());
         }
     }
+    // The surnames of the cited authors are names, not misspellings.
+    getReferences(0, QStringList());
+    for (const CifReference &reference : qAsConst(paperRefs))
+        names += reference.surnames;
     return names;
 }
 
@@ -88,17 +85,12 @@ void cifedit::spellCheckCif()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString labels = atomLabelPattern();
-    QStringList names = authorNames();
-    // The surnames of the cited authors are names, not misspellings.
-    getReferences(0, QStringList());
-    for (const CifReference &reference : qAsConst(paperRefs))
-        names += reference.surnames;
+    const QStringList names = authorNames();
     QApplication::restoreOverrideCursor();
-    // The program names come with the program section; until then the
-    // dictionaries decide.
     if (spellDialog)
         spellDialog->deleteLater();
-    auto *dialog = new trovSpell(this, textEdit, tr("Spell check in CIF"), userDir, labels, names, QStringList());
+    auto *dialog =
+        new trovSpell(this, textEdit, tr("Spell check in CIF"), userDir, labels, names, computingProgramNames());
     connect(dialog, &trovSpell::wordReplaced, this, &cifedit::findrepUpdate);
     connect(dialog, &trovSpell::wordsReplaced, this, &cifedit::spellUpdate);
     spellDialog = dialog;
