@@ -286,6 +286,7 @@ void cifedit::init(const QString &programPath)
     defaultSplitterState = splitter->saveState();
     navigationMode = -1;
     splitState = 1;
+    inHouseMode = false;
 
     connect(refChecker, &cifRefUtil::logMessage, logWindow, &logForm::addMessage);
     connect(refChecker, &trovRefs::kestrowRefsDone, this, &cifedit::refCheckResults);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -47,6 +48,7 @@ class QTextFrameFormat;
 struct preprintBuild;
 class refForm;
 class setupForm;
+class spellThread;
 class symForm;
 class webDialog;
 
@@ -106,11 +108,21 @@ public:
     // --- blocks and navigation (cifeditblocks.cpp) ---
     int listDatablocks(QString *currentBlock);
     void getCurrentBlockAndName(QString *block, QString *dataName, const int &force);
+    // The data name of the nearest name line at or above line (a loop's
+    // header gives its last name) and its block; false, both emptied, when
+    // a "loop_" or "data_" line or the start comes first.
+    bool dataNameAbove(QTextBlock line, QString *block, QString *dataName);
     int getCifLineNumber(QTextBlock block);
     void insertBlock(const int &kind);
     void insertBlockStr(const QString &text, const int &ignored);
     // --- the syntax checker (cifeditlexvet.cpp) ---
     bool runLexvet(const QString &file, const int &polls, bool *clean);
+    // --- the reference check (cifeditrefcheck.cpp) ---
+    // Asks for the check's options and starts it on the open CIF.
+    void checkReferences();
+    // The checker's options for a code of the options dialog, with the
+    // citation rules of the journal style (E, else EX) behind them.
+    static QStringList referenceCheckOptions(int code, bool styleE, bool styleEX);
 
     // --- seams of the preprint (cifeditseamspreprint.cpp) ---
     void buildCPreprint(const QString &mode, const QString &formattingOption);
@@ -235,6 +247,9 @@ public slots:
     void spellCheckCif();
     void spellCheckHtm();
     void checkRefsAction_activated();
+    // Cites the references of the text sections in the related-literature
+    // item, with a keyword for each chosen by the user.
+    void getRelatedLiteratureItem();
     void standardRefsAction_activated();
     void lookupRefAction_activated();
     void onlineAuditrixAction_activated();
@@ -246,6 +261,11 @@ public slots:
     void loopeditAction_activated();
     void tableWizSelectAction_activated();
     void addFigActionActivated();
+    // Takes an image from the image dialog: figure number (above 0) or the
+    // scheme (0). Least form: see cifeditseamspaper.cpp.
+    void addFig(const QString &file, const int &number);
+    // The local molecular viewer for figure images; not available yet.
+    void runHttpJmol();
     void delFigActionActivated();
     void resizeFigActionActivated(QAction *entry);
     // Window layout, zoom and fonts.
@@ -290,7 +310,7 @@ public:
     QAction *spellCifAction, *spellHtmAction;
     QAction *zunaBAction, *mmCifAction, *zunaCEAction, *zunaEEAction, *zunaXAction, *zunaEAction, *zunaCActionF,
         *zunaCActionS, *printPreprintAction;
-    QAction *cifCheckAction, *cifDicAction, *checkRefsAction, *standardRefsAction, *trovwizAction,
+    QAction *cifCheckAction, *cifDicAction, *checkRefsAction, *relatedLitAction, *standardRefsAction, *trovwizAction,
         *inputWizAction, *loopeditAction, *tableWizSelectAction, *loopeditActionV, *editAuthorsAction,
         *saveAuthorsAction;
     QAction *aboutAction, *helpdocAction, *setupAction;
@@ -338,6 +358,11 @@ public:
     QPointer<webDialog> fundingDialog;
     QPointer<QWidget> authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow, tableFormWindow,
         loopFormWindow, insertFigWindow, jmolServerWindow;
+    // Least form of the figure and scheme lists: the image files the image
+    // dialog gave for each figure number and for the schemes, emptied by
+    // every load, until the preprint can show figure images.
+    QMap<int, QStringList> figureImageFiles;
+    QStringList schemeImageFiles;
     QClipboard *clipboard = nullptr;
 
     // --- settings kept in memory ---
@@ -425,6 +450,9 @@ public:
 
 private:
     void settleUserFolder(const QString &storedFolder);
+    // The text sections that the related literature takes its citations
+    // from, joined with blanks: the classic sections and the body sections.
+    QString citingTextSections();
     // The platform's data folder of the program + "trovusr/", made with its
     // "tmp" folder and the template files copied in; empty when it cannot
     // be made.
@@ -504,6 +532,8 @@ private:
                                  QString *coordinates);
     QString preprintCompareTable();
     QString preprintComputerProgs(int structureCount);
+    // The paper's reference list read afresh into paperRefs, one entry per
+    // reference: its marked text for "fullformat", else its working text.
     QStringList preprintReferences(const QString &formattingOption);
     QString preprintMmSection(const QString &builder);
     // Inserts text with the preprint and its updates held while it goes in,
@@ -564,8 +594,26 @@ public:
     // "(", then "|" and each atom label of the blocks with atom sites, ")":
     // the rows of these labels are skipped by the spelling dialog.
     QString atomLabelPattern();
-    // The names of the paper's authors as the CIF gives them, trimmed.
+    // The names of the paper's authors as the CIF gives them, trimmed, and
+    // the surnames of the authors its references cite.
     QStringList authorNames();
+    // The computing programs of "py/prog.map" as the paper writes them, and
+    // the letter words of those with digits or hyphens: no spelling mistakes.
+    QStringList computingProgramNames();
+    // The frame text of the figure captions, numbered, from the captions'
+    // CIF text; *tagsOk false when their markup does not balance.
+    QString figureFrameHtml(const QString &captions, const QString &formattingOption, bool *tagsOk);
+    // The captions of a figure-captions text, one per paragraph, empty ones left out.
+    static QStringList captionParagraphs(const QString &captions);
+    // A title's HTML without the spacing of standard uncertainties and thin spaces.
+    static QString titleWithoutSpacing(QString title);
+
+private:
+    // Spelling of the preprint (cifeditspellpreprint.cpp).
+    QString markedItemHtml(spellThread *speller, const CifDataItem &item, bool *tagsOk);
+    // writeToFrame (mode 0) for HTML with spelling marks, drawn as red waves.
+    void writeMarkedFrame(QTextFrame *frame, const QString &html);
+    void markBodySections(spellThread *speller);
 };
 
 #endif

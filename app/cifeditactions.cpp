@@ -106,6 +106,9 @@ void cifedit::createActions()
     checkRefsAction = command(this, tr("Check citations"), "etal2005.png", QString(),
                               tr("Parse the references and check citations in the text"));
     connect(checkRefsAction, &QAction::triggered, this, &cifedit::checkRefsAction_activated);
+    relatedLitAction = command(this, tr("Get related literature"), "", QString(),
+                               tr("Cite the references of the text sections in the related literature section"));
+    connect(relatedLitAction, &QAction::triggered, this, &cifedit::getRelatedLiteratureItem);
     standardRefsAction =
         command(this, tr("Standard references"), "refs.png", QString(), tr("List of standard references"));
     connect(standardRefsAction, &QAction::triggered, this, &cifedit::standardRefsAction_activated);

@@ -135,19 +135,25 @@ void cifedit::getCurrentBlockAndName(QString *block, QString *dataName, const in
     preprintUpdateTimer->stop();
     if (!textEdit->hasFocus() && force != 1)
         return;
-    for (QTextBlock line = textEdit->textCursor().block(); line.isValid(); line = line.previous()) {
+    dataNameAbove(textEdit->textCursor().block(), block, dataName);
+}
+
+bool cifedit::dataNameAbove(QTextBlock line, QString *block, QString *dataName)
+{
+    for (; line.isValid(); line = line.previous()) {
         const QString trimmed = line.text().trimmed();
         const QStringRef words(&trimmed);
         if (isDatanameLine(trimmed)) {
             *dataName = cifText::firstWord(words).toString();
             *block = findCurrentDatablock(line.position());
-            return;
+            return true;
         }
         if (cifText::isLoopKeyword(words) || cifText::isHeading(words))
             break;
     }
     block->clear();
     dataName->clear();
+    return false;
 }
 
 void cifedit::gotoCifItem(const QString &target)

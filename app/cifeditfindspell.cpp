@@ -38,13 +38,6 @@ void cifedit::findrepUpdate(int position)
     forcedCursorUpdate = false;
 }
 
-void cifedit::spellUpdate(QList<int> positions)
-{
-    if (!preprintLive || positions.isEmpty())
-        return;
-    textEdit_cursorPositionChanged();
-}
-
 QString cifedit::atomLabelPattern()
 {
     QString pattern = QStringLiteral("(");
@@ -79,6 +72,10 @@ QStringList cifedit::authorNames()
                 names.append(name.trimmed());
         }
     }
+    // The surnames of the cited authors are names, not misspellings.
+    getReferences(0, QStringList());
+    for (const CifReference &reference : qAsConst(paperRefs))
+        names += reference.surnames;
     return names;
 }
 
@@ -90,12 +87,10 @@ void cifedit::spellCheckCif()
     const QString labels = atomLabelPattern();
     const QStringList names = authorNames();
     QApplication::restoreOverrideCursor();
-    // The cited authors and the program names come with the reference and
-    // program sections; until then the paper's authors and the dictionaries
-    // decide.
     if (spellDialog)
         spellDialog->deleteLater();
-    auto *dialog = new trovSpell(this, textEdit, tr("Spell check in CIF"), userDir, labels, names, QStringList());
+    auto *dialog =
+        new trovSpell(this, textEdit, tr("Spell check in CIF"), userDir, labels, names, computingProgramNames());
     connect(dialog, &trovSpell::wordReplaced, this, &cifedit::findrepUpdate);
     connect(dialog, &trovSpell::wordsReplaced, this, &cifedit::spellUpdate);
     spellDialog = dialog;

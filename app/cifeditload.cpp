@@ -225,6 +225,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     fitLineNumbers(lineNos, document->blockCount());
 
     searchforartwork();
+    figureImageFiles.clear();
+    schemeImageFiles.clear();
     cifClosed = false;
     modeE = modeCPlus = modeCE = modeCB = modeEE = modeEX = false;
     keystrokeMirrored = false;

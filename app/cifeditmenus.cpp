@@ -80,7 +80,7 @@ void cifedit::createMenus()
     textEditV->setHtmMenu(htmPopupMenu);
 
     toolsMenu = menuBar()->addMenu(tr("&Tools"));
-    fill(toolsMenu, {cifCheckAction, onlineAuditrixAction, cifDicAction, checkRefsAction, separator,
+    fill(toolsMenu, {cifCheckAction, onlineAuditrixAction, cifDicAction, checkRefsAction, relatedLitAction, separator,
                      standardRefsAction, separator, trovwizAction, inputWizAction, tableWizSelectAction, separator,
                      editAuthorsAction, saveAuthorsAction, separator, spellCifAction, spellHtmAction, separator,
                      setupAction});

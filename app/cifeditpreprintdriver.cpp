@@ -68,6 +68,10 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
         generateButton->setDefaultAction(defaultAction);
 
         textEditV->clear();
+        // The equation images of the text are found through their search
+        // paths; an equation inserted since the last build has only its
+        // document resource, which the clearing dropped.
+        refreshSearchPaths(textEditV->document());
         createDocLayout(mode);
         disableTextEditV(false);
 

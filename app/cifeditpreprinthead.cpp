@@ -46,10 +46,7 @@ void cifedit::preprintHead(preprintBuild &build)
                     preprintText(build, item("_publ_section_title"), QStringLiteral("&nbsp;"),
                                  QStringLiteral("Title (type here to add)"), true, true) +
                     QStringLiteral("</b>");
-    // Spacing of standard uncertainties and thin spaces has no place in a title.
-    title.remove(QRegExp(QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|thinsp)[^>]+>")));
-    for (const char *entity : {"&esdsp;", "&thinsp;", "&#8201;", "&#160;"})
-        title.remove(QLatin1String(entity));
+    title = titleWithoutSpacing(title);
     if (!build.titleFootnote.isEmpty())
         title += QStringLiteral("&dagger;");
     else
@@ -133,4 +130,13 @@ void cifedit::preprintPrepare(preprintBuild &build)
     build.refinementFound =
         build.refinement.texTag != QLatin1String("TeX") && build.refinement.value != QLatin1String("NOT FOUND");
     build.sectionCounter = 0;
+}
+
+QString cifedit::titleWithoutSpacing(QString title)
+{
+    // Spacing of standard uncertainties and thin spaces has no place in a title.
+    title.remove(QRegExp(QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|thinsp)[^>]+>")));
+    for (const char *entity : {"&esdsp;", "&thinsp;", "&#8201;", "&#160;"})
+        title.remove(QLatin1String(entity));
+    return title;
 }

@@ -167,20 +167,12 @@ QString cifedit::preprintComputerProgs(int structureCount)
 
 QStringList cifedit::preprintReferences(const QString &formattingOption)
 {
-    // Least form of the reference list: the references as written, one per
-    // paragraph of the reference item, not parsed or formatted.
-    Q_UNUSED(formattingOption);
-    QString text = getCifData(anyBlock, QStringLiteral("_publ_section_references"),
-                              QStringLiteral("_publ.section_references"), QString(), 1, 1, 1)
-                       .value;
-    if (blank(text))
-        return {};
-    text.replace(QRegExp(QStringLiteral("\\n[ \\t]+(?=\\n)")), QStringLiteral("\n"));
+    // The paper's list read afresh, each reference as the parser wrote it:
+    // with the title marked for the full formatting, else its working text.
+    getReferences(0, QStringList());
     QStringList references;
-    for (const QString &reference : text.split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
-        if (!reference.trimmed().isEmpty())
-            references.append(reference.trimmed());
-    }
+    for (const CifReference &reference : qAsConst(paperRefs))
+        references.append(formattingOption == QLatin1String("fullformat") ? reference.markedText : reference.text);
     return references;
 }
 
@@ -251,24 +243,39 @@ void cifedit::writeFigs(const QString &formattingOption)
     // their images.
     if (!figuresFrame)
         return;
-    QString text = getCifData(anyBlock, QStringLiteral("_publ_section_figure_captions"), QString(), QString(), 1, 0, 1)
-                       .value;
-    QString html;
-    if (!blank(text)) {
-        text.replace(QRegExp(QStringLiteral("\\n[ \\t]+(?=\\n)")), QStringLiteral("\n"));
-        int number = 0;
-        for (const QString &caption : text.split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
-            if (caption.trimmed().isEmpty())
-                continue;
-            bool tagsOk = true;
-            const QString converted = cifToHtmStr(caption.trimmed(), formattingOption, &tagsOk);
-            if (!tagsOk)
-                logmsg(QStringLiteral("Warning: mismatched formatting tags in figure captions"), 2);
-            html += QStringLiteral("<p><a href=\"readonly\"><b>Figure ") + QString::number(++number) +
-                    QStringLiteral("</b></a></p><p>") + converted + QStringLiteral("</p>");
-        }
+    const QString text =
+        getCifData(anyBlock, QStringLiteral("_publ_section_figure_captions"), QString(), QString(), 1, 0, 1).value;
+    bool tagsOk = true;
+    const QString html = figureFrameHtml(blank(text) ? QString() : text, formattingOption, &tagsOk);
+    if (!tagsOk)
+        logmsg(QStringLiteral("Warning: mismatched formatting tags in figure captions"), 2);
+    writeToFrame(figuresFrame, html, 0);
+}
+
+QStringList cifedit::captionParagraphs(const QString &captions)
+{
+    QString text = captions;
+    text.replace(QRegExp(QStringLiteral("\\n[ \\t]+(?=\\n)")), QStringLiteral("\n"));
+    QStringList paragraphs;
+    for (const QString &caption : text.split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
+        if (!caption.trimmed().isEmpty())
+            paragraphs.append(caption.trimmed());
     }
-    writeToFrame(figuresFrame, html + notYet(QStringLiteral("Figure images")), 0);
+    return paragraphs;
+}
+
+QString cifedit::figureFrameHtml(const QString &captions, const QString &formattingOption, bool *tagsOk)
+{
+    QString html;
+    int number = 0;
+    for (const QString &caption : captionParagraphs(captions)) {
+        bool ok = true;
+        const QString converted = cifToHtmStr(caption, formattingOption, &ok);
+        *tagsOk = *tagsOk && ok;
+        html += QStringLiteral("<p><a href=\"readonly\"><b>Figure ") + QString::number(++number) +
+                QStringLiteral("</b></a></p><p>") + converted + QStringLiteral("</p>");
+    }
+    return html + notYet(QStringLiteral("Figure images"));
 }
 
 void cifedit::writeSchemes()

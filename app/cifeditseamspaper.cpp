@@ -1,16 +1,21 @@
 // The paper's commands whose subsystems are still to come (wizards, tables,
-// figures, spelling, the reference check, the online validation): each
+// figures, spelling, the online validation): each
 // explains itself when no CIF is open and otherwise says that it is not
-// available yet. The syntax and dictionary checks are built. The subsystems replace these
-// bodies in place.
+// available yet. The syntax and dictionary checks, the standard references
+// and the image dialog are built. The subsystems replace these bodies in place.
 #include "app/cifedit.h"
 
 #include "app/cifeditsettings.h"
 #include "app/httpinfo.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/insertfig.h"
 #include "dialogs/logform.h"
 #include "dialogs/refform.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
 
 void cifedit::checkCif()
 {
@@ -33,22 +38,16 @@ void cifedit::checkCif()
     parseCif();
 }
 
-void cifedit::spellCheckHtm()
-{
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Spellcheck Preprint"));
-}
-
-void cifedit::checkRefsAction_activated()
-{
-    if (currentFile.isEmpty())
-        return explain(tr("Tool to parse references and check that all references have been cited"));
-    notBuiltYet(tr("Check citations"));
-}
-
 void cifedit::standardRefsAction_activated()
 {
-    refDialog->show();
+    // A few characters selected in the CIF are taken as search words.
+    const QString selected =
+        textEdit->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (selected.size() > 2) {
+        refDialog->searchRefs(selected);
+        refDialog->setSearchText(selected);
+    }
+    refDialog->setVisible(true);
 }
 
 void cifedit::lookupRefAction_activated()
@@ -69,16 +68,6 @@ void cifedit::onlineAuditrixAction_activated()
         connect(versionNotice, &HttpInfo::showMe, this, &cifedit::versionAlert);
         connect(versionNotice, &HttpInfo::setcheckversion, this, &cifedit::setCheckVersion);
     }
-}
-
-void cifedit::refCheckResults(const QString report, const QString sgml, const QStringList references,
-                              const QStringList queries, const QString options)
-{
-    Q_UNUSED(report);
-    Q_UNUSED(sgml);
-    Q_UNUSED(references);
-    Q_UNUSED(queries);
-    Q_UNUSED(options);
 }
 
 void cifedit::trovwizAction_activated()
@@ -116,8 +105,61 @@ void cifedit::tableWizSelectAction_activated()
 
 void cifedit::addFigActionActivated()
 {
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Add image"));
+    if (currentFile.isEmpty() || mmCifView || cifLoading || preprintBusy)
+        return;
+    // The molecular viewer's pages read this copy of the CIF; the dialog
+    // goes on without it when it cannot be written.
+    QFile copy(userDir + QLatin1String("tmp/test.cif"));
+    if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QTextStream out(&copy);
+        out.setCodec("UTF-8");
+        out << textEdit->toPlainText();
+    }
+    // The paper's figures: its captions, and figures given an image beyond
+    // them in this session.
+    const QString captions = getCifData(QStringLiteral("BRELK"), QStringLiteral("_publ_section_figure_captions"),
+                                        QString(), QString(), 1, 0, 1)
+                                 .value;
+    int figures = nullvalue(captions) ? 0 : captionParagraphs(captions).size();
+    if (!figureImageFiles.isEmpty())
+        figures = qMax(figures, figureImageFiles.lastKey());
+
+    auto *dialog = new insertFig(figures, QFileInfo(currentFile).absolutePath(), figSearch, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    insertFigWindow = dialog;
+    connect(dialog, &insertFig::insertFigData, this, &cifedit::addFig);
+    connect(dialog, &insertFig::setfigsearch, this, &cifedit::setFigSearch);
+    connect(dialog, &insertFig::runjmol, this, &cifedit::runHttpJmol);
+    dialog->show();
+}
+
+void cifedit::addFig(const QString &file, const int &number)
+{
+    // Least form until the preprint's figure and scheme frames can hold
+    // images: the file is kept in the figure or scheme list and the frame
+    // is drawn again, with its captions; the log says what cannot be shown.
+    if (number < 0)
+        return;
+    if (number == 0) {
+        schemeImageFiles.append(file);
+        writeSchemes();
+        logmsg(tr("Scheme %1: image %2 added; scheme images are not shown in the preprint yet")
+                   .arg(schemeImageFiles.size())
+                   .arg(file.toHtmlEscaped()),
+               1);
+        return;
+    }
+    figureImageFiles[number].append(file);
+    writeFigs(QString());
+    logmsg(tr("Figure %1: image %2 added; figure images are not shown in the preprint yet")
+               .arg(number)
+               .arg(file.toHtmlEscaped()),
+           1);
+}
+
+void cifedit::runHttpJmol()
+{
+    notBuiltYet(tr("Molecular viewer figures"));
 }
 
 void cifedit::delFigActionActivated()

@@ -76,6 +76,10 @@ public:
 
     QString statusText;
     logForm *logWindow;
+    // The maker's own working mode: reference checks write their markers into
+    // the CIF text and the menus show the in-house commands. No control sets
+    // it; it starts off.
+    bool inHouseMode = false;
 };
 
 #endif

@@ -254,6 +254,9 @@ public:
 
     cif *cifObject;             // the reader model of batch runs; not owned
     bool useCifObject;          // read blocks and items from cifObject
+    // Set while the related-literature paragraph is built: a value written
+    // meanwhile (while its dialog is open) skips the suspension and tag tests.
+    bool refsUpdating = false;
     QTextDocument *cifDocument; // the CIF pane's document; not owned
     QString appDir;
     QString userDir;

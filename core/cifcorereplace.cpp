@@ -177,11 +177,11 @@ void cifCore::replaceCifItem(const QString &block, const QString &dataName, cons
         *cursor = working;
         return;
     }
-    if (updatesSuspended) {
+    if (updatesSuspended && !refsUpdating) {
         logmsg(QStringLiteral("CIF updates have been suspended - not updating ") + dataName, 1);
         return;
     }
-    if (!cifsupsubpairsOK(current) || !tagpairsOK(current, QStringList())) {
+    if (!refsUpdating && (!cifsupsubpairsOK(current) || !tagpairsOK(current, QStringList()))) {
         logmsg(dataName + QStringLiteral(" contains mismatched tags - suspending updates"), 1);
         updatesSuspended = true;
         return;

@@ -58,6 +58,9 @@ struct CifReference {
     QString queryPath;
     QStringList citedIn;
     QString aliasKey;
+    // The keyword under which the related-literature paragraph cites the
+    // reference; empty for none.
+    QString litKeyword;
     QString doiText;
     QString sourceId;
     QString originalText;

@@ -252,9 +252,9 @@ void CifeditPreprintEditingTest::referenceLinksSelectTheReferences()
 
     window->refCheckActive = false;
     window->textEdit->moveCursor(QTextCursor::Start);
-    window->textEditV_anchorClicked(QPoint(), QStringLiteral("toggleRef smith2001"));
+    window->textEditV_anchorClicked(QPoint(), QStringLiteral("toggleRef bbr007"));
     QCOMPARE(selectedAt(), references);
-    QVERIFY(window->logWindow->logText().contains(QLatin1String("Unable to locate reference smith2001")));
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("Unable to locate reference 007")));
 }
 
 // Typing goes on in the abstract: once the frame's place in the CIF is

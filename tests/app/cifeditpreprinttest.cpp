@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -76,6 +77,7 @@ private slots:
     void macromolecularView();
     void sampleLaidOutLikeAPaper();
     void realCifsBuildWithoutQuestions();
+    void equationImagesFoundAfterRebuild();
 };
 
 void CifeditPreprintTest::layoutFramesPerStyle_data()
@@ -395,6 +397,25 @@ void CifeditPreprintTest::realCifsBuildWithoutQuestions()
             QVERIFY2(!window->textEditV->toPlainText().isEmpty(), qPrintable(name));
         }
     }
+}
+
+// The image of an equation is found by its name through a search path that
+// every build registers again, whatever happened to the paths before.
+void CifeditPreprintTest::equationImagesFoundAfterRebuild()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("q.cif"), "data_q\n_publ_body_contents\n;\nAs \\\\object_42_tex shows.\n;\n"
+                                 "loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n"
+                                 "'42' 'tex'\n;\nx^2\n;\n"));
+    const QString image = QStringLiteral("tex42://object_42_tex.png");
+    const QString file = window->texEngine.workDir + QStringLiteral("/object_42_tex.png");
+    QVERIFY(QFile::exists(file));
+    QDir::setSearchPaths(QStringLiteral("tex42"), {});
+    QVERIFY(QImage(image).isNull());
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QVERIFY(window->logWindow->logText().contains(QStringLiteral("adding: ") + image + QStringLiteral(" from ") + file));
+    QVERIFY(!QImage(image).isNull());
 }
 
 KESTROW_TEST(CifeditPreprintTest)

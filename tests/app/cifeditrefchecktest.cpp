@@ -1,0 +1,180 @@
+#include "app/cifedit.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/refoptfm.h"
+#include "dialogs/trovspell.h"
+#include "refs/trovrefs.h"
+
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+
+namespace
+{
+
+const QByteArray paperCif = "data_paper\n"
+                            "_publ_section_comment\n"
+                            ";\n"
+                            "As Zwoggins & Plimbley (2001) found, teh ring is flat.\n"
+                            ";\n"
+                            "_publ_section_references\n"
+                            ";\n"
+                            "Zwoggins, A. & Plimbley, B. (2001). <i>J. Chem.</i> <b>3</b>, 1--9.\n"
+                            "\n"
+                            "Lee, C. (1999). <i>J. Phys.</i> <b>1</b>, 2--3.\n"
+                            ";\n";
+
+// Answers the options dialog by ticking the boxes and pressing OK.
+std::function<int(QDialog *)> tick(bool sort, bool online)
+{
+    return [sort, online](QDialog *dialog) {
+        auto *options = qobject_cast<RefOptFm *>(dialog);
+        options->sortBox->setChecked(sort);
+        options->onlineBox->setChecked(online);
+        options->emitOpt();
+        return options->result();
+    };
+}
+
+QString frameText(QTextFrame *frame)
+{
+    QTextCursor cursor(frame);
+    cursor.setPosition(frame->firstPosition());
+    cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    return cursor.selection().toPlainText();
+}
+
+} // namespace
+
+// The main window's reference check, the paper's reference list in the
+// preprint and the cited authors in the spelling check.
+class CifeditRefCheckTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void optionLists_data();
+    void optionLists();
+    void checkRunsAndTakesResults();
+    void cancelChangesNothing();
+    void commandRefusedWithoutPaperTexts_data();
+    void commandRefusedWithoutPaperTexts();
+    void preprintListsTheReferences();
+    void citedSurnamesAreNotMisspellings();
+};
+
+void CifeditRefCheckTest::optionLists_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("sort and look up") << 1 << "C" << QStringList{QString()};
+    QTest::newRow("sort only") << 2 << "C" << QStringList{"-nolookup"};
+    QTest::newRow("look up only, style EX") << 3 << "EX" << QStringList{"-nosort", "-cifx"};
+    QTest::newRow("neither, style E") << 4 << "E" << QStringList{"-nolookup", "-nosort", "-cife"};
+    QTest::newRow("all databases, sorted") << 11 << "C" << QStringList{"-pubmed", "-crossref"};
+    QTest::newRow("all databases, sorted, no online box") << 12 << "C" << QStringList{"-pubmed", "-crossref"};
+    QTest::newRow("all databases, unsorted") << 13 << "C" << QStringList{"-nosort", "-pubmed", "-crossref"};
+    QTest::newRow("all databases, unsorted, no online box")
+        << 14 << "E" << QStringList{"-nosort", "-pubmed", "-crossref", "-cife"};
+    QTest::newRow("unknown code") << 7 << "C" << QStringList();
+}
+
+void CifeditRefCheckTest::optionLists()
+{
+    QFETCH(int, code);
+    QFETCH(QString, style);
+    QFETCH(QStringList, options);
+    QCOMPARE(cifedit::referenceCheckOptions(code, style == "E", style == "EX"), options);
+}
+
+void CifeditRefCheckTest::checkRunsAndTakesResults()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
+    window->buildCPreprint(QStringLiteral("E"), QString());
+    fixture.answers.onDialog = tick(false, false);
+    window->checkRefsAction->trigger();
+
+    QCOMPARE(fixture.answers.dialogsRun.count("RefOptFm"), 1);
+    QCOMPARE(window->refChecker->options, (QStringList{"-kestrow", "-nolookup", "-nosort", "-cife"}));
+    QVERIFY(window->textEditV->isReadOnly());
+    QVERIFY(window->citationTagsShown);
+    QVERIFY(window->refCheckActive);
+    QVERIFY(window->modeFiveAction->isChecked());
+
+    // The checked list replaces the paper's list and is shown in the preprint.
+    QTRY_COMPARE(window->paperRefs.size(), 2);
+    QVERIFY(window->paperRefs.at(0).cited);
+    QVERIFY(!window->paperRefs.at(1).cited);
+    QVERIFY(frameText(window->referencesFrame).contains(QLatin1String("bbr002")));
+
+    // A version toggle of the checked list switches the reference's text.
+    window->paperRefs[0].correctedText = QStringLiteral("Zwoggins, A. & Plimbley, B. (2001). Corrected.");
+    window->textEditV_anchorClicked(QPoint(), QStringLiteral("toggleRef bbr001"));
+    QCOMPARE(window->paperRefs.at(0).text, window->paperRefs.at(0).correctedText);
+}
+
+void CifeditRefCheckTest::cancelChangesNothing()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    const bool readOnly = window->textEditV->isReadOnly();
+    window->checkRefsAction->trigger(); // the prompter rejects the dialog
+    QCOMPARE(fixture.answers.dialogsRun.count("RefOptFm"), 1);
+    QCOMPARE(window->textEditV->isReadOnly(), readOnly);
+    QVERIFY(!window->citationTagsShown && !window->refCheckActive);
+    QVERIFY(window->refChecker->options.isEmpty());
+}
+
+void CifeditRefCheckTest::commandRefusedWithoutPaperTexts_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::newRow("no CIF open") << QByteArray();
+    QTest::newRow("mmCIF") << QByteArray("data_1ABC\n_entry.id 1ABC\n");
+}
+
+void CifeditRefCheckTest::commandRefusedWithoutPaperTexts()
+{
+    QFETCH(QByteArray, cif);
+    windowFixture fixture;
+    cifedit *window = fixture.open(cif.isEmpty() ? QString() : fixture.file(QStringLiteral("entry.cif"), cif));
+    fixture.answers.onDialog = tick(true, true);
+    window->checkRefsAction->trigger();
+    QVERIFY(!fixture.answers.dialogsRun.contains("RefOptFm"));
+    QVERIFY(!window->citationTagsShown);
+}
+
+void CifeditRefCheckTest::preprintListsTheReferences()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QCOMPARE(window->paperRefs.size(), 2);
+    QCOMPARE(window->paperRefs.at(1).id, QStringLiteral("bbr002"));
+    const QString shown = frameText(window->referencesFrame);
+    QVERIFY(shown.contains(QLatin1String("Zwoggins, A. & Plimbley, B. (2001). J. Chem. 3, 1")));
+    QVERIFY(shown.contains(QLatin1String("Lee, C. (1999).")));
+}
+
+void CifeditRefCheckTest::citedSurnamesAreNotMisspellings()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
+    window->textEdit->moveCursor(QTextCursor::Start);
+    window->spellCifAction->trigger();
+    auto *check = qobject_cast<trovSpell *>(window->spellDialog.data());
+    QVERIFY(check);
+    QCOMPARE(check->currentWord(), QStringLiteral("teh"));
+}
+
+KESTROW_TEST(CifeditRefCheckTest)
+#include "cifeditrefchecktest.moc"
