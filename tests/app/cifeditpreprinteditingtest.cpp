@@ -11,9 +11,11 @@
 #include <QClipboard>
 #include <QDate>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QToolTip>
 
 namespace
 {
@@ -200,8 +202,9 @@ void CifeditPreprintEditingTest::sectionLinksChangeTheBodyLoop()
     QTRY_VERIFY(frameText(window, bodyContentsFrame(window, gamma)).contains(QLatin1String("Third text.")));
 }
 
-// A click of the mouse on the "add section" image of a heading adds a row;
-// the preprint is built anew once the click has been handled.
+// Hovering over the "add section" image of a heading names it, and a click
+// of the mouse adds a row; the preprint is built anew once the click has
+// been handled.
 void CifeditPreprintEditingTest::clickOnAnActionLink()
 {
     windowFixture fixture;
@@ -227,6 +230,10 @@ void CifeditPreprintEditingTest::clickOnAnActionLink()
         }
     }
     QVERIFY(at.x() >= 0);
+    // Hovering names the command.
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Add section"));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(bodyColumn(window, QStringLiteral("_publ_body_title")), QStringList({"Alpha", "Beta", "Gamma", "?"}));
     QTRY_VERIFY(bodyContentsFrame(window, 3));
