@@ -82,7 +82,9 @@ void typeInAbstract(cifedit *window)
     placeAfter(window, window->abstractFrame, QStringLiteral("first"));
     QTest::keyClick(window->textEditV, Qt::Key_X);
     // The first key goes with the frame's conversion.
-    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The firstx abstract."));
+    QTRY_VERIFY2(
+        cifValue(window, QStringLiteral("_publ_section_abstract")).startsWith(QLatin1String("The firstx abstract")),
+        qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
 }
 
 // The first body-section frame recorded for the block.
@@ -111,6 +113,7 @@ private slots:
     void clickOnAnActionLink();
     void referenceLinksSelectTheReferences();
     void typedKeysReachTheCifAtOnce();
+    void aKeyThatMakesALineTooLong();
     void keysThatAreNotCopied_data();
     void keysThatAreNotCopied();
     void specialPaste_data();
@@ -290,6 +293,38 @@ void CifeditPreprintEditingTest::typedKeysReachTheCifAtOnce()
     window->textEditV->setTextCursor(away);
     QTest::qWait(50);
     QCOMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The firstxyz1 abstract."));
+}
+
+// A key that makes its CIF line longer than 80 characters is copied, and
+// the frame is converted as well, which wraps the item anew.
+void CifeditPreprintEditingTest::aKeyThatMakesALineTooLong()
+{
+    // After the "x" of typeInAbstract the line is 79 characters long.
+    QByteArray cif = paperCif();
+    cif.replace("The first abstract.", "The first abstract " + QByteArray(59, 'w'));
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), cif));
+    typeInAbstract(window);
+    if (QTest::currentTestFailed())
+        return;
+    const auto longestLine = [window]() {
+        int longest = 0;
+        for (const QString &line : cifValue(window, QStringLiteral("_publ_section_abstract")).split('\n'))
+            longest = qMax(longest, line.size());
+        return longest;
+    };
+    QCOMPARE(longestLine(), 79);
+    // The 80th character is copied; the frame waits for the cursor to leave.
+    QTest::keyClick(window->textEditV, Qt::Key_Y);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("The firstxy abstract")));
+    QVERIFY(window->editedFrame);
+    // The 81st is copied too, and the frame goes to the conversion at once.
+    QTest::keyClick(window->textEditV, Qt::Key_Z);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("The firstxyz abstract")));
+    QVERIFY(!window->editedFrame);
+    QTRY_VERIFY2(longestLine() <= 80, qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
+    QVERIFY(
+        cifValue(window, QStringLiteral("_publ_section_abstract")).startsWith(QLatin1String("The firstxyz abstract")));
 }
 
 void CifeditPreprintEditingTest::keysThatAreNotCopied_data()
