@@ -66,16 +66,6 @@ void cifedit::htmfilePrint()
     dialog->show();
 }
 
-void cifedit::writeFragment(const int index)
-{
-    Q_UNUSED(index);
-}
-
-void cifedit::writeFragmentM(QTextFrame *frame)
-{
-    Q_UNUSED(frame);
-}
-
 void cifedit::execHtmPopupMenu()
 {
     if (!currentFile.isEmpty() && !cifLoading && !preprintBusy)
