@@ -6,6 +6,7 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QTest>
@@ -40,6 +41,22 @@ void focus(cifedit *window, QWidget *pane)
 QTextFrame *namedFrame(cifedit *window, const QString &name)
 {
     const QStringList words = name.split(QLatin1Char(' '));
+    if (words.first() == QLatin1String("extra")) {
+        for (QTextFrame *frame : qAsConst(window->tableFrames)) {
+            if (frame->property("cifName").toString() == words.at(1) + QStringLiteral(" _extra_table") + words.at(2))
+                return frame;
+        }
+        return nullptr;
+    }
+    if (words.first() == QLatin1String("item")) {
+        for (const Cifblock &block : qAsConst(window->datablocks)) {
+            for (const CifHtmFrame &entry : block.frames) {
+                if (block.name == words.at(1) && entry.dataName == words.at(2))
+                    return entry.frame;
+            }
+        }
+        return nullptr;
+    }
     if (words.size() == 2) {
         for (const Cifblock &block : qAsConst(window->datablocks)) {
             if (block.name != words.at(1))
@@ -67,6 +84,16 @@ QTextFrame *namedFrame(cifedit *window, const QString &name)
             return entry.frame;
     }
     return nullptr;
+}
+
+// One structure with an extra table and a text item of its own.
+QByteArray structureCif()
+{
+    return QByteArray("data_t\n_audit_update_record\n;\n") + QDate::currentDate().toString(Qt::ISODate).toLatin1() +
+           QByteArray(" # Formatted by Kestrow\n;\n_chemical_name_systematic 'old name'\n_cell_length_a 5.0\n"
+                      "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                      "_atom_site_fract_z\nO1 O 0.1 0.2 0.3\n_geom_extra_table_head_A 'Table of things'\n"
+                      "loop_\n_geom_extra_tableA_col_1\n_geom_extra_tableA_col_2\na 1.5\nb 2.5\n");
 }
 
 // A publication block that already carries the preprint's formatting line,
@@ -108,36 +135,48 @@ private slots:
     void replaceInFrameReplacesTheLinkedRun_data();
     void replaceInFrameReplacesTheLinkedRun();
     void cursorTagPlacesThePreprintCursor();
+    void comparisonViewFollowsItsItems();
+    void macromolecularViewFollowsItsItems();
+    void protectedItemKeepsTheCursorOut();
 };
 
 void CifeditSyncTablesTest::updateMatchesRebuild_data()
 {
+    QTest::addColumn<QByteArray>("cif"); // empty: the two structures of the preprint fixture
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("experimental-table item") << "C" << "_cell_length_a 5.0" << "_cell_length_a 5.25"
+    QTest::newRow("experimental-table item") << QByteArray() << "C" << "_cell_length_a 5.0" << "_cell_length_a 5.25"
                                              << "exptl I" << "5.25";
-    QTest::newRow("bond of the geometry loop") << "C" << "O1 H1 0.85(2) . yes" << "O1 H1 0.91(3) . yes"
+    QTest::newRow("bond of the geometry loop") << QByteArray() << "C" << "O1 H1 0.85(2) . yes" << "O1 H1 0.91(3) . yes"
                                                << "bond I" << "0.91 (3)";
-    QTest::newRow("hydrogen bond") << "C" << "2.01(2)" << "2.11(2)" << "hbond I" << "2.11";
-    QTest::newRow("author") << "C" << "'Kowalczyk, Marta'" << "'Nowak, Anna'" << "authors" << "Nowak";
-    QTest::newRow("atom site in the supplementary style") << "C+" << "O1 O 0.1000" << "O1 O 0.1234"
+    QTest::newRow("hydrogen bond") << QByteArray() << "C" << "2.01(2)" << "2.11(2)" << "hbond I" << "2.11";
+    QTest::newRow("author") << QByteArray() << "C" << "'Kowalczyk, Marta'" << "'Nowak, Anna'" << "authors" << "Nowak";
+    QTest::newRow("atom site in the supplementary style") << QByteArray() << "C+" << "O1 O 0.1000" << "O1 O 0.1234"
                                                           << "coordinates I" << "0.1234";
+    QTest::newRow("extra-table cell") << structureCif() << "C" << "b 2.5" << "b 2.75" << "extra t A" << "2.75";
+    QTest::newRow("extra-table heading") << structureCif() << "C" << "'Table of things'" << "'Table of others'"
+                                         << "extra t A" << "others";
+    QTest::newRow("item frame of the supplementary style")
+        << structureCif() << "C+" << "'old name'" << "'new name'" << "item t _chemical_name_systematic"
+        << "new name";
 }
 
 // An edit in the CIF pane shows in its frame exactly what a new build of the
 // preprint shows there.
 void CifeditSyncTablesTest::updateMatchesRebuild()
 {
+    QFETCH(QByteArray, cif);
     QFETCH(QString, mode);
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(QString, frame);
     QFETCH(QString, shown);
     windowFixture fixture;
-    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
+    cifedit *window = fixture.open(cif.isEmpty() ? testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif"))
+                                                 : fixture.file(QStringLiteral("t.cif"), cif));
     window->buildCPreprint(mode, QString());
     QVERIFY(namedFrame(window, frame));
     QVERIFY(!frameText(window, namedFrame(window, frame)).contains(shown));
@@ -301,6 +340,70 @@ void CifeditSyncTablesTest::cursorTagPlacesThePreprintCursor()
     window->writeToFrame(window->abstractFrame, QStringLiteral("<p>abcd<A name=\"cursortag\"></A></p>"), 0);
     QCOMPARE(window->savedPreprintCursor.position(), window->abstractFrame->lastPosition());
     QVERIFY(!window->savedPreprintCursor.hasSelection());
+}
+
+// While the comparison table is shown, a structure item is replaced in it;
+// a publication item changes nothing there.
+void CifeditSyncTablesTest::comparisonViewFollowsItsItems()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
+    window->buildCPreprint(QStringLiteral("EE"), QString());
+    window->comparisonTableView = true;
+    QTextFrame *table = window->datablocks.at(1).exptlFrame;
+    QVERIFY(table);
+    const QString abstract = frameText(window, window->abstractFrame);
+
+    focus(window, window->textEdit);
+    window->textEdit->setTextCursor(window->textEdit->document()->find(QStringLiteral("_cell_length_a 5.5")));
+    window->textEdit->insertPlainText(QStringLiteral("_cell_length_a 5.75"));
+    QTRY_VERIFY2(frameText(window, table).contains(QLatin1String("5.75")), qPrintable(frameText(window, table)));
+    QVERIFY(frameText(window, table).contains(QLatin1String("5.0")));
+
+    window->textEdit->setTextCursor(window->textEdit->document()->find(QStringLiteral("hydrogen bonding")));
+    window->textEdit->insertPlainText(QStringLiteral("packing"));
+    QTest::qWait(50);
+    QCOMPARE(frameText(window, window->abstractFrame), abstract);
+}
+
+// In the macromolecular view an item with a table frame of its own is
+// written there; with the focus elsewhere only a forced update acts.
+void CifeditSyncTablesTest::macromolecularViewFollowsItsItems()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("mm.cif"), "data_1abc\n_entry.id 1ABC\n_exptl_crystal_grow.method 'batch'\n"));
+    QVERIFY(window->mmCifView);
+    window->mmCifAction->trigger();
+    QTextFrame *own = nullptr;
+    for (const CifHtmFrame &entry : window->datablocks.first().frames) {
+        if (entry.dataName == QLatin1String("_exptl_crystal_grow.method"))
+            own = entry.frame;
+    }
+    QVERIFY(own);
+    QTextCursor value = window->textEdit->document()->find(QStringLiteral("'batch'"));
+    value.insertText(QStringLiteral("'vapour diffusion'"));
+    window->textEdit->setTextCursor(value);
+    window->updatePreprintM(0);
+    QTest::qWait(50);
+    QVERIFY(!frameText(window, own).contains(QLatin1String("vapour diffusion")));
+    window->updatePreprintM(1);
+    QTRY_VERIFY2(frameText(window, own).contains(QLatin1String("vapour diffusion")), qPrintable(frameText(window, own)));
+}
+
+// A cursor inside a protected item is put at the end of the line before it,
+// and the update goes on.
+void CifeditSyncTablesTest::protectedItemKeepsTheCursorOut()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"),
+                                                paperCif("_kestrow_protected_note\n;\nTITL x\nEND\n;")));
+    const QString text = window->textEdit->toPlainText();
+    QTextCursor inside(window->textEdit->document());
+    inside.setPosition(text.indexOf(QLatin1String("TITL")) + 2);
+    window->textEdit->setTextCursor(inside);
+    window->updatePreprintC(1);
+    QCOMPARE(window->textEdit->textCursor().position(), text.indexOf(QLatin1String("_kestrow_protected_note")) - 1);
 }
 
 KESTROW_TEST(CifeditSyncTablesTest)
