@@ -21,6 +21,11 @@
 namespace
 {
 
+// Where the CIF cursor stood, while the HTML becomes document text: a
+// private-use character, since a cursor marker character may be text the
+// author typed (it comes from the CIF as its code) and must not be taken.
+const QChar cursorPlace(0xE0FF);
+
 const QString blackLink = QStringLiteral("style=\"text-decoration:none;color:");
 
 // The citation colours: a citation matching no reference, one still to be
@@ -90,7 +95,7 @@ void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mo
     // The place of the CIF cursor travels as one character through the
     // fragment, so the preprint cursor can be put there afterwards.
     styled.replace(QRegExp(QStringLiteral("<[Aa]\\s[^>]*name=\"?cursortag[^>]*></[Aa]>")),
-                   QStringLiteral("&#8995;"));
+                   QStringLiteral("&#") + QString::number(cursorPlace.unicode()) + QLatin1Char(';'));
     cursor.insertFragment(QTextDocumentFragment::fromHtml(styled));
     savedPreprintCursor = QTextCursor();
     if (guarded)
@@ -100,7 +105,7 @@ void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mo
 
 void cifedit::placePreprintCursor(QTextFrame *frame)
 {
-    QTextCursor marker = textEditV->document()->find(QRegExp(QStringLiteral("\\x2323")), frame->firstPosition());
+    QTextCursor marker = textEditV->document()->find(QString(cursorPlace), frame->firstPosition());
     if (marker.isNull())
         return;
     marker.removeSelectedText();

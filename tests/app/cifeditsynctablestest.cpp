@@ -135,6 +135,9 @@ private slots:
     void replaceInFrameReplacesTheLinkedRun_data();
     void replaceInFrameReplacesTheLinkedRun();
     void cursorTagPlacesThePreprintCursor();
+    void cifCursorBecomesThePreprintCursor();
+    void frameTextCarriesThePreprintCursor();
+    void typedMarkerCharacterStaysText();
     void comparisonViewFollowsItsItems();
     void macromolecularViewFollowsItsItems();
     void protectedItemKeepsTheCursorOut();
@@ -340,6 +343,64 @@ void CifeditSyncTablesTest::cursorTagPlacesThePreprintCursor()
     window->writeToFrame(window->abstractFrame, QStringLiteral("<p>abcd<A name=\"cursortag\"></A></p>"), 0);
     QCOMPARE(window->savedPreprintCursor.position(), window->abstractFrame->lastPosition());
     QVERIFY(!window->savedPreprintCursor.hasSelection());
+}
+
+// Typing inside a text field puts the preprint cursor at the same place of
+// the rewritten frame.
+void CifeditSyncTablesTest::cifCursorBecomesThePreprintCursor()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("a.cif"), paperCif("_publ_section_abstract\n;\nThe first abstract.\n;")));
+    QVERIFY(window->followInPreprint);
+    focus(window, window->textEdit);
+    QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("first"));
+    window->textEdit->setTextCursor(cursor);
+    window->textEdit->insertPlainText(QStringLiteral("second"));
+    QTRY_VERIFY(frameText(window, window->abstractFrame).contains(QLatin1String("The second abstract.")));
+    QCOMPARE(window->textEditV->textCursor().selectedText(), QStringLiteral(" "));
+    QCOMPARE(window->textEditV->textCursor().selectionStart(),
+             window->abstractFrame->firstPosition() + QStringLiteral("The second").size());
+}
+
+// A frame's HTML with the cursor image where the preprint cursor stands, at
+// the start when it stands elsewhere; no HTML for a frame not in the preprint.
+void CifeditSyncTablesTest::frameTextCarriesThePreprintCursor()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif("")));
+    QCOMPARE(window->getTextFromFrame(nullptr), QStringLiteral("NO_FRAME"));
+    QTextDocument other;
+    QTextFrame *foreign = QTextCursor(&other).insertFrame(QTextFrameFormat());
+    QCOMPARE(window->getTextFromFrame(foreign), QStringLiteral("NO_FRAME"));
+
+    window->writeToFrame(window->abstractFrame, QStringLiteral("<p>abcd</p>"), 0);
+    QTextCursor cursor(window->textEditV->document());
+    cursor.setPosition(window->abstractFrame->firstPosition() + 2);
+    window->textEditV->setTextCursor(cursor);
+    const QString image = QStringLiteral("<img src=\":/images/cursor.png\" />");
+    QVERIFY2(window->getTextFromFrame(window->abstractFrame).contains(QStringLiteral("ab") + image + QStringLiteral("cd")),
+             qPrintable(window->getTextFromFrame(window->abstractFrame)));
+    cursor.setPosition(window->titleFrame->firstPosition());
+    window->textEditV->setTextCursor(cursor);
+    QVERIFY(window->getTextFromFrame(window->abstractFrame).contains(image + QStringLiteral("abcd")));
+}
+
+// A cursor marker character typed into a frame is text, not the cursor.
+void CifeditSyncTablesTest::typedMarkerCharacterStaysText()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif("_publ_section_abstract\n;\nOld.\n;")));
+    focus(window, window->textEditV);
+    QTextCursor range(window->textEditV->document());
+    range.setPosition(window->abstractFrame->firstPosition());
+    range.setPosition(window->abstractFrame->lastPosition(), QTextCursor::KeepAnchor);
+    window->textEditV->setTextCursor(range);
+    window->textEditV->insertPlainText(QStringLiteral("a \u2323 b"));
+    QTRY_VERIFY(!window->textEdit->toPlainText().contains(QLatin1String("Old.")));
+    QTest::qWait(50);
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QCOMPARE(frameText(window, window->abstractFrame).trimmed(), QStringLiteral("a \u2323 b"));
 }
 
 // While the comparison table is shown, a structure item is replaced in it;
