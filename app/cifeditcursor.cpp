@@ -91,8 +91,10 @@ void cifedit::textEdit_cursorPositionChanged()
     }
 
     if (forcedCursorUpdate && preprintLive) {
+        // The dialog that made the change has the focus: the update is
+        // made at once, whatever the focus.
         preprintUpdateTimer->stop();
-        updatePreprint();
+        updatePreprintC(1);
     } else if (!cursor.hasSelection() && preprintLive) {
         if (!holdPreprintUpdate)
             preprintUpdateTimer->start();

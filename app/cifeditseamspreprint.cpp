@@ -12,8 +12,10 @@
 #include "print/trovhtmx.h"
 
 #include <QAction>
+#include <QColor>
 #include <QCursor>
 #include <QMenu>
+#include <QPalette>
 #include <QSplitter>
 #include <QTextCursor>
 #include <QTimer>
@@ -21,9 +23,13 @@
 
 void cifedit::disableTextEditV(const bool &disable)
 {
+    // A read-only preprint is grey while it is shown; the disabled colours
+    // stay Qt's own.
     QPalette palette = textEditV->palette();
-    palette.setColor(QPalette::Base, disable ? palette.color(QPalette::Window) : palette.color(QPalette::Light));
-    textEditV->setPalette(disable ? palette : this->palette());
+    const QColor base = disable ? QColor(Qt::gray) : this->palette().color(QPalette::Active, QPalette::Base);
+    palette.setColor(QPalette::Active, QPalette::Base, base);
+    palette.setColor(QPalette::Inactive, QPalette::Base, base);
+    textEditV->setPalette(palette);
     textEditV->setReadOnly(disable);
     preprintEditable = !disable;
     if (disable)

@@ -138,6 +138,8 @@ private slots:
     void cifCursorBecomesThePreprintCursor();
     void frameTextCarriesThePreprintCursor();
     void typedMarkerCharacterStaysText();
+    void replacementInTheCifUpdatesWithoutFocus();
+    void readOnlyPreprintIsGrey();
     void comparisonViewFollowsItsItems();
     void macromolecularViewFollowsItsItems();
     void protectedItemKeepsTheCursorOut();
@@ -401,6 +403,38 @@ void CifeditSyncTablesTest::typedMarkerCharacterStaysText()
     QTest::qWait(50);
     window->buildCPreprint(QStringLiteral("C"), QString());
     QCOMPARE(frameText(window, window->abstractFrame).trimmed(), QStringLiteral("a \u2323 b"));
+}
+
+// A replacement made by the find-and-replace dialog, which has the focus,
+// reaches the preprint at once.
+void CifeditSyncTablesTest::replacementInTheCifUpdatesWithoutFocus()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("a.cif"), paperCif("_publ_section_abstract\n;\nThe first abstract.\n;")));
+    focus(window, window->textEditV);
+    QTextCursor found = window->textEdit->document()->find(QStringLiteral("first"));
+    found.insertText(QStringLiteral("replaced"));
+    window->textEdit->setTextCursor(found);
+    window->findrepUpdate(0);
+    QVERIFY2(frameText(window, window->abstractFrame).contains(QLatin1String("The replaced abstract.")),
+             qPrintable(frameText(window, window->abstractFrame)));
+}
+
+// A read-only preprint is grey; an editable one has the window's base colour.
+void CifeditSyncTablesTest::readOnlyPreprintIsGrey()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif("")));
+    window->disableTextEditV(true);
+    QVERIFY(window->textEditV->isReadOnly());
+    QVERIFY(!window->preprintEditable);
+    QCOMPARE(window->textEditV->palette().color(QPalette::Inactive, QPalette::Base), QColor(Qt::gray));
+    window->disableTextEditV(false);
+    QVERIFY(!window->textEditV->isReadOnly());
+    QVERIFY(window->preprintEditable);
+    QCOMPARE(window->textEditV->palette().color(QPalette::Active, QPalette::Base),
+             window->palette().color(QPalette::Active, QPalette::Base));
 }
 
 // While the comparison table is shown, a structure item is replaced in it;
