@@ -25,7 +25,9 @@ QString cifedit::readUpdateValue(cifUpdate &update, bool nullTest, bool *go)
     const QString value = findDatavalue(update.block, update.dataName, update.linePosition,
                                         cifPosition > 9 ? cifPosition : 0, &unused, 1);
     if (lastTexTag == QLatin1String("TeX")) {
-        logmsg(update.dataName + QStringLiteral(" is tagged (\"%T\") as containing TeX - not updating"), 1);
+        logmsg(update.dataName.toHtmlEscaped() +
+                   QStringLiteral(" is tagged (\"%T\") as containing TeX - not updating"),
+               1);
         return value;
     }
     // An unquoted null value of an optional section leaves its frame alone.
@@ -43,7 +45,7 @@ void cifedit::writeUpdateValue(cifUpdate &update, QTextFrame *frame, const QStri
     if (update.tagsOk)
         writeToFrame(frame, html, 0);
     else
-        logmsg(QStringLiteral("Syntax error in ") + update.dataName + QStringLiteral(" - see log"), 1);
+        logmsg(QStringLiteral("Syntax error in ") + update.dataName.toHtmlEscaped() + QStringLiteral(" - see log"), 1);
 }
 
 bool cifedit::updateSectionText(cifUpdate &update)

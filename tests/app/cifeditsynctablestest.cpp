@@ -91,6 +91,7 @@ QByteArray structureCif()
 {
     return QByteArray("data_t\n_audit_update_record\n;\n") + QDate::currentDate().toString(Qt::ISODate).toLatin1() +
            QByteArray(" # Formatted by Kestrow\n;\n_chemical_name_systematic 'old name'\n_cell_length_a 5.0\n"
+                      "_computing_structure_refinement 'SHELXL2018/3'\n"
                       "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
                       "_atom_site_fract_z\nO1 O 0.1 0.2 0.3\n_geom_extra_table_head_A 'Table of things'\n"
                       "loop_\n_geom_extra_tableA_col_1\n_geom_extra_tableA_col_2\na 1.5\nb 2.5\n");
@@ -164,6 +165,8 @@ void CifeditSyncTablesTest::updateMatchesRebuild_data()
     QTest::newRow("extra-table cell") << structureCif() << "C" << "b 2.5" << "b 2.75" << "extra t A" << "2.75";
     QTest::newRow("extra-table heading") << structureCif() << "C" << "'Table of things'" << "'Table of others'"
                                          << "extra t A" << "others";
+    QTest::newRow("computing program") << structureCif() << "C" << "'SHELXL2018/3'" << "'OLEX2 1.5'"
+                                       << "computing" << "OLEX2 1.5";
     QTest::newRow("item frame of the supplementary style")
         << structureCif() << "C+" << "'old name'" << "'new name'" << "item t _chemical_name_systematic"
         << "new name";
