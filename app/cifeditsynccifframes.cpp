@@ -94,11 +94,13 @@ void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mo
     }
     // The place of the CIF cursor travels as one character through the
     // fragment, so the preprint cursor can be put there afterwards.
-    styled.replace(QRegExp(QStringLiteral("<[Aa]\\s[^>]*name=\"?cursortag[^>]*></[Aa]>")),
-                   QStringLiteral("&#") + QString::number(cursorPlace.unicode()) + QLatin1Char(';'));
+    const QRegExp cursorTag(QStringLiteral("<[Aa]\\s[^>]*name=\"?cursortag[^>]*></[Aa]>"));
+    const bool cursorShown = cursorTag.indexIn(styled) >= 0;
+    styled.replace(cursorTag, QStringLiteral("&#") + QString::number(cursorPlace.unicode()) + QLatin1Char(';'));
     cursor.insertFragment(QTextDocumentFragment::fromHtml(styled));
     savedPreprintCursor = QTextCursor();
-    if (guarded)
+    // Without a cursor tag there is nothing to look for in the document.
+    if (guarded && cursorShown)
         placePreprintCursor(guarded);
     htmInsertGuard = guard;
 }
