@@ -474,13 +474,22 @@ private:
     // The section builders of getZunaCPreprint (cifeditpreprint*.cpp).
     void preprintProgress(preprintBuild &build, int value, const QString &label);
     // Keeping the two panes in step (cifeditsynccif.cpp, cifeditsyncpreprint.cpp).
+    bool frameItem(QTextFrame *frame, QString *block, QString *dataName) const;
+    void handOverFrame(QTextFrame *frame);
+    void writeBodyCell(const QString &value, const QString &block, const QString &dataName);
     // The preprint update after a CIF edit, by branch (cifeditsynccif*.cpp).
+    // The data name of the nearest data-name line at or above line within
+    // its block and loop, with that line's position; empty when none.
     QString dataNameAbove(QTextBlock line, int *linePosition);
     void keepCursorOutOfProtectedItem(const QString &block, const QString &dataName, const QTextCursor &cursor);
     void updateAuthorList();
     void updatePreprintBody(const QString &block, const QString &dataName);
     bool updateSectionText(cifUpdate &update);
+    // The value at the CIF cursor, marked where the cursor stands in a text
+    // field; *go is false when its frame is to be left as it is (TeX, an
+    // unquoted null value with nullTest, a name that is not the item's).
     QString readUpdateValue(cifUpdate &update, bool nullTest, bool *go);
+    // Writes the converted value, or logs the syntax error and writes nothing.
     void writeUpdateValue(cifUpdate &update, QTextFrame *frame, const QString &html);
     void updateFigureCaptions(cifUpdate &update);
     void updateContactEmail(cifUpdate &update);
@@ -498,9 +507,6 @@ private:
     QString extraTableHtml(const QString &block, const QString &letter, const QString &formattingOption);
     // With several structures each table caption ends with its block's name.
     static void nameTableCaptions(const QString &blockName, const QList<QString *> &texts);
-    bool frameItem(QTextFrame *frame, QString *block, QString *dataName) const;
-    void handOverFrame(QTextFrame *frame);
-    void writeBodyCell(const QString &value, const QString &block, const QString &dataName);
     QString preprintText(preprintBuild &build, const CifDataItem &item, const QString &texText,
                          const QString &placeholder, bool logMissing, bool formatBondsFirst);
     QString preprintConvert(preprintBuild &build, const QString &text, const QString &option,
