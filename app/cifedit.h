@@ -44,6 +44,7 @@ class procThread;
 class QProgressDialog;
 class QTextFrameFormat;
 struct preprintBuild;
+struct cifUpdate;
 class refForm;
 class setupForm;
 class spellThread;
@@ -106,10 +107,6 @@ public:
     // --- blocks and navigation (cifeditblocks.cpp) ---
     int listDatablocks(QString *currentBlock);
     void getCurrentBlockAndName(QString *block, QString *dataName, const int &force);
-    // The data name of the nearest name line at or above line (a loop's
-    // header gives its last name) and its block; false, both emptied, when
-    // a "loop_" or "data_" line or the start comes first.
-    bool dataNameAbove(QTextBlock line, QString *block, QString *dataName);
     int getCifLineNumber(QTextBlock block);
     void insertBlock(const int &kind);
     void insertBlockStr(const QString &text, const int &ignored);
@@ -136,6 +133,19 @@ public:
     void updatePreprintC(const int &position);
     // The HTML of a preprint frame, the preprint cursor marked in it.
     QString getTextFromFrame(QTextFrame *frame) const;
+    // Replacing the text one item link covers, and the link styles.
+    bool anchorInBlock(const QTextBlock &block, const QString &href) const;
+    bool replaceInBlock(const QTextBlock &block, const QString &href, const QString &html);
+    void replaceInFrame(QTextFrame *frame, const QString &href, const QString &html);
+    void formatHrefs(const QTextBlock &block);
+    // Links black and without underline; with citations, while the reference
+    // check's results are shown, citation links in their colours, and with
+    // queries the reference-list queries too.
+    QString styleLinks(const QString &html, bool citations, bool queries) const;
+    // The updates for the macromolecular view (1: whatever the focus) and
+    // for the comparison table.
+    void updatePreprintM(const int &force);
+    void updatePreprintB();
     void reorderHtmTables();
     void writeFigs(const QString &formattingOption);
     void writeSchemes();
@@ -426,6 +436,7 @@ public:
     bool forcePreprintSync = false; // a command asks for the hand-over without focus
     bool cifWriteHold = false;      // the last write gave "." or met a TeX-tagged item
     QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
+    QTextCursor savedPreprintCursor; // the preprint place of the last write while the cursor is not shown there
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
     QStringList extraTableNames;       // block name + " _extra_table" + letter
     QString fundingHtml;               // the paper's funding statement as HTML
@@ -487,11 +498,39 @@ private:
     // The section builders of getZunaCPreprint (cifeditpreprint*.cpp).
     void preprintProgress(preprintBuild &build, int value, const QString &label);
     // Keeping the two panes in step (cifeditsynccif.cpp, cifeditsyncpreprint.cpp).
-    QTextFrame *sectionFrameOf(const QString &dataName) const;
-    QString sectionFrameHtml(const QString &dataName);
     bool frameItem(QTextFrame *frame, QString *block, QString *dataName) const;
     void handOverFrame(QTextFrame *frame);
     void writeBodyCell(const QString &value, const QString &block, const QString &dataName);
+    // The preprint update after a CIF edit, by branch (cifeditsynccif*.cpp).
+    // The data name of the nearest data-name line at or above line within
+    // its block and loop, with that line's position; empty when none.
+    QString dataNameAbove(QTextBlock line, int *linePosition);
+    void keepCursorOutOfProtectedItem(const QString &block, const QString &dataName, const QTextCursor &cursor);
+    void updateAuthorList();
+    void updatePreprintBody(const QString &block, const QString &dataName);
+    bool updateSectionText(cifUpdate &update);
+    // The value at the CIF cursor, marked where the cursor stands in a text
+    // field; *go is false when its frame is to be left as it is (TeX, an
+    // unquoted null value with nullTest, a name that is not the item's).
+    QString readUpdateValue(cifUpdate &update, bool nullTest, bool *go);
+    // Writes the converted value, or logs the syntax error and writes nothing.
+    void writeUpdateValue(cifUpdate &update, QTextFrame *frame, const QString &html);
+    void updateFigureCaptions(cifUpdate &update);
+    void updateContactEmail(cifUpdate &update);
+    void updateGenericItem(cifUpdate &update);
+    bool updateExtraTable(cifUpdate &update);
+    void updateBlockTables(cifUpdate &update);
+    void updateGeometryTables(cifUpdate &update);
+    void updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLooped);
+    // Whether a frame is one the preprint's layout or build made.
+    bool isPreprintFrame(QTextFrame *frame) const;
+    // The item entries of an mmCIF data name, for the macromolecular view.
+    QList<CifDataItem> getmmCifItemList(const QString &block, const QString &dataName, const int &skipCheck);
+    void placePreprintCursor(QTextFrame *frame);
+    // The HTML of one extra table of a block, as the preprint shows it.
+    QString extraTableHtml(const QString &block, const QString &letter, const QString &formattingOption);
+    // With several structures each table caption ends with its block's name.
+    static void nameTableCaptions(const QString &blockName, const QList<QString *> &texts);
     QString preprintText(preprintBuild &build, const CifDataItem &item, const QString &texText,
                          const QString &placeholder, bool logMissing, bool formatBondsFirst);
     QString preprintConvert(preprintBuild &build, const QString &text, const QString &option,

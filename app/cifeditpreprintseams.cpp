@@ -1,6 +1,6 @@
 // What the preprint builder needs from the other parts of the program, each
-// behind one function: the author block and the geometry table cells come
-// from their own layers; the comparison table, the computing section, the
+// behind one function: the author block, the geometry table cells and the
+// computing section come from their own layers; the comparison table, the
 // reference list, the body sections, the figures and the table numbering are
 // least forms until their own builders are in the program. Each is one function that
 // the builder calls, so the real builder takes its place in one spot; each
@@ -35,28 +35,6 @@ bool blank(const QString &value)
 }
 
 } // namespace
-
-void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mode)
-{
-    if (!frame || cifClosed)
-        return;
-    // Least form of the preprint's frame writer: links drawn as plain text,
-    // without the colours of the reference check.
-    QString styled = html;
-    styled.replace(QRegExp(QStringLiteral("<a\\s"), Qt::CaseInsensitive),
-                   QStringLiteral("<a style=\"text-decoration:none;color:#000000;\" "));
-    QTextCursor cursor(textEditV->document());
-    if (mode == 0) {
-        cursor.setPosition(frame->firstPosition());
-        cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
-    } else {
-        cursor.setPosition(frame->lastPosition());
-    }
-    const bool guard = htmInsertGuard;
-    htmInsertGuard = true;
-    cursor.insertFragment(QTextDocumentFragment::fromHtml(styled));
-    htmInsertGuard = guard;
-}
 
 QString cifedit::preprintAuthorBlock(const QStringList &loop)
 {
@@ -130,39 +108,9 @@ QString cifedit::preprintCompareTable()
 
 QString cifedit::preprintComputerProgs(int structureCount)
 {
-    // Least form of the computing section: the programs of every structure
-    // block, each kind once.
-    Q_UNUSED(structureCount);
-    const struct {
-        const char *name;
-        const char *label;
-    } kinds[] = {{"_computing_data_collection", "Data collection"},
-                 {"_computing_cell_refinement", "cell refinement"},
-                 {"_computing_data_reduction", "data reduction"},
-                 {"_computing_structure_solution", "program(s) used to solve structure"},
-                 {"_computing_structure_refinement", "program(s) used to refine structure"},
-                 {"_computing_molecular_graphics", "molecular graphics"},
-                 {"_computing_publication_material", "software used to prepare material for publication"}};
-    QStringList parts;
-    for (const auto &kind : kinds) {
-        QStringList programs;
-        for (const Cifblock &block : qAsConst(datablocks)) {
-            if (!block.structure)
-                continue;
-            const QString value =
-                getCifData(block.name, QLatin1String(kind.name), QString(), QString(), 1, 1, 1).value.simplified();
-            if (!blank(value) && !programs.contains(value))
-                programs.append(value);
-        }
-        if (!programs.isEmpty())
-            parts.append(QLatin1String(kind.label) + QStringLiteral(": ") + programs.join(QStringLiteral("; ")));
-    }
-    if (parts.isEmpty())
-        return QStringLiteral("<p>&nbsp;</p>");
-    bool tagsOk = true;
-    return QStringLiteral("<p>") + cifToHtmStr(parts.join(QStringLiteral("; ")) + QLatin1Char('.'),
-                                               QStringLiteral("progformat"), &tagsOk) +
-           QStringLiteral("</p>");
+    // Each program stands in its item's link, which the update after a CIF
+    // edit finds again.
+    return getComputerProgs(structureCount, 0, QStringList(), nullptr);
 }
 
 QStringList cifedit::preprintReferences(const QString &formattingOption)
@@ -292,10 +240,9 @@ void cifedit::getExtraTableFrames(const QString &formattingOption)
     format.setPadding(5);
     for (const Cifblock &block : qAsConst(datablocks)) {
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            QString html = getExtraTable(block.name, QString(QLatin1Char(letter)), formattingOption);
+            const QString html = extraTableHtml(block.name, QString(QLatin1Char(letter)), formattingOption);
             if (html.isEmpty())
                 continue;
-            html.replace(QLatin1String("<table>"), QLatin1String("<table cellpadding=5>"));
             QTextFrame *frame = appendFrameTo(extraTablesFrame, format);
             const QString name = block.name + QStringLiteral(" _extra_table") + QLatin1Char(letter);
             frame->setProperty("className", QStringLiteral("table"));

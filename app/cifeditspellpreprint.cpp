@@ -206,9 +206,11 @@ void cifedit::spellUpdate(QList<int> positions)
     const QTextCursor kept = textEdit->textCursor();
     QStringList handled;
     for (const int position : qAsConst(positions)) {
-        QString block, dataName;
-        if (!dataNameAbove(textEdit->document()->findBlock(position), &block, &dataName))
+        int linePosition = -1;
+        const QString dataName = dataNameAbove(textEdit->document()->findBlock(position), &linePosition);
+        if (dataName.isEmpty())
             continue;
+        const QString block = findCurrentDatablock(linePosition);
         const QString key = block + QLatin1Char(' ') + dataName;
         if (handled.contains(key))
             continue;

@@ -108,21 +108,26 @@ bool cifedit::frameItem(QTextFrame *frame, QString *block, QString *dataName) co
 
 QString cifedit::getTextFromFrame(QTextFrame *frame) const
 {
+    const QPointer<QTextFrame> guarded(frame);
+    if (!guarded || guarded->document() != textEditV->document())
+        return QStringLiteral("NO_FRAME");
     QTextCursor range(textEditV->document());
     range.setPosition(frame->firstPosition());
     range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
     QTextDocument copy;
     QTextCursor into(&copy);
     into.insertFragment(range.selection());
-    // The preprint cursor goes along as a marker, so that the CIF cursor can
-    // be put at the same place of the written value.
-    const QTextCursor cursor = textEditV->textCursor();
-    const int offset = cursor.position() - frame->firstPosition();
-    if (cursor.currentFrame() == frame && offset >= 0 && offset < copy.characterCount()) {
-        QTextCursor marker(&copy);
-        marker.setPosition(offset);
-        marker.insertText(QString(cursorMarker));
-    }
+    // The preprint cursor goes along as the cursor image, which the
+    // conversion turns into the cursor marker, so that the CIF cursor can be
+    // put at the same place of the written value. A typed marker character
+    // stays a character.
+    const int position = textEditV->textCursor().position();
+    int offset = 0;
+    if (position >= frame->firstPosition() && position <= frame->lastPosition())
+        offset = qMin(position - frame->firstPosition(), copy.characterCount() - 1);
+    QTextCursor marker(&copy);
+    marker.setPosition(offset);
+    marker.insertImage(QStringLiteral(":/images/cursor.png"));
     return copy.toHtml();
 }
 
@@ -134,10 +139,9 @@ void cifedit::updateCif(const QString text, const QString block, const QString d
         return;
     }
 
-    // The conversion writes the cursor marker in its code for characters
-    // without a CIF name; the writer looks for the marker itself.
+    // The cursor image arrives as the cursor marker; a marker character the
+    // author typed arrives as its code and stays text.
     QString value = text;
-    value.replace(QStringLiteral("\\\\u008995"), QString(cursorMarker));
     if (name == QLatin1String("_publ_section_title")) {
         value.remove(QLatin1String("<b>"));
         value.remove(QLatin1String("</b>"));

@@ -16,6 +16,7 @@
 #include "dialogs/htmtextedit.h"
 
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include "benchtiming.h"
 
@@ -110,6 +111,46 @@ QByteArray benchCif()
     return text;
 }
 
+// A CIF edit of the second structure reaching its tables: an item of the
+// experimental table replaced in place, and a bond whose block's geometry
+// tables are built again and written by the fragment threads.
+void tableTimings(cifedit &window)
+{
+    QTextDocument *cif = window.textEdit->document();
+    const int block = cif->find(QStringLiteral("data_s2")).position();
+    QString cell = QStringLiteral("_cell_length_a 7.1234(3)");
+    int round = 0;
+    const double item = medianMilliseconds(9, [&]() {
+        QTextCursor cursor = cif->find(cell, block, QTextDocument::FindCaseSensitively);
+        cell = QStringLiteral("_cell_length_a 7.12") + QString::number(10 + ++round) + QStringLiteral("(3)");
+        cursor.insertText(cell);
+        window.textEdit->setTextCursor(cursor);
+        window.updatePreprintC(1);
+    });
+    std::printf("CIF edit of an experimental-table item to its table: %.1f ms (target under 100 ms)\n", item);
+
+    QTextFrame *bonds = window.datablocks.at(2).bondFrame;
+    QString bond = QStringLiteral("C2 C3 1.391(2)");
+    const double geometry = medianMilliseconds(9, [&]() {
+        QTextCursor cursor = cif->find(bond, block, QTextDocument::FindCaseSensitively);
+        const QString shown = QStringLiteral("1.4") + QString::number(10 + ++round);
+        bond = QStringLiteral("C2 C3 ") + shown + QStringLiteral("(2)");
+        cursor.insertText(bond);
+        window.textEdit->setTextCursor(cursor);
+        window.updatePreprintC(1);
+        // Until the fragment thread's table stands in the frame.
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QTextCursor range(window.textEditV->document());
+            range.setPosition(bonds->firstPosition());
+            range.setPosition(bonds->lastPosition(), QTextCursor::KeepAnchor);
+            if (range.selectedText().contains(shown))
+                break;
+        }
+    });
+    std::printf("CIF edit of a bond to its geometry tables: %.1f ms (target under 100 ms)\n", geometry);
+}
+
 // The two panes following each other on the built preprint: a CIF edit
 // reaching its frame, a frame edit converted and written into the CIF, and
 // the cost of one typed key in a frame.
@@ -125,6 +166,7 @@ void syncTimings(cifedit &window)
         window.updatePreprintC(1);
     });
     std::printf("CIF edit to its frame: %.1f ms (target under 100 ms)\n", cifToFrame);
+    tableTimings(window);
 
     const double frameToCif = medianMilliseconds(9, [&]() {
         QTextCursor cursor(window.textEditV->document());
