@@ -210,6 +210,23 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
     QTextFrameFormat plain;
     plain.setPadding(5);
     const QString block = blockIndex >= 0 && blockIndex < datablocks.size() ? datablocks.at(blockIndex).name : QString();
+    // A new layout replaces the old one: its frames and their records go.
+    if (blockIndex >= 0 && blockIndex < datablocks.size()) {
+        QList<CifHtmFrame> &records = datablocks[blockIndex].frames;
+        for (int index = records.size() - 1; index >= 0; --index) {
+            if (records.at(index).dataName.startsWith(QLatin1String("_publ_body_")))
+                records.removeAt(index);
+        }
+    }
+    if (!bodyFrame->childFrames().isEmpty()) {
+        QTextCursor old(textEditV->document());
+        old.setPosition(bodyFrame->firstPosition());
+        old.setPosition(bodyFrame->lastPosition(), QTextCursor::KeepAnchor);
+        old.removeSelectedText();
+    }
+    int counter = 0;
+    if (!sectionCounter)
+        sectionCounter = &counter;
     bool tagsOk = true;
     const QStringList titles = loop->getValues(QStringLiteral("_publ_body_title"));
     const QStringList contents = loop->getValues(QStringLiteral("_publ_body_contents"));
@@ -219,14 +236,18 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
         if (blank(title) && blank(content))
             continue;
         ++*sectionCounter;
+        // Each row's frames are named by the row's number in the loop, so
+        // that an edit on either side finds its cell.
+        const QString number = QString::number(row + 1);
         QTextFrame *head = appendFrameTo(bodyFrame, label);
-        const QString number = modeCPlus ? QString() : QString::number(*sectionCounter) + QStringLiteral(". ");
+        recordFrame(block, QStringLiteral("_publ_body_title_") + number, head);
+        const QString counted = modeCPlus ? QString() : QString::number(*sectionCounter) + QStringLiteral(". ");
         writeToFrame(head,
                      QLatin1String("<font color=\"") + foreground + QLatin1String("\" face=\"Sans serif\"><b>") +
-                         number + cifToHtmStr(title, QString(), &tagsOk) + QLatin1String("</b></font>"),
+                         counted + cifToHtmStr(title, QString(), &tagsOk) + QLatin1String("</b></font>"),
                      0);
         QTextFrame *frame = appendFrameTo(bodyFrame, plain);
-        recordFrame(block, QStringLiteral("_publ_body_contents"), frame);
+        recordFrame(block, QStringLiteral("_publ_body_contents_") + number, frame);
         writeToFrame(frame, QStringLiteral("<p>") + cifToHtmStr(content, QString(), &tagsOk) + QStringLiteral("</p>"),
                      0);
     }

@@ -41,6 +41,11 @@ void cifedit::updatePreprintC(const int &position)
     blockComboBox->setEditText(block);
 
     const QString name = dataName.toLower();
+    // The styles with a paper body show the _publ_body loop row by row.
+    if ((modeCE || modeEE || modeCPlus || modeCB) && name.contains(QLatin1String("_publ_body"))) {
+        updateBodyRows(block, dataName, position);
+        return;
+    }
     if (name.startsWith(QLatin1String("_publ_author_"))) {
         const int authorPosition = findDataname(anyBlock, QStringLiteral("_publ_author_name"));
         if (authorPosition >= 0)
