@@ -61,6 +61,8 @@ private slots:
     void editableWhereTheCursorIs();
     void missingAuthorsOrContactAreAdded_data();
     void missingAuthorsOrContactAreAdded();
+    void itemLinkUnderTheCursor_data();
+    void itemLinkUnderTheCursor();
     void noPublicationBlockAsks_data();
     void noPublicationBlockAsks();
     void bodyRowFrameEditLandsInItsCell();
@@ -182,6 +184,45 @@ void CifeditSyncBackTest::missingAuthorsOrContactAreAdded()
     if (!logged.isEmpty())
         QVERIFY(window->logWindow->logText().contains(logged));
     QVERIFY(!window->logWindow->logText().contains(QLatin1String("Added data item _publ_author_name")));
+}
+
+void CifeditSyncBackTest::itemLinkUnderTheCursor_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("added"); // empty: the CIF stays as it was
+    QTest::addColumn<bool>("asked");    // the value dialog opens
+    QTest::newRow("a single item the block lacks: added and asked for")
+        << "p _diffrn_ambient_temperature" << "data_p\n\n\n_diffrn_ambient_temperature   ?\n#Added by Kestrow\n"
+        << true;
+    QTest::newRow("an item holding '?': asked for") << "p _exptl_crystal_colour" << "" << true;
+    QTest::newRow("a looped item the block lacks") << "p _atom_site_label" << "" << false;
+    QTest::newRow("a name no dictionary defines") << "p _kestrow_no_such_item" << "" << false;
+}
+
+// An item link in a generated part of the preprint leads to its item in
+// the CIF: a missing one the dictionary knows is added, and an unknown
+// value is asked for.
+void CifeditSyncBackTest::itemLinkUnderTheCursor()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, added);
+    QFETCH(bool, asked);
+    windowFixture fixture;
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract + "\n_exptl_crystal_colour ?")));
+    window->writeToFrame(window->supTablesFrame, QStringLiteral("<a href=\"%1\">Item</a>").arg(href), 0);
+    const QString before = window->textEdit->toPlainText();
+    focus(window, window->textEditV);
+    moveTo(window, window->supTablesFrame->firstPosition() + 2);
+    QVERIFY(window->textEditV->isReadOnly());
+    if (added.isEmpty()) {
+        QCOMPARE(window->textEdit->toPlainText(), before);
+    } else {
+        QVERIFY2(window->textEdit->toPlainText().startsWith(added), qPrintable(window->textEdit->toPlainText()));
+        QVERIFY(window->logWindow->logText().contains(QLatin1String("Added data item ") + href.mid(2) +
+                                                      QLatin1String(" to data block p")));
+    }
+    QCOMPARE(window->inputWizWindow && window->inputWizWindow->isVisible(), asked);
 }
 
 void CifeditSyncBackTest::noPublicationBlockAsks_data()
