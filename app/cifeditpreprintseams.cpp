@@ -288,7 +288,12 @@ void cifedit::writeFigs(const QString &formattingOption)
                     QStringLiteral("</b></a></p><p>") + converted + QStringLiteral("</p>");
         }
     }
-    writeToFrame(figuresFrame, html + notYet(QStringLiteral("Figure images")), 0);
+    // The note is a read-only link, like the labels, so that an edit of the
+    // captions never carries it into the CIF.
+    writeToFrame(figuresFrame,
+                 html + QStringLiteral("<p style=\"color:gray\"><a href=\"readonly\"><i>Figure images: not available "
+                                       "yet</i></a></p>"),
+                 0);
 }
 
 void cifedit::writeSchemes()

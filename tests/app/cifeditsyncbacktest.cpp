@@ -55,6 +55,7 @@ class CifeditSyncBackTest : public QObject
     Q_OBJECT
 
 private slots:
+    void findReplaceInAFrameWritesItsItem_data();
     void findReplaceInAFrameWritesItsItem();
     void leavingViewPreprintOnlyWritesTheEditedSections();
     void editableWhereTheCursorIs_data();
@@ -69,23 +70,41 @@ private slots:
     void cifEditOfTheBodyRewritesItsRows();
 };
 
-// A replacement made by the find window in the abstract frame is written
-// into the abstract item at once.
+void CifeditSyncBackTest::findReplaceInAFrameWritesItsItem_data()
+{
+    QTest::addColumn<QByteArray>("extra"); // CIF text after the abstract
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("dataName");
+    QTest::addColumn<QString>("written"); // the item's value then holds it
+    QTest::newRow("abstract") << QByteArray() << "first" << "_publ_section_abstract" << "The second abstract.";
+    QTest::newRow("figure captions, without the figure labels")
+        << QByteArray("\n_publ_section_figure_captions\n;\nThe molecule.\n\nThe packing.\n;") << "packing"
+        << "_publ_section_figure_captions" << "The second.";
+}
+
+// A replacement made by the find window in a preprint frame is written
+// into the frame's item at once.
 void CifeditSyncBackTest::findReplaceInAFrameWritesItsItem()
 {
+    QFETCH(QByteArray, extra);
+    QFETCH(QString, found);
+    QFETCH(QString, dataName);
+    QFETCH(QString, written);
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract + extra)));
     focus(window, window->textEditV);
     moveTo(window, window->titleFrame->firstPosition());
     window->findrep();
     auto *dialog = qobject_cast<findRepForm *>(window->findDialog.data());
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Find/replace in PREPRINT"));
-    dialog->findField()->setText(QStringLiteral("first"));
+    dialog->findField()->setText(found);
     dialog->replaceField()->setText(QStringLiteral("second"));
     dialog->findStr();
     dialog->repStr();
-    QCOMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The second abstract."));
+    const QString value = cifValue(window, dataName);
+    QVERIFY2(value.endsWith(written), qPrintable(value));
+    QVERIFY2(!value.contains(QLatin1String("Figure")), qPrintable(value));
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_publ_section_title\n;\nA title\n;")));
 }
 
