@@ -68,18 +68,23 @@ private slots:
     void noPublicationBlockAsks();
     void bodyRowFrameEditLandsInItsCell();
     void cifEditOfTheBodyRewritesItsRows();
+    void mismatchedTagsInABodyTitleKeepItsFrame();
 };
 
 void CifeditSyncBackTest::findReplaceInAFrameWritesItsItem_data()
 {
     QTest::addColumn<QByteArray>("extra"); // CIF text after the abstract
+    QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("found");
     QTest::addColumn<QString>("dataName");
     QTest::addColumn<QString>("written"); // the item's value then holds it
-    QTest::newRow("abstract") << QByteArray() << "first" << "_publ_section_abstract" << "The second abstract.";
+    QTest::newRow("abstract") << QByteArray() << "C" << "first" << "_publ_section_abstract"
+                              << "The second abstract.";
     QTest::newRow("figure captions, without the figure labels")
-        << QByteArray("\n_publ_section_figure_captions\n;\nThe molecule.\n\nThe packing.\n;") << "packing"
+        << QByteArray("\n_publ_section_figure_captions\n;\nThe molecule.\n\nThe packing.\n;") << "C" << "packing"
         << "_publ_section_figure_captions" << "The second.";
+    QTest::newRow("a body section, while the find window has the focus")
+        << bodyLoop << "CE" << "Second" << "_publ_body_contents" << "second text.";
 }
 
 // A replacement made by the find window in a preprint frame is written
@@ -87,11 +92,14 @@ void CifeditSyncBackTest::findReplaceInAFrameWritesItsItem_data()
 void CifeditSyncBackTest::findReplaceInAFrameWritesItsItem()
 {
     QFETCH(QByteArray, extra);
+    QFETCH(QString, mode);
     QFETCH(QString, found);
     QFETCH(QString, dataName);
     QFETCH(QString, written);
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract + extra)));
+    if (mode != QLatin1String("C"))
+        window->buildCPreprint(mode, QString());
     focus(window, window->textEditV);
     moveTo(window, window->titleFrame->firstPosition());
     window->findrep();
@@ -102,9 +110,8 @@ void CifeditSyncBackTest::findReplaceInAFrameWritesItsItem()
     dialog->replaceField()->setText(QStringLiteral("second"));
     dialog->findStr();
     dialog->repStr();
-    const QString value = cifValue(window, dataName);
-    QVERIFY2(value.endsWith(written), qPrintable(value));
-    QVERIFY2(!value.contains(QLatin1String("Figure")), qPrintable(value));
+    QTRY_VERIFY2(cifValue(window, dataName).endsWith(written), qPrintable(cifValue(window, dataName)));
+    QVERIFY(!cifValue(window, dataName).contains(QLatin1String("Figure")));
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_publ_section_title\n;\nA title\n;")));
 }
 
@@ -334,6 +341,24 @@ void CifeditSyncBackTest::cifEditOfTheBodyRewritesItsRows()
     QTRY_COMPARE(bodyFrameCount(window), 6);
     QVERIFY(frameText(window, bodyFrameNamed(window, QStringLiteral("_publ_body_contents_3")))
                 .contains(QLatin1String("Third text.")));
+}
+
+// A body title whose bold tags do not pair up is reported and leaves the
+// title frame as it was.
+void CifeditSyncBackTest::mismatchedTagsInABodyTitleKeepItsFrame()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract + bodyLoop)));
+    window->buildCPreprint(QStringLiteral("CE"), QString());
+    QTextFrame *title = bodyFrameNamed(window, QStringLiteral("_publ_body_title_2"));
+    const QString shown = frameText(window, title);
+    focus(window, window->textEdit);
+    QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("Results"));
+    cursor.setPosition(cursor.selectionStart());
+    window->textEdit->setTextCursor(cursor);
+    window->textEdit->insertPlainText(QStringLiteral("<b>"));
+    QTRY_VERIFY(window->logWindow->logText().contains(QLatin1String("Syntax error in _publ_body_title - see log")));
+    QCOMPARE(frameText(window, title), shown);
 }
 
 KESTROW_TEST(CifeditSyncBackTest)
