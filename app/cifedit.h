@@ -470,7 +470,8 @@ private:
     bool frameItem(QTextFrame *frame, QString *block, QString *dataName, QTextFrame **matched = nullptr) const;
     void handOverFrame(QTextFrame *frame);
     // The preprint's cursor handling (cifeditsyncpreprintcursor.cpp).
-    bool handOverEdits(QTextFrame *section, const QString &block, const QString &dataName);
+    // The frame's edits to the converter, or logged where they cannot go.
+    void handOverEdits(QTextFrame *section, const QString &block, const QString &dataName);
     void setPreprintReadOnly(bool readOnly);
     bool selectCifItem(const QString &block, const QString &dataName);
     bool blockFrameOf(QTextFrame *frame, bool parentToo, QString *block, QString *dataName,

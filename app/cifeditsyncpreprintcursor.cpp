@@ -123,13 +123,20 @@ void cifedit::textEditV_cursorPositionChanged()
             selectCifItem(block, dataName);
             return;
         } else if (!writeBack || dataName == QLatin1String("_vexa_refine_instructions_details")) {
+            // The refinement instructions are the refinement program's own
+            // and are never written from the preprint.
             setPreprintReadOnly(true);
-            handOverEdits(shown, block, dataName);
+            if (frameEdited(shown)) {
+                forgetEdits(shown);
+                logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
+            }
             selectCifItem(block, dataName);
             return;
         } else {
+            // "View preprint only" keeps the edit until the mode is left.
             setPreprintReadOnly(false);
-            handOverEdits(shown, block, dataName);
+            if (navigationMode != 6)
+                handOverEdits(shown, block, dataName);
             return;
         }
     }
@@ -217,23 +224,23 @@ void cifedit::sectionRule(QTextFrame *entry, const QString &dataName)
         selectCifItem(anyBlock, dataName);
 }
 
-bool cifedit::handOverEdits(QTextFrame *section, const QString &block, const QString &dataName)
+void cifedit::handOverEdits(QTextFrame *section, const QString &block, const QString &dataName)
 {
-    if (!frameEdited(section))
-        return false;
+    const bool writeBack = preprintEditable && !updatesSuspended;
     // A key the key hook already copied into the CIF needs no conversion.
-    if (keystrokeMirrored) {
+    if (writeBack && keystrokeMirrored) {
         keystrokeMirrored = false;
         forgetEdits(section);
-        return false;
+        return;
     }
+    if (!frameEdited(section))
+        return;
     forgetEdits(section);
-    if (!preprintEditable || updatesSuspended) {
+    if (!writeBack) {
         logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
-        return false;
+        return;
     }
     htmToCifWorker->startrun(frameHtmlForCif(section), symbolFont, block, dataName);
-    return true;
 }
 
 bool cifedit::blockFrameOf(QTextFrame *frame, bool parentToo, QString *block, QString *dataName,
