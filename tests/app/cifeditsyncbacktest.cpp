@@ -66,6 +66,7 @@ private slots:
     void itemLinkUnderTheCursor();
     void noPublicationBlockAsks_data();
     void noPublicationBlockAsks();
+    void spreadPublicationItemsAddNothing();
     void bodyRowFrameEditLandsInItsCell();
     void cifEditOfTheBodyRewritesItsRows();
     void mismatchedTagsInABodyTitleKeepItsFrame();
@@ -297,6 +298,22 @@ void CifeditSyncBackTest::noPublicationBlockAsks()
             QLatin1String("The preprint edit of _publ_section_abstract was not written into the CIF")));
     if (answer == 0)
         QVERIFY(window->logWindow->logText().contains(QLatin1String("paper creation wizard")));
+}
+
+// A missing paper item while the paper's items are spread over two blocks
+// adds nothing; the edit that could not be written is logged.
+void CifeditSyncBackTest::spreadPublicationItemsAddNothing()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("a.cif"), paperCif(fieldAbstract) + "\ndata_q\n_publ_section_comment\n;\nA comment.\n;\n"));
+    const QString before = window->textEdit->toPlainText();
+    window->updateCif(QStringLiteral("A synopsis."), QStringLiteral("BRELK"),
+                      QStringLiteral("_publ_section_synopsis"));
+    QCOMPARE(window->textEdit->toPlainText(), before);
+    QVERIFY(window->logWindow->logText().contains(
+        QLatin1String("The preprint edit of _publ_section_synopsis was not written into the CIF: the _publ_ items "
+                      "are spread over several data blocks")));
 }
 
 // Typing in a body section's frame writes its cell of the _publ_body loop.
