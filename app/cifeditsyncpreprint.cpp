@@ -177,7 +177,9 @@ void cifedit::updateCif(const QString text, const QString block, const QString d
             textEdit->setTextCursor(written);
         return;
     }
-    if (preprintBusy || updatesSuspended) {
+    // A refused write of an item that is there (a text field left open, for
+    // one) must not add the item a second time.
+    if (preprintBusy || updatesSuspended || findDataname(block, dataName) >= 0) {
         logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
         return;
     }

@@ -67,6 +67,7 @@ private slots:
     void noPublicationBlockAsks_data();
     void noPublicationBlockAsks();
     void spreadPublicationItemsAddNothing();
+    void refusedWriteAddsNoSecondItem();
     void bodyRowFrameEditLandsInItsCell();
     void cifEditOfTheBodyRewritesItsRows();
     void mismatchedTagsInABodyTitleKeepItsFrame();
@@ -314,6 +315,21 @@ void CifeditSyncBackTest::spreadPublicationItemsAddNothing()
     QVERIFY(window->logWindow->logText().contains(
         QLatin1String("The preprint edit of _publ_section_synopsis was not written into the CIF: the _publ_ items "
                       "are spread over several data blocks")));
+}
+
+// An item whose write is refused (its text field is never closed) is not
+// added a second time.
+void CifeditSyncBackTest::refusedWriteAddsNoSecondItem()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("_cell_length_a 5"));
+    cursor.insertText(QStringLiteral("_publ_section_comment\n;\nNever closed.\n"));
+    const QString before = window->textEdit->toPlainText();
+    window->updateCif(QStringLiteral("A comment."), QStringLiteral("BRELK"), QStringLiteral("_publ_section_comment"));
+    QCOMPARE(window->textEdit->toPlainText(), before);
+    QVERIFY(window->logWindow->logText().contains(
+        QLatin1String("The preprint edit of _publ_section_comment was not written into the CIF")));
 }
 
 // Typing in a body section's frame writes its cell of the _publ_body loop.
