@@ -58,6 +58,7 @@ private slots:
     void findReplaceInAFrameWritesItsItem_data();
     void findReplaceInAFrameWritesItsItem();
     void leavingViewPreprintOnlyWritesTheEditedSections();
+    void keyCopiedByTheKeyHookIsNotHandedOver();
     void editableWhereTheCursorIs_data();
     void editableWhereTheCursorIs();
     void missingAuthorsOrContactAreAdded_data();
@@ -136,6 +137,24 @@ void CifeditSyncBackTest::leavingViewPreprintOnlyWritesTheEditedSections()
     QCOMPARE(cifValue(window, QStringLiteral("_publ_section_keywords")), QStringLiteral("zinc"));
     QCOMPARE(cifValue(window, QStringLiteral("_publ_section_title")), QStringLiteral("New title"));
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_publ_section_abstract 'A quoted abstract.'")));
+}
+
+// A key that the key hook already copied into the CIF is not converted and
+// written a second time; the next edit is.
+void CifeditSyncBackTest::keyCopiedByTheKeyHookIsNotHandedOver()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    const QString before = window->textEdit->toPlainText();
+    focus(window, window->textEditV);
+    moveTo(window, window->abstractFrame->lastPosition());
+    window->keystrokeMirrored = true;
+    window->textEditV->insertPlainText(QStringLiteral("x"));
+    QTest::qWait(50);
+    QCOMPARE(window->textEdit->toPlainText(), before);
+    QVERIFY(!window->keystrokeMirrored);
+    window->textEditV->insertPlainText(QStringLiteral("y"));
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The first abstract.xy"));
 }
 
 void CifeditSyncBackTest::editableWhereTheCursorIs_data()
