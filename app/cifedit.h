@@ -161,6 +161,8 @@ public:
     void rebuildCurrentPreprint();
     void disableTextEditV(const bool &disable);
     void updateAllTrov();
+    // Opens the funding page with the funders of the paper.
+    void getFundingData();
     void reformatTrovBody(const QString &mode);
     void tidyTrovItems(const int &targetBlock, const int &ask);
     // Whether tidyTrovItems can gather the publication items; when it cannot,
@@ -232,6 +234,7 @@ public slots:
     void setMode(QAction *action);
     void updatePreprint();
     void updateCif(const QString text, const QString block, const QString dataName);
+    void findrepUpdateV(QTextFrame *frame);
     void writeFragment(const int index);
     void writeFragmentM(QTextFrame *frame);
     void textEditV_cursorPositionChanged();
@@ -412,9 +415,10 @@ public:
     int navigationMode = -1;     // 6: view preprint only
     bool comparisonTableView = false;
     bool itemRemovedByEdit = false;
-    int bodyRowMarker = -1;
+    int bodyRowMarker = -1;  // index of the body-loop item the last row update was about
     int bodyCountMarker = -1;
-    int bodyLoopSize = -1;   // entries of the body loop's two name lists
+    int bodyLoopSize = -1;   // items (names and values) of the body loop as last laid out
+    int lastPreprintPosition = -1; // the preprint cursor of the last handled move
 
     // The preprint document's section frames, null where the layout of the
     // mode has none. The document owns them; every layout resets them.
@@ -429,10 +433,10 @@ public:
                *fundingFrame = nullptr, *referencesFrame = nullptr, *figuresFrame = nullptr,
                *supTablesFrame = nullptr, *lastKeyFrame = nullptr;
     QList<QTextFrame *> sectionFrames; // in layout order, null where a mode skips one
-    // The frame the user changed since its text last went to the CIF: only
-    // a changed frame is written back, so moving through a frame never
-    // rewrites its item.
-    QPointer<QTextFrame> editedFrame;
+    // The frames the user changed since their text last went to the CIF:
+    // only a changed frame is written back, so moving through a frame never
+    // rewrites its item. "View preprint only" keeps them until it is left.
+    QList<QPointer<QTextFrame>> editedFrames;
     bool forcePreprintSync = false; // a command asks for the hand-over without focus
     bool cifWriteHold = false;      // the last write gave "." or met a TeX-tagged item
     QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
@@ -498,8 +502,40 @@ private:
     // The section builders of getZunaCPreprint (cifeditpreprint*.cpp).
     void preprintProgress(preprintBuild &build, int value, const QString &label);
     // Keeping the two panes in step (cifeditsynccif.cpp, cifeditsyncpreprint.cpp).
-    bool frameItem(QTextFrame *frame, QString *block, QString *dataName) const;
+    // The data name of a fixed section frame of the paper, or empty.
+    QString sectionDataName(QTextFrame *frame) const;
+    bool frameItem(QTextFrame *frame, QString *block, QString *dataName, QTextFrame **matched = nullptr) const;
     void handOverFrame(QTextFrame *frame);
+    // The preprint's cursor handling (cifeditsyncpreprintcursor.cpp).
+    // The frame's edits to the converter, or logged where they cannot go.
+    void handOverEdits(QTextFrame *section, const QString &block, const QString &dataName);
+    void setPreprintReadOnly(bool readOnly);
+    bool selectCifItem(const QString &block, const QString &dataName);
+    bool blockFrameOf(QTextFrame *frame, bool parentToo, QString *block, QString *dataName,
+                      QTextFrame **shown = nullptr) const;
+    void fixedFrameRule(QTextFrame *entry);
+    void sectionRule(QTextFrame *entry, const QString &dataName);
+    void itemLinkPath(const QString &link);
+    void showMmCifInfo(const QString &dataName);
+    // Missing items and publication blocks (cifeditsyncpreprintmissing.cpp).
+    void authorRule();
+    void contactRule();
+    // The publication block that a missing publication item goes into;
+    // empty when there is none or several, after asking or collecting.
+    QString publicationBlockFor(const QString &dataName, bool keepEdit, const QString &value);
+    QTextCursor insertAfterDataLine(const QString &block, const QString &text);
+    void addMissingItem(const QString &value, const QString &block, const QString &dataName);
+    void writeIntoAddedItem(const QString &value, const QString &block, const QString &dataName);
+    void askForAuthorWizard();
+    // The CIF text of a frame as the preprint shows it now (cifeditsyncpreprintall.cpp).
+    QString frameHtmlForCif(QTextFrame *frame) const;
+    QString cifTextFromFrame(QTextFrame *frame);
+    bool frameEdited(QTextFrame *frame) const;
+    void forgetEdits(QTextFrame *frame);
+    // The paper-body rows after a CIF edit (cifeditsyncpreprintbody.cpp).
+    void updateBodyRows(const QString &block, const QString &dataName, const int &position);
+    void updateBodyRow(int row, int columns, const QList<CifLoopItem> &items, int selected, int cursorOffset,
+                       const QString &selectedColumn, int blockIndex);
     void writeBodyCell(const QString &value, const QString &block, const QString &dataName);
     // The preprint update after a CIF edit, by branch (cifeditsynccif*.cpp).
     // The data name of the nearest data-name line at or above line within
@@ -507,7 +543,6 @@ private:
     QString dataNameAbove(QTextBlock line, int *linePosition);
     void keepCursorOutOfProtectedItem(const QString &block, const QString &dataName, const QTextCursor &cursor);
     void updateAuthorList();
-    void updatePreprintBody(const QString &block, const QString &dataName);
     bool updateSectionText(cifUpdate &update);
     // The value at the CIF cursor, marked where the cursor stands in a text
     // field; *go is false when its frame is to be left as it is (TeX, an

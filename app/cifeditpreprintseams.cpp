@@ -150,6 +150,23 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
     QTextFrameFormat plain;
     plain.setPadding(5);
     const QString block = blockIndex >= 0 && blockIndex < datablocks.size() ? datablocks.at(blockIndex).name : QString();
+    // A new layout replaces the old one: its frames and their records go.
+    if (blockIndex >= 0 && blockIndex < datablocks.size()) {
+        QList<CifHtmFrame> &records = datablocks[blockIndex].frames;
+        for (int index = records.size() - 1; index >= 0; --index) {
+            if (records.at(index).dataName.startsWith(QLatin1String("_publ_body_")))
+                records.removeAt(index);
+        }
+    }
+    if (!bodyFrame->childFrames().isEmpty()) {
+        QTextCursor old(textEditV->document());
+        old.setPosition(bodyFrame->firstPosition());
+        old.setPosition(bodyFrame->lastPosition(), QTextCursor::KeepAnchor);
+        old.removeSelectedText();
+    }
+    int counter = 0;
+    if (!sectionCounter)
+        sectionCounter = &counter;
     bool tagsOk = true;
     const QStringList titles = loop->getValues(QStringLiteral("_publ_body_title"));
     const QStringList contents = loop->getValues(QStringLiteral("_publ_body_contents"));
@@ -159,14 +176,18 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
         if (blank(title) && blank(content))
             continue;
         ++*sectionCounter;
+        // Each row's frames are named by the row's number in the loop, so
+        // that an edit on either side finds its cell.
+        const QString number = QString::number(row + 1);
         QTextFrame *head = appendFrameTo(bodyFrame, label);
-        const QString number = modeCPlus ? QString() : QString::number(*sectionCounter) + QStringLiteral(". ");
+        recordFrame(block, QStringLiteral("_publ_body_title_") + number, head);
+        const QString counted = modeCPlus ? QString() : QString::number(*sectionCounter) + QStringLiteral(". ");
         writeToFrame(head,
                      QLatin1String("<font color=\"") + foreground + QLatin1String("\" face=\"Sans serif\"><b>") +
-                         number + cifToHtmStr(title, QString(), &tagsOk) + QLatin1String("</b></font>"),
+                         counted + cifToHtmStr(title, QString(), &tagsOk) + QLatin1String("</b></font>"),
                      0);
         QTextFrame *frame = appendFrameTo(bodyFrame, plain);
-        recordFrame(block, QStringLiteral("_publ_body_contents"), frame);
+        recordFrame(block, QStringLiteral("_publ_body_contents_") + number, frame);
         writeToFrame(frame, QStringLiteral("<p>") + cifToHtmStr(content, QString(), &tagsOk) + QStringLiteral("</p>"),
                      0);
     }
@@ -222,7 +243,10 @@ QString cifedit::figureFrameHtml(const QString &captions, const QString &formatt
         html += QStringLiteral("<p><a href=\"readonly\"><b>Figure ") + QString::number(++number) +
                 QStringLiteral("</b></a></p><p>") + converted + QStringLiteral("</p>");
     }
-    return html + notYet(QStringLiteral("Figure images"));
+    // The note is a read-only link, like the labels, so that an edit of the
+    // captions never carries it into the CIF.
+    return html + QStringLiteral("<p style=\"color:gray\"><a href=\"readonly\"><i>Figure images: not available "
+                                 "yet</i></a></p>");
 }
 
 void cifedit::writeSchemes()

@@ -36,8 +36,6 @@ void cifedit::disableTextEditV(const bool &disable)
         preprintLive = false;
 }
 
-void cifedit::updateAllTrov() {}
-
 void cifedit::reformatTrovBody(const QString &mode)
 {
     Q_UNUSED(mode);

@@ -53,7 +53,7 @@ void cifedit::updatePreprintC(const int &position)
     blockComboBox->setEditText(update.block);
 
     if (update.dataName.contains(QLatin1String("_publ_body")) && (modeCE || modeEE || modeCPlus || modeCB))
-        return updatePreprintBody(update.block, update.dataName);
+        return updateBodyRows(update.block, update.dataName, position);
     if (update.name.startsWith(QLatin1String("_publ")) || update.name.startsWith(QLatin1String("_vexa_publ"))) {
         createDicPopupActions(update.dataName, update.block, getDicData(update.dataName, QString()));
         // A line inside a text field that merely looks like the item.
@@ -81,11 +81,3 @@ void cifedit::updateAuthorList()
                      0);
 }
 
-void cifedit::updatePreprintBody(const QString &block, const QString &dataName)
-{
-    // Least form: the body sections are rewritten from the CIF side once the
-    // section editor's update of the body rows is in the program; until
-    // then an edit of the body loop leaves the body frames as they are.
-    Q_UNUSED(block);
-    Q_UNUSED(dataName);
-}

@@ -106,6 +106,12 @@ QByteArray benchCif()
                       "_audit_update_record\n;\n2020-01-01 # Formatted by Kestrow\n;\n"
                       "_publ_section_abstract\n;\nThe abstract.\n;\n_publ_section_comment\n;\nThe comment.\n;\n"
                       "loop_\n_publ_author_name\n_publ_author_address\n'Kowalczyk, Marta'\n'Greenhaven'\n\n";
+    // The paper body of the styles that have one: twenty sections.
+    text += "loop_\n_publ_body_element\n_publ_body_title\n_publ_body_contents\n";
+    for (int row = 1; row <= 20; ++row)
+        text += "section 'Section " + QByteArray::number(row) + "'\n;\nThe text of section " +
+                QByteArray::number(row) + ", with \\a and \\b and a few more words.\n;\n";
+    text += "\n";
     for (int block = 1; block <= 3; ++block)
         text += structureBlock(block, 340000);
     return text;
@@ -192,6 +198,52 @@ void syncTimings(cifedit &window)
     std::printf("one key typed in a frame: %.2f ms (target under 5 ms)\n", key);
 }
 
+// The paper body following the CIF in style CE: a key typed inside one
+// body value rewrites its frame; a move to another value rewrites every
+// row; and the write-back of every edited section that ends "View preprint
+// only".
+void bodyTimings(cifedit &window)
+{
+    window.buildCPreprint(QStringLiteral("CE"), QString());
+    QTextDocument *cif = window.textEdit->document();
+    const auto at = [&](const QString &text) {
+        QTextCursor cursor = cif->find(text, 0, QTextDocument::FindCaseSensitively);
+        cursor.clearSelection();
+        window.textEdit->setTextCursor(cursor);
+        return cursor;
+    };
+    at(QStringLiteral("The text of section 7"));
+    window.updatePreprintC(1);
+    const double typed = medianMilliseconds(9, [&]() {
+        QTextCursor cursor = at(QStringLiteral("The text of section 7"));
+        cursor.insertText(QStringLiteral("x"));
+        window.textEdit->setTextCursor(cursor);
+        window.updatePreprintC(1);
+    });
+    std::printf("body value edit in the CIF to its frame: %.1f ms (target under 100 ms)\n", typed);
+    int round = 0;
+    const double moved = medianMilliseconds(9, [&]() {
+        at(++round % 2 ? QStringLiteral("The text of section 3") : QStringLiteral("The text of section 15"));
+        window.updatePreprintC(1);
+    });
+    std::printf("CIF cursor to another body value, every row rewritten: %.1f ms (target under 100 ms)\n", moved);
+
+    window.setMode(window.modeSixAction);
+    const double writeBack = medianMilliseconds(5, [&]() {
+        for (QTextFrame *frame : {window.abstractFrame, window.commentFrame}) {
+            if (!frame)
+                continue;
+            QTextCursor cursor(window.textEditV->document());
+            cursor.setPosition(frame->lastPosition());
+            cursor.insertText(QStringLiteral(" more"));
+        }
+        window.updateAllTrov();
+    });
+    window.setMode(window.modeOneAction);
+    std::printf("edited sections written back on leaving View preprint only: %.1f ms (target under 100 ms)\n",
+                writeBack);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -222,6 +274,7 @@ int main(int argc, char *argv[])
                     milliseconds, window.tableFrames.size(), window.textEditV->document()->characterCount());
     }
     syncTimings(window);
+    bodyTimings(window);
     if (qEnvironmentVariableIsSet("BENCH_PREPRINT_DUMP"))
         std::printf("%s\n", qPrintable(window.textEditV->toPlainText()));
     prompter::install(nullptr);
