@@ -46,6 +46,7 @@ class procThread;
 class QProgressDialog;
 class QTextFrameFormat;
 struct preprintBuild;
+struct cifUpdate;
 class refForm;
 class setupForm;
 class spellThread;
@@ -108,10 +109,6 @@ public:
     // --- blocks and navigation (cifeditblocks.cpp) ---
     int listDatablocks(QString *currentBlock);
     void getCurrentBlockAndName(QString *block, QString *dataName, const int &force);
-    // The data name of the nearest name line at or above line (a loop's
-    // header gives its last name) and its block; false, both emptied, when
-    // a "loop_" or "data_" line or the start comes first.
-    bool dataNameAbove(QTextBlock line, QString *block, QString *dataName);
     int getCifLineNumber(QTextBlock block);
     void insertBlock(const int &kind);
     void insertBlockStr(const QString &text, const int &ignored);
@@ -138,6 +135,19 @@ public:
     void updatePreprintC(const int &position);
     // The HTML of a preprint frame, the preprint cursor marked in it.
     QString getTextFromFrame(QTextFrame *frame) const;
+    // Replacing the text one item link covers, and the link styles.
+    bool anchorInBlock(const QTextBlock &block, const QString &href) const;
+    bool replaceInBlock(const QTextBlock &block, const QString &href, const QString &html);
+    void replaceInFrame(QTextFrame *frame, const QString &href, const QString &html);
+    void formatHrefs(const QTextBlock &block);
+    // Links black and without underline; with citations, while the reference
+    // check's results are shown, citation links in their colours, and with
+    // queries the reference-list queries too.
+    QString styleLinks(const QString &html, bool citations, bool queries) const;
+    // The updates for the macromolecular view (1: whatever the focus) and
+    // for the comparison table.
+    void updatePreprintM(const int &force);
+    void updatePreprintB();
     void reorderHtmTables();
     void writeFigs(const QString &formattingOption);
     void writeSchemes();
@@ -153,6 +163,8 @@ public:
     void rebuildCurrentPreprint();
     void disableTextEditV(const bool &disable);
     void updateAllTrov();
+    // Opens the funding page with the funders of the paper.
+    void getFundingData();
     void reformatTrovBody(const QString &mode);
     void tidyTrovItems(const int &targetBlock, const int &ask);
     // Whether tidyTrovItems can gather the publication items; when it cannot,
@@ -224,6 +236,7 @@ public slots:
     void setMode(QAction *action);
     void updatePreprint();
     void updateCif(const QString text, const QString block, const QString dataName);
+    void findrepUpdateV(QTextFrame *frame);
     void writeFragment(const int index);
     void writeFragmentM(QTextFrame *frame);
     void textEditV_cursorPositionChanged();
@@ -406,9 +419,10 @@ public:
     int navigationMode = -1;     // 6: view preprint only
     bool comparisonTableView = false;
     bool itemRemovedByEdit = false;
-    int bodyRowMarker = -1;
+    int bodyRowMarker = -1;  // index of the body-loop item the last row update was about
     int bodyCountMarker = -1;
-    int bodyLoopSize = -1;   // entries of the body loop's two name lists
+    int bodyLoopSize = -1;   // items (names and values) of the body loop as last laid out
+    int lastPreprintPosition = -1; // the preprint cursor of the last handled move
 
     // The preprint document's section frames, null where the layout of the
     // mode has none. The document owns them; every layout resets them.
@@ -423,13 +437,14 @@ public:
                *fundingFrame = nullptr, *referencesFrame = nullptr, *figuresFrame = nullptr,
                *supTablesFrame = nullptr, *lastKeyFrame = nullptr;
     QList<QTextFrame *> sectionFrames; // in layout order, null where a mode skips one
-    // The frame the user changed since its text last went to the CIF: only
-    // a changed frame is written back, so moving through a frame never
-    // rewrites its item.
-    QPointer<QTextFrame> editedFrame;
+    // The frames the user changed since their text last went to the CIF:
+    // only a changed frame is written back, so moving through a frame never
+    // rewrites its item. "View preprint only" keeps them until it is left.
+    QList<QPointer<QTextFrame>> editedFrames;
     bool forcePreprintSync = false; // a command asks for the hand-over without focus
     bool cifWriteHold = false;      // the last write gave "." or met a TeX-tagged item
     QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
+    QTextCursor savedPreprintCursor; // the preprint place of the last write while the cursor is not shown there
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
     QStringList extraTableNames;       // block name + " _extra_table" + letter
     QString fundingHtml;               // the paper's funding statement as HTML
@@ -491,11 +506,70 @@ private:
     // The section builders of getZunaCPreprint (cifeditpreprint*.cpp).
     void preprintProgress(preprintBuild &build, int value, const QString &label);
     // Keeping the two panes in step (cifeditsynccif.cpp, cifeditsyncpreprint.cpp).
-    QTextFrame *sectionFrameOf(const QString &dataName) const;
-    QString sectionFrameHtml(const QString &dataName);
-    bool frameItem(QTextFrame *frame, QString *block, QString *dataName) const;
+    // The data name of a fixed section frame of the paper, or empty.
+    QString sectionDataName(QTextFrame *frame) const;
+    bool frameItem(QTextFrame *frame, QString *block, QString *dataName, QTextFrame **matched = nullptr) const;
     void handOverFrame(QTextFrame *frame);
+    // The preprint's cursor handling (cifeditsyncpreprintcursor.cpp).
+    // The frame's edits to the converter, or logged where they cannot go.
+    void handOverEdits(QTextFrame *section, const QString &block, const QString &dataName);
+    void setPreprintReadOnly(bool readOnly);
+    bool selectCifItem(const QString &block, const QString &dataName);
+    bool blockFrameOf(QTextFrame *frame, bool parentToo, QString *block, QString *dataName,
+                      QTextFrame **shown = nullptr) const;
+    void fixedFrameRule(QTextFrame *entry);
+    void sectionRule(QTextFrame *entry, const QString &dataName);
+    void itemLinkPath(const QString &link);
+    void showMmCifInfo(const QString &dataName);
+    // Missing items and publication blocks (cifeditsyncpreprintmissing.cpp).
+    void authorRule();
+    void contactRule();
+    // The publication block that a missing publication item goes into;
+    // empty when there is none or several, after asking or collecting.
+    QString publicationBlockFor(const QString &dataName, bool keepEdit, const QString &value);
+    QTextCursor insertAfterDataLine(const QString &block, const QString &text);
+    void addMissingItem(const QString &value, const QString &block, const QString &dataName);
+    void writeIntoAddedItem(const QString &value, const QString &block, const QString &dataName);
+    void askForAuthorWizard();
+    // The CIF text of a frame as the preprint shows it now (cifeditsyncpreprintall.cpp).
+    QString frameHtmlForCif(QTextFrame *frame) const;
+    QString cifTextFromFrame(QTextFrame *frame);
+    bool frameEdited(QTextFrame *frame) const;
+    void forgetEdits(QTextFrame *frame);
+    // The paper-body rows after a CIF edit (cifeditsyncpreprintbody.cpp).
+    void updateBodyRows(const QString &block, const QString &dataName, const int &position);
+    void updateBodyRow(int row, int columns, const QList<CifLoopItem> &items, int selected, int cursorOffset,
+                       const QString &selectedColumn, int blockIndex);
     void writeBodyCell(const QString &value, const QString &block, const QString &dataName);
+    // The preprint update after a CIF edit, by branch (cifeditsynccif*.cpp).
+    // The data name of the nearest data-name line at or above line within
+    // its block and loop, with that line's position; empty when none.
+    QString dataNameAbove(QTextBlock line, int *linePosition);
+    void keepCursorOutOfProtectedItem(const QString &block, const QString &dataName, const QTextCursor &cursor);
+    void updateAuthorList();
+    bool updateSectionText(cifUpdate &update);
+    // The value at the CIF cursor, marked where the cursor stands in a text
+    // field; *go is false when its frame is to be left as it is (TeX, an
+    // unquoted null value with nullTest, a name that is not the item's).
+    QString readUpdateValue(cifUpdate &update, bool nullTest, bool *go);
+    // Writes the converted value, or logs the syntax error and writes nothing.
+    void writeUpdateValue(cifUpdate &update, QTextFrame *frame, const QString &html);
+    void updateFigureCaptions(cifUpdate &update);
+    void updateContactEmail(cifUpdate &update);
+    void updateGenericItem(cifUpdate &update);
+    bool updateExtraTable(cifUpdate &update);
+    void updateBlockTables(cifUpdate &update);
+    void updateGeometryTables(cifUpdate &update);
+    void updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLooped);
+    // Whether a frame is one the preprint's layout or build made.
+    bool isPreprintFrame(QTextFrame *frame) const;
+    // The item entries of an mmCIF data name, for the macromolecular view.
+    QList<CifDataItem> getmmCifItemList(const QString &block, const QString &dataName, const int &skipCheck);
+    void placePreprintCursor(QTextFrame *frame);
+    // The HTML of one extra table of a block, as the preprint shows it.
+    QString extraTableHtml(const QString &block, const QString &letter, const QString &formattingOption);
+    // With several structures each table caption ends with its block's name.
+    static void nameTableCaptions(const QString &blockName, const QList<QString *> &texts);
     QString preprintText(preprintBuild &build, const CifDataItem &item, const QString &texText,
                          const QString &placeholder, bool logMissing, bool formatBondsFirst);
     QString preprintConvert(preprintBuild &build, const QString &text, const QString &option,
@@ -566,7 +640,6 @@ public:
     bool openEquationAtCursor(const QTextCursor &cursor);
     // Records which pane the author used last (for the symbol picker).
     void trackFocusedPane();
-    int lastPreprintPosition = -1;      // the preprint cursor at the last key or cursor move
     QPointer<QTextEdit> lastFocusedPane; // the pane whose cursor the author moved last
     QTextCursor lastKeyCopy;             // the CIF place after the last key copied there
     QPointer<CifTexEditor> texEditorWindow; // the newest equation editor

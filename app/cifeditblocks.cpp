@@ -135,25 +135,26 @@ void cifedit::getCurrentBlockAndName(QString *block, QString *dataName, const in
     preprintUpdateTimer->stop();
     if (!textEdit->hasFocus() && force != 1)
         return;
-    dataNameAbove(textEdit->textCursor().block(), block, dataName);
+    int linePosition = -1;
+    *dataName = dataNameAbove(textEdit->textCursor().block(), &linePosition);
+    *block = dataName->isEmpty() ? QString() : findCurrentDatablock(linePosition);
 }
 
-bool cifedit::dataNameAbove(QTextBlock line, QString *block, QString *dataName)
+QString cifedit::dataNameAbove(QTextBlock line, int *linePosition)
 {
+    // A comment or a value belongs to the nearest data name above it within
+    // its block and loop; among a loop's values that is the loop's last name.
     for (; line.isValid(); line = line.previous()) {
         const QString trimmed = line.text().trimmed();
         const QStringRef words(&trimmed);
         if (isDatanameLine(trimmed)) {
-            *dataName = cifText::firstWord(words).toString();
-            *block = findCurrentDatablock(line.position());
-            return true;
+            *linePosition = line.position();
+            return cifText::firstWord(words).toString();
         }
         if (cifText::isLoopKeyword(words) || cifText::isHeading(words))
             break;
     }
-    block->clear();
-    dataName->clear();
-    return false;
+    return QString();
 }
 
 void cifedit::gotoCifItem(const QString &target)

@@ -91,8 +91,10 @@ void cifedit::textEdit_cursorPositionChanged()
     }
 
     if (forcedCursorUpdate && preprintLive) {
+        // The dialog that made the change has the focus: the update is
+        // made at once, whatever the focus.
         preprintUpdateTimer->stop();
-        updatePreprint();
+        updatePreprintC(1);
     } else if (!cursor.hasSelection() && preprintLive) {
         if (!holdPreprintUpdate)
             preprintUpdateTimer->start();
@@ -100,14 +102,19 @@ void cifedit::textEdit_cursorPositionChanged()
         QString block;
         QString dataName;
         getCurrentBlockAndName(&block, &dataName, 1);
-        if (!isProtected(dataName))
-            return;
-        const CifDataItem item = getCifData(block, dataName, QString(), QString(), 1, 1, 0);
-        const int lineStart = textEdit->document()->findBlock(item.namePosition).position();
-        if (cursor.position() >= lineStart && cursor.position() <= item.valueEnd) {
-            QTextCursor outside(textEdit->document());
-            outside.setPosition(qMax(0, lineStart - 1));
-            textEdit->setTextCursor(outside);
-        }
+        keepCursorOutOfProtectedItem(block, dataName, cursor);
+    }
+}
+
+void cifedit::keepCursorOutOfProtectedItem(const QString &block, const QString &dataName, const QTextCursor &cursor)
+{
+    if (!isProtected(dataName))
+        return;
+    const CifDataItem item = getCifData(block, dataName, QString(), QString(), 1, 1, 0);
+    const int lineStart = textEdit->document()->findBlock(item.namePosition).position();
+    if (cursor.position() >= lineStart && cursor.position() <= item.valueEnd) {
+        QTextCursor outside(textEdit->document());
+        outside.setPosition(qMax(0, lineStart - 1));
+        textEdit->setTextCursor(outside);
     }
 }

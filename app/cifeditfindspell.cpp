@@ -1,11 +1,13 @@
-// The CIF pane's find/replace and spelling commands: each opens its tool
-// window on the pane and carries the window's replacements on to the
-// preprint through the pane's own cursor handling.
+// The find/replace and spelling commands: each opens its tool window on a
+// pane and carries the window's replacements on to the other pane, from the
+// CIF through the pane's own cursor handling, from the preprint straight
+// into the item of the frame.
 #include "app/cifedit.h"
 
 #include "common/cifloop.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/findrepform.h"
+#include "dialogs/htmtextedit.h"
 #include "dialogs/trovspell.h"
 
 #include <QApplication>
@@ -17,13 +19,35 @@ void cifedit::findrep()
 {
     if (currentFile.isEmpty())
         return;
-    // The preprint's editable frames come with the preprint's editing; until
-    // then the search runs on the CIF pane, from which the preprint follows.
-    QList<QTextFrame *> noFrames;
-    auto *dialog = new findRepForm(this, textEdit, tr("Find/replace in CIF"), noFrames,
-                                   textEdit->textCursor().selectedText());
+    QList<QTextFrame *> frames;
+    const bool preprint = textEditV->hasFocus();
+    if (preprint) {
+        // In the preprint only the paper's own texts take a replacement,
+        // and each one goes on into the CIF.
+        if (mmCifView || modeCB || refCheckActive || !preprintLive)
+            return;
+        frames << titleFrame << titleFootnoteFrame << keywordsFrame << synopsisFrame << abstractFrame;
+        if (modeE)
+            frames << relatedLitFrame;
+        else if (modeEX)
+            frames << manuscriptTextFrame << synthesisFrame << refinementDetailsFrame;
+        else
+            frames << bodyFrame << commentFrame << exptlPrepFrame << exptlRefinementFrame;
+        frames << acknowledgementsFrame << referencesFrame;
+        if (!modeE)
+            frames << figuresFrame;
+        frames.removeAll(nullptr);
+        if (frames.isEmpty())
+            return;
+    }
+    QTextEdit *pane = preprint ? static_cast<QTextEdit *>(textEditV) : textEdit;
+    auto *dialog = new findRepForm(this, pane, preprint ? tr("Find/replace in PREPRINT") : tr("Find/replace in CIF"),
+                                   frames, pane->textCursor().selectedText());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &findRepForm::replacementMade, this, &cifedit::findrepUpdate);
+    if (preprint)
+        connect(dialog, &findRepForm::replacementMadeInFrame, this, &cifedit::findrepUpdateV);
+    else
+        connect(dialog, &findRepForm::replacementMade, this, &cifedit::findrepUpdate);
     findDialog = dialog;
     dialog->show();
 }

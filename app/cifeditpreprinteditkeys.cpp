@@ -104,6 +104,13 @@ void cifedit::textEditVkeyEvent(QKeyEvent *event)
         !keyCopyPlace(lastKeyFrame, at))
         return;
 
+    // An edit still waiting for the conversion (a deletion, say) would be
+    // dropped with the copied key's hand-over: the key goes along with it.
+    for (const QPointer<QTextFrame> &waiting : qAsConst(editedFrames)) {
+        if (waiting)
+            return;
+    }
+
     QTextCursor insert(textEdit->document());
     insert.setPosition(at);
     const bool guard = cifInsertGuard;

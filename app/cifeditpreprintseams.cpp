@@ -1,6 +1,6 @@
 // What the preprint builder needs from the other parts of the program, each
-// behind one function: the author block and the geometry table cells come
-// from their own layers; the comparison table, the computing section, the
+// behind one function: the author block, the geometry table cells and the
+// computing section come from their own layers; the comparison table, the
 // reference list, the body sections, the figures and the table numbering are
 // least forms until their own builders are in the program. Each is one function that
 // the builder calls, so the real builder takes its place in one spot; each
@@ -35,28 +35,6 @@ bool blank(const QString &value)
 }
 
 } // namespace
-
-void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mode)
-{
-    if (!frame || cifClosed)
-        return;
-    // Least form of the preprint's frame writer: links drawn as plain text,
-    // without the colours of the reference check.
-    QString styled = html;
-    styled.replace(QRegExp(QStringLiteral("<a\\s"), Qt::CaseInsensitive),
-                   QStringLiteral("<a style=\"text-decoration:none;color:#000000;\" "));
-    QTextCursor cursor(textEditV->document());
-    if (mode == 0) {
-        cursor.setPosition(frame->firstPosition());
-        cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
-    } else {
-        cursor.setPosition(frame->lastPosition());
-    }
-    const bool guard = htmInsertGuard;
-    htmInsertGuard = true;
-    cursor.insertFragment(QTextDocumentFragment::fromHtml(styled));
-    htmInsertGuard = guard;
-}
 
 QString cifedit::preprintAuthorBlock(const QStringList &loop)
 {
@@ -130,39 +108,9 @@ QString cifedit::preprintCompareTable()
 
 QString cifedit::preprintComputerProgs(int structureCount)
 {
-    // Least form of the computing section: the programs of every structure
-    // block, each kind once.
-    Q_UNUSED(structureCount);
-    const struct {
-        const char *name;
-        const char *label;
-    } kinds[] = {{"_computing_data_collection", "Data collection"},
-                 {"_computing_cell_refinement", "cell refinement"},
-                 {"_computing_data_reduction", "data reduction"},
-                 {"_computing_structure_solution", "program(s) used to solve structure"},
-                 {"_computing_structure_refinement", "program(s) used to refine structure"},
-                 {"_computing_molecular_graphics", "molecular graphics"},
-                 {"_computing_publication_material", "software used to prepare material for publication"}};
-    QStringList parts;
-    for (const auto &kind : kinds) {
-        QStringList programs;
-        for (const Cifblock &block : qAsConst(datablocks)) {
-            if (!block.structure)
-                continue;
-            const QString value =
-                getCifData(block.name, QLatin1String(kind.name), QString(), QString(), 1, 1, 1).value.simplified();
-            if (!blank(value) && !programs.contains(value))
-                programs.append(value);
-        }
-        if (!programs.isEmpty())
-            parts.append(QLatin1String(kind.label) + QStringLiteral(": ") + programs.join(QStringLiteral("; ")));
-    }
-    if (parts.isEmpty())
-        return QStringLiteral("<p>&nbsp;</p>");
-    bool tagsOk = true;
-    return QStringLiteral("<p>") + cifToHtmStr(parts.join(QStringLiteral("; ")) + QLatin1Char('.'),
-                                               QStringLiteral("progformat"), &tagsOk) +
-           QStringLiteral("</p>");
+    // Each program stands in its item's link, which the update after a CIF
+    // edit finds again.
+    return getComputerProgs(structureCount, 0, QStringList(), nullptr);
 }
 
 QStringList cifedit::preprintReferences(const QString &formattingOption)
@@ -202,6 +150,23 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
     QTextFrameFormat plain;
     plain.setPadding(5);
     const QString block = blockIndex >= 0 && blockIndex < datablocks.size() ? datablocks.at(blockIndex).name : QString();
+    // A new layout replaces the old one: its frames and their records go.
+    if (blockIndex >= 0 && blockIndex < datablocks.size()) {
+        QList<CifHtmFrame> &records = datablocks[blockIndex].frames;
+        for (int index = records.size() - 1; index >= 0; --index) {
+            if (records.at(index).dataName.startsWith(QLatin1String("_publ_body_")))
+                records.removeAt(index);
+        }
+    }
+    if (!bodyFrame->childFrames().isEmpty()) {
+        QTextCursor old(textEditV->document());
+        old.setPosition(bodyFrame->firstPosition());
+        old.setPosition(bodyFrame->lastPosition(), QTextCursor::KeepAnchor);
+        old.removeSelectedText();
+    }
+    int counter = 0;
+    if (!sectionCounter)
+        sectionCounter = &counter;
     bool tagsOk = true;
     const QStringList titles = loop->getValues(QStringLiteral("_publ_body_title"));
     const QStringList contents = loop->getValues(QStringLiteral("_publ_body_contents"));
@@ -211,15 +176,18 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
         if (blank(title) && blank(content))
             continue;
         ++*sectionCounter;
+        // Each row's frames are named by the row's number in the loop, so
+        // that an edit on either side finds its cell.
+        const QString number = QString::number(row + 1);
         QTextFrame *head = appendFrameTo(bodyFrame, label);
-        const QString number = modeCPlus ? QString() : QString::number(*sectionCounter) + QStringLiteral(". ");
+        recordFrame(block, QStringLiteral("_publ_body_title_") + number, head);
+        const QString counted = modeCPlus ? QString() : QString::number(*sectionCounter) + QStringLiteral(". ");
         writeToFrame(head,
                      QLatin1String("<font color=\"") + foreground + QLatin1String("\" face=\"Sans serif\"><b>") +
-                         number + cifToHtmStr(title, QString(), &tagsOk) + QLatin1String("</b></font>"),
+                         counted + cifToHtmStr(title, QString(), &tagsOk) + QLatin1String("</b></font>"),
                      0);
         QTextFrame *frame = appendFrameTo(bodyFrame, plain);
-        // Named after its row, from 1, as the write-back reads it.
-        recordFrame(block, QStringLiteral("_publ_body_contents_") + QString::number(row + 1), frame);
+        recordFrame(block, QStringLiteral("_publ_body_contents_") + number, frame);
         writeToFrame(frame, QStringLiteral("<p>") + cifToHtmStr(content, QString(), &tagsOk) + QStringLiteral("</p>"),
                      0);
     }
@@ -275,7 +243,10 @@ QString cifedit::figureFrameHtml(const QString &captions, const QString &formatt
         html += QStringLiteral("<p><a href=\"readonly\"><b>Figure ") + QString::number(++number) +
                 QStringLiteral("</b></a></p><p>") + converted + QStringLiteral("</p>");
     }
-    return html + notYet(QStringLiteral("Figure images"));
+    // The note is a read-only link, like the labels, so that an edit of the
+    // captions never carries it into the CIF.
+    return html + QStringLiteral("<p style=\"color:gray\"><a href=\"readonly\"><i>Figure images: not available "
+                                 "yet</i></a></p>");
 }
 
 void cifedit::writeSchemes()
@@ -293,10 +264,9 @@ void cifedit::getExtraTableFrames(const QString &formattingOption)
     format.setPadding(5);
     for (const Cifblock &block : qAsConst(datablocks)) {
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            QString html = getExtraTable(block.name, QString(QLatin1Char(letter)), formattingOption);
+            const QString html = extraTableHtml(block.name, QString(QLatin1Char(letter)), formattingOption);
             if (html.isEmpty())
                 continue;
-            html.replace(QLatin1String("<table>"), QLatin1String("<table cellpadding=5>"));
             QTextFrame *frame = appendFrameTo(extraTablesFrame, format);
             const QString name = block.name + QStringLiteral(" _extra_table") + QLatin1Char(letter);
             frame->setProperty("className", QStringLiteral("table"));

@@ -25,8 +25,9 @@ QString cellReplacements(QString part)
     return part;
 }
 
-// With several structures each caption ends with the block it belongs to.
-void nameCaptions(const QString &blockName, const QList<QString *> &texts)
+} // namespace
+
+void cifedit::nameTableCaptions(const QString &blockName, const QList<QString *> &texts)
 {
     QString name = blockName;
     if (!name.contains(QRegExp(QStringLiteral("[\\[\\(\\{]"))))
@@ -34,8 +35,6 @@ void nameCaptions(const QString &blockName, const QList<QString *> &texts)
     for (QString *text : texts)
         text->replace(QStringLiteral("<!-- for ") + name + QStringLiteral(" -->"), QStringLiteral("for ") + name);
 }
-
-} // namespace
 
 void cifedit::preprintBlockTables(preprintBuild &build)
 {
@@ -173,7 +172,7 @@ void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coord
     QString geometry, hbonds, coordinateTables;
     preprintGeometryStrings(build.tableCode, &block, &geometry, &hbonds, &coordinateTables);
     if (build.structureCount > 1)
-        nameCaptions(block.name, {&geometry, &hbonds, &coordinateTables});
+        nameTableCaptions(block.name, {&geometry, &hbonds, &coordinateTables});
     if (coordinates) {
         QTextFrame *frame = appendFrameTo(tablesFrame, QTextFrameFormat());
         tableFrames.append(frame);
@@ -211,7 +210,7 @@ void cifedit::preprintComparison(preprintBuild &build)
         QString geometry, hbonds;
         preprintGeometryStrings(build.tableCode, &block, &geometry, &hbonds, nullptr);
         if (build.structureCount > 1)
-            nameCaptions(block.name, {&geometry, &hbonds});
+            nameTableCaptions(block.name, {&geometry, &hbonds});
         preprintBondFrames(build, block, geometry, hbonds);
     }
 }

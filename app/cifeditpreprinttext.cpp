@@ -99,9 +99,9 @@ void cifedit::preprintTextSections(preprintBuild &build)
                              QStringList{QStringLiteral("3")} + names +
                                  QStringList{QStringLiteral("section"), QStringLiteral("?"), QStringLiteral("?")});
     }
-    // The loop keeps one list of names, in lower case; the size counts it
-    // as written and in lower case, as the preprint update expects.
-    bodyLoopSize = 2 * body.datanames.size();
+    // The names and values of the loop, as the update after a CIF edit
+    // counts them to tell a row edit from a change in the number of rows.
+    bodyLoopSize = body.datanames.size() * (body.rows.size() + 1);
     updateTrovBody(blockIndex, &body, QString(), &build.sectionCounter);
 }
 

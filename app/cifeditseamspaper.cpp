@@ -174,3 +174,11 @@ void cifedit::resizeFigActionActivated(QAction *entry)
     if (!currentFile.isEmpty())
         notBuiltYet(tr("Scale image"));
 }
+
+void cifedit::getFundingData()
+{
+    // Least form until the funding page is built: the preprint's funding
+    // section says so instead of opening it.
+    if (!currentFile.isEmpty())
+        notBuiltYet(tr("Funding information"));
+}

@@ -12,8 +12,10 @@
 #include "print/trovhtmx.h"
 
 #include <QAction>
+#include <QColor>
 #include <QCursor>
 #include <QMenu>
+#include <QPalette>
 #include <QSplitter>
 #include <QTextCursor>
 #include <QTimer>
@@ -21,16 +23,18 @@
 
 void cifedit::disableTextEditV(const bool &disable)
 {
+    // A read-only preprint is grey while it is shown; the disabled colours
+    // stay Qt's own.
     QPalette palette = textEditV->palette();
-    palette.setColor(QPalette::Base, disable ? palette.color(QPalette::Window) : palette.color(QPalette::Light));
-    textEditV->setPalette(disable ? palette : this->palette());
+    const QColor base = disable ? QColor(Qt::gray) : this->palette().color(QPalette::Active, QPalette::Base);
+    palette.setColor(QPalette::Active, QPalette::Base, base);
+    palette.setColor(QPalette::Inactive, QPalette::Base, base);
+    textEditV->setPalette(palette);
     textEditV->setReadOnly(disable);
     preprintEditable = !disable;
     if (disable)
         preprintLive = false;
 }
-
-void cifedit::updateAllTrov() {}
 
 void cifedit::reformatTrovBody(const QString &mode)
 {
@@ -64,16 +68,6 @@ void cifedit::htmfilePrint()
     const QString html = textEditV->toHtml();
     auto *dialog = new trovHtmX(QStringList{html}, currentFile, html, this);
     dialog->show();
-}
-
-void cifedit::writeFragment(const int index)
-{
-    Q_UNUSED(index);
-}
-
-void cifedit::writeFragmentM(QTextFrame *frame)
-{
-    Q_UNUSED(frame);
 }
 
 void cifedit::updateFundingData(int result)

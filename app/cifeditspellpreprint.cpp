@@ -10,6 +10,7 @@
 #include "dialogs/spellthread.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QRegExp>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -178,25 +179,23 @@ void cifedit::markBodySections(spellThread *speller)
     const CifLoop body(item, QStringLiteral("nodots"));
     if (!body.columnIndex.contains(bodyContents))
         return;
-    const QStringList titles = body.getValues(QStringLiteral("_publ_body_title"));
     const QStringList contents = body.getValues(bodyContents);
 
-    // The section frames stand in the body in row order, one for each row
-    // with a title or a text. They are written in place: drawing the
-    // sections again would add a second set to the body.
-    QList<QTextFrame *> frames;
+    // Each row's text frame is recorded under its row number. The frames are
+    // written in place: drawing the sections again would add a second set
+    // to the body.
+    QHash<QString, QTextFrame *> frames;
     for (const CifHtmFrame &frame : qAsConst(datablocks.at(blockIndex).frames)) {
-        // Recorded under the loop's name and the row number.
-        if (frame.dataName.startsWith(bodyContents) && frame.frame)
-            frames.append(frame.frame);
+        if (frame.dataName.startsWith(QLatin1String("_publ_body_contents_")) && frame.frame)
+            frames.insert(frame.dataName, frame.frame);
     }
-    int next = 0;
-    for (int row = 0; row < qMax(titles.size(), contents.size()) && next < frames.size(); ++row) {
-        if (nullvalue(titles.value(row)) && nullvalue(contents.value(row)))
+    for (int row = 0; row < contents.size(); ++row) {
+        QTextFrame *frame = frames.value(QStringLiteral("_publ_body_contents_") + QString::number(row + 1));
+        if (!frame || nullvalue(contents.at(row)))
             continue;
         bool tagsOk = true;
-        const QString html = cifToHtmStr(speller->tagSpellings(contents.value(row)), QString(), &tagsOk);
-        writeMarkedFrame(frames.at(next++), QStringLiteral("<p>") + html + QStringLiteral("</p>"));
+        const QString html = cifToHtmStr(speller->tagSpellings(contents.at(row)), QString(), &tagsOk);
+        writeMarkedFrame(frame, QStringLiteral("<p>") + html + QStringLiteral("</p>"));
     }
 }
 
@@ -207,9 +206,11 @@ void cifedit::spellUpdate(QList<int> positions)
     const QTextCursor kept = textEdit->textCursor();
     QStringList handled;
     for (const int position : qAsConst(positions)) {
-        QString block, dataName;
-        if (!dataNameAbove(textEdit->document()->findBlock(position), &block, &dataName))
+        int linePosition = -1;
+        const QString dataName = dataNameAbove(textEdit->document()->findBlock(position), &linePosition);
+        if (dataName.isEmpty())
             continue;
+        const QString block = findCurrentDatablock(linePosition);
         const QString key = block + QLatin1Char(' ') + dataName;
         if (handled.contains(key))
             continue;

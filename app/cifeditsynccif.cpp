@@ -1,12 +1,15 @@
 // The preprint following the CIF pane: a cursor move in the CIF pane starts
-// the update timer; once the queued events are handled the frame that shows
-// the item under the CIF cursor is rewritten, and nothing else.
+// the update timer; once the queued events are handled the part of the
+// preprint that shows the item under the CIF cursor is rewritten, and nothing
+// else. This file finds the item and its block and sends it to its branch;
+// the branches are in the other cifeditsynccif*.cpp files.
 #include "app/cifedit.h"
 
-#include "app/preprintbuild.h"
+#include "app/cifupdate.h"
 #include "dialogs/ciftextedit.h"
 
 #include <QComboBox>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace
@@ -18,82 +21,63 @@ const QString anyBlock = QStringLiteral("BRELK");
 
 void cifedit::updatePreprint()
 {
-    preprintUpdateTimer->stop();
-    // The comparison table and the macromolecular view are built as a whole
-    // and are not yet followed item by item.
-    if (comparisonTableView || mmCifView)
-        return;
+    if (comparisonTableView)
+        return updatePreprintB();
+    if (mmCifView)
+        return updatePreprintM(0);
     updatePreprintC(0);
 }
 
 void cifedit::updatePreprintC(const int &position)
 {
     preprintUpdateTimer->stop();
-    if (!preprintEditable || preprintBusy || cifClosed)
+    if (preprintBusy || cifClosed)
         return;
-    QString block;
-    QString dataName;
     // A timer update belongs to the CIF pane's own edits: when the pane has
     // lost the focus meanwhile, the preprint is left as it is.
-    getCurrentBlockAndName(&block, &dataName, position >= 1 ? 1 : 0);
-    if (dataName.isEmpty())
+    if (!textEdit->hasFocus() && position < 1)
         return;
-    blockComboBox->setEditText(block);
-
-    const QString name = dataName.toLower();
-    if (name.startsWith(QLatin1String("_publ_author_"))) {
-        const int authorPosition = findDataname(anyBlock, QStringLiteral("_publ_author_name"));
-        if (authorPosition >= 0)
-            writeToFrame(authorsFrame,
-                         preprintAuthorBlock(findDatavalueLoop(QStringLiteral("_publ_author_name"), authorPosition, 1)),
-                         0);
+    cifUpdate update;
+    if (position <= 1) {
+        update.working = textEdit->textCursor();
+    } else {
+        update.working = QTextCursor(textEdit->document());
+        update.working.setPosition(qMin(position, textEdit->document()->characterCount() - 1));
+    }
+    update.dataName = dataNameAbove(update.working.block(), &update.linePosition);
+    if (update.dataName.isEmpty())
         return;
+    update.name = update.dataName.toLower();
+    update.block = findCurrentDatablock(update.linePosition);
+    keepCursorOutOfProtectedItem(update.block, update.dataName, update.working);
+    blockComboBox->setEditText(update.block);
+
+    if (update.dataName.contains(QLatin1String("_publ_body")) && (modeCE || modeEE || modeCPlus || modeCB))
+        return updateBodyRows(update.block, update.dataName, position);
+    if (update.name.startsWith(QLatin1String("_publ")) || update.name.startsWith(QLatin1String("_vexa_publ"))) {
+        createDicPopupActions(update.dataName, update.block, getDicData(update.dataName, QString()));
+        // A line inside a text field that merely looks like the item.
+        if (textFieldDatanames.contains(update.dataName, Qt::CaseInsensitive) &&
+            findDataname(update.block, update.dataName) != update.linePosition)
+            return;
+        if (update.name.startsWith(QLatin1String("_publ_author_")))
+            return updateAuthorList();
+        if (updateSectionText(update))
+            return;
     }
-    QTextFrame *frame = sectionFrameOf(name);
-    if (frame)
-        writeToFrame(frame, sectionFrameHtml(name), 0);
+    updateGenericItem(update);
 }
 
-QTextFrame *cifedit::sectionFrameOf(const QString &dataName) const
+void cifedit::updateAuthorList()
 {
-    const struct {
-        const char *dataName;
-        QTextFrame *frame;
-    } frames[] = {
-        {"_publ_section_title", titleFrame},
-        {"_publ_section_synopsis", synopsisFrame},
-        {"_publ_section_keywords", keywordsFrame},
-        {"_publ_section_abstract", abstractFrame},
-        {"_publ_section_comment", commentFrame},
-        {"_publ_section_related_literature", relatedLitFrame},
-        {"_publ_manuscript_text", manuscriptTextFrame},
-        {"_publ_section_exptl_prep", synthesisFrame ? synthesisFrame : exptlPrepFrame},
-        {"_publ_section_exptl_refinement", refinementDetailsFrame ? refinementDetailsFrame : exptlRefinementFrame},
-        {"_publ_section_acknowledgements", acknowledgementsFrame},
-        {"_publ_contact_author_email", contactEmailFrame},
-    };
-    for (const auto &entry : frames) {
-        if (dataName == QLatin1String(entry.dataName))
-            return entry.frame;
-    }
-    return nullptr;
+    // Every item of the author category rewrites the whole list, as the
+    // build writes it.
+    if (!preprintEditable)
+        return;
+    const int authorPosition = findDataname(anyBlock, QStringLiteral("_publ_author_name"));
+    if (authorPosition >= 0)
+        writeToFrame(authorsFrame,
+                     preprintAuthorBlock(findDatavalueLoop(QStringLiteral("_publ_author_name"), authorPosition, 1)),
+                     0);
 }
 
-QString cifedit::sectionFrameHtml(const QString &dataName)
-{
-    // What the frame shows while the item is missing, as the build writes it.
-    QString placeholder = QStringLiteral("&nbsp;");
-    if (dataName == QLatin1String("_publ_section_title"))
-        placeholder = QStringLiteral("Title (type here to add)");
-    else if (dataName == QLatin1String("_publ_section_abstract"))
-        placeholder = QStringLiteral("(type here to add)");
-    preprintBuild build;
-    build.mode = currentModeCode();
-    const CifDataItem item = getCifData(anyBlock, dataName, QString(), QString(), 1, 0, 1);
-    const QString text = preprintText(build, item, QStringLiteral("&nbsp;"), placeholder, false, false);
-    if (dataName == QLatin1String("_publ_section_title"))
-        return QStringLiteral("<b>") + text + QStringLiteral("</b>");
-    if (dataName == QLatin1String("_publ_contact_author_email"))
-        return text;
-    return QStringLiteral("<p>") + text + QStringLiteral("</p>");
-}

@@ -35,50 +35,40 @@ void cifedit::preprintContentsChange(int position, int removed, int added)
     QTextCursor at(textEditV->document());
     at.setPosition(qMin(position, textEditV->document()->characterCount() - 1));
     QTextFrame *frame = at.currentFrame();
-    // A change in another frame than the one still waiting goes over at once,
-    // so that no edit waits for a cursor move that may never come.
-    if (editedFrame && editedFrame != frame)
-        handOverFrame(editedFrame);
-    editedFrame = frame;
-}
-
-void cifedit::textEditV_cursorPositionChanged()
-{
-    if (currentFile.isEmpty() || cifClosed || preprintBusy || htmInsertGuard)
+    if (editedFrames.contains(frame))
         return;
-    if (!textEditV->hasFocus() && !forcePreprintSync)
-        return;
-    lastPreprintPosition = textEditV->textCursor().position();
-    // The key hook already put the typed key into the CIF; the frame goes
-    // over with the next move that is no such key.
-    if (keystrokeMirrored) {
-        keystrokeMirrored = false;
-        return;
+    // A change in another frame than those still waiting sends them over at
+    // once, so that no edit waits for a cursor move that may never come.
+    // "View preprint only" keeps them all until the mode is left.
+    if (navigationMode != 6) {
+        const QList<QPointer<QTextFrame>> waiting = editedFrames;
+        for (const QPointer<QTextFrame> &edited : waiting) {
+            if (edited)
+                handOverFrame(edited);
+        }
     }
-    // Only a changed frame is written back: a frame the cursor merely passes
-    // through keeps its CIF item exactly as the author wrote it.
-    if (!editedFrame)
-        return;
-    QTextFrame *frame = editedFrame;
-    editedFrame = nullptr;
-    handOverFrame(frame);
+    editedFrames.append(frame);
 }
 
 void cifedit::handOverFrame(QTextFrame *frame)
 {
     QString block;
     QString dataName;
-    if (!frameItem(frame, &block, &dataName))
+    QTextFrame *shown = frame;
+    const bool known = frameItem(frame, &block, &dataName, &shown);
+    forgetEdits(frame);
+    forgetEdits(shown);
+    // An edit outside the paper's texts (a generated table) has no item.
+    if (!known)
         return;
     if (!preprintEditable || updatesSuspended) {
-        logmsg(QStringLiteral("NOTE: CIF updates suspended - see log"), 1);
         logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
         return;
     }
-    htmToCifWorker->startrun(getTextFromFrame(frame), symbolFont, block, dataName);
+    htmToCifWorker->startrun(frameHtmlForCif(shown), symbolFont, block, dataName);
 }
 
-bool cifedit::frameItem(QTextFrame *frame, QString *block, QString *dataName) const
+QString cifedit::sectionDataName(QTextFrame *frame) const
 {
     const struct {
         QTextFrame *frame;
@@ -99,15 +89,29 @@ bool cifedit::frameItem(QTextFrame *frame, QString *block, QString *dataName) co
         {exptlRefinementFrame, "_publ_section_exptl_refinement"},
         {acknowledgementsFrame, "_publ_section_acknowledgements"},
         {referencesFrame, "_publ_section_references"},
+        {figuresFrame, "_publ_section_figure_captions"},
     };
-    // The frame itself or the section frame that holds it.
+    for (const auto &entry : fixed) {
+        if (frame && entry.frame == frame)
+            return QLatin1String(entry.dataName);
+    }
+    return QString();
+}
+
+bool cifedit::frameItem(QTextFrame *frame, QString *block, QString *dataName, QTextFrame **matched) const
+{
+    // The frame itself or the frame that holds it: a block's own frame
+    // (a body section, a table) first, then the paper's fixed sections.
     for (QTextFrame *candidate = frame; candidate; candidate = candidate->parentFrame()) {
-        for (const auto &entry : fixed) {
-            if (entry.frame && entry.frame == candidate) {
-                *block = anyBlock;
-                *dataName = QLatin1String(entry.dataName);
-                return true;
-            }
+        if (matched)
+            *matched = candidate;
+        if (blockFrameOf(candidate, false, block, dataName))
+            return true;
+        const QString section = sectionDataName(candidate);
+        if (!section.isEmpty()) {
+            *block = anyBlock;
+            *dataName = section;
+            return true;
         }
     }
     return false;
@@ -115,21 +119,26 @@ bool cifedit::frameItem(QTextFrame *frame, QString *block, QString *dataName) co
 
 QString cifedit::getTextFromFrame(QTextFrame *frame) const
 {
+    const QPointer<QTextFrame> guarded(frame);
+    if (!guarded || guarded->document() != textEditV->document())
+        return QStringLiteral("NO_FRAME");
     QTextCursor range(textEditV->document());
     range.setPosition(frame->firstPosition());
     range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
     QTextDocument copy;
     QTextCursor into(&copy);
     into.insertFragment(range.selection());
-    // The preprint cursor goes along as a marker, so that the CIF cursor can
-    // be put at the same place of the written value.
-    const QTextCursor cursor = textEditV->textCursor();
-    const int offset = cursor.position() - frame->firstPosition();
-    if (cursor.currentFrame() == frame && offset >= 0 && offset < copy.characterCount()) {
-        QTextCursor marker(&copy);
-        marker.setPosition(offset);
-        marker.insertText(QString(cursorMarker));
-    }
+    // The preprint cursor goes along as the cursor image, which the
+    // conversion turns into the cursor marker, so that the CIF cursor can be
+    // put at the same place of the written value. A typed marker character
+    // stays a character.
+    const int position = textEditV->textCursor().position();
+    int offset = 0;
+    if (position >= frame->firstPosition() && position <= frame->lastPosition())
+        offset = qMin(position - frame->firstPosition(), copy.characterCount() - 1);
+    QTextCursor marker(&copy);
+    marker.setPosition(offset);
+    marker.insertImage(QStringLiteral(":/images/cursor.png"));
     return copy.toHtml();
 }
 
@@ -141,10 +150,9 @@ void cifedit::updateCif(const QString text, const QString block, const QString d
         return;
     }
 
-    // The conversion writes the cursor marker in its code for characters
-    // without a CIF name; the writer looks for the marker itself.
+    // The cursor image arrives as the cursor marker; a marker character the
+    // author typed arrives as its code and stays text.
     QString value = text;
-    value.replace(QStringLiteral("\\\\u008995"), QString(cursorMarker));
     if (name == QLatin1String("_publ_section_title")) {
         value.remove(QLatin1String("<b>"));
         value.remove(QLatin1String("</b>"));
@@ -174,63 +182,16 @@ void cifedit::updateCif(const QString text, const QString block, const QString d
             textEdit->setTextCursor(written);
         return;
     }
-    if (preprintBusy || updatesSuspended) {
+    // A refused write of an item that is there (a text field left open, for
+    // one) must not add the item a second time.
+    if (preprintBusy || updatesSuspended || findDataname(block, dataName) >= 0) {
         logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
         return;
     }
 
-    // The item is missing: it is added to its block, and the edit is written
-    // into it, so that what was typed is not lost.
-    const bool publication = name.startsWith(QLatin1String("_publ_")) || name.startsWith(QLatin1String("_vexa_publ"));
-    QString target = block;
-    if (publication) {
-        QString first;
-        target = getTrovBlock(&first);
-        if (target == QLatin1String("NO TROV") || target == QLatin1String("MULTIPLE TROV") ||
-            name == QLatin1String("_publ_author_name")) {
-            logmsg(tr("The preprint edit of %1 was not written into the CIF: there is no single block of "
-                      "publication items to add it to")
-                       .arg(dataName),
-                   1);
-            return;
-        }
-    } else if (name.endsWith(QLatin1String("_special_details")) || name.startsWith(QLatin1String("_vrf_"))) {
-        logmsg(tr("The preprint edit of %1 was not written into the CIF: the item is missing").arg(dataName), 1);
-        return;
-    }
-    const int heading = findDatablock(target);
-    if (heading < 0) {
-        logmsg(tr("The preprint edit of %1 was not written into the CIF: data block %2 was not found")
-                   .arg(dataName, target),
-               1);
-        return;
-    }
-    QTextCursor insert(textEdit->document());
-    insert.setPosition(heading);
-    QString item = publication ? QStringLiteral("\n") + dataName + QStringLiteral("\n;\n?\n;\n#Added by Kestrow\n\n")
-                               : QStringLiteral("\n") + dataName + QStringLiteral("   ?\n#Added by Kestrow\n\n");
-    item = QStringLiteral("\n") + item + QStringLiteral("\n");
-    // A "data_" line that ends the text has no line after it.
-    if (!insert.movePosition(QTextCursor::NextBlock)) {
-        insert.movePosition(QTextCursor::EndOfBlock);
-        item.prepend(QLatin1Char('\n'));
-    }
-    const bool guard = cifInsertGuard;
-    cifInsertGuard = true;
-    insert.insertText(item);
-    cifInsertGuard = guard;
-    logmsg(QStringLiteral("Added data item ") + dataName + QStringLiteral(" to data block ") + target, 1);
-    if (nullableSection(name) && (trimmed.isEmpty() || trimmed == QString(cursorMarker)))
-        return;
-    QTextCursor added;
-    replaceCifItem(target, dataName, value, QStringLiteral(";"), &added);
-    if (added.isNull()) {
-        logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
-        return;
-    }
-    savedCifCursor = added;
-    if (followInCif)
-        textEdit->setTextCursor(added);
+    // The item is missing: it is added, and the edit is written into it, so
+    // that what was typed is not lost.
+    addMissingItem(value, block, dataName);
 }
 
 void cifedit::writeBodyCell(const QString &value, const QString &block, const QString &dataName)

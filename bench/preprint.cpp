@@ -16,6 +16,7 @@
 #include "dialogs/htmtextedit.h"
 
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include "benchtiming.h"
 
@@ -106,9 +107,55 @@ QByteArray benchCif()
                       "_audit_update_record\n;\n2020-01-01 # Formatted by Kestrow\n;\n"
                       "_publ_section_abstract\n;\nThe abstract.\n;\n_publ_section_comment\n;\nThe comment.\n;\n"
                       "loop_\n_publ_author_name\n_publ_author_address\n'Kowalczyk, Marta'\n'Greenhaven'\n\n";
+    // The paper body of the styles that have one: twenty sections.
+    text += "loop_\n_publ_body_element\n_publ_body_title\n_publ_body_contents\n";
+    for (int row = 1; row <= 20; ++row)
+        text += "section 'Section " + QByteArray::number(row) + "'\n;\nThe text of section " +
+                QByteArray::number(row) + ", with \\a and \\b and a few more words.\n;\n";
+    text += "\n";
     for (int block = 1; block <= 3; ++block)
         text += structureBlock(block, 340000);
     return text;
+}
+
+// A CIF edit of the second structure reaching its tables: an item of the
+// experimental table replaced in place, and a bond whose block's geometry
+// tables are built again and written by the fragment threads.
+void tableTimings(cifedit &window)
+{
+    QTextDocument *cif = window.textEdit->document();
+    const int block = cif->find(QStringLiteral("data_s2")).position();
+    QString cell = QStringLiteral("_cell_length_a 7.1234(3)");
+    int round = 0;
+    const double item = medianMilliseconds(9, [&]() {
+        QTextCursor cursor = cif->find(cell, block, QTextDocument::FindCaseSensitively);
+        cell = QStringLiteral("_cell_length_a 7.12") + QString::number(10 + ++round) + QStringLiteral("(3)");
+        cursor.insertText(cell);
+        window.textEdit->setTextCursor(cursor);
+        window.updatePreprintC(1);
+    });
+    std::printf("CIF edit of an experimental-table item to its table: %.1f ms (target under 100 ms)\n", item);
+
+    QTextFrame *bonds = window.datablocks.at(2).bondFrame;
+    QString bond = QStringLiteral("C2 C3 1.391(2)");
+    const double geometry = medianMilliseconds(9, [&]() {
+        QTextCursor cursor = cif->find(bond, block, QTextDocument::FindCaseSensitively);
+        const QString shown = QStringLiteral("1.4") + QString::number(10 + ++round);
+        bond = QStringLiteral("C2 C3 ") + shown + QStringLiteral("(2)");
+        cursor.insertText(bond);
+        window.textEdit->setTextCursor(cursor);
+        window.updatePreprintC(1);
+        // Until the fragment thread's table stands in the frame.
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QTextCursor range(window.textEditV->document());
+            range.setPosition(bonds->firstPosition());
+            range.setPosition(bonds->lastPosition(), QTextCursor::KeepAnchor);
+            if (range.selectedText().contains(shown))
+                break;
+        }
+    });
+    std::printf("CIF edit of a bond to its geometry tables: %.1f ms (target under 100 ms)\n", geometry);
 }
 
 // The two panes following each other on the built preprint: a CIF edit
@@ -126,6 +173,7 @@ void syncTimings(cifedit &window)
         window.updatePreprintC(1);
     });
     std::printf("CIF edit to its frame: %.1f ms (target under 100 ms)\n", cifToFrame);
+    tableTimings(window);
 
     const double frameToCif = medianMilliseconds(9, [&]() {
         QTextCursor cursor(window.textEditV->document());
@@ -168,6 +216,52 @@ void syncTimings(cifedit &window)
                 hookKey, cif->characterCount() - before);
 }
 
+// The paper body following the CIF in style CE: a key typed inside one
+// body value rewrites its frame; a move to another value rewrites every
+// row; and the write-back of every edited section that ends "View preprint
+// only".
+void bodyTimings(cifedit &window)
+{
+    window.buildCPreprint(QStringLiteral("CE"), QString());
+    QTextDocument *cif = window.textEdit->document();
+    const auto at = [&](const QString &text) {
+        QTextCursor cursor = cif->find(text, 0, QTextDocument::FindCaseSensitively);
+        cursor.clearSelection();
+        window.textEdit->setTextCursor(cursor);
+        return cursor;
+    };
+    at(QStringLiteral("The text of section 7"));
+    window.updatePreprintC(1);
+    const double typed = medianMilliseconds(9, [&]() {
+        QTextCursor cursor = at(QStringLiteral("The text of section 7"));
+        cursor.insertText(QStringLiteral("x"));
+        window.textEdit->setTextCursor(cursor);
+        window.updatePreprintC(1);
+    });
+    std::printf("body value edit in the CIF to its frame: %.1f ms (target under 100 ms)\n", typed);
+    int round = 0;
+    const double moved = medianMilliseconds(9, [&]() {
+        at(++round % 2 ? QStringLiteral("The text of section 3") : QStringLiteral("The text of section 15"));
+        window.updatePreprintC(1);
+    });
+    std::printf("CIF cursor to another body value, every row rewritten: %.1f ms (target under 100 ms)\n", moved);
+
+    window.setMode(window.modeSixAction);
+    const double writeBack = medianMilliseconds(5, [&]() {
+        for (QTextFrame *frame : {window.abstractFrame, window.commentFrame}) {
+            if (!frame)
+                continue;
+            QTextCursor cursor(window.textEditV->document());
+            cursor.setPosition(frame->lastPosition());
+            cursor.insertText(QStringLiteral(" more"));
+        }
+        window.updateAllTrov();
+    });
+    window.setMode(window.modeOneAction);
+    std::printf("edited sections written back on leaving View preprint only: %.1f ms (target under 100 ms)\n",
+                writeBack);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -198,6 +292,7 @@ int main(int argc, char *argv[])
                     milliseconds, window.tableFrames.size(), window.textEditV->document()->characterCount());
     }
     syncTimings(window);
+    bodyTimings(window);
     if (qEnvironmentVariableIsSet("BENCH_PREPRINT_DUMP"))
         std::printf("%s\n", qPrintable(window.textEditV->toPlainText()));
     prompter::install(nullptr);

@@ -83,7 +83,7 @@ QTextFrame *frameFor(cifedit *window, const QString &word)
     }
     for (const Cifblock &block : qAsConst(window->datablocks)) {
         for (const CifHtmFrame &frame : block.frames) {
-            if (frame.dataName.startsWith(QLatin1String("_publ_body_contents")))
+            if (frame.dataName.startsWith(QLatin1String("_publ_body_contents_")))
                 return frame.frame;
         }
     }

@@ -114,6 +114,7 @@ private slots:
     void referenceLinksSelectTheReferences();
     void typedKeysReachTheCifAtOnce();
     void aKeyThatMakesALineTooLong();
+    void aWaitingEditGoesWithTheNextKey();
     void keysThatAreNotCopied_data();
     void keysThatAreNotCopied();
     void specialPaste_data();
@@ -314,17 +315,30 @@ void CifeditPreprintEditingTest::aKeyThatMakesALineTooLong()
         return longest;
     };
     QCOMPARE(longestLine(), 79);
-    // The 80th character is copied; the frame waits for the cursor to leave.
+    // The 80th character is copied and needs no conversion.
     QTest::keyClick(window->textEditV, Qt::Key_Y);
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("The firstxy abstract")));
-    QVERIFY(window->editedFrame);
-    // The 81st is copied too, and the frame goes to the conversion at once.
+    QCOMPARE(longestLine(), 80);
+    // The 81st is copied too, and the frame goes to the conversion, which wraps it.
     QTest::keyClick(window->textEditV, Qt::Key_Z);
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("The firstxyz abstract")));
-    QVERIFY(!window->editedFrame);
     QTRY_VERIFY2(longestLine() <= 80, qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
     QVERIFY(
         cifValue(window, QStringLiteral("_publ_section_abstract")).startsWith(QLatin1String("The firstxyz abstract")));
+}
+
+// A deletion after the cursor waits for the conversion; the key typed next
+// is not copied on its own, so the deletion reaches the CIF with it.
+void CifeditPreprintEditingTest::aWaitingEditGoesWithTheNextKey()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    typeInAbstract(window);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClick(window->textEditV, Qt::Key_Delete);
+    QTest::keyClick(window->textEditV, Qt::Key_Q);
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The firstxqabstract."));
 }
 
 void CifeditPreprintEditingTest::keysThatAreNotCopied_data()

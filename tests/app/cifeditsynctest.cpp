@@ -3,6 +3,7 @@
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 
+#include "preprintpanes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -16,57 +17,10 @@
 #include <QTextFrame>
 #include <QUrl>
 
+using namespace preprintPanes;
+
 namespace
 {
-
-// A publication block that already carries the preprint's formatting line,
-// so that opening it leaves its text as it is.
-QByteArray paperCif(const QByteArray &abstract)
-{
-    return QByteArray("data_p\n_audit_update_record\n;\n") +
-           QDate::currentDate().toString(Qt::ISODate).toLatin1() +
-           QByteArray(" # Formatted by Kestrow\n;\n_publ_section_title\n;\nA title\n;\n"
-                      "_publ_section_keywords\n;\ncopper; chain\n;\n_publ_section_abstract") +
-           abstract + QByteArray("\n_cell_length_a 5\n");
-}
-
-const QByteArray fieldAbstract("\n;\nThe first abstract.\n;");
-
-QString frameText(cifedit *window, QTextFrame *frame)
-{
-    QTextCursor range(window->textEditV->document());
-    range.setPosition(frame->firstPosition());
-    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
-    return range.selection().toPlainText();
-}
-
-QString cifValue(cifedit *window, const QString &dataName)
-{
-    return window->getCifData(QStringLiteral("BRELK"), dataName, QString(), QString(), 1, 1, 0).value.trimmed();
-}
-
-// The window shown and active, with the keyboard focus in pane.
-void focus(cifedit *window, QWidget *pane)
-{
-    window->show();
-    QApplication::setActiveWindow(window);
-    pane->setFocus();
-    QTRY_VERIFY(pane->hasFocus());
-}
-
-// The text of frame replaced as the author would, in the focused pane.
-void retype(cifedit *window, QTextFrame *frame, const QString &text)
-{
-    focus(window, window->textEditV);
-    QTextCursor range(window->textEditV->document());
-    range.setPosition(frame->firstPosition());
-    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
-    window->textEditV->setTextCursor(range);
-    if (text.isEmpty())
-        QTest::keyClick(window->textEditV, Qt::Key_Delete);
-    else
-        window->textEditV->insertPlainText(text);
-}
 
 // Receives the links the program hands to the desktop's browser.
 class browserStub : public QObject

@@ -1,0 +1,85 @@
+#ifndef KESTROW_TESTS_APP_PREPRINTPANES_H
+#define KESTROW_TESTS_APP_PREPRINTPANES_H
+
+#include "app/cifedit.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+
+// The two panes of a window with a paper open, as the synchronisation tests
+// drive them: the author's typing in a frame and what each pane then shows.
+namespace preprintPanes
+{
+
+// The dated line that marks a CIF as formatted already, so that opening it
+// leaves its text as it is.
+inline QByteArray formattedRecord()
+{
+    return QByteArray("_audit_update_record\n;\n") + QDate::currentDate().toString(Qt::ISODate).toLatin1() +
+           QByteArray(" # Formatted by Kestrow\n;\n");
+}
+
+// A publication block "p" with a title, keywords and the given abstract.
+inline QByteArray paperCif(const QByteArray &abstract)
+{
+    return QByteArray("data_p\n") + formattedRecord() +
+           QByteArray("_publ_section_title\n;\nA title\n;\n"
+                      "_publ_section_keywords\n;\ncopper; chain\n;\n_publ_section_abstract") +
+           abstract + QByteArray("\n_cell_length_a 5\n");
+}
+
+const QByteArray fieldAbstract("\n;\nThe first abstract.\n;");
+
+inline QString frameText(cifedit *window, QTextFrame *frame)
+{
+    QTextCursor range(window->textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    return range.selection().toPlainText();
+}
+
+inline QString cifValue(cifedit *window, const QString &dataName)
+{
+    return window->getCifData(QStringLiteral("BRELK"), dataName, QString(), QString(), 1, 1, 0).value.trimmed();
+}
+
+// The window shown and active, with the keyboard focus in pane.
+inline void focus(cifedit *window, QWidget *pane)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+}
+
+// The text of frame replaced as the author would, in the focused pane.
+inline void retype(cifedit *window, QTextFrame *frame, const QString &text)
+{
+    focus(window, window->textEditV);
+    QTextCursor range(window->textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    window->textEditV->setTextCursor(range);
+    if (text.isEmpty())
+        QTest::keyClick(window->textEditV, Qt::Key_Delete);
+    else
+        window->textEditV->insertPlainText(text);
+}
+
+// The preprint cursor put at position, as a click there would.
+inline void moveTo(cifedit *window, int position)
+{
+    QTextCursor cursor(window->textEditV->document());
+    cursor.setPosition(position);
+    window->textEditV->setTextCursor(cursor);
+}
+
+} // namespace preprintPanes
+
+#endif
