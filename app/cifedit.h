@@ -649,7 +649,6 @@ private:
     bool readBodyLoop(const QString &block, CifLoop *loop);
     void writeBodyLoop(const QString &block, const CifLoop &loop);
     void rebuildPreprintSoon();
-    void selectCifReferences();
     bool preprintFormattingAllowed(const QString &description);
     static QString scriptedSymbolHtml(QString html, QTextCharFormat::VerticalAlignment alignment);
     void scriptSelection(QTextCharFormat::VerticalAlignment alignment, const QString &description);

@@ -123,7 +123,7 @@ void cifedit::textEditV_anchorClicked(QPoint position, QString href)
     }
     if (link.command == QLatin1String("toggleRef")) {
         toggleRefVersion(link.argument);
-        selectCifReferences();
+        selectCifItem(QStringLiteral("BRELK"), QStringLiteral("_publ_section_references"));
         return;
     }
     // Web links open as a whole; secure ones as plain ones.
@@ -132,7 +132,7 @@ void cifedit::textEditV_anchorClicked(QPoint position, QString href)
         return;
     }
     if (refCheckActive && QRegExp(QStringLiteral("bbr[0-9][0-9][0-9]")).indexIn(href) == 0)
-        selectCifReferences();
+        selectCifItem(QStringLiteral("BRELK"), QStringLiteral("_publ_section_references"));
 }
 
 void cifedit::textEditV_anchorMouseover(QPoint position, QString href)
@@ -150,15 +150,4 @@ void cifedit::execHtmPopupMenu()
 {
     if (!currentFile.isEmpty() && !cifLoading && !preprintBusy)
         htmPopupMenu->exec(QCursor::pos());
-}
-
-void cifedit::selectCifReferences()
-{
-    const int position = findDataname(QStringLiteral("BRELK"), QStringLiteral("_publ_section_references"));
-    if (position < 0)
-        return;
-    QTextCursor cursor(textEdit->document());
-    cursor.setPosition(position);
-    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    textEdit->setTextCursor(cursor);
 }
