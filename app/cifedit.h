@@ -1,6 +1,7 @@
 #ifndef KESTROW_APP_CIFEDIT_H
 #define KESTROW_APP_CIFEDIT_H
 
+#include "app/cifgraphic.h"
 #include "markup/cifsgml.h"
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifreport.h"
@@ -154,6 +155,12 @@ public:
     void insertFromWizFm(const QString &dataName, const QString &block, const QString &value);
     void lookupDatanameA(const QString &dataName);
     void openInputWizard(CifDataItem &item);
+    // --- the loop editors of the input aid (cifeditmmforms.cpp) ---
+    void openXtlizeWizard();
+    // The dispatcher's section-frame and frame-without-anchor paths (cifeditinputaid.cpp).
+    bool openSectionAid(QTextFrame *frame);
+    void openFrameAid(QTextFrame *frame);
+    void openLoopEditor(const QString &block, const QString &dataName, const CifDataItem &item);
 
 public slots:
     // CIF file commands.
@@ -226,6 +233,14 @@ public slots:
     void textEditV_anchorClicked(QPoint position, QString href);
     void textEditV_anchorMouseover(QPoint position, QString href);
     void updateFundingData(int result);
+    // Write-back of the crystallization wizard and of the loop editor.
+    void replaceXtlizeData(const CifLoop &growth, const CifLoop &solutions, const CifLoop &components);
+    void replaceGeomLoop(const QString &dataName, const QString &block, const QString &loopText);
+    // The table editor for the table under the preprint cursor, the funding
+    // page, and the molecular viewer (mode 1 opens it on the figure named).
+    void tableWizAction_Activated();
+    void getFundingData();
+    void runHttpJmol(const int &mode = 0, const QString &figure = QString());
     // Checks, references, wizards, tables and figures.
     void checkCif();
     void spellCheckCif();
@@ -333,7 +348,7 @@ public:
     HttpInfo *versionNotice = nullptr;
     QPointer<webDialog> fundingDialog;
     QPointer<QWidget> authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow, tableFormWindow,
-        loopFormWindow, insertFigWindow, jmolServerWindow;
+        loopFormWindow, insertFigWindow, jmolServerWindow, xtlizeWindow;
     QClipboard *clipboard = nullptr;
 
     // --- settings kept in memory ---
@@ -404,6 +419,9 @@ public:
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
     QStringList extraTableNames;       // block name + " _extra_table" + letter
     QString fundingHtml;               // the paper's funding statement as HTML
+    // The paper's figures with their image frames, in figure order. Least
+    // form: the figure builder that fills it is still to come.
+    QList<CifGraphic> figureList;
 
     // The colours of the journal styles (background B, text F), set by
     // every layout and read by the section builders.

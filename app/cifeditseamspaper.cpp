@@ -107,6 +107,25 @@ void cifedit::loopeditAction_activated()
     notBuiltYet(tr("Table wizard"));
 }
 
+void cifedit::tableWizAction_Activated()
+{
+    if (currentFile.isEmpty())
+        return explain(tr("Table editor"));
+    notBuiltYet(tr("Table wizard"));
+}
+
+void cifedit::getFundingData()
+{
+    if (!currentFile.isEmpty())
+        notBuiltYet(tr("Funding"));
+}
+
+void cifedit::runHttpJmol(const int &mode, const QString &figure)
+{
+    if (!currentFile.isEmpty())
+        notBuiltYet(mode == 1 ? tr("Molecular viewer on %1").arg(figure.toHtmlEscaped()) : tr("Molecular viewer"));
+}
+
 void cifedit::tableWizSelectAction_activated()
 {
     if (currentFile.isEmpty())

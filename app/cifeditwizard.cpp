@@ -1,7 +1,6 @@
-// The main window's side of the single-value input wizard. Least form: the
-// crystallization wizard and the loop editor of macromolecular CIFs, and the
-// refresh of the preview after an insertion come with the parts of the
-// window they belong to.
+// The main window's side of the single-value input wizard, and the choice
+// of input aid for one item. Least form: the refresh of the preview after an
+// insertion comes with the part of the window it belongs to.
 
 #include "app/cifedit.h"
 
@@ -46,10 +45,12 @@ void cifedit::requestItemInput(const QString &block, const QString &dataName)
     const CifDataItem item = getCifData(block, dataName, QString(), QString(), 1, 0, 1);
     if (!mmCifView)
         return showInputWizFm(item);
-    if (dataName.contains(QLatin1String("_exptl_crystal_grow")) || item.looped) {
-        notBuiltYet(tr("Macromolecular entry forms"));
-        return;
-    }
+    // The crystallization categories are edited together, whichever of
+    // their names was asked for.
+    if (dataName.contains(QLatin1String("_exptl_crystal_grow")))
+        return openXtlizeWizard();
+    if (item.looped)
+        return openLoopEditor(block, dataName, item);
     if (inputWizOpen)
         return;
     CifDataItem copy = item;
