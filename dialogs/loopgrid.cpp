@@ -17,6 +17,8 @@ void fill(QTableWidget *grid, const CifLoop &loop)
         for (int column = 0; column < values.size() && column < loop.datanames.size(); ++column)
             grid->setItem(row, column, new QTableWidgetItem(values.at(column)));
     }
+    // Each column as wide as its data name or its widest value.
+    grid->resizeColumnsToContents();
 }
 
 CifLoop read(const QTableWidget *grid)
