@@ -1,6 +1,8 @@
 // The main window's side of the single-value input wizard, and the choice
-// of input aid for one item. Least form: the refresh of the preview after an
-// insertion comes with the part of the window it belongs to.
+// of input aid for one item. Least form: after an insertion the CIF cursor
+// stands on the new value and a new contact e-mail shows in its frame; the
+// refresh of the item's own table cell (and of the macromolecular view)
+// comes with the preprint's item-by-item updates.
 
 #include "app/cifedit.h"
 
@@ -59,12 +61,26 @@ void cifedit::requestItemInput(const QString &block, const QString &dataName)
 
 void cifedit::insertFromWizFm(const QString &dataName, const QString &block, const QString &value)
 {
-    if (!value.isEmpty()) {
-        // The wizard's value is written as the wizard wrote it.
-        QTextCursor written;
-        replaceCifItem(block, dataName, value, QStringLiteral("REMOVE"), &written);
-        if (!written.isNull() && mmCifView)
-            textEdit->setTextCursor(written);
-    }
+    // Every way out clears the flag: the wizard sends an empty value when
+    // it closes, and the next request may then open a new one.
     inputWizOpen = false;
+    if (value.isEmpty())
+        return;
+    // The wizard's value is written as the wizard wrote it.
+    QTextCursor written;
+    replaceCifItem(block, dataName, value, QStringLiteral("REMOVE"), &written);
+    if (written.isNull())
+        return;
+    if (!mmCifView && dataName.toLower() == QLatin1String("_publ_contact_author_email")) {
+        // The frame shows the address as the journal prints it; the CIF
+        // cursor stays where it was.
+        bool converted = true;
+        const QString html = cifToHtmStr(StandardFormatting(dataName, value), QString(), &converted);
+        if (converted)
+            writeToFrame(contactEmailFrame, html, 0);
+        else
+            logmsg(QStringLiteral("Syntax error in ") + dataName.toHtmlEscaped() + QStringLiteral(" - see log"), 1);
+        return;
+    }
+    textEdit->setTextCursor(written);
 }

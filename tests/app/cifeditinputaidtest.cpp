@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
+#include "dialogs/inputwizform.h"
 #include "dialogs/logform.h"
 #include "dialogs/loopform.h"
 #include "dialogs/refform.h"
@@ -29,6 +30,7 @@ private slots:
     void frameNamesComeFirst();
     void sectionFramesOpenTheirAids_data();
     void sectionFramesOpenTheirAids();
+    void contactEmailFrameTakesTheNewAddress();
     void viewerFigureOpensTheViewer_data();
     void viewerFigureOpensTheViewer();
     void macromolecularItemOpensItsAid_data();
@@ -173,6 +175,35 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids()
     QVERIFY(!window->inputWizOpen);
     QCOMPARE(window->textEdit->toPlainText(), cifBefore);
     QWhatsThis::hideText();
+}
+
+// The correspondence e-mail frame opens the wizard on the address; the new
+// address goes into the CIF and shows in the frame at once, and the CIF
+// cursor stays where it was.
+void CifeditInputAidTest::contactEmailFrameTakesTheNewAddress()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("e.cif"),
+                                                "# Formatted by Kestrow\ndata_p\n_publ_contact_author_email "
+                                                "old@example.org\n_publ_section_title 'A title'\n"));
+    QVERIFY(window->contactEmailFrame);
+    QTextCursor cursor(window->textEditV->document());
+    cursor.setPosition(window->contactEmailFrame->firstPosition());
+    window->textEditV->setTextCursor(cursor);
+    const int cifPosition = window->textEdit->textCursor().position();
+    window->requestItemInputActivated();
+    auto *wizard = qobject_cast<inputWizForm *>(window->inputWizWindow.data());
+    QVERIFY(wizard);
+    wizard->inputBox->setEditText(QStringLiteral("new@example.org"));
+    wizard->okButton->click();
+    QVERIFY2(window->textEdit->toPlainText().contains(QLatin1String("_publ_contact_author_email new@example.org")),
+             qPrintable(window->textEdit->toPlainText()));
+    QTextCursor frameText(window->textEditV->document());
+    frameText.setPosition(window->contactEmailFrame->firstPosition());
+    frameText.setPosition(window->contactEmailFrame->lastPosition(), QTextCursor::KeepAnchor);
+    QVERIFY2(frameText.selectedText().contains(QLatin1String("new@example.org")), qPrintable(frameText.selectedText()));
+    QCOMPARE(window->textEdit->textCursor().position(), cifPosition);
+    QVERIFY(!window->inputWizOpen);
 }
 
 // A frame holding a viewer figure's image opens the viewer on that figure;
