@@ -19,7 +19,8 @@ xtlizeFm::xtlizeFm(const CifLoop &growth, const CifLoop &solutions, const CifLoo
     setWindowTitle(tr("Crystallization data"));
     auto *layout = new QVBoxLayout(this);
     const CifLoop *loops[3] = {&growth, &solutions, &components};
-    const char *titles[3] = {"Crystal growth", "Solutions", "Solution components"};
+    const char *const titles[3] = {QT_TR_NOOP("Crystal growth"), QT_TR_NOOP("Solutions"),
+                                   QT_TR_NOOP("Solution components")};
     for (int i = 0; i < 3; ++i) {
         layout->addWidget(new QLabel(QStringLiteral("<b>") + tr(titles[i]) + QStringLiteral("</b>"), this));
         grids[i] = new QTableWidget(this);
