@@ -157,10 +157,10 @@ public:
     void openInputWizard(CifDataItem &item);
     // --- the loop editors of the input aid (cifeditmmforms.cpp) ---
     void openXtlizeWizard();
-    // The dispatcher's section-frame and frame-without-anchor paths (cifeditinputaid.cpp).
+    void openLoopEditor(const QString &block, const QString &dataName, const CifDataItem &item);
+    // --- the input aid's section-frame and frame-without-anchor paths (cifeditinputaid.cpp) ---
     bool openSectionAid(QTextFrame *frame);
     void openFrameAid(QTextFrame *frame);
-    void openLoopEditor(const QString &block, const QString &dataName, const CifDataItem &item);
 
 public slots:
     // CIF file commands.
