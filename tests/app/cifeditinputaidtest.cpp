@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
+#include "dialogs/dicform.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/inputwizform.h"
 #include "dialogs/logform.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -325,6 +327,11 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
     QCOMPARE(wizard->grid(1)->rowCount(), 1);
     QCOMPARE(components->rowCount(), 2);
     QCOMPARE(components->item(0, 2)->text(), QStringLiteral("PEG 4000"));
+
+    // A double-clicked heading shows the name in the macromolecular dictionary's browser.
+    QVERIFY(!window->dicForms.isEmpty() && !window->dicForms.first()->isVisible());
+    emit growth->horizontalHeader()->sectionDoubleClicked(1);
+    QVERIFY(window->dicForms.first()->isVisible());
 
     growth->item(0, 1)->setText(QStringLiteral("BATCH MODE"));
     components->item(0, 2)->setText(QStringLiteral("PEG 8000"));
