@@ -1,7 +1,8 @@
-// The main window's side of the single-value input wizard. Least form: the
-// crystallization wizard and the loop editor of macromolecular CIFs, and the
-// refresh of the preview after an insertion come with the parts of the
-// window they belong to.
+// The main window's side of the single-value input wizard, and the choice
+// of input aid for one item. Least form: after an insertion the CIF cursor
+// stands on the new value and a new contact e-mail shows in its frame; the
+// refresh of the item's own table cell (and of the macromolecular view)
+// comes with the preprint's item-by-item updates.
 
 #include "app/cifedit.h"
 
@@ -46,10 +47,12 @@ void cifedit::requestItemInput(const QString &block, const QString &dataName)
     const CifDataItem item = getCifData(block, dataName, QString(), QString(), 1, 0, 1);
     if (!mmCifView)
         return showInputWizFm(item);
-    if (dataName.contains(QLatin1String("_exptl_crystal_grow")) || item.looped) {
-        notBuiltYet(tr("Macromolecular entry forms"));
-        return;
-    }
+    // The crystallization categories are edited together, whichever of
+    // their names was asked for.
+    if (dataName.contains(QLatin1String("_exptl_crystal_grow")))
+        return openXtlizeWizard();
+    if (item.looped)
+        return openLoopEditor(block, dataName, item);
     if (inputWizOpen)
         return;
     CifDataItem copy = item;
@@ -58,12 +61,26 @@ void cifedit::requestItemInput(const QString &block, const QString &dataName)
 
 void cifedit::insertFromWizFm(const QString &dataName, const QString &block, const QString &value)
 {
-    if (!value.isEmpty()) {
-        // The wizard's value is written as the wizard wrote it.
-        QTextCursor written;
-        replaceCifItem(block, dataName, value, QStringLiteral("REMOVE"), &written);
-        if (!written.isNull() && mmCifView)
-            textEdit->setTextCursor(written);
-    }
+    // Every way out clears the flag: the wizard sends an empty value when
+    // it closes, and the next request may then open a new one.
     inputWizOpen = false;
+    if (value.isEmpty())
+        return;
+    // The wizard's value is written as the wizard wrote it.
+    QTextCursor written;
+    replaceCifItem(block, dataName, value, QStringLiteral("REMOVE"), &written);
+    if (written.isNull())
+        return;
+    if (!mmCifView && dataName.toLower() == QLatin1String("_publ_contact_author_email")) {
+        // The frame shows the address as the journal prints it; the CIF
+        // cursor stays where it was.
+        bool converted = true;
+        const QString html = cifToHtmStr(StandardFormatting(dataName, value), QString(), &converted);
+        if (converted)
+            writeToFrame(contactEmailFrame, html, 0);
+        else
+            logmsg(QStringLiteral("Syntax error in ") + dataName.toHtmlEscaped() + QStringLiteral(" - see log"), 1);
+        return;
+    }
+    textEdit->setTextCursor(written);
 }
