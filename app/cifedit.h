@@ -177,6 +177,8 @@ public:
     void showInputWizFm(const CifDataItem &item);
     void requestItemInput(const QString &block, const QString &dataName);
     void insertFromWizFm(const QString &dataName, const QString &block, const QString &value);
+    // Rewrites the preprint cell of a value the wizard wrote into a structure block.
+    void showWizardValue(const QString &block, const QString &dataName);
     void lookupDatanameA(const QString &dataName);
     void openInputWizard(CifDataItem &item);
     // --- the loop editors of the input aid (cifeditmmforms.cpp) ---

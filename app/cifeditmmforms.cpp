@@ -124,5 +124,5 @@ void cifedit::replaceGeomLoop(const QString &dataName, const QString &block, con
     }
     textEdit->setTextCursor(written);
     if (preprintLive)
-        updatePreprintC(1);
+        mmCifView ? updatePreprintM(1) : updatePreprintC(1);
 }

@@ -1,13 +1,13 @@
 // The main window's side of the single-value input wizard, and the choice
-// of input aid for one item. Least form: after an insertion the CIF cursor
-// stands on the new value and a new contact e-mail shows in its frame; the
-// refresh of the item's own table cell (and of the macromolecular view)
-// comes with the preprint's item-by-item updates.
+// of input aid for one item. After an insertion the CIF cursor stands on the
+// new value and the preprint shows it where it showed the old one.
 
 #include "app/cifedit.h"
 
 #include "dialogs/ciftextedit.h"
 #include "dialogs/inputwizform.h"
+
+#include <QTextFrame>
 
 void cifedit::showInputWizFm(const CifDataItem &item)
 {
@@ -71,7 +71,12 @@ void cifedit::insertFromWizFm(const QString &dataName, const QString &block, con
     replaceCifItem(block, dataName, value, QStringLiteral("REMOVE"), &written);
     if (written.isNull())
         return;
-    if (!mmCifView && dataName.toLower() == QLatin1String("_publ_contact_author_email")) {
+    if (mmCifView) {
+        textEdit->setTextCursor(written);
+        updatePreprintM(1);
+        return;
+    }
+    if (dataName.toLower() == QLatin1String("_publ_contact_author_email")) {
         // The frame shows the address as the journal prints it; the CIF
         // cursor stays where it was.
         bool converted = true;
@@ -83,4 +88,39 @@ void cifedit::insertFromWizFm(const QString &dataName, const QString &block, con
         return;
     }
     textEdit->setTextCursor(written);
+    showWizardValue(block, dataName);
+}
+
+void cifedit::showWizardValue(const QString &block, const QString &dataName)
+{
+    const Cifblock *record = nullptr;
+    for (const Cifblock &candidate : qAsConst(datablocks)) {
+        if (candidate.altName == block && candidate.structure) {
+            record = &candidate;
+            break;
+        }
+    }
+    if (!record)
+        return; // only structure blocks have cells in the preprint
+    const QString name = dataName.toLower();
+    QTextFrame *frame = record->exptlFrame;
+    if (modeCB) {
+        frame = nullptr;
+        for (QTextFrame *table : qAsConst(tableFrames)) {
+            if (table->property("cifName").toString() == QLatin1String("_publ_exptl"))
+                frame = table;
+        }
+    } else if (name.startsWith(QLatin1String("_computing_"))) {
+        frame = computingFrame;
+    } else if (name.startsWith(QLatin1String("_geom_extra_table_head")) ||
+               name.startsWith(QLatin1String("_geom_table_head")) || name.startsWith(QLatin1String("_geom_table_foot"))) {
+        frame = tablesFrame;
+    }
+    QString html = getCifData(block, dataName, QString(), QString(), 1, 0, 1).html;
+    // The preprint's links name the block as it was read.
+    if (record->name != block)
+        html = findreplace(html, QStringLiteral("<A href=\"") + block + QLatin1Char(' '),
+                           QStringLiteral("<A href=\"") + record->name + QLatin1Char(' '));
+    bool converted = true;
+    replaceInFrame(frame, record->name + QLatin1Char(' ') + dataName, cifToHtmStr(html, QString(), &converted));
 }

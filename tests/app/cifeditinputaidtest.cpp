@@ -33,6 +33,7 @@ private slots:
     void sectionFramesOpenTheirAids_data();
     void sectionFramesOpenTheirAids();
     void contactEmailFrameTakesTheNewAddress();
+    void wizardValueShowsInItsTableCell();
     void viewerFigureOpensTheViewer_data();
     void viewerFigureOpensTheViewer();
     void macromolecularItemOpensItsAid_data();
@@ -205,6 +206,36 @@ void CifeditInputAidTest::contactEmailFrameTakesTheNewAddress()
     frameText.setPosition(window->contactEmailFrame->lastPosition(), QTextCursor::KeepAnchor);
     QVERIFY2(frameText.selectedText().contains(QLatin1String("new@example.org")), qPrintable(frameText.selectedText()));
     QCOMPARE(window->textEdit->textCursor().position(), cifPosition);
+    QVERIFY(!window->inputWizOpen);
+}
+
+// A value the wizard writes into a structure block replaces the old one in
+// the block's experimental table; the CIF cursor stands on the new value.
+void CifeditInputAidTest::wizardValueShowsInItsTableCell()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
+    const Cifblock *record = nullptr;
+    for (const Cifblock &block : qAsConst(window->datablocks)) {
+        if (block.name == QLatin1String("I"))
+            record = &block;
+    }
+    QVERIFY(record && record->exptlFrame);
+    auto frameText = [&] {
+        QTextCursor cursor(window->textEditV->document());
+        cursor.setPosition(record->exptlFrame->firstPosition());
+        cursor.setPosition(record->exptlFrame->lastPosition(), QTextCursor::KeepAnchor);
+        return cursor.selectedText();
+    };
+    QVERIFY(!frameText().contains(QLatin1String("5.432")));
+    window->requestItemInput(QStringLiteral("I"), QStringLiteral("_cell_length_a"));
+    auto *wizard = qobject_cast<inputWizForm *>(window->inputWizWindow.data());
+    QVERIFY(wizard);
+    wizard->inputBox->setEditText(QStringLiteral("5.432(1)"));
+    wizard->okButton->click();
+    QVERIFY2(frameText().contains(QLatin1String("5.432")), qPrintable(frameText()));
+    QVERIFY(window->textEdit->textCursor().selectedText().contains(QLatin1String("5.432(1)")) ||
+            window->textEdit->textCursor().block().text().contains(QLatin1String("5.432(1)")));
     QVERIFY(!window->inputWizOpen);
 }
 
