@@ -1,6 +1,7 @@
 #ifndef KESTROW_APP_CIFEDIT_H
 #define KESTROW_APP_CIFEDIT_H
 
+#include "app/cifgraphic.h"
 #include "markup/cifsgml.h"
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifreport.h"
@@ -178,8 +179,16 @@ public:
     void showInputWizFm(const CifDataItem &item);
     void requestItemInput(const QString &block, const QString &dataName);
     void insertFromWizFm(const QString &dataName, const QString &block, const QString &value);
+    // Rewrites the preprint cell of a value the wizard wrote into a structure block.
+    void showWizardValue(const QString &block, const QString &dataName);
     void lookupDatanameA(const QString &dataName);
     void openInputWizard(CifDataItem &item);
+    // --- the loop editors of the input aid (cifeditmmforms.cpp) ---
+    void openXtlizeWizard();
+    void openLoopEditor(const QString &block, const QString &dataName, const CifDataItem &item);
+    // --- the input aid's section-frame and frame-without-anchor paths (cifeditinputaid.cpp) ---
+    bool openSectionAid(QTextFrame *frame);
+    void openFrameAid(QTextFrame *frame);
 
 public slots:
     // CIF file commands.
@@ -255,6 +264,13 @@ public slots:
     void specialPasteHtm();
     void insertEquation(CifEquation equation);
     void updateFundingData(int result);
+    // Write-back of the crystallization wizard and of the loop editor.
+    void replaceXtlizeData(const CifLoop &growth, const CifLoop &solutions, const CifLoop &components);
+    void replaceGeomLoop(const QString &dataName, const QString &block, const QString &loopText);
+    // The table editor for the table under the preprint cursor, the funding
+    // page, and the molecular viewer (mode 1 opens it on the figure named).
+    void tableWizAction_Activated();
+    void runHttpJmol(const int &mode = 0, const QString &figure = QString());
     // Checks, references, wizards, tables and figures.
     void checkCif();
     void spellCheckCif();
@@ -277,8 +293,6 @@ public slots:
     // Takes an image from the image dialog: figure number (above 0) or the
     // scheme (0). Least form: see cifeditseamspaper.cpp.
     void addFig(const QString &file, const int &number);
-    // The local molecular viewer for figure images; not available yet.
-    void runHttpJmol();
     void delFigActionActivated();
     void resizeFigActionActivated(QAction *entry);
     // Window layout, zoom and fonts.
@@ -370,7 +384,7 @@ public:
     HttpInfo *versionNotice = nullptr;
     QPointer<webDialog> fundingDialog;
     QPointer<QWidget> authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow, tableFormWindow,
-        loopFormWindow, insertFigWindow, jmolServerWindow;
+        loopFormWindow, insertFigWindow, jmolServerWindow, xtlizeWindow;
     // Least form of the figure and scheme lists: the image files the image
     // dialog gave for each figure number and for the schemes, emptied by
     // every load, until the preprint can show figure images.
@@ -448,6 +462,9 @@ public:
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
     QStringList extraTableNames;       // block name + " _extra_table" + letter
     QString fundingHtml;               // the paper's funding statement as HTML
+    // The paper's figures with their image frames, in figure order. Least
+    // form: the figure builder that fills it is still to come.
+    QList<CifGraphic> figureList;
 
     // The colours of the journal styles (background B, text F), set by
     // every layout and read by the section builders.

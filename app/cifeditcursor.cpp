@@ -47,7 +47,8 @@ void cifedit::textEdit_cursorPositionChanged()
     }
     statusBar()->showMessage(status);
 
-    if (!mmCifView) {
+    // A reference check shows its own markers in the text: no line is broken meanwhile.
+    if (!mmCifView && !refCheckActive) {
         const QString text = line.text();
         const QString tooLong = QStringLiteral("Line exceeds 80 characters");
         const auto refuse = [this, &tooLong]() {

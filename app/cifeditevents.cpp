@@ -77,7 +77,8 @@ void cifedit::closeAllForms()
 {
     logWindow->hide();
     for (const QPointer<QWidget> &form : {authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow,
-                                          tableFormWindow, loopFormWindow, insertFigWindow, jmolServerWindow}) {
+                                          tableFormWindow, loopFormWindow, insertFigWindow, jmolServerWindow,
+                                          xtlizeWindow}) {
         if (form)
             form->close();
     }

@@ -1,9 +1,9 @@
-// The data input wizard started from the preprint: the item under the
-// preprint cursor, named by its link anchor ("block data name"), is opened in
-// its input aid; an item missing from its block is added with the value "?"
-// first. Least form: the table editor, the funding page, the equation
-// editor, the section frames and the viewer figures come with the preprint
-// parts that make those frames.
+// The data input wizard started from the preprint: the place under the
+// preprint cursor chooses the aid. Table frames open the table editor, the
+// funding frame the funding page, section frames their editors, an item's
+// link anchor ("block data name") the item's input aid, a viewer figure the
+// molecular viewer. An item missing from its block is added with the value
+// "?" first.
 #include "app/cifedit.h"
 
 #include "dialogs/ciftextedit.h"
@@ -41,6 +41,60 @@ struct WaitCursor {
 
 } // namespace
 
+// The aid of the section frame that holds the cursor; true when the frame
+// is a section frame, whether or not it has an aid.
+bool cifedit::openSectionAid(QTextFrame *frame)
+{
+    QTextFrame *section = nullptr;
+    for (QTextFrame *entry : qAsConst(sectionFrames)) {
+        if (entry && (entry == frame || entry == frame->parentFrame())) {
+            section = entry;
+            break;
+        }
+    }
+    if (!section)
+        return false;
+    if (section == titleFrame)
+        trovwizAction_activated();
+    else if (section == authorsFrame)
+        editAuthorsAction_activated();
+    else if (section == contactEmailFrame)
+        requestItemInput(QStringLiteral("BRELK"), QStringLiteral("_publ_contact_author_email"));
+    else if (section == referencesFrame)
+        standardRefsAction_activated();
+    else if (section != titleFootnoteFrame && section != bodyFrame && section != commentFrame)
+        return false; // other sections go on to the item under the cursor
+    return true;
+}
+
+// A place without an item anchor: in an mmCIF the item the frame shows, else
+// the molecular-viewer figure whose image the frame holds.
+void cifedit::openFrameAid(QTextFrame *frame)
+{
+    if (mmCifView && !datablocks.isEmpty()) {
+        const Cifblock &first = datablocks.first();
+        for (const CifHtmFrame &entry : first.frames) {
+            if (entry.frame == frame || entry.frame == frame->parentFrame()) {
+                if (!entry.dataName.isEmpty())
+                    return requestItemInput(first.name, entry.dataName);
+                break;
+            }
+        }
+    }
+    static const QRegExp viewerFigure(QStringLiteral("jmol\\.(fig\\d+)\\."));
+    for (const CifGraphic &figure : qAsConst(figureList)) {
+        for (const CifHtmImageFrame &image : figure.imageFrames) {
+            if (image.frame != frame || image.format.type() != QTextFormat::CharFormat ||
+                image.format.objectType() != QTextFormat::ImageObject)
+                continue;
+            const QString name = image.format.toImageFormat().name();
+            QRegExp match = viewerFigure;
+            if (!name.isEmpty() && match.indexIn(name) > 0)
+                return runHttpJmol(1, match.cap(1));
+        }
+    }
+}
+
 void cifedit::requestItemInputActivated()
 {
     const QTextCursor preprintCursor = textEditV->textCursor();
@@ -51,15 +105,21 @@ void cifedit::requestItemInputActivated()
     if (!frameName.isValid())
         frameName = frame->parentFrame()->property("cifName");
     const QString cifName = frameName.toString();
-    if (!cifName.isEmpty() && (cifName.contains(QRegExp(QStringLiteral("_geom_bond|_geom_hbond|_extra_table"))) ||
-                               cifName.contains(QLatin1String("_kestrow_funding_html"))))
-        return notBuiltYet(tr("Table and funding editors"));
+    if (!cifName.isEmpty()) {
+        if (cifName.contains(QRegExp(QStringLiteral("_geom_bond|_geom_hbond|_extra_table"))))
+            return tableWizAction_Activated();
+        if (cifName.contains(QLatin1String("_kestrow_funding_html")))
+            return getFundingData();
+    }
 
     WaitCursor waiting;
-    if (currentFile.isEmpty() || !preprintLive)
+    if (currentFile.isEmpty() || refCheckActive || !preprintLive)
         return showTip(unavailableTip);
     // A double click on an equation's image opens the equation editor on it.
     if (openEquationAtCursor(preprintCursor))
+        return;
+
+    if (!mmCifView && !modeCB && openSectionAid(frame))
         return;
 
     QTextCharFormat format = preprintCursor.charFormat();
@@ -69,7 +129,7 @@ void cifedit::requestItemInputActivated()
     if (anchor.isEmpty() || anchor.contains(QLatin1String("geom_bond_distance")) ||
         anchor.contains(QLatin1String("geom_hbond_atom_site")) ||
         anchor.contains(QRegExp(QStringLiteral("geom_extra_table[A-Z]_col_"))))
-        return;
+        return openFrameAid(frame);
 
     QString block = anchor.section(QLatin1Char(' '), 0, 0);
     const QString dataName = anchor.section(QLatin1Char(' '), 1, 1);

@@ -43,8 +43,9 @@ void cifedit::preprintBlockTables(preprintBuild &build)
     for (Cifblock &block : datablocks) {
         if (!block.structure)
             continue;
-        // Known placeholder values are not corrected here: a build shows the
-        // CIF, it does not change it.
+        // Known wrong values (such as "none" for a number) are put right
+        // before the tables read them; a block without any keeps its text.
+        autocorrectDataitemsInBlock(block.name);
         QList<CifAtomSite> sites;
         if (!getAtomSiteData(block.name, &sites))
             logmsg(QStringLiteral("No atom site data?"), 2);
@@ -189,8 +190,12 @@ void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coord
 
 void cifedit::preprintComparison(preprintBuild &build)
 {
-    // The comparison table's options are read, never added to the CIF here:
-    // a build shows the CIF without changing it.
+    // Known wrong values are put right before the table reads them. The
+    // comparison table's options are read, never added to the CIF here.
+    for (const Cifblock &block : qAsConst(datablocks)) {
+        if (block.structure)
+            autocorrectDataitemsInBlock(block.name);
+    }
     QString html = preprintCompareTable();
     QTextCursor first(textEditV->document());
     first.setPosition(tablesFrame->firstPosition());

@@ -96,6 +96,20 @@ void cifedit::loopeditAction_activated()
     notBuiltYet(tr("Table wizard"));
 }
 
+void cifedit::tableWizAction_Activated()
+{
+    if (currentFile.isEmpty())
+        return explain(tr("Table editor"));
+    notBuiltYet(tr("Table wizard"));
+}
+
+void cifedit::runHttpJmol(const int &mode, const QString &figure)
+{
+    if (!currentFile.isEmpty())
+        notBuiltYet(mode == 1 ? tr("Molecular viewer on %1").arg(figure.toHtmlEscaped())
+                               : tr("Molecular viewer figures"));
+}
+
 void cifedit::tableWizSelectAction_activated()
 {
     if (currentFile.isEmpty())
@@ -129,7 +143,7 @@ void cifedit::addFigActionActivated()
     insertFigWindow = dialog;
     connect(dialog, &insertFig::insertFigData, this, &cifedit::addFig);
     connect(dialog, &insertFig::setfigsearch, this, &cifedit::setFigSearch);
-    connect(dialog, &insertFig::runjmol, this, &cifedit::runHttpJmol);
+    connect(dialog, &insertFig::runjmol, this, [this] { runHttpJmol(); });
     dialog->show();
 }
 
@@ -155,11 +169,6 @@ void cifedit::addFig(const QString &file, const int &number)
                .arg(number)
                .arg(file.toHtmlEscaped()),
            1);
-}
-
-void cifedit::runHttpJmol()
-{
-    notBuiltYet(tr("Molecular viewer figures"));
 }
 
 void cifedit::delFigActionActivated()

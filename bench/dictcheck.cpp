@@ -8,8 +8,8 @@
 // their experimental items, atom, displacement and geometry loops, and the
 // embedded instruction and reflection files as text fields, as refinement
 // programs write them. A second layout holds the reflections as a loop of
-// numbers instead, every one of which the check reads. Target: the first
-// layout under 1 s.
+// numbers instead, every one of which the check reads. Target: each layout
+// under 1 s.
 #include "core/cifcore.h"
 #include "dialogs/dicform.h"
 
@@ -117,6 +117,6 @@ int main(int argc, char **argv)
     dicForm core(nullptr, QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_core.dic"));
     run(QStringLiteral("embedded reflection files"), paperCif(false), &core);
     run(QStringLiteral("reflection loops         "), paperCif(true), &core);
-    std::printf("target: the first layout under 1000 ms\n");
+    std::printf("target: each layout under 1000 ms\n");
     return 0;
 }

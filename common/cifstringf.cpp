@@ -248,12 +248,7 @@ int listColumnCount(const QStringList &list)
 // winning); none when the list is no loop or lacks the name.
 QList<int> columnValueIndexes(const QStringList &list, int n, const QString &dataName)
 {
-    const QString wanted = dataName.toLower();
-    int column = -1;
-    for (int k = 1; k <= n && k < list.size(); ++k) {
-        if (list.at(k).trimmed().toLower() == wanted)
-            column = k;
-    }
+    const int column = cifStringF::listColumnOf(list, dataName);
     QList<int> indexes;
     for (int i = n + column; column > 0 && i < list.size(); i += n)
         indexes.append(i);
@@ -261,6 +256,18 @@ QList<int> columnValueIndexes(const QStringList &list, int n, const QString &dat
 }
 
 } // namespace
+
+int cifStringF::listColumnOf(const QStringList &list, const QString &dataName)
+{
+    const int n = listColumnCount(list);
+    const QString wanted = dataName.toLower();
+    int column = -1;
+    for (int k = 1; k <= n && k < list.size(); ++k) {
+        if (list.at(k).trimmed().toLower() == wanted)
+            column = k;
+    }
+    return column;
+}
 
 QStringList cifStringF::getDataFromList(const QStringList &list, const QString &dataName, const int &mode)
 {

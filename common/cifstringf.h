@@ -59,6 +59,11 @@ public:
     // mode 1 fills a missing column with one "?" per complete row.
     static QStringList getDataFromList(const QStringList &list, const QString &dataName, const int &mode);
     // The same values, each followed by the delimiter at its own index in delims.
+    // The column (1 = first name) of dataName in a list form, the last of
+    // several winning, the names compared trimmed and without regard to
+    // case; -1 when the list is no loop or lacks the name. The values of
+    // column k stand at k + n, k + 2n, ... for n names.
+    static int listColumnOf(const QStringList &list, const QString &dataName);
     static QStringList getDataFromListAndDelims(const QStringList &list, const QString &dataName,
                                                 const QStringList &delims);
     // The loop as an HTML table with its "<!-- hrN -->" marker comments; mode 1

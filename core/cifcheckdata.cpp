@@ -54,13 +54,16 @@ QString cifCore::checkItemMessages(const dicDataItem &entry, const CifDataItem &
 QString cifCore::checkColumnValues(const dicDataItem &entry, const QString &dataName, const QStringList &list,
                                    const QStringList &delims)
 {
+    // Read in place: a column of a large loop is not copied out first.
     QString messages;
-    const QStringList column = getDataFromListAndDelims(list, dataName, delims);
+    const int column = listColumnOf(list, dataName);
+    const int n = list.value(0).toInt();
+    static const QString noDelimiter = QStringLiteral(" ");
     CifDataItem one;
     one.dataname = dataName;
-    for (int i = 0; i + 1 < column.size(); i += 2) {
-        one.value = column.at(i);
-        one.delimiter = column.at(i + 1);
+    for (int i = n + column; column > 0 && i < list.size(); i += n) {
+        one.value = list.at(i).trimmed();
+        one.delimiter = i < delims.size() ? delims.at(i) : noDelimiter;
         messages += checkDataTypeAndValue(entry, one);
     }
     return messages;

@@ -272,6 +272,9 @@ public:
     dicForm *newDicForm;                // browsers of the loaded dictionaries; not owned
     QList<dicForm *> dicForms;
     QString lastDelimiter;
+    // The delimiters of the loop read last by findDatavalueLoopFromString,
+    // one a list-form entry: lastDelimiter split at its commas.
+    QStringList lastLoopDelimiters;
     QString lastTexTag;
     QStringList textFieldDatanames; // names met alone on a text field's last line
     int lastValueStart;

@@ -3,6 +3,7 @@
 // fitting its definition.
 #include "core/cifcore.h"
 
+#include <QRegExp>
 #include <QSet>
 
 namespace
@@ -19,6 +20,27 @@ QString rowKey(const QStringList &values)
     return key;
 }
 
+// The values of the key columns, row by row, read from the list form as a
+// loop holds them (complete rows only, an empty value as "."), without
+// building the whole loop.
+QList<QStringList> keyRows(const QStringList &list, const QStringList &names, const QStringList &keys)
+{
+    const int n = names.size();
+    QList<int> columns;
+    for (const QString &key : keys)
+        columns.append(names.lastIndexOf(QRegExp(key, Qt::CaseInsensitive, QRegExp::FixedString)));
+    QList<QStringList> rows;
+    for (int start = n + 1; n > 0 && start + n <= list.size(); start += n) {
+        QStringList row;
+        for (const int column : qAsConst(columns)) {
+            const QString &value = list.at(start + column);
+            row.append(value.isEmpty() ? QStringLiteral(".") : value);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
 } // namespace
 
 QString cifCore::fetchAndCheckLoop(const QString &block, const int &position)
@@ -27,8 +49,6 @@ QString cifCore::fetchAndCheckLoop(const QString &block, const int &position)
     const QStringList list = findDatavalueLoop(QStringLiteral("null"), position, 0);
     if (list.value(0) == QLatin1String("NOT FOUND"))
         return QString::number(lastValueEnd);
-    CifLoop loop;
-    loop.setLoop(list, QString());
     const int columns = list.value(0).toInt();
     const QStringList names = list.mid(1, columns);
 
@@ -48,7 +68,7 @@ QString cifCore::fetchAndCheckLoop(const QString &block, const int &position)
         }
         if (!present.isEmpty()) {
             QSet<QString> seen;
-            for (const QStringList &row : loop.getRows(present, QStringList(), 0)) {
+            for (const QStringList &row : keyRows(list, names, present)) {
                 const QString key = rowKey(row);
                 if (seen.contains(key)) {
                     messages += QStringLiteral("<p>Duplicate keys: ") + present.join(QStringLiteral(", ")) +
@@ -62,7 +82,7 @@ QString cifCore::fetchAndCheckLoop(const QString &block, const int &position)
         keysDone += entry.categoryKeys;
     }
     const int end = lastValueEnd;
-    messages += checkLoopColumns(list, lastDelimiter.split(QLatin1Char(',')));
+    messages += checkLoopColumns(list, lastLoopDelimiters);
     return QString::number(end) + QLatin1Char(' ') + messages;
 }
 

@@ -11,21 +11,26 @@ namespace
 
 enum class TypeClass { Numeric, Code, Line, Date, Char1, Char3, Symop, Text };
 
-TypeClass typeClass(const QString &upper)
+// The class of a type code, in any case (compared in place: upper-casing
+// the type for every value of a large loop cost more than its check).
+TypeClass typeClass(const QString &type)
 {
-    if (upper == QLatin1String("NUMB") || upper == QLatin1String("INT") || upper == QLatin1String("FLOAT"))
+    const auto is = [&type](const char *code) {
+        return type.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+    };
+    if (is("NUMB") || is("INT") || is("FLOAT"))
         return TypeClass::Numeric;
-    if (upper == QLatin1String("CODE") || upper == QLatin1String("UCODE"))
+    if (is("CODE") || is("UCODE"))
         return TypeClass::Code;
-    if (upper == QLatin1String("LINE") || upper == QLatin1String("ULINE"))
+    if (is("LINE") || is("ULINE"))
         return TypeClass::Line;
-    if (upper == QLatin1String("YYYY-MM-DD"))
+    if (is("YYYY-MM-DD"))
         return TypeClass::Date;
-    if (upper == QLatin1String("UCHAR1"))
+    if (is("UCHAR1"))
         return TypeClass::Char1;
-    if (upper == QLatin1String("UCHAR3"))
+    if (is("UCHAR3"))
         return TypeClass::Char3;
-    if (upper == QLatin1String("SYMOP"))
+    if (is("SYMOP"))
         return TypeClass::Symop;
     return TypeClass::Text;
 }
@@ -56,6 +61,23 @@ double suValue(const QString &suText, const QString &mantissa, const QString &ex
     return su;
 }
 
+// Digits and points after an optional sign: the form of most numbers in a
+// large loop, which the number pattern below accepts without an s.u. or an
+// exponent. Told apart by hand, as a pattern match costs more than the check.
+bool isPlainNumber(const QString &value)
+{
+    const int size = value.size();
+    int i = size > 0 && (value.at(0) == QLatin1Char('+') || value.at(0) == QLatin1Char('-')) ? 1 : 0;
+    if (i >= size)
+        return false;
+    for (; i < size; ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('.') && !c.isDigit())
+            return false;
+    }
+    return true;
+}
+
 QString numericMessages(const dicDataItem &entry, const QString &name, const QString &value,
                         const QString &delimiter, bool isInt)
 {
@@ -74,7 +96,8 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
     // than the match on a large loop.
     static QRegExp number(
         QStringLiteral("^([+\\-]?[\\d\\.]+)(\\([\\d\\.]+\\))?([Ee][+\\-]?\\d{1,3})?(\\([\\d+\\.]+\\))?$"));
-    if (!number.exactMatch(value))
+    const bool plain = isPlainNumber(value);
+    if (!plain && !number.exactMatch(value))
         return QStringLiteral("<p>") + name + QLatin1Char(' ') + value + QStringLiteral(" should be a number</p>");
     QString messages;
     if (isInt && value.contains(QLatin1Char('.')))
@@ -85,17 +108,22 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
     const int colon = entry.enumerationRange.indexOf(QLatin1Char(':'));
     if (colon < 0 && !value.contains(QLatin1Char('(')))
         return messages;
-    const QStringList groups = number.capturedTexts();
-    const QString &mantissa = groups.at(1);
-    const QString &exponent = groups.at(3);
-    QString suText = groups.at(4);
-    if (!groups.at(2).isEmpty()) {
-        suText = groups.at(2);
-        if (!exponent.isEmpty()) {
-            messages += QStringLiteral("<p>Warning: s.u. should follow exponent: ") + name + QLatin1Char(' ') +
-                        value + QStringLiteral("?</p> ");
-            if (!groups.at(4).isEmpty())
-                messages += QStringLiteral("<p>Two s.u.'s in ") + value + QStringLiteral("?</p>");
+    QString mantissa = value;
+    QString exponent;
+    QString suText;
+    if (!plain) {
+        const QStringList groups = number.capturedTexts();
+        mantissa = groups.at(1);
+        exponent = groups.at(3);
+        suText = groups.at(4);
+        if (!groups.at(2).isEmpty()) {
+            suText = groups.at(2);
+            if (!exponent.isEmpty()) {
+                messages += QStringLiteral("<p>Warning: s.u. should follow exponent: ") + name + QLatin1Char(' ') +
+                            value + QStringLiteral("?</p> ");
+                if (!groups.at(4).isEmpty())
+                    messages += QStringLiteral("<p>Two s.u.'s in ") + value + QStringLiteral("?</p>");
+            }
         }
     }
     if (suText.contains(QLatin1Char('.')))
@@ -218,11 +246,11 @@ QString cifCore::checkDataTypeAndValue(const dicDataItem &entry, const CifDataIt
     const bool plainName = !item.dataname.contains(QLatin1Char('<')) && !item.dataname.contains(QLatin1Char('&'));
     const QString name = plainName ? item.dataname : item.dataname.toHtmlEscaped();
     const QString delimiter = item.delimiter.trimmed();
-    const QString type = entry.type;
-    const QString upper = type.toUpper();
-    const TypeClass kind = typeClass(upper);
+    const QString &type = entry.type;
+    const TypeClass kind = typeClass(type);
     if (kind == TypeClass::Numeric)
-        return numericMessages(entry, name, value, delimiter, upper == QLatin1String("INT"));
+        return numericMessages(entry, name, value, delimiter,
+                               type.compare(QLatin1String("INT"), Qt::CaseInsensitive) == 0);
 
     if (value == QLatin1String("?")) {
         if (!delimiter.isEmpty())

@@ -12,7 +12,7 @@ namespace
 const int longLoopLines = 1000;
 
 // A line after the values that starts a new item, block, loop or frame.
-bool startsNewItem(const QString &clean)
+bool startsNewItem(const QStringRef &clean)
 {
     return clean.startsWith(QLatin1Char('_')) || clean.startsWith(QLatin1String("data_"), Qt::CaseInsensitive) ||
            clean.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive) ||
@@ -46,13 +46,16 @@ QString cifCore::findPureLoopText(const int &position, const int &loopMode, QTex
     for (QTextBlock line = loopLine.next(); line.isValid(); line = line.next()) {
         const int start = line.position();
         const QString raw = line.text();
-        const QString clean = raw.simplified();
+        // Only the first characters of a value line are looked at: trimmed in
+        // place, they read as the simplified line does.
+        const QStringRef trimmed = raw.midRef(0).trimmed();
         if (++count > longLoopLines && strict && !viewerScript) {
             logmsg(QStringLiteral("Note: very long loop - not checking"), 2);
             lastValueEnd = provisionalEnd;
             return notFound;
         }
         if (inHeader) {
+            const QString clean = raw.simplified();
             if (clean.startsWith(QLatin1Char('_')) && nameLine.indexIn(clean) == 0) {
                 if (clean.contains(QLatin1String("_kestrow_jmolscript")))
                     viewerScript = true;
@@ -63,11 +66,11 @@ QString cifCore::findPureLoopText(const int &position, const int &loopMode, QTex
         } else {
             if (raw.startsWith(QLatin1Char(';')))
                 inTextField = !inTextField;
-            if (clean.isEmpty() || clean.startsWith(QLatin1Char('#'))) {
+            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) {
                 --count;
                 if (keepTrailing == 0 && pendingEnd == -1)
                     pendingEnd = start - 1;
-            } else if (startsNewItem(clean)) {
+            } else if (startsNewItem(trimmed)) {
                 if (!inTextField) {
                     end = pendingEnd != -1 ? pendingEnd : start - 1;
                     ended = true;

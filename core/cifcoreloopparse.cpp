@@ -158,6 +158,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
         delimiters.append(bareDelimiter);
     }
     lastDelimiter = delimiters.join(QLatin1Char(','));
+    lastLoopDelimiters = delimiters;
     return list;
 }
 

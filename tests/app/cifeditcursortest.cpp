@@ -46,13 +46,16 @@ void CifeditCursorTest::lineBreaks_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("referenceCheck");
     // The last space at or before column 79 (80 past the end) is at 40.
     const QString head = QStringLiteral("_publ_section_title ") + QString(20, 'a');
     const QString tail = QStringLiteral(" ") + QString(45, 'b') + QStringLiteral(" cc");
-    QTest::newRow("typing past column 80") << head + tail << 81 << QStringList{head, tail};
-    QTest::newRow("long line edited inside") << head + tail << 10 << QStringList{head, tail};
-    QTest::newRow("exactly 80") << QString(80, 'x') << 80 << QStringList{QString(80, 'x')};
-    QTest::newRow("only a leading space") << " " + QString(84, 'x') << 85 << QStringList{" " + QString(84, 'x')};
+    QTest::newRow("typing past column 80") << head + tail << 81 << QStringList{head, tail} << false;
+    QTest::newRow("long line edited inside") << head + tail << 10 << QStringList{head, tail} << false;
+    QTest::newRow("exactly 80") << QString(80, 'x') << 80 << QStringList{QString(80, 'x')} << false;
+    QTest::newRow("only a leading space") << " " + QString(84, 'x') << 85 << QStringList{" " + QString(84, 'x')} << false;
+    // The reference check's markers stand in the text: nothing is broken.
+    QTest::newRow("during a reference check") << head + tail << 81 << QStringList{head + tail} << true;
 }
 
 void CifeditCursorTest::lineBreaks()
@@ -60,8 +63,10 @@ void CifeditCursorTest::lineBreaks()
     QFETCH(QString, line);
     QFETCH(int, column);
     QFETCH(QStringList, after);
+    QFETCH(bool, referenceCheck);
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n" + line.toUtf8() + "\n_x 1\n" + formatted));
+    window->refCheckActive = referenceCheck;
     moveTo(window, 1, column);
     QCOMPARE(window->textEdit->toPlainText(), (QStringList{"data_c"} + after + QStringList{"_x 1", ""}).join('\n') + formatted);
 }

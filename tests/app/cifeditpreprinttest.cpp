@@ -78,6 +78,8 @@ private slots:
     void sampleLaidOutLikeAPaper();
     void realCifsBuildWithoutQuestions();
     void equationImagesFoundAfterRebuild();
+    void buildsCorrectKnownWrongValues_data();
+    void buildsCorrectKnownWrongValues();
 };
 
 void CifeditPreprintTest::layoutFramesPerStyle_data()
@@ -416,6 +418,32 @@ void CifeditPreprintTest::equationImagesFoundAfterRebuild()
     window->buildCPreprint(QStringLiteral("C"), QString());
     QVERIFY(window->logWindow->logText().contains(QStringLiteral("adding: ") + image + QStringLiteral(" from ") + file));
     QVERIFY(!QImage(image).isNull());
+}
+
+// Every table style puts known wrong values of the structure blocks right
+// before reading them, and says so in the log; other blocks are left alone.
+void CifeditPreprintTest::buildsCorrectKnownWrongValues_data()
+{
+    QTest::addColumn<QString>("mode");
+    for (const char *mode : {"C", "C+", "E", "CE", "EE"})
+        QTest::newRow(mode) << mode;
+}
+
+void CifeditPreprintTest::buildsCorrectKnownWrongValues()
+{
+    QFETCH(QString, mode);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("w.cif"), "# Formatted by Kestrow\ndata_s\n_atom_sites_solution_hydrogens none\n"
+                                 "_exptl_crystal_density_meas 'not measured'\nloop_\n_atom_site_label\n"
+                                 "_atom_site_fract_x\nC1 0.1\ndata_p\n_atom_sites_solution_hydrogens none\n"));
+    window->buildCPreprint(mode, QString());
+    QCOMPARE(window->textEdit->toPlainText(),
+             QStringLiteral("# Formatted by Kestrow\ndata_s\n_atom_sites_solution_hydrogens .\n"
+                            "_exptl_crystal_density_meas ?\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n"
+                            "data_p\n_atom_sites_solution_hydrogens none\n"));
+    QVERIFY(window->logWindow->logText().contains(
+        QLatin1String("Changed _atom_sites_solution_hydrogens from 'none' to '.'")));
 }
 
 KESTROW_TEST(CifeditPreprintTest)

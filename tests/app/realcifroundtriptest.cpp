@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTest>
 
 namespace
@@ -66,6 +67,22 @@ QStringList valueWords(QString text)
     return words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
+// The text with the automatic corrections that every preprint build makes
+// to the structure blocks ("not measured" written as "?", a melting-point
+// range as its limits, ...): what the first build on load leaves of it.
+QString withBuildCorrections(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QWidget owner;
+    QTextDocument document;
+    document.setPlainText(text);
+    cifCore core(&owner);
+    core.setTextEdit(&document);
+    core.datablocks = core.getDatablocks();
+    core.autocorrectDataitems();
+    return document.toPlainText();
+}
+
 // The first word of original missing, in order, from saved, with the words
 // before it; empty when every word of original is there.
 QString firstLostWord(const QStringList &original, const QStringList &saved)
@@ -84,8 +101,8 @@ QString firstLostWord(const QStringList &original, const QStringList &saved)
 
 // Real CIFs written elsewhere, opened, built, saved under a new name and
 // reopened as a user does it (a gzipped file is no CIF the program opens):
-// nothing asked, no value lost, and the reopened copy as the first load
-// left it.
+// nothing asked, no value lost but for the logged automatic corrections of
+// the build, and the reopened copy as the first load left it.
 class RealCifRoundTripTest : public QObject
 {
     Q_OBJECT
@@ -156,8 +173,8 @@ void RealCifRoundTripTest::saveAndReopen()
                              .arg(a.value(line), b.value(line))));
     }
 
-    const QString lost =
-        firstLostWord(valueWords(QString::fromUtf8(bytes)), valueWords(QString::fromUtf8(readAll(copy))));
+    const QString lost = firstLostWord(valueWords(withBuildCorrections(QString::fromUtf8(bytes))),
+                                       valueWords(QString::fromUtf8(readAll(copy))));
     QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("value lost at: %1").arg(lost)));
 }
 

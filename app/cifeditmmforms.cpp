@@ -1,0 +1,128 @@
+// The input aids that edit whole loops: the crystallization data wizard of
+// a macromolecular CIF (crystal growth, solutions and components edited
+// together) and the loop editor for any other looped item, with the writing
+// back of what they return.
+#include "app/cifedit.h"
+
+#include "dialogs/ciftextedit.h"
+#include "dialogs/loopform.h"
+#include "dialogs/xtlizefm.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace
+{
+
+// The columns whose dictionary entries the crystallization wizard gets, in
+// its order.
+const char *const crystallizationColumns[] = {
+    "_exptl_crystal_grow.crystal_id",          "_exptl_crystal_grow.method",
+    "_exptl_crystal_grow.details",             "_exptl_crystal_grow.pdbx_details",
+    "_exptl_crystal_grow.temp",                "_exptl_crystal_grow.temp_details",
+    "_pdbx_exptl_crystal_grow_sol.crystal_id", "_pdbx_exptl_crystal_grow_sol.sol_id",
+    "_pdbx_exptl_crystal_grow_sol.volume",     "_pdbx_exptl_crystal_grow_sol.volume_units",
+    "_pdbx_exptl_crystal_grow_sol.ph",         "_pdbx_exptl_crystal_grow_comp.crystal_id",
+    "_pdbx_exptl_crystal_grow_comp.sol_id",    "_pdbx_exptl_crystal_grow_comp.comp_id",
+    "_pdbx_exptl_crystal_grow_comp.comp_name", "_pdbx_exptl_crystal_grow_comp.conc",
+    "_pdbx_exptl_crystal_grow_comp.conc_range", "_pdbx_exptl_crystal_grow_comp.conc_units",
+};
+
+// The loop of the list whose names belong to the category (prefix ends in ".").
+CifLoop categoryLoop(const QList<CifLoop> &loops, const QString &prefix)
+{
+    for (const CifLoop &loop : loops) {
+        if (!loop.datanames.isEmpty() && loop.datanames.first().startsWith(prefix, Qt::CaseInsensitive))
+            return loop;
+    }
+    return CifLoop();
+}
+
+// A whole item's place in the text ends before its line break, which stays.
+QString withoutFinalBreak(QString text)
+{
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+void cifedit::openXtlizeWizard()
+{
+    // Fetching the loops rewrites their categories in the pane already, so
+    // each stands there as one loop the write-back can replace.
+    const QList<CifLoop> loops = getWizXtlizeData();
+    QList<dicDataItem> entries;
+    for (const char *column : crystallizationColumns) {
+        const QString name = QLatin1String(column);
+        // A volume is a number: earlier values typed for it are not offered.
+        const bool offerEarlier = name != QLatin1String("_pdbx_exptl_crystal_grow_sol.volume");
+        entries.append(getDicData(name, offerEarlier ? userDir : QString()));
+    }
+    auto *wizard = new xtlizeFm(categoryLoop(loops, QStringLiteral("_exptl_crystal_grow.")),
+                                categoryLoop(loops, QStringLiteral("_pdbx_exptl_crystal_grow_sol.")),
+                                categoryLoop(loops, QStringLiteral("_pdbx_exptl_crystal_grow_comp.")), entries, this);
+    xtlizeWindow = wizard;
+    connect(wizard, &xtlizeFm::lookupDicitem, this, &cifedit::lookupDatanameA);
+    connect(wizard, &xtlizeFm::finishedXtlizeFm, this, &cifedit::replaceXtlizeData);
+    wizard->show();
+}
+
+void cifedit::replaceXtlizeData(const CifLoop &growth, const CifLoop &solutions, const CifLoop &components)
+{
+    if (datablocks.isEmpty())
+        return;
+    const QString block = datablocks.first().name;
+    for (const CifLoop *loop : {&growth, &solutions, &components}) {
+        // A loop removed from the CIF meanwhile is left out; the others still go in.
+        if (loop->datanames.isEmpty())
+            continue;
+        QTextCursor written;
+        replaceEntireCifItem(block, loop->datanames.first(), withoutFinalBreak(loop->printLoop()), &written);
+    }
+}
+
+void cifedit::openLoopEditor(const QString &block, const QString &dataName, const CifDataItem &item)
+{
+    const QStringList &form = item.loopList;
+    const int names = form.value(0).toInt();
+    QList<dicDataItem> entries;
+    for (int i = 1; i <= names && i < form.size(); ++i)
+        entries.append(getDicData(form.at(i), QString()));
+    auto *editor = new loopForm(this, dataName, block, form, entries);
+    loopFormWindow = editor;
+    connect(editor, &loopForm::lookupDicitem, this, &cifedit::lookupDatanameA);
+    connect(editor, &loopForm::tableFinished, this, &cifedit::replaceGeomLoop);
+    editor->show();
+}
+
+void cifedit::replaceGeomLoop(const QString &dataName, const QString &block, const QString &loopText)
+{
+    if (findDatablock(block) == -1) {
+        logmsg(QStringLiteral("Cant find datablock ") + block.toHtmlEscaped(), 1);
+        return;
+    }
+    QTextCursor written;
+    if (!replaceEntireCifItem(block, dataName, withoutFinalBreak(loopText), &written)) {
+        // The block has no such loop yet: it goes at the end of the block,
+        // before the next block's heading or at the end of the text.
+        QTextDocument *document = textEdit->document();
+        int end = document->characterCount() - 1;
+        const QList<Cifblock> blocks = getDatablocks();
+        for (int i = 0; i + 1 < blocks.size(); ++i) {
+            if (blocks.at(i).name == block) {
+                end = blocks.at(i + 1).startPos;
+                break;
+            }
+        }
+        written = QTextCursor(document);
+        written.setPosition(end);
+        written.insertText((written.atBlockStart() ? QString() : QStringLiteral("\n")) + withoutFinalBreak(loopText) +
+                           QLatin1Char('\n'));
+        logmsg(QStringLiteral("Created new loop"), 1);
+    }
+    textEdit->setTextCursor(written);
+    if (preprintLive)
+        mmCifView ? updatePreprintM(1) : updatePreprintC(1);
+}
