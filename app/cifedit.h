@@ -156,6 +156,21 @@ public:
     void updateTrovBody(const int &blockIndex, CifLoop *loop, const QString &text, int *sectionCounter);
     void convertToTrovBody();
     void creatMsText();
+    // Records the journal style of the latest build in the CIF: one
+    // paper-type loop, at the end of the last block.
+    void setKestrowinfo();
+    // True when the CIF holds the paper-type record once, as its last lines.
+    bool paperTypeRecorded(const QString &record);
+    // The text, trimmed, without its one-row paper-type loops.
+    static QString withoutPaperType(const QString &text);
+    // The block of the publication items; several such blocks give "BRELK"
+    // and the first of them in *firstBlock.
+    QString publicationBlock(QString *firstBlock);
+    // The block for a text item: the first that holds it, else the
+    // publication block, else the first publication block or the first block.
+    QString textItemBlock(const QString &dataName, const QString &publication, const QString &firstBlock);
+    // A text value read from the CIF, trimmed; empty when it is missing or null.
+    static QString textItemValue(const QString &value);
     // The macromolecular view of an mmCIF in the preprint pane.
     void getmmCifTable();
     // The code of the journal style of the latest build ("C" when no flag is set).

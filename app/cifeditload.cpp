@@ -121,8 +121,9 @@ QByteArray cifedit::earlierAutosaveCopy(const QString &fileName) const
 bool cifedit::offerAutosaveCopy(const QString &fileName, const QByteArray &copy)
 {
     // The copy holds lost edits only when it differs from the copy this very
-    // file would give now.
-    if (CifEncoding::decode(copy).trimmed() == autosaveText().trimmed())
+    // file would give now; the journal style that every load records is no
+    // edit of the user's.
+    if (withoutPaperType(CifEncoding::decode(copy)) == withoutPaperType(autosaveText()))
         return false;
     const QFileInfo file(fileName + QLatin1String(".tmp"));
     const QString question =

@@ -1,6 +1,7 @@
 // One complete preprint build: reset, layout, sections, the one dated line
-// that records a first full-formatting build, and the live or read-only
-// outcome; and the rebuild in the current style.
+// that records a first full-formatting build, the live or read-only outcome
+// and the journal style recorded in the CIF; and the rebuild in the current
+// style.
 #include "app/cifedit.h"
 
 #include "app/prompter.h"
@@ -108,13 +109,14 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
         }
         QString currentBlock;
         listDatablocks(&currentBlock);
+        // Recorded so that the next load opens the paper in this style
+        // without asking for it.
+        setKestrowinfo();
     }
 
     QTextCursor start(textEditV->document());
     textEditV->setTextCursor(start);
     preprintBusy = false;
-    // The journal style is not recorded in the CIF by a build: the build
-    // changes nothing in the CIF but its one dated line.
     QApplication::restoreOverrideCursor();
     textEdit->moveCursor(QTextCursor::Start);
     textEdit->setFocus();

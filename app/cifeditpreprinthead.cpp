@@ -115,9 +115,7 @@ void cifedit::preprintPrepare(preprintBuild &build)
     writeSchemes();
     datablocks = getDatablocks();
     build.blockLinks = getBlockLinkData(&datablocks);
-    build.pubBlock = getTrovBlock(&build.pubBlockText);
-    if (build.pubBlock == QLatin1String("MULTIPLE TROV"))
-        build.pubBlock = anyBlock;
+    build.pubBlock = publicationBlock(&build.pubBlockText);
     const auto item = [&](const char *name) {
         return getCifData(build.pubBlock, QLatin1String(name), QString(), QString(), 1, 0, 1);
     };

@@ -199,12 +199,6 @@ void cifedit::convertToTrovBody()
     // conversion into the body loop comes with the section editor.
 }
 
-void cifedit::creatMsText()
-{
-    // Least form: the separate section items are shown as they stand; the
-    // empty ones are not added to the CIF until the section editor does so.
-}
-
 void cifedit::writeFigs(const QString &formattingOption)
 {
     // Least form of the figure section: the captions, numbered, without

@@ -60,24 +60,10 @@ void cifedit::preprintTextSections(preprintBuild &build)
 
     preprintProgress(build, 10, tr("Getting body..."));
     logmsg(QStringLiteral("Looking for _publ_body_contents"), 2);
-    QString bodyBlock = anyBlock;
-    for (const Cifblock &block : qAsConst(datablocks)) {
-        if (findDataname(block.name, QStringLiteral("_publ_body_contents")) >= 0) {
-            bodyBlock = block.name;
-            break;
-        }
-    }
-    if (bodyBlock == anyBlock)
-        bodyBlock = build.pubBlock;
-    if (bodyBlock == anyBlock || bodyBlock == QLatin1String("MULTIPLE TROV") ||
-        bodyBlock == QLatin1String("NO TROV")) {
-        if (!build.pubBlockText.isEmpty())
-            bodyBlock = build.pubBlockText;
-        else if (!datablocks.isEmpty())
-            bodyBlock = datablocks.first().name;
-        else
-            return; // no block to show a body from: the caller reports the empty CIF
-    }
+    const QString bodyBlock =
+        textItemBlock(QStringLiteral("_publ_body_contents"), build.pubBlock, build.pubBlockText);
+    if (datablocks.isEmpty())
+        return; // no block to show a body from: the caller reports the empty CIF
     int blockIndex = 0;
     for (int i = 0; i < datablocks.size(); ++i) {
         if (datablocks.at(i).name == bodyBlock) {

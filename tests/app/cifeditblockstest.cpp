@@ -185,7 +185,9 @@ void CifeditBlocksTest::newBlocks_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("publication block first") << 0 << "data_New_Global_Trov_Block\n" << "# Formatted by Kestrow";
+    // The style the load recorded ends the CIF.
+    QTest::newRow("publication block first")
+        << 0 << "data_New_Global_Trov_Block\n" << "# Formatted by Kestrow\nloop_\n_kestrow_info_cif.paper_type\n ?";
     QTest::newRow("crystal block last") << 1 << "data_first\n" << "_refine_ls_wR_factor_ref          ?";
     QTest::newRow("powder block last") << 2 << "data_first\n" << "_diffrn_radiation_wavelength      ?";
 }

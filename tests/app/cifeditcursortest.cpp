@@ -68,7 +68,9 @@ void CifeditCursorTest::lineBreaks()
     cifedit *window = fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n" + line.toUtf8() + "\n_x 1\n" + formatted));
     window->refCheckActive = referenceCheck;
     moveTo(window, 1, column);
-    QCOMPARE(window->textEdit->toPlainText(), (QStringList{"data_c"} + after + QStringList{"_x 1", ""}).join('\n') + formatted);
+    // The load records the style it built in (a plain paper: unknown).
+    QCOMPARE(window->textEdit->toPlainText(), (QStringList{"data_c"} + after + QStringList{"_x 1", ""}).join('\n') +
+                                                  formatted + "loop_\n_kestrow_info_cif.paper_type\n ?\n");
 }
 
 void CifeditCursorTest::positionInStatusBar()

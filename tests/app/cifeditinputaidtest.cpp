@@ -408,16 +408,19 @@ void CifeditInputAidTest::loopReplacement_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("logged");
     const QString loop = QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n");
+    // The load records the style it built in at the end of the last block.
+    const QString paperType = QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n ?\n");
     QTest::newRow("replaced in place")
         << "a" << "_geom_bond_distance"
-        << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n") << QString();
+        << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType) << QString();
     QTest::newRow("new loop at the end of its block")
         << "b" << "_geom_bond_distance"
-        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + loop)
+        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType +
+                   loop)
         << "Created new loop";
     QTest::newRow("missing block")
         << "c" << "_geom_bond_distance"
-        << "data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n"
+        << "data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType
         << "Cant find datablock c";
 }
 

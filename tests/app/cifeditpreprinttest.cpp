@@ -56,6 +56,13 @@ QString formattedLine()
 
 const QStringList allModes{"C", "C+", "CE", "CB", "E", "EE", "EX"};
 
+// The style a build records at the end of the CIF; a plain paper's is unknown.
+QString paperType(const QString &mode)
+{
+    const QString code = mode == QLatin1String("C") || mode == QLatin1String("C+") ? QStringLiteral("?") : mode;
+    return QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n ") + code + QLatin1Char('\n');
+}
+
 } // namespace
 
 class CifeditPreprintTest : public QObject
@@ -204,9 +211,10 @@ void CifeditPreprintTest::buildsChangeOnlyTheAuditLine_data()
         << "data_s\n_audit_update_record \n;\nDATE\n;\n\n_cell_length_a 5\n";
 }
 
-// A build changes the CIF in one place only: the first one adds the dated
-// audit line; builds in every style, rebuilds, link views and full
-// formatting after it leave the text as it is.
+// A build changes the CIF in one place only, besides the style it records
+// at the end: the first one adds the dated audit line; builds in every
+// style, rebuilds, link views and full formatting after it leave the text as
+// it is, but for the empty text items a data-journal paper needs.
 void CifeditPreprintTest::buildsChangeOnlyTheAuditLine()
 {
     QFETCH(QByteArray, cif);
@@ -214,12 +222,23 @@ void CifeditPreprintTest::buildsChangeOnlyTheAuditLine()
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), cif));
     const QString built = window->textEdit->toPlainText();
-    QCOMPARE(built, QString(expected).replace(QLatin1String("DATE"), formattedLine()));
+    QCOMPARE(built, QString(expected).replace(QLatin1String("DATE"), formattedLine()) + paperType("C+"));
+    const QString unrecorded = cifedit::withoutPaperType(built) + QLatin1Char('\n');
 
     fixture.answers.asked.clear();
+    QString text;
     for (const QString &mode : allModes) {
         window->buildCPreprint(mode, QString());
-        QVERIFY2(window->textEdit->toPlainText() == built, qPrintable(mode));
+        text = window->textEdit->toPlainText();
+        QString withoutTextItems = text;
+        if (mode == QLatin1String("EX")) {
+            for (const char *name :
+                 {"_publ_manuscript_text", "_publ_section_exptl_prep", "_publ_section_exptl_refinement"})
+                QCOMPARE(withoutTextItems.count(QLatin1String(name)), 1);
+            withoutTextItems.remove(QRegularExpression(QStringLiteral("\\n_publ_(manuscript_text|section_exptl_"
+                                                                      "prep|section_exptl_refinement)\\n;\\n\\?\\n;\\n")));
+        }
+        QVERIFY2(withoutTextItems == unrecorded + paperType(mode), qPrintable(mode + ": " + text));
     }
     window->zunaCActionF_activated();
     window->rebuildCurrentPreprint();
@@ -227,7 +246,7 @@ void CifeditPreprintTest::buildsChangeOnlyTheAuditLine()
     window->setMode(window->modeOneAction);
     window->setMode(window->modeSixAction);
     window->setMode(window->modeFourAction);
-    QCOMPARE(window->textEdit->toPlainText(), built);
+    QCOMPARE(window->textEdit->toPlainText(), text);
     QVERIFY(fixture.answers.asked.isEmpty());
 }
 
@@ -441,7 +460,8 @@ void CifeditPreprintTest::buildsCorrectKnownWrongValues()
     QCOMPARE(window->textEdit->toPlainText(),
              QStringLiteral("# Formatted by Kestrow\ndata_s\n_atom_sites_solution_hydrogens .\n"
                             "_exptl_crystal_density_meas ?\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n"
-                            "data_p\n_atom_sites_solution_hydrogens none\n"));
+                            "data_p\n_atom_sites_solution_hydrogens none\n") +
+                 paperType(mode));
     QVERIFY(window->logWindow->logText().contains(
         QLatin1String("Changed _atom_sites_solution_hydrogens from 'none' to '.'")));
 }

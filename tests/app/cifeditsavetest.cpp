@@ -78,11 +78,18 @@ void CifeditSaveTest::editSaveReopenSameText()
     QVERIFY(window->save());
     QVERIFY(!window->textEdit->document()->isModified());
 
+    // The item was typed below the recorded style: the reopened CIF has that
+    // record at its end again, the rest as it was saved, and from then on
+    // saving and reopening changes nothing.
+    const QString record = QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n EE");
+    QVERIFY(!edited.endsWith(record));
     QVERIFY(window->loadFile(path));
-    QCOMPARE(window->textEdit->toPlainText().trimmed(), edited);
+    const QString reopened = window->textEdit->toPlainText().trimmed();
+    QVERIFY(reopened.endsWith(record));
+    QCOMPARE(cifedit::withoutPaperType(reopened).simplified(), cifedit::withoutPaperType(edited).simplified());
     QVERIFY(window->save());
     QVERIFY(window->loadFile(path));
-    QCOMPARE(window->textEdit->toPlainText().trimmed(), edited);
+    QCOMPARE(window->textEdit->toPlainText().trimmed(), reopened);
 }
 
 void CifeditSaveTest::savedFileLayout()
@@ -152,7 +159,9 @@ void CifeditSaveTest::setAsideLoopsSaveAsRead()
     for (int round = 0; round < 3; ++round) {
         QVERIFY(window->save());
         const QString saved = QString::fromUtf8(readAll(path));
-        QCOMPARE(saved.left(saved.indexOf(QLatin1String("\n\n\n"))), QString::fromUtf8(cif).trimmed());
+        // The load records the style it built in at the end.
+        QCOMPARE(saved.left(saved.indexOf(QLatin1String("\n\n\n"))),
+                 QString::fromUtf8(cif).trimmed() + QStringLiteral("\nloop_\n_kestrow_info_cif.paper_type\n ?"));
         QVERIFY(window->loadFile(path));
     }
 }
@@ -244,9 +253,11 @@ void CifeditSaveTest::autosaveCopyOfferedAfterACrash()
     QCOMPARE(fixture.answers.asked.size(), edited ? 1 : 0);
     if (edited)
         QVERIFY(fixture.answers.asked.at(0).text.contains(QLatin1String("autosave copy")));
-    QCOMPARE(fixture.answers.dialogsRun, QStringList{"webDialog"});
-    QVERIFY(window->modeCE);
+    // The copy holds the style the crashed session recorded (an unknown
+    // one, as it was asked no question): only the file asks for it.
     const bool restored = answer == 0;
+    QCOMPARE(fixture.answers.dialogsRun, restored ? QStringList() : QStringList{"webDialog"});
+    QVERIFY(restored ? window->modeCPlus : window->modeCE);
     QCOMPARE(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_b 7.0")), restored);
     QCOMPARE(window->textEdit->document()->isModified(), restored);
     QCOMPARE(window->currentFile, path);

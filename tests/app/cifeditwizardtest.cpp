@@ -183,7 +183,7 @@ void CifeditWizardTest::preprintAnchorAddsMissingItem()
     window->requestItemInputActivated();
     QCOMPARE(window->textEdit->toPlainText(),
              QStringLiteral("data_mine\n\n\n_exptl_crystal_colour   ?\n#Added by Kestrow\n\n\n_cell_length_a 5\n"
-                            "# Formatted by Kestrow\n"));
+                            "# Formatted by Kestrow\nloop_\n_kestrow_info_cif.paper_type\n ?\n"));
     QVERIFY(window->logWindow->logText().contains(
         QLatin1String("Added data item _exptl_crystal_colour to data block mine")));
     QVERIFY(window->inputWizOpen);

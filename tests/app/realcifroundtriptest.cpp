@@ -102,7 +102,8 @@ QString firstLostWord(const QStringList &original, const QStringList &saved)
 // Real CIFs written elsewhere, opened, built, saved under a new name and
 // reopened as a user does it (a gzipped file is no CIF the program opens):
 // nothing asked, no value lost but for the logged automatic corrections of
-// the build, and the reopened copy as the first load left it.
+// the build, and the reopened copy as the first load left it, opened in the
+// style recorded then.
 class RealCifRoundTripTest : public QObject
 {
     Q_OBJECT
@@ -153,14 +154,14 @@ void RealCifRoundTripTest::saveAndReopen()
     QVERIFY(window->mmCifView || !window->textEditV->toPlainText().trimmed().isEmpty());
     const QString loaded = heldText(window);
 
-    const QStringList dialogsOfTheLoad = fixture.answers.dialogsRun;
     fixture.answers.asked.clear();
     fixture.answers.dialogsRun.clear();
     fixture.answers.files = QStringList{copy};
     QVERIFY(window->saveAs());
     QVERIFY(window->loadFile(copy));
     QVERIFY2(fixture.answers.asked.isEmpty(), qPrintable(fixture.answers.texts().join(QLatin1String(" | "))));
-    QCOMPARE(fixture.answers.dialogsRun, dialogsOfTheLoad);
+    // The kind of paper chosen at the first load is recorded in the copy.
+    QVERIFY2(fixture.answers.dialogsRun.isEmpty(), qPrintable(fixture.answers.dialogsRun.join(QLatin1Char(' '))));
     const QString reopened = heldText(window);
     if (reopened != loaded) {
         const QStringList a = loaded.split(QLatin1Char('\n'));
