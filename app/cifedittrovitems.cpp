@@ -174,6 +174,7 @@ QString cifedit::combineTrovItems(const QStringList &names, const int &collect, 
     QStringList movedLoops;
     for (const QString &name : names) {
         QString joined;
+        QStringList values;
         bool found = false;
         bool inLoop = false;
         QStringList singleBlocks;
@@ -187,8 +188,11 @@ QString cifedit::combineTrovItems(const QStringList &names, const int &collect, 
             found = true;
             if (!item.looped) {
                 singleBlocks.append(record.name);
-                if (!nullvalue(item.value))
+                // Blocks that each carry the same copy of an item give it once.
+                if (!nullvalue(item.value) && !values.contains(item.value.trimmed())) {
+                    values.append(item.value.trimmed());
                     joined += QLatin1Char(' ') + item.value;
+                }
                 continue;
             }
             // A looped item keeps its loop: the whole loop moves as it

@@ -186,6 +186,15 @@ void CifeditTrovItemsTest::combinedOverBlocks()
     QCOMPARE(removals, (QStringList{"global", "_journal_year", "s1", "_journal_year"}));
     QCOMPARE(window->combineTrovItems({"_journal_volume"}, 1, 1, &removals), QString());
 
+    // Different values join; a copy of the same value is given once.
+    QTextCursor at = window->textEdit->document()->find(QStringLiteral("_cell_length_b 6.0"));
+    at.insertText(QStringLiteral("_journal_issue red\n_publ_section_title\n;\nA title\n;\n"));
+    window->textEdit->document()
+        ->find(QStringLiteral("_journal_year ?"))
+        .insertText(QStringLiteral("_journal_issue blue"));
+    QCOMPARE(window->combineTrovItems({"_journal_issue", "_publ_section_title"}, 0, 0, nullptr),
+             QStringLiteral("_journal_issue\n;\nblue red\n;\n_publ_section_title\n;\nA title\n;\n"));
+
     // A long text is folded into lines of at most 80 characters.
     QString words;
     for (int i = 0; i < 30; ++i)
