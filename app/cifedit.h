@@ -182,10 +182,18 @@ public:
     // Opens the funding page with the funders of the paper.
     void getFundingData();
     void reformatTrovBody(const QString &mode);
-    void tidyTrovItems(const int &targetBlock, const int &ask);
-    // Whether tidyTrovItems can gather the publication items; when it cannot,
-    // it says so in the log.
-    bool canGatherTrovItems();
+    // Moves the publication and journal items of every block into the block at
+    // blockIndex, below its data_ line. With ask 1 the user is asked first;
+    // false when the user declines or the block is not in the text.
+    bool tidyTrovItems(const int &blockIndex, const int &ask);
+    // The named single items merged over all blocks, as CIF text; collect 1
+    // lists a block name and data name in removals for every item to take out.
+    QString combineTrovItems(const QStringList &names, const int &collect, const int &onlyFound,
+                             QStringList *removals);
+    // One merged item as CIF text, quoted or as a text field as its value needs.
+    QString trovItemText(const QString &dataName, const QString &joinedValue);
+    // The loop of these names from every block, taken out of the text.
+    CifLoop gatherTrovLoop(const QStringList &names);
     void searchforartwork();
     void setHelpInfo();
     void createDicPopupActions(QString dataName, QString block, dicDataItem item);

@@ -115,8 +115,6 @@ void cifedit::gotoDatablock(const QString &entry)
         const bool gather = prompter::instance()->yesNo(
             this, QMessageBox::Information, tr("Kestrow"),
             tr("Would you like include the current _publ_ items \nin the new block?"));
-        if (gather && !canGatherTrovItems())
-            return;
         insertBlock(gather ? -1 : 0);
         return rebuildCurrentPreprint();
     }
@@ -214,10 +212,6 @@ void cifedit::insertBlock(const int &kind)
         bool powder;
         bool atFront;
     };
-    // A block that is to take over the publication items is not made while
-    // they cannot be moved: it would stand empty beside them.
-    if (kind == -1 && !canGatherTrovItems())
-        return;
     static const Kind kinds[] = {
         {0, "trovblk.cif", "New_Global_Trov_Block", false, false, true},
         {1, "xtlblk.cif", "New_Crystal_Block", true, false, false},

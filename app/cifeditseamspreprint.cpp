@@ -41,22 +41,6 @@ void cifedit::reformatTrovBody(const QString &mode)
     Q_UNUSED(mode);
 }
 
-void cifedit::tidyTrovItems(const int &targetBlock, const int &ask)
-{
-    Q_UNUSED(targetBlock);
-    Q_UNUSED(ask);
-    canGatherTrovItems(); // moves nothing yet, and says so
-}
-
-bool cifedit::canGatherTrovItems()
-{
-    // Least form until the publication text sections are built: the items
-    // cannot be gathered yet, so the commands that need it say so and change
-    // nothing. It answers true once tidyTrovItems moves them.
-    logmsg(tr("The _publ_ items cannot be collected in one block yet: nothing was changed."), 1);
-    return false;
-}
-
 void cifedit::searchforartwork() {}
 
 void cifedit::htmfilePrint()

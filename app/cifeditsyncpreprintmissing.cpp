@@ -94,15 +94,21 @@ QString cifedit::publicationBlockFor(const QString &dataName, bool keepEdit, con
                 break;
             }
         }
-        if (keepEdit)
-            logmsg(tr("The preprint edit of %1 was not written into the CIF: the _publ_ items are spread over "
-                      "several data blocks")
-                       .arg(dataName),
-                   1);
-        if (canGatherTrovItems()) {
-            tidyTrovItems(index, 0);
-            rebuildCurrentPreprint();
+        // As with a new block: the edit goes in before the preprint is built
+        // again, unless an item left standing in a loop still keeps the items
+        // apart (writing would only gather again).
+        const bool gathered = tidyTrovItems(index, 0);
+        if (keepEdit) {
+            if (gathered && getTrovBlock(nullptr) != QLatin1String("MULTIPLE TROV"))
+                updateCif(value, anyBlock, dataName);
+            else
+                logmsg(tr("The preprint edit of %1 was not written into the CIF: the _publ_ items are spread over "
+                          "several data blocks")
+                           .arg(dataName),
+                       1);
         }
+        if (gathered)
+            rebuildCurrentPreprint();
         return QString();
     }
     return trov;

@@ -64,7 +64,7 @@ private slots:
     void newBlocks_data();
     void newBlocks();
     void newTrovBlockAsksForTheWizard();
-    void publicationItemsThatCannotMoveChangeNothing();
+    void newTrovBlockTakesThePublicationItems();
     void textFieldWarningsOncePerLoad();
 };
 
@@ -222,28 +222,29 @@ void CifeditBlocksTest::newTrovBlockAsksForTheWizard()
     QVERIFY(window->textEdit->toPlainText().startsWith(QLatin1String("data_New_Global_Trov_Block")));
 }
 
-// Until the publication items can be gathered, a block that would take them
-// over is not made: it would stand empty while the items stay where they are.
-void CifeditBlocksTest::publicationItemsThatCannotMoveChangeNothing()
+// A new publication block that takes over the current items stands first and
+// holds them; the block they came from keeps the rest of its text.
+void CifeditBlocksTest::newTrovBlockTakesThePublicationItems()
 {
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("b.cif"), twoBlocks));
-    const QString before = window->textEdit->toPlainText();
     const int blocks = window->datablocks.size();
-    const QString refused = QStringLiteral("cannot be collected in one block yet: nothing was changed");
 
     fixture.answers.answers = {1, 0}; // no wizard; yes, take the current _publ_ items
     window->gotoDatablock(QStringLiteral("New trov block"));
     QCOMPARE(fixture.answers.asked.size(), 2);
-    QCOMPARE(window->textEdit->toPlainText(), before);
-    QCOMPARE(window->datablocks.size(), blocks);
-    QCOMPARE(window->logWindow->logText().count(refused), 1);
-    QVERIFY(!window->textEdit->document()->isModified());
-
-    window->insertBlock(-1); // as the wizards ask for it
-    QCOMPARE(window->textEdit->toPlainText(), before);
-    QCOMPARE(window->datablocks.size(), blocks);
-    QCOMPARE(window->logWindow->logText().count(refused), 2);
+    QCOMPARE(window->datablocks.size(), blocks + 1);
+    QCOMPARE(window->datablocks.at(0).name, QStringLiteral("New_Global_Trov_Block"));
+    const QString text = window->textEdit->toPlainText();
+    const int newBlock = text.indexOf(QLatin1String("data_New_Global_Trov_Block\n"));
+    const int first = text.indexOf(QLatin1String("data_first\n"));
+    QVERIFY(newBlock >= 0 && first > newBlock);
+    QCOMPARE(text.mid(newBlock, first - newBlock).count(
+                 QLatin1String("_publ_section_comment\n;\ndata_inside text of a field\n;\n")),
+             1);
+    QCOMPARE(text.count(QLatin1String("_publ_section_comment")), 1);
+    QVERIFY(text.mid(first).startsWith(QLatin1String("data_first\n_cell_length_a 5.0\nloop_\n")));
+    QVERIFY(!window->updatesSuspended);
 }
 
 // Every lookup of the load walks the text again and meets the block heading

@@ -67,7 +67,7 @@ private slots:
     void itemLinkUnderTheCursor();
     void noPublicationBlockAsks_data();
     void noPublicationBlockAsks();
-    void spreadPublicationItemsAddNothing();
+    void spreadPublicationItemsAreGatheredFirst();
     void refusedWriteAddsNoSecondItem();
     void bodyRowFrameEditLandsInItsCell();
     void cifEditOfTheBodyRewritesItsRows();
@@ -320,20 +320,23 @@ void CifeditSyncBackTest::noPublicationBlockAsks()
         QVERIFY(window->logWindow->logText().contains(QLatin1String("paper creation wizard")));
 }
 
-// A missing paper item while the paper's items are spread over two blocks
-// adds nothing; the edit that could not be written is logged.
-void CifeditSyncBackTest::spreadPublicationItemsAddNothing()
+// A missing paper item while the paper's items are spread over two blocks:
+// the items are gathered into the first block that holds some, and the edit
+// is written there.
+void CifeditSyncBackTest::spreadPublicationItemsAreGatheredFirst()
 {
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(
         QStringLiteral("a.cif"), paperCif(fieldAbstract) + "\ndata_q\n_publ_section_comment\n;\nA comment.\n;\n"));
-    const QString before = window->textEdit->toPlainText();
     window->updateCif(QStringLiteral("A synopsis."), QStringLiteral("BRELK"),
                       QStringLiteral("_publ_section_synopsis"));
-    QCOMPARE(window->textEdit->toPlainText(), before);
-    QVERIFY(window->logWindow->logText().contains(
-        QLatin1String("The preprint edit of _publ_section_synopsis was not written into the CIF: the _publ_ items "
-                      "are spread over several data blocks")));
+    const QString text = window->textEdit->toPlainText();
+    QCOMPARE(window->getTrovBlock(nullptr), QStringLiteral("p"));
+    QCOMPARE(cifValue(window, QStringLiteral("_publ_section_synopsis")), QStringLiteral("A synopsis."));
+    QCOMPARE(text.count(QLatin1String("A comment.")), 1);
+    QCOMPARE(text.count(QLatin1String("The first abstract.")), 1);
+    QVERIFY2(text.trimmed().endsWith(QLatin1String("data_q")), qPrintable(text));
+    QVERIFY(!window->logWindow->logText().contains(QLatin1String("was not written into the CIF")));
 }
 
 // An item whose write is refused (its text field is never closed) is not
