@@ -335,7 +335,7 @@ void CifeditSyncBackTest::spreadPublicationItemsAreGatheredFirst()
     QCOMPARE(cifValue(window, QStringLiteral("_publ_section_synopsis")), QStringLiteral("A synopsis."));
     QCOMPARE(text.count(QLatin1String("A comment.")), 1);
     QCOMPARE(text.count(QLatin1String("The first abstract.")), 1);
-    QVERIFY2(text.trimmed().endsWith(QLatin1String("data_q")), qPrintable(text));
+    QVERIFY2(cifedit::withoutPaperType(text).trimmed().endsWith(QLatin1String("data_q")), qPrintable(text));
     QVERIFY(!window->logWindow->logText().contains(QLatin1String("was not written into the CIF")));
 }
 

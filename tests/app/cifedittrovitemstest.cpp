@@ -120,7 +120,7 @@ void CifeditTrovItemsTest::gathersIntoTheChosenBlock()
     const int target = text.indexOf(QLatin1String("data_s1\n"));
     QCOMPARE(text.left(target), QStringLiteral("data_global\n# Formatted by Kestrow\n\n"));
     QVERIFY2(text.mid(target).startsWith(gatheredHead), qPrintable(text.mid(target)));
-    QVERIFY2(text.endsWith(gatheredTail), qPrintable(text.right(200)));
+    QVERIFY2((cifedit::withoutPaperType(text) + QLatin1Char('\n')).endsWith(gatheredTail), qPrintable(text.right(200)));
     QCOMPARE(text.count(QRegExp(QStringLiteral("\n_journal_\\S+ "))), 38);
     QCOMPARE(window->getTrovBlock(nullptr), QStringLiteral("s1"));
     QVERIFY(!window->updatesSuspended);
@@ -266,7 +266,7 @@ void CifeditTrovItemsTest::loopedItemsMoveWhole()
     QCOMPARE(text.count(QLatin1String("_publ_section_title\n")), 1);
     QCOMPARE(text.count(QLatin1String("An abstract.")), 1);
     // The single value beside a loop of its name stays where it was.
-    QVERIFY(text.endsWith(QLatin1String("data_c\n_publ_contact_author_name 'Left, Here'\n")));
+    QVERIFY((cifedit::withoutPaperType(text) + QLatin1Char('\n')).endsWith(QLatin1String("data_c\n_publ_contact_author_name 'Left, Here'\n")));
     QVERIFY(window->logWindow->logText().contains(
         QLatin1String("_publ_contact_author_name stands in a loop: it was left in data_c")));
 }
@@ -288,7 +288,7 @@ void CifeditTrovItemsTest::repeatedAndEmptyLoops()
     QCOMPARE(text.count(QLatin1String("Smith, J.")), 1);
     QCOMPARE(text.count(QLatin1String("Jones, K.")), 1);
     QVERIFY(!text.contains(QLatin1String("_publ_manuscript_incl_extra")));
-    QVERIFY2(text.trimmed().endsWith(QLatin1String("data_b")), qPrintable(text));
+    QVERIFY2(cifedit::withoutPaperType(text).trimmed().endsWith(QLatin1String("data_b")), qPrintable(text));
 }
 
 KESTROW_TEST(CifeditTrovItemsTest)
