@@ -661,10 +661,37 @@ public:
     QTextCursor lastKeyCopy;             // the CIF place after the last key copied there
     QPointer<CifTexEditor> texEditorWindow; // the newest equation editor
 
+    // The section commands for the section under the preprint's cursor.
+    void moveSecUpAction_activated();
+    void moveSecDownAction_activated();
+    void addSecAction_activated();
+    void delSecAction_activated();
+    void changeSecLevelAction_activated();
+    QAction *moveSecUpAction = nullptr, *moveSecDownAction = nullptr, *addSecAction = nullptr,
+            *delSecAction = nullptr, *changeSecLevelAction = nullptr;
+
 private:
+    // The icon suffix and colours of the body-section headings in the
+    // preprint's mode.
+    struct bodyStyle {
+        QString iconSuffix;
+        QString background;
+        QString foreground;
+    };
+    bodyStyle currentBodyStyle() const;
+    QString bodyIconLink(const bodyStyle &style, const QString &href, const QString &icon) const;
+    // Removes the frames and records of the last drawing of the body
+    // sections; returns where the new ones go.
+    int clearBodySections(QList<CifHtmFrame> *records);
+    void drawBodySection(QTextCursor *at, const bodyStyle &style, int blockIndex, int row, const QString &number,
+                         const QString &nextLevel, bool outOfOrder, const QString &title, const QString &contents);
     QString bodyLoopBlock();
     bool readBodyLoop(const QString &block, CifLoop *loop);
-    void writeBodyLoop(const QString &block, const CifLoop &loop);
+    // Writes the changed loop into the CIF and draws the body sections anew.
+    void writeBodyLoop(const QString &block, CifLoop *loop);
+    // The 1-based row of the body section under the preprint's cursor; 0
+    // when there is none, and *found false when no section frame is there.
+    int bodyRowAtCursor(bool *found);
     void rebuildPreprintSoon();
     bool preprintFormattingAllowed(const QString &description);
     static QString scriptedSymbolHtml(QString html, QTextCharFormat::VerticalAlignment alignment);
