@@ -600,6 +600,9 @@ private:
     void preprintHead(preprintBuild &build);
     void preprintPrepare(preprintBuild &build);
     void preprintTextSections(preprintBuild &build);
+    // The table format of a section heading bar: the mode's background, no
+    // border, full width, with the given column widths.
+    static QTextTableFormat headingTableFormat(const QString &background, const QVector<QTextLength> &columns);
     QTextFrame *sectionHeadingTable(preprintBuild &build, QTextFrame *anchor, const QString &dataName,
                                     const QString &label, const QString &links, QTextFrame **headFrame);
     void preprintClassicSections(preprintBuild &build);
@@ -686,6 +689,8 @@ private:
     void drawBodySection(QTextCursor *at, const bodyStyle &style, int blockIndex, int row, const QString &number,
                          const QString &nextLevel, bool outOfOrder, const QString &title, const QString &contents);
     QString bodyLoopBlock();
+    // The index of a block in the block list, 0 when it is not there.
+    int bodyBlockIndex(const QString &block) const;
     bool readBodyLoop(const QString &block, CifLoop *loop);
     // Writes the changed loop into the CIF and draws the body sections anew.
     void writeBodyLoop(const QString &block, CifLoop *loop);

@@ -207,21 +207,9 @@ void cifedit::drawBodySection(QTextCursor *at, const bodyStyle &style, int block
     const QString block = datablocks.at(blockIndex).name;
     const QString rowText = QString::number(row);
     const QString level = rowText + QLatin1Char('_') + nextLevel;
-    QTextTableFormat format;
-    format.setBackground(QBrush(QColor(style.background), Qt::SolidPattern));
-    format.setBorder(0);
-    format.setPadding(0);
-    format.setLeftMargin(5);
-    format.setRightMargin(5);
-    format.setTopMargin(12);
-    format.setBottomMargin(6);
-    format.setCellPadding(0);
-    format.setCellSpacing(0);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 44),
-                                      QTextLength(QTextLength::FixedLength, 40),
-                                      QTextLength(QTextLength::VariableLength, 0),
-                                      QTextLength(QTextLength::FixedLength, 100)});
+    const QTextTableFormat format = headingTableFormat(
+        style.background, {QTextLength(QTextLength::FixedLength, 44), QTextLength(QTextLength::FixedLength, 40),
+                           QTextLength(QTextLength::VariableLength, 0), QTextLength(QTextLength::FixedLength, 100)});
     QTextTable *table = at->insertTable(1, 4, format);
     for (int column = 0; column < 4; ++column) {
         QTextTableCell cell = table->cellAt(0, column);

@@ -53,6 +53,15 @@ QString cifedit::bodyLoopBlock()
     return datablocks.isEmpty() ? QString() : datablocks.first().name;
 }
 
+int cifedit::bodyBlockIndex(const QString &block) const
+{
+    for (int index = 0; index < datablocks.size(); ++index) {
+        if (datablocks.at(index).name == block)
+            return index;
+    }
+    return 0;
+}
+
 bool cifedit::readBodyLoop(const QString &block, CifLoop *loop)
 {
     if (block.isEmpty())
@@ -72,14 +81,7 @@ void cifedit::writeBodyLoop(const QString &block, CifLoop *loop)
     cifInsertGuard = true;
     replaceEntireCifItem(block, contentsName, loop->printLoop(), &cursor);
     cifInsertGuard = guard;
-    int blockIndex = 0;
-    for (int index = 0; index < datablocks.size(); ++index) {
-        if (datablocks.at(index).name == block) {
-            blockIndex = index;
-            break;
-        }
-    }
-    updateTrovBody(blockIndex, loop, QString(), nullptr);
+    updateTrovBody(bodyBlockIndex(block), loop, QString(), nullptr);
 }
 
 void cifedit::rebuildPreprintSoon()
@@ -146,14 +148,7 @@ void cifedit::changeSecLevel(const int &row, const QString &level)
     if (!item.looped)
         return;
     CifLoop shown(item, QStringLiteral("nodots"));
-    int blockIndex = 0;
-    for (int index = 0; index < datablocks.size(); ++index) {
-        if (datablocks.at(index).name == block) {
-            blockIndex = index;
-            break;
-        }
-    }
-    updateTrovBody(blockIndex, &shown, QString(), nullptr);
+    updateTrovBody(bodyBlockIndex(block), &shown, QString(), nullptr);
 }
 
 int cifedit::bodyRowAtCursor(bool *found)
