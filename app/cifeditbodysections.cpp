@@ -236,7 +236,12 @@ void cifedit::drawBodySection(QTextCursor *at, const bodyStyle &style, int block
                    : QLatin1String("<a style=\"font-weight:600;color:") + style.foreground +
                          QLatin1String(";text-decoration:none;font-family:'Sans serif';\" href=\"changeSecLevelAction ") +
                          level + QLatin1String("\">") + number + QLatin1String("</a>");
-    table->cellAt(0, 1).firstCursorPosition().insertFragment(QTextDocumentFragment::fromHtml(numberLink));
+    // A deep number such as 1.1.1. stays on one line.
+    QTextCursor numberCell = table->cellAt(0, 1).firstCursorPosition();
+    QTextBlockFormat oneLine = numberCell.blockFormat();
+    oneLine.setNonBreakableLines(true);
+    numberCell.setBlockFormat(oneLine);
+    numberCell.insertFragment(QTextDocumentFragment::fromHtml(numberLink));
 
     QTextFrameFormat padded;
     padded.setPadding(5);
