@@ -166,7 +166,7 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
             bool tagsOk = true;
             contents = cifToHtmStr(contents, text, &tagsOk);
             if (!tagsOk)
-                logmsg(QStringLiteral("Warning: mismatched formatting tags in section ") + title, 2);
+                logmsg(QStringLiteral("Warning: mismatched formatting tags in section ") + title.toHtmlEscaped(), 2);
         }
         if (nullvalue(title))
             title = QStringLiteral("?");
@@ -252,9 +252,16 @@ void cifedit::drawBodySection(QTextCursor *at, const bodyStyle &style, int block
     heading.setBlockCharFormat(tiny);
     QTextFrame *titleFrame = heading.insertFrame(padded);
     const CifHtmFrame titleRecord{block, titlePrefix + rowText, titleFrame};
+    // The title is CIF text: it goes through the same conversion as after
+    // an edit of the title in the CIF, so that markup in it cannot change
+    // the heading bar.
+    bool tagsOk = true;
+    QString titleHtml = cifToHtmStr(title, QString(), &tagsOk);
+    titleHtml.remove(QLatin1String("<p>"));
+    titleHtml.remove(QLatin1String("</p>"));
     writeToFrame(titleFrame,
                  QLatin1String("<font color=\"") + style.foreground + QLatin1String("\" face=\"Sans serif\"><b>") +
-                     title + QLatin1String("</b></font>"),
+                     titleHtml + QLatin1String("</b></font>"),
                  0);
     QTextCursor cellEnd = table->cellAt(0, 2).lastCursorPosition();
     cellEnd.setBlockCharFormat(tiny);

@@ -81,6 +81,10 @@ void cifedit::writeBodyLoop(const QString &block, CifLoop *loop)
     cifInsertGuard = true;
     replaceEntireCifItem(block, contentsName, loop->printLoop(), &cursor);
     cifInsertGuard = guard;
+    // The body is drawn here: the update after a CIF edit need not draw
+    // it again for the new number of rows (a loop without rows is written
+    // with one row of "?").
+    bodyLoopSize = loop->datanames.size() * (qMax(loop->rows.size(), 1) + 1);
     updateTrovBody(bodyBlockIndex(block), loop, QString(), nullptr);
 }
 

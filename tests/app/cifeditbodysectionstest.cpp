@@ -142,6 +142,7 @@ private slots:
     void headingBarsCarryTheLinks();
     void sectionNumbers_data();
     void sectionNumbers();
+    void titleMarkupIsText();
     void fixedSectionsContinueTheNumbers();
     void sectionLinksRewriteTheLoopAndTheFrames_data();
     void sectionLinksRewriteTheLoopAndTheFrames();
@@ -232,6 +233,20 @@ void CifeditBodySectionsTest::sectionNumbers()
     window->updateTrovBody(0, &body, QString(), nullptr);
     QCOMPARE(shownRows(window), shown);
     QCOMPARE(bodyRecords(window).size(), 2 * shown.size());
+}
+
+// A title is CIF text: a tag the author may not write shows as text and
+// does not change the heading bar.
+void CifeditBodySectionsTest::titleMarkupIsText()
+{
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, paperCif());
+    CifLoop body(QStringList{"2", "_publ_body_title", "_publ_body_contents", "a < b <x>y</x>", "text"},
+                 QStringLiteral("nodots"));
+    window->updateTrovBody(0, &body, QString(), nullptr);
+    QCOMPARE(frameText(window, record(window, QStringLiteral("_publ_body_title_1"))),
+             QStringLiteral("a < b <x>y</x>"));
+    QCOMPARE(heading(window, 1).links.size(), 7);
 }
 
 // The Comment and Synthesis headings after the body continue its numbers,
