@@ -591,6 +591,8 @@ private:
                          const QString &placeholder, bool logMissing, bool formatBondsFirst);
     QString preprintConvert(preprintBuild &build, const QString &text, const QString &option,
                             const QString &itemName);
+    // A heading's label in the mode's text colour, bold, in the sans-serif face.
+    static QString headingLabelHtml(const QString &foreground, const QString &label);
     QString preprintLabel(const preprintBuild &build, const QString &label) const;
     QString preprintInfoLink(const preprintBuild &build, const QString &dataName, const QString &icon) const;
     QTextFrame *insertFrameAt(int position, const QTextFrameFormat &format);

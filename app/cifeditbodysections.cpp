@@ -179,7 +179,8 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
     }
 
     // The fixed sections after the body continue its numbering, whether or
-    // not their heading is still in the document.
+    // not their heading is still in the document. They keep the look the
+    // preprint builder gave them: its font, and no number in mode C+.
     int sections = numbering.sections;
     const struct {
         QTextFrame *frame;
@@ -191,10 +192,9 @@ void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString
         if (!heading.frame)
             continue;
         ++sections;
-        writeToFrame(heading.frame,
-                     QStringLiteral("<b>") + QString::number(sections) + QLatin1String(heading.label) +
-                         QStringLiteral("</b>"),
-                     0);
+        const QString label = modeCPlus ? QString::fromLatin1(heading.label + 2)
+                                        : QString::number(sections) + QLatin1String(heading.label);
+        writeToFrame(heading.frame, headingLabelHtml(style.foreground, label), 0);
     }
     htmInsertGuard = guard;
     document->setUndoRedoEnabled(true);
@@ -259,10 +259,7 @@ void cifedit::drawBodySection(QTextCursor *at, const bodyStyle &style, int block
     QString titleHtml = cifToHtmStr(title, QString(), &tagsOk);
     titleHtml.remove(QLatin1String("<p>"));
     titleHtml.remove(QLatin1String("</p>"));
-    writeToFrame(titleFrame,
-                 QLatin1String("<font color=\"") + style.foreground + QLatin1String("\" face=\"Sans serif\"><b>") +
-                     titleHtml + QLatin1String("</b></font>"),
-                 0);
+    writeToFrame(titleFrame, headingLabelHtml(style.foreground, titleHtml), 0);
     QTextCursor cellEnd = table->cellAt(0, 2).lastCursorPosition();
     cellEnd.setBlockCharFormat(tiny);
 

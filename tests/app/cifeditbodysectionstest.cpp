@@ -144,6 +144,7 @@ private slots:
     void sectionNumbers();
     void titleMarkupIsText();
     void fixedSectionsContinueTheNumbers();
+    void fixedHeadingsOfTheSupplementaryStyle();
     void sectionLinksRewriteTheLoopAndTheFrames_data();
     void sectionLinksRewriteTheLoopAndTheFrames();
     void emptyRowsAndShortLoops();
@@ -269,6 +270,19 @@ void CifeditBodySectionsTest::fixedSectionsContinueTheNumbers()
     // The body comes before the fixed sections.
     QVERIFY(record(window, QStringLiteral("_publ_body_contents_2"))->lastPosition() <
             window->commentHeadFrame->firstPosition());
+}
+
+// The supplementary style numbers no fixed heading, after an edit either.
+void CifeditBodySectionsTest::fixedHeadingsOfTheSupplementaryStyle()
+{
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, paperCif(threeRows, "_publ_section_comment\n;\nA comment.\n;\n"),
+                                QStringLiteral("C+"));
+    QVERIFY(window->commentHeadFrame);
+    QCOMPARE(frameText(window, window->commentHeadFrame), QStringLiteral("Comment"));
+    window->textEditV_anchorClicked(QPoint(), QStringLiteral("addSecAction 3"));
+    QCOMPARE(frameText(window, window->commentHeadFrame), QStringLiteral("Comment"));
+    QCOMPARE(shownRows(window).last(), QStringLiteral("4|3.|(section title)"));
 }
 
 void CifeditBodySectionsTest::sectionLinksRewriteTheLoopAndTheFrames_data()
