@@ -92,25 +92,32 @@ QString cifedit::bodyIconLink(const bodyStyle &style, const QString &href, const
 int cifedit::clearBodySections(QList<CifHtmFrame> *records)
 {
     // The frames the last drawing made: its contents frames and the heading
-    // tables around its title frames.
-    QSet<QTextFrame *> own;
+    // tables that hold its title frames. The recorded pointers are only
+    // compared with the frames the document still has, never followed, as
+    // an edit of the preprint may have removed their frames.
+    QSet<QTextFrame *> recorded;
     for (int index = records->size() - 1; index >= 0; --index) {
-        const CifHtmFrame &record = records->at(index);
-        if (record.dataName.left(11) != bodyPrefix)
+        if (records->at(index).dataName.left(11) != bodyPrefix)
             continue;
-        if (record.dataName.startsWith(contentsPrefix))
-            own.insert(record.frame);
-        else if (record.dataName.startsWith(titlePrefix) && record.frame)
-            own.insert(record.frame->parentFrame());
+        recorded.insert(records->at(index).frame);
         records->removeAt(index);
     }
+    const auto own = [&recorded](QTextFrame *child) {
+        if (recorded.contains(child))
+            return true;
+        for (QTextFrame *inner : child->childFrames()) {
+            if (recorded.contains(inner))
+                return true;
+        }
+        return false;
+    };
     // What the preprint builder put after the sections (the Comment and the
     // other fixed sections of the heading styles) stays: only the sections
     // before it are removed, so that a section edit does not take the
     // fixed sections out of the preprint.
     int end = bodyFrame->lastPosition();
     for (QTextFrame *child : bodyFrame->childFrames()) {
-        if (!own.contains(child)) {
+        if (!own(child)) {
             end = child->firstPosition() - 1;
             break;
         }
