@@ -614,6 +614,8 @@ private:
                          const QString &placeholder, bool logMissing, bool formatBondsFirst);
     QString preprintConvert(preprintBuild &build, const QString &text, const QString &option,
                             const QString &itemName);
+    // A heading's label in the mode's text colour, bold, in the sans-serif face.
+    static QString headingLabelHtml(const QString &foreground, const QString &label);
     QString preprintLabel(const preprintBuild &build, const QString &label) const;
     QString preprintInfoLink(const preprintBuild &build, const QString &dataName, const QString &icon) const;
     QTextFrame *insertFrameAt(int position, const QTextFrameFormat &format);
@@ -623,6 +625,9 @@ private:
     void preprintHead(preprintBuild &build);
     void preprintPrepare(preprintBuild &build);
     void preprintTextSections(preprintBuild &build);
+    // The table format of a section heading bar: the mode's background, no
+    // border, full width, with the given column widths.
+    static QTextTableFormat headingTableFormat(const QString &background, const QVector<QTextLength> &columns);
     QTextFrame *sectionHeadingTable(preprintBuild &build, QTextFrame *anchor, const QString &dataName,
                                     const QString &label, const QString &links, QTextFrame **headFrame);
     void preprintClassicSections(preprintBuild &build);
@@ -684,10 +689,39 @@ public:
     QTextCursor lastKeyCopy;             // the CIF place after the last key copied there
     QPointer<CifTexEditor> texEditorWindow; // the newest equation editor
 
+    // The section commands for the section under the preprint's cursor.
+    void moveSecUpAction_activated();
+    void moveSecDownAction_activated();
+    void addSecAction_activated();
+    void delSecAction_activated();
+    void changeSecLevelAction_activated();
+    QAction *moveSecUpAction = nullptr, *moveSecDownAction = nullptr, *addSecAction = nullptr,
+            *delSecAction = nullptr, *changeSecLevelAction = nullptr;
+
 private:
+    // The icon suffix and colours of the body-section headings in the
+    // preprint's mode.
+    struct bodyStyle {
+        QString iconSuffix;
+        QString background;
+        QString foreground;
+    };
+    bodyStyle currentBodyStyle() const;
+    QString bodyIconLink(const bodyStyle &style, const QString &href, const QString &icon) const;
+    // Removes the frames and records of the last drawing of the body
+    // sections; returns where the new ones go.
+    int clearBodySections(QList<CifHtmFrame> *records);
+    void drawBodySection(QTextCursor *at, const bodyStyle &style, int blockIndex, int row, const QString &number,
+                         const QString &nextLevel, bool outOfOrder, const QString &title, const QString &contents);
     QString bodyLoopBlock();
+    // The index of a block in the block list, 0 when it is not there.
+    int bodyBlockIndex(const QString &block) const;
     bool readBodyLoop(const QString &block, CifLoop *loop);
-    void writeBodyLoop(const QString &block, const CifLoop &loop);
+    // Writes the changed loop into the CIF and draws the body sections anew.
+    void writeBodyLoop(const QString &block, CifLoop *loop);
+    // The 1-based row of the body section under the preprint's cursor; 0
+    // when there is none, and *found false when no section frame is there.
+    int bodyRowAtCursor(bool *found);
     void rebuildPreprintSoon();
     bool preprintFormattingAllowed(const QString &description);
     static QString scriptedSymbolHtml(QString html, QTextCharFormat::VerticalAlignment alignment);

@@ -212,6 +212,19 @@ void cifedit::createActions()
     fileItemAction = command(this, tr("Add refinement details"));
     connect(fileItemAction, &QAction::triggered, this, &cifedit::getFileItem);
 
+    // The section commands for the section under the preprint's cursor;
+    // no menu offers them yet, the heading links do the same.
+    moveSecUpAction = command(this, tr("Move section up"));
+    connect(moveSecUpAction, &QAction::triggered, this, &cifedit::moveSecUpAction_activated);
+    moveSecDownAction = command(this, tr("Move section down"));
+    connect(moveSecDownAction, &QAction::triggered, this, &cifedit::moveSecDownAction_activated);
+    addSecAction = command(this, tr("Add section"));
+    connect(addSecAction, &QAction::triggered, this, &cifedit::addSecAction_activated);
+    delSecAction = command(this, tr("Delete section"));
+    connect(delSecAction, &QAction::triggered, this, &cifedit::delSecAction_activated);
+    changeSecLevelAction = command(this, tr("Change section level"));
+    connect(changeSecLevelAction, &QAction::triggered, this, &cifedit::changeSecLevelAction_activated);
+
     highlightAction = command(this, QStringLiteral("CIF syntax highlighting"), "syntaxhl.png");
     highlightAction->setCheckable(true);
     connect(highlightAction, &QAction::toggled, this, &cifedit::highlightCif);

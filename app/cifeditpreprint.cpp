@@ -146,10 +146,15 @@ QString cifedit::preprintConvert(preprintBuild &build, const QString &text, cons
     return html;
 }
 
+QString cifedit::headingLabelHtml(const QString &foreground, const QString &label)
+{
+    return QLatin1String("<font color=\"") + foreground + QLatin1String("\" face=\"Sans serif\"><b>") + label +
+           QLatin1String("</b></font>");
+}
+
 QString cifedit::preprintLabel(const preprintBuild &build, const QString &label) const
 {
-    return QLatin1String("<font color=\"") + build.foreground + QLatin1String("\" face=\"Sans serif\"><b>") + label +
-           QLatin1String("</b></font>");
+    return headingLabelHtml(build.foreground, label);
 }
 
 QString cifedit::preprintInfoLink(const preprintBuild &build, const QString &dataName, const QString &icon) const

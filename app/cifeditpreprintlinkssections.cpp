@@ -1,14 +1,19 @@
-// What the section and table links of the preprint run, in their least
-// form until the section editor and the table editor are in the program:
-// the paper-body rows are added, deleted and moved in the _publ_body loop
-// itself and the preprint is built anew from it; a section's level is written
-// into its element cell. The table commands say that they are not available.
+// What the section and table links of the preprint run. The paper-body
+// rows are added, deleted and moved in the _publ_body loop itself: the loop
+// is read from the CIF, changed by one row, written back whole, and the body
+// sections of the preprint are drawn anew from it. A section's level is
+// written into its element cell. The table commands say that they are not
+// available.
 #include "app/cifedit.h"
 
 #include "app/prompter.h"
+#include "common/cifstringf.h"
 #include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
 
+#include <QApplication>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QTimer>
 
 namespace
@@ -18,9 +23,18 @@ const QString elementName = QStringLiteral("_publ_body_element");
 const QString titleName = QStringLiteral("_publ_body_title");
 const QString contentsName = QStringLiteral("_publ_body_contents");
 
-// The values of a new, empty section.
-const QHash<QString, QString> emptySection{
-    {elementName, QStringLiteral("section")}, {titleName, QStringLiteral("?")}, {contentsName, QStringLiteral("?")}};
+// The values of a new section; a column the loop has beyond these stays empty.
+const QHash<QString, QString> newSection{{elementName, QStringLiteral("section")},
+                                         {titleName, QStringLiteral("(section title)")},
+                                         {contentsName, QStringLiteral("?")}};
+
+// The wait cursor for the time of a section command.
+class waitCursor
+{
+public:
+    waitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~waitCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 } // namespace
 
@@ -31,32 +45,47 @@ QString cifedit::bodyLoopBlock()
             return block.name;
     }
     QString first;
-    return getTrovBlock(&first);
+    const QString trov = getTrovBlock(&first);
+    if (trov != QLatin1String("MULTIPLE TROV") && trov != QLatin1String("NO TROV"))
+        return trov;
+    if (!first.isEmpty())
+        return first;
+    return datablocks.isEmpty() ? QString() : datablocks.first().name;
+}
+
+int cifedit::bodyBlockIndex(const QString &block) const
+{
+    for (int index = 0; index < datablocks.size(); ++index) {
+        if (datablocks.at(index).name == block)
+            return index;
+    }
+    return 0;
 }
 
 bool cifedit::readBodyLoop(const QString &block, CifLoop *loop)
 {
+    if (block.isEmpty())
+        return false;
     const CifDataItem item = getCifData(block, titleName, contentsName, QString(), 1, 1, 0);
     if (!item.looped)
         return false;
+    // The values stay exactly as read: a "?" is written back as "?".
     *loop = CifLoop(item, QString());
-    for (const QString &name : {elementName, titleName, contentsName}) {
-        if (!loop->columnIndex.contains(name))
-            return false;
-    }
-    return !loop->rows.isEmpty();
+    return true;
 }
 
-void cifedit::writeBodyLoop(const QString &block, const CifLoop &loop)
+void cifedit::writeBodyLoop(const QString &block, CifLoop *loop)
 {
     QTextCursor cursor;
-    if (!selectEntireCifItem(block, titleName, &cursor))
-        return;
     const bool guard = cifInsertGuard;
     cifInsertGuard = true;
-    cursor.insertText(loop.printLoop().trimmed());
+    replaceEntireCifItem(block, contentsName, loop->printLoop(), &cursor);
     cifInsertGuard = guard;
-    rebuildPreprintSoon();
+    // The body is drawn here: the update after a CIF edit need not draw
+    // it again for the new number of rows (a loop without rows is written
+    // with one row of "?").
+    bodyLoopSize = loop->datanames.size() * (qMax(loop->rows.size(), 1) + 1);
+    updateTrovBody(bodyBlockIndex(block), loop, QString(), nullptr);
 }
 
 void cifedit::rebuildPreprintSoon()
@@ -71,20 +100,12 @@ void cifedit::rebuildPreprintSoon()
 
 void cifedit::addTrovBodyRow(const int &row)
 {
-    // Least form: a new empty section in the loop (the loop made when the
-    // publication block has none), at row, or at the end for -1.
-    QString block = bodyLoopBlock();
-    if (findDatablock(block) < 0)
-        return;
+    const QString block = bodyLoopBlock();
     CifLoop loop;
-    if (!readBodyLoop(block, &loop)) {
-        if (findDataname(block, titleName) >= 0 || findDataname(block, contentsName) >= 0)
-            return; // items that stand outside a loop are the section editor's to convert
-        createCifLoop(block, QStringList{elementName, titleName, contentsName}, QString(), 1, QStringList());
-        return rebuildPreprintSoon();
-    }
-    loop.addRow(row, QString(), &emptySection);
-    writeBodyLoop(block, loop);
+    if (!readBodyLoop(block, &loop))
+        return;
+    loop.addRow(row, QString(), &newSection);
+    writeBodyLoop(block, &loop);
 }
 
 void cifedit::deleteTrovBodyRow(const int &row)
@@ -93,38 +114,114 @@ void cifedit::deleteTrovBodyRow(const int &row)
     CifLoop loop;
     if (!readBodyLoop(block, &loop) || row < 0 || row >= loop.rows.size())
         return;
-    const QString title = loop.rows.at(row).value(loop.columnIndex.value(titleName)).trimmed();
-    if (!prompter::instance()->yesNo(this, QMessageBox::Question, tr("Kestrow"),
-                                     tr("Delete section %1 (%2)?").arg(row + 1).arg(title)))
+    bool empty = true;
+    for (const QString &value : loop.rows.at(row))
+        empty = empty && nullvalue(value);
+    // A section with text is deleted only when the author says so.
+    if (!empty &&
+        prompter::instance()->ask(this, QMessageBox::Warning, tr("Kestrow"),
+                                  tr("Are you sure you wish to delete this section?\n"),
+                                  {tr("Ok"), tr("Cancel")}, 0, 1) != 0)
         return;
     loop.deleteRow(row);
-    // A loop needs one row: the last section deleted leaves an empty one.
-    if (loop.rows.isEmpty())
-        loop.addRow(-1, QString(), &emptySection);
-    writeBodyLoop(block, loop);
+    writeBodyLoop(block, &loop);
 }
 
 void cifedit::moveTrovBodyRow(const int &from, const int &to)
 {
     const QString block = bodyLoopBlock();
     CifLoop loop;
-    if (!readBodyLoop(block, &loop) || from < 0 || to < 0 || from >= loop.rows.size() || to >= loop.rows.size() ||
-        from == to)
+    if (!readBodyLoop(block, &loop) || from < 0 || to < 0 || from >= loop.rows.size() || to >= loop.rows.size())
         return;
     loop.moveRow(from, to);
-    writeBodyLoop(block, loop);
+    writeBodyLoop(block, &loop);
 }
 
 void cifedit::changeSecLevel(const int &row, const QString &level)
 {
-    if (row < 1 || (level != QLatin1String("section") && level != QLatin1String("subsection")))
+    // Only the level words the heading links carry are written.
+    if (row < 1 || (level != QLatin1String("section") && level != QLatin1String("subsection") &&
+                    level != QLatin1String("subsubsection")))
         return;
     const QString block = bodyLoopBlock();
     CifLoop loop;
     if (!readBodyLoop(block, &loop) || row > loop.rows.size())
         return;
-    updateCif(level, block, QStringLiteral("_publ_body_element_") + QString::number(row));
-    rebuildPreprintSoon();
+    updateCif(level, block, elementName + QLatin1Char('_') + QString::number(row));
+    const CifDataItem item = getCifData(block, titleName, contentsName, QString(), 1, 1, 0);
+    if (!item.looped)
+        return;
+    CifLoop shown(item, QStringLiteral("nodots"));
+    updateTrovBody(bodyBlockIndex(block), &shown, QString(), nullptr);
+}
+
+int cifedit::bodyRowAtCursor(bool *found)
+{
+    *found = false;
+    const QTextCursor cursor = textEditV->textCursor();
+    QTextFrame *frame = cursor.currentFrame();
+    QTextFrame *parent = frame ? frame->parentFrame() : nullptr;
+    QString name;
+    for (const Cifblock &block : qAsConst(datablocks)) {
+        for (const CifHtmFrame &record : block.frames) {
+            if (record.frame && (record.frame == frame || record.frame == parent)) {
+                name = record.dataName.toLower();
+                break;
+            }
+        }
+        if (!name.isEmpty())
+            break;
+    }
+    QString number;
+    if (name.startsWith(QLatin1String("_publ_body_contents_")))
+        number = name.mid(20);
+    else if (name.startsWith(QLatin1String("_publ_body_title_")))
+        number = name.mid(17);
+    *found = !number.isEmpty();
+    return number.toInt();
+}
+
+void cifedit::moveSecUpAction_activated()
+{
+    waitCursor wait;
+    bool found = false;
+    const int row = bodyRowAtCursor(&found);
+    moveTrovBodyRow(row - 1, row - 2);
+}
+
+void cifedit::moveSecDownAction_activated()
+{
+    waitCursor wait;
+    bool found = false;
+    const int row = bodyRowAtCursor(&found);
+    moveTrovBodyRow(row - 1, row);
+}
+
+void cifedit::addSecAction_activated()
+{
+    waitCursor wait;
+    bool found = false;
+    // With no section under the cursor the new one comes first.
+    addTrovBodyRow(bodyRowAtCursor(&found));
+}
+
+void cifedit::delSecAction_activated()
+{
+    waitCursor wait;
+    // While the question is open, the preprint's cursor handler writes
+    // nothing back into the CIF.
+    const bool suspended = updatesSuspended;
+    updatesSuspended = true;
+    bool found = false;
+    const int row = bodyRowAtCursor(&found);
+    if (found && row - 1 != -1)
+        deleteTrovBodyRow(row - 1);
+    updatesSuspended = suspended;
+}
+
+void cifedit::changeSecLevelAction_activated()
+{
+    // Levels are changed through the level links of the headings.
 }
 
 void cifedit::delTrovSecAction_activated(const QString &dataName)

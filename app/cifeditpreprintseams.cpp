@@ -1,7 +1,7 @@
 // What the preprint builder needs from the other parts of the program, each
 // behind one function: the author block, the geometry table cells and the
 // computing section come from their own layers; the comparison table, the
-// reference list, the body sections, the figures and the table numbering are
+// reference list, the figures and the table numbering are
 // least forms until their own builders are in the program. Each is one function that
 // the builder calls, so the real builder takes its place in one spot; each
 // says in its frame what it cannot show yet.
@@ -122,75 +122,6 @@ QStringList cifedit::preprintReferences(const QString &formattingOption)
     for (const CifReference &reference : qAsConst(paperRefs))
         references.append(formattingOption == QLatin1String("fullformat") ? reference.markedText : reference.text);
     return references;
-}
-
-void cifedit::updateTrovBody(const int &blockIndex, CifLoop *loop, const QString &text, int *sectionCounter)
-{
-    // Least form of the body sections: one heading and one text frame per
-    // row, at the end of the body frame, without the move, add and delete
-    // links of the section editor.
-    Q_UNUSED(text);
-    if (!bodyFrame || !loop)
-        return;
-    QString background = coreColourB, foreground = coreColourF;
-    if (modeCE) {
-        background = zunacColourB;
-        foreground = zunacColourF;
-    } else if (modeCB) {
-        background = zunabColourB;
-        foreground = zunabColourF;
-    } else if (modeEE) {
-        background = zunaeColourB;
-        foreground = zunaeColourF;
-    }
-    QTextFrameFormat label;
-    label.setBackground(QBrush(QColor(background), Qt::SolidPattern));
-    label.setPadding(5);
-    label.setMargin(5);
-    QTextFrameFormat plain;
-    plain.setPadding(5);
-    const QString block = blockIndex >= 0 && blockIndex < datablocks.size() ? datablocks.at(blockIndex).name : QString();
-    // A new layout replaces the old one: its frames and their records go.
-    if (blockIndex >= 0 && blockIndex < datablocks.size()) {
-        QList<CifHtmFrame> &records = datablocks[blockIndex].frames;
-        for (int index = records.size() - 1; index >= 0; --index) {
-            if (records.at(index).dataName.startsWith(QLatin1String("_publ_body_")))
-                records.removeAt(index);
-        }
-    }
-    if (!bodyFrame->childFrames().isEmpty()) {
-        QTextCursor old(textEditV->document());
-        old.setPosition(bodyFrame->firstPosition());
-        old.setPosition(bodyFrame->lastPosition(), QTextCursor::KeepAnchor);
-        old.removeSelectedText();
-    }
-    int counter = 0;
-    if (!sectionCounter)
-        sectionCounter = &counter;
-    bool tagsOk = true;
-    const QStringList titles = loop->getValues(QStringLiteral("_publ_body_title"));
-    const QStringList contents = loop->getValues(QStringLiteral("_publ_body_contents"));
-    for (int row = 0; row < qMax(titles.size(), contents.size()); ++row) {
-        const QString title = titles.value(row);
-        const QString content = contents.value(row);
-        if (blank(title) && blank(content))
-            continue;
-        ++*sectionCounter;
-        // Each row's frames are named by the row's number in the loop, so
-        // that an edit on either side finds its cell.
-        const QString number = QString::number(row + 1);
-        QTextFrame *head = appendFrameTo(bodyFrame, label);
-        recordFrame(block, QStringLiteral("_publ_body_title_") + number, head);
-        const QString counted = modeCPlus ? QString() : QString::number(*sectionCounter) + QStringLiteral(". ");
-        writeToFrame(head,
-                     QLatin1String("<font color=\"") + foreground + QLatin1String("\" face=\"Sans serif\"><b>") +
-                         counted + cifToHtmStr(title, QString(), &tagsOk) + QLatin1String("</b></font>"),
-                     0);
-        QTextFrame *frame = appendFrameTo(bodyFrame, plain);
-        recordFrame(block, QStringLiteral("_publ_body_contents_") + number, frame);
-        writeToFrame(frame, QStringLiteral("<p>") + cifToHtmStr(content, QString(), &tagsOk) + QStringLiteral("</p>"),
-                     0);
-    }
 }
 
 void cifedit::convertToTrovBody()

@@ -91,13 +91,10 @@ void cifedit::preprintTextSections(preprintBuild &build)
     updateTrovBody(blockIndex, &body, QString(), &build.sectionCounter);
 }
 
-QTextFrame *cifedit::sectionHeadingTable(preprintBuild &build, QTextFrame *anchor, const QString &dataName,
-                                         const QString &label, const QString &links, QTextFrame **headFrame)
+QTextTableFormat cifedit::headingTableFormat(const QString &background, const QVector<QTextLength> &columns)
 {
-    if (!anchor)
-        return nullptr;
     QTextTableFormat format;
-    format.setBackground(QBrush(QColor(build.background), Qt::SolidPattern));
+    format.setBackground(QBrush(QColor(background), Qt::SolidPattern));
     format.setBorder(0);
     format.setPadding(0);
     format.setLeftMargin(5);
@@ -107,9 +104,18 @@ QTextFrame *cifedit::sectionHeadingTable(preprintBuild &build, QTextFrame *ancho
     format.setTopMargin(12);
     format.setBottomMargin(6);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 22),
-                                      QTextLength(QTextLength::VariableLength, 0),
-                                      QTextLength(QTextLength::FixedLength, 100)});
+    format.setColumnWidthConstraints(columns);
+    return format;
+}
+
+QTextFrame *cifedit::sectionHeadingTable(preprintBuild &build, QTextFrame *anchor, const QString &dataName,
+                                         const QString &label, const QString &links, QTextFrame **headFrame)
+{
+    if (!anchor)
+        return nullptr;
+    const QTextTableFormat format = headingTableFormat(
+        build.background, {QTextLength(QTextLength::FixedLength, 22), QTextLength(QTextLength::VariableLength, 0),
+                           QTextLength(QTextLength::FixedLength, 100)});
     QTextCursor cursor(textEditV->document());
     cursor.setPosition(anchor->lastPosition());
     QTextTable *table = cursor.insertTable(1, 3, format);

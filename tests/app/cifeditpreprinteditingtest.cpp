@@ -171,10 +171,10 @@ void CifeditPreprintEditingTest::sectionLinksChangeTheBodyLoop_data()
     QTest::newRow("moveSecDownAction on the last row") << "moveSecDownAction 3" << titles << elements;
     QTest::newRow("moveSecUpAction with no number") << "moveSecUpAction x" << titles << elements;
     QTest::newRow("addSecAction 1: an empty section after row 1")
-        << "addSecAction 1" << QStringList{"Alpha", "?", "Beta", "Gamma"}
+        << "addSecAction 1" << QStringList{"Alpha", "(section title)", "Beta", "Gamma"}
         << QStringList{"section", "section", "section", "subsection"};
     QTest::newRow("addTrovBodyRowAction appends")
-        << "addTrovBodyRowAction 1" << QStringList{"Alpha", "Beta", "Gamma", "?"}
+        << "addTrovBodyRowAction 1" << QStringList{"Alpha", "Beta", "Gamma", "(section title)"}
         << QStringList{"section", "section", "subsection", "section"};
     QTest::newRow("delSecAction 2") << "delSecAction 2" << QStringList{"Alpha", "Gamma"}
                                     << QStringList{"section", "subsection"};
@@ -239,7 +239,7 @@ void CifeditPreprintEditingTest::clickOnAnActionLink()
     QApplication::sendEvent(viewport, &move);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("Add section"));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(bodyColumn(window, QStringLiteral("_publ_body_title")), QStringList({"Alpha", "Beta", "Gamma", "?"}));
+    QCOMPARE(bodyColumn(window, QStringLiteral("_publ_body_title")), QStringList({"Alpha", "Beta", "Gamma", "(section title)"}));
     QTRY_VERIFY(bodyContentsFrame(window, 3));
 }
 
