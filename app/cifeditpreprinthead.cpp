@@ -140,3 +140,10 @@ QString cifedit::titleWithoutSpacing(QString title)
         title.remove(QLatin1String(entity));
     return title;
 }
+
+QString cifedit::titleFootnoteSign()
+{
+    const QString footnote =
+        getCifData(anyBlock, QStringLiteral("_publ_section_title_footnote"), QString(), QString(), 1, 1, 0).value;
+    return nullvalue(footnote) ? QString() : QStringLiteral("&dagger;");
+}
