@@ -214,19 +214,28 @@ private slots:
 void RealCifSyncTest::editBothPanes_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("style"); // empty: the style the load chose
     const QString root = testrunner::sharedFixtures();
     if (root.isEmpty()) {
-        QTest::newRow("no shared fixtures") << QString();
+        QTest::newRow("no shared fixtures") << QString() << QString();
         return;
     }
     const QDir dir(testrunner::sharedFixtures(QStringLiteral("cif")));
     for (const QString &name : dir.entryList({QStringLiteral("*.cif")}, QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+        QTest::newRow(qPrintable(name)) << dir.filePath(name) << QString();
+    // The styles with other text sections: related literature, structure
+    // description, synthesis and refinement details.
+    for (const char *name : {"1000000_zunaC-submission-form.cif", "cm903170t_si_001.cif"}) {
+        for (const char *style : {"E", "EX"})
+            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", style ") + QLatin1String(style)))
+                << dir.filePath(QLatin1String(name)) << QString::fromLatin1(style);
+    }
 }
 
 void RealCifSyncTest::editBothPanes()
 {
     QFETCH(QString, path);
+    QFETCH(QString, style);
     if (path.isEmpty())
         QSKIP("shared fixtures folder ../shared/fixtures is absent");
 
@@ -239,6 +248,8 @@ void RealCifSyncTest::editBothPanes()
     cifedit *window = fixture.open(original);
     QVERIFY(window->currentFile == original);
     QVERIFY(!window->textEditV->toPlainText().trimmed().isEmpty());
+    if (!style.isEmpty())
+        window->buildCPreprint(style, QString());
     fixture.answers.asked.clear();
 
     int errorsBefore = 0;
@@ -255,7 +266,7 @@ void RealCifSyncTest::editBothPanes()
     QStringList edited;
     for (int k = 0; k < editableSections(window).size(); ++k) {
         const shownSection section = editableSections(window).at(k);
-        const QString marker = QStringLiteral("Zqmarker%1").arg(k + 1);
+        const QString marker = QStringLiteral("Zqmarker") + QChar(QLatin1Char('a').unicode() + k);
         const QString refusal = QStringLiteral("The preprint edit of ") + section.dataName +
                                 QStringLiteral(" was not written into the CIF");
         const int refusals = window->logWindow->logText().count(refusal);
@@ -288,12 +299,12 @@ void RealCifSyncTest::editBothPanes()
     // An edit of the title in the CIF pane reaches its frame.
     if (window->titleFrame && edited.contains(QStringLiteral("_publ_section_title"))) {
         focus(window, window->textEdit);
-        QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("Zqmarker1"));
+        QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("Zqmarkera"));
         QVERIFY(!cursor.isNull());
         cursor.setPosition(cursor.selectionStart());
         window->textEdit->setTextCursor(cursor);
         window->textEdit->insertPlainText(QStringLiteral("Retitled"));
-        QTRY_VERIFY2(frameText(window, window->titleFrame).contains(QLatin1String("RetitledZqmarker1")),
+        QTRY_VERIFY2(frameText(window, window->titleFrame).contains(QLatin1String("RetitledZqmarkera")),
                      qPrintable(frameText(window, window->titleFrame)));
     }
     // So does an edit of a cell length that the preprint shows.
