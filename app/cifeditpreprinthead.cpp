@@ -37,7 +37,8 @@ void cifedit::preprintHead(preprintBuild &build)
         QString text = footnote.value;
         if (build.option == QLatin1String("fullformat"))
             text = formatBonds(text);
-        build.titleFootnote = preprintConvert(build, QStringLiteral("\\dagger ") + text, build.option,
+        // "\\dagger" is the CIF code of the dagger; "\\d" alone is a delta.
+        build.titleFootnote = preprintConvert(build, QStringLiteral("\\\\dagger ") + text, build.option,
                                               footnote.dataname);
     }
 

@@ -209,6 +209,7 @@ class RealCifSyncTest : public QObject
 private slots:
     void editBothPanes_data();
     void editBothPanes();
+    void titleFootnoteKeepsItsDagger();
 };
 
 void RealCifSyncTest::editBothPanes_data()
@@ -336,6 +337,28 @@ void RealCifSyncTest::editBothPanes()
         QVERIFY(!window->paperRefs.isEmpty());
     QCOMPARE(window->textEdit->toPlainText(), cifText);
     QVERIFY2(fixture.answers.asked.isEmpty(), qPrintable(fixture.answers.texts().join(QLatin1String(" | "))));
+}
+
+// The footnote of the title is shown after the dagger that the title ends
+// with; text added to the footnote in the preprint is written without it.
+void RealCifSyncTest::titleFootnoteKeepsItsDagger()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("a.cif"),
+                     paperCif(fieldAbstract + QByteArray("\n_publ_section_title_footnote\n;\nA note.\n;"))));
+    QVERIFY(window->titleFootnoteFrame);
+    QCOMPARE(frameText(window, window->titleFootnoteFrame).trimmed(), QString::fromUtf8("\u2020 A note."));
+    QVERIFY(frameText(window, window->titleFrame).endsWith(QChar(0x2020)));
+
+    focus(window, window->textEditV);
+    moveTo(window, window->titleFootnoteFrame->lastPosition());
+    window->textEditV->insertPlainText(QStringLiteral(" More."));
+    moveTo(window, 0);
+    QTRY_VERIFY2(cifValue(window, QStringLiteral("_publ_section_title_footnote")) == QLatin1String("A note. More."),
+                 qPrintable(cifValue(window, QStringLiteral("_publ_section_title_footnote"))));
+    QVERIFY(
+        window->textEdit->toPlainText().contains(QLatin1String("_publ_section_title_footnote\n;\nA note. More.\n;")));
 }
 
 KESTROW_TEST(RealCifSyncTest)
