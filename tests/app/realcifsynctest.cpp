@@ -359,6 +359,13 @@ void RealCifSyncTest::titleFootnoteKeepsItsDagger()
                  qPrintable(cifValue(window, QStringLiteral("_publ_section_title_footnote"))));
     QVERIFY(
         window->textEdit->toPlainText().contains(QLatin1String("_publ_section_title_footnote\n;\nA note. More.\n;")));
+
+    // The title, edited with its dagger in place, is written without it.
+    moveTo(window, window->titleFrame->lastPosition() - 1);
+    window->textEditV->insertPlainText(QStringLiteral(" again"));
+    moveTo(window, 0);
+    QTRY_VERIFY2(cifValue(window, QStringLiteral("_publ_section_title")) == QLatin1String("A title again"),
+                 qPrintable(cifValue(window, QStringLiteral("_publ_section_title"))));
 }
 
 KESTROW_TEST(RealCifSyncTest)
