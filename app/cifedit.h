@@ -753,6 +753,9 @@ public:
     static QStringList captionParagraphs(const QString &captions);
     // A title's HTML without the spacing of standard uncertainties and thin spaces.
     static QString titleWithoutSpacing(QString title);
+    // The dagger that points from the title at its footnote, as the title
+    // frame ends with it; empty when the CIF has no footnote.
+    QString titleFootnoteSign();
 
 private:
     // Spelling of the preprint (cifeditspellpreprint.cpp).

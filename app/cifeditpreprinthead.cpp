@@ -37,7 +37,8 @@ void cifedit::preprintHead(preprintBuild &build)
         QString text = footnote.value;
         if (build.option == QLatin1String("fullformat"))
             text = formatBonds(text);
-        build.titleFootnote = preprintConvert(build, QStringLiteral("\\dagger ") + text, build.option,
+        // "\\dagger" is the CIF code of the dagger; "\\d" alone is a delta.
+        build.titleFootnote = preprintConvert(build, QStringLiteral("\\\\dagger ") + text, build.option,
                                               footnote.dataname);
     }
 
@@ -137,4 +138,11 @@ QString cifedit::titleWithoutSpacing(QString title)
     for (const char *entity : {"&esdsp;", "&thinsp;", "&#8201;", "&#160;"})
         title.remove(QLatin1String(entity));
     return title;
+}
+
+QString cifedit::titleFootnoteSign()
+{
+    const QString footnote =
+        getCifData(anyBlock, QStringLiteral("_publ_section_title_footnote"), QString(), QString(), 1, 1, 0).value;
+    return nullvalue(footnote) ? QString() : QStringLiteral("&dagger;");
 }

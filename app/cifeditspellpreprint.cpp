@@ -121,9 +121,11 @@ void cifedit::spellCheckHtm()
             continue;
         bool tagsOk = true;
         QString html = markedItemHtml(&speller, item, &tagsOk);
-        // The frames are written as the preprint build writes them.
+        // The frames are written as the preprint build writes them, the
+        // title with the dagger of its footnote.
         if (entry.frame == titleFrame)
-            writeMarkedFrame(entry.frame, QStringLiteral("<b>") + titleWithoutSpacing(html) + QStringLiteral("</b>"));
+            writeMarkedFrame(entry.frame, QStringLiteral("<b>") + titleWithoutSpacing(html) + QStringLiteral("</b>") +
+                                              titleFootnoteSign());
         else
             writeMarkedFrame(entry.frame, QStringLiteral("<p>") + html + QStringLiteral("</p>"));
     }

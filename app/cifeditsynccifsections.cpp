@@ -6,7 +6,6 @@
 #include "app/cifupdate.h"
 #include "dialogs/ciftextedit.h"
 
-#include <QRegExp>
 #include <QTextCursor>
 
 namespace
@@ -93,16 +92,9 @@ bool cifedit::updateSectionText(cifUpdate &update)
             value.prepend(QStringLiteral("\\\\dagger "));
         QString html = cifToHtmStr(value, QString(), &update.tagsOk);
         if (update.name == QLatin1String("_publ_section_title")) {
-            html = QStringLiteral("<b>") + html + QStringLiteral("</b>");
-            // Spacing of standard uncertainties and thin spaces has no place in a title.
-            html.remove(QRegExp(QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|thinsp)[^>]+>")));
-            for (const char *entity : {"&esdsp;", "&thinsp;", "&#8201;", "&#160;"})
-                html.remove(QLatin1String(entity));
+            html = titleWithoutSpacing(QStringLiteral("<b>") + html + QStringLiteral("</b>"));
             // The title keeps the dagger that points at its footnote, as built.
-            if (!nullvalue(getCifData(QStringLiteral("BRELK"), QStringLiteral("_publ_section_title_footnote"),
-                                      QString(), QString(), 1, 1, 0)
-                               .value))
-                html += QStringLiteral("&dagger;");
+            html += titleFootnoteSign();
         }
         writeUpdateValue(update, section.frame, html);
         return true;

@@ -159,7 +159,10 @@ void cifedit::updateCif(const QString text, const QString block, const QString d
     }
     // The footnote sign belongs to the layout, not to the title or its note.
     if (name == QLatin1String("_publ_section_title") || name == QLatin1String("_publ_section_title_footnote")) {
+        // The conversion writes the sign as its CIF code "\\dagger";
+        // taking away only "\dagger" would leave a backslash behind.
         value.remove(QChar(0x2020));
+        value.remove(QLatin1String("\\\\dagger"));
         value.remove(QLatin1String("\\dagger"));
     }
 
