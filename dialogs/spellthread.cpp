@@ -220,6 +220,12 @@ QString spellThread::tagSpellings(const QString &input)
             break;
         const QString found = word.cap(0);
         QStringList scratch;
+        // A word behind a backslash is a markup code (\\rightarrow, \\times):
+        // a mark inside it would break the code.
+        if (position > 0 && text.at(position - 1) == QLatin1Char('\\')) {
+            position += found.size();
+            continue;
+        }
         if (lookup(found, &scratch)) {
             accepted.append(found);
         } else {

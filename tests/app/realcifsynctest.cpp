@@ -152,6 +152,26 @@ QString firstChange(const QMap<QString, QString> &before, const QMap<QString, QS
     return QString();
 }
 
+// Where publication items spread over several blocks were gathered into one:
+// the first value of before that no block of after still holds under its
+// data name (merged values count as held); empty when none is lost.
+QString firstLoss(const QMap<QString, QString> &before, const QMap<QString, QString> &after,
+                  const QStringList &skipped)
+{
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const QString name = it.key().section(QLatin1Char(' '), 1, 1);
+        if (skipped.contains(name) || after.value(it.key()) == it.value())
+            continue;
+        bool held = false;
+        for (auto other = after.constBegin(); other != after.constEnd() && !held; ++other)
+            held = other.key().section(QLatin1Char(' '), 1, 1) == name &&
+                   other.value().simplified().contains(it.value().simplified());
+        if (!held)
+            return it.key() + QStringLiteral(": '") + it.value().left(200) + QStringLiteral("' is held nowhere");
+    }
+    return QString();
+}
+
 // The plain text of every section frame, in layout order.
 QStringList sectionTexts(cifedit *window)
 {
@@ -259,8 +279,8 @@ void RealCifSyncTest::editBothPanes()
     // Typing in each text frame, then leaving it, writes the word into its
     // item. A CIF without a publication block asks where the items go: a
     // new block, and the preprint is built again. Where the items are spread
-    // over several blocks, an item none of them holds is not written, and
-    // the log says so.
+    // over several blocks, they are gathered into one first; an edit that
+    // still cannot be written is logged.
     const QString publication = window->getTrovBlock(nullptr);
     if (publication == QLatin1String("NO TROV"))
         fixture.answers.answers = {1};
@@ -291,7 +311,10 @@ void RealCifSyncTest::editBothPanes()
     QTest::qWait(20);
     int errorsAfter = 0;
     const QMap<QString, QString> after = parsedValues(fixture.folder.path(), heldText(window), &errorsAfter);
-    const QString changed = firstChange(before, after, edited);
+    // Spread publication items are gathered into one block before an edit
+    // is written: values may move between blocks, but none is lost.
+    const QString changed = publication == QLatin1String("MULTIPLE TROV") ? firstLoss(before, after, edited)
+                                                                          : firstChange(before, after, edited);
     QVERIFY2(changed.isEmpty(), qPrintable(changed));
     QVERIFY2(errorsAfter <= errorsBefore,
              qPrintable(QStringLiteral("%1 errors, %2 before").arg(errorsAfter).arg(errorsBefore)));

@@ -217,6 +217,7 @@ void SpellThreadTest::tagSpellings_data()
     QTest::newRow("misspelt words marked")
         << "teh cat sat on teh mat" << wavy + "teh</font> cat sat on " + wavy + "teh</font> mat";
     QTest::newRow("markup codes stay") << "\\a-helix at 100 K" << "\\a-helix at 100 K";
+    QTest::newRow("named codes stay") << "\\p\\\\rightarrow M and \\\\times" << "\\p\\\\rightarrow M and \\\\times";
     QTest::newRow("blue tag of the input turned too") << "<font color=\"blue\">x</font> the" << wavy + "x</font> the";
 }
 
