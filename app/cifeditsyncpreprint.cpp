@@ -165,6 +165,9 @@ void cifedit::updateCif(const QString text, const QString block, const QString d
         value.remove(QLatin1String("\\\\dagger"));
         value.remove(QLatin1String("\\dagger"));
     }
+    // The placeholder of an empty section is the layout's, not the author's.
+    value.remove(QLatin1String("Title (type here to add)"));
+    value.remove(QLatin1String("(type here to add)"));
 
     QTextCursor written;
     const QString trimmed = value.trimmed();

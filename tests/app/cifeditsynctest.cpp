@@ -48,6 +48,7 @@ private slots:
     void bodyCellsOfTheLoop_data();
     void bodyCellsOfTheLoop();
     void missingItemIsAddedWithTheEdit();
+    void placeholderIsNoPartOfTheValue();
     void webLinksOpenInTheBrowser();
 };
 
@@ -208,6 +209,23 @@ void CifeditSyncTest::missingItemIsAddedWithTheEdit()
     QVERIFY(window->logWindow->logText().contains(
         QLatin1String("Added data item _publ_section_synopsis to data block p")));
     QVERIFY(window->textEdit->toPlainText().startsWith(QLatin1String("data_p\n")));
+}
+
+// Typing into the placeholder of an empty section writes what was typed,
+// never the placeholder itself.
+void CifeditSyncTest::placeholderIsNoPartOfTheValue()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(" ?")));
+    QVERIFY(window->abstractFrame);
+    QVERIFY(frameText(window, window->abstractFrame).contains(QLatin1String("(type here to add)")));
+    focus(window, window->textEditV);
+    QTextCursor end(window->textEditV->document());
+    end.setPosition(window->abstractFrame->lastPosition());
+    window->textEditV->setTextCursor(end);
+    window->textEditV->insertPlainText(QStringLiteral(" My abstract."));
+    moveTo(window, 0);
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("My abstract."));
 }
 
 // Web links open in the browser whether secure or not; other links do not.
