@@ -625,9 +625,11 @@ private:
     void preprintHead(preprintBuild &build);
     void preprintPrepare(preprintBuild &build);
     void preprintTextSections(preprintBuild &build);
-    // The table format of a section heading bar: the mode's background, no
-    // border, full width, with the given column widths.
-    static QTextTableFormat headingTableFormat(const QString &background, const QVector<QTextLength> &columns);
+    // Inserts a section heading bar at at: a one-row table in the mode's
+    // background, no border, full width, the given column widths, cells
+    // centred vertically; *info is the first cell, indented for its links.
+    static QTextTable *insertHeadingBar(QTextCursor *at, const QString &background,
+                                       const QVector<QTextLength> &columns, QTextCursor *info);
     QTextFrame *sectionHeadingTable(preprintBuild &build, QTextFrame *anchor, const QString &dataName,
                                     const QString &label, const QString &links, QTextFrame **headFrame);
     void preprintClassicSections(preprintBuild &build);

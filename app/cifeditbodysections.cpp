@@ -214,21 +214,12 @@ void cifedit::drawBodySection(QTextCursor *at, const bodyStyle &style, int block
     const QString block = datablocks.at(blockIndex).name;
     const QString rowText = QString::number(row);
     const QString level = rowText + QLatin1Char('_') + nextLevel;
-    const QTextTableFormat format = headingTableFormat(
-        style.background, {QTextLength(QTextLength::FixedLength, 44), QTextLength(QTextLength::FixedLength, 40),
-                           QTextLength(QTextLength::VariableLength, 0), QTextLength(QTextLength::FixedLength, 100)});
-    QTextTable *table = at->insertTable(1, 4, format);
-    for (int column = 0; column < 4; ++column) {
-        QTextTableCell cell = table->cellAt(0, column);
-        QTextCharFormat cellFormat = cell.format();
-        cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-        cell.setFormat(cellFormat);
-    }
-
-    QTextCursor info = table->cellAt(0, 0).firstCursorPosition();
-    QTextBlockFormat margin = info.blockFormat();
-    margin.setLeftMargin(5);
-    info.setBlockFormat(margin);
+    QTextCursor info;
+    QTextTable *table = insertHeadingBar(
+        at, style.background,
+        {QTextLength(QTextLength::FixedLength, 44), QTextLength(QTextLength::FixedLength, 40),
+         QTextLength(QTextLength::VariableLength, 0), QTextLength(QTextLength::FixedLength, 100)},
+        &info);
     info.insertFragment(QTextDocumentFragment::fromHtml(
         bodyIconLink(style, QStringLiteral("zunaCifINFO _publ_body_"), QStringLiteral("info_16")) +
         QLatin1Char(' ') +

@@ -91,7 +91,8 @@ void cifedit::preprintTextSections(preprintBuild &build)
     updateTrovBody(blockIndex, &body, QString(), &build.sectionCounter);
 }
 
-QTextTableFormat cifedit::headingTableFormat(const QString &background, const QVector<QTextLength> &columns)
+QTextTable *cifedit::insertHeadingBar(QTextCursor *at, const QString &background, const QVector<QTextLength> &columns,
+                                      QTextCursor *info)
 {
     QTextTableFormat format;
     format.setBackground(QBrush(QColor(background), Qt::SolidPattern));
@@ -105,7 +106,18 @@ QTextTableFormat cifedit::headingTableFormat(const QString &background, const QV
     format.setBottomMargin(6);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     format.setColumnWidthConstraints(columns);
-    return format;
+    QTextTable *table = at->insertTable(1, columns.size(), format);
+    for (int column = 0; column < columns.size(); ++column) {
+        QTextTableCell cell = table->cellAt(0, column);
+        QTextCharFormat cellFormat = cell.format();
+        cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        cell.setFormat(cellFormat);
+    }
+    *info = table->cellAt(0, 0).firstCursorPosition();
+    QTextBlockFormat margin = info->blockFormat();
+    margin.setLeftMargin(5);
+    info->setBlockFormat(margin);
+    return table;
 }
 
 QTextFrame *cifedit::sectionHeadingTable(preprintBuild &build, QTextFrame *anchor, const QString &dataName,
@@ -113,22 +125,14 @@ QTextFrame *cifedit::sectionHeadingTable(preprintBuild &build, QTextFrame *ancho
 {
     if (!anchor)
         return nullptr;
-    const QTextTableFormat format = headingTableFormat(
-        build.background, {QTextLength(QTextLength::FixedLength, 22), QTextLength(QTextLength::VariableLength, 0),
-                           QTextLength(QTextLength::FixedLength, 100)});
     QTextCursor cursor(textEditV->document());
     cursor.setPosition(anchor->lastPosition());
-    QTextTable *table = cursor.insertTable(1, 3, format);
-    for (int column = 0; column < 3; ++column) {
-        QTextTableCell cell = table->cellAt(0, column);
-        QTextCharFormat cellFormat = cell.format();
-        cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-        cell.setFormat(cellFormat);
-    }
-    QTextCursor info = table->cellAt(0, 0).firstCursorPosition();
-    QTextBlockFormat margin = info.blockFormat();
-    margin.setLeftMargin(5);
-    info.setBlockFormat(margin);
+    QTextCursor info;
+    QTextTable *table = insertHeadingBar(&cursor, build.background,
+                                         {QTextLength(QTextLength::FixedLength, 22),
+                                          QTextLength(QTextLength::VariableLength, 0),
+                                          QTextLength(QTextLength::FixedLength, 100)},
+                                         &info);
     info.insertFragment(QTextDocumentFragment::fromHtml(
         preprintInfoLink(build, QStringLiteral("zunaCifINFO ") + dataName, QStringLiteral("info_16"))));
     QTextCursor heading = table->cellAt(0, 1).firstCursorPosition();
