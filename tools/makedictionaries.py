@@ -87,8 +87,12 @@ def quoted(value):
 
 
 def words(name):
-    """A data name as words: _cell_length_a gives cell length a."""
-    return name.strip('_').replace('_', ' ').replace('[', '').replace(']', '').strip()
+    """A data name as words: _cell_length_a gives cell length a; the powder
+    specimen category (_pd_spec_) is written out."""
+    text = name.strip('_').replace('_', ' ').replace('[', '').replace(']', '').strip()
+    if text.lower().startswith('pd spec '):
+        text = 'powder specimen ' + text[len('pd spec '):]
+    return text
 
 
 def sentence_from_facts(block, names):
