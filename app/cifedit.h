@@ -1,7 +1,7 @@
 #ifndef KESTROW_APP_CIFEDIT_H
 #define KESTROW_APP_CIFEDIT_H
 
-#include "app/cifgraphic.h"
+#include "preprint/cifgraphic.h"
 #include "markup/cifsgml.h"
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifreport.h"

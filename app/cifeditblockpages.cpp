@@ -5,7 +5,7 @@
 #include "app/cifedit.h"
 
 #include "app/pagescript.h"
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"

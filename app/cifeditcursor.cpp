@@ -4,7 +4,7 @@
 // not enter, and the preprint update that follows the cursor.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // text with markup codes first. Also the printing of the CIF.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 

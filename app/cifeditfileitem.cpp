@@ -2,7 +2,7 @@
 // a structure block as a text field.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/fileitemimport.h"
 

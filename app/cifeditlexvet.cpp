@@ -1,6 +1,6 @@
 #include "app/cifedit.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "common/procthread.h"
 #include "dialogs/logform.h"
 

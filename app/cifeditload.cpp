@@ -1,7 +1,7 @@
 #include "app/cifedit.h"
 
 #include "app/cifreaderreport.h"
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/dicform.h"

@@ -1,6 +1,6 @@
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "app/webdialog.h"
 
 #include <QApplication>

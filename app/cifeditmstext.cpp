@@ -4,7 +4,7 @@
 // paper in it without asking.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 
 #include <QRegExp>

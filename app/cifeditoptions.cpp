@@ -1,6 +1,6 @@
 #include "app/cifedit.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "dialogs/setupform.h"
 #include "dialogs/setuppaths.h"

@@ -5,7 +5,7 @@
 #include "app/cifedit.h"
 
 #include "app/preprintbuild.h"
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/htmtextedit.h"
 
 #include <QBrush>

@@ -4,7 +4,7 @@
 // style.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"

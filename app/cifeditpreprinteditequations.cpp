@@ -4,7 +4,7 @@
 // cursor in a paper-body section and written into that section's cell.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/htmtextedit.h"
 #include "print/ciftexeditor.h"
 

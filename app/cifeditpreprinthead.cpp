@@ -3,7 +3,7 @@
 // need after it.
 #include "app/cifedit.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "app/preprintbuild.h"
 
 #include <QRegExp>

@@ -6,7 +6,7 @@
 // available.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "common/cifstringf.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"

@@ -2,7 +2,7 @@
 // started on the reference layer's checker, and its results taken back.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/logform.h"
 #include "dialogs/refoptfm.h"
 #include "refs/trovrefs.h"

@@ -2,7 +2,7 @@
 // sections, written as sentences into the related-literature item.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "common/cifloop.h"
 
 #include <QApplication>

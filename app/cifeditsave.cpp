@@ -1,7 +1,7 @@
 #include "app/cifedit.h"
 
-#include "app/cifeditsettings.h"
-#include "app/prompter.h"
+#include "services/cifeditsettings.h"
+#include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"

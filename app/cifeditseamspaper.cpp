@@ -5,7 +5,7 @@
 // and the image dialog are built. The subsystems replace these bodies in place.
 #include "app/cifedit.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "app/httpinfo.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/insertfig.h"

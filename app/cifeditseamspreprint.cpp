@@ -5,7 +5,7 @@
 // is not available yet. The builders replace these bodies in place.
 #include "app/cifedit.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"

@@ -3,7 +3,7 @@
 // of the CIF spelling dialog are carried on to the preprint item by item.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "common/cifloop.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"

@@ -5,7 +5,7 @@
 // chooses between the paper wizard and a new block.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 
 #include <QTextCursor>

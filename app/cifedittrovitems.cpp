@@ -4,7 +4,7 @@
 // that shares a loop with data names of its own) is left where it stands.
 #include "app/cifedit.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "common/textfold.h"
 #include "dialogs/ciftextedit.h"
 

@@ -1,6 +1,6 @@
 #include "app/cifsyntaxhighlighterprefs.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
 
 #include <QCheckBox>

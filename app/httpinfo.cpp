@@ -1,6 +1,6 @@
 #include "app/httpinfo.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "net/urlthread.h"
 
 #include <QCheckBox>

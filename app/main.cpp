@@ -4,7 +4,7 @@
 // window system and without a word.
 
 #include "app/cifedit.h"
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "app/commandline.h"
 
 #include <QApplication>

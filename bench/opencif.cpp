@@ -19,8 +19,8 @@
 // worst time per typed character. Target: under 20 ms.
 
 #include "app/cifedit.h"
-#include "app/cifeditsettings.h"
-#include "app/prompter.h"
+#include "services/cifeditsettings.h"
+#include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
 

@@ -10,8 +10,8 @@
 // Target: under 1 s per build.
 
 #include "app/cifedit.h"
-#include "app/cifeditsettings.h"
-#include "app/prompter.h"
+#include "services/cifeditsettings.h"
+#include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 

@@ -21,10 +21,39 @@ function(kestrow_add_test)
   target_compile_definitions(${target} PRIVATE
     KESTROW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(${target} kestrow_resources)
-  add_test(NAME ${T_NAME} COMMAND ${target})
-  set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
-    TIMEOUT 900)
+  # The test executables share one set of precompiled headers: their
+  # compile flags are the same.
+  get_property(first GLOBAL PROPERTY kestrow_first_test)
+  if(NOT KESTROW_PRECOMPILED_HEADERS)
+  elseif(first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
+    set_property(GLOBAL PROPERTY kestrow_first_test ${target})
+    kestrow_use_precompiled_headers(${target} <QTest> <QSignalSpy> <QTemporaryDir>)
+  endif()
+  # Each test class is its own CTest entry ("app/CifeditSyncTest"), so that
+  # CTest runs the classes of one executable side by side.
+  foreach(source IN LISTS T_SOURCES)
+    file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/${source}" registrations REGEX "^KESTROW_TEST\\([A-Za-z0-9_]+\\)")
+    foreach(registration IN LISTS registrations)
+      string(REGEX REPLACE "^KESTROW_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" class "${registration}")
+      add_test(NAME ${T_NAME}/${class} COMMAND ${target} ${class})
+      set_tests_properties(${T_NAME}/${class} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+        TIMEOUT 900)
+    endforeach()
+  endforeach()
+endfunction()
+
+# The Qt headers nearly every file of the program and its tests includes,
+# compiled once per target instead of once per file.
+function(kestrow_use_precompiled_headers target)
+  if(KESTROW_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE
+      <QString> <QStringList> <QList> <QHash> <QMap> <QRegExp> <QFile> <QDir>
+      <QTextStream> <QTextDocument> <QTextCursor> <QTextBlock> <QTextFrame>
+      <QWidget> <QMainWindow> <QDialog> <QApplication> ${ARGN})
+  endif()
 endfunction()
 
 # A benchmark or tool executable that links the program library.

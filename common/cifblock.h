@@ -1,7 +1,7 @@
 #ifndef KESTROW_COMMON_CIFBLOCK_H
 #define KESTROW_COMMON_CIFBLOCK_H
 
-#include "app/cifhtmframe.h"
+#include "common/cifhtmframe.h"
 #include "core/cifdataitem.h"
 #include "paper/cifatomsite.h"
 

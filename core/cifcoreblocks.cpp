@@ -1,6 +1,6 @@
 #include "core/cifcore.h"
 
-#include "app/cifsyntaxhighlighter.h"
+#include "core/cifsyntaxblockdata.h"
 #include "core/ciftextlines.h"
 #include "core/ciftextsnapshot.h"
 

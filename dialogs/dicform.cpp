@@ -1,6 +1,6 @@
 #include "dialogs/dicform.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/ciftreewidget.h"
 #include "dialogs/dicformsettings.h"
 #include "reader/cifencoding.h"

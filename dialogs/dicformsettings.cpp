@@ -1,6 +1,6 @@
 #include "dialogs/dicformsettings.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 
 #include <QVariant>
 

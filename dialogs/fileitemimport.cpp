@@ -1,6 +1,6 @@
 #include "dialogs/fileitemimport.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/helpbutton.h"
 #include "reader/cifencoding.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/findrepform.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 
 #include <QCheckBox>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "dialogs/helpform.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "net/urlthread.h"
 
 #include <QCursor>

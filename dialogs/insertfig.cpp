@@ -1,6 +1,6 @@
 #include "dialogs/insertfig.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/helpbutton.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "dialogs/logform.h"
 
-#include "app/kestrowresources.h"
+#include "services/kestrowresources.h"
 #include "ui_logform.h"
 
 #include <QAction>

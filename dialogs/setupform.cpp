@@ -1,6 +1,6 @@
 #include "dialogs/setupform.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "dialogs/helpbutton.h"
 
 #include <QCheckBox>

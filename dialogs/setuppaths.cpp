@@ -1,8 +1,8 @@
 #include "dialogs/setuppaths.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "dialogs/helpbutton.h"
-#include "app/prompter.h"
+#include "services/prompter.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "dialogs/trovspell.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/spellthread.h"
 
 #include <QApplication>

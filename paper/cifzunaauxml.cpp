@@ -1,6 +1,6 @@
 #include "paper/cifzunaau.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "paper/authortext.h"
 
 #include <QRegExp>

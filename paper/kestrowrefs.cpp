@@ -1,6 +1,6 @@
 #include "paper/kestrowrefs.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "refs/trovrefs.h"
 
 #include <QRegExp>

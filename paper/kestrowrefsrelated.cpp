@@ -3,7 +3,7 @@
 // sentences by keyword.
 #include "paper/kestrowrefs.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "dialogs/refinfofm.h"
 #include "refs/trovrefs.h"
 

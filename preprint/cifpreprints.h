@@ -1,7 +1,7 @@
 #ifndef KESTROW_PREPRINT_CIFPREPRINTS_H
 #define KESTROW_PREPRINT_CIFPREPRINTS_H
 
-#include "app/ciffigs.h"
+#include "preprint/ciffigs.h"
 #include "convert/ciffromhtm.h"
 
 class QWidget;

@@ -1,6 +1,6 @@
 #include "print/printpreview.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 #include "print/previewview.h"
 
 #include <QAbstractTextDocumentLayout>

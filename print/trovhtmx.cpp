@@ -2,7 +2,7 @@
 // toolbar and actions.
 #include "print/trovhtmx.h"
 
-#include "app/lineedit.h"
+#include "services/lineedit.h"
 
 #include <QAction>
 #include <QActionGroup>

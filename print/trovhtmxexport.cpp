@@ -3,7 +3,7 @@
 // preview's paint request.
 #include "print/trovhtmx.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 
 #include <QAction>
 #include <QCoreApplication>

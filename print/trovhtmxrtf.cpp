@@ -4,7 +4,7 @@
 // order of the rows is part of the behaviour.
 #include "print/trovhtmx.h"
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 
 #include <QFileInfo>
 #include <QRegExp>

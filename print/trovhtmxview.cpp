@@ -2,8 +2,8 @@
 // modes, page setup and column layout.
 #include "print/trovhtmx.h"
 
-#include "app/lineedit.h"
-#include "app/prompter.h"
+#include "services/lineedit.h"
+#include "services/prompter.h"
 
 #include <QAction>
 #include <QActionGroup>

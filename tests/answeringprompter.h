@@ -1,7 +1,7 @@
 #ifndef KESTROW_TESTS_ANSWERINGPROMPTER_H
 #define KESTROW_TESTS_ANSWERINGPROMPTER_H
 
-#include "app/prompter.h"
+#include "services/prompter.h"
 
 #include <QDialog>
 #include <QList>

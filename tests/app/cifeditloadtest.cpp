@@ -1,5 +1,5 @@
 #include "app/cifedit.h"
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/dicform.h"
 #include "dialogs/logform.h"

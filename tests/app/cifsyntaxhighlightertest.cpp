@@ -1,4 +1,4 @@
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/cifsyntaxhighlighterprefs.h"
 #include "testrunner.h"

@@ -1,4 +1,4 @@
-#include "app/lineedit.h"
+#include "services/lineedit.h"
 #include "app/webdialog.h"
 
 #include "testrunner.h"

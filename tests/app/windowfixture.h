@@ -2,7 +2,7 @@
 #define KESTROW_TESTS_APP_WINDOWFIXTURE_H
 
 #include "app/cifedit.h"
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 
 #include "answeringprompter.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/setuppaths.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 
 #include "answeringprompter.h"
 #include "testrunner.h"

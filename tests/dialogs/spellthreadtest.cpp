@@ -1,6 +1,6 @@
 #include "dialogs/spellthread.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 
 #include "testrunner.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/trovspell.h"
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "dialogs/spellthread.h"
 
 #include "answeringprompter.h"

@@ -1,7 +1,7 @@
 #ifndef KESTROW_TESTS_PAPER_AUFIXTURE_H
 #define KESTROW_TESTS_PAPER_AUFIXTURE_H
 
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 #include "dialogs/logform.h"
 #include "paper/cifzunaau.h"
 #include "testrunner.h"

@@ -1,4 +1,4 @@
-#include "app/lineedit.h"
+#include "services/lineedit.h"
 
 #include <QFocusEvent>
 

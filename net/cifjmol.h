@@ -1,5 +1,5 @@
-#ifndef KESTROW_APP_CIFJMOL_H
-#define KESTROW_APP_CIFJMOL_H
+#ifndef KESTROW_NET_CIFJMOL_H
+#define KESTROW_NET_CIFJMOL_H
 
 #include "mmcif/cifmm.h"
 

@@ -1,4 +1,4 @@
-#include "app/ciffigs.h"
+#include "preprint/ciffigs.h"
 
 cifFigs::cifFigs(QWidget *parent) : cifJmol(parent) {}
 

@@ -1,4 +1,4 @@
-#include "app/cifeditsettings.h"
+#include "services/cifeditsettings.h"
 
 #include <QSettings>
 #include <QVariant>

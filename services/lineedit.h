@@ -1,5 +1,5 @@
-#ifndef KESTROW_APP_LINEEDIT_H
-#define KESTROW_APP_LINEEDIT_H
+#ifndef KESTROW_SERVICES_LINEEDIT_H
+#define KESTROW_SERVICES_LINEEDIT_H
 
 #include <QLineEdit>
 #include <QString>

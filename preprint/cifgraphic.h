@@ -1,5 +1,5 @@
-#ifndef KESTROW_APP_CIFGRAPHIC_H
-#define KESTROW_APP_CIFGRAPHIC_H
+#ifndef KESTROW_PREPRINT_CIFGRAPHIC_H
+#define KESTROW_PREPRINT_CIFGRAPHIC_H
 
 #include <QList>
 #include <QTextFormat>

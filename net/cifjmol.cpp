@@ -1,4 +1,4 @@
-#include "app/cifjmol.h"
+#include "net/cifjmol.h"
 
 cifJmol::cifJmol(QWidget *parent) : cifMM(parent) {}
 

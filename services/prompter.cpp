@@ -1,4 +1,4 @@
-#include "app/prompter.h"
+#include "services/prompter.h"
 
 #include <QDialog>
 #include <QFileDialog>

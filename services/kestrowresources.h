@@ -1,5 +1,5 @@
-#ifndef KESTROW_APP_KESTROWRESOURCES_H
-#define KESTROW_APP_KESTROWRESOURCES_H
+#ifndef KESTROW_SERVICES_KESTROWRESOURCES_H
+#define KESTROW_SERVICES_KESTROWRESOURCES_H
 
 // The program's built-in resources (":/images/..."). They live in the
 // program library, whose resource initialiser a static link would drop

@@ -1,4 +1,4 @@
-#include "app/kestrowresources.h"
+#include "services/kestrowresources.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,5 @@
-#ifndef KESTROW_APP_PROMPTER_H
-#define KESTROW_APP_PROMPTER_H
+#ifndef KESTROW_SERVICES_PROMPTER_H
+#define KESTROW_SERVICES_PROMPTER_H
 
 #include <QMessageBox>
 #include <QString>

@@ -1,7 +1,7 @@
-#ifndef KESTROW_APP_CIFFIGS_H
-#define KESTROW_APP_CIFFIGS_H
+#ifndef KESTROW_PREPRINT_CIFFIGS_H
+#define KESTROW_PREPRINT_CIFFIGS_H
 
-#include "app/cifjmol.h"
+#include "net/cifjmol.h"
 
 class QWidget;
 

@@ -1,0 +1,20 @@
+# Fails when a source file outside app/ includes a file of app/: the
+# application sits on top of every other folder and only it may look at
+# itself. Run by CTest as `cmake -DSOURCE_DIR=... -P checklayers.cmake`.
+set(offenders "")
+foreach(folder reader common services core convert dialogs refs paper mmcif net preprint markup print)
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]app/")
+    foreach(line IN LISTS lines)
+      file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+      string(STRIP "${line}" line)
+      list(APPEND offenders "${rel}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "files below the application include the application's files:\n  ${text}")
+endif()
+message(STATUS "no file outside app/ includes app/")
