@@ -18,8 +18,8 @@ QByteArray paper(const QByteArray &more = QByteArray())
     return "data_paper\n_publ_section_title 'A title'\n"
            "_publ_section_comment\n;\nAs found by Ash (2001).\n;\n"
            "_publ_section_references\n;\nAsh, A. (2001). J. Chem. Soc. 1, 2--3.\n\n"
-           "Birch, B. & Cedar, C. (1999). Acta Cryst. C55, 10--12.\n\n"
-           "Dale, D., Elm, E., Fir, F. & Gorse, G. (2005). Acta Cryst. E61, 3--4.\n;\n"
+           "Birch, B. & Cedar, C. (1999). Zuna Cryst. C55, 10--12.\n\n"
+           "Dale, D., Elm, E., Fir, F. & Gorse, G. (2005). Zuna Cryst. E61, 3--4.\n;\n"
            "loop_\n_publ_body_title\n_publ_body_contents\n_publ_body_element\n"
            "'Intro' 'Dale et al. (2005) report it.' section\n'Table 1' 'Birch & Cedar (1999) list it.' table\n" +
            more;

@@ -319,7 +319,7 @@ void CifRefUtilTest::sgmlToUnicodeEntities_data()
 {
     conversionColumns();
     conversionRow("empty", "", "");
-    conversionRow("no ampersand", "Acta Cryst. (2001)", "Acta Cryst. (2001)");
+    conversionRow("no ampersand", "Zuna Cryst. (2001)", "Zuna Cryst. (2001)");
     conversionRow("Greek name", "&alpha;-helix", "\u03B1-helix");
     conversionRow("other case, no semicolon, numeric", "&Alpha; &alpha &#945; &#x3b1;",
                   "&Alpha; &alpha &#945; &#x3b1;");

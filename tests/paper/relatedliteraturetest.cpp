@@ -36,9 +36,9 @@ QString referenceList(const QStringList &references)
 
 // Ash; Birch & Cedar twice; Dale and three more; one without a year.
 const QStringList fourPapers{"Ash, A. (2001). J. Chem. Soc. 1, 2--3.",
-                             "Birch, B. & Cedar, C. (1999). Acta Cryst. C55, 10--12.",
-                             "Birch, B. & Cedar, C. (2003). Acta Cryst. E59, 1--2.",
-                             "Dale, D., Elm, E., Fir, F. & Gorse, G. (2005). Acta Cryst. E61, 3--4.",
+                             "Birch, B. & Cedar, C. (1999). Zuna Cryst. C55, 10--12.",
+                             "Birch, B. & Cedar, C. (2003). Zuna Cryst. E59, 1--2.",
+                             "Dale, D., Elm, E., Fir, F. & Gorse, G. (2005). Zuna Cryst. E61, 3--4.",
                              "Undated, U. Private communication."};
 
 const QString citingAll = "As found by Ash (2001), Birch & Cedar (1999), Birch & Cedar (2003) and Dale et al. (2005); "
@@ -120,9 +120,9 @@ void RelatedLiteratureTest::sameAuthorAndYearNamedInFull()
 {
     QFETCH(QString, secondYear);
     QFETCH(QString, expected);
-    RefsFixture f("data_paper\n" + referenceList({"Dale, D., Elm, E. & Fir, F. (2005). Acta Cryst. E61, 3--4.",
+    RefsFixture f("data_paper\n" + referenceList({"Dale, D., Elm, E. & Fir, F. (2005). Zuna Cryst. E61, 3--4.",
                                                   "Dale, D., Oak, O. & Pine, P. (" + secondYear +
-                                                      "). Acta Cryst. E62, 5--6."}));
+                                                      "). Zuna Cryst. E62, 5--6."}));
     QCOMPARE(f.related("Compare Dale, Elm & Fir (2005) with Dale, Oak & Pine (" + secondYear + ")."),
              "\n\n" + expected);
 }

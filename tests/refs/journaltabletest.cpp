@@ -34,8 +34,8 @@ void JournalTableTest::shippedTable_data()
                                   << "Z. Kristallogr." << 2;
     QTest::newRow("materials") << "Journal of Materials Chemistry"
                                << "J. Mater. Chem." << 2;
-    QTest::newRow("unknown journal by rule") << "Journal of Applied Crystal Science"
-                                             << "J. Appl. Cryst. Sci." << 0;
+    QTest::newRow("unknown journal by rule") << "Journal of Applied Glass Science"
+                                             << "J. Appl. Glass Sci." << 0;
 }
 
 void JournalTableTest::shippedTable()
