@@ -131,7 +131,8 @@ void tableForm::connectStuff()
     bottom->addWidget(helpC);
     layout->addLayout(bottom);
 
-    resize(600, 400);
+    // Tall enough that the grid shows several rows between the note boxes.
+    resize(600, 520);
     setWindowFlags(Qt::Tool);
     setAttribute(Qt::WA_DeleteOnClose);
 }

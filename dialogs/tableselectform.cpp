@@ -54,6 +54,7 @@ void tableSelectForm::setupUI()
     auto *blockRow = new QHBoxLayout();
     blockRow->addWidget(new QLabel(tr("Choose the data block"), this));
     blockBox = new QComboBox(this);
+    blockBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     blockRow->addWidget(blockBox);
     layout->addLayout(blockRow);
     auto *buttons = new QHBoxLayout();

@@ -8,6 +8,7 @@
 #include "dialogs/tabletip.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 
@@ -39,6 +40,17 @@ void setIfDifferent(QTableWidgetItem *cell, const QString &text)
         cell->setText(text);
 }
 
+// Free rows, and the row of "?" that stands for a category the CIF lacks:
+// they carry no data, and their empty keys must not stop OK.
+bool onlyNullValues(const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        if (!text.isEmpty() && text != QLatin1String(".") && text != QLatin1String("?"))
+            return false;
+    }
+    return true;
+}
+
 void showRow(QTableWidget *grid, int row, bool shown)
 {
     grid->setRowHidden(row, !shown);
@@ -66,6 +78,8 @@ void xtlizeFm::fillGrid(cifTableWidget *grid, const CifLoop &loop)
         for (int column = 0; column < values.size(); ++column)
             grid->setItem(k + 1, column, new QTableWidgetItem(values.at(column)));
     }
+    grid->horizontalHeader()->setResizeContentsPrecision(0);
+    grid->resizeColumnsToContents();
 }
 
 void xtlizeFm::loadXtlData(const QString &id)
@@ -169,8 +183,9 @@ void xtlizeFm::compItemEdited(int row, int column)
 }
 
 // The loop again from every row of its grid, shown or hidden, in grid
-// order. Rows of nothing but empty values and dots are free rows and are
-// left out unchecked; every other cell must pass its dictionary check.
+// order. Rows of nothing but null values are left out unchecked (a loop
+// left without rows is written with one row of "?"); every other cell must
+// pass its dictionary check.
 bool xtlizeFm::rebuildLoop(cifTableWidget *grid, CifLoop *loop, QString *message)
 {
     QStringList flat{QString::number(loop->datanames.size())};
@@ -181,7 +196,7 @@ bool xtlizeFm::rebuildLoop(cifTableWidget *grid, CifLoop *loop, QString *message
             const QTableWidgetItem *cell = grid->item(row, column);
             texts << (cell ? cell->text().trimmed() : QString());
         }
-        if (texts.join(QString()).remove(QLatin1Char('.')).isEmpty())
+        if (onlyNullValues(texts))
             continue;
         QStringList values;
         for (int column = 0; column < texts.size(); ++column) {

@@ -25,6 +25,7 @@ private slots:
     void componentsFollowTheirSolution();
     void okHandsBackEveryRowOnce();
     void longLoopsKeepEveryRow();
+    void categoriesTheCifLacks();
     void checksStopOk_data();
     void checksStopOk();
 };
@@ -258,6 +259,25 @@ void XtlizeFmTest::longLoopsKeepEveryRow()
     fixture.wizard->okClicked();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().at(1).value<CifLoop>().rows.size(), 150);
+}
+
+// A category the CIF lacks comes as a row of "?": its empty keys stop
+// nothing, and it goes back as the row of "?" it was.
+void XtlizeFmTest::categoriesTheCifLacks()
+{
+    QList<dicDataItem> items = definitions();
+    const auto unknown = [](int size) { return QList<QStringList>{QStringList(QVector<QString>(size, "?").toList())}; };
+    xtlizeFm wizard(loopOf(growthPrefix, growthColumns, unknown(growthColumns.size())),
+                    loopOf(solutionPrefix, solutionColumns, unknown(solutionColumns.size())),
+                    loopOf(componentPrefix, componentColumns, unknown(componentColumns.size())), items, nullptr);
+    QCOMPARE(wizard.crystalBox()->currentText(), QStringLiteral("?"));
+    QCOMPARE(wizard.methodField()->currentText(), QStringLiteral("?"));
+    QSignalSpy finished(&wizard, &xtlizeFm::finishedXtlizeFm);
+    wizard.okClicked();
+    QCOMPARE(finished.count(), 1);
+    const CifLoop solutions = finished.first().at(1).value<CifLoop>();
+    QVERIFY(solutions.rows.isEmpty());
+    QCOMPARE(solutions.printLoop(), "loop_\n" + names(solutionPrefix, solutionColumns).join('\n').toLower() + "\n? ? ? ? ? ");
 }
 
 // A failing cell or repeated keys stop OK; the wizard keeps every edit.
