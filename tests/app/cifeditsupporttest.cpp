@@ -42,6 +42,7 @@ class CifeditSupportTest : public QObject
 
 private slots:
     void spellingCorrectsAndKeepsAddedWords();
+    void atomLabelsAreTakenLiterally();
     void findReplaceInTheCifPane();
     void commandsNeedAnOpenCif();
 };
@@ -50,8 +51,8 @@ void CifeditSupportTest::spellingCorrectsAndKeepsAddedWords()
 {
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
-    QCOMPARE(window->atomLabelPattern(), QStringLiteral("(|Zq1|Zq2)"));
-    QCOMPARE(window->authorNames(), QStringList{"Qwibbleton, Anna"});
+    QCOMPARE(window->atomLabelPattern(), QStringLiteral("(C|Zq1|Zq2)"));
+    QCOMPARE(window->authorNames(), QStringList{"Anna Qwibbleton"});
     window->textEdit->moveCursor(QTextCursor::Start);
     fixture.answers.answers = {1};
     window->spellCifAction->trigger();
@@ -75,6 +76,26 @@ void CifeditSupportTest::spellingCorrectsAndKeepsAddedWords()
     window->spellCifAction->trigger();
     QVERIFY(window->spellDialog);
     QVERIFY(qobject_cast<trovSpell *>(window->spellDialog.data())->currentWord().isEmpty());
+}
+
+void CifeditSupportTest::atomLabelsAreTakenLiterally()
+{
+    // Labels with pattern characters: the rows of these atoms are still
+    // skipped, so the first word the check stops at is the misspelt one.
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"),
+                                                "data_s\n"
+                                                "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                                                "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n"
+                                                "O(1) 0.1 0.2 0.3 0.01 Uani\n"
+                                                "C1* 0.4 0.5 0.6 0.02 Uani\n"
+                                                "_publ_section_comment\n;\nThe ring of teh cage.\n;\n"));
+    QCOMPARE(window->atomLabelPattern(), QStringLiteral("(C|O\\(1\\)|C1\\*)"));
+    window->textEdit->moveCursor(QTextCursor::Start);
+    window->spellCifAction->trigger();
+    auto *check = qobject_cast<trovSpell *>(window->spellDialog.data());
+    QVERIFY(check);
+    QCOMPARE(check->currentWord(), QStringLiteral("teh"));
 }
 
 void CifeditSupportTest::findReplaceInTheCifPane()
