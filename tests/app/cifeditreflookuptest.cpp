@@ -81,6 +81,8 @@ void CifeditRefLookupTest::lookupHandsTheReferenceToTheChecker()
     cifedit *window = fixture.open(fixture.file(QStringLiteral("r.cif"), referencesCif));
     window->refChecker->serviceBase = QStringLiteral("http://127.0.0.1:9/");
     window->textEdit->setTextCursor(window->textEdit->document()->find(QStringLiteral("<i>J. Chem.</i>")));
+    // No menu shows the command: its shortcut works through the window.
+    QVERIFY(window->actions().contains(window->lookupRefAction));
     window->lookupRefAction->trigger();
     QCOMPARE(window->refChecker->referenceStrings.size(), 1);
     // The three lines of the reference, as one; the checker tidies its blanks.

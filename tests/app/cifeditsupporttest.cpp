@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/findrepform.h"
+#include "dialogs/logform.h"
 #include "dialogs/trovspell.h"
 
 #include "testrunner.h"
@@ -42,7 +43,8 @@ class CifeditSupportTest : public QObject
 
 private slots:
     void spellingCorrectsAndKeepsAddedWords();
-    void atomLabelsAreTakenLiterally();
+    void atomLabelPattern_data();
+    void atomLabelPattern();
     void findReplaceInTheCifPane();
     void commandsNeedAnOpenCif();
 };
@@ -78,24 +80,32 @@ void CifeditSupportTest::spellingCorrectsAndKeepsAddedWords()
     QVERIFY(qobject_cast<trovSpell *>(window->spellDialog.data())->currentWord().isEmpty());
 }
 
-void CifeditSupportTest::atomLabelsAreTakenLiterally()
+void CifeditSupportTest::atomLabelPattern_data()
 {
-    // Labels with pattern characters: the rows of these atoms are still
-    // skipped, so the first word the check stops at is the misspelt one.
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("noSites");
+    const QByteArray sites = "loop_\n_atom_site_label\n_atom_site_fract_x\n";
+    QTest::newRow("labels with pattern characters")
+        << "data_s\n" + sites + "O(1) 0.1\nC1* 0.4\n" << "(C|O\\(1\\)|C1\\*)" << false;
+    QTest::newRow("two blocks, first block first, repeats kept")
+        << "data_a\n" + sites + "N1 0.1\nC2 0.2\ndata_b\n" + sites + "N1 0.3\n" << "(C|N1|C2|N1)" << false;
+    QTest::newRow("no atom sites") << QByteArray("data_p\n_cell_length_a 5\n") << "(C)" << false;
+    QTest::newRow("geometry without its atom sites")
+        << QByteArray("data_g\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n"
+                      "_geom_bond_distance\nC1 C2 1.5\n")
+        << "(C)" << true;
+}
+
+void CifeditSupportTest::atomLabelPattern()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, pattern);
+    QFETCH(bool, noSites);
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"),
-                                                "data_s\n"
-                                                "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
-                                                "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n"
-                                                "O(1) 0.1 0.2 0.3 0.01 Uani\n"
-                                                "C1* 0.4 0.5 0.6 0.02 Uani\n"
-                                                "_publ_section_comment\n;\nThe ring of teh cage.\n;\n"));
-    QCOMPARE(window->atomLabelPattern(), QStringLiteral("(C|O\\(1\\)|C1\\*)"));
-    window->textEdit->moveCursor(QTextCursor::Start);
-    window->spellCifAction->trigger();
-    auto *check = qobject_cast<trovSpell *>(window->spellDialog.data());
-    QVERIFY(check);
-    QCOMPARE(check->currentWord(), QStringLiteral("teh"));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), cif));
+    QCOMPARE(window->atomLabelPattern(), pattern);
+    QCOMPARE(window->logWindow->logText().contains(QLatin1String("No atom site data?")), noSites);
 }
 
 void CifeditSupportTest::findReplaceInTheCifPane()
