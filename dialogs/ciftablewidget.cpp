@@ -3,6 +3,8 @@
 #include "dialogs/ciftabledelegate.h"
 #include "dialogs/tabletip.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPen>
 
@@ -143,6 +145,18 @@ void cifTableWidget::setRowColour(const int &row, const QColor &colour)
             setItem(row, column, cell);
         }
         cell->setBackground(colour);
+    }
+}
+
+void cifTableWidget::fitColumnsToNames()
+{
+    const QFontMetrics metrics(font());
+    // Room for the decoration icon and the cell's margins.
+    const int padding = iconSize().isValid() ? iconSize().width() + 16 : 32;
+    for (int column = 0; column < columnCount(); ++column) {
+        const QTableWidgetItem *name = item(0, column);
+        const int width = name ? metrics.horizontalAdvance(name->text()) + padding : 0;
+        setColumnWidth(column, qMax(width, horizontalHeader()->sectionSizeHint(column)));
     }
 }
 

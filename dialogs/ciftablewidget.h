@@ -47,6 +47,9 @@ public:
     // selects the whole table.
     void saveAndCloseCellEditor();
     void moveColumn(const int &from, const int &to);
+    // Sizes each column to its data name in row 0 and its heading; the values
+    // below are not measured, so a loop of thousands of rows opens at once.
+    void fitColumnsToNames();
 
     // The outline of the next paste, in viewport coordinates; null for none.
     QRect pasteIndicator() const { return indicator; }

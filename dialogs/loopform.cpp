@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -227,9 +226,7 @@ void loopForm::loadDataFromList(const QStringList &loopList)
     table->setRowColour(0, headerColour);
     for (int row : qAsConst(flagged))
         table->setRowColour(row, publishedColour);
-    // Wide enough for the data names, measured on the rows in view only.
-    table->horizontalHeader()->setResizeContentsPrecision(0);
-    table->resizeColumnsToContents();
+    table->fitColumnsToNames();
     table->setUpdatesEnabled(true);
 }
 

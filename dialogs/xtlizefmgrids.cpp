@@ -8,7 +8,6 @@
 #include "dialogs/tabletip.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 
@@ -78,8 +77,7 @@ void xtlizeFm::fillGrid(cifTableWidget *grid, const CifLoop &loop)
         for (int column = 0; column < values.size(); ++column)
             grid->setItem(k + 1, column, new QTableWidgetItem(values.at(column)));
     }
-    grid->horizontalHeader()->setResizeContentsPrecision(0);
-    grid->resizeColumnsToContents();
+    grid->fitColumnsToNames();
 }
 
 void xtlizeFm::loadXtlData(const QString &id)
