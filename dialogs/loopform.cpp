@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -36,8 +37,32 @@ loopForm::loopForm(QWidget *parent, const QString &dataName, const QString &bloc
     resize(800, 400);
 }
 
+loopForm::loopForm(QWidget *parent, const QString &dataName, const QString &block, const QStringList &loopList,
+                   QList<dicDataItem> &entries, QList<SymmetryCode> &symmetry, QString extraName, QString extraText,
+                   QString extraLabel)
+    : loopForm(parent, dataName, block, loopList, entries)
+{
+    operations = symmetry;
+    this->extraName = extraName;
+    if (extraName.isEmpty())
+        return;
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    auto *label = new QLabel(extraLabel, this);
+    label->setTextFormat(Qt::PlainText);
+    extra = new QPlainTextEdit(extraText, this);
+    extra->setMaximumHeight(100);
+    layout->insertWidget(layout->count() - 1, label);
+    layout->insertWidget(layout->count() - 1, extra);
+}
+
 void loopForm::addToCif()
 {
     emit tableFinished(dataName, block, loopGrid::read(table).printLoop());
+    if (extra) {
+        CifLoop wrapper;
+        emit tableXitemFinished(extraName, block,
+                                QStringLiteral(";\n") + wrapper.wrapTextField(extra->toPlainText().trimmed()) +
+                                    QStringLiteral("\n;\n"));
+    }
     close();
 }

@@ -2,21 +2,22 @@
 #define KESTROW_DIALOGS_LOOPFORM_H
 
 #include "dialogs/dicdataitem.h"
+#include "paper/symmetrycode.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class QPlainTextEdit;
 class QTableWidget;
 
 // The loop editor: one loop of a block in a grid; "Add to CIF" hands the
 // loop's CIF text to the main window, which puts it in place of the loop.
 //
-// Least form: the grid and the hand-over only. Symmetry codes, the extra
-// item, the dictionary checks of the values and the preview of the loop
-// text come with the full editor; the extra-item signal is declared for its
-// callers and not sent yet.
+// Least form: the grid, the extra item's text and the hand-over only.
+// Symmetry codes, the dictionary checks of the values and the preview of the
+// loop text come with the full editor.
 class loopForm : public QDialog
 {
     Q_OBJECT
@@ -24,8 +25,15 @@ class loopForm : public QDialog
 public:
     loopForm(QWidget *parent, const QString &dataName, const QString &block, const QStringList &loopList,
              QList<dicDataItem> &entries);
+    // The geometry-table form: the block's symmetry operations and, for a
+    // non-empty extraName, a text field for that item, under extraLabel.
+    loopForm(QWidget *parent, const QString &dataName, const QString &block, const QStringList &loopList,
+             QList<dicDataItem> &entries, QList<SymmetryCode> &symmetry, QString extraName, QString extraText,
+             QString extraLabel);
 
     QTableWidget *grid() const { return table; }
+    QPlainTextEdit *extraField() const { return extra; }
+    const QList<SymmetryCode> &symmetryOperations() const { return operations; }
     const QList<dicDataItem> &definitions() const { return entries; }
 
 signals:
@@ -42,6 +50,9 @@ private:
     QString block;
     QTableWidget *table;
     QList<dicDataItem> entries;
+    QList<SymmetryCode> operations;
+    QString extraName;
+    QPlainTextEdit *extra = nullptr;
 };
 
 #endif

@@ -63,6 +63,17 @@ QString paperType(const QString &mode)
     return QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n ") + code + QLatin1Char('\n');
 }
 
+// The CIF text without what a build of a paper with tables adds to keep the
+// order of its tables: the blocks' identifiers and the stored table order.
+QString withoutTableOrder(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("_kestrow_datablock\\.id '[^']*'\\n")));
+    text.remove(QRegularExpression(QStringLiteral("loop_\\n(_kestrow_info_datablock\\.\\w+\\n)+'[^']*'[ .y]*\\n\\n?")));
+    text.remove(QRegularExpression(
+        QStringLiteral("loop_\\n_kestrow_info_tables\\.block_id\\n_kestrow_info_tables\\.reference_item\\n(\"[^\"]*\" \"[^\"]*\"\\n)+")));
+    return text;
+}
+
 } // namespace
 
 class CifeditPreprintTest : public QObject
@@ -457,7 +468,7 @@ void CifeditPreprintTest::buildsCorrectKnownWrongValues()
                                  "_exptl_crystal_density_meas 'not measured'\nloop_\n_atom_site_label\n"
                                  "_atom_site_fract_x\nC1 0.1\ndata_p\n_atom_sites_solution_hydrogens none\n"));
     window->buildCPreprint(mode, QString());
-    QCOMPARE(window->textEdit->toPlainText(),
+    QCOMPARE(withoutTableOrder(window->textEdit->toPlainText()),
              QStringLiteral("# Formatted by Kestrow\ndata_s\n_atom_sites_solution_hydrogens .\n"
                             "_exptl_crystal_density_meas ?\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n"
                             "data_p\n_atom_sites_solution_hydrogens none\n") +
