@@ -9,8 +9,6 @@
 #include "dialogs/ciftextedit.h"
 
 #include <QRegExp>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextFrame>
 
 namespace
@@ -47,25 +45,9 @@ void cifedit::forgetEdits(QTextFrame *frame)
 QString cifedit::frameHtmlForCif(QTextFrame *frame) const
 {
     QString html = getTextFromFrame(frame);
-    if (frame && frame == figuresFrame) {
-        // The images stand in frames of their own and are no part of the
-        // captions; neither are the figure labels, which are generated links.
-        QTextDocument captions;
-        captions.setHtml(html);
-        const QList<QTextFrame *> images = captions.rootFrame()->childFrames();
-        for (int i = images.size() - 1; i >= 0; --i) {
-            QTextCursor image(&captions);
-            image.setPosition(images.at(i)->firstPosition() - 1);
-            image.setPosition(images.at(i)->lastPosition() + 1, QTextCursor::KeepAnchor);
-            image.removeSelectedText();
-        }
-        html = captions.toHtml();
-        for (const char *link : {"readonly", "figlink"})
-            html = cifStringF::findreplaceRex(html,
-                                              QStringLiteral("<[Aa]\\s+href=\"") + QLatin1String(link) +
-                                                  QStringLiteral("\".+</[Aa]>"),
-                                              QString(), 2);
-    }
+    // The figure labels are generated links, not part of the captions.
+    if (frame && frame == figuresFrame)
+        html = cifStringF::findreplaceRex(html, QStringLiteral("<[Aa]\\s+href=\"readonly\".+</[Aa]>"), QString(), 2);
     return html;
 }
 
