@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRegExp>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -290,9 +291,17 @@ QString cifedit::writeHtmTableLoop(const int &write)
     }
     const bool guard = cifInsertGuard;
     cifInsertGuard = true;
+    // Every block's loop out, the ones holding values joined at the end;
+    // that one loop then takes the new text. Loops holding nothing but
+    // null values are not written back, so a CIF without an order gets the
+    // loop at its end.
     createGlobalCifLoop({orderId, orderItem}, QString(), 99);
     QTextCursor written;
-    replaceEntireCifItem(QStringLiteral("BRELK"), orderId, text, &written);
+    if (!replaceEntireCifItem(QStringLiteral("BRELK"), orderId, text, &written) && !text.isEmpty()) {
+        QTextCursor end(textEdit->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(end.block().text().trimmed().isEmpty() ? text : QLatin1Char('\n') + text);
+    }
     cifInsertGuard = guard;
     return text;
 }
