@@ -62,7 +62,8 @@ QString cifedit::figureHeading(int number) const
 
 void cifedit::writeFigs(const QString &formattingOption)
 {
-    if (!figuresFrame || figuresFrame->firstCursorPosition().isNull())
+    // A closed CIF has no preprint: the frame members wait for the next layout.
+    if (cifClosed || !figuresFrame || figuresFrame->firstCursorPosition().isNull())
         return;
     const bool busy = preprintBusy;
     const bool guard = htmInsertGuard;
@@ -95,6 +96,8 @@ void cifedit::writeFigs(const QString &formattingOption)
 
 void cifedit::writeSchemes()
 {
+    if (cifClosed)
+        return;
     const bool busy = preprintBusy;
     const bool guard = htmInsertGuard;
     preprintBusy = htmInsertGuard = true;
@@ -180,6 +183,9 @@ void cifedit::addFigActionActivated()
 
 void cifedit::addFig(const QString &file, const int &number, const QString &caption)
 {
+    // An image dialog left open after its CIF was closed has no paper to go to.
+    if (cifClosed || currentFile.isEmpty())
+        return;
     waitCursor waiting;
     if (number > 0) {
         getFigCaptions(&figureList);

@@ -1,5 +1,6 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
+#include "dialogs/insertfig.h"
 #include "dialogs/logform.h"
 #include "preprintpanes.h"
 #include "testrunner.h"
@@ -7,6 +8,8 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
@@ -90,6 +93,7 @@ private slots:
     void figureImageInStyleE();
     void scaleAndRemove();
     void onlySchemesShown();
+    void imageDialogOutlivesItsCif();
 };
 
 void CifeditFiguresTest::buildShowsTheFigures_data()
@@ -286,6 +290,24 @@ void CifeditFiguresTest::onlySchemesShown()
             action->trigger();
     }
     QCOMPARE(window->schemeList.at(0).frames.at(0).format.toImageFormat().width(), 50.0);
+}
+
+// An image dialog left open while its CIF is closed sends its image to no
+// paper.
+void CifeditFiguresTest::imageDialogOutlivesItsCif()
+{
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, QStringLiteral("C"));
+    window->addFigActionActivated();
+    auto *first = qobject_cast<insertFig *>(window->insertFigWindow.data());
+    window->addFigActionActivated();
+    QVERIFY(first && first != window->insertFigWindow);
+    window->closecif();
+    first->fileField()->setText(picture(fixture.folder.path(), QStringLiteral("late.png"), 20));
+    first->numberBox()->setValue(1);
+    first->okClicked();
+    QVERIFY(window->figureList.isEmpty() || window->figureList.first().frames.size() == 1);
+    QVERIFY(window->textEdit->toPlainText().isEmpty());
 }
 
 KESTROW_TEST(CifeditFiguresTest)
