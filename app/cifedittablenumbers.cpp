@@ -17,7 +17,6 @@
 #include <QColor>
 #include <QFont>
 #include <QRegExp>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -298,9 +297,15 @@ QString cifedit::writeHtmTableLoop(const int &write)
     createGlobalCifLoop({orderId, orderItem}, QString(), 99);
     QTextCursor written;
     if (!replaceEntireCifItem(QStringLiteral("BRELK"), orderId, text, &written) && !text.isEmpty()) {
-        QTextCursor end(textEdit->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(end.block().text().trimmed().isEmpty() ? text : QLatin1Char('\n') + text);
+        // In place of the blank lines that end the text, on a line of its own.
+        QTextDocument *document = textEdit->document();
+        int position = document->characterCount() - 1;
+        while (position > 0 && document->characterAt(position - 1).isSpace())
+            --position;
+        QTextCursor end(document);
+        end.setPosition(position);
+        end.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        end.insertText(position > 0 ? QLatin1Char('\n') + text : text);
     }
     cifInsertGuard = guard;
     return text;

@@ -64,13 +64,14 @@ QString paperType(const QString &mode)
 }
 
 // The CIF text without what a build of a paper with tables adds to keep the
-// order of its tables: the blocks' identifiers and the stored table order.
+// order of its tables: the blocks' identifiers and the stored table order
+// (with the blank line that the paper type leaves when it moves after it).
 QString withoutTableOrder(QString text)
 {
     text.remove(QRegularExpression(QStringLiteral("_kestrow_datablock\\.id '[^']*'\\n")));
     text.remove(QRegularExpression(QStringLiteral("loop_\\n(_kestrow_info_datablock\\.\\w+\\n)+'[^']*'[ .y]*\\n\\n?")));
     text.remove(QRegularExpression(
-        QStringLiteral("loop_\\n_kestrow_info_tables\\.block_id\\n_kestrow_info_tables\\.reference_item\\n(\"[^\"]*\" \"[^\"]*\"\\n)+")));
+        QStringLiteral("\\n?loop_\\n_kestrow_info_tables\\.block_id\\n_kestrow_info_tables\\.reference_item\\n(\"[^\"]*\" \"[^\"]*\"\\n)+")));
     return text;
 }
 
@@ -169,11 +170,15 @@ void CifeditPreprintTest::tableFramesPerStyle()
     windowFixture fixture;
     cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
     window->buildCPreprint(mode, QString());
-    QStringList expected{"I _geom_bond", "I _geom_hbond", "II _geom_bond", "II _geom_hbond"};
+    QStringList expected{"I _geom_bond", "I _geom_hbond", "II _geom_bond"};
     const bool comparison = QStringList{"CE", "CB", "EE", "EX"}.contains(mode);
     if (comparison)
         expected.prepend(QStringLiteral("_publ_exptl"));
-    QCOMPARE(tableNames(window->textEditV->document()), expected);
+    // Block II has no hydrogen bonds: its empty frame is no table to put in
+    // order, and it stays where the stored order leaves it.
+    QStringList names = tableNames(window->textEditV->document());
+    QCOMPARE(names.removeAll(QStringLiteral("II _geom_hbond")), 1);
+    QCOMPARE(names, expected);
     QCOMPARE(window->tableFrames.size(), comparison ? 5 : mode == QLatin1String("C+") ? 8 : 6);
     QTextFrame *first = window->textEditV->document()->rootFrame()->childFrames().first();
     QTextCursor cursor(first);
