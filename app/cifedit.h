@@ -484,7 +484,6 @@ public:
     QTextCursor savedPreprintCursor; // the preprint place of the last write while the cursor is not shown there
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
     QStringList extraTableNames;       // block name + " _extra_table" + letter
-    QString fundingHtml;               // the paper's funding statement as HTML
     // The paper's figures with their image frames, in figure order. Least
     // form: the figure builder that fills it is still to come.
     QList<CifGraphic> figureList;

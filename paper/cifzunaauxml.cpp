@@ -29,17 +29,27 @@ QString xmlContent(const QString &converted)
     return html;
 }
 
-// True when the fragment is well-formed XML content whose only elements are
-// the italic, bold, superscript, subscript and symbol-font ones.
+// True when the fragment is well-formed XML content whose only markup is
+// elements of the italic, bold, superscript, subscript and symbol-font kinds.
 bool formattingOnly(const QString &fragment)
 {
     static const QStringList allowed = {"i", "b", "sup", "sub", "span"};
     QXmlStreamReader reader(QStringLiteral("<part>") + fragment + QStringLiteral("</part>"));
     int depth = 0;
     while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && depth++ > 0 && !allowed.contains(reader.name().toString()))
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth++ > 0 && !allowed.contains(reader.name().toString()))
+                return false;
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
             return false;
+        default:
+            break;
+        }
     }
     return !reader.hasError();
 }
