@@ -150,6 +150,9 @@ void HostileTextTest::builders_data()
     });
     QTest::newRow("experimental comparison table")
         << "html" << Builder([](cifedit *w) { return w->getDataCompareTable(2, {}, "", {}, 0, -1); });
+    QTest::newRow("classic geometry section") << "html" << Builder([](cifedit *w) {
+        return converted(w, w->numsymcodesOld(w->getGeometryTables(*structureBlock(w), "C")));
+    });
     QTest::newRow("geometry tables of the preview") << "html" << Builder([](cifedit *w) {
         return converted(w, w->getGeometryTablesHtm("C+", structureBlock(w), nullptr, nullptr, nullptr));
     });
