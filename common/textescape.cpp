@@ -113,10 +113,9 @@ QString textEscape::xmlAttribute(const QString &text)
     return escaped;
 }
 
-QString textEscape::urlQueryValue(const QString &text)
+QString textEscape::urlQueryValue(const QString &text, const QByteArray &kept)
 {
-    // The comma separates nothing in a query and reads better kept.
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArray(",")));
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, kept));
 }
 
 QString textEscape::pathComponent(const QString &text)

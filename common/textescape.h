@@ -45,8 +45,9 @@ QString xmlText(const QString &text);
 QString xmlAttribute(const QString &text);
 
 // One value of a URL query (or a path segment): its UTF-8 bytes percent-encoded,
-// all but letters, digits and "-", ".", "_", "~", ",".
-QString urlQueryValue(const QString &text);
+// all but letters, digits, "-", ".", "_", "~" and the characters of kept
+// (which must not include "&", "=", "#", "+", "%" or a quote).
+QString urlQueryValue(const QString &text, const QByteArray &kept = QByteArray());
 
 // A file name made from CIF text that stays inside the folder it is joined
 // to: path separators and control characters become "_", and the names

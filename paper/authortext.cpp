@@ -171,11 +171,12 @@ QString authorText::citationSearchLink(const QString &key, const QString &displa
 {
     // The key is HTML text: its references (an accented letter as "&#233;")
     // mean characters, which the query carries in UTF-8; an ampersand or a
-    // "#" of the name itself must not start another parameter.
+    // "#" of the name itself must not start another parameter. The comma
+    // between surname and initials stays, as the search page's links write it.
     QString value = QTextDocumentFragment::fromHtml(key).toPlainText();
     value.replace(QRegExp(QStringLiteral("\\s+")), QStringLiteral(" "));
     const QString address = cifeditSettings::citedinsite() + QStringLiteral("/cgi-bin/citedin?search_on=name&author=") +
-                            textEscape::urlQueryValue(value);
+                            textEscape::urlQueryValue(value, QByteArrayLiteral(","));
     return QStringLiteral("<a href=\"") + textEscape::htmlAttribute(address) + QStringLiteral("\">") + display +
            QStringLiteral("</a>");
 }

@@ -97,7 +97,8 @@ void TextEscapeTest::urlQueryValue()
 {
     const QString name = QStringLiteral("Smith&search_on=evil#x + \u00e9, y%20\"<");
     const QString value = textEscape::urlQueryValue(name);
-    QVERIFY(QRegExp("[A-Za-z0-9%._~,-]*").exactMatch(value));
+    QVERIFY(QRegExp("[A-Za-z0-9%._~-]*").exactMatch(value));
+    QVERIFY(textEscape::urlQueryValue(name, ",").contains(",%20y"));
     const QUrl url("https://example.org/cgi-bin/citedin?search_on=name&author=" + value);
     const QUrlQuery query(url);
     QCOMPARE(query.queryItemValue("author", QUrl::FullyDecoded), name);
