@@ -124,12 +124,6 @@ QStringList cifedit::preprintReferences(const QString &formattingOption)
     return references;
 }
 
-void cifedit::convertToTrovBody()
-{
-    // Least form: the classic sections stay as they are written; the
-    // conversion into the body loop comes with the section editor.
-}
-
 void cifedit::writeFigs(const QString &formattingOption)
 {
     // Least form of the figure section: the captions, numbered, without

@@ -1,8 +1,9 @@
-// The paper's commands whose subsystems are still to come (wizards, tables,
-// figures, spelling, the online validation): each
-// explains itself when no CIF is open and otherwise says that it is not
-// available yet. The syntax and dictionary checks, the standard references
-// and the image dialog are built. The subsystems replace these bodies in place.
+// The paper's commands whose subsystems are still to come (tables, figures,
+// the online validation): each explains itself when no CIF is open and
+// otherwise says that it is not available yet. The syntax and dictionary
+// checks, the standard references and the image dialog are built here; the
+// paper wizard and the author commands have files of their own. The
+// subsystems replace these bodies in place.
 #include "app/cifedit.h"
 
 #include "services/cifeditsettings.h"
@@ -68,25 +69,6 @@ void cifedit::onlineAuditrixAction_activated()
         connect(versionNotice, &HttpInfo::showMe, this, &cifedit::versionAlert);
         connect(versionNotice, &HttpInfo::setcheckversion, this, &cifedit::setCheckVersion);
     }
-}
-
-void cifedit::trovwizAction_activated()
-{
-    if (currentFile.isEmpty())
-        return explain(tr("Forms to assist in writing a paper in the style of <i>Zuna Cryst. Sect. E</i>"));
-    notBuiltYet(tr("Kestrow paper creation wizard"));
-}
-
-void cifedit::editAuthorsAction_activated()
-{
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Edit authors"));
-}
-
-void cifedit::saveAuthorsAction_activated()
-{
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Save authors in database"));
 }
 
 void cifedit::loopeditAction_activated()
@@ -182,12 +164,4 @@ void cifedit::resizeFigActionActivated(QAction *entry)
     Q_UNUSED(entry);
     if (!currentFile.isEmpty())
         notBuiltYet(tr("Scale image"));
-}
-
-void cifedit::getFundingData()
-{
-    // Least form until the funding page is built: the preprint's funding
-    // section says so instead of opening it.
-    if (!currentFile.isEmpty())
-        notBuiltYet(tr("Funding information"));
 }

@@ -7,8 +7,8 @@ namespace
 
 const int lineWidth = 80;
 // A break after punctuation or before a tag leaves room for the backslash.
-const int foldReach = 78;
-const int wordBreak = 77;
+const int itemMarkReach = 78;
+const int itemWordBreak = 77;
 
 const QString continuation = QStringLiteral("\\\n");
 
@@ -30,19 +30,13 @@ QString textFold::protectLineStarts(const QString &text)
                           QStringLiteral("\\1 ;"));
 }
 
-QString textFold::foldTextField(const QString &value)
+QString textFold::breakLines(QString text, int markReach, int wordBreak, bool *folded)
 {
-    QString text = value.trimmed();
-    text.replace(QRegExp(QStringLiteral("[ \\t]+([\\n\\r])"), Qt::CaseSensitive, QRegExp::RegExp),
-                 QStringLiteral("\\1"));
-    // Guarded before the breaks are placed, so the inserted blanks are counted.
-    text = protectLineStarts(text);
-
     const QRegExp whitespace(QStringLiteral("\\s"), Qt::CaseSensitive, QRegExp::RegExp);
     const QRegExp punctuation(QStringLiteral("(\\-|,|:|;|\\]|\\)|\\})"), Qt::CaseSensitive, QRegExp::RegExp);
     int anchor = 0;
     int lineStart = 0;
-    bool folded = false;
+    *folded = false;
     while (anchor + lineWidth < text.size()) {
         const int limit = anchor + lineWidth;
         const int lineFeed = text.lastIndexOf(QLatin1Char('\n'), limit);
@@ -58,15 +52,15 @@ QString textFold::foldTextField(const QString &value)
             lineStart = space + 1;
             continue;
         }
-        folded = true;
-        const int mark = text.lastIndexOf(punctuation, anchor + foldReach);
+        *folded = true;
+        const int mark = text.lastIndexOf(punctuation, anchor + markReach);
         if (mark > lineStart) {
             text.insert(mark + 1, continuation);
             anchor = mark;
             lineStart = mark + 3;
             continue;
         }
-        const int tag = text.lastIndexOf(QLatin1Char('<'), anchor + foldReach);
+        const int tag = text.lastIndexOf(QLatin1Char('<'), anchor + markReach);
         if (tag > lineStart) {
             text.insert(tag, continuation);
             anchor = tag;
@@ -77,9 +71,19 @@ QString textFold::foldTextField(const QString &value)
         lineStart = anchor + wordBreak + 2;
         anchor += wordBreak + 1;
     }
-
     text.replace(QStringLiteral("\n "), QStringLiteral("\n"));
-    text = shortenEmptyLines(text);
+    return shortenEmptyLines(text);
+}
+
+QString textFold::foldTextField(const QString &value)
+{
+    QString text = value.trimmed();
+    text.replace(QRegExp(QStringLiteral("[ \\t]+([\\n\\r])"), Qt::CaseSensitive, QRegExp::RegExp),
+                 QStringLiteral("\\1"));
+    // Guarded before the breaks are placed, so the inserted blanks are counted.
+    text = protectLineStarts(text);
+    bool folded = false;
+    text = breakLines(text, itemMarkReach, itemWordBreak, &folded);
     // A break after punctuation can still bring a ";" to the start of a line,
     // and the blank kept in front of a guarded ";" went with the line's first blank.
     text = protectLineStarts(text);
