@@ -261,6 +261,9 @@ public:
     // cannot be located.
     bool replaceAuthorLoop(const QString &loopText, const QString &failure);
     // --- the author-list commands (cifeditauthors.cpp) ---
+    // The paper's authors for the author editor: the core author loop's
+    // rows as the CIF writes them, else the authors the author layer reads.
+    QList<Cifauthor> editableAuthors();
     // The address texts of the authors' addresses in which no country was
     // recognised, each followed by an empty line; checkCountry warns of them.
     QString addressesWithoutCountry();

@@ -23,6 +23,45 @@ const QString authorTemplate = QStringLiteral(
 
 } // namespace
 
+QList<Cifauthor> cifedit::editableAuthors()
+{
+    // The core author loop is edited as the CIF writes it, its addresses
+    // line by line; other author forms come through the author layer.
+    bool looped = false;
+    const bool core = findDataname(anyBlock, QStringLiteral("_publ_author_name")) >= 0 ||
+                      findDataname(anyBlock, QStringLiteral("_publ_author.name")) >= 0;
+    const QStringList list = core ? getAuthorList(&looped) : QStringList();
+    if (!looped) {
+        QStringList affiliations;
+        QStringList notes;
+        return getAuthorsVexa(&affiliations, &notes, 0, QString());
+    }
+    const CifLoop loop(list, QStringLiteral("nodots"));
+    const auto column = [&loop](const char *core, const char *dotted) {
+        const QString name = QLatin1String(core);
+        return loop.columnIndex.contains(name) ? name : QLatin1String(dotted);
+    };
+    QList<Cifauthor> authors;
+    for (const QStringList &row :
+         loop.getRows({column("_publ_author_name", "_publ_author.name"),
+                       column("_publ_author_address", "_publ_author.address"),
+                       column("_publ_author_footnote", "_publ_author.footnote"),
+                       column("_publ_author_email", "_publ_author.email")},
+                      QStringList(), 0)) {
+        Cifauthor author;
+        const QString name = row.at(0).trimmed();
+        const int comma = name.indexOf(QLatin1String(", "));
+        author.surname = comma > 0 ? name.left(comma).trimmed() : name;
+        author.forename = comma > 0 ? name.mid(comma + 2).trimmed() : QString();
+        author.name = (author.forename + QLatin1Char(' ') + author.surname).trimmed();
+        author.addressText = row.at(1);
+        author.note = row.at(2);
+        author.email = row.at(3);
+        authors.append(author);
+    }
+    return authors;
+}
+
 void cifedit::editAuthorsAction_activated()
 {
     if (currentFile.isEmpty() || refCheckActive || mmCifView)
@@ -39,9 +78,7 @@ void cifedit::editAuthorsAction_activated()
                                       tr("The authors need to be in a loop in order to use this wizard.\n "));
         return;
     }
-    QStringList affiliations;
-    QStringList notes;
-    paperAuthors = getAuthorsVexa(&affiliations, &notes, 0, QString());
+    paperAuthors = editableAuthors();
     auto *editor = new authorForm(this, userDir + QLatin1String("myauthors.txt"), paperAuthors, 0);
     authorFormWindow = editor;
     connect(editor, &authorForm::authorsFinished, this, &cifedit::editAuthorsFinished);
@@ -92,11 +129,8 @@ void cifedit::editAuthorsFinished(const QString &authorLoop)
 
 void cifedit::saveAuthorsAction_activated()
 {
-    if (!currentFile.isEmpty() && !refCheckActive) {
-        QStringList affiliations;
-        QStringList notes;
-        paperAuthors = getAuthorsVexa(&affiliations, &notes, 0, QString());
-    }
+    if (!currentFile.isEmpty() && !refCheckActive)
+        paperAuthors = editableAuthors();
     auto *editor = new authorForm(this, userDir + QLatin1String("myauthors.txt"), paperAuthors, 2);
     editor->setVisible(true);
 }

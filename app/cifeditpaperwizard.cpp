@@ -74,10 +74,12 @@ void cifedit::requestTrovData()
 {
     QString current;
     listDatablocks(&current);
+    // Read only: the dictionary check of the values is the checker's job,
+    // and would report items that the CIF lacks.
     const auto read = [this](const QString &block, const char *name, const char *second = nullptr,
                              const char *third = nullptr) {
         return getCifData(block, QLatin1String(name), second ? QLatin1String(second) : QString(),
-                          third ? QLatin1String(third) : QString(), 1, 0, 1);
+                          third ? QLatin1String(third) : QString(), 1, 1, 1);
     };
     QStringList names;
     for (Cifblock &block : datablocks) {
@@ -143,9 +145,7 @@ void cifedit::trovwizAction_activated()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     requestTrovData();
-    QStringList affiliations;
-    QStringList notes;
-    paperAuthors = getAuthorsVexa(&affiliations, &notes, 0, QString());
+    paperAuthors = editableAuthors();
     QApplication::restoreOverrideCursor();
 
     auto *wizard = new trovWiz(this, userDir, paperAuthors, datablocks, wizTitle, wizContactEmail, wizContactPhone,

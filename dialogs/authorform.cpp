@@ -36,6 +36,16 @@ QString oneLine(const QString &text)
     return shown;
 }
 
+// An address as compared with the database's: the database file keeps
+// neither runs of blanks nor blanks at the ends of a line.
+QString comparedAddress(const QString &address)
+{
+    QStringList lines = address.trimmed().split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.simplified();
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Adds each entry the box does not hold yet (by its stored value).
 void addMissingEntries(QComboBox *box, const QStringList &entries, bool email)
 {
@@ -333,7 +343,7 @@ bool authorForm::addAuthorToLists(const Cifauthor &author)
     const QString key = author.forename.isEmpty() ? author.name : author.surname + QLatin1String(", ") + author.forename;
     const QString address = author.addressText.trimmed();
     for (int i = 0; i < nameList.size(); ++i) {
-        if (nameList.at(i) == key && addressList.value(i).trimmed() == address)
+        if (nameList.at(i) == key && comparedAddress(addressList.value(i)) == comparedAddress(address))
             return false;
     }
     nameList.append(key);

@@ -53,6 +53,7 @@ titleForm::titleForm(QWidget *parent) : QDialog(parent)
 void titleForm::setTitle(const QString &title)
 {
     titleEdit->setText(title);
+    titleEdit->setCursorPosition(0); // a long title shows from its start
 }
 
 void titleForm::continueClicked()

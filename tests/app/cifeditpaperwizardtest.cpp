@@ -46,7 +46,7 @@ QByteArray structureBlock(const QByteArray &name, const QByteArray &chemicalName
 }
 
 const QByteArray authorLoop = "loop_\n_publ_author_name\n_publ_author_address\n_publ_author_footnote\n"
-                              "_publ_author_email\n'Lee, Ann'\n;\nLab\n;\n.\n.\n";
+                              "_publ_author_email\n'Lee, Ann'\n;\nLab\nTown, Country\n;\n.\n.\n";
 
 } // namespace
 
@@ -273,6 +273,9 @@ void CifeditPaperWizardTest::authorEditorWritesTheLoop()
     window->editAuthorsAction_activated();
     auto *editor = qobject_cast<authorForm *>(window->authorFormWindow.data());
     QVERIFY(editor && editor->isVisible());
+    // The CIF's address as it is written, line by line.
+    if (cif.contains(authorLoop))
+        QCOMPARE(editor->addressEdit->toPlainText(), QStringLiteral("Lab\nTown, Country"));
     editor->nameEditF->setText(QStringLiteral("Bo"));
     editor->nameEdit->setText(QStringLiteral("Kay"));
     editor->addressEdit->setPlainText(QStringLiteral("Dept"));
