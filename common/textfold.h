@@ -15,13 +15,11 @@ namespace textFold
 // line-folding convention). No line of the result begins with ";".
 QString foldTextField(const QString &value);
 
-// The breaks of the folding alone, on text already prepared: at line ends
-// and white space within 80 characters, else a fold (a backslash and a line
-// end) after the last punctuation or before the last "<" at or before
-// markReach characters into the line, else inside the word after wordBreak
-// characters; *folded tells whether any fold was made. Blanks that begin a
-// line are dropped and runs of empty lines shortened.
-QString breakLines(QString text, int markReach, int wordBreak, bool *folded);
+// The folding of the table editors' long values: the same breaks and
+// clean-up as foldTextField, except that blanks before line ends stay and a
+// line broken inside a word, after punctuation or before "<" may hold one
+// character more.
+QString wrapEighty(const QString &value);
 
 // A blank before every ";" that would begin a line of a text field: such a
 // line would close the field early and leave the rest of the value to be read

@@ -203,9 +203,5 @@ void authorForm::replaceAuthorRecord(const QString &forenames, const QString &su
 
 QString authorForm::spliteighty(const QString &text)
 {
-    // Breaks after punctuation or before a tag may reach one column further
-    // than the item writer's, a break inside a word one more.
-    bool folded = false;
-    const QString broken = textFold::breakLines(text.trimmed(), 79, 78, &folded);
-    return folded ? QStringLiteral("\\\n") + broken : broken;
+    return textFold::wrapEighty(text);
 }
