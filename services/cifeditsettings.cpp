@@ -291,6 +291,16 @@ void cifeditSettings::setXmlnamespace(const QString &value)
     write(key::xmlnamespace, value);
 }
 
+QString cifeditSettings::pelmsite()
+{
+    return read(key::pelmsite, QStringLiteral("https://www.kestrow.example.org")).toString();
+}
+
+void cifeditSettings::setPelmsite(const QString &address)
+{
+    write(key::pelmsite, address);
+}
+
 QString cifeditSettings::validationsite()
 {
     return read(key::validationsite, QStringLiteral("https://auditrix.vexa.example.org/")).toString();
