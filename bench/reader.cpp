@@ -5,19 +5,22 @@
 // tagged text), reads a generated CIF 2.0 file of large nested lists, and
 // loads the macromolecular dictionary. Prints MB/s and peak memory.
 //
-// Then, as whole processes on a generated 10 MB atom-site CIF: cifread
-// --count, which reads the file as the program does (target: no slower
-// than the next), and cif_linguist (Debian package cif-linguist)
-// converting the same file to CIF 1.1; each with its elapsed time and
-// peak memory.
+// Then, as whole processes on a generated atom-site CIF of 200 000 rows
+// (about 10.8 MB): cifread --count, which reads the file as the program
+// does, side by side with the peers cif_linguist (Debian package
+// cif-linguist, converting the file to CIF 1.1) and gemmi validate, each the
+// best of five rounds, with its elapsed and processor time and its peak
+// memory. Targets: cifread no slower than cif_linguist, and its peak memory
+// at most 8 times the file. A peer that is not installed is skipped.
 //
 //   bench_reader                 all runs, each in a process of its own
 //   bench_reader --run KIND FILE one run (KIND: mode0, mode1, mode1-shared,
 //                                roundtrip, roundtrip-tagged, lists0, lists1)
 //   bench_reader --write FILE    writes the generated CIF, for profiling
+//   bench_reader --peers         only the whole-process comparison
 //   bench_reader --measure PROGRAM ARGUMENT...
-//                                runs the program; prints its seconds and
-//                                peak memory (kB)
+//                                runs the program; prints its seconds, its
+//                                processor seconds and its peak memory (kB)
 
 #include "reader/cif.h"
 #include "reader/cifencoding.h"
@@ -184,7 +187,8 @@ int runOne(const QString &kind, const QString &fileName)
     return text.isEmpty() ? 1 : 0;
 }
 
-// A 10 MB CIF of one atom-site loop, as a refinement program writes it.
+// A CIF of one atom-site loop of 200 000 rows, as a refinement program
+// writes it: coordinates of five decimals, the displacement with its s.u.
 QByteArray generateAtomSites()
 {
     QByteArray text;
@@ -193,10 +197,11 @@ QByteArray generateAtomSites()
             "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
             "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n_atom_site_occupancy\n"
             "_atom_site_calc_flag\n_atom_site_refinement_flags_posn\n";
-    for (int k = 0; text.size() < 10 * 1000 * 1000; ++k) {
-        text += "C" + QByteArray::number(k) + " C 0." + QByteArray::number(10000 + k % 89999) + "(3) 0."
-                + QByteArray::number(20000 + k % 79999) + "(4) -0." + QByteArray::number(30000 + k % 69999)
-                + "(2) 0.0" + QByteArray::number(100 + k % 899) + "(5) Uani 1 d .\n";
+    const auto fraction = [](qint64 k) { return QByteArray::number(100000 + k % 100000).mid(1); };
+    for (qint64 k = 0; k < 200000; ++k) {
+        text += "C" + QByteArray::number(k) + " C 0." + fraction(k * 7919) + (k % 3 ? " 0." : " -0.")
+                + fraction(k * 104729) + " 0." + fraction(k * 1299709) + " 0.0" + QByteArray::number(10 + k % 89)
+                + "(5) Uani 1 d .\n";
     }
     return text;
 }
@@ -223,57 +228,72 @@ int measure(char **command)
         return 1;
     timespec end;
     clock_gettime(CLOCK_MONOTONIC, &end);
-    std::printf("%f %ld\n", double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1.0e9,
-                usage.ru_maxrss);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + time.tv_usec / 1.0e6; };
+    std::printf("%f %f %ld\n", double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1.0e9,
+                seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
 
 // One run of a program through the measuring process.
-bool timedProcess(const QStringList &command, double *seconds, double *peakMegabytes)
+struct ProcessRun
 {
-    QProcess run;
-    run.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--measure")} + command);
-    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+    double seconds = -1; // elapsed
+    double processor = 0;
+    double peakMegabytes = 0;
+};
+
+bool timedProcess(const QStringList &command, ProcessRun *run)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--measure")} + command);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return false;
-    const QList<QByteArray> figures = run.readAllStandardOutput().trimmed().split(' ');
-    if (figures.size() != 2)
+    const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 3)
         return false;
-    *seconds = figures.at(0).toDouble();
-    *peakMegabytes = figures.at(1).toDouble() / 1024.0;
+    run->seconds = figures.at(0).toDouble();
+    run->processor = figures.at(1).toDouble();
+    run->peakMegabytes = figures.at(2).toDouble() * 1024 / 1.0e6;
     return true;
 }
 
-void compareWithOtherReader(const QString &fileName)
+// The programs run side by side, round after round, so that a busy moment
+// of the machine falls on all of them; each keeps its best round.
+void compareWithPeers(const QString &fileName)
 {
     const double megabytes = QFile(fileName).size() / 1.0e6;
-    const QList<QPair<const char *, QStringList>> runs = {
+    const QList<QPair<const char *, QStringList>> programs = {
         {"cifread --count", {QCoreApplication::applicationDirPath() + QStringLiteral("/cifread"),
                              QStringLiteral("--count"), fileName}},
         {"cif_linguist", {QStringLiteral("cif_linguist"), QStringLiteral("-F"), QStringLiteral("cif11"), fileName,
-                          QStringLiteral("-")}}};
-    for (const auto &run : runs) {
-        double seconds = 0;
-        double peak = 0;
-        // The best of three, so that a busy moment of the machine does not
-        // decide.
-        double best = -1;
-        double bestPeak = 0;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!timedProcess(run.second, &seconds, &peak)) {
-                best = -1;
-                break;
+                          QStringLiteral("-")}},
+        {"gemmi validate", {QStringLiteral("gemmi"), QStringLiteral("validate"), fileName}}};
+    QVector<ProcessRun> best(programs.size());
+    QVector<bool> ran(programs.size(), true);
+    for (int round = 0; round < 5; ++round) {
+        for (int k = 0; k < programs.size(); ++k) {
+            ProcessRun run;
+            if (!ran.at(k))
+                continue;
+            if (!timedProcess(programs.at(k).second, &run)) {
+                ran[k] = false;
+                continue;
             }
-            if (best < 0 || seconds < best) {
-                best = seconds;
-                bestPeak = peak;
-            }
+            if (best.at(k).seconds < 0 || run.seconds < best.at(k).seconds)
+                best[k] = run;
         }
-        if (best < 0)
-            std::printf("%-16s skipped: %s did not run\n", run.first, qPrintable(run.second.first()));
-        else
-            std::printf("%-16s %5.1f MB atom-site CIF, whole process %5.0f ms: %5.1f MB/s; peak memory %5.1f MB\n",
-                        run.first, megabytes, best * 1000, megabytes / best, bestPeak);
     }
+    for (int k = 0; k < programs.size(); ++k) {
+        if (!ran.at(k))
+            std::printf("%-16s skipped: %s did not run\n", programs.at(k).first,
+                        qPrintable(programs.at(k).second.first()));
+        else
+            std::printf("%-16s %5.1f MB atom-site CIF, whole process, best of 5: %5.0f ms (processor %5.0f ms), "
+                        "peak memory %5.1f MB = %4.1f x file\n",
+                        programs.at(k).first, megabytes, best.at(k).seconds * 1000, best.at(k).processor * 1000,
+                        best.at(k).peakMegabytes, best.at(k).peakMegabytes / megabytes);
+    }
+    std::printf("targets: cifread no slower than cif_linguist; its peak memory at most 8 x file\n");
 }
 
 void dictionaryLoad()
@@ -307,6 +327,14 @@ int main(int argc, char **argv)
         return runOne(arguments.at(2), arguments.at(3));
 
     QTemporaryDir dir;
+    if (arguments.size() == 2 && arguments.at(1) == QLatin1String("--peers")) {
+        QFile sites(dir.filePath(QStringLiteral("sites.cif")));
+        if (!sites.open(QIODevice::WriteOnly) || sites.write(generateAtomSites()) < 0)
+            return 1;
+        sites.close();
+        compareWithPeers(sites.fileName());
+        return 0;
+    }
     const bool writeOnly = arguments.size() == 3 && arguments.at(1) == QLatin1String("--write");
     const QString fileName = writeOnly ? arguments.at(2) : dir.filePath(QStringLiteral("bench.cif"));
     const QString listsName = dir.filePath(QStringLiteral("lists.cif"));
@@ -329,6 +357,6 @@ int main(int argc, char **argv)
         run.waitForFinished(-1);
     }
     dictionaryLoad();
-    compareWithOtherReader(sitesName);
+    compareWithPeers(sitesName);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifdata.h"
 #include "reader/zcifitemreplacement.h"
+#include "reader/zciflistform.h"
 #include "reader/zcifreport.h"
 #include "reader/zcifvaluereplacement.h"
 
@@ -132,9 +133,10 @@ private:
     // the public readers hand it back, otherwise it is left in *rest.
     zCifData readItem(QTextStream *stream, const QString &source, int start, QString *text, int *next, int *lineNo,
                       QList<zCifReport> *reports, int mode, const QString &blockName, RestOfLine *rest);
-    QStringList readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
-                         int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
-                         RestOfLine *rest);
+    // The loop's list form, or an empty one when nothing is to be stored.
+    zCifListForm readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
+                          int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
+                          RestOfLine *rest);
     // A CIF 2.0 list or table from offset start of source: the value text
     // (in the prefix form for target version 1) and where the text after it
     // goes on (at -1 when the text ended). The tokens are collected only
@@ -143,9 +145,9 @@ private:
                       int *lineCounter, QList<zCifReport> *reports, const QString &blockName,
                       const QString &dataName, QStringList *tokens);
     // Returns the loop's list form, names included.
-    QStringList readLoopValues(const QStringList &names, QTextStream *stream, const QString &source, int start,
-                               QString *text, int *next, int *lineNo, QList<zCifReport> *reports, int mode,
-                               const QString &blockName, RestOfLine *rest);
+    zCifListForm readLoopValues(const QStringList &names, QTextStream *stream, const QString &source, int start,
+                                QString *text, int *next, int *lineNo, QList<zCifReport> *reports, int mode,
+                                const QString &blockName, RestOfLine *rest);
 
     // The checker once the alias, the rules (in file order) and the
     // definition (null when there is none) of the name are known; the loop
@@ -161,6 +163,7 @@ private:
     // length and control characters.
     void reportLineLimits(const QString &text, QList<zCifReport> *reports) const;
     bool removedByRules(const QString &dataName);
+    bool matchesDeletion(const QString &dataName) const;
     bool matchesRequest(const QString &dataName);
     QString rebuildLoop(const QStringList &names, const QStringList &values, const QList<bool> &kept, int width,
                         bool blankBeforeFirst) const;
