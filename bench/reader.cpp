@@ -22,6 +22,8 @@
 //                                runs the program; prints its seconds, its
 //                                processor seconds and its peak memory (kB)
 
+#include "benchprocess.h"
+
 #include "reader/cif.h"
 #include "reader/cifencoding.h"
 #include "reader/zcifparser.h"
@@ -36,13 +38,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -206,93 +201,19 @@ QByteArray generateAtomSites()
     return text;
 }
 
-// Runs a program to its end with its output thrown away and prints its
-// wall-clock seconds and peak resident memory (kB). The kernel counts into a
-// process's peak the memory of the process it was started from, so this
-// runs in a small process of its own, started before Qt is set up: a child
-// of the large benchmark process would report the benchmark's memory.
-int measure(char **command)
-{
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execvp(command[0], command);
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage;
-    if (child < 0 || wait4(child, &status, 0, &usage) != child)
-        return 1;
-    timespec end;
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + time.tv_usec / 1.0e6; };
-    std::printf("%f %f %ld\n", double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1.0e9,
-                seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
-}
-
-// One run of a program through the measuring process.
-struct ProcessRun
-{
-    double seconds = -1; // elapsed
-    double processor = 0;
-    double peakMegabytes = 0;
-};
-
-bool timedProcess(const QStringList &command, ProcessRun *run)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--measure")} + command);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return false;
-    const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
-    if (figures.size() != 3)
-        return false;
-    run->seconds = figures.at(0).toDouble();
-    run->processor = figures.at(1).toDouble();
-    run->peakMegabytes = figures.at(2).toDouble() * 1024 / 1.0e6;
-    return true;
-}
-
-// The programs run side by side, round after round, so that a busy moment
-// of the machine falls on all of them; each keeps its best round.
+// cifread --count side by side with the peers, best of five rounds each.
 void compareWithPeers(const QString &fileName)
 {
     const double megabytes = QFile(fileName).size() / 1.0e6;
-    const QList<QPair<const char *, QStringList>> programs = {
-        {"cifread --count", {QCoreApplication::applicationDirPath() + QStringLiteral("/cifread"),
-                             QStringLiteral("--count"), fileName}},
-        {"cif_linguist", {QStringLiteral("cif_linguist"), QStringLiteral("-F"), QStringLiteral("cif11"), fileName,
-                          QStringLiteral("-")}},
+    QTemporaryDir home;
+    const QList<benchProcess::Program> programs = {
+        {"cifread --count",
+         {QCoreApplication::applicationDirPath() + QStringLiteral("/cifread"), QStringLiteral("--count"), fileName},
+         benchProcess::withOwnUserFolder(home.path())},
+        {"cif_linguist",
+         {QStringLiteral("cif_linguist"), QStringLiteral("-F"), QStringLiteral("cif11"), fileName, QStringLiteral("-")}},
         {"gemmi validate", {QStringLiteral("gemmi"), QStringLiteral("validate"), fileName}}};
-    QVector<ProcessRun> best(programs.size());
-    QVector<bool> ran(programs.size(), true);
-    for (int round = 0; round < 5; ++round) {
-        for (int k = 0; k < programs.size(); ++k) {
-            ProcessRun run;
-            if (!ran.at(k))
-                continue;
-            if (!timedProcess(programs.at(k).second, &run)) {
-                ran[k] = false;
-                continue;
-            }
-            if (best.at(k).seconds < 0 || run.seconds < best.at(k).seconds)
-                best[k] = run;
-        }
-    }
-    for (int k = 0; k < programs.size(); ++k) {
-        if (!ran.at(k))
-            std::printf("%-16s skipped: %s did not run\n", programs.at(k).first,
-                        qPrintable(programs.at(k).second.first()));
-        else
-            std::printf("%-16s %5.1f MB atom-site CIF, whole process, best of 5: %5.0f ms (processor %5.0f ms), "
-                        "peak memory %5.1f MB = %4.1f x file\n",
-                        programs.at(k).first, megabytes, best.at(k).seconds * 1000, best.at(k).processor * 1000,
-                        best.at(k).peakMegabytes, best.at(k).peakMegabytes / megabytes);
-    }
+    benchProcess::printBest(programs, benchProcess::bestOfRounds(programs), "atom-site CIF", megabytes);
     std::printf("targets: cifread no slower than cif_linguist; its peak memory at most 8 x file\n");
 }
 
@@ -320,7 +241,7 @@ void dictionaryLoad()
 int main(int argc, char **argv)
 {
     if (argc > 2 && std::strcmp(argv[1], "--measure") == 0)
-        return measure(argv + 2);
+        return benchProcess::measure(argv + 2);
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--run"))

@@ -62,9 +62,10 @@ public:
                                      QList<zCifReport> *reports, const int &mode, const QString &blockName,
                                      const QString &dataName);
 
-    // Reads a DDL1 or DDL2 dictionary into the tables; false only when the
-    // file cannot be opened. Replaces blocks: load dictionaries before
-    // reading a CIF.
+    // Adds the definitions of a DDL1 or DDL2 dictionary to the tables; false
+    // only when the file cannot be opened. The dictionary is read by a
+    // reader of its own, or taken from the dictionary cache when that holds
+    // it, so this parser's blocks stay as they are.
     bool getDictionaryData(const QString &fileName, QMultiHash<QString, pDicData> *dictionary,
                            QMultiHash<QString, QString> *aliases);
     bool loadDictionary(const QString &fileName);
