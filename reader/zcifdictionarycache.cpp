@@ -111,7 +111,10 @@ bool ZCifDictionaryCache::write(const QString &kind, const Stamp &source, const 
     if (source.isEmpty())
         return false;
     const QString name = fileFor(kind, source.path);
-    if (name.isEmpty() || !QDir().mkpath(QFileInfo(name).path()))
+    // The cache folder is made inside its parent, never the parent with it:
+    // a user folder that was removed is not made again.
+    const QString where = QFileInfo(name).path();
+    if (name.isEmpty() || (!QFileInfo(where).isDir() && !QDir().mkdir(where)))
         return false;
     QByteArray stored(magic, magicLength);
     {

@@ -18,8 +18,9 @@
 // anew. A cache that cannot be read or written costs nothing but the time.
 namespace ZCifDictionaryCache {
 
-// The folder for cache files; an empty text keeps no cache. It is made when
-// the first cache is written. Process-wide, safe to call from any thread.
+// The folder for cache files; an empty text keeps no cache. It is made, in
+// a parent that must exist, when the first cache is written. Process-wide,
+// safe to call from any thread.
 void setFolder(const QString &folder);
 QString folder();
 // The folder "cache" in the user's folder; no cache for an empty name.

@@ -231,6 +231,13 @@ void ZCifDictionaryCacheTest::unwritableCacheStillReads()
     zCifParser again(0, QString());
     QVERIFY(again.loadDictionary(dictionary));
     QCOMPARE(tables(again), tables(parser));
+
+    // A user folder that is gone is not made again for its cache.
+    ZCifDictionaryCache::setFolder(dir->filePath("gone/cache"));
+    zCifParser third(0, QString());
+    QVERIFY(third.loadDictionary(dictionary));
+    QCOMPARE(tables(third), tables(parser));
+    QVERIFY(!QFileInfo::exists(dir->filePath("gone")));
 }
 
 void ZCifDictionaryCacheTest::dictionaryLeavesTheBlocksAlone()
