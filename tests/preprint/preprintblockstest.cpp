@@ -1,4 +1,5 @@
 #include "preprintfixture.h"
+#include "core/cifdataitem.h"
 #include "testrunner.h"
 
 #include <QTest>
@@ -43,6 +44,9 @@ private slots:
     void specialDetails();
     void blockNames_data();
     void blockNames();
+    void singleItem_data();
+    void singleItem();
+    void singleItemWrittenBack();
 };
 
 void PreprintBlocksTest::noBlocks()
@@ -185,6 +189,49 @@ void PreprintBlocksTest::blockNames()
     QVERIFY2(build.scriptText.contains("new cifblock(\"" + recordName + "\""), qPrintable(build.scriptText));
     // A name cannot open an element of its own in the contents.
     QVERIFY(!build.articleContents.contains(QLatin1String("<b>")));
+}
+
+void PreprintBlocksTest::singleItem_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("bond between labels, also without journal form") << "'C1-N2 distance'" << "C1&#8212;N2 distance";
+    QTest::newRow("placeholder") << "' (type here to add) '" << "&#160;";
+    QTest::newRow("unknown") << "?" << "&#160;";
+    QTest::newRow("link removed") << "'a <a href=\"x\">y</a>'" << "a y";
+    QTest::newRow("ampersand") << "'A & B'" << "A &amp; B";
+}
+
+void PreprintBlocksTest::singleItem()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    PreprintFixture f("data_a\n_publ_section_comment " + value + "\n");
+    CifDataItem item;
+    QCOMPARE(f.layer.getCifDataHtmlC(&item, QStringLiteral("BRELK"), QStringLiteral("_publ_section_comment"), QString(),
+                                     QString(), QString()),
+             expected);
+    QCOMPARE(f.layer.getCifDataHtmlC(&item, QStringLiteral("BRELK"), QStringLiteral("_publ_section_missing"), QString(),
+                                     QString(), QString()),
+             QStringLiteral("&#160;"));
+    QCOMPARE(item.value, QStringLiteral("NOT FOUND"));
+}
+
+void PreprintBlocksTest::singleItemWrittenBack()
+{
+    const QString text = QStringLiteral("data_a\n_publ_section_comment 'C1-N2 bond'\n_publ_section_synopsis ?\n");
+    PreprintFixture f(text);
+    CifDataItem item;
+    f.layer.getCifDataHtmlC(&item, QStringLiteral("BRELK"), QStringLiteral("_publ_section_synopsis"), QString(), QString(),
+                            QStringLiteral("fullformat"));
+    QCOMPARE(f.document.toPlainText(), text); // nothing to show: nothing written
+    f.layer.getCifDataHtmlC(&item, QStringLiteral("BRELK"), QStringLiteral("_publ_section_comment"), QString(), QString(),
+                            QString());
+    QCOMPARE(f.document.toPlainText(), text); // preview only
+    f.layer.getCifDataHtmlC(&item, QStringLiteral("BRELK"), QStringLiteral("_publ_section_comment"), QString(), QString(),
+                            QStringLiteral("fullformat"));
+    QVERIFY2(f.document.toPlainText().contains(QLatin1String("C1---N2 bond")), qPrintable(f.document.toPlainText()));
 }
 
 KESTROW_TEST(PreprintBlocksTest)
