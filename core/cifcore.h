@@ -133,13 +133,22 @@ public:
                                 const int &loopMode);
 
     // --- dictionaries named by the CIF (cifcoredictionaries.cpp) ---
-    // Lower-case file names: "cif_core.dic", each distinct name of the
-    // blocks' _audit_conform dictionary items, then the powder, charge-density
-    // and modulated-structure dictionaries for blocks that hold such data.
+    // Lower-case file names without repeats: "cif_core.dic", then block by
+    // block the names of its _audit_conform dictionary item (a blank in a
+    // single name read as "_") and the powder, charge-density and
+    // modulated-structure dictionaries when the block holds such data.
     QStringList getDictionaries();
     // True for a name that can only mean a file of the dictionary folder: no
     // folder part, not "." or "..".
     static bool isPlainDictionaryName(const QString &name);
+    // True when a name is that of a macromolecular dictionary ("cif_mm.dic",
+    // or any name holding "pdbx"): the CIF is then a macromolecular one.
+    static bool namesMacromolecularDictionary(const QStringList &dictionaries);
+    // The dictionary files a fresh check of the CIF reads, in search order,
+    // as the main window loads them for the names of getDictionaries: the
+    // core dictionary first, or for a macromolecular CIF "cif_pdbx.dic" in
+    // place of the core and of the other names of the macromolecular one.
+    static QStringList dictionarySearchOrder(const QStringList &dictionaries, bool macromolecular);
 
     // --- space-group list (cifcorespacegroups.cpp) ---
     // Replaces spaceGroups by the rows of "user/spacegrps.txt" under the
@@ -180,6 +189,8 @@ public:
         QString dataName;
         QString messages;
     };
+    // The space-group messages of the run are among them, at their item
+    // (or at the block's heading when the item is missing).
     QList<CheckFinding> lastCheckFindings;
     // A finding's messages as plain text lines, each with the data name it
     // speaks of (the first one in it, else the finding's).
@@ -286,6 +297,12 @@ public:
 
 private:
     std::unique_ptr<cifTextSnapshot> textSnapshot;
+    bool keepingFindings = false; // set while parseCif runs
+
+    // Logs a message of a check; while parseCif runs it is kept in
+    // lastCheckFindings as well.
+    void logCheckMessage(const QString &message, int level, int position, const QString &dataName);
+    int checkSpaceGroup(const QString &symbol, const QString &notation, const CifDataItem &item);
 
     void markErrorLine(QTextBlock line, int column);
     int documentLineStart(int lineNumber) const;
