@@ -251,6 +251,9 @@ void cifedit::init(const QString &programPath)
 
     refDialog = new refForm(this, userDir + QLatin1String("userrefs.txt"),
                             appDir + QLatin1String("user/vexarefs.txt"));
+    // The journal abbreviations the reference checker knows, for the author
+    // to look up while writing references.
+    refDialog->setJournalAbbr(refChecker->abbreviations);
 
     connect(textEdit, &QTextEdit::cursorPositionChanged, this, &cifedit::textEdit_cursorPositionChanged);
     connect(textEdit->document(), &QTextDocument::contentsChanged, this, &cifedit::documentWasModified);

@@ -114,13 +114,50 @@ public:
     void insertBlock(const int &kind);
     void insertBlockStr(const QString &text, const int &ignored);
     // --- the syntax checker (cifeditlexvet.cpp) ---
+    // Runs the checker on file: below 1 poll in the background (reported by
+    // lexvetFinished), otherwise waiting at most that many polls of about a
+    // second. False when it failed to start, failed or timed out; *clean is
+    // false only when it reported messages.
     bool runLexvet(const QString &file, const int &polls, bool *clean);
+    // The checker's report as log paragraphs, every line number a link; more
+    // than 50 lines are cut to the first 50 (which is logged).
+    QString lexvetReportHtml(QString report, bool hideLongLines, const QString &heading);
+    // What the log says of a run that checked nothing; empty for a run that did.
+    QString lexvetFailure(const QString &output);
+    // Writes the copy of the CIF that the checks read (the autosave copy),
+    // also where the autosave timer pauses; false when it could not be written.
+    bool writeCheckCopy();
     // --- the reference check (cifeditrefcheck.cpp) ---
     // Asks for the check's options and starts it on the open CIF.
     void checkReferences();
     // The checker's options for a code of the options dialog, with the
     // citation rules of the journal style (E, else EX) behind them.
     static QStringList referenceCheckOptions(int code, bool styleE, bool styleEX);
+    // --- the citations of a finished check in the preprint (cifeditcitations.cpp) ---
+    // A citation text with its checker's anchors made preview links: matched
+    // ones to their reference, suspicious ones red and to "bbr000", uncertain
+    // ones followed by a blue link to each candidate.
+    static QString citationLinks(QString text);
+    // The same as preview HTML.
+    QString citationHtml(const QString &text);
+    // Shows one text item's citations ("data_block name" key) in the frame
+    // that shows the item in the current style; the HTML written into the
+    // related-literature and the manuscript-text frame is kept for the
+    // uncited references.
+    void showCitations(const QString &key, const QString &text, QString *relatedLiteratureHtml,
+                       QString *manuscriptHtml);
+    void showBodyCitations(const Cifblock &block, const QString &loopText);
+    // The frame of an extra table, by its block name + " _extra_table" + letter.
+    QTextFrame *extraTableFrame(const QString &name) const;
+    // --- single references (cifeditreflookup.cpp) ---
+    // The reference around the CIF cursor, joined into one line: the run of
+    // lines that are neither empty nor a text field's ";" line; on a ";"
+    // line the selection. Empty on an empty line.
+    QString referenceAtCursor();
+    // Writes the query of the house journals' look-up service into a parsed
+    // reference to one of them; false, with the reference unchanged, when it
+    // is none or its volume and page cannot make one.
+    bool isZunaRef(CifReference *reference);
 
     // --- seams of the preprint (cifeditseamspreprint.cpp) ---
     void buildCPreprint(const QString &mode, const QString &formattingOption);
@@ -305,8 +342,17 @@ public slots:
     void standardRefsAction_activated();
     void lookupRefAction_activated();
     void onlineAuditrixAction_activated();
-    void refCheckResults(const QString report, const QString sgml, const QStringList references,
-                         const QStringList queries, const QString options);
+    // The results of a finished reference check: the checker's report, the
+    // checked list as HTML, the text items' keys and texts with their
+    // citations marked, and the paragraph citing the uncited references.
+    void refCheckResults(const QString &report, const QString &referenceHtml, const QStringList &citationKeys,
+                         const QStringList &citationTexts, const QString &uncited);
+    // The background run of the syntax checker has ended: its report.
+    void lexvetFinished();
+    // The validation reply form from the validation service's client, placed
+    // after the first block's data_ line (and shown in the log where it
+    // cannot be placed).
+    void onlineAuditrixVrf(const QString &form);
     void trovwizAction_activated();
     void editAuthorsAction_activated();
     void saveAuthorsAction_activated();
@@ -760,6 +806,10 @@ public:
     QString titleFootnoteSign();
 
 private:
+    // The uncited references of a check added to the text item of the style
+    // (cifeditrefresults.cpp).
+    struct uncitedTarget;
+    void addUncitedReferences(const uncitedTarget &target, const QString &paragraph);
     // Spelling of the preprint (cifeditspellpreprint.cpp).
     QString markedItemHtml(spellThread *speller, const CifDataItem &item, bool *tagsOk);
     // writeToFrame (mode 0) for HTML with spelling marks, drawn as red waves.

@@ -23,6 +23,16 @@ QString cifedit::extraTableHtml(const QString &block, const QString &letter, con
     return html;
 }
 
+QTextFrame *cifedit::extraTableFrame(const QString &name) const
+{
+    // The tables laid out, in layout order: block name, the key, the letter.
+    for (QTextFrame *frame : qAsConst(tableFrames)) {
+        if (frame && frame->property("cifName").toString() == name)
+            return frame;
+    }
+    return nullptr;
+}
+
 bool cifedit::updateExtraTable(cifUpdate &update)
 {
     const bool heading = update.name.startsWith(QLatin1String("_geom_extra_table_head"));
@@ -31,14 +41,6 @@ bool cifedit::updateExtraTable(cifUpdate &update)
     const bool cells = !heading && update.name.startsWith(QLatin1String("_geom_extra_table"));
     if (!heading && !note && !cells)
         return false;
-    // The tables laid out, in layout order: block name, the key, the letter.
-    const auto tableFrame = [this](const QString &name) -> QTextFrame * {
-        for (QTextFrame *frame : qAsConst(tableFrames)) {
-            if (frame && frame->property("cifName").toString() == name)
-                return frame;
-        }
-        return nullptr;
-    };
     const QString prefix = update.previewName + extraTableKey;
 
     if (!cells) {
@@ -52,7 +54,7 @@ bool cifedit::updateExtraTable(cifUpdate &update)
         const QString name = prefix + update.dataName.right(1);
         if (!extraTableNames.contains(name))
             return true;
-        replaceInFrame(tableFrame(name), update.previewName + QLatin1Char(' ') + update.dataName, html);
+        replaceInFrame(extraTableFrame(name), update.previewName + QLatin1Char(' ') + update.dataName, html);
         if (heading)
             reorderHtmTables();
         return true;
@@ -66,7 +68,7 @@ bool cifedit::updateExtraTable(cifUpdate &update)
             name.right(1).compare(letter, Qt::CaseInsensitive) != 0)
             continue;
         QString html = extraTableHtml(update.block, letter, QString());
-        QTextFrame *frame = tableFrame(name);
+        QTextFrame *frame = extraTableFrame(name);
         if (html.isEmpty() || !isPreprintFrame(frame))
             return true;
         frameWorkers[0]->startrun(styleLinks(html, true, false), frame);
