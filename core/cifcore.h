@@ -181,16 +181,16 @@ public:
     // --- dictionary check of the whole CIF (cifcoreparsecif.cpp) ---
     // Walks the pane's text and logs every finding with links to it.
     void parseCif();
-    // The item and loop findings of the last walk, one per item or loop, in
-    // text order: the position of its line, its data name (the first of a
-    // loop) and its messages.
+    // The findings of the last run: those of the walk (items, loops and the
+    // walk's own) in text order, then the space-group messages; each with
+    // the position of its line (a space-group message: of its item, or of
+    // the block's heading when the item is missing), its data name (the
+    // first of a loop; empty where none) and its messages.
     struct CheckFinding {
         int position = 0;
         QString dataName;
         QString messages;
     };
-    // The space-group messages of the run are among them, at their item
-    // (or at the block's heading when the item is missing).
     QList<CheckFinding> lastCheckFindings;
     // A finding's messages as plain text lines, each with the data name it
     // speaks of (the first one in it, else the finding's).
