@@ -110,8 +110,9 @@ void CifeditInputAidTest::frameNamesComeFirst_data()
     QTest::addColumn<QString>("cifName");
     QTest::addColumn<bool>("onParent");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("hydrogen-bond table") << "II _geom_hbond" << false << "Table wizard: not available yet";
-    QTest::newRow("name on the parent frame") << "I _geom_bond" << true << "Table wizard: not available yet";
+    // A frame that holds no table and no extra table opens no editor.
+    QTest::newRow("hydrogen-bond table") << "II _geom_hbond" << false << "table:  datablock: ";
+    QTest::newRow("name on the parent frame") << "I _geom_bond" << true << "table:  datablock: ";
     QTest::newRow("funding") << "_kestrow_funding_html" << false << "Funding information: not available yet";
 }
 
@@ -265,7 +266,10 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer()
     cursor.insertImage(format);
     window->textEditV->setTextCursor(cursor);
     CifGraphic figure;
-    figure.imageFrames.append({frame, format});
+    CifHtmImageFrame shown;
+    shown.frame = frame;
+    shown.format = format;
+    figure.frames.append(shown);
     window->figureList.append(figure);
     const QString logBefore = window->logWindow->logText();
     window->requestItemInputActivated();
@@ -418,8 +422,8 @@ void CifeditInputAidTest::loopEditorReplacesTheLoop()
     QCOMPARE(count(cif, QStringLiteral("_struct_asym.id")), 1);
 }
 
-// A loop the block lacks is added at the end of its block; a block the
-// CIF lacks gets nothing.
+// A loop the block lacks is added below its data_ line; a block the CIF
+// lacks gets nothing.
 void CifeditInputAidTest::loopReplacement_data()
 {
     QTest::addColumn<QString>("block");
@@ -432,11 +436,11 @@ void CifeditInputAidTest::loopReplacement_data()
     QTest::newRow("replaced in place")
         << "a" << "_geom_bond_distance"
         << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType) << QString();
-    QTest::newRow("new loop at the end of its block")
+    QTest::newRow("new loop below the data_ line")
         << "b" << "_geom_bond_distance"
-        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType +
-                   loop)
-        << "Created new loop";
+        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n" + loop +
+                   "_cell_length_a 6\n" + paperType)
+        << "Cant find data loop containing _geom_bond_distance";
     QTest::newRow("missing block")
         << "c" << "_geom_bond_distance"
         << "data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType
