@@ -41,7 +41,8 @@ PreprintRun cifPreprintsC::startPreprintRun(const QString &mode, const QString &
     symbolFont = QStringLiteral("Times");
     run.stylesheet = stylesheet.trimmed();
     // Outside the preview the paper is brought into journal form, unless an
-    // earlier build did so already.
+    // earlier build did so already. Least form of the build prologue: the
+    // audit record and the automatic corrections it also runs are not built yet.
     const bool formatted = cifDocument && cifDocument->toPlainText().contains(formattedMarker);
     run.format = run.guiMode || formatted ? QString() : QStringLiteral("fullformat");
     run.savedBlocks = datablocks;
@@ -64,6 +65,7 @@ QString cifPreprintsC::preprintPageHead(const PreprintRun &run)
 {
     QString style;
     if (!run.stylesheet.isEmpty()) {
+        // Least form of the prologue's linked stylesheet element (not built yet).
         style = "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + textEscape::htmlAttribute(run.stylesheet) + "\" />\n";
     } else {
         const QString letter = run.mode.isEmpty() ? QString() : run.mode.left(1).toLower();
