@@ -78,7 +78,10 @@ void PreprintBlocksTest::noStructureBlocks()
 
 void PreprintBlocksTest::oneStructure()
 {
-    PreprintFixture f("data_s1\n_chemical_name_systematic Benzene\n_cell_length_a 10.0\n" + atoms + bonds);
+    PreprintFixture f("data_s1\n_chemical_name_systematic Benzene\n_cell_length_a 10.0\n_refine_ls_R_factor_gt 0.021\n"
+                      "_refine_ls_wR_factor_ref 0.063\n_refine_ls_goodness_of_fit_ref 1.13\n_refine_ls_number_reflns 115\n"
+                      "_refine_ls_number_parameters 7\n" +
+                      atoms + bonds);
     Build build(&f, false);
     const QString supporting = build.supporting();
     QVERIFY2(supporting.contains(QLatin1String("<a name=\"chemicalnamesup1\"></a>Benzene</p>")), qPrintable(supporting));
@@ -100,6 +103,22 @@ void PreprintBlocksTest::oneStructure()
     QVERIFY(!build.article().contains(QLatin1String("<!-- tnum -->")));
     QVERIFY(supporting.endsWith(QLatin1String("<div id=\"extratables\"></div>")));
     QVERIFY(f.log().contains(QLatin1String("Getting atom site data...")));
+
+    // Only the supporting crystal-data table goes without the end comment.
+    QVERIFY(supporting.contains(QLatin1String("</table></div><!-- endtablewrapcrystaldatasupdiv -->")));
+    QVERIFY(supporting.contains(
+        QLatin1String("</table><!-- endtabledatatable --></div><!-- endtablewrapdatacollectionsupdiv -->")));
+    // The article's refinement table: the entries not marked for the
+    // supporting information, in two columns of equal length.
+    int articleEntries = 0;
+    for (const CifDataItem &row : f.layer.sectionRows)
+        articleEntries += row.html.contains(QLatin1String("<!-- sup -->")) ? 0 : 1;
+    QVERIFY(articleEntries > 0);
+    const QString article = build.article();
+    const int from = article.indexOf(QLatin1String("<a name=\"refinementdata1\"></a>"));
+    const int to = article.indexOf(QLatin1String("<!-- endtablewraprefinementdatadiv -->"));
+    QVERIFY(from >= 0 && to > from);
+    QCOMPARE(article.mid(from, to - from).count(QLatin1String("<tr>")), (articleEntries + 1) / 2);
 }
 
 void PreprintBlocksTest::scriptForm()
