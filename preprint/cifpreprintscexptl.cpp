@@ -83,9 +83,12 @@ void cifPreprintsC::exptlTablesC(const Cifblock &block, int number, bool script,
             *supporting += QLatin1Char('\n');
         interactiveText::progress(this, QLatin1String(parts[part].progress));
 
+        const bool capsBefore = noInitialCaps;
+        noInitialCaps = true;
         QString result = part == 0   ? getCrystalData(block, code)
                          : part == 1 ? getCollectionData(block, code)
                                      : getRefinementData(block, code);
+        noInitialCaps = capsBefore;
         if (result.isEmpty())
             result = QStringLiteral("<table><tr><td></td><td></td></tr></table>");
 

@@ -44,6 +44,7 @@ private slots:
     void specialDetails();
     void blockNames_data();
     void blockNames();
+    void valuesAsWritten();
     void singleItem_data();
     void singleItem();
     void singleItemWrittenBack();
@@ -208,6 +209,17 @@ void PreprintBlocksTest::blockNames()
     QVERIFY2(build.scriptText.contains("new cifblock(\"" + recordName + "\""), qPrintable(build.scriptText));
     // A name cannot open an element of its own in the contents.
     QVERIFY(!build.articleContents.contains(QLatin1String("<b>")));
+}
+
+void PreprintBlocksTest::valuesAsWritten()
+{
+    PreprintFixture f("data_s1\n_diffrn_radiation_monochromator graphite\n" + atoms);
+    Build build(&f, false);
+    QVERIFY2(build.supporting().contains(QLatin1String("graphite")), qPrintable(build.supporting()));
+    QVERIFY(!build.supporting().contains(QLatin1String("Graphite")));
+    QVERIFY(!f.layer.noInitialCaps);
+    QCOMPARE(f.layer.StandardFormatting(QStringLiteral("_diffrn_radiation_monochromator"), QStringLiteral("graphite")),
+             QStringLiteral("Graphite"));
 }
 
 void PreprintBlocksTest::singleItem_data()
