@@ -61,7 +61,12 @@ QString cifedit::scatteringTables()
     cif doc;
     if (!doc.loadCif(copy.fileName(), 2, true))
         return QString();
-    return sascif(QString(), QString()).getTables(&doc, QStringLiteral("plain"));
+    QString table = sascif(QString(), QString()).getTables(&doc, QStringLiteral("plain"));
+    // Across the pane, with rules, so that the narrow heading column stays
+    // readable.
+    if (table.startsWith(QLatin1String("<table>")))
+        table.replace(0, 7, QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"));
+    return table;
 }
 
 void cifedit::mmCifAction_activated()
