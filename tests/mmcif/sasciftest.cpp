@@ -312,7 +312,9 @@ private slots:
         const QString table = sascif(QString(), QString()).getTables(doc.get(), QStringLiteral("pellora"));
         for (const char *text : {"DORIS X33 (Hamburg, Germany); detector: Pilatus 1M-W pixel",
                                  "SASBDB ID</div></td><td colspan=2><div class=\"editableTableCell\">SASDA32</div></td></tr>",
-                                 "Serum albumin (69.290 kDa)", "HEPES, pH 7.500 pK 7.000"}) {
+                                 "Serum albumin (69.290 kDa)", "HEPES, pH 7.500 pK 7.000",
+                                 // q in the unit "nanometer", shown per angstrom
+                                 "0.00871&#8211;0.60145"}) {
             QVERIFY2(table.contains(QLatin1String(text)), text);
         }
         // One column per fit, each with its own model.
