@@ -23,6 +23,7 @@
 #include <QRegExp>
 #include <QSet>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -181,7 +182,19 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     for (int i = 0; i < htmlTexts.size(); ++i)
         addDocuments(htmlTexts.at(i), i);
 
+    for (int i = 0; i < oneColumnDocs.size(); ++i) {
+        if (oneColumnDocs.at(i)->property("doctype").toString() != QLatin1String("art"))
+            continue;
+        paperTitle = oneColumnDocs.at(i)->metaInformation(QTextDocument::DocumentTitle).simplified();
+        QRegExp author(QStringLiteral("<meta\\s+name=\"author\"\\s+content=\"([^\"]*)\""));
+        if (author.indexIn(htmlTexts.at(i)) >= 0)
+            paperAuthor = QTextDocumentFragment::fromHtml(author.cap(1)).toPlainText().simplified();
+        break;
+    }
+
     printer = new QPrinter(QPrinter::HighResolution);
+    // The print job and the PDF are named after the paper.
+    printer->setDocName(paperTitle);
     printer->setPageSize(QPageSize(QSizeF(609.7, 793.7), QPageSize::Point));
     printer->setPageMargins(QMarginsF(60, 72, 60, 72), QPageLayout::Point);
     ownPrinter = true;
