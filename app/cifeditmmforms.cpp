@@ -1,7 +1,8 @@
 // The input aids that edit whole loops: the crystallization data wizard of
 // a macromolecular CIF (crystal growth, solutions and components edited
 // together) and the loop editor for any other looped item, with the writing
-// back of what they return.
+// back of the crystallization data (the loop editor's loop goes back through
+// replaceGeomLoop).
 #include "app/cifedit.h"
 
 #include "dialogs/ciftextedit.h"
@@ -132,34 +133,4 @@ void cifedit::openLoopEditor(const QString &block, const QString &dataName, cons
     connect(editor, &loopForm::lookupDicitem, this, &cifedit::lookupDatanameA);
     connect(editor, &loopForm::tableFinished, this, &cifedit::replaceGeomLoop);
     editor->show();
-}
-
-void cifedit::replaceGeomLoop(const QString &dataName, const QString &block, const QString &loopText)
-{
-    if (findDatablock(block) == -1) {
-        logmsg(QStringLiteral("Cant find datablock ") + block.toHtmlEscaped(), 1);
-        return;
-    }
-    QTextCursor written;
-    if (!replaceEntireCifItem(block, dataName, withoutFinalBreak(loopText), &written)) {
-        // The block has no such loop yet: it goes at the end of the block,
-        // before the next block's heading or at the end of the text.
-        QTextDocument *document = textEdit->document();
-        int end = document->characterCount() - 1;
-        const QList<Cifblock> blocks = getDatablocks();
-        for (int i = 0; i + 1 < blocks.size(); ++i) {
-            if (blocks.at(i).name == block) {
-                end = blocks.at(i + 1).startPos;
-                break;
-            }
-        }
-        written = QTextCursor(document);
-        written.setPosition(end);
-        written.insertText((written.atBlockStart() ? QString() : QStringLiteral("\n")) + withoutFinalBreak(loopText) +
-                           QLatin1Char('\n'));
-        logmsg(QStringLiteral("Created new loop"), 1);
-    }
-    textEdit->setTextCursor(written);
-    if (preprintLive)
-        mmCifView ? updatePreprintM(1) : updatePreprintC(1);
 }

@@ -37,13 +37,6 @@ void cifedit::disableTextEditV(const bool &disable)
         preprintLive = false;
 }
 
-void cifedit::reformatTrovBody(const QString &mode)
-{
-    Q_UNUSED(mode);
-}
-
-void cifedit::searchforartwork() {}
-
 void cifedit::htmfilePrint()
 {
     if (currentFile.isEmpty())
@@ -54,11 +47,6 @@ void cifedit::htmfilePrint()
     const QString html = preprintForPrint::html(textEditV->document());
     auto *dialog = new trovHtmX(QStringList{html}, currentFile, html, this);
     dialog->show();
-}
-
-void cifedit::updateFundingData(int result)
-{
-    Q_UNUSED(result);
 }
 
 void cifedit::notBuiltYet(const QString &command)

@@ -48,14 +48,16 @@ public:
     // The operator of a site-symmetry code ("2_565" gives "-x+1/2, y+1,
     // -z+1/2"); empty when the code gives none.
     QString transformSymmetryCode(const QString &code) const;
-
     // A value typed between quotes (or semicolons) as CIF writes it: the
     // text inside them; any other value trimmed. The editors write this, so
     // that what the author typed as CIF quoting is not taken into the value.
     static QString undelimited(const QString &value);
 
-private:
+    // The definition of a data name, whatever its case; null when the
+    // checker holds none.
     const dicDataItem *definition(const QString &dataName) const;
+
+private:
     QString checkNumber(const dicDataItem &item, const QString &name, const QString &value, bool *ok) const;
     QString checkText(const dicDataItem &item, const QString &name, const QString &value, bool *ok,
                       QString *converted) const;

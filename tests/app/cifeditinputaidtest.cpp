@@ -1,4 +1,5 @@
 #include "app/cifedit.h"
+#include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/dicform.h"
 #include "dialogs/htmtextedit.h"
@@ -109,10 +110,11 @@ void CifeditInputAidTest::frameNamesComeFirst_data()
 {
     QTest::addColumn<QString>("cifName");
     QTest::addColumn<bool>("onParent");
-    QTest::addColumn<QString>("logged");
-    QTest::newRow("hydrogen-bond table") << "II _geom_hbond" << false << "Table wizard: not available yet";
-    QTest::newRow("name on the parent frame") << "I _geom_bond" << true << "Table wizard: not available yet";
-    QTest::newRow("funding") << "_kestrow_funding_html" << false << "Funding information: not available yet";
+    QTest::addColumn<QString>("logged"); // empty: the funding page opens
+    // A frame that holds no table and no extra table opens no editor.
+    QTest::newRow("hydrogen-bond table") << "II _geom_hbond" << false << "table:  datablock: ";
+    QTest::newRow("name on the parent frame") << "I _geom_bond" << true << "table:  datablock: ";
+    QTest::newRow("funding") << "_kestrow_funding_html" << false << QString();
 }
 
 void CifeditInputAidTest::frameNamesComeFirst()
@@ -132,7 +134,9 @@ void CifeditInputAidTest::frameNamesComeFirst()
         window->textEditV->setTextCursor(inner);
     }
     window->requestItemInputActivated();
-    QVERIFY2(window->logWindow->logText().contains(logged), qPrintable(window->logWindow->logText()));
+    QVERIFY2(logged.isEmpty() || window->logWindow->logText().contains(logged),
+             qPrintable(window->logWindow->logText()));
+    QCOMPARE(window->fundingDialog->isVisible(), logged.isEmpty());
     QVERIFY(!tipShown());
 }
 
@@ -143,10 +147,10 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<bool>("referenceCheck");
-    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("opened"); // "wizard", "authors" or nothing
     QTest::addColumn<bool>("referencesShown");
-    QTest::newRow("title") << "title" << false << "Kestrow paper creation wizard: not available yet" << false;
-    QTest::newRow("authors") << "authors" << false << "Edit authors: not available yet" << false;
+    QTest::newRow("title") << "title" << false << "wizard" << false;
+    QTest::newRow("authors") << "authors" << false << "authors" << false;
     QTest::newRow("references") << "references" << false << QString() << true;
     QTest::newRow("comment") << "comment" << false << QString() << false;
     QTest::newRow("title during a reference check") << "title" << true << QString() << false;
@@ -156,7 +160,7 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids()
 {
     QFETCH(QString, section);
     QFETCH(bool, referenceCheck);
-    QFETCH(QString, logged);
+    QFETCH(QString, opened);
     QFETCH(bool, referencesShown);
     windowFixture fixture;
     cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
@@ -174,7 +178,9 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids()
     const QString cifBefore = window->textEdit->toPlainText();
     window->requestItemInputActivated();
     const QString added = window->logWindow->logText().mid(logBefore.size());
-    QVERIFY2(logged.isEmpty() ? added.isEmpty() : added.contains(logged), qPrintable(added));
+    QVERIFY2(!opened.isEmpty() || added.isEmpty(), qPrintable(added));
+    QCOMPARE(!window->trovWizWindow.isNull(), opened == QLatin1String("wizard"));
+    QCOMPARE(window->authorFormWindow && window->authorFormWindow->isVisible(), opened == QLatin1String("authors"));
     QCOMPARE(window->refDialog->isVisible(), referencesShown);
     QCOMPARE(tipShown(), referenceCheck);
     QVERIFY(!window->inputWizOpen);
@@ -265,7 +271,10 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer()
     cursor.insertImage(format);
     window->textEditV->setTextCursor(cursor);
     CifGraphic figure;
-    figure.imageFrames.append({frame, format});
+    CifHtmImageFrame shown;
+    shown.frame = frame;
+    shown.format = format;
+    figure.frames.append(shown);
     window->figureList.append(figure);
     const QString logBefore = window->logWindow->logText();
     window->requestItemInputActivated();
@@ -418,8 +427,8 @@ void CifeditInputAidTest::loopEditorReplacesTheLoop()
     QCOMPARE(count(cif, QStringLiteral("_struct_asym.id")), 1);
 }
 
-// A loop the block lacks is added at the end of its block; a block the
-// CIF lacks gets nothing.
+// A loop the block lacks is added below its data_ line; a block the CIF
+// lacks gets nothing.
 void CifeditInputAidTest::loopReplacement_data()
 {
     QTest::addColumn<QString>("block");
@@ -427,16 +436,16 @@ void CifeditInputAidTest::loopReplacement_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("logged");
     const QString loop = QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n");
-    // The load records the style it built in at the end of the last block.
-    const QString paperType = QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n ?\n");
+    // The style the CIF records stays at the end of the last block.
+    const QString paperType = QString::fromLatin1(shortCommunication);
     QTest::newRow("replaced in place")
         << "a" << "_geom_bond_distance"
         << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType) << QString();
-    QTest::newRow("new loop at the end of its block")
+    QTest::newRow("new loop below the data_ line")
         << "b" << "_geom_bond_distance"
-        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType +
-                   loop)
-        << "Created new loop";
+        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n" + loop +
+                   "_cell_length_a 6\n" + paperType)
+        << "Cant find data loop containing _geom_bond_distance";
     QTest::newRow("missing block")
         << "c" << "_geom_bond_distance"
         << "data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType
@@ -452,7 +461,8 @@ void CifeditInputAidTest::loopReplacement()
     windowFixture fixture;
     // The formatting line keeps the first build from adding its dated line.
     cifedit *window = fixture.open(fixture.file(QStringLiteral("g.cif"), "# Formatted by Kestrow\ndata_a\nloop_\n"
-                                                "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n"));
+                                                "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" +
+                                                                             shortCommunication));
     const QString logBefore = window->logWindow->logText();
     window->replaceGeomLoop(dataName, block,
                             QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n"));
