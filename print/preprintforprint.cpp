@@ -4,6 +4,8 @@
 // places paragraphs and tables, so the copy holds nothing else.
 #include "print/preprintforprint.h"
 
+#include "common/textescape.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QList>
@@ -26,10 +28,10 @@ const QChar objectCharacter(QChar::ObjectReplacementCharacter);
 // One thing the copy prints, in reading order.
 struct copyItem {
     enum Kind { heading, paragraph, table } kind = paragraph;
-    QString text;       // heading: its words
-    QTextBlock block;   // paragraph: the preprint's paragraph
+    QString text;                 // heading: its words
+    QTextBlock block;             // paragraph: the preprint's paragraph
     QTextTable *source = nullptr; // table: the preprint's table
-    bool inOneCell = false; // paragraph: it stood alone in a one-cell table
+    bool inOneCell = false;       // paragraph: it stood alone in a one-cell table
 };
 
 // What the preprint's frames give the copy besides its paragraphs.
@@ -342,11 +344,6 @@ QString markerText(QString text)
     return text.simplified();
 }
 
-QString attributeText(const QString &text)
-{
-    return text.toHtmlEscaped().replace(QLatin1Char('"'), QLatin1String("&quot;"));
-}
-
 } // namespace
 
 bool preprintForPrint::controlImage(const QString &imageName)
@@ -423,12 +420,12 @@ QString preprintForPrint::html(const QTextDocument *preprint)
     if (!facts.authors.isEmpty()) {
         const int head = html.indexOf(QLatin1String("<head>"));
         if (head >= 0)
-            html.insert(head + 6, QLatin1String("<meta name=\"author\" content=\"") + attributeText(facts.authors) +
-                                      QLatin1String("\" />"));
+            html.insert(head + 6, QLatin1String("<meta name=\"author\" content=\"") +
+                                      textEscape::htmlAttribute(facts.authors) + QLatin1String("\" />"));
     }
     QString markers = QStringLiteral("<!-- vexadoctype:art -->\n");
     if (!markerText(facts.paperType).isEmpty())
-        markers += QLatin1String("<!-- vexarunhead: ") + markerText(facts.paperType) +
-                   QLatin1String(" /vexarunhead -->\n");
+        markers +=
+            QLatin1String("<!-- vexarunhead: ") + markerText(facts.paperType) + QLatin1String(" /vexarunhead -->\n");
     return markers + html;
 }

@@ -58,10 +58,12 @@ void PdfDocInfoTest::titleAndAuthorReadBack_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("author");
-    QTest::newRow("plain") << "A title" << "Ann Author and Bob Writer";
+    QTest::newRow("plain") << "A title"
+                           << "Ann Author and Bob Writer";
     QTest::newRow("accents, Greek and PDF delimiters")
         << QString::fromUtf8("Bis(\u03bc-chlorido) \\ <x> (\"dimer\")") << QString::fromUtf8("J\u00fcrgen M\u00fcller");
-    QTest::newRow("no author") << "Only a title" << "";
+    QTest::newRow("no author") << "Only a title"
+                               << "";
 }
 
 void PdfDocInfoTest::titleAndAuthorReadBack()

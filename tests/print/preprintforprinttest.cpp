@@ -57,8 +57,8 @@ QTextFrameFormat barFormat()
 
 QString infoLink(const char *section)
 {
-    return QStringLiteral("<a href=\"zunaCifINFO %1\"><img src=\"%2\"></a> <b>").arg(QLatin1String(section),
-                                                                                   control("info_16_e.png"));
+    return QStringLiteral("<a href=\"zunaCifINFO %1\"><img src=\"%2\"></a> <b>")
+        .arg(QLatin1String(section), control("info_16_e.png"));
 }
 
 // The preprint of a short paper, as the builders make it.
