@@ -2,6 +2,8 @@
 // toolbar and actions.
 #include "print/trovhtmx.h"
 
+#include "services/commandicons.h"
+
 #include "services/lineedit.h"
 
 #include <QAction>
@@ -149,6 +151,11 @@ QTextDocument *newDocument()
 // name; an action without either shows its text.
 void qt_setupActionIcon(QAction *action, const QLatin1String &name)
 {
+    // Printing is a standard action: the desktop's print icon.
+    if (name == QLatin1String("print")) {
+        action->setIcon(commandIcons::icon(QStringLiteral("printpreview/print-24.png")));
+        return;
+    }
     QIcon icon;
     for (const QString &base : {QStringLiteral(":/images/printpreview/"),
                                 QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/")}) {
