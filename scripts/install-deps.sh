@@ -18,6 +18,7 @@ packages=(
   fonts-liberation2 unrtf
   qt5-image-formats-plugins
   hyphen-en-us nodejs python3-html5lib
+  adwaita-icon-theme
   "$@"
 )
 
