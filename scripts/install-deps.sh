@@ -17,6 +17,7 @@ packages=(
   fonts-dejavu-core fonts-urw-base35
   fonts-liberation2 unrtf
   qt5-image-formats-plugins
+  hyphen-en-us nodejs python3-html5lib
   adwaita-icon-theme
   "$@"
 )
