@@ -353,15 +353,22 @@ public slots:
     // after the first block's data_ line (and shown in the log where it
     // cannot be placed).
     void onlineAuditrixVrf(const QString &form);
+    // The validation client asks to check again: a fresh copy submitted
+    // through the newest client.
+    void onlineSubmitAuditrix();
     void trovwizAction_activated();
     void editAuthorsAction_activated();
     void saveAuthorsAction_activated();
     void loopeditAction_activated();
     void tableWizSelectAction_activated();
     void addFigActionActivated();
-    // Takes an image from the image dialog: figure number (above 0) or the
-    // scheme (0). Least form: see cifeditseamspaper.cpp.
-    void addFig(const QString &file, const int &number);
+    // Takes an image from the image dialog or the viewer server: figure
+    // number (above 0) or the scheme (0). Least form: see cifeditseamspaper.cpp.
+    void addFig(const QString &file, const int &number, const QString &caption = QString());
+    // The viewer server's script loop, written into the CIF.
+    void addHttpJmolScripts(const CifLoop &loop);
+    // "Make Jmol schemes": the 3D scheme beside the CIF.
+    void makeZunaXschemes();
     void delFigActionActivated();
     void resizeFigActionActivated(QAction *entry);
     // Window layout, zoom and fonts.
@@ -413,6 +420,7 @@ public:
     QAction *boldAction, *italicAction, *symbolAction, *subscriptA, *superscriptA, *normalscriptA;
     QAction *splitAction, *zoomInAction, *zoomOutAction;
     QAction *modeOneAction, *modeTwoAction, *modeThreeAction, *modeFourAction, *modeFiveAction, *modeSixAction;
+    QAction *makeJmolSchemesAction = nullptr;
     QAction *itemInfoAction, *lookupRefAction, *onlineAuditrixAction, *delFigAction, *addFigAction,
         *equationAction, *fileItemAction, *highlightAction, *highlightOptionsAction;
     QActionGroup *modeGroup = nullptr;
@@ -454,6 +462,9 @@ public:
     QPointer<webDialog> fundingDialog;
     QPointer<QWidget> authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow, tableFormWindow,
         loopFormWindow, insertFigWindow, jmolServerWindow, xtlizeWindow;
+    // The port of the viewer server: 0 until one listens, and again after
+    // every load, so that the next server takes a port of its own.
+    int viewerPort = 0;
     // Least form of the figure and scheme lists: the image files the image
     // dialog gave for each figure number and for the schemes, emptied by
     // every load, until the preprint can show figure images.
@@ -482,7 +493,6 @@ public:
     bool citationTagsShown = false;
     bool keystrokeMirrored = false;
     QList<zCifCachedItem> cachedItems;
-    QString scratchFolder;
     QList<zCifReport> lastReports;
 
     // --- preprint and navigation ---
@@ -577,6 +587,12 @@ private:
     bool offerAutosaveCopy(const QString &fileName, const QByteArray &copy);
     // What the autosave writes: the CIF with every held-aside part put back.
     QString autosaveText() const;
+    // Closes the viewer server's window and lets the server go; a page it
+    // is still answering finishes first.
+    void closeViewerServer();
+    // The figures for the viewer server: the figure list with the captions
+    // the CIF holds now.
+    QList<CifGraphic> viewerFigures();
     void makeScratchFolder();
     void removeScratchFolder();
     void refillBlockCombo(const QStringList &blockNames);

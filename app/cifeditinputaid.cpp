@@ -83,7 +83,7 @@ void cifedit::openFrameAid(QTextFrame *frame)
     }
     static const QRegExp viewerFigure(QStringLiteral("jmol\\.(fig\\d+)\\."));
     for (const CifGraphic &figure : qAsConst(figureList)) {
-        for (const CifHtmImageFrame &image : figure.imageFrames) {
+        for (const CifHtmImageFrame &image : figure.frames) {
             if (image.frame != frame || image.format.type() != QTextFormat::CharFormat ||
                 image.format.objectType() != QTextFormat::ImageObject)
                 continue;

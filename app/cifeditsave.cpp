@@ -195,8 +195,7 @@ void cifedit::closecif()
 {
     cifClosed = true;
     closeAllForms();
-    if (jmolServerWindow)
-        delete jmolServerWindow;
+    closeViewerServer();
     textEdit->clear();
     textEditV->clear();
     // With no CIF open nothing typed could be saved: the panes wait for the

@@ -44,13 +44,6 @@ void cifedit::tableWizAction_Activated()
     notBuiltYet(tr("Table wizard"));
 }
 
-void cifedit::runHttpJmol(const int &mode, const QString &figure)
-{
-    if (!currentFile.isEmpty())
-        notBuiltYet(mode == 1 ? tr("Molecular viewer on %1").arg(figure.toHtmlEscaped())
-                               : tr("Molecular viewer figures"));
-}
-
 void cifedit::tableWizSelectAction_activated()
 {
     if (currentFile.isEmpty())
@@ -82,14 +75,15 @@ void cifedit::addFigActionActivated()
     auto *dialog = new insertFig(figures, QFileInfo(currentFile).absolutePath(), figSearch, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     insertFigWindow = dialog;
-    connect(dialog, &insertFig::insertFigData, this, &cifedit::addFig);
+    connect(dialog, &insertFig::insertFigData, this, [this](const QString &file, int number) { addFig(file, number); });
     connect(dialog, &insertFig::setfigsearch, this, &cifedit::setFigSearch);
     connect(dialog, &insertFig::runjmol, this, [this] { runHttpJmol(); });
     dialog->show();
 }
 
-void cifedit::addFig(const QString &file, const int &number)
+void cifedit::addFig(const QString &file, const int &number, const QString &caption)
 {
+    Q_UNUSED(caption);
     // Least form until the preprint's figure and scheme frames can hold
     // images: the file is kept in the figure or scheme list and the frame
     // is drawn again, with its captions; the log says what cannot be shown.

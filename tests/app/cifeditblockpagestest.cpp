@@ -1,5 +1,5 @@
 #include "app/cifedit.h"
-#include "app/pagescript.h"
+#include "common/pagescript.h"
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
 

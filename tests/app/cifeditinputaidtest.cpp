@@ -263,7 +263,10 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer()
     cursor.insertImage(format);
     window->textEditV->setTextCursor(cursor);
     CifGraphic figure;
-    figure.imageFrames.append({frame, format});
+    CifHtmImageFrame shown;
+    shown.frame = frame;
+    shown.format = format;
+    figure.frames.append(shown);
     window->figureList.append(figure);
     const QString logBefore = window->logWindow->logText();
     window->requestItemInputActivated();

@@ -1,5 +1,5 @@
-#ifndef KESTROW_APP_PAGESCRIPT_H
-#define KESTROW_APP_PAGESCRIPT_H
+#ifndef KESTROW_COMMON_PAGESCRIPT_H
+#define KESTROW_COMMON_PAGESCRIPT_H
 
 #include <QString>
 #include <QStringList>

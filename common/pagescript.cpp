@@ -1,4 +1,4 @@
-#include "app/pagescript.h"
+#include "common/pagescript.h"
 
 #include <QFile>
 #include <QTextStream>
