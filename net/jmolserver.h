@@ -138,6 +138,9 @@ public:
     QString viewerFolder;
     QString workFolder;
     QString pageModelType;
+    // The page number of the pages written last: the structure number, or
+    // the model that the figure's view shows.
+    int writtenPageNumber = 1;
 
 private:
     void startListening(int *port);

@@ -387,6 +387,7 @@ QString jmolServer::writeJmolPages(const int &modelNumber, const int &typeNumber
     pageText = minimalSubstitute(pageText, QStringLiteral("<select\\s+name=\"fignum\"\\s+id=\"fignum\".*</select>"),
                                  [&](const QRegExp &) { return selector; });
     writeWhole(workFolder + prefix + QString::number(pageNumber) + QLatin1String(".htm"), pageText);
+    writtenPageNumber = pageNumber;
 
     QString cells;
     for (int n = 1; n <= newFigureNumber; ++n) {

@@ -361,8 +361,11 @@ void jmolServer::answerForm(QTcpSocket *socket, const request &state)
     if (!connection)
         return;
 
+    // The figure page as just written: a figure whose view shows another
+    // model has its pages under that model's number.
     QString answerPage = state.target;
-    answerPage.replace(QRegExp(QStringLiteral("jmol([imo])\\.(\\d)\\.htm")), QStringLiteral("jmolp.\\2.htm"));
+    answerPage.replace(QRegExp(QStringLiteral("jmol([imo])\\.(\\d)\\.htm")),
+                       QStringLiteral("jmolp.%1.htm").arg(writtenPageNumber));
     if (answerPage.startsWith(QLatin1String("tmp/")))
         answerPage.remove(0, 4);
     const QString file = fileIn(workFolder, answerPage);
