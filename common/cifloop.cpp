@@ -289,7 +289,7 @@ QString CifLoop::printLoop() const
             // cannot stand inside a quoted value either.
             else if (value.size() > longestBareValue || value.contains(QLatin1Char('\n')) ||
                      value.contains(QLatin1Char('\r')))
-                written = asTextField(wrapTextField(value));
+                written = asTextField(foldTextFields ? wrapTextField(value) : textFold::protectLineStarts(value));
             else if (value.contains(whitespace) || value.startsWith(QLatin1Char('_')) || misreadWhenBare(value))
                 written = quoted(value);
             else

@@ -73,6 +73,10 @@ public:
     QString formatOrganisms(const QString &text, const QStringList *genera) const;
 
     QHash<QString, int> columnIndex;
+    // printLoop folds long text fields to lines of 80 characters; a loop
+    // whose values are scripts, where a line break ends a command, keeps
+    // their lines as they are.
+    bool foldTextFields = true;
     QString stringOptions;
     QStringList datanames;
     QStringList values;

@@ -2,11 +2,13 @@
 
 #include "common/procthread.h"
 #include "net/jmolscriptcheck.h"
+#include "reader/zcifvaluetext.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegExp>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextStream>
 
@@ -36,6 +38,19 @@ bool anyValue(const CifLoop &loop)
     return false;
 }
 
+// The loop as the CIF holds it, with long scripts and captions that the CIF
+// folded into lines of 80 characters joined up again.
+CifLoop unfolded(const CifLoop &loop)
+{
+    QStringList list{QString::number(loop.datanames.size())};
+    list += loop.datanames;
+    for (const QStringList &row : loop.rows) {
+        for (const QString &value : row)
+            list.append(ZCifValueText::unfold(value.trimmed()));
+    }
+    return CifLoop(list, QString());
+}
+
 } // namespace
 
 cifJmol::cifJmol(QWidget *parent) : cifMM(parent) {}
@@ -44,21 +59,43 @@ cifJmol::~cifJmol() = default;
 
 CifLoop cifJmol::getJmolScripts()
 {
-    return createGlobalCifLoop(scriptNames, QString(), 99);
+    // Taken out of every block and written once at the end, by this layer:
+    // its scripts keep their lines.
+    const CifLoop loop = unfolded(createGlobalCifLoop(scriptNames, QString(), 100));
+    appendJmolScripts(loop);
+    return loop;
+}
+
+void cifJmol::appendJmolScripts(const CifLoop &loop)
+{
+    if (!anyValue(loop))
+        return;
+    CifLoop scripts = loop;
+    scripts.foldTextFields = false;
+    const auto blank = [](const QTextBlock &line) { return line.text().trimmed().isEmpty(); };
+    QTextCursor end(cifDocument);
+    end.movePosition(QTextCursor::End);
+    while (blank(end.block())) {
+        end.select(QTextCursor::BlockUnderCursor);
+        end.removeSelectedText();
+        if (!end.movePosition(QTextCursor::PreviousBlock))
+            break;
+    }
+    end.movePosition(QTextCursor::End);
+    const QString printed = scripts.printLoop().trimmed() + QLatin1Char('\n');
+    end.insertText(blank(end.block()) ? printed : QLatin1Char('\n') + printed);
 }
 
 void cifJmol::writeJmolScripts(const CifLoop &loop)
 {
-    const QString text = loop.printLoop();
+    CifLoop scripts = loop;
+    scripts.foldTextFields = false;
+    const QString text = scripts.printLoop();
     QTextCursor cursor(cifDocument);
-    if (replaceEntireCifItem(QStringLiteral("BRELK"), scriptNames.last(), text, &cursor) || !anyValue(loop))
-        return;
-    // No loop to replace: the CIF had none, or it was deleted while the
-    // viewer ran. The pages' work goes at the end of the CIF.
-    QTextCursor end(cifDocument);
-    end.movePosition(QTextCursor::End);
-    const QString before = end.block().text().trimmed().isEmpty() ? QString() : QStringLiteral("\n");
-    end.insertText(before + text.trimmed() + QLatin1Char('\n'));
+    // With no loop to replace (the CIF had none, or it was deleted while the
+    // viewer ran), the pages' work goes at the end of the CIF.
+    if (!replaceEntireCifItem(QStringLiteral("BRELK"), scriptNames.last(), text, &cursor))
+        appendJmolScripts(loop);
 }
 
 void cifJmol::removeJmolScripts()
@@ -69,7 +106,7 @@ void cifJmol::removeJmolScripts()
 
 void cifJmol::printJmolFigs()
 {
-    const CifLoop loop = createGlobalCifLoop(scriptNames, QString(), 0);
+    const CifLoop loop = unfolded(createGlobalCifLoop(scriptNames, QString(), 0));
     const QList<QStringList> rows = loop.getRows(
         {scriptNames.at(4), scriptNames.at(0), scriptNames.at(1), scriptNames.at(7), scriptNames.at(6)},
         {QStringLiteral("jmolApplet")}, 0);

@@ -59,6 +59,9 @@ public:
     int schemeFinishPolls = 1000;
 
 private:
+    // Writes the loop at the end of the CIF text, unless it holds nothing
+    // but null values.
+    void appendJmolScripts(const CifLoop &loop);
     // Waits for jmolProcess at most polls times, logging waiting each
     // time; returns its last answer.
     QString waitForJmolProcess(int polls, const QString &waiting);

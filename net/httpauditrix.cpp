@@ -188,7 +188,8 @@ void HttpAuditrix::readResponseHeader()
     resultText->append(tr("Upload failed: %1")
                            .arg(answer->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
     progressDialog->hide();
-    answer->abort();
+    // Not from inside the reply's own report: the reply ends once it is back.
+    QMetaObject::invokeMethod(answer, "abort", Qt::QueuedConnection);
     checkButton->setEnabled(true);
 }
 
@@ -262,8 +263,10 @@ QString HttpAuditrix::rewriteReport(QString html, const QString &helpSite)
     html.replace(pattern, QStringLiteral("</td></tr></table>"));
     pattern.setPattern(QStringLiteral("<TABLE[^>]+>"));
     html.replace(pattern, QStringLiteral("<table>"));
-    pattern.setPattern(QStringLiteral("(<img[^>]+)width=\"?[6789]\\d\\d\"?([^>]*>)"));
-    html.replace(pattern, QStringLiteral("\\1 width=\"600\" \\2"));
+    // The closing quote is the opening one, found again: a width in quotes
+    // leaves no quote behind.
+    pattern.setPattern(QStringLiteral("(<img[^>]+)width=(\"?)[6789]\\d\\d\\2([^>]*>)"));
+    html.replace(pattern, QStringLiteral("\\1 width=\"600\" \\3"));
     html.replace(QLatin1String("<P>"), QLatin1String("<br />"), Qt::CaseInsensitive);
     html.replace(QLatin1String("</P>"), QString(), Qt::CaseInsensitive);
     html.replace(QRegExp(QStringLiteral("javascript:makeHelpWindow\\(\"([^\"]+)\"\\)")),

@@ -31,7 +31,7 @@ void HttpDownload::readResponseHeader()
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200 && !aborted) {
         aborted = true;
-        reply->abort();
+        QMetaObject::invokeMethod(reply, "abort", Qt::QueuedConnection);
     }
 }
 

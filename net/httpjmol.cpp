@@ -164,7 +164,7 @@ void HttpJmol::readResponseHeader()
     resultText->append(tr("Upload failed: %1")
                            .arg(answer->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
     progressDialog->hide();
-    answer->abort();
+    QMetaObject::invokeMethod(answer, "abort", Qt::QueuedConnection);
     uploadButton->setEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #include "net/jmolserver.h"
 
+#include "addresscatcher.h"
 #include "testrunner.h"
 
 #include <QComboBox>
@@ -34,32 +35,6 @@ CifLoop loopOf(const QList<QStringList> &rows)
         list += row;
     return CifLoop(list, QString());
 }
-
-// Addresses handed to the desktop, in the order they came.
-class addressCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    addressCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~addressCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-    QStringList taken()
-    {
-        QMutexLocker locker(&lock);
-        return addresses;
-    }
-
-public slots:
-    void open(const QUrl &address)
-    {
-        QMutexLocker locker(&lock);
-        addresses.append(address.toString());
-    }
-
-private:
-    QMutex lock;
-    QStringList addresses;
-};
 
 // A server on a working folder of its own; viewerFolder is the shipped one
 // unless a test gives another.
