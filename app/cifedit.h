@@ -1,6 +1,7 @@
 #ifndef KESTROW_APP_CIFEDIT_H
 #define KESTROW_APP_CIFEDIT_H
 
+#include "preprint/cifextratable.h"
 #include "preprint/cifgraphic.h"
 #include "markup/cifsgml.h"
 #include "reader/zcifcacheditem.h"
@@ -33,6 +34,7 @@ class QTextBlock;
 class QTextCursor;
 class QTextEdit;
 class QTextFrame;
+class QTextTable;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -186,10 +188,72 @@ public:
     // for the comparison table.
     void updatePreprintM(const int &force);
     void updatePreprintB();
+    // --- tables of the preprint (cifedittablenumbers.cpp, cifedittablemoves.cpp) ---
+    // Heads, numbers and links the tables of the table area, then stores
+    // their order in the CIF; the second heads the supplementary tables.
+    void numberHtmTables();
+    void numberHtmTablesSup();
+    void replaceTableInFrame(QTextFrame *frame, const QString &anchor, const QString &html);
+    // The stored table order as a loop text; with write 1 also in the CIF.
+    QString writeHtmTableLoop(const int &write);
+    // Moves a table frame: 1 up, 0 down, -1 to the end, -2 into the
+    // supplementary tables, -3 out of the preprint; noRenumber 1 leaves the
+    // numbering and the cursor to the caller.
+    void moveHtmTable(QTextFrame *frame, const int &direction, const int &noRenumber);
+    void moveHtmTableFromSup(QTextFrame *frame, const int &direction, const int &noRenumber);
+    // Puts the freshly built tables into the order the CIF stores.
     void reorderHtmTables();
+    // The heading link of a table over the cursor's selection: text in bold
+    // black, linked to href (the title's target) and "tablenum".
+    void writeTableHeading(QTextCursor *at, const QString &href, const QString &text);
+    // The action links of a heading table in its second cell (indexes: 0 up,
+    // 1 down, 2 add, 3 delete, 4 options) and the heading table's format.
+    void writeTableLinks(QTextTable *table, const QList<int> &icons, const QString &suffix, const QString &background);
+    // Whether the paper's table order belongs in the CIF: it stores one
+    // already, or it has tables of a structure or extra tables.
+    bool tableOrderWanted();
+    // The stored-order row of a table frame; empty for a frame of no table.
+    QString tableOrderRow(QTextFrame *frame, bool *exptlWritten);
+    // The movable tables of the table area: its child frames that hold
+    // something and are tables.
+    QList<QTextFrame *> movableTables() const;
+    // Every reference to a moved table frame now points to its new frame
+    // (null for a removed table).
+    void repointTableFrame(QTextFrame *from, QTextFrame *to);
+    // A frame replaced by a new frame holding its content at the cursor
+    // (none for a null cursor); returns the new frame.
+    QTextFrame *moveTableFrame(QTextFrame *frame, QTextCursor *at, const QString &className);
+    // Removes an extra table's loop, heading and notes from the CIF.
+    void deleteExtraTableItems(QTextFrame *frame);
+    // --- figures and schemes (cifeditfigures.cpp) ---
     void writeFigs(const QString &formattingOption);
     void writeSchemes();
+    // --- extra tables (cifeditextratables.cpp) ---
     void getExtraTableFrames(const QString &formattingOption);
+    // A frame for extra table tableId of block at the end of the table area.
+    QTextFrame *addExtraTableFrame(const QString &block, const QString &tableId, const QString &html);
+    // Whether the block has extra table tableId (its first column).
+    bool hasExtraTable(const QString &block, const QString &tableId);
+    // The highest letter of the block's extra tables; empty when it has none.
+    QString lastExtraTable(const QString &block);
+    // The letter of a new extra table of the block; empty when A to Z are taken.
+    QString newExtraTableId(const QString &block);
+    // A loop that could not be written, in the log for copying by hand.
+    void logUnplacedLoop(const QString &loopText);
+    // The loop text in place of the selected loop, one line break after it.
+    void replaceSelectedLoop(QTextCursor *selected, const QString &loop);
+    // --- table editors (cifedittableeditors.cpp, cifeditgeomtables.cpp) ---
+    void openExtraTableEditor(const QString &tableId, const QString &block);
+    void openTableChooser();
+    // The hydrogen-bond notes for the loop editor: the item, its text and
+    // its label; a block without the item gets it first.
+    void hbondNotes(const QString &blockName, QString *name, QString *text, QString *label);
+    // The block's geometry tables built again from the CIF after a loop of
+    // dataName was written.
+    void refreshGeometryTables(const QString &dataName, const QString &blockName);
+    // The frames of the block's geometry and hydrogen-bond tables in the
+    // table area, by their names or the links of their headings.
+    void findGeometryFrames(const QString &blockName, QTextFrame **geometry, QTextFrame **hbonds);
     void updateTrovBody(const int &blockIndex, CifLoop *loop, const QString &text, int *sectionCounter);
     void convertToTrovBody();
     void creatMsText();
@@ -327,6 +391,14 @@ public slots:
     // Write-back of the crystallization wizard and of the loop editor.
     void replaceXtlizeData(const CifLoop &growth, const CifLoop &solutions, const CifLoop &components);
     void replaceGeomLoop(const QString &dataName, const QString &block, const QString &loopText);
+    // A finished custom table written into the CIF and the preprint.
+    void writeExtraTable(const QString &tableId, const QString &blockName, const QString &loopText,
+                         const QString &head, const QString &headnote, const QString &footnote);
+    // The loop editor on a geometry or atom-site loop of a block.
+    void geomtableWiz(const QString &dataName, const QString &blockName);
+    // An empty custom table for a block ("BRELK": the block is chosen when
+    // the table is written).
+    void newtableWizAction_Activated(const QString &blockName = QStringLiteral("BRELK"));
     // The table editor for the table under the preprint cursor, the funding
     // page, and the molecular viewer (mode 1 opens it on the figure named).
     void tableWizAction_Activated();
@@ -362,8 +434,9 @@ public slots:
     void loopeditAction_activated();
     void tableWizSelectAction_activated();
     void addFigActionActivated();
-    // Takes an image from the image dialog or the viewer server: figure
-    // number (above 0) or the scheme (0). Least form: see cifeditseamspaper.cpp.
+    // Takes an image for figure number (above 0) or as a new scheme (0),
+    // with a caption for the figure; an empty file removes the figure's
+    // images.
     void addFig(const QString &file, const int &number, const QString &caption = QString());
     // The viewer server's script loop, written into the CIF.
     void addHttpJmolScripts(const CifLoop &loop);
@@ -465,11 +538,6 @@ public:
     // The port of the viewer server: 0 until one listens, and again after
     // every load, so that the next server takes a port of its own.
     int viewerPort = 0;
-    // Least form of the figure and scheme lists: the image files the image
-    // dialog gave for each figure number and for the schemes, emptied by
-    // every load, until the preprint can show figure images.
-    QMap<int, QStringList> figureImageFiles;
-    QStringList schemeImageFiles;
     QClipboard *clipboard = nullptr;
 
     // --- settings kept in memory ---
@@ -539,11 +607,19 @@ public:
     QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
     QTextCursor savedPreprintCursor; // the preprint place of the last write while the cursor is not shown there
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
-    QStringList extraTableNames;       // block name + " _extra_table" + letter
+    QList<CifExtraTable> extraTables;  // one per extra-table frame made, in that order
     QString fundingHtml;               // the paper's funding statement as HTML
-    // The paper's figures with their image frames, in figure order. Least
-    // form: the figure builder that fills it is still to come.
+    // The paper's figures and schemes: entry i is Figure i+1 or scheme i+1.
+    // Emptied by every load, filled by the preprint build and the image
+    // commands.
     QList<CifGraphic> figureList;
+    QList<CifGraphic> schemeList;
+    bool imagesShown = false; // a figure or scheme image stands in the preprint
+    bool batchMode = false;   // the window works for a batch conversion
+    // The artwork search of the loaded CIF, reset by every load.
+    bool artworkFound = false;
+    QStringList artworkFiles;
+    QString artworkDir;
 
     // The colours of the journal styles (background B, text F), set by
     // every layout and read by the section builders.
@@ -590,9 +666,6 @@ private:
     // Closes the viewer server's window and lets the server go; a page it
     // is still answering finishes first.
     void closeViewerServer();
-    // The figures for the viewer server: the figure list with the captions
-    // the CIF holds now.
-    QList<CifGraphic> viewerFigures();
     void makeScratchFolder();
     void removeScratchFolder();
     void refillBlockCombo(const QStringList &blockNames);
@@ -815,6 +888,13 @@ public:
     QString figureFrameHtml(const QString &captions, const QString &formattingOption, bool *tagsOk);
     // The captions of a figure-captions text, one per paragraph, empty ones left out.
     static QStringList captionParagraphs(const QString &captions);
+    // The heading paragraph of Figure number above a caption rewritten from
+    // the CIF; while images are shown it carries the link that shows them.
+    QString figureHeading(int number) const;
+    // The figure (or scheme) image whose frame holds the preprint cursor:
+    // its list, figure and image; the figures are searched only while
+    // imagesShown is set, the schemes also without it when asked to.
+    bool imageAtCursor(bool schemesWithoutFlag, QList<CifGraphic> **list, int *graphic, int *image);
     // A title's HTML without the spacing of standard uncertainties and thin spaces.
     static QString titleWithoutSpacing(QString title);
     // The dagger that points from the title at its footnote, as the title

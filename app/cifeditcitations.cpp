@@ -158,7 +158,8 @@ void cifedit::showCitations(const QString &key, const QString &text, QString *re
     } else if (QRegExp(QStringLiteral("_geom_extra_table_head|_geom_table_head|_geom_table_foot"))
                    .indexIn(dataName) >= 0) {
         const QString table = block + QLatin1String(" _extra_table") + dataName.right(1);
-        for (const QString &name : qAsConst(extraTableNames)) {
+        for (const CifExtraTable &shown : qAsConst(extraTables)) {
+            const QString name = shown.blockName + QLatin1String(" _extra_table") + shown.tableId;
             if (name.compare(table, Qt::CaseInsensitive) == 0) {
                 replaceInFrame(extraTableFrame(name), link, citationHtml(text));
                 break;

@@ -226,8 +226,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     fitLineNumbers(lineNos, document->blockCount());
 
     searchforartwork();
-    figureImageFiles.clear();
-    schemeImageFiles.clear();
+    figureList.clear();
+    schemeList.clear();
     cifClosed = false;
     modeE = modeCPlus = modeCE = modeCB = modeEE = modeEX = false;
     keystrokeMirrored = false;

@@ -6,6 +6,8 @@
 // available.
 #include "app/cifedit.h"
 
+#include "app/waitcursor.h"
+
 #include "services/prompter.h"
 #include "common/cifstringf.h"
 #include "dialogs/ciftextedit.h"
@@ -27,14 +29,6 @@ const QString contentsName = QStringLiteral("_publ_body_contents");
 const QHash<QString, QString> newSection{{elementName, QStringLiteral("section")},
                                          {titleName, QStringLiteral("(section title)")},
                                          {contentsName, QStringLiteral("?")}};
-
-// The wait cursor for the time of a section command.
-class waitCursor
-{
-public:
-    waitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~waitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -239,21 +233,6 @@ void cifedit::delTrovSecAction_activated(const QString &dataName)
     cursor.removeSelectedText();
     cifInsertGuard = guard;
     rebuildPreprintSoon();
-}
-
-void cifedit::moveTableUpAction_activated()
-{
-    notBuiltYet(tr("Move table"));
-}
-
-void cifedit::moveTableDownAction_activated()
-{
-    notBuiltYet(tr("Move table"));
-}
-
-void cifedit::delTableAction_activated()
-{
-    notBuiltYet(tr("Remove table"));
 }
 
 void cifedit::exptlOptionsAction_activated()

@@ -198,6 +198,7 @@ void cifedit::closecif()
     closeViewerServer();
     textEdit->clear();
     textEditV->clear();
+    tableFrames.clear(); // the preprint's frames went with its text
     // With no CIF open nothing typed could be saved: the panes wait for the
     // next CIF as they do at start-up.
     textEdit->setReadOnly(true);

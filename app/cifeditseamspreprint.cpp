@@ -41,8 +41,6 @@ void cifedit::reformatTrovBody(const QString &mode)
     Q_UNUSED(mode);
 }
 
-void cifedit::searchforartwork() {}
-
 void cifedit::htmfilePrint()
 {
     if (currentFile.isEmpty())

@@ -42,6 +42,13 @@ bool cifedit::updateExtraTable(cifUpdate &update)
     if (!heading && !note && !cells)
         return false;
     const QString prefix = update.previewName + extraTableKey;
+    const auto shown = [this](const QString &name) {
+        for (const CifExtraTable &table : qAsConst(extraTables)) {
+            if (table.blockName + extraTableKey + table.tableId == name)
+                return true;
+        }
+        return false;
+    };
 
     if (!cells) {
         const CifDataItem item = getCifData(update.block, update.dataName, QString(), QString(), 1, 0, 1);
@@ -52,18 +59,22 @@ bool cifedit::updateExtraTable(cifUpdate &update)
         // Written even with unpaired tags: the table shows the fault itself.
         html = cifToHtmStr(html, QString(), &update.tagsOk);
         const QString name = prefix + update.dataName.right(1);
-        if (!extraTableNames.contains(name))
+        if (!shown(name))
             return true;
         replaceInFrame(extraTableFrame(name), update.previewName + QLatin1Char(' ') + update.dataName, html);
-        if (heading)
-            reorderHtmTables();
+        // The new heading lost its number and links.
+        if (heading) {
+            numberHtmTables();
+            numberHtmTablesSup();
+        }
         return true;
     }
 
-    if (extraTableNames.isEmpty())
+    if (extraTables.isEmpty())
         return true;
     const QString letter = update.dataName.mid(17, 1);
-    for (const QString &name : qAsConst(extraTableNames)) {
+    for (const CifExtraTable &table : qAsConst(extraTables)) {
+        const QString name = table.blockName + extraTableKey + table.tableId;
         if (!name.startsWith(prefix) || name.size() != prefix.size() + 1 ||
             name.right(1).compare(letter, Qt::CaseInsensitive) != 0)
             continue;

@@ -58,10 +58,10 @@ void cifedit::runHttpJmol(const int &mode, const QString &figure)
     }
 
     CifLoop scripts = getJmolScripts();
-    QList<CifGraphic> figures = viewerFigures();
+    getFigCaptions(&figureList);
     if (!mmCifView) {
-        for (int k = 1; k <= figures.size(); ++k) {
-            const QString caption = figures.at(k - 1).caption;
+        for (int k = 1; k <= figureList.size(); ++k) {
+            const QString caption = figureList.at(k - 1).caption;
             if (caption.isEmpty())
                 continue;
             bool changed = false;
@@ -77,7 +77,7 @@ void cifedit::runHttpJmol(const int &mode, const QString &figure)
         server->setScriptLoop(scripts);
     } else {
         server = new jmolServer(appDir + QLatin1String("jmolcif/"), scratchFolder + QLatin1Char('/'), scripts,
-                                structures, modelTypes, figures, &viewerPort, this);
+                                structures, modelTypes, figureList, &viewerPort, this);
         jmolServerWindow = server;
         connect(server, &jmolServer::scriptsAvailable, this, &cifedit::addHttpJmolScripts);
         connect(server, &jmolServer::insertFigData, this, &cifedit::addFig);
@@ -92,24 +92,6 @@ void cifedit::runHttpJmol(const int &mode, const QString &figure)
         server->launchJmol(1, 2, QString());
     else if (structureBlocks == 1)
         server->launchJmol(1, modelTypes.first(), QString());
-}
-
-QList<CifGraphic> cifedit::viewerFigures()
-{
-    QList<CifGraphic> figures = figureList;
-    const QString captions = getCifData(QStringLiteral("BRELK"), QStringLiteral("_publ_section_figure_captions"),
-                                        QString(), QString(), 1, 0, 1)
-                                 .value;
-    const QStringList paragraphs = nullvalue(captions) ? QStringList() : captionParagraphs(captions);
-    for (int i = 0; i < paragraphs.size(); ++i) {
-        if (i == figures.size()) {
-            CifGraphic added;
-            added.number = i;
-            figures.append(added);
-        }
-        figures[i].caption = paragraphs.at(i);
-    }
-    return figures;
 }
 
 void cifedit::addHttpJmolScripts(const CifLoop &loop)
@@ -139,6 +121,7 @@ void cifedit::makeZunaXschemes()
     QApplication::processEvents();
     logmsg(QStringLiteral("<p>Creating 3D schemes...</p>"), 2);
     double scale = -1;
-    QList<CifGraphic> schemes;
-    printDefaultJmolFigs(&schemes, currentFile.left(currentFile.size() - 4), scale);
+    if (!schemeList.isEmpty() && !schemeList.first().frames.isEmpty())
+        scale = schemeList.first().frames.first().scale;
+    printDefaultJmolFigs(&schemeList, currentFile.left(currentFile.size() - 4), scale);
 }

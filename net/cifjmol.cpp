@@ -1,6 +1,7 @@
 #include "net/cifjmol.h"
 
 #include "common/procthread.h"
+#include "common/textfold.h"
 #include "net/jmolscriptcheck.h"
 #include "reader/zcifvaluetext.h"
 
@@ -51,6 +52,13 @@ CifLoop unfolded(const CifLoop &loop)
     return CifLoop(list, QString());
 }
 
+// The loop as CIF text. A script keeps its lines: a line break ends a viewer
+// command, so the folding of long text-field lines would change the script.
+QString scriptLoopText(const CifLoop &loop)
+{
+    return CifLoop::loopText(loop.datanames, loop.rows, textFold::protectLineStarts);
+}
+
 } // namespace
 
 cifJmol::cifJmol(QWidget *parent) : cifMM(parent) {}
@@ -70,8 +78,6 @@ void cifJmol::appendJmolScripts(const CifLoop &loop)
 {
     if (!anyValue(loop))
         return;
-    CifLoop scripts = loop;
-    scripts.foldTextFields = false;
     const auto blank = [](const QTextBlock &line) { return line.text().trimmed().isEmpty(); };
     QTextCursor end(cifDocument);
     end.movePosition(QTextCursor::End);
@@ -82,15 +88,13 @@ void cifJmol::appendJmolScripts(const CifLoop &loop)
             break;
     }
     end.movePosition(QTextCursor::End);
-    const QString printed = scripts.printLoop().trimmed() + QLatin1Char('\n');
+    const QString printed = scriptLoopText(loop).trimmed() + QLatin1Char('\n');
     end.insertText(blank(end.block()) ? printed : QLatin1Char('\n') + printed);
 }
 
 void cifJmol::writeJmolScripts(const CifLoop &loop)
 {
-    CifLoop scripts = loop;
-    scripts.foldTextFields = false;
-    const QString text = scripts.printLoop();
+    const QString text = scriptLoopText(loop);
     QTextCursor cursor(cifDocument);
     // With no loop to replace (the CIF had none, or it was deleted while the
     // viewer ran), the pages' work goes at the end of the CIF.

@@ -63,6 +63,18 @@ QString paperType(const QString &mode)
     return QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n ") + code + QLatin1Char('\n');
 }
 
+// The CIF text without what a build of a paper with tables adds to keep the
+// order of its tables: the blocks' identifiers and the stored table order
+// (with the blank line that the paper type leaves when it moves after it).
+QString withoutTableOrder(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("_kestrow_datablock\\.id '[^']*'\\n")));
+    text.remove(QRegularExpression(QStringLiteral("loop_\\n(_kestrow_info_datablock\\.\\w+\\n)+'[^']*'[ .y]*\\n\\n?")));
+    text.remove(QRegularExpression(
+        QStringLiteral("\\n?loop_\\n_kestrow_info_tables\\.block_id\\n_kestrow_info_tables\\.reference_item\\n(\"[^\"]*\" \"[^\"]*\"\\n)+")));
+    return text;
+}
+
 } // namespace
 
 class CifeditPreprintTest : public QObject
@@ -158,11 +170,15 @@ void CifeditPreprintTest::tableFramesPerStyle()
     windowFixture fixture;
     cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
     window->buildCPreprint(mode, QString());
-    QStringList expected{"I _geom_bond", "I _geom_hbond", "II _geom_bond", "II _geom_hbond"};
+    QStringList expected{"I _geom_bond", "I _geom_hbond", "II _geom_bond"};
     const bool comparison = QStringList{"CE", "CB", "EE", "EX"}.contains(mode);
     if (comparison)
         expected.prepend(QStringLiteral("_publ_exptl"));
-    QCOMPARE(tableNames(window->textEditV->document()), expected);
+    // Block II has no hydrogen bonds: its empty frame is no table to put in
+    // order, and it stays where the stored order leaves it.
+    QStringList names = tableNames(window->textEditV->document());
+    QCOMPARE(names.removeAll(QStringLiteral("II _geom_hbond")), 1);
+    QCOMPARE(names, expected);
     QCOMPARE(window->tableFrames.size(), comparison ? 5 : mode == QLatin1String("C+") ? 8 : 6);
     QTextFrame *first = window->textEditV->document()->rootFrame()->childFrames().first();
     QTextCursor cursor(first);
@@ -457,7 +473,7 @@ void CifeditPreprintTest::buildsCorrectKnownWrongValues()
                                  "_exptl_crystal_density_meas 'not measured'\nloop_\n_atom_site_label\n"
                                  "_atom_site_fract_x\nC1 0.1\ndata_p\n_atom_sites_solution_hydrogens none\n"));
     window->buildCPreprint(mode, QString());
-    QCOMPARE(window->textEdit->toPlainText(),
+    QCOMPARE(withoutTableOrder(window->textEdit->toPlainText()),
              QStringLiteral("# Formatted by Kestrow\ndata_s\n_atom_sites_solution_hydrogens .\n"
                             "_exptl_crystal_density_meas ?\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n"
                             "data_p\n_atom_sites_solution_hydrogens none\n") +
