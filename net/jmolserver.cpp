@@ -141,7 +141,8 @@ jmolServer::jmolServer(const QString &viewerDir, const QString &workDir, CifLoop
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
     setWindowTitle(tr("Kestrow - Jmol server"));
-    resize(340, 420);
+    // Wide enough for the three tabs and the help text side by side.
+    resize(460, 540);
     startListening(port);
     setWindowFlags(Qt::Tool);
 }

@@ -379,6 +379,13 @@ void jmolServer::answerForm(QTcpSocket *socket, const request &state)
         const QString name = writePrintScript(model, type, fig, QStringLiteral("500x500"));
         if (!self || !connection)
             return;
+        // The figure as the paper shows it replaces the page's snapshot,
+        // which a browser without the applet can only sketch.
+        if (!name.isEmpty() && !fig.isEmpty()) {
+            auto *rendered = new QWidget;
+            createFigPreview(rendered, workFolder + name, fig, nullptr);
+            placePreview(rendered, number);
+        }
         text.replace(QLatin1String("<tr style=\"display:none;\">"), QLatin1String("<tr>"));
         text.replace(QLatin1String("src=\"nofig\""), QLatin1String("src=\"") + name + QLatin1Char('"'));
     }
