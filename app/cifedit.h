@@ -608,7 +608,6 @@ public:
     QTextCursor savedPreprintCursor; // the preprint place of the last write while the cursor is not shown there
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
     QList<CifExtraTable> extraTables;  // one per extra-table frame made, in that order
-    QString fundingHtml;               // the paper's funding statement as HTML
     // The paper's figures and schemes: entry i is Figure i+1 or scheme i+1.
     // Emptied by every load, filled by the preprint build and the image
     // commands.

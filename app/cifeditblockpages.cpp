@@ -4,7 +4,7 @@
 // names to the page as script data and rebuild from the reader's blocks.
 #include "app/cifedit.h"
 
-#include "common/pagescript.h"
+#include "app/pagescript.h"
 #include "services/prompter.h"
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"

@@ -3,6 +3,7 @@
 // query of the house journals' look-up service for a parsed reference.
 #include "app/cifedit.h"
 
+#include "common/textescape.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/refform.h"
 #include "refs/refsettings.h"
@@ -12,7 +13,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QUrl>
 
 namespace
 {
@@ -122,8 +122,7 @@ bool cifedit::isZunaRef(CifReference *reference)
     // Volume and page come from the author's text: encoded, so that a "&"
     // or "#" in them cannot change the query.
     reference->queryPath = refSettings::journalsite() + QLatin1String("/cgi-bin/quickfind?&journal=") + code +
-                           QLatin1String("&volume=") + QString::fromLatin1(QUrl::toPercentEncoding(volume)) +
-                           QLatin1String("&page=") + QString::fromLatin1(QUrl::toPercentEncoding(page)) +
-                           QLatin1String("&getref=yes");
+                           QLatin1String("&volume=") + textEscape::urlQueryValue(volume) + QLatin1String("&page=") +
+                           textEscape::urlQueryValue(page) + QLatin1String("&getref=yes");
     return true;
 }

@@ -5,6 +5,8 @@
 // goes: page text, a text area, an attribute or a script string.
 #include "net/jmolserver.h"
 
+#include "common/textescape.h"
+
 #include <QFile>
 #include <QRegExp>
 #include <QTcpServer>
@@ -72,7 +74,7 @@ QString oneLine(QString text)
 
 QString html(const QString &text)
 {
-    return QString(text).toHtmlEscaped();
+    return textEscape::htmlText(text);
 }
 
 // A caption already in script-string form made safe inside a page as well.
@@ -329,7 +331,8 @@ QString jmolServer::writeJmolPages(const int &modelNumber, const int &typeNumber
                     pageText = minimalSubstitute(
                         pageText, QLatin1String("(name=\"") + name + QLatin1String("cap\".*)/>"),
                         [&](const QRegExp &match) {
-                            return match.cap(1) + QLatin1String(" value=\"") + html(label) + QLatin1String("\" />");
+                            return match.cap(1) + QLatin1String(" value=\"") + textEscape::htmlAttribute(label) +
+                                   QLatin1String("\" />");
                         });
                 else
                     label.clear();

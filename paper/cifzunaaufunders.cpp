@@ -1,11 +1,13 @@
 #include "paper/cifzunaau.h"
 
+#include "common/textescape.h"
 #include "services/cifeditsettings.h"
 #include "paper/authortext.h"
 #include "reader/cifencoding.h"
 
 #include <QFile>
 #include <QRegExp>
+#include <QTextDocumentFragment>
 
 namespace
 {
@@ -20,6 +22,14 @@ QString spanClass(const QString &attributes, const QStringList &classes)
     return QString();
 }
 
+// A text of the funding HTML (an id, a span's content) as an attribute
+// value of the markup: its references read, its tags dropped, and escaped
+// so that no quote of it can end the attribute.
+QString attributeValue(const QString &html)
+{
+    return textEscape::xmlAttribute(QTextDocumentFragment::fromHtml(html).toPlainText().trimmed());
+}
+
 // The state of the scan of one funding text.
 class FunderScan
 {
@@ -32,6 +42,7 @@ public:
 
 private:
     QString content(int from, int to) const;
+    QString raw(int from, int to) const;
     int readGroup(int position, int length);
     void writeFunder();
 
@@ -43,9 +54,14 @@ private:
     int funders = 0;
 };
 
+QString FunderScan::raw(int from, int to) const
+{
+    return text.mid(from, to - from);
+}
+
 QString FunderScan::content(int from, int to) const
 {
-    QString inner = text.mid(from, to - from);
+    QString inner = raw(from, to);
     inner.replace(QLatin1Char('"'), QLatin1String("\\\""));
     return inner.trimmed();
 }
@@ -122,7 +138,7 @@ int FunderScan::readGroup(int position, int length)
             if (kind == inner.at(0))
                 number = value;
             else if (kind == inner.at(1))
-                type = value;
+                type = attributeValue(raw(open + openLength, close));
             else if (kind == inner.at(2))
                 recipients << value;
             at = open + openLength;
@@ -146,8 +162,9 @@ void FunderScan::writeFunder()
     const QString fullName = subname.isEmpty() ? name : name + QLatin1String(", ") + subname;
     QString group = QStringLiteral("<fundgroup><funder-name");
     if (!id.isEmpty())
-        group += QStringLiteral(" id=\"") + cifeditSettings::doiresolver() + QStringLiteral("10.13039/") + id +
-                 QStringLiteral("\" ");
+        group += QStringLiteral(" id=\"") +
+                 textEscape::xmlAttribute(cifeditSettings::doiresolver() + QStringLiteral("10.13039/")) +
+                 attributeValue(id) + QStringLiteral("\" ");
     groups << group + QLatin1Char('>') + fullName + QStringLiteral("</funder-name>") + awards.join(QString()) +
                   QStringLiteral("</fundgroup>");
     if (!statement.isEmpty())
