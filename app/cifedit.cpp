@@ -15,6 +15,7 @@
 #include "dialogs/refform.h"
 #include "dialogs/setupform.h"
 #include "dialogs/setuppaths.h"
+#include "reader/zcifdictionarycache.h"
 #include "refs/trovrefs.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ cifedit::cifedit(const QString &programPath, const QString &cifPath) : QMainWind
     settleUserFolder(storedUserFolder);
     if (!userDir.endsWith(QLatin1Char('/')))
         userDir += QLatin1Char('/');
+    ZCifDictionaryCache::useUserFolder(userDir);
     init(programPath);
 
     QDir::setSearchPaths(QStringLiteral("tex"), {userDir + QLatin1String("tmp")});

@@ -256,6 +256,20 @@ public:
     void findGeometryFrames(const QString &blockName, QTextFrame **geometry, QTextFrame **hbonds);
     void updateTrovBody(const int &blockIndex, CifLoop *loop, const QString &text, int *sectionCounter);
     void convertToTrovBody();
+    // The rows (element, title, contents) of a new body loop in the
+    // research-communication style or another, and those appended to an
+    // existing loop for the classic texts that are not empty.
+    static QList<QStringList> defaultBodyRows(bool researchCommunication, const QString &comment,
+                                              const QString &preparation, const QString &refinement);
+    static QList<QStringList> appendedBodyRows(bool researchCommunication, const QString &comment,
+                                               const QString &preparation, const QString &refinement);
+    // The text without the body loop that a build adds, with the default
+    // sections and no text in them, to a CIF that has none: no edit of the
+    // user's.
+    static QString withoutDefaultBody(const QString &text);
+    // Asks on the choice page whether to convert the classic texts and keeps
+    // the answer as the preference; returns the page's answer.
+    int askBodyConversion();
     void creatMsText();
     // Records the journal style of the latest build in the CIF: one
     // paper-type loop, at the end of the last block.
@@ -272,6 +286,20 @@ public:
     QString textItemBlock(const QString &dataName, const QString &publication, const QString &firstBlock);
     // A text value read from the CIF, trimmed; empty when it is missing or null.
     static QString textItemValue(const QString &value);
+    // The publication block (see publicationBlock) and the classic text
+    // sections read from it, each empty when missing or null.
+    struct classicTexts {
+        QString publication;
+        QString firstBlock;
+        QString comment;
+        QString preparation;
+        QString refinement;
+    };
+    // False when the CIF has no block; the block list is read first when a
+    // build has not read it yet.
+    bool readClassicTexts(classicTexts *sections);
+    // One text item of the publication block, by textItemValue.
+    QString publicationText(const QString &publication, const char *dataName);
     // The macromolecular view of an mmCIF in the preprint pane.
     void getmmCifTable();
     // The code of the journal style of the latest build ("C" when no flag is set).
@@ -282,7 +310,21 @@ public:
     void updateAllTrov();
     // Opens the funding page with the funders of the paper.
     void getFundingData();
+    // The funding frame's sentence for the statement.
+    QString fundingStatementHtml() const;
     void reformatTrovBody(const QString &mode);
+    // How body rows (title, contents and, with hasElement, element) fit the
+    // six sections of a research communication: 0 they fit already, 1 a
+    // section with text has no place among them, 2 *newRows (element,
+    // title, contents) hold the body rewritten into them.
+    static int planResearchBody(const QList<QStringList> &bodyRows, bool hasElement, const QString &comment,
+                                const QString &preparation, const QString &refinement,
+                                QList<QStringList> *newRows);
+    // The page of the section requirements, and the page that offers the
+    // rewritten body; showResearchPage runs one and returns its answer.
+    static QString researchNoticePage();
+    QString researchConversionPage(const QList<QStringList> &newRows);
+    int showResearchPage(const QString &html);
     // Moves the publication and journal items of every block into the block at
     // blockIndex, below its data_ line. With ask 1 the user is asked first;
     // false when the user declines or the block is not in the text.
@@ -298,6 +340,35 @@ public:
     void searchforartwork();
     void setHelpInfo();
     void createDicPopupActions(QString dataName, QString block, dicDataItem item);
+
+    // --- the paper wizard (cifeditpaperwizard.cpp, cifeditwizardoutput.cpp) ---
+    // Gathers what the wizard's pages show from the CIF: the wiz* texts
+    // and the abstract fields of every structure block's record.
+    void requestTrovData();
+    // The five-character disorder code of a block from its atom-site
+    // disorder assembly, group and occupancy values (looped values joined).
+    static QString disorderCode(const QString &assembly, const QString &group, const QString &occupancy);
+    static bool formulaHasHydrogen(const QString &formula);
+    // An address with single blanks inside its lines, no blank at a line's
+    // ends, and no "?".
+    static QString tidiedAddress(QString address);
+    // Writes a one-line answer into its item, quoted so that it reads back
+    // as typed.
+    void writeQuotedItem(const QString &dataName, const QString &text);
+    // The authors frame's HTML for the CIF's author loop.
+    QString authorFrameHtml();
+    // Puts the loop text in place of the CIF's author loop; false, after the
+    // failure message and with the loop text in the log, when that loop
+    // cannot be located.
+    bool replaceAuthorLoop(const QString &loopText, const QString &failure);
+    // --- the author-list commands (cifeditauthors.cpp) ---
+    // The paper's authors for the author editor: the core author loop's
+    // rows as the CIF writes them, else the authors the author layer reads.
+    QList<Cifauthor> editableAuthors();
+    // The address texts of the authors' addresses in which no country was
+    // recognised, each followed by an empty line; checkCountry warns of them.
+    QString addressesWithoutCountry();
+    void checkCountry();
 
     // --- the single-value input wizard and the dictionary browsers (cifeditwizard.cpp) ---
     void showInputWizFm(const CifDataItem &item);
@@ -429,7 +500,14 @@ public slots:
     // through the newest client.
     void onlineSubmitAuditrix();
     void trovwizAction_activated();
+    // The paper wizard's answers into the CIF; an empty text leaves its item.
+    void writeTemplate(const QString &title, const QString &authorLoop, const QString &name, const QString &address,
+                       const QString &email, const QString &phone, const QString &fax, const QString &journal,
+                       const QString &category, const QString &letter, const QString &abstract,
+                       const bool &relatedLiterature);
     void editAuthorsAction_activated();
+    // The author editor's loop into the CIF, after asking.
+    void editAuthorsFinished(const QString &authorLoop);
     void saveAuthorsAction_activated();
     void loopeditAction_activated();
     void tableWizSelectAction_activated();
@@ -619,6 +697,10 @@ public:
     bool artworkFound = false;
     QStringList artworkFiles;
     QString artworkDir;
+    // The paper wizard's texts: gathered from the CIF before it starts,
+    // replaced by its answers when it finishes.
+    QString wizTitle, wizContactEmail, wizContactPhone, wizContactFax, wizRequestedJournal, wizRequestedCategory,
+        wizContactLetter, wizContactName, wizContactPostalAddress, wizRelatedLitLabel, wizAuthorLoop, wizAbstract;
 
     // The colours of the journal styles (background B, text F), set by
     // every layout and read by the section builders.

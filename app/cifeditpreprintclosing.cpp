@@ -42,10 +42,7 @@ void cifedit::preprintClosing(preprintBuild &build)
     }
     writeToFrame(acknowledgementsFrame, QStringLiteral("<p>") + text + QStringLiteral("</p>"), 0);
 
-    writeToFrame(fundingFrame,
-                 fundingHtml.isEmpty() ? QStringLiteral("&#160;")
-                                       : QStringLiteral("Funding for this research was provided by: ") + fundingHtml,
-                 0);
+    writeToFrame(fundingFrame, fundingStatementHtml(), 0);
 
     preprintProgress(build, 70, tr("Getting references..."));
     logmsg(QStringLiteral("Looking for _publ_section_references"), 2);

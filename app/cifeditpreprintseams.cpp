@@ -122,9 +122,3 @@ QStringList cifedit::preprintReferences(const QString &formattingOption)
         references.append(formattingOption == QLatin1String("fullformat") ? reference.markedText : reference.text);
     return references;
 }
-
-void cifedit::convertToTrovBody()
-{
-    // Least form: the classic sections stay as they are written; the
-    // conversion into the body loop comes with the section editor.
-}

@@ -1,4 +1,5 @@
 #include "app/cifedit.h"
+#include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/dicform.h"
 #include "dialogs/htmtextedit.h"
@@ -110,11 +111,11 @@ void CifeditInputAidTest::frameNamesComeFirst_data()
 {
     QTest::addColumn<QString>("cifName");
     QTest::addColumn<bool>("onParent");
-    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("logged"); // empty: the funding page opens
     // A frame that holds no table and no extra table opens no editor.
     QTest::newRow("hydrogen-bond table") << "II _geom_hbond" << false << "table:  datablock: ";
     QTest::newRow("name on the parent frame") << "I _geom_bond" << true << "table:  datablock: ";
-    QTest::newRow("funding") << "_kestrow_funding_html" << false << "Funding information: not available yet";
+    QTest::newRow("funding") << "_kestrow_funding_html" << false << QString();
 }
 
 void CifeditInputAidTest::frameNamesComeFirst()
@@ -134,7 +135,9 @@ void CifeditInputAidTest::frameNamesComeFirst()
         window->textEditV->setTextCursor(inner);
     }
     window->requestItemInputActivated();
-    QVERIFY2(window->logWindow->logText().contains(logged), qPrintable(window->logWindow->logText()));
+    QVERIFY2(logged.isEmpty() || window->logWindow->logText().contains(logged),
+             qPrintable(window->logWindow->logText()));
+    QCOMPARE(window->fundingDialog->isVisible(), logged.isEmpty());
     QVERIFY(!tipShown());
 }
 
@@ -145,10 +148,10 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<bool>("referenceCheck");
-    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("opened"); // "wizard", "authors" or nothing
     QTest::addColumn<bool>("referencesShown");
-    QTest::newRow("title") << "title" << false << "Kestrow paper creation wizard: not available yet" << false;
-    QTest::newRow("authors") << "authors" << false << "Edit authors: not available yet" << false;
+    QTest::newRow("title") << "title" << false << "wizard" << false;
+    QTest::newRow("authors") << "authors" << false << "authors" << false;
     QTest::newRow("references") << "references" << false << QString() << true;
     QTest::newRow("comment") << "comment" << false << QString() << false;
     QTest::newRow("title during a reference check") << "title" << true << QString() << false;
@@ -158,7 +161,7 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids()
 {
     QFETCH(QString, section);
     QFETCH(bool, referenceCheck);
-    QFETCH(QString, logged);
+    QFETCH(QString, opened);
     QFETCH(bool, referencesShown);
     windowFixture fixture;
     cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
@@ -176,7 +179,9 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids()
     const QString cifBefore = window->textEdit->toPlainText();
     window->requestItemInputActivated();
     const QString added = window->logWindow->logText().mid(logBefore.size());
-    QVERIFY2(logged.isEmpty() ? added.isEmpty() : added.contains(logged), qPrintable(added));
+    QVERIFY2(!opened.isEmpty() || added.isEmpty(), qPrintable(added));
+    QCOMPARE(!window->trovWizWindow.isNull(), opened == QLatin1String("wizard"));
+    QCOMPARE(window->authorFormWindow && window->authorFormWindow->isVisible(), opened == QLatin1String("authors"));
     QCOMPARE(window->refDialog->isVisible(), referencesShown);
     QCOMPARE(tipShown(), referenceCheck);
     QVERIFY(!window->inputWizOpen);
@@ -433,8 +438,8 @@ void CifeditInputAidTest::loopReplacement_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("logged");
     const QString loop = QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n");
-    // The load records the style it built in at the end of the last block.
-    const QString paperType = QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n ?\n");
+    // The style the CIF records stays at the end of the last block.
+    const QString paperType = QString::fromLatin1(shortCommunication);
     QTest::newRow("replaced in place")
         << "a" << "_geom_bond_distance"
         << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType) << QString();
@@ -458,7 +463,8 @@ void CifeditInputAidTest::loopReplacement()
     windowFixture fixture;
     // The formatting line keeps the first build from adding its dated line.
     cifedit *window = fixture.open(fixture.file(QStringLiteral("g.cif"), "# Formatted by Kestrow\ndata_a\nloop_\n"
-                                                "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n"));
+                                                "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" +
+                                                                             shortCommunication));
     const QString logBefore = window->logWindow->logText();
     window->replaceGeomLoop(dataName, block,
                             QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n"));

@@ -216,15 +216,19 @@ void CifeditPreprintTest::buildsChangeOnlyTheAuditLine_data()
 {
     QTest::addColumn<QByteArray>("cif");
     QTest::addColumn<QString>("expected"); // "DATE" stands for the dated line
+    // Each CIF has its body sections already, which the builds leave alone.
+    const QByteArray body = "loop_\n_publ_body_title\n_publ_body_contents\nIntroduction ?\n";
+    const QString bodyText = QString::fromLatin1(body);
     QTest::newRow("no audit record: after the publication block's heading")
-        << QByteArray("data_s\n_cell_length_a 5\ndata_p\n_publ_section_title 'A title'\n")
-        << "data_s\n_cell_length_a 5\ndata_p\n\n_audit_update_record\n;\nDATE\n\n;\n_publ_section_title 'A title'\n";
+        << QByteArray("data_s\n_cell_length_a 5\ndata_p\n_publ_section_title 'A title'\n") + body
+        << "data_s\n_cell_length_a 5\ndata_p\n\n_audit_update_record\n;\nDATE\n\n;\n_publ_section_title 'A title'\n" +
+               bodyText;
     QTest::newRow("record in another block is extended")
-        << QByteArray("data_s\n_audit_update_record\n;\n2001-01-01 written\n;\ndata_p\n_publ_section_title 'T'\n")
-        << "data_s\n_audit_update_record\n;\n2001-01-01 written\n\nDATE\n;\ndata_p\n_publ_section_title 'T'\n";
+        << QByteArray("data_s\n_audit_update_record\n;\n2001-01-01 written\n;\ndata_p\n_publ_section_title 'T'\n") + body
+        << "data_s\n_audit_update_record\n;\n2001-01-01 written\n\nDATE\n;\ndata_p\n_publ_section_title 'T'\n" + bodyText;
     QTest::newRow("unknown record is replaced")
-        << QByteArray("data_s\n_audit_update_record ?\n_cell_length_a 5\n")
-        << "data_s\n_audit_update_record \n;\nDATE\n;\n\n_cell_length_a 5\n";
+        << QByteArray("data_s\n_audit_update_record ?\n_cell_length_a 5\n") + body
+        << "data_s\n_audit_update_record \n;\nDATE\n;\n\n_cell_length_a 5\n" + bodyText;
 }
 
 // A build changes the CIF in one place only, besides the style it records
@@ -467,17 +471,20 @@ void CifeditPreprintTest::buildsCorrectKnownWrongValues_data()
 void CifeditPreprintTest::buildsCorrectKnownWrongValues()
 {
     QFETCH(QString, mode);
+    // Body sections of its own, so that no style adds its defaults.
+    const QByteArray body = "loop_\n_publ_body_title\n_publ_body_contents\nIntroduction ?\n";
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(
         QStringLiteral("w.cif"), "# Formatted by Kestrow\ndata_s\n_atom_sites_solution_hydrogens none\n"
                                  "_exptl_crystal_density_meas 'not measured'\nloop_\n_atom_site_label\n"
-                                 "_atom_site_fract_x\nC1 0.1\ndata_p\n_atom_sites_solution_hydrogens none\n"));
+                                 "_atom_site_fract_x\nC1 0.1\ndata_p\n_atom_sites_solution_hydrogens none\n" +
+                                     body));
     window->buildCPreprint(mode, QString());
     QCOMPARE(withoutTableOrder(window->textEdit->toPlainText()),
              QStringLiteral("# Formatted by Kestrow\ndata_s\n_atom_sites_solution_hydrogens .\n"
                             "_exptl_crystal_density_meas ?\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n"
                             "data_p\n_atom_sites_solution_hydrogens none\n") +
-                 paperType(mode));
+                 QString::fromLatin1(body) + paperType(mode));
     QVERIFY(window->logWindow->logText().contains(
         QLatin1String("Changed _atom_sites_solution_hydrogens from 'none' to '.'")));
 }
