@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -340,7 +342,7 @@ void HttpAuditrix::printReportPdf()
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(reportPathBase + QLatin1String("_auditrix.pdf"));
-    printer.setPageMargins(23.53, 23.53, 23.53, 23.53, QPrinter::Millimeter);
+    printer.setPageMargins(QMarginsF(23.53, 23.53, 23.53, 23.53), QPageLayout::Millimeter);
     QString name = prompter::instance()->saveFileName(this, tr("Export PDF"), printer.outputFileName(),
                                                       QStringLiteral("*.pdf"));
     if (name.isEmpty())

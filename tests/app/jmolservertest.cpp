@@ -181,7 +181,13 @@ void JmolServerTest::requestInPieces()
     const QByteArray answer = socket.readAll();
     QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\r\n\r\n<html>"), answer.left(100).constData());
     QVERIFY(answer.contains("selected=\"selected\" >Fig. 3</option>"));
-    QVERIFY(QFile::exists(fixture.work.path() + QLatin1String("/jmolp.1.htm")));
+    // Every address of the figure page names this server, whatever its port.
+    QFile figurePage(fixture.work.path() + QLatin1String("/jmolp.1.htm"));
+    QVERIFY(figurePage.open(QIODevice::ReadOnly));
+    const QString figure = QString::fromUtf8(figurePage.readAll());
+    QVERIFY(figure.contains(QLatin1String("127.0.0.1:")));
+    QCOMPARE(figure.count(QLatin1String("127.0.0.1:")),
+             figure.count(QLatin1String("127.0.0.1:") + QString::number(fixture.port) + QLatin1Char('/')));
 }
 
 void JmolServerTest::interleavedConnections()
