@@ -13,6 +13,7 @@ packages=(
   texlive-base texlive-binaries dvipng
   xvfb xauth
   poppler-utils imagemagick
+  jmol default-jre-headless
   cif-linguist
   fonts-dejavu-core fonts-urw-base35
   fonts-liberation2 unrtf
