@@ -2,6 +2,7 @@
 
 #include "trovauthors/textfiles.h"
 #include "trovauthors/trovauthorssettings.h"
+#include "trovauthors/trovhtmldoc.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -10,7 +11,8 @@
 #include <QRegExp>
 #include <QStandardPaths>
 
-Application::Application(QObject *parent, const QString &documentArgument, bool batch) : QObject(parent)
+Application::Application(QObject *parent, const QString &documentArgument, bool batch)
+    : QObject(parent), htmlDoc(new trovHtmlDoc(this))
 {
     webpage = QStringLiteral("authorsonly.html");
     splitDocumentArgument(documentArgument, &documentFolder, &documentName, &exchangeFileName);
@@ -139,4 +141,9 @@ bool Application::rmDir(const QString &folder)
     }
     const QFileInfo info(folder);
     return QDir(info.absolutePath()).rmdir(info.fileName());
+}
+
+bool Application::addAuthorElements(const QString &authors, const QString &addresses)
+{
+    return !htmlDoc->setAuthors(authors, addresses).isEmpty();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWebFrame;
+class trovHtmlDoc;
 class trovAuthorsWidget;
 class wordWebWidget;
 
@@ -43,6 +44,7 @@ public:
     QString updateScriptPath() const;
 
     trovAuthorsWidget *authorsEditor() const { return authorsWindow; }
+    trovHtmlDoc *converter() const { return htmlDoc; }
     // The folder of the document the converter was last given: its
     // ".submission_info" supplies authors the exchange file lacks.
     void setSubmissionFolder(const QString &folder) { submissionFolder = folder; }
@@ -64,6 +66,10 @@ public slots:
     void resizeInfo(int width, int height);
     void insertSymbol(const QString &symbol);
     void launchBrowser(const QString &address);
+
+    // Has the converter build the article's author group from the editor's
+    // lists (and check their identifiers online); true when it is not empty.
+    bool addAuthorElements(const QString &authors, const QString &addresses);
 
     void searchOrcid(const QString &address);
     void searchPelm(const QString &address);
@@ -112,6 +118,7 @@ private:
     wordWebWidget *splashWindow = nullptr;
     trovAuthorsWidget *authorsWindow = nullptr;
     QString resourceFolder;
+    trovHtmlDoc *htmlDoc = nullptr;
     QString webpage;
     QString submissionFolder;
 };

@@ -21,6 +21,10 @@ inline constexpr char wordBridge[] = "wordbridge";
 inline constexpr char orcidSearchHost[] = "orcidsearchhost";
 inline constexpr char pelmSearchHost[] = "pelmsearchhost";
 
+// Scheme and host of the member-id and ORCID checks of the author group.
+inline constexpr char identifierCheckHost[] = "identifiercheckhost";
+inline constexpr char identifierCheckHostDefault[] = "https://journals.vexa.example.org";
+
 inline QSettings store()
 {
     return QSettings(QLatin1String(organisation), QLatin1String(application));
