@@ -2,6 +2,7 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "common/cifloop.h"
 #include "common/textescape.h"
 #include "trovauthors/authorlistxml.h"
 #include "trovauthors/trovauthorssettings.h"
@@ -85,28 +86,9 @@ QString trovHtmlDoc::setAuthors(const QString &authors, const QString &addresses
         const QString full = field(address, QStringLiteral("full"));
         QString text;
         if (full.isEmpty()) {
-            auto part = [&address](const char *name) {
+            text = structuredAddress([&address](const char *name) {
                 return field(address, QLatin1String(name)).remove(QRegExp(QStringLiteral(",$")));
-            };
-            const struct {
-                const char *name;
-                const char *open;
-                const char *close;
-            } parts[] = {{"department", "<department>", "</department>, "},
-                         {"organization", "<organisation>", "</organisation>, "},
-                         {"street", "<street>", "</street>, "},
-                         {"city", "<cty>", "</cty>, "},
-                         {"province", "<county>", "</county> "},
-                         {"code", "<postcode>", "</postcode>, "}};
-            for (const auto &p : parts) {
-                const QString value = part(p.name);
-                if (!value.isEmpty())
-                    text += QLatin1String(p.open) + value + QLatin1String(p.close);
-            }
-            const QString country = part("country");
-            if (!country.isEmpty())
-                text += QStringLiteral("<cny cny-code=\"") + countryCodes.value(country) + QStringLiteral("\">") +
-                        country + QStringLiteral("</cny>");
+            });
         } else {
             text = full;
             QRegExp last(QStringLiteral(",([^,]+)$"));
@@ -141,56 +123,164 @@ QString trovHtmlDoc::setAuthors(const QString &authors, const QString &addresses
         surnames.append(surname);
         QString initials = forename + QLatin1Char(' ');
         initials.replace(QRegExp(QStringLiteral("([A-Z])[^\\s]+\\s")), QStringLiteral("\\1."));
-
-        QString block = QStringLiteral("<au");
-        if (!vexaid.isEmpty()) {
-            block += QStringLiteral(" vexaid=\"") + vexaid + QLatin1Char('"');
-            sendCheck(QStringLiteral("/kestrow/application/services/pelm/verifyvexaid.php"), QStringLiteral("pelm"),
-                      vexaid, QStringLiteral("pelmn"), surname, true);
-        }
-        if (!orcid.isEmpty()) {
-            block += QStringLiteral(" orcid=\"") + orcid + QLatin1Char('"');
-            sendCheck(QStringLiteral("/kestrow/application/services/pelm/verifyorcid.php"), QStringLiteral("orcid"),
-                      orcid, QStringLiteral("snm"), surname, false);
-        }
-        block += QStringLiteral("><fnm inits=\"") + initials + QStringLiteral("\">") + forename +
-                 QStringLiteral("</fnm><snm index=\"") + surname + QStringLiteral(", ") + initials + QStringLiteral("\">") +
-                 surname + QStringLiteral("</snm>");
-        if (!suffix.isEmpty())
-            block += QStringLiteral("<jr>") + suffix + QStringLiteral("</jr>");
-        block += QStringLiteral("</au>");
+        QStringList letters;
         for (const QString &id : all(author, QStringLiteral("<addrid>(.+)</addrid>"), true))
-            block += QStringLiteral("<orf id=\"") + letterOf(id) + QStringLiteral("\">");
-
-        QString contact = phone.isEmpty() ? QString() : QStringLiteral("phone=\"") + phone + QLatin1Char('"');
-        if (!fax.isEmpty())
-            contact += QStringLiteral(" fax=\"") + fax + QLatin1Char('"');
-        contact = contact.trimmed() + QLatin1Char(' ');
-        const bool corresponding = field(author, QStringLiteral("corrauthor")).toLower() == QLatin1String("y");
-        const bool isContact = field(author, QStringLiteral("contactauthor")).toLower() == QLatin1String("y");
-        if (corresponding || isContact || !email.isEmpty())
-            block += QStringLiteral("<cor ") + contact + QStringLiteral("email=\"") + email +
-                     QStringLiteral("\" contact=\"") + QLatin1String(isContact ? "yes" : "no") +
-                     QStringLiteral("\" correspondence=\"") + QLatin1String(corresponding ? "yes" : "no") +
-                     QStringLiteral("\"></cor>");
-        if (!note.isEmpty())
-            block += QStringLiteral("<au-note>") + note + QStringLiteral("</au-note>");
-        blocks += block;
+            letters.append(letterOf(id));
+        blocks += authorBlock({forename, surname, suffix, email, phone, fax, vexaid, orcid, note,
+                               field(author, QStringLiteral("corrauthor")),
+                               field(author, QStringLiteral("contactauthor"))},
+                              initials, letters);
     }
 
     QString result = QStringLiteral("<aug>") + blocks + affiliations + QStringLiteral("</aug>");
-    if (fileItMode != 1) {
-        QString shortGroup;
-        if (surnames.size() == 1)
-            shortGroup = surnames.at(0);
-        else if (surnames.size() == 2)
-            shortGroup = surnames.at(0) + QStringLiteral(" and ") + surnames.at(1);
-        else if (surnames.size() > 2)
-            shortGroup = surnames.at(0) + QStringLiteral(" <i>et al.</i>");
-        result += QStringLiteral("<shortaug>") + shortGroup.remove(QLatin1Char('*')) + QStringLiteral("</shortaug>");
-    }
+    if (fileItMode != 1)
+        result += shortGroup(surnames, QStringLiteral(" <i>et al.</i>"));
     authorMarkup = result;
     return result;
+}
+
+QString trovHtmlDoc::structuredAddress(const std::function<QString(const char *)> &part) const
+{
+    const struct {
+        const char *name;
+        const char *open;
+        const char *close;
+    } parts[] = {{"department", "<department>", "</department>, "},
+                 {"organization", "<organisation>", "</organisation>, "},
+                 {"street", "<street>", "</street>, "},
+                 {"city", "<cty>", "</cty>, "},
+                 {"province", "<county>", "</county> "},
+                 {"code", "<postcode>", "</postcode>, "}};
+    QString text;
+    for (const auto &p : parts) {
+        const QString value = part(p.name);
+        if (!value.isEmpty())
+            text += QLatin1String(p.open) + value + QLatin1String(p.close);
+    }
+    const QString country = part("country");
+    if (!country.isEmpty())
+        text += QStringLiteral("<cny cny-code=\"") + countryCodes.value(country) + QStringLiteral("\">") + country +
+                QStringLiteral("</cny>");
+    return text;
+}
+
+QString trovHtmlDoc::authorBlock(const AuthorValues &a, const QString &initials, const QStringList &letters)
+{
+    QString block = QStringLiteral("<au");
+    if (!a.vexaid.isEmpty()) {
+        block += QStringLiteral(" vexaid=\"") + a.vexaid + QLatin1Char('"');
+        sendCheck(QStringLiteral("/kestrow/application/services/pelm/verifyvexaid.php"), QStringLiteral("pelm"),
+                  a.vexaid, QStringLiteral("pelmn"), a.surname.trimmed(), true);
+    }
+    if (!a.orcid.isEmpty()) {
+        block += QStringLiteral(" orcid=\"") + a.orcid + QLatin1Char('"');
+        sendCheck(QStringLiteral("/kestrow/application/services/pelm/verifyorcid.php"), QStringLiteral("orcid"),
+                  a.orcid, QStringLiteral("snm"), a.surname.trimmed(), false);
+    }
+    block += QStringLiteral("><fnm inits=\"") + initials + QStringLiteral("\">") + a.forename +
+             QStringLiteral("</fnm><snm index=\"") + a.surname + QStringLiteral(", ") + initials + QStringLiteral("\">") +
+             a.surname + QStringLiteral("</snm>");
+    if (!a.suffix.isEmpty())
+        block += QStringLiteral("<jr>") + a.suffix + QStringLiteral("</jr>");
+    block += QStringLiteral("</au>");
+    for (const QString &letter : letters)
+        block += QStringLiteral("<orf id=\"") + letter + QStringLiteral("\">");
+
+    QString contact = a.phone.isEmpty() ? QString() : QStringLiteral("phone=\"") + a.phone + QLatin1Char('"');
+    if (!a.fax.isEmpty())
+        contact += QStringLiteral(" fax=\"") + a.fax + QLatin1Char('"');
+    contact = contact.trimmed() + QLatin1Char(' ');
+    const bool corresponding = a.corrauthor.toLower() == QLatin1String("y");
+    const bool isContact = a.contactauthor.toLower() == QLatin1String("y");
+    if (corresponding || isContact || !a.email.isEmpty())
+        block += QStringLiteral("<cor ") + contact + QStringLiteral("email=\"") + a.email +
+                 QStringLiteral("\" contact=\"") + QLatin1String(isContact ? "yes" : "no") +
+                 QStringLiteral("\" correspondence=\"") + QLatin1String(corresponding ? "yes" : "no") +
+                 QStringLiteral("\"></cor>");
+    if (!a.note.isEmpty())
+        block += QStringLiteral("<au-note>") + a.note + QStringLiteral("</au-note>");
+    return block;
+}
+
+QString trovHtmlDoc::shortGroup(const QStringList &surnames, const QString &etAl)
+{
+    QString text;
+    if (surnames.size() == 1)
+        text = surnames.at(0);
+    else if (surnames.size() == 2)
+        text = surnames.at(0) + QStringLiteral(" and ") + surnames.at(1);
+    else if (surnames.size() > 2)
+        text = surnames.at(0) + etAl;
+    return QStringLiteral("<shortaug>") + text.remove(QLatin1Char('*')) + QStringLiteral("</shortaug>");
+}
+
+QString trovHtmlDoc::getAuthorsCif(const QStringList &authorLoop, const QStringList &addressLoop)
+{
+    if (countryCodes.isEmpty())
+        loadCountryCodes();
+    // A CIF without the loop hands over an empty list: no rows.
+    const CifLoop authors = authorLoop.isEmpty() ? CifLoop() : CifLoop(authorLoop, QStringLiteral("nodots"));
+    const CifLoop addresses = addressLoop.isEmpty() ? CifLoop() : CifLoop(addressLoop, QStringLiteral("nodots"));
+    const QString a = QStringLiteral("_vexa_publ_author_address.");
+    const QList<QStringList> addressRows = addresses.getRows(
+        {a + "author_id", a + "department", a + "organization", a + "street", a + "city", a + "province", a + "code",
+         a + "country"},
+        {}, 0);
+    const char *partNames[] = {"department", "organization", "street", "city", "province", "code", "country"};
+    QStringList texts;
+    QList<QPair<QString, QString>> rowLetters; // author id, letter
+    for (const QStringList &row : addressRows) {
+        if (row.at(0).isEmpty())
+            continue;
+        QString text = structuredAddress([&](const char *name) {
+            for (int i = 0; i < 7; ++i) {
+                if (qstrcmp(partNames[i], name) == 0)
+                    return i == 6 ? row.at(7) : QString(row.at(i + 1)).remove(QRegExp(QStringLiteral(",\\s*$")));
+            }
+            return QString();
+        });
+        text.replace(QRegExp(QStringLiteral(",\\s*,")), QStringLiteral(", "));
+        text.remove(QRegExp(QStringLiteral(",\\s*$")));
+        text.replace(QRegExp(QStringLiteral("^\\s*,")), QStringLiteral(" "));
+        int index = texts.indexOf(text);
+        if (index < 0) {
+            index = texts.size();
+            texts.append(text);
+        }
+        rowLetters.append({row.at(0), QString(QChar(97 + index))});
+    }
+
+    const QString p = QStringLiteral("_vexa_publ_author.");
+    QString blocks;
+    QStringList surnames;
+    for (const QStringList &row :
+         authors.getRows({p + "id", p + "forename", p + "surname", p + "name_suffix", p + "email", p + "contact_author",
+                          p + "contact_author_primary", p + "phone", p + "fax", p + "note", p + "vexaid", p + "orcid"},
+                         {}, 0)) {
+        QString initials = row.at(1) + QLatin1Char(' ');
+        initials = initials.replace(QRegExp(QStringLiteral("([A-Z])[^\\s]+\\s")), QStringLiteral("\\1.")).trimmed();
+        QStringList letters;
+        for (const auto &link : rowLetters) {
+            if (!row.at(0).isEmpty() && link.first == row.at(0))
+                letters.append(link.second);
+        }
+        surnames.append(row.at(2));
+        blocks += authorBlock({row.at(1), row.at(2), row.at(3), row.at(4), row.at(7), row.at(8), row.at(10), row.at(11),
+                               row.at(9), row.at(5), row.at(6)},
+                              initials, letters);
+    }
+    QString affiliations;
+    for (int i = 0; i < texts.size(); ++i)
+        affiliations += QStringLiteral("<aff><oid id=\"") + QChar(97 + i) + QStringLiteral("\">") + texts.at(i) +
+                        QStringLiteral("</aff>");
+    return QStringLiteral("<aug>") + blocks + affiliations + QStringLiteral("</aug>") +
+           shortGroup(surnames, QStringLiteral(" <it>et al.</it>"));
+}
+
+QString trovHtmlDoc::setAuthorsCif(const QStringList &authorLoop, const QStringList &addressLoop)
+{
+    authorMarkup = getAuthorsCif(authorLoop, addressLoop);
+    return authorMarkup;
 }
 
 void trovHtmlDoc::pelmRequestFinished(QNetworkReply *reply)

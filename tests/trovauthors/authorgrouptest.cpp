@@ -63,6 +63,38 @@ private slots:
         QCOMPARE(doc.setAuthors(QString(), QString()), QString("<aug></aug>"));
     }
 
+    // The same group from the CIF's loops: letters come from the address
+    // texts, identical texts share one affiliation.
+    void fromCifLoops()
+    {
+        const QString p = "_vexa_publ_author.";
+        const QString a = "_vexa_publ_author_address.";
+        const QStringList authors = {"4", p + "id", p + "forename", p + "surname", p + "contact_author",
+                                     "1", "Anna", "Berg", "?",
+                                     "2", ".", "Ott", "y",
+                                     "3", "K. L.", "Li", "n"};
+        const QStringList addresses = {"4", a + "author_id", a + "department", a + "organization", a + "country",
+                                       "1", "Chem, ", "Uni", "Switzerland",
+                                       "2", "Chem", "Uni", "Switzerland",
+                                       "3", ".", ".", ".",
+                                       "9", "Phys", ".", ".",
+                                       "2", "?", ".", "."};
+        trovHtmlDoc doc;
+        doc.fileItMode = 1;
+        const QString group = doc.setAuthorsCif(authors, addresses);
+        QCOMPARE(group, QString("<aug><au><fnm inits=\"A.\">Anna</fnm><snm index=\"Berg, A.\">Berg</snm></au>"
+                                "<orf id=\"a\"><au><fnm inits=\"\"></fnm><snm index=\"Ott, \">Ott</snm></au>"
+                                "<orf id=\"a\"><orf id=\"b\"><cor  email=\"\" contact=\"no\" "
+                                "correspondence=\"yes\"></cor><au><fnm inits=\"K.L.\">K. L.</fnm>"
+                                "<snm index=\"Li, K.L.\">Li</snm></au><orf id=\"b\"><aff><oid id=\"a\">"
+                                "<department>Chem</department>, <organisation>Uni</organisation>, "
+                                "<cny cny-code=\"CH\">Switzerland</cny></aff><aff><oid id=\"b\"></aff>"
+                                "<aff><oid id=\"c\"><department>Phys</department></aff></aug>"
+                                "<shortaug>Berg <it>et al.</it></shortaug>"));
+        QCOMPARE(doc.authorMarkup, group);
+        QCOMPARE(doc.getAuthorsCif({}, {}), QString("<aug></aug><shortaug></shortaug>"));
+    }
+
     void identifiersAreCheckedOnline()
     {
         httpStub stub(200, "INVALID");
