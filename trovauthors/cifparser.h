@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class CifLoop;
+class zCifBlock;
 
 // The helper's additions to the CIF reader: a bond graph over a CIF bond
 // loop, and the sorting of disordered and partly occupied atom sites into
@@ -39,6 +40,8 @@ public:
     // the reader keeps it with a block that holds atomic coordinates; empty
     // when the block holds none or no group is found.
     static QString atomGroupScript(const QList<QStringList> &loops);
+    // The same for a block as the reader made it.
+    static QString atomGroupScript(const zCifBlock &block);
 
     // Whether a distance text counts as a bond (a number above 0.7 once its
     // uncertainty is removed).

@@ -5,6 +5,7 @@
 
 #include "common/cifloop.h"
 #include "common/textescape.h"
+#include "reader/zcifblock.h"
 
 #include <QHash>
 #include <QMap>
@@ -396,4 +397,14 @@ QString cifParser::atomGroupScript(const QList<QStringList> &loops)
     QString script;
     processAtomicCoordinates(loops.at(atomLoop), bondLoop < 0 ? QStringList() : loops.at(bondLoop), &changed, &script);
     return script;
+}
+
+QString cifParser::atomGroupScript(const zCifBlock &block)
+{
+    QList<QStringList> loops;
+    for (zCifLoop loop : block.loops) {
+        const QStringList names = loop.datanames();
+        loops.append(QStringList{QString::number(names.size())} + names + loop.values());
+    }
+    return atomGroupScript(loops);
 }

@@ -1,5 +1,10 @@
 #include "testrunner.h"
+#include "reader/zcifparser.h"
+#include "reader/zcifreport.h"
 #include "trovauthors/cifparser.h"
+
+#include <QFile>
+#include <QTextStream>
 
 #include <QTest>
 
@@ -112,6 +117,19 @@ private slots:
         QCOMPARE(written, script);
         QVERIFY(!changed);
         QCOMPARE(cifParser::atomGroupScript({loop({"_cell_length_a"}, {"1"}), bonds, list}), script);
+    }
+
+    // A CIF as the reader reads it: the metal site shared by iron and cobalt.
+    void twoMetalFixture()
+    {
+        QFile file(testrunner::ownFixture("trovauthors/twometals.cif"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextStream stream(&file);
+        zCifParser parser(0, QString());
+        QList<zCifReport> reports;
+        parser.cifStreamToString(&stream, &reports, 0);
+        QCOMPARE(parser.blocks.size(), 1);
+        QCOMPARE(cifParser::atomGroupScript(parser.blocks.at(0)), QString("subGrps[0]=[\"Fe1\",\"Co1\"];\n"));
     }
 
     void withoutOccupancyAndGroupNothingIsWritten()
