@@ -139,6 +139,32 @@ private slots:
         QCOMPARE(readAll(folder + "/authors.xml"), expected);
     }
 
+    // An argument without a folder: the exchange file is read from the
+    // resource copy, which a marker file keeps as the user left it.
+    void batchStoreWithoutDocumentFolder()
+    {
+        QTemporaryDir home;
+        const QString copy = home.filePath("data/vexaword/resources201");
+        QVERIFY(QDir().mkpath(copy + "/trovauthors"));
+        QFile marker(copy + "/macscrlaunch");
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        QFile exchange(copy + "/trovauthors/X");
+        QVERIFY(exchange.open(QIODevice::WriteOnly));
+        exchange.write("<vexa:authors xmlns:vexa=\"a\"><author><forename>A</forename><surname>B</surname>"
+                       "<addrid>1</addrid><corrauthor>y</corrauthor></author></vexa:authors>"
+                       "<vexa:addresses xmlns:vexa=\"b\"><address><id>1</id><city>C</city></address></vexa:addresses>");
+        exchange.close();
+
+        QCOMPARE(run(home.path(), {"X", "saveauthors"}), 0);
+        QCOMPARE(readAll(copy + "/trovauthors/authors.xml"),
+                 QString("<?xml version=\"1.0\" standalone=\"yes\"?><authors><author><forename>A</forename>"
+                         "<surname>B</surname><address><id>1</id><city>C</city></address>"
+                         "<corrauthor></corrauthor></author></authors>"));
+        // Nothing of the program's own resources was copied over the marked copy.
+        QVERIFY(!QFileInfo::exists(copy + "/trovauthors/authorsonly.html"));
+    }
+
     void secondStartWakesTheFirstAndEnds()
     {
         QTemporaryDir home;
