@@ -1,0 +1,129 @@
+#include "answeringprompter.h"
+#include "testrunner.h"
+#include "trovauthors/application.h"
+#include "trovauthors/trovauthorssettings.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+const QString declaration = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><authors>");
+
+} // namespace
+
+// The author database and the write-back to the word processor.
+class AuthorStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QSettings settings = trovAuthorsSettings::store();
+        settings.remove(QLatin1String(trovAuthorsSettings::authorsXml));
+        settings.remove(QLatin1String(trovAuthorsSettings::wordBridge));
+        // Each test starts with the delivered, empty database.
+        Application::rmDir(Application::resourceCopyFolder());
+    }
+
+    void storeMergesAuthorsByName()
+    {
+        QTemporaryDir folder;
+        Application application(nullptr, folder.filePath("paper.docx_data.xml"), true);
+        const QString database = application.resourcesInUse() + "/trovauthors/authors.xml";
+        const QString addresses = "<vexa:addresses xmlns:vexa=\"b\"><address><id>1</id><city>Bern</city></address>"
+                                  "</vexa:addresses>";
+        application.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\">"
+                                     "<author><forename>Anna</forename><surname>Berg</surname><addrid>1</addrid>"
+                                     "<addrid>9</addrid><email>old</email></author>"
+                                     "<author><forename>Karl</forename><surname>Ott</surname></author></vexa:authors>",
+                                     addresses);
+        // The same names, with white space around them: replaced in place.
+        application.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\"><author><forename> Anna </forename>"
+                                     "<surname>Berg </surname><email>new</email></author></vexa:authors>",
+                                     addresses);
+        const QString expected = declaration +
+                                 "<author><forename> Anna </forename><surname>Berg </surname><email>new</email></author>"
+                                 "<author><forename>Karl</forename><surname>Ott</surname></author></authors>";
+        QCOMPARE(readAll(database), expected);
+        QCOMPARE(readAll(folder.filePath("authors.xml")), expected);
+
+        // A reference to an address the paper lacks stays a reference.
+        application.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\"><author><forename>Karl</forename>"
+                                     "<surname>Ott</surname><addrid>1</addrid><addrid>9</addrid></author></vexa:authors>",
+                                     addresses);
+        QVERIFY(readAll(database).contains("<surname>Ott</surname><address><id>1</id><city>Bern</city></address>"
+                                           "<addrid>9</addrid></author>"));
+
+        // No author element: nothing is written.
+        const QString before = readAll(database);
+        application.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\"></vexa:authors>", addresses);
+        QCOMPARE(readAll(database), before);
+    }
+
+    void unwritableExchangeFileIsReported()
+    {
+        QTemporaryDir folder;
+        // A document "folder" that is a file: nothing can be written there.
+        QFile plain(folder.filePath("file"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        Application application(nullptr, folder.filePath("file/paper.docx_data.xml"), true);
+        QApplication::clipboard()->setText("kept");
+        answeringPrompter prompts;
+        application.trovAuthorsReady("<a/>", "<b/>", "<p>html</p>");
+        QCOMPARE(prompts.texts(), QStringList{"Unable to write to document"});
+        QCOMPARE(prompts.asked.at(0).title, QString("Error"));
+        QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
+        QVERIFY(!QFileInfo::exists(application.updateScriptPath()));
+    }
+
+    void writeBackWithoutBridgeSaysItDidNotRun()
+    {
+        QTemporaryDir folder;
+        const QString name = QString::fromUtf8("my \"best\" paper \xc3\xa9.docx");
+        Application application(nullptr, folder.filePath(name + "_data.xml"), true);
+        answeringPrompter prompts;
+        const QString first = QString::fromUtf8("<vexa:authors xmlns:vexa=\"a\"><author><surname>\xc5\x81\xc3\xb3");
+        application.trovAuthorsReady(first, "</surname></author></vexa:authors>", "<b>list</b>");
+
+        QCOMPARE(readAll(folder.filePath("_data.xml")), first + "</surname></author></vexa:authors>");
+        const QStringList script = readAll(application.updateScriptPath()).split('\n');
+        QCOMPARE(script.size(), 18);
+        QCOMPARE(script.at(6), QString::fromUtf8("    activate object document (\"my \\\"best\\\" paper \xc3\xa9.docx\")"));
+        QCOMPARE(script.at(3), QString("\tend tell"));
+        QVERIFY(QApplication::clipboard()->mimeData()->html().contains("<b>list</b>"));
+        QCOMPARE(prompts.asked.size(), 1);
+        QVERIFY(prompts.asked.at(0).text.contains("did not run"));
+    }
+
+    void writeBackRunsTheBridgeWithTheScript()
+    {
+        QTemporaryDir folder;
+        const QString stub = folder.filePath("bridge.sh");
+        QFile file(stub);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/ran.part\" && mv \"$(dirname \"$0\")/ran.part\" "
+                   "\"$(dirname \"$0\")/ran\"\n");
+        file.close();
+        trovAuthorsSettings::store().setValue(QLatin1String(trovAuthorsSettings::wordBridge), "/bin/sh \"" + stub + "\"");
+        Application application(nullptr, folder.filePath("paper.docx_data.xml"), true);
+        answeringPrompter prompts;
+        application.trovAuthorsReady("<a/>", "<b/>");
+        QCOMPARE(prompts.texts(), QStringList());
+        QTRY_COMPARE(readAll(folder.filePath("ran")), application.updateScriptPath());
+    }
+};
+
+#include "authorstoretest.moc"
+KESTROW_TEST(AuthorStoreTest)

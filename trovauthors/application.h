@@ -1,0 +1,126 @@
+#ifndef KESTROW_TROVAUTHORS_APPLICATION_H
+#define KESTROW_TROVAUTHORS_APPLICATION_H
+
+#include <QObject>
+#include <QString>
+
+class QWebFrame;
+class trovHtmlDoc;
+class trovAuthorsWidget;
+class wordWebWidget;
+
+// The author helper's run: the document it was started for, the user's copy
+// of the resources, the author database, the page windows, and the bridge
+// object "trovAuthors" through which the helper's own pages call its slots.
+class Application : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The document argument names the word-processor document and, after its
+    // last "_", the file through which the two exchange the author list.
+    // batch: store the document's author list and build no window.
+    Application(QObject *parent, const QString &documentArgument, bool batch = false);
+    ~Application() override;
+
+    void setWebPage(const QString &page);
+    QString webPage() const { return webpage; }
+
+    // Splits the document argument into its folder, document name and
+    // exchange file name (the text from the last "_" on).
+    static void splitDocumentArgument(const QString &argument, QString *folder, QString *name, QString *exchange);
+    // Copies a folder tree into a new folder; false when the destination
+    // exists or a copy fails.
+    static bool cpDir(const QString &source, const QString &destination);
+    static bool rmDir(const QString &folder);
+
+    // Where the helper keeps the user's copy of its resources and, when the
+    // document's folder is unknown, the master author database.
+    static QString resourceCopyFolder();
+    static QString masterFolder();
+
+    QString resourcesInUse() const { return resourceFolder; }
+    QString exchangeFilePath() const;
+    QString updateScriptPath() const;
+
+    trovAuthorsWidget *authorsEditor() const { return authorsWindow; }
+    trovHtmlDoc *converter() const { return htmlDoc; }
+    // The folder of the document the converter was last given: its
+    // ".submission_info" supplies authors the exchange file lacks.
+    void setSubmissionFolder(const QString &folder) { submissionFolder = folder; }
+
+public slots:
+    void storeTrovAuthors(const QString &authors = QString(), const QString &addresses = QString());
+    void trovAuthorsReady(const QString &first, const QString &second, const QString &html = QString());
+    void loadTrovAuthors(const QString &authors = QString(), const QString &addresses = QString(),
+                         const QString &markupAuthorGroup = QString(), const QString &page = QString());
+
+    QString convertClipboardToHtml();
+    QString convertClipboardToMathML();
+
+    void hideSplash();
+    void showTrovAuthors();
+    void hideTrovAuthors();
+    void showInfo(const QString &page);
+    void hideInfo();
+    void resizeInfo(int width, int height);
+    void insertSymbol(const QString &symbol);
+    void launchBrowser(const QString &address);
+
+    // Has the converter build the article's author group from the editor's
+    // lists (and check their identifiers online); true when it is not empty.
+    bool addAuthorElements(const QString &authors, const QString &addresses);
+
+    void searchOrcid(const QString &address);
+    void searchPelm(const QString &address);
+    void addOrcid(const QString &first, const QString &second);
+    void addPelmSrchResult(const QString &text);
+
+    void quit();
+
+public:
+    // The clipboard's HTML, or empty text; the argument is not used.
+    QString getClipboardHtml(const QString &unused = QString()) const;
+    // The reduction of word-processor HTML to italic, bold, sub- and superscript.
+    static QString reduceHtml(const QString &html);
+    // Whether a frame at this address may reach the bridge: the helper's own
+    // pages and the pages of the configured search services only.
+    bool bridgeAllowed(const QUrl &address) const;
+
+    void setVisible(bool visible);
+    bool isVisible() const;
+
+signals:
+    void sgmlCreated();
+    void supDataXml(const QString &xml);
+    void trovAuthorsXml(const QString &first, const QString &second);
+
+private slots:
+    void pageLoaded(bool ok);
+    void showCharmap();
+
+private:
+    void refreshResourceCopy();
+    void prepareAuthorDatabase();
+    void createWindows();
+    QString pageAddress(const QString &page) const;
+    void offerBridge(QWebFrame *frame);
+    void runInAuthorPage(const QString &script);
+    void placeBeside(QWidget *window, int dx, int dy);
+
+    wordWebWidget *pelmWindow = nullptr;
+    wordWebWidget *orcidWindow = nullptr;
+    wordWebWidget *charmapWindow = nullptr;
+    wordWebWidget *infoWindow = nullptr;
+    QString exchangeFileName;
+    QString documentName;
+    QString documentFolder;
+    wordWebWidget *splashWindow = nullptr;
+    trovAuthorsWidget *authorsWindow = nullptr;
+    QString resourceFolder;
+    trovHtmlDoc *htmlDoc = nullptr;
+    QString webpage;
+    QString submissionFolder;
+};
+
+#endif

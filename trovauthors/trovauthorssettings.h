@@ -1,0 +1,35 @@
+#ifndef KESTROW_TROVAUTHORS_TROVAUTHORSSETTINGS_H
+#define KESTROW_TROVAUTHORS_TROVAUTHORSSETTINGS_H
+
+#include <QSettings>
+
+// The author helper's part of the platform settings store. It shares the
+// application name with the word-processor templates that start it, so the
+// templates and the helper see one store.
+namespace trovAuthorsSettings {
+
+inline constexpr char organisation[] = "kestrow.example.org";
+inline constexpr char application[] = "vexaword";
+
+// Full path of the user's master author database; empty until one is made.
+inline constexpr char authorsXml[] = "authorsxml";
+// The command that hands the update script to the word processor (the script's
+// path is appended as its last argument). Empty: the script is only written.
+inline constexpr char wordBridge[] = "wordbridge";
+// Hosts of the ORCID and member-directory searches: their result pages call
+// back into the helper, so only they and the local pages get the bridge.
+inline constexpr char orcidSearchHost[] = "orcidsearchhost";
+inline constexpr char pelmSearchHost[] = "pelmsearchhost";
+
+// Scheme and host of the member-id and ORCID checks of the author group.
+inline constexpr char identifierCheckHost[] = "identifiercheckhost";
+inline constexpr char identifierCheckHostDefault[] = "https://journals.vexa.example.org";
+
+inline QSettings store()
+{
+    return QSettings(QLatin1String(organisation), QLatin1String(application));
+}
+
+} // namespace trovAuthorsSettings
+
+#endif
