@@ -70,7 +70,7 @@ QString cifZunaExptl::symmetryOperationText(const QString &block)
     QString list = entries.join(QStringLiteral("; "));
     if (list.isEmpty())
         return QString();
-    list.replace(QRegExp(QStringLiteral("([xyz])(\\d)+")), QStringLiteral("\\1<sub>\\2</sub>"));
+    list.replace(QRegExp(QStringLiteral("([xyz])(\\d+)")), QStringLiteral("\\1<sub>\\2</sub>"));
     list.replace(QRegExp(QStringLiteral("([xyz])")), QStringLiteral("<i>\\1</i>"));
     list.replace(QLatin1Char('-'), QStringLiteral("&minus;"));
     list.replace(QLatin1Char(','), QStringLiteral(", "));

@@ -60,7 +60,7 @@ int cifZunaGeom::operationNumber(QStringList *codes, const QString &operation)
 QString cifZunaGeom::footnoteOperation(const QString &operation)
 {
     QString text = operation;
-    text.replace(QRegExp("([xyz])(\\d)+"), "\\1~\\2~");
+    text.replace(QRegExp("([xyz])(\\d+)"), "\\1~\\2~");
     text.replace(QRegExp("([xyz])"), "<i>\\1</i>");
     text.replace(QLatin1String("-"), QLatin1String("&minus;"));
     return text;
@@ -200,12 +200,9 @@ bool cifZunaGeom::hbondLoopRows(const QString &block, QList<QStringList> *rows, 
 
 QString cifZunaGeom::rowOperation(const QString &code, bool modulated)
 {
-    static const QRegExp identity("^[+]?x,\\s*[+]?y,\\s*[+]?z$");
-    static const QRegExp superspaceIdentity("^[+]?[xyz]1,(\\s*[+]?[xyz]\\d+,)+\\s*[+]?[xyz]\\d+$");
     const QString operation =
         (modulated ? transformSymmetryCode(code, symmetryCodeList) : transformSymcode(code)).trimmed();
-    QRegExp pattern = modulated ? superspaceIdentity : identity;
-    return pattern.indexIn(operation) == 0 ? QString() : operation;
+    return identityOperation(operation) ? QString() : operation;
 }
 
 bool cifZunaGeom::holdsAveragedGeometry(const QString &block)
@@ -217,13 +214,13 @@ bool cifZunaGeom::holdsAveragedGeometry(const QString &block)
     return false;
 }
 
-bool cifZunaGeom::loadBlockOperations(Cifblock *block)
+bool cifZunaGeom::loadBlockOperations(const Cifblock &block)
 {
-    getSymCodes(symmetryOperationLoop(block->name));
+    getSymCodes(symmetryOperationLoop(block.name));
     const bool modulated =
-        findDataname(block->name, QStringLiteral("_space_group_symop_ssg_operation_algebraic")) >= 0 ||
-        holdsAveragedGeometry(block->name);
-    loadSuperspaceOperations(*block, modulated);
+        findDataname(block.name, QStringLiteral("_space_group_symop_ssg_operation_algebraic")) >= 0 ||
+        holdsAveragedGeometry(block.name);
+    loadSuperspaceOperations(block, modulated);
     return modulated;
 }
 

@@ -76,10 +76,19 @@ const char unrecognisedCode[] = "Unrecognized symmetry code (not in listed symme
 
 } // namespace
 
+bool cifZunaGeom::identityOperation(const QString &operation)
+{
+    static const QRegExp identity(QStringLiteral("^[+]?x,\\s*[+]?y,\\s*[+]?z$"));
+    static const QRegExp superspaceIdentity(QStringLiteral("^[+]?[xyz]1,(\\s*[+]?[xyz]\\d+,)+\\s*[+]?[xyz]\\d+$"));
+    return identity.exactMatch(operation) || superspaceIdentity.exactMatch(operation);
+}
+
 QString cifZunaGeom::transformSymcode(const QString &code)
 {
     if (nullCode(code))
         return QString();
+    if (symCodeList.isEmpty() && !symmetryCodeList.isEmpty())
+        return transformSymmetryCode(code, symmetryCodeList);
     const QRegExp form(QStringLiteral("^\\-?\\d+\\.?\\d*_[0-9][0-9][0-9]"));
     QString work = code;
     if (form.indexIn(work) != 0) {
@@ -134,7 +143,8 @@ QString cifZunaGeom::transformSymmetryCode(const QString &code, const QList<Symm
         if (i < digits.size()) {
             coordinate += translationTerm(found->translations.value(i), digitShift(digits.at(i)));
         } else {
-            coordinate += found->translations.value(i);
+            // A translation written first ("1/2+x4") has no sign of its own.
+            coordinate += translationTerm(found->translations.value(i), 0);
             logmsg("Symmetry transformation code error: " + code +
                        " has missing transformation codes (default value used)",
                    1);
