@@ -157,8 +157,8 @@ bool cifZunaGeom::geomLoopRows(const GeomKind &kind, const QString &block, bool 
     // A modulated loop is found through the first of its three value
     // columns that the block holds, so a loop with only a minimum counts.
     const CifDataItem item =
-        modulated ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 1, 1, 1)
-                  : getCifData(block, kind.valueName, QString(), QString(), 1, 1, 1);
+        modulated ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 1, 1, tableLoopMode)
+                  : getCifData(block, kind.valueName, QString(), QString(), 1, 1, tableLoopMode);
     if (nullvalue(item.value))
         return false;
     const CifLoop loop(item, QString());
@@ -189,7 +189,7 @@ void cifZunaGeom::formatHbondRow(QStringList *row, const QHash<QString, QString>
 bool cifZunaGeom::hbondLoopRows(const QString &block, QList<QStringList> *rows, bool *hasFlags)
 {
     using namespace geomHbond;
-    const CifDataItem item = getCifData(block, columns().at(LabelD), QString(), QString(), 1, 1, 1);
+    const CifDataItem item = getCifData(block, columns().at(LabelD), QString(), QString(), 1, 1, tableLoopMode);
     if (nullvalue(item.value))
         return false;
     const CifLoop loop(item, QString());
