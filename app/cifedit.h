@@ -648,7 +648,8 @@ private:
     void preprintComputing(preprintBuild &build);
     void preprintClosing(preprintBuild &build);
     // Least forms of sections whose own builders are not in the program yet.
-    QString preprintAuthorBlock(const QStringList &loop);
+    // The author block of the paper, empty when the CIF names no author.
+    QString preprintAuthorBlock();
     void preprintGeometryStrings(const QString &tableCode, Cifblock *block, QString *geometry, QString *hbonds,
                                  QString *coordinates);
     QString preprintCompareTable();

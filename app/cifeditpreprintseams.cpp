@@ -36,11 +36,19 @@ bool blank(const QString &value)
 
 } // namespace
 
-QString cifedit::preprintAuthorBlock(const QStringList &loop)
+QString cifedit::preprintAuthorBlock()
 {
     if (countryNames.isEmpty())
         getCountries();
-    return getAuthors(loop, 1);
+    // The author layer reads the authors in every form it knows: the core
+    // items, the structured loops, the DDLm and audit forms; the core loop
+    // is only handed on where the CIF has one.
+    const int authorPosition = findDataname(anyBlock, QStringLiteral("_publ_author_name"));
+    const QStringList loop = authorPosition >= 0
+                                 ? findDatavalueLoop(QStringLiteral("_publ_author_name"), authorPosition, 1)
+                                 : QStringList(QStringLiteral("NOT FOUND"));
+    const QString authors = getAuthors(loop, 1);
+    return authors == QLatin1String("?") ? QString() : authors;
 }
 
 void cifedit::preprintGeometryStrings(const QString &tableCode, Cifblock *block, QString *geometry,
