@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 
 namespace
@@ -78,6 +79,7 @@ private slots:
     void buildsChangeOnlyTheAuditLine_data();
     void buildsChangeOnlyTheAuditLine();
     void styleKeptByRebuildAndLinkViews();
+    void firstBuildShowsWhatARebuildShows();
     void refusalsAndNotices_data();
     void refusalsAndNotices();
     void blockNamesShownAsText();
@@ -248,6 +250,28 @@ void CifeditPreprintTest::buildsChangeOnlyTheAuditLine()
     window->setMode(window->modeFourAction);
     QCOMPARE(window->textEdit->toPlainText(), text);
     QVERIFY(fixture.answers.asked.isEmpty());
+}
+
+// The first build of a CIF (the one that adds the dated line) shows its
+// text formatted as every later build does; full formatting is the user's
+// choice ("Apply full formatting").
+void CifeditPreprintTest::firstBuildShowsWhatARebuildShows()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("a.cif"), "data_p\n_publ_section_title '(E)-1,2-Diphenylethene'\n_cell_length_a 5\n"));
+    const auto titleHtml = [window]() {
+        QTextCursor range(window->textEditV->document());
+        range.setPosition(window->titleFrame->firstPosition());
+        range.setPosition(window->titleFrame->lastPosition(), QTextCursor::KeepAnchor);
+        return QTextDocumentFragment(range).toHtml();
+    };
+    QVERIFY(window->textEdit->toPlainText().contains(formattedLine()));
+    const QString first = titleHtml();
+    window->rebuildCurrentPreprint();
+    QCOMPARE(titleHtml(), first);
+    window->zunaCActionF_activated();
+    QVERIFY2(titleHtml() != first, qPrintable(first));
 }
 
 void CifeditPreprintTest::styleKeptByRebuildAndLinkViews()
