@@ -652,7 +652,6 @@ private:
     QString preprintAuthorBlock();
     void preprintGeometryStrings(const QString &tableCode, Cifblock *block, QString *geometry, QString *hbonds,
                                  QString *coordinates);
-    QString preprintCompareTable();
     QString preprintComputerProgs(int structureCount);
     // The paper's reference list read afresh into paperRefs, one entry per
     // reference: its marked text for "fullformat", else its working text.
@@ -682,7 +681,15 @@ public:
     void moveTableUpAction_activated();
     void moveTableDownAction_activated();
     void delTableAction_activated();
+    // Shows the options dialog of the comparison table (nothing before the
+    // first comparison table was built); its Apply rebuilds the table.
     void exptlOptionsAction_activated();
+    // The comparison table built again with the applied options and written
+    // into its frame of the preprint, the tables then numbered again.
+    void rebuildExptlTable(const QStringList &blocks, const QString &headerItem, const QStringList &supItems,
+                           const int &columns, const int &useHeadnotes);
+    // Writes the comparison table's HTML into its preprint frame.
+    void writeComparisonTable(QTextFrame *frame, QString html);
     // Opens the equation editor on the equation whose image is under the
     // cursor; false when there is none.
     bool openEquationAtCursor(const QTextCursor &cursor);

@@ -255,8 +255,3 @@ void cifedit::delTableAction_activated()
 {
     notBuiltYet(tr("Remove table"));
 }
-
-void cifedit::exptlOptionsAction_activated()
-{
-    notBuiltYet(tr("Experimental table options"));
-}
