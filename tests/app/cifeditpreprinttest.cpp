@@ -440,6 +440,28 @@ void CifeditPreprintTest::realCifsBuildWithoutQuestions()
                 asked.append(question.text);
             QVERIFY2(asked.isEmpty(), qPrintable(name + QStringLiteral(": ") + asked.join(QStringLiteral(" | "))));
             QVERIFY2(!window->textEditV->toPlainText().isEmpty(), qPrintable(name));
+            for (const Cifblock &block : qAsConst(window->datablocks)) {
+                if (!block.structure)
+                    continue;
+                const auto text = [window](QTextFrame *frame) {
+                    QTextCursor range(window->textEditV->document());
+                    range.setPosition(frame->firstPosition());
+                    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+                    return range.selection().toPlainText();
+                };
+                // The comparison table of the style, and a geometry table for
+                // a block with geometry loops, whatever their length.
+                QVERIFY(block.exptlFrame && block.bondFrame);
+                if (mode == QLatin1String("EE"))
+                    QVERIFY2(text(block.exptlFrame).contains(QLatin1String("Experimental details")), qPrintable(name));
+                const QStringList angles = window->findDatavalueLoop(
+                    QStringLiteral("_geom_angle_atom_site_label_1"),
+                    window->findDataname(block.name, QStringLiteral("_geom_angle_atom_site_label_1")), 0);
+                if (mode == QLatin1String("C+") && angles.size() > angles.value(0).toInt() + 1)
+                    QVERIFY2(text(block.bondFrame).contains(QLatin1String("angles")) ||
+                                 text(block.bondFrame).contains(QLatin1String("parameters")),
+                             qPrintable(name + QLatin1Char(' ') + block.name));
+            }
         }
     }
 }
