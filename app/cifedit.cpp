@@ -15,6 +15,7 @@
 #include "dialogs/refform.h"
 #include "dialogs/setupform.h"
 #include "dialogs/setuppaths.h"
+#include "reader/zcifdictionarycache.h"
 #include "refs/trovrefs.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ cifedit::cifedit(const QString &programPath, const QString &cifPath) : QMainWind
     settleUserFolder(storedUserFolder);
     if (!userDir.endsWith(QLatin1Char('/')))
         userDir += QLatin1Char('/');
+    ZCifDictionaryCache::useUserFolder(userDir);
     init(programPath);
 
     QDir::setSearchPaths(QStringLiteral("tex"), {userDir + QLatin1String("tmp")});
@@ -251,6 +253,9 @@ void cifedit::init(const QString &programPath)
 
     refDialog = new refForm(this, userDir + QLatin1String("userrefs.txt"),
                             appDir + QLatin1String("user/vexarefs.txt"));
+    // The journal abbreviations the reference checker knows, for the author
+    // to look up while writing references.
+    refDialog->setJournalAbbr(refChecker->abbreviations);
 
     connect(textEdit, &QTextEdit::cursorPositionChanged, this, &cifedit::textEdit_cursorPositionChanged);
     connect(textEdit->document(), &QTextDocument::contentsChanged, this, &cifedit::documentWasModified);

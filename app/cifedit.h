@@ -1,6 +1,7 @@
 #ifndef KESTROW_APP_CIFEDIT_H
 #define KESTROW_APP_CIFEDIT_H
 
+#include "preprint/cifextratable.h"
 #include "preprint/cifgraphic.h"
 #include "markup/cifsgml.h"
 #include "reader/zcifcacheditem.h"
@@ -33,6 +34,7 @@ class QTextBlock;
 class QTextCursor;
 class QTextEdit;
 class QTextFrame;
+class QTextTable;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -114,13 +116,50 @@ public:
     void insertBlock(const int &kind);
     void insertBlockStr(const QString &text, const int &ignored);
     // --- the syntax checker (cifeditlexvet.cpp) ---
+    // Runs the checker on file: below 1 poll in the background (reported by
+    // lexvetFinished), otherwise waiting at most that many polls of about a
+    // second. False when it failed to start, failed or timed out; *clean is
+    // false only when it reported messages.
     bool runLexvet(const QString &file, const int &polls, bool *clean);
+    // The checker's report as log paragraphs, every line number a link; more
+    // than 50 lines are cut to the first 50 (which is logged).
+    QString lexvetReportHtml(QString report, bool hideLongLines, const QString &heading);
+    // What the log says of a run that checked nothing; empty for a run that did.
+    QString lexvetFailure(const QString &output);
+    // Writes the copy of the CIF that the checks read (the autosave copy),
+    // also where the autosave timer pauses; false when it could not be written.
+    bool writeCheckCopy();
     // --- the reference check (cifeditrefcheck.cpp) ---
     // Asks for the check's options and starts it on the open CIF.
     void checkReferences();
     // The checker's options for a code of the options dialog, with the
     // citation rules of the journal style (E, else EX) behind them.
     static QStringList referenceCheckOptions(int code, bool styleE, bool styleEX);
+    // --- the citations of a finished check in the preprint (cifeditcitations.cpp) ---
+    // A citation text with its checker's anchors made preview links: matched
+    // ones to their reference, suspicious ones red and to "bbr000", uncertain
+    // ones followed by a blue link to each candidate.
+    static QString citationLinks(QString text);
+    // The same as preview HTML.
+    QString citationHtml(const QString &text);
+    // Shows one text item's citations ("data_block name" key) in the frame
+    // that shows the item in the current style; the HTML written into the
+    // related-literature and the manuscript-text frame is kept for the
+    // uncited references.
+    void showCitations(const QString &key, const QString &text, QString *relatedLiteratureHtml,
+                       QString *manuscriptHtml);
+    void showBodyCitations(const Cifblock &block, const QString &loopText);
+    // The frame of an extra table, by its block name + " _extra_table" + letter.
+    QTextFrame *extraTableFrame(const QString &name) const;
+    // --- single references (cifeditreflookup.cpp) ---
+    // The reference around the CIF cursor, joined into one line: the run of
+    // lines that are neither empty nor a text field's ";" line; on a ";"
+    // line the selection. Empty on an empty line.
+    QString referenceAtCursor();
+    // Writes the query of the house journals' look-up service into a parsed
+    // reference to one of them; false, with the reference unchanged, when it
+    // is none or its volume and page cannot make one.
+    bool isZunaRef(CifReference *reference);
 
     // --- seams of the preprint (cifeditseamspreprint.cpp) ---
     void buildCPreprint(const QString &mode, const QString &formattingOption);
@@ -149,12 +188,88 @@ public:
     // for the comparison table.
     void updatePreprintM(const int &force);
     void updatePreprintB();
+    // --- tables of the preprint (cifedittablenumbers.cpp, cifedittablemoves.cpp) ---
+    // Heads, numbers and links the tables of the table area, then stores
+    // their order in the CIF; the second heads the supplementary tables.
+    void numberHtmTables();
+    void numberHtmTablesSup();
+    void replaceTableInFrame(QTextFrame *frame, const QString &anchor, const QString &html);
+    // The stored table order as a loop text; with write 1 also in the CIF.
+    QString writeHtmTableLoop(const int &write);
+    // Moves a table frame: 1 up, 0 down, -1 to the end, -2 into the
+    // supplementary tables, -3 out of the preprint; noRenumber 1 leaves the
+    // numbering and the cursor to the caller.
+    void moveHtmTable(QTextFrame *frame, const int &direction, const int &noRenumber);
+    void moveHtmTableFromSup(QTextFrame *frame, const int &direction, const int &noRenumber);
+    // Puts the freshly built tables into the order the CIF stores.
     void reorderHtmTables();
+    // The heading link of a table over the cursor's selection: text in bold
+    // black, linked to href (the title's target) and "tablenum".
+    void writeTableHeading(QTextCursor *at, const QString &href, const QString &text);
+    // The action links of a heading table in its second cell (indexes: 0 up,
+    // 1 down, 2 add, 3 delete, 4 options) and the heading table's format.
+    void writeTableLinks(QTextTable *table, const QList<int> &icons, const QString &suffix, const QString &background);
+    // Whether the paper's table order belongs in the CIF: it stores one
+    // already, or it has tables of a structure or extra tables.
+    bool tableOrderWanted();
+    // The stored-order row of a table frame; empty for a frame of no table.
+    QString tableOrderRow(QTextFrame *frame, bool *exptlWritten);
+    // The movable tables of the table area: its child frames that hold
+    // something and are tables.
+    QList<QTextFrame *> movableTables() const;
+    // Every reference to a moved table frame now points to its new frame
+    // (null for a removed table).
+    void repointTableFrame(QTextFrame *from, QTextFrame *to);
+    // A frame replaced by a new frame holding its content at the cursor
+    // (none for a null cursor); returns the new frame.
+    QTextFrame *moveTableFrame(QTextFrame *frame, QTextCursor *at, const QString &className);
+    // Removes an extra table's loop, heading and notes from the CIF.
+    void deleteExtraTableItems(QTextFrame *frame);
+    // --- figures and schemes (cifeditfigures.cpp) ---
     void writeFigs(const QString &formattingOption);
     void writeSchemes();
+    // --- extra tables (cifeditextratables.cpp) ---
     void getExtraTableFrames(const QString &formattingOption);
+    // A frame for extra table tableId of block at the end of the table area.
+    QTextFrame *addExtraTableFrame(const QString &block, const QString &tableId, const QString &html);
+    // Whether the block has extra table tableId (its first column).
+    bool hasExtraTable(const QString &block, const QString &tableId);
+    // The highest letter of the block's extra tables; empty when it has none.
+    QString lastExtraTable(const QString &block);
+    // The letter of a new extra table of the block; empty when A to Z are taken.
+    QString newExtraTableId(const QString &block);
+    // A loop that could not be written, in the log for copying by hand.
+    void logUnplacedLoop(const QString &loopText);
+    // The loop text in place of the selected loop, one line break after it.
+    void replaceSelectedLoop(QTextCursor *selected, const QString &loop);
+    // --- table editors (cifedittableeditors.cpp, cifeditgeomtables.cpp) ---
+    void openExtraTableEditor(const QString &tableId, const QString &block);
+    void openTableChooser();
+    // The hydrogen-bond notes for the loop editor: the item, its text and
+    // its label; a block without the item gets it first.
+    void hbondNotes(const QString &blockName, QString *name, QString *text, QString *label);
+    // The block's geometry tables built again from the CIF after a loop of
+    // dataName was written.
+    void refreshGeometryTables(const QString &dataName, const QString &blockName);
+    // The frames of the block's geometry and hydrogen-bond tables in the
+    // table area, by their names or the links of their headings.
+    void findGeometryFrames(const QString &blockName, QTextFrame **geometry, QTextFrame **hbonds);
     void updateTrovBody(const int &blockIndex, CifLoop *loop, const QString &text, int *sectionCounter);
     void convertToTrovBody();
+    // The rows (element, title, contents) of a new body loop in the
+    // research-communication style or another, and those appended to an
+    // existing loop for the classic texts that are not empty.
+    static QList<QStringList> defaultBodyRows(bool researchCommunication, const QString &comment,
+                                              const QString &preparation, const QString &refinement);
+    static QList<QStringList> appendedBodyRows(bool researchCommunication, const QString &comment,
+                                               const QString &preparation, const QString &refinement);
+    // The text without the body loop that a build adds, with the default
+    // sections and no text in them, to a CIF that has none: no edit of the
+    // user's.
+    static QString withoutDefaultBody(const QString &text);
+    // Asks on the choice page whether to convert the classic texts and keeps
+    // the answer as the preference; returns the page's answer.
+    int askBodyConversion();
     void creatMsText();
     // Records the journal style of the latest build in the CIF: one
     // paper-type loop, at the end of the last block.
@@ -171,6 +286,20 @@ public:
     QString textItemBlock(const QString &dataName, const QString &publication, const QString &firstBlock);
     // A text value read from the CIF, trimmed; empty when it is missing or null.
     static QString textItemValue(const QString &value);
+    // The publication block (see publicationBlock) and the classic text
+    // sections read from it, each empty when missing or null.
+    struct classicTexts {
+        QString publication;
+        QString firstBlock;
+        QString comment;
+        QString preparation;
+        QString refinement;
+    };
+    // False when the CIF has no block; the block list is read first when a
+    // build has not read it yet.
+    bool readClassicTexts(classicTexts *sections);
+    // One text item of the publication block, by textItemValue.
+    QString publicationText(const QString &publication, const char *dataName);
     // The macromolecular view of an mmCIF in the preprint pane.
     void getmmCifTable();
     // The code of the journal style of the latest build ("C" when no flag is set).
@@ -181,7 +310,21 @@ public:
     void updateAllTrov();
     // Opens the funding page with the funders of the paper.
     void getFundingData();
+    // The funding frame's sentence for the statement.
+    QString fundingStatementHtml() const;
     void reformatTrovBody(const QString &mode);
+    // How body rows (title, contents and, with hasElement, element) fit the
+    // six sections of a research communication: 0 they fit already, 1 a
+    // section with text has no place among them, 2 *newRows (element,
+    // title, contents) hold the body rewritten into them.
+    static int planResearchBody(const QList<QStringList> &bodyRows, bool hasElement, const QString &comment,
+                                const QString &preparation, const QString &refinement,
+                                QList<QStringList> *newRows);
+    // The page of the section requirements, and the page that offers the
+    // rewritten body; showResearchPage runs one and returns its answer.
+    static QString researchNoticePage();
+    QString researchConversionPage(const QList<QStringList> &newRows);
+    int showResearchPage(const QString &html);
     // Moves the publication and journal items of every block into the block at
     // blockIndex, below its data_ line. With ask 1 the user is asked first;
     // false when the user declines or the block is not in the text.
@@ -197,6 +340,35 @@ public:
     void searchforartwork();
     void setHelpInfo();
     void createDicPopupActions(QString dataName, QString block, dicDataItem item);
+
+    // --- the paper wizard (cifeditpaperwizard.cpp, cifeditwizardoutput.cpp) ---
+    // Gathers what the wizard's pages show from the CIF: the wiz* texts
+    // and the abstract fields of every structure block's record.
+    void requestTrovData();
+    // The five-character disorder code of a block from its atom-site
+    // disorder assembly, group and occupancy values (looped values joined).
+    static QString disorderCode(const QString &assembly, const QString &group, const QString &occupancy);
+    static bool formulaHasHydrogen(const QString &formula);
+    // An address with single blanks inside its lines, no blank at a line's
+    // ends, and no "?".
+    static QString tidiedAddress(QString address);
+    // Writes a one-line answer into its item, quoted so that it reads back
+    // as typed.
+    void writeQuotedItem(const QString &dataName, const QString &text);
+    // The authors frame's HTML for the CIF's author loop.
+    QString authorFrameHtml();
+    // Puts the loop text in place of the CIF's author loop; false, after the
+    // failure message and with the loop text in the log, when that loop
+    // cannot be located.
+    bool replaceAuthorLoop(const QString &loopText, const QString &failure);
+    // --- the author-list commands (cifeditauthors.cpp) ---
+    // The paper's authors for the author editor: the core author loop's
+    // rows as the CIF writes them, else the authors the author layer reads.
+    QList<Cifauthor> editableAuthors();
+    // The address texts of the authors' addresses in which no country was
+    // recognised, each followed by an empty line; checkCountry warns of them.
+    QString addressesWithoutCountry();
+    void checkCountry();
 
     // --- the single-value input wizard and the dictionary browsers (cifeditwizard.cpp) ---
     void showInputWizFm(const CifDataItem &item);
@@ -290,6 +462,14 @@ public slots:
     // Write-back of the crystallization wizard and of the loop editor.
     void replaceXtlizeData(const CifLoop &growth, const CifLoop &solutions, const CifLoop &components);
     void replaceGeomLoop(const QString &dataName, const QString &block, const QString &loopText);
+    // A finished custom table written into the CIF and the preprint.
+    void writeExtraTable(const QString &tableId, const QString &blockName, const QString &loopText,
+                         const QString &head, const QString &headnote, const QString &footnote);
+    // The loop editor on a geometry or atom-site loop of a block.
+    void geomtableWiz(const QString &dataName, const QString &blockName);
+    // An empty custom table for a block ("BRELK": the block is chosen when
+    // the table is written).
+    void newtableWizAction_Activated(const QString &blockName = QStringLiteral("BRELK"));
     // The table editor for the table under the preprint cursor, the funding
     // page, and the molecular viewer (mode 1 opens it on the figure named).
     void tableWizAction_Activated();
@@ -305,17 +485,34 @@ public slots:
     void standardRefsAction_activated();
     void lookupRefAction_activated();
     void onlineAuditrixAction_activated();
-    void refCheckResults(const QString report, const QString sgml, const QStringList references,
-                         const QStringList queries, const QString options);
+    // The results of a finished reference check: the checker's report, the
+    // checked list as HTML, the text items' keys and texts with their
+    // citations marked, and the paragraph citing the uncited references.
+    void refCheckResults(const QString &report, const QString &referenceHtml, const QStringList &citationKeys,
+                         const QStringList &citationTexts, const QString &uncited);
+    // The background run of the syntax checker has ended: its report.
+    void lexvetFinished();
+    // The validation reply form from the validation service's client, placed
+    // after the first block's data_ line (and shown in the log where it
+    // cannot be placed).
+    void onlineAuditrixVrf(const QString &form);
     void trovwizAction_activated();
+    // The paper wizard's answers into the CIF; an empty text leaves its item.
+    void writeTemplate(const QString &title, const QString &authorLoop, const QString &name, const QString &address,
+                       const QString &email, const QString &phone, const QString &fax, const QString &journal,
+                       const QString &category, const QString &letter, const QString &abstract,
+                       const bool &relatedLiterature);
     void editAuthorsAction_activated();
+    // The author editor's loop into the CIF, after asking.
+    void editAuthorsFinished(const QString &authorLoop);
     void saveAuthorsAction_activated();
     void loopeditAction_activated();
     void tableWizSelectAction_activated();
     void addFigActionActivated();
-    // Takes an image from the image dialog: figure number (above 0) or the
-    // scheme (0). Least form: see cifeditseamspaper.cpp.
-    void addFig(const QString &file, const int &number);
+    // Takes an image for figure number (above 0) or as a new scheme (0),
+    // with a caption for the figure; an empty file removes the figure's
+    // images.
+    void addFig(const QString &file, const int &number, const QString &caption = QString());
     void delFigActionActivated();
     void resizeFigActionActivated(QAction *entry);
     // Window layout, zoom and fonts.
@@ -408,11 +605,6 @@ public:
     QPointer<webDialog> fundingDialog;
     QPointer<QWidget> authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow, tableFormWindow,
         loopFormWindow, insertFigWindow, jmolServerWindow, xtlizeWindow;
-    // Least form of the figure and scheme lists: the image files the image
-    // dialog gave for each figure number and for the schemes, emptied by
-    // every load, until the preprint can show figure images.
-    QMap<int, QStringList> figureImageFiles;
-    QStringList schemeImageFiles;
     QClipboard *clipboard = nullptr;
 
     // --- settings kept in memory ---
@@ -436,7 +628,6 @@ public:
     bool citationTagsShown = false;
     bool keystrokeMirrored = false;
     QList<zCifCachedItem> cachedItems;
-    QString scratchFolder;
     QList<zCifReport> lastReports;
 
     // --- preprint and navigation ---
@@ -483,11 +674,22 @@ public:
     QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
     QTextCursor savedPreprintCursor; // the preprint place of the last write while the cursor is not shown there
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
-    QStringList extraTableNames;       // block name + " _extra_table" + letter
-    QString fundingHtml;               // the paper's funding statement as HTML
-    // The paper's figures with their image frames, in figure order. Least
-    // form: the figure builder that fills it is still to come.
+    QList<CifExtraTable> extraTables;  // one per extra-table frame made, in that order
+    // The paper's figures and schemes: entry i is Figure i+1 or scheme i+1.
+    // Emptied by every load, filled by the preprint build and the image
+    // commands.
     QList<CifGraphic> figureList;
+    QList<CifGraphic> schemeList;
+    bool imagesShown = false; // a figure or scheme image stands in the preprint
+    bool batchMode = false;   // the window works for a batch conversion
+    // The artwork search of the loaded CIF, reset by every load.
+    bool artworkFound = false;
+    QStringList artworkFiles;
+    QString artworkDir;
+    // The paper wizard's texts: gathered from the CIF before it starts,
+    // replaced by its answers when it finishes.
+    QString wizTitle, wizContactEmail, wizContactPhone, wizContactFax, wizRequestedJournal, wizRequestedCategory,
+        wizContactLetter, wizContactName, wizContactPostalAddress, wizRelatedLitLabel, wizAuthorLoop, wizAbstract;
 
     // The colours of the journal styles (background B, text F), set by
     // every layout and read by the section builders.
@@ -769,6 +971,13 @@ public:
     QString figureFrameHtml(const QString &captions, const QString &formattingOption, bool *tagsOk);
     // The captions of a figure-captions text, one per paragraph, empty ones left out.
     static QStringList captionParagraphs(const QString &captions);
+    // The heading paragraph of Figure number above a caption rewritten from
+    // the CIF; while images are shown it carries the link that shows them.
+    QString figureHeading(int number) const;
+    // The figure (or scheme) image whose frame holds the preprint cursor:
+    // its list, figure and image; the figures are searched only while
+    // imagesShown is set, the schemes also without it when asked to.
+    bool imageAtCursor(bool schemesWithoutFlag, QList<CifGraphic> **list, int *graphic, int *image);
     // A title's HTML without the spacing of standard uncertainties and thin spaces.
     static QString titleWithoutSpacing(QString title);
     // The dagger that points from the title at its footnote, as the title
@@ -776,6 +985,10 @@ public:
     QString titleFootnoteSign();
 
 private:
+    // The uncited references of a check added to the text item of the style
+    // (cifeditrefresults.cpp).
+    struct uncitedTarget;
+    void addUncitedReferences(const uncitedTarget &target, const QString &paragraph);
     // Spelling of the preprint (cifeditspellpreprint.cpp).
     QString markedItemHtml(spellThread *speller, const CifDataItem &item, bool *tagsOk);
     // writeToFrame (mode 0) for HTML with spelling marks, drawn as red waves.

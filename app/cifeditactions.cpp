@@ -201,6 +201,8 @@ void cifedit::createActions()
     connect(lookupRefAction, &QAction::triggered, this, &cifedit::lookupRefAction_activated);
     lookupRefAction->setShortcut(QKeySequence(tr("Ctrl+R")));
     lookupRefAction->setStatusTip(QStringLiteral("Place cursor in reference in the CIF window and press CTRL+R"));
+    // No menu shows it: its shortcut works through the window itself.
+    addAction(lookupRefAction);
     onlineAuditrixAction = command(this, tr("Online Auditrix"));
     connect(onlineAuditrixAction, &QAction::triggered, this, &cifedit::onlineAuditrixAction_activated);
     delFigAction = command(this, tr("Remove image"));

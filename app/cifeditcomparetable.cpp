@@ -4,10 +4,10 @@
 // rebuild the table in place.
 #include "app/cifedit.h"
 
+#include "app/waitcursor.h"
 #include "dialogs/exptloptionsfm.h"
 #include "dialogs/htmtextedit.h"
 
-#include <QApplication>
 #include <QRegExp>
 #include <QTextFrame>
 
@@ -35,14 +35,18 @@ void cifedit::exptlOptionsAction_activated()
 void cifedit::rebuildExptlTable(const QStringList &blocks, const QString &headerItem, const QStringList &supItems,
                                 const int &columns, const int &useHeadnotes)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The builder lets events run: meanwhile the panes' handlers keep still
-    // and a timed update of the preprint takes the comparison view's path.
+    waitCursor wait;
+    // The builder lets events run: meanwhile the panes' handlers keep still,
+    // a timed update of the preprint takes the comparison view's path and
+    // the work a batch run skips is skipped.
     const bool comparisonView = comparisonTableView;
+    const bool batch = batchMode;
     preprintBusy = true;
     comparisonTableView = true;
+    batchMode = true;
     const QString html = getDataCompareTable(0, blocks, headerItem, supItems, columns, useHeadnotes);
     comparisonTableView = comparisonView;
+    batchMode = batch;
     if (tablesFrame) {
         for (QTextFrame *frame : tablesFrame->childFrames()) {
             if (frame->firstPosition() != frame->lastPosition() &&
@@ -52,8 +56,9 @@ void cifedit::rebuildExptlTable(const QStringList &blocks, const QString &header
             }
         }
     }
-    // The tables are numbered again, the rewritten one included.
-    reorderHtmTables();
+    // The tables are numbered again: the rewritten table gets back its
+    // heading and links, the options link among them, and the stored table
+    // order is written anew.
+    numberHtmTables();
     preprintBusy = false;
-    QApplication::restoreOverrideCursor();
 }

@@ -64,21 +64,21 @@ void cifedit::findrepUpdate(int position)
 
 QString cifedit::atomLabelPattern()
 {
-    QString pattern = QStringLiteral("(");
+    // The element symbol C is always a member, so that the alternation never
+    // matches an empty label.
+    QString pattern = QStringLiteral("(C");
+    // The blocks as the text holds them now, with any added since the load.
     const QList<Cifblock> blocks = getDatablocks();
     for (const Cifblock &block : blocks) {
         if (!block.structure)
             continue;
-        const CifDataItem item = getCifDataAlpha(block.name, QStringLiteral("_atom_site_label"), QString(),
-                                                 QString(), 0, 1, 1);
-        if (!item.looped) {
-            logmsg(tr("No atom site data?"), 1);
-            continue;
-        }
-        // Labels are taken literally: one holding a pattern character must
-        // not change what the line patterns match.
-        for (const QString &label : CifLoop(item, QString()).getValues(QStringLiteral("_atom_site_label")))
-            pattern += QLatin1Char('|') + QRegExp::escape(label);
+        QList<CifAtomSite> sites;
+        if (!getAtomSiteData(block.name, &sites))
+            logmsg(tr("No atom site data?"), 2);
+        // Labels are taken literally: "O(1)" or "C1*" must not change what
+        // the line patterns match.
+        for (const CifAtomSite &site : qAsConst(sites))
+            pattern += QLatin1Char('|') + QRegExp::escape(site.label);
     }
     return pattern + QLatin1Char(')');
 }
@@ -86,16 +86,11 @@ QString cifedit::atomLabelPattern()
 QStringList cifedit::authorNames()
 {
     QStringList names;
-    for (const Cifblock &block : getDatablocks()) {
-        const CifDataItem item = getCifDataAlpha(block.name, QStringLiteral("_publ_author_name"), QString(),
-                                                 QString(), 0, 1, 1);
-        const QStringList values = item.looped ? CifLoop(item, QString()).getValues(QStringLiteral("_publ_author_name"))
-                                               : QStringList{item.value};
-        for (const QString &name : values) {
-            if (!nullvalue(name) && name != QLatin1String("NOT FOUND"))
-                names.append(name.trimmed());
-        }
-    }
+    // A CIF without authors leaves no names of an earlier read behind.
+    paperAuthors.clear();
+    getAuthors(QStringList(), 2);
+    for (const Cifauthor &author : qAsConst(paperAuthors))
+        names.append(author.name.trimmed());
     // The surnames of the cited authors are names, not misspellings.
     getReferences(0, QStringList());
     for (const CifReference &reference : qAsConst(paperRefs))

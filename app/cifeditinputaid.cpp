@@ -6,6 +6,8 @@
 // "?" first.
 #include "app/cifedit.h"
 
+#include "app/waitcursor.h"
+
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
@@ -32,12 +34,6 @@ const QString unavailableTip = QStringLiteral(
 const QString noItemTip =
     QStringLiteral("<p><b>The data input wizard</b> could not determine which item to show.</p><p>Double-click a "
                    "value in the experimental table, or left-click on a value and then use the right-mouse menu.</p>");
-
-// Restores the wait cursor on every way out.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -83,7 +79,7 @@ void cifedit::openFrameAid(QTextFrame *frame)
     }
     static const QRegExp viewerFigure(QStringLiteral("jmol\\.(fig\\d+)\\."));
     for (const CifGraphic &figure : qAsConst(figureList)) {
-        for (const CifHtmImageFrame &image : figure.imageFrames) {
+        for (const CifHtmImageFrame &image : figure.frames) {
             if (image.frame != frame || image.format.type() != QTextFormat::CharFormat ||
                 image.format.objectType() != QTextFormat::ImageObject)
                 continue;
@@ -112,7 +108,7 @@ void cifedit::requestItemInputActivated()
             return getFundingData();
     }
 
-    WaitCursor waiting;
+    waitCursor waiting;
     if (currentFile.isEmpty() || refCheckActive || !preprintLive)
         return showTip(unavailableTip);
     // A double click on an equation's image opens the equation editor on it.

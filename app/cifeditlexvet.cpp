@@ -1,3 +1,7 @@
+// The syntax checker: the outside program run on a copy of the CIF, waited
+// for or left to run in the background, and its report in the log window
+// with every line number a link into the CIF pane. The "Check CIF" command
+// runs it and then the dictionary check.
 #include "app/cifedit.h"
 
 #include "services/cifeditsettings.h"
@@ -18,6 +22,48 @@ const QString hyphenLine()
 
 } // namespace
 
+QString cifedit::lexvetReportHtml(QString report, bool hideLongLines, const QString &heading)
+{
+    // The checker's complaints about long lines are not shown; the last
+    // line of the report has its line break back for that.
+    if (hideLongLines) {
+        report += QLatin1Char('\n');
+        report.remove(QRegExp(QStringLiteral("CIF ERROR[^\\n]+exceeds 80 characters[^\\n]*\\n")));
+        report.chop(report.endsWith(QLatin1Char('\n')) ? 1 : 0);
+    }
+    // At most 50 messages, one a line: the report comes trimmed, so 50 line
+    // breaks already mean 51 messages.
+    if (report.count(QLatin1Char('\n')) >= 50) {
+        logmsg(QStringLiteral("LEXVET reported numerous messages - truncating"), 2);
+        int at = -1;
+        for (int found = 0; found < 50; ++found)
+            at = report.indexOf(QLatin1Char('\n'), at + 1);
+        report.truncate(at);
+    }
+    // The checker may quote the CIF: its report is text, shown as text.
+    report = report.toHtmlEscaped();
+    report = findreplace(report, QStringLiteral("\n"), QStringLiteral("</p><p>"));
+    report = QLatin1String("<p>") + heading + report + QLatin1String("</p>");
+    int mode = 0;
+    return findreplaceRex(report, QStringLiteral("[Ll]ine ([0-9]{1,5})"), QStringLiteral("<A href=\"line %2\">%1</A>"),
+                          mode);
+}
+
+QString cifedit::lexvetFailure(const QString &output)
+{
+    if (output.left(15) == QLatin1String(procThread::failedToStart))
+        return QStringLiteral("LEXVET failed to start");
+    if (lexvetRunner->succeeded())
+        return QString();
+    // The checker reports its findings with a clean exit; one that ended in
+    // failure has checked nothing, whatever it said (for instance that the
+    // program it runs is not installed).
+    QString failure = QStringLiteral("LEXVET failed");
+    if (!output.isEmpty())
+        failure += QLatin1String(": ") + findreplace(output.toHtmlEscaped(), QStringLiteral("\n"), QStringLiteral("<br>"));
+    return failure;
+}
+
 bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
 {
     if (citationTagsShown) {
@@ -33,10 +79,14 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
     QString program = cifeditSettings::lexvetprogram();
     if (program.isEmpty())
         program = appDir + QLatin1String("lexvet");
-    lexvetRunner->startrun(program, {file}, QDir::toNativeSeparators(appDir), QString());
     *clean = true;
-    if (polls < 1)
+    if (polls < 1) {
+        // Connected before the start, so that no end can be missed.
+        connect(lexvetRunner, &QThread::finished, this, &cifedit::lexvetFinished);
+        lexvetRunner->startrun(program, {file}, QDir::toNativeSeparators(appDir), QString());
         return true;
+    }
+    lexvetRunner->startrun(program, {file}, QDir::toNativeSeparators(appDir), QString());
 
     logmsg(hyphenLine(), 2);
     logmsg(QStringLiteral("Results of LEXVET syntax checking..."), 2);
@@ -53,20 +103,8 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
         }
         output = lexvetRunner->getOutput().trimmed();
     }
-    if (output.left(15) == QLatin1String(procThread::failedToStart)) {
-        logmsg(QStringLiteral("LEXVET failed to start"), 1);
-        QApplication::restoreOverrideCursor();
-        logmsg(hyphenLine(), 2);
-        return false;
-    }
-    if (!lexvetRunner->succeeded()) {
-        // The checker reports its findings with a clean exit; one that ended
-        // in failure has checked nothing, whatever it said (for instance that
-        // the program it runs is not installed).
-        QString failure = QStringLiteral("LEXVET failed");
-        if (!output.isEmpty())
-            failure +=
-                QLatin1String(": ") + findreplace(output.toHtmlEscaped(), QStringLiteral("\n"), QStringLiteral("<br>"));
+    const QString failure = lexvetFailure(output);
+    if (!failure.isEmpty()) {
         logmsg(failure, 1);
         QApplication::restoreOverrideCursor();
         logmsg(hyphenLine(), 2);
@@ -78,26 +116,54 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
         QApplication::restoreOverrideCursor();
         return true;
     }
-
-    // The checker's complaints about long lines are not shown.
-    output.remove(QRegExp(QStringLiteral("CIF ERROR[^\\n]+exceeds 80 characters[^\\n]*\\n")));
-    if (output.count(QLatin1Char('\n')) > 50) {
-        logmsg(QStringLiteral("LEXVET reported numerous messages - truncating"), 2);
-        int at = -1;
-        for (int found = 0; found < 50; ++found)
-            at = output.indexOf(QLatin1Char('\n'), at + 1);
-        output.truncate(at);
-    }
-    // The checker may quote the CIF: its report is text, shown as text.
-    output = output.toHtmlEscaped();
-    output = findreplace(output, QStringLiteral("\n"), QStringLiteral("</p><p>"));
-    output = QLatin1String("<p>") + output + QLatin1String("</p>");
-    int mode = 0;
-    output = findreplaceRex(output, QStringLiteral("[Ll]ine ([0-9]{1,5})"),
-                            QStringLiteral("<A href=\"line %2\">%1</A>"), mode);
-    logmsg(output, 2);
+    logmsg(lexvetReportHtml(output, true, QString()), 2);
     *clean = false;
     logmsg(hyphenLine(), 2);
     QApplication::restoreOverrideCursor();
     return true;
+}
+
+void cifedit::lexvetFinished()
+{
+    // The end of a run that a newer one has replaced says nothing about it.
+    if (sender() != lexvetRunner)
+        return;
+    logmsg(hyphenLine(), 2);
+    logmsg(QStringLiteral("Results of LEXVET syntax checking..."), 2);
+    QString output = lexvetRunner->getOutput().trimmed();
+    // The runner stops waiting for a program that overruns its time; that
+    // program has reported nothing yet.
+    if (output == QLatin1String(procThread::stillRunning)) {
+        lexvetRunner->stoprun();
+        logmsg(QStringLiteral("LEXVET error: process timed out"), 1);
+    } else if (const QString failure = lexvetFailure(output); !failure.isEmpty()) {
+        logmsg(failure, 1);
+    } else if (output.isEmpty()) {
+        logmsg(QStringLiteral("LEXVET reported no errors"), 1);
+    } else {
+        logmsg(lexvetReportHtml(output, false, QStringLiteral("<b>LEXVET output:</b></p><p>")), 2);
+        logWindow->setVisible(true);
+    }
+    logWindow->scrollToTop();
+}
+
+void cifedit::checkCif()
+{
+    if (currentFile.isEmpty())
+        return explain(tr("Check CIF syntax and dictionary compliance"));
+    if (navigationMode == 6)
+        updateAllTrov();
+    logWindow->setMessage(QString());
+    logWindow->show();
+    QCoreApplication::processEvents();
+    // The checker reads a copy: one that could not be written would be an
+    // older text of the CIF, or none.
+    bool clean = true;
+    if (!writeCheckCopy())
+        logmsg(QStringLiteral("LEXVET could not check this CIF: its autosave copy could not be written"), 1);
+    else
+        runLexvet(currentFile + QLatin1String(".tmp"), 5, &clean);
+    QCoreApplication::processEvents();
+    validationAddress = cifeditSettings::validationsite();
+    parseCif();
 }

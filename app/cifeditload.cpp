@@ -121,9 +121,11 @@ QByteArray cifedit::earlierAutosaveCopy(const QString &fileName) const
 bool cifedit::offerAutosaveCopy(const QString &fileName, const QByteArray &copy)
 {
     // The copy holds lost edits only when it differs from the copy this very
-    // file would give now; the journal style that every load records is no
-    // edit of the user's.
-    if (withoutPaperType(CifEncoding::decode(copy)) == withoutPaperType(autosaveText()))
+    // file would give now; the journal style that every load records, and
+    // the empty default sections a build gives a CIF without any, are no
+    // edits of the user's.
+    if (withoutPaperType(withoutDefaultBody(CifEncoding::decode(copy))) ==
+        withoutPaperType(withoutDefaultBody(autosaveText())))
         return false;
     const QFileInfo file(fileName + QLatin1String(".tmp"));
     const QString question =
@@ -226,8 +228,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     fitLineNumbers(lineNos, document->blockCount());
 
     searchforartwork();
-    figureImageFiles.clear();
-    schemeImageFiles.clear();
+    figureList.clear();
+    schemeList.clear();
     cifClosed = false;
     modeE = modeCPlus = modeCE = modeCB = modeEE = modeEX = false;
     keystrokeMirrored = false;
@@ -345,23 +347,6 @@ void cifedit::removeScratchFolder()
     if (QDir::cleanPath(scratchFolder) != QDir::cleanPath(userDir + QLatin1String("tmp")))
         QDir(scratchFolder).removeRecursively();
     scratchFolder.clear();
-}
-
-QString cifedit::extractFundingDataFromCif(const QString &cifPath)
-{
-    Q_UNUSED(cifPath);
-    // The funding text lives outside the pane while the paper is open and is
-    // written back as its item when the CIF is saved.
-    QString funding;
-    for (const Cifblock &block : qAsConst(datablocks)) {
-        const CifDataItem item =
-            getCifData(block.name, QStringLiteral("_kestrow_funding_html"), QString(), QString(), 1, 1, 0);
-        if (!nullvalue(item.value))
-            funding = item.value;
-        QTextCursor cursor;
-        replaceEntireCifItem(block.name, QStringLiteral("_kestrow_funding_html"), QString(), &cursor);
-    }
-    return funding;
 }
 
 void cifedit::loadDictionaries()

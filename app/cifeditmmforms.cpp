@@ -1,12 +1,14 @@
 // The input aids that edit whole loops: the crystallization data wizard of
 // a macromolecular CIF (crystal growth, solutions and components edited
 // together) and the loop editor for any other looped item, with the writing
-// back of what they return.
+// back of the crystallization data (the loop editor's loop goes back through
+// replaceGeomLoop).
 #include "app/cifedit.h"
 
 #include "dialogs/ciftextedit.h"
 #include "dialogs/loopform.h"
 #include "dialogs/xtlizefm.h"
+#include "services/prompter.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -38,6 +40,22 @@ CifLoop categoryLoop(const QList<CifLoop> &loops, const QString &prefix)
     return CifLoop();
 }
 
+// The crystallization data as the pane holds them: the loop (or item) of
+// each category's first data name, so that a change made in the CIF while
+// the wizard is open can be told apart from the wizard's own.
+QString crystallizationState(cifedit *window, const QString &block, const QList<const CifLoop *> &loops)
+{
+    QStringList state;
+    for (const CifLoop *loop : loops) {
+        if (loop->datanames.isEmpty())
+            continue;
+        const CifDataItem item =
+            window->getCifData(block, loop->datanames.first(), QString(), QString(), 1, 0, 1);
+        state << (item.looped ? item.loopList.join(QChar(0x1f)) : item.value);
+    }
+    return state.join(QChar(0x1e));
+}
+
 // A whole item's place in the text ends before its line break, which stays.
 QString withoutFinalBreak(QString text)
 {
@@ -60,9 +78,13 @@ void cifedit::openXtlizeWizard()
         const bool offerEarlier = name != QLatin1String("_pdbx_exptl_crystal_grow_sol.volume");
         entries.append(getDicData(name, offerEarlier ? userDir : QString()));
     }
-    auto *wizard = new xtlizeFm(categoryLoop(loops, QStringLiteral("_exptl_crystal_grow.")),
-                                categoryLoop(loops, QStringLiteral("_pdbx_exptl_crystal_grow_sol.")),
-                                categoryLoop(loops, QStringLiteral("_pdbx_exptl_crystal_grow_comp.")), entries, this);
+    const CifLoop growth = categoryLoop(loops, QStringLiteral("_exptl_crystal_grow."));
+    const CifLoop solutions = categoryLoop(loops, QStringLiteral("_pdbx_exptl_crystal_grow_sol."));
+    const CifLoop components = categoryLoop(loops, QStringLiteral("_pdbx_exptl_crystal_grow_comp."));
+    auto *wizard = new xtlizeFm(growth, solutions, components, entries, this);
+    if (!datablocks.isEmpty())
+        wizard->setStartState(
+            crystallizationState(this, datablocks.first().name, {&growth, &solutions, &components}));
     xtlizeWindow = wizard;
     connect(wizard, &xtlizeFm::lookupDicitem, this, &cifedit::lookupDatanameA);
     connect(wizard, &xtlizeFm::finishedXtlizeFm, this, &cifedit::replaceXtlizeData);
@@ -74,6 +96,22 @@ void cifedit::replaceXtlizeData(const CifLoop &growth, const CifLoop &solutions,
     if (datablocks.isEmpty())
         return;
     const QString block = datablocks.first().name;
+    // The wizard works on copies: data changed in the CIF meanwhile are
+    // replaced only when the author agrees, and otherwise the wizard's loops
+    // go to the log window, to be pasted by hand.
+    const auto *wizard = qobject_cast<const xtlizeFm *>(sender());
+    if (wizard && wizard->cifStartState() != crystallizationState(this, block, {&growth, &solutions, &components}) &&
+        !prompter::instance()->yesNo(this, QMessageBox::Question, QStringLiteral("Kestrow"),
+                                     tr("<p>The crystallization data in the CIF have changed since the wizard was "
+                                        "opened.</p><p>Replace them with the data of the wizard?</p>"))) {
+        QString text;
+        for (const CifLoop *loop : {&growth, &solutions, &components})
+            text += loop->printLoop() + QLatin1Char('\n');
+        logmsg(tr("<p>The crystallization data of the wizard were not written into the CIF:</p>") +
+                   QStringLiteral("<pre>") + text.toHtmlEscaped() + QStringLiteral("</pre>"),
+               1);
+        return;
+    }
     for (const CifLoop *loop : {&growth, &solutions, &components}) {
         // A loop removed from the CIF meanwhile is left out; the others still go in.
         if (loop->datanames.isEmpty())
@@ -95,34 +133,4 @@ void cifedit::openLoopEditor(const QString &block, const QString &dataName, cons
     connect(editor, &loopForm::lookupDicitem, this, &cifedit::lookupDatanameA);
     connect(editor, &loopForm::tableFinished, this, &cifedit::replaceGeomLoop);
     editor->show();
-}
-
-void cifedit::replaceGeomLoop(const QString &dataName, const QString &block, const QString &loopText)
-{
-    if (findDatablock(block) == -1) {
-        logmsg(QStringLiteral("Cant find datablock ") + block.toHtmlEscaped(), 1);
-        return;
-    }
-    QTextCursor written;
-    if (!replaceEntireCifItem(block, dataName, withoutFinalBreak(loopText), &written)) {
-        // The block has no such loop yet: it goes at the end of the block,
-        // before the next block's heading or at the end of the text.
-        QTextDocument *document = textEdit->document();
-        int end = document->characterCount() - 1;
-        const QList<Cifblock> blocks = getDatablocks();
-        for (int i = 0; i + 1 < blocks.size(); ++i) {
-            if (blocks.at(i).name == block) {
-                end = blocks.at(i + 1).startPos;
-                break;
-            }
-        }
-        written = QTextCursor(document);
-        written.setPosition(end);
-        written.insertText((written.atBlockStart() ? QString() : QStringLiteral("\n")) + withoutFinalBreak(loopText) +
-                           QLatin1Char('\n'));
-        logmsg(QStringLiteral("Created new loop"), 1);
-    }
-    textEdit->setTextCursor(written);
-    if (preprintLive)
-        mmCifView ? updatePreprintM(1) : updatePreprintC(1);
 }

@@ -77,15 +77,32 @@ QString cifedit::textItemValue(const QString &value)
     return text;
 }
 
-void cifedit::creatMsText()
+bool cifedit::readClassicTexts(classicTexts *sections)
 {
     // Runs before the build reads the blocks anew: a first build has none yet.
     if (datablocks.isEmpty())
         datablocks = getDatablocks();
     if (datablocks.isEmpty())
+        return false;
+    sections->publication = publicationBlock(&sections->firstBlock);
+    sections->comment = publicationText(sections->publication, "_publ_section_comment");
+    sections->preparation = publicationText(sections->publication, "_publ_section_exptl_prep");
+    sections->refinement = publicationText(sections->publication, "_publ_section_exptl_refinement");
+    return true;
+}
+
+QString cifedit::publicationText(const QString &publication, const char *dataName)
+{
+    return textItemValue(getCifData(publication, QLatin1String(dataName), QString(), QString(), 1, 0, 1).value);
+}
+
+void cifedit::creatMsText()
+{
+    classicTexts sections;
+    if (!readClassicTexts(&sections))
         return;
-    QString firstBlock;
-    const QString publication = publicationBlock(&firstBlock);
+    const QString &publication = sections.publication;
+    const QString &firstBlock = sections.firstBlock;
     const QString textBlock = textItemBlock(QStringLiteral("_publ_manuscript_text"), publication, firstBlock);
 
     const bool guard = cifInsertGuard;
@@ -107,13 +124,10 @@ void cifedit::creatMsText()
 
     const bool hasManuscript =
         !nullvalue(getCifData(anyBlock, QStringLiteral("_publ_manuscript_text"), QString(), QString(), 0, 1, 1).value);
-    const auto read = [this, &publication](const char *name) {
-        return textItemValue(getCifData(publication, QLatin1String(name), QString(), QString(), 1, 0, 1).value);
-    };
-    const QString comment = read("_publ_section_comment");
-    QString preparation = read("_publ_section_exptl_prep");
-    QString refinement = read("_publ_section_exptl_refinement");
-    const QString related = read("_publ_section_related_literature");
+    const QString &comment = sections.comment;
+    QString preparation = sections.preparation;
+    QString refinement = sections.refinement;
+    const QString related = publicationText(publication, "_publ_section_related_literature");
     const bool hasPreparation = !preparation.isEmpty();
     const bool hasRefinement = !refinement.isEmpty();
     QString manuscript;

@@ -4,6 +4,7 @@
 #include "app/cifsyntaxhighlighter.h"
 #include "dialogs/setupform.h"
 #include "dialogs/setuppaths.h"
+#include "reader/zcifdictionarycache.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,6 +97,7 @@ void cifedit::updatePathSettings(const QString &path)
     userDir = path;
     if (!userDir.endsWith(QLatin1Char('/')))
         userDir += QLatin1Char('/');
+    ZCifDictionaryCache::useUserFolder(userDir);
 }
 
 void cifedit::setFigSearch(const int &value)

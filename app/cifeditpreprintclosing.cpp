@@ -42,10 +42,7 @@ void cifedit::preprintClosing(preprintBuild &build)
     }
     writeToFrame(acknowledgementsFrame, QStringLiteral("<p>") + text + QStringLiteral("</p>"), 0);
 
-    writeToFrame(fundingFrame,
-                 fundingHtml.isEmpty() ? QStringLiteral("&#160;")
-                                       : QStringLiteral("Funding for this research was provided by: ") + fundingHtml,
-                 0);
+    writeToFrame(fundingFrame, fundingStatementHtml(), 0);
 
     preprintProgress(build, 70, tr("Getting references..."));
     logmsg(QStringLiteral("Looking for _publ_section_references"), 2);
@@ -60,6 +57,17 @@ void cifedit::preprintClosing(preprintBuild &build)
         logmsg(QStringLiteral("Warning: mismatched formatting tags in references"), 2);
     writeToFrame(referencesFrame, references, 0);
 
+    // The figures found by an earlier build keep their numbers and images;
+    // only their captions are read again.
+    imagesShown = false;
+    if (figureList.isEmpty()) {
+        figureList = getFigs(figSearch == 1 ? currentFile : QString(), 0);
+        // A search beside the CIF has attached the viewer's renderings already.
+        if (figSearch != 1)
+            getFigLinksJmol(&figureList);
+    } else {
+        getFigCaptions(&figureList);
+    }
     if (build.mode != QLatin1String("E")) {
         preprintProgress(build, 80, tr("Getting figure captions..."));
         logmsg(QStringLiteral("Looking for _publ_section_figure_captions"), 2);
@@ -71,7 +79,7 @@ void cifedit::preprintClosing(preprintBuild &build)
     getExtraTableFrames(build.option);
     const bool headingless = build.mode == QLatin1String("C") || build.mode == QLatin1String("CE") ||
                              build.mode == QLatin1String("CB") || build.mode == QLatin1String("EE");
-    if (!extraTableNames.isEmpty() && !headingless && extraTablesFrame) {
+    if (!extraTables.isEmpty() && !headingless && extraTablesFrame) {
         QTextFrame *heading = insertFrameAt(extraTablesFrame->firstPosition(), build.commonFormat);
         QTextCursor cursor(heading->firstCursorPosition());
         cursor.insertFragment(QTextDocumentFragment::fromHtml(preprintLabel(build, QStringLiteral("Extra tables"))));

@@ -112,6 +112,8 @@ void cifedit::preprintHead(preprintBuild &build)
 
 void cifedit::preprintPrepare(preprintBuild &build)
 {
+    if (schemeList.isEmpty() && figSearch == 1)
+        getFigLinks(&schemeList, currentFile, 1, 0);
     writeSchemes();
     datablocks = getDatablocks();
     build.blockLinks = getBlockLinkData(&datablocks);

@@ -3,9 +3,10 @@
 // is read from the CIF, changed by one row, written back whole, and the body
 // sections of the preprint are drawn anew from it. A section's level is
 // written into its element cell. A classic text section is commented out of
-// the CIF and its frames are taken out of the preprint. The table commands
-// say that they are not available.
+// the CIF and its frames are taken out of the preprint.
 #include "app/cifedit.h"
+
+#include "app/waitcursor.h"
 
 #include "services/prompter.h"
 #include "common/cifstringf.h"
@@ -27,14 +28,6 @@ const QString contentsName = QStringLiteral("_publ_body_contents");
 const QHash<QString, QString> newSection{{elementName, QStringLiteral("section")},
                                          {titleName, QStringLiteral("(section title)")},
                                          {contentsName, QStringLiteral("?")}};
-
-// The wait cursor for the time of a section command.
-class waitCursor
-{
-public:
-    waitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~waitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -235,7 +228,7 @@ void cifedit::delTrovSecAction_activated(const QString &dataName)
         updatesSuspended = false;
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    waitCursor wait;
     // Commented out, not removed: the author can take the text back.
     QTextCursor commented;
     const bool guard = cifInsertGuard;
@@ -267,7 +260,6 @@ void cifedit::delTrovSecAction_activated(const QString &dataName)
         removePreprintFrame(heading);
     }
     updatesSuspended = false;
-    QApplication::restoreOverrideCursor();
 }
 
 QTextFrame *cifedit::frameBefore(QTextFrame *frame) const
@@ -306,19 +298,4 @@ void cifedit::removePreprintFrame(QTextFrame *frame)
     cursor.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     htmInsertGuard = guard;
-}
-
-void cifedit::moveTableUpAction_activated()
-{
-    notBuiltYet(tr("Move table"));
-}
-
-void cifedit::moveTableDownAction_activated()
-{
-    notBuiltYet(tr("Move table"));
-}
-
-void cifedit::delTableAction_activated()
-{
-    notBuiltYet(tr("Remove table"));
 }

@@ -5,6 +5,7 @@
 #include "app/cifedit.h"
 
 #include "app/preprintbuild.h"
+#include "common/textescape.h"
 #include "dialogs/htmtextedit.h"
 
 #include <QRegExp>
@@ -29,11 +30,11 @@ QString cellReplacements(QString part)
 
 void cifedit::nameTableCaptions(const QString &blockName, const QList<QString *> &texts)
 {
-    QString name = blockName;
-    if (!name.contains(QRegExp(QStringLiteral("[\\[\\(\\{]"))))
-        name = QLatin1Char('(') + name + QLatin1Char(')');
+    // The hidden comment of the table heads becomes the caption's text.
+    const QString hidden = forComment(blockName).trimmed();
+    const QString shown = QStringLiteral("for ") + textEscape::htmlText(blockForLabel(blockName));
     for (QString *text : texts)
-        text->replace(QStringLiteral("<!-- for ") + name + QStringLiteral(" -->"), QStringLiteral("for ") + name);
+        text->replace(hidden, shown);
 }
 
 void cifedit::preprintBlockTables(preprintBuild &build)

@@ -1,5 +1,6 @@
-// The reference check of the open CIF: the options asked for, the check
-// started on the reference layer's checker, and its results taken back.
+// The reference check of the open CIF: the options asked for and the check
+// started on the reference layer's checker, the preprint meanwhile showing
+// the check's view (read-only, nothing written back into the CIF).
 #include "app/cifedit.h"
 
 #include "services/prompter.h"
@@ -9,15 +10,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QRegExp>
 
 QStringList cifedit::referenceCheckOptions(int code, bool styleE, bool styleEX)
 {
     QStringList options;
     switch (code) {
     case 1:
-        // Sort and look up: the checker's defaults, written as one empty option.
-        options << QString();
+        // Sort and look up: the checker's defaults.
         break;
     case 2:
         options << QStringLiteral("-nolookup");
@@ -84,43 +83,4 @@ void cifedit::checkReferences()
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
     fullReferenceCheck(options);
-}
-
-void cifedit::refCheckResults(const QString report, const QString sgml, const QStringList references,
-                              const QStringList queries, const QString options)
-{
-    // Least form of the results: the checked list becomes the paper's list
-    // (the version toggle works on it), the checked list is shown in the
-    // preprint with its toggle links, and the report goes to the log. The
-    // rewrite of the CIF's list, the citation highlights and the offer to
-    // cite the uncited references in the text are still to come.
-    Q_UNUSED(references);
-    Q_UNUSED(queries);
-    Q_UNUSED(options);
-    paperRefs = refChecker->kestrowReferences();
-    if (paperRefs.isEmpty()) {
-        logmsg(QStringLiteral("No reference list!"), 1);
-        return;
-    }
-
-    // The differences of the online check come as del and ins tags, which the
-    // preview conversion would escape: a backslash before one is doubled so
-    // that it stays a backslash, and the tags are put back afterwards.
-    QString list = sgml;
-    list.replace(QRegExp(QStringLiteral("\\\\(<del\\s+style=)")), QStringLiteral("\\\\\\1"));
-    list.replace(QRegExp(QStringLiteral("\\\\(<ins\\s+style=)")), QStringLiteral("\\\\\\1"));
-    bool tagsOk = true;
-    list = cifToHtmStr(list, QStringLiteral("progformat nounitformat"), &tagsOk);
-    for (const char *tag : {"del ", "/del", "ins ", "/ins"})
-        list.replace(QLatin1String("&lt;") + QLatin1String(tag), QLatin1Char('<') + QLatin1String(tag));
-    QCoreApplication::processEvents();
-    writeToFrame(referencesFrame, list, 0);
-    QCoreApplication::processEvents();
-
-    logWindow->setMessage(QString());
-    logmsg(QStringLiteral("<br><br><p><b>Reference checking</b></p>"), 2);
-    logmsg(QStringLiteral("<br><br><p>The preprint has been set as 'read only'</p>"), 2);
-    logmsg(QString(87, QLatin1Char('-')), 2);
-    logmsg(report, 3);
-    logWindow->show();
 }

@@ -118,6 +118,16 @@ bool cifedit::autoSave()
 {
     if (textEdit->document()->isEmpty() || refCheckActive || currentFile.isEmpty())
         return false;
+    return writeCheckCopy();
+}
+
+bool cifedit::writeCheckCopy()
+{
+    // Written in the reference-check view too, where the timer's autosave
+    // pauses: a check must read the text the author sees, not a copy made
+    // before the view began.
+    if (textEdit->document()->isEmpty() || currentFile.isEmpty())
+        return false;
     QString error;
     return writeWhole(currentFile + QLatin1String(".tmp"), autosaveText(), &error);
 }
@@ -189,6 +199,7 @@ void cifedit::closecif()
         delete jmolServerWindow;
     textEdit->clear();
     textEditV->clear();
+    tableFrames.clear(); // the preprint's frames went with its text
     // With no CIF open nothing typed could be saved: the panes wait for the
     // next CIF as they do at start-up.
     textEdit->setReadOnly(true);

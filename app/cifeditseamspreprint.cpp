@@ -36,13 +36,6 @@ void cifedit::disableTextEditV(const bool &disable)
         preprintLive = false;
 }
 
-void cifedit::reformatTrovBody(const QString &mode)
-{
-    Q_UNUSED(mode);
-}
-
-void cifedit::searchforartwork() {}
-
 void cifedit::htmfilePrint()
 {
     if (currentFile.isEmpty())
@@ -52,11 +45,6 @@ void cifedit::htmfilePrint()
     const QString html = textEditV->toHtml();
     auto *dialog = new trovHtmX(QStringList{html}, currentFile, html, this);
     dialog->show();
-}
-
-void cifedit::updateFundingData(int result)
-{
-    Q_UNUSED(result);
 }
 
 void cifedit::notBuiltYet(const QString &command)

@@ -23,6 +23,16 @@ QString cifedit::extraTableHtml(const QString &block, const QString &letter, con
     return html;
 }
 
+QTextFrame *cifedit::extraTableFrame(const QString &name) const
+{
+    // The tables laid out, in layout order: block name, the key, the letter.
+    for (QTextFrame *frame : qAsConst(tableFrames)) {
+        if (frame && frame->property("cifName").toString() == name)
+            return frame;
+    }
+    return nullptr;
+}
+
 bool cifedit::updateExtraTable(cifUpdate &update)
 {
     const bool heading = update.name.startsWith(QLatin1String("_geom_extra_table_head"));
@@ -31,15 +41,14 @@ bool cifedit::updateExtraTable(cifUpdate &update)
     const bool cells = !heading && update.name.startsWith(QLatin1String("_geom_extra_table"));
     if (!heading && !note && !cells)
         return false;
-    // The tables laid out, in layout order: block name, the key, the letter.
-    const auto tableFrame = [this](const QString &name) -> QTextFrame * {
-        for (QTextFrame *frame : qAsConst(tableFrames)) {
-            if (frame && frame->property("cifName").toString() == name)
-                return frame;
-        }
-        return nullptr;
-    };
     const QString prefix = update.previewName + extraTableKey;
+    const auto shown = [this](const QString &name) {
+        for (const CifExtraTable &table : qAsConst(extraTables)) {
+            if (table.blockName + extraTableKey + table.tableId == name)
+                return true;
+        }
+        return false;
+    };
 
     if (!cells) {
         const CifDataItem item = getCifData(update.block, update.dataName, QString(), QString(), 1, 0, 1);
@@ -50,23 +59,27 @@ bool cifedit::updateExtraTable(cifUpdate &update)
         // Written even with unpaired tags: the table shows the fault itself.
         html = cifToHtmStr(html, QString(), &update.tagsOk);
         const QString name = prefix + update.dataName.right(1);
-        if (!extraTableNames.contains(name))
+        if (!shown(name))
             return true;
-        replaceInFrame(tableFrame(name), update.previewName + QLatin1Char(' ') + update.dataName, html);
-        if (heading)
-            reorderHtmTables();
+        replaceInFrame(extraTableFrame(name), update.previewName + QLatin1Char(' ') + update.dataName, html);
+        // The new heading lost its number and links.
+        if (heading) {
+            numberHtmTables();
+            numberHtmTablesSup();
+        }
         return true;
     }
 
-    if (extraTableNames.isEmpty())
+    if (extraTables.isEmpty())
         return true;
     const QString letter = update.dataName.mid(17, 1);
-    for (const QString &name : qAsConst(extraTableNames)) {
+    for (const CifExtraTable &table : qAsConst(extraTables)) {
+        const QString name = table.blockName + extraTableKey + table.tableId;
         if (!name.startsWith(prefix) || name.size() != prefix.size() + 1 ||
             name.right(1).compare(letter, Qt::CaseInsensitive) != 0)
             continue;
         QString html = extraTableHtml(update.block, letter, QString());
-        QTextFrame *frame = tableFrame(name);
+        QTextFrame *frame = extraTableFrame(name);
         if (html.isEmpty() || !isPreprintFrame(frame))
             return true;
         frameWorkers[0]->startrun(styleLinks(html, true, false), frame);

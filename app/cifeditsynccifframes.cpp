@@ -272,6 +272,7 @@ void cifedit::writeFragmentM(QTextFrame *frame)
     htmInsertGuard = true;
     cursor.insertFragment(fragment);
     htmInsertGuard = guard;
+    // A rewritten table lost its heading number and links.
     if (frame->parentFrame() == tablesFrame)
-        reorderHtmTables();
+        numberHtmTables();
 }

@@ -115,17 +115,16 @@ void cifedit::updateFigureCaptions(cifUpdate &update)
                            QStringLiteral("\n\n"), 1);
     QString html = QStringLiteral("<p>") + cifToHtmStr(value, QString(), &update.tagsOk) + QStringLiteral("</p>");
     html.remove(QLatin1String("<p></p>"));
-    // Every paragraph gets its figure heading, Figure 1, Figure 2 and so on.
-    // Figure images are not shown in the preprint, so no heading carries the
-    // image link.
+    // Every paragraph gets its figure heading, Figure 1, Figure 2 and so on;
+    // while images are shown the heading carries the link that brings them
+    // back.
     int count = 0;
     int from = 0;
     for (;;) {
         const int at = html.indexOf(QLatin1String("<p>"), from);
         if (at < 0)
             break;
-        const QString header = QStringLiteral("<p><a href=\"readonly\"><b>Figure ") + QString::number(++count) +
-                               QStringLiteral("</b></a></p><p>");
+        const QString header = figureHeading(++count) + QStringLiteral("<p>");
         const int lengthBefore = html.size();
         html.replace(at, 3, header);
         if (lengthBefore <= from)

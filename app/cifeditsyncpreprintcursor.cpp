@@ -85,6 +85,10 @@ void cifedit::textEditV_cursorPositionChanged()
     if (lowerLink == QLatin1String("readonly") || link.startsWith(QLatin1String("launchKestrowJmol")))
         return setPreprintReadOnly(true);
     if (lowerLink == QLatin1String("figlink")) {
+        if (figureList.isEmpty())
+            figureList = getFigs(currentFile, 0);
+        else
+            getFigCaptions(&figureList);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         writeFigs(QString());
         QApplication::restoreOverrideCursor();
@@ -93,6 +97,12 @@ void cifedit::textEditV_cursorPositionChanged()
 
     lastPreprintPosition = cursor.position();
     if (!frame || !frame->parentFrame())
+        return setPreprintReadOnly(true);
+    // An image of a figure or scheme is not text to edit.
+    QList<CifGraphic> *images = nullptr;
+    int graphic = 0;
+    int image = 0;
+    if (imageAtCursor(false, &images, &graphic, &image))
         return setPreprintReadOnly(true);
     QVariant cifName = frame->property("cifName");
     if (!cifName.isValid())

@@ -12,9 +12,7 @@
 namespace pageScript
 {
 
-// A double-quoted script string for text: backslash, quotes, line
-// breaks, the other control characters and "<" (so that no "</script>"
-// or "<!--" can appear) are written as escapes.
+// A double-quoted script string for text (textEscape::scriptString).
 QString stringLiteral(const QString &text);
 // "[" + the literals of the texts separated by ", " + "]".
 QString arrayLiteral(const QStringList &texts);

@@ -10,15 +10,31 @@
 // programs write them. A second layout holds the reflections as a loop of
 // numbers instead, every one of which the check reads. Target: each layout
 // under 1 s.
+//
+// Then the check of a macromolecular CIF of 1.4 MB (the public entry 1YGG of
+// the shared fixtures, its atom-site loop grown by repeating its rows under
+// new ids; skipped when the fixtures are absent) against the macromolecular
+// dictionary: in this process, the dictionary's browser made and the check
+// run, first with no definitions kept, then in a second session with the
+// definitions the first kept in the dictionary cache; and as whole processes,
+// cifread --dictionary side by side with gemmi validate on the same
+// dictionary, best of five each. Target: the check under 500 ms.
+#include "benchprocess.h"
+
 #include "core/cifcore.h"
 #include "dialogs/dicform.h"
+#include "reader/zcifdictionarycache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegExp>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -108,15 +124,102 @@ void run(const QString &label, const QString &text, dicForm *core)
                 text.toUtf8().size() / 1e6, document.blockCount(), findings, first, second);
 }
 
+// The entry with its atom-site loop grown to the size given: the loop's rows
+// repeated, each with a new id (its second column).
+QByteArray grownEntry(const QByteArray &entry, int size)
+{
+    QList<QByteArray> lines = entry.split('\n');
+    int first = 0;
+    while (first < lines.size() && !lines.at(first).startsWith("_atom_site.group_PDB"))
+        ++first;
+    int values = first;
+    while (values < lines.size() && lines.at(values).startsWith("_atom_site."))
+        ++values;
+    const int columns = values - first;
+    int end = values;
+    while (end < lines.size() && !lines.at(end).startsWith('#') && !lines.at(end).startsWith("loop_")
+           && !lines.at(end).startsWith('_'))
+        ++end;
+    if (columns < 2 || end == values)
+        return QByteArray();
+    const QList<QByteArray> tokens = lines.mid(values, end - values).join(' ').simplified().split(' ');
+    const int rows = tokens.size() / columns;
+    QByteArray grown;
+    int added = 0;
+    for (int row = 0; entry.size() + grown.size() < size; ++row, ++added) {
+        QList<QByteArray> values = tokens.mid((row % rows) * columns, columns);
+        values[1] = QByteArray::number(rows + added + 1);
+        grown += values.join(' ') + '\n';
+    }
+    QByteArray text = lines.mid(0, end).join('\n') + '\n' + grown + lines.mid(end).join('\n');
+    return text;
+}
+
+void macromolecularCheck()
+{
+    const QString pdbx = QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_pdbx.dic");
+    QFile entry(QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/mmcif/1YGG.cif"));
+    if (!QFile::exists(pdbx) || !entry.open(QIODevice::ReadOnly)) {
+        std::printf("mmCIF check skipped: the macromolecular dictionary or the shared fixtures are absent\n");
+        return;
+    }
+    QTemporaryDir home;
+    const QString cifPath = home.filePath(QStringLiteral("grown.cif"));
+    QFile cifFile(cifPath);
+    const QByteArray text = grownEntry(entry.readAll(), 1400 * 1000);
+    if (text.isEmpty() || !cifFile.open(QIODevice::WriteOnly) || cifFile.write(text) != text.size())
+        return;
+    cifFile.close();
+    const double megabytes = text.size() / 1.0e6;
+
+    ZCifDictionaryCache::setFolder(home.filePath(QStringLiteral("cache")));
+    for (const char *session : {"definitions read", "definitions kept"}) {
+        QWidget owner;
+        QTextDocument document;
+        document.setPlainText(QString::fromUtf8(text));
+        cifCore check(&owner);
+        check.setTextEdit(&document);
+        check.datablocks = check.getDatablocks();
+        check.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        check.getSpaceGroups();
+        QElapsedTimer timer;
+        timer.start();
+        auto *browser = new dicForm(nullptr, pdbx);
+        const qint64 ready = timer.restart();
+        check.dicForms.append(browser);
+        check.parseCif();
+        const qint64 checked = timer.elapsed();
+        int findings = 0;
+        for (const auto &finding : qAsConst(check.lastCheckFindings))
+            findings += cifCore::findingLines(finding).size();
+        std::printf("mmCIF %.1f MB, %s: dictionary ready in %lld ms, check %lld ms, %d findings\n", megabytes,
+                    session, ready, checked, findings);
+        delete browser; // keeps the definitions it read
+    }
+    ZCifDictionaryCache::setFolder(QString());
+
+    const QList<benchProcess::Program> programs = {
+        {"cifread --dictionary",
+         {QCoreApplication::applicationDirPath() + QStringLiteral("/cifread"), QStringLiteral("--dictionary"),
+          QStringLiteral("--dic"), pdbx, cifPath},
+         benchProcess::withOwnUserFolder(home.filePath(QStringLiteral("home")))},
+        {"gemmi validate -d", {QStringLiteral("gemmi"), QStringLiteral("validate"), QStringLiteral("-d"), pdbx, cifPath}}};
+    benchProcess::printBest(programs, benchProcess::bestOfRounds(programs), "mmCIF", megabytes);
+    std::printf("target: the mmCIF check under 500 ms\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], "--measure") == 0)
+        return benchProcess::measure(argv + 2);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     dicForm core(nullptr, QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_core.dic"));
     run(QStringLiteral("embedded reflection files"), paperCif(false), &core);
     run(QStringLiteral("reflection loops         "), paperCif(true), &core);
     std::printf("target: each layout under 1000 ms\n");
+    macromolecularCheck();
     return 0;
 }

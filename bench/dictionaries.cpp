@@ -4,16 +4,55 @@
 // dictionary. Target: all four files loaded, reader and browsers together,
 // well under a second.
 //
+// Then the macromolecular dictionary (5.4 MB), as an mmCIF is opened: the
+// reader's tables of reader mode 2 and its browser, first with no
+// dictionary cache, then into an empty cache (read and kept), then from the
+// cache. Target: from the cache, each ready in under 100 ms.
+//
 //   bench_dictionaries
 
 #include "dialogs/dicform.h"
+#include "reader/zcifdictionarycache.h"
 #include "reader/zcifparser.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
 #include <cstdio>
+
+namespace
+{
+
+void macromolecularDictionary(const QString &folder)
+{
+    const QString pdbx = folder + QStringLiteral("cif_pdbx.dic");
+    if (!QFile::exists(pdbx)) {
+        std::printf("cif_pdbx.dic skipped: %s not found\n", qPrintable(pdbx));
+        return;
+    }
+    QTemporaryDir cache;
+    const QList<QPair<const char *, QString>> rounds = {
+        {"no cache  ", QString()}, {"into cache", cache.path()}, {"from cache", cache.path()}};
+    for (const auto &round : rounds) {
+        ZCifDictionaryCache::setFolder(round.second);
+        QElapsedTimer timer;
+        timer.start();
+        zCifParser reader(2, QString());
+        const qint64 readerTime = timer.restart();
+        dicForm browser(nullptr, pdbx);
+        const qint64 browserTime = timer.elapsed();
+        std::printf("cif_pdbx.dic, %s: reader of mode 2 %4lld ms (%d definitions), browser %4lld ms (%d blocks)\n",
+                    round.first, readerTime, int(reader.dictionary.size()), browserTime,
+                    int(browser.blocks().size()));
+    }
+    ZCifDictionaryCache::setFolder(QString());
+    std::printf("target: from the cache, each under 100 ms\n");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -48,5 +87,6 @@ int main(int argc, char **argv)
     std::printf("core records:         %d in %lld ms (%.2f ms each)\n", found, recordTime,
                 found ? double(recordTime) / found : 0.0);
     qDeleteAll(browsers);
+    macromolecularDictionary(folder);
     return 0;
 }

@@ -5,8 +5,9 @@
 // Generates the block of geometryblock.h (2 000 bonds, 4 000 angles, 8 000
 // torsion angles, 200 hydrogen bonds) and times, each from a fresh layer
 // state, the preview tables (short and supplementary layout), the journal
-// layout and the anchored tables of the interactive preview with their
-// script records and indexes. Target: each under 1 s.
+// layout, the anchored tables of the interactive preview with their
+// script records and indexes, and the geometry comparison page in its two
+// modes. Target: each under 1 s.
 
 #include "geometryblock.h"
 
@@ -75,5 +76,9 @@ int main(int argc, char **argv)
                 }) &&
          ok;
     std::printf("  value index %d entries, label index %d entries\n", int(values.size()), int(pairs.size()));
+    // The comparison page reads a copy of the CIF, so that looking at it
+    // leaves the pane's text as it is; the copy is part of the time.
+    ok = report("comparison page, script records", [&] { return int(geom.getGeomCompareHtm("JS").size()); }) && ok;
+    ok = report("comparison page, tables", [&] { return int(geom.getGeomCompareHtm("HTM").size()); }) && ok;
     return ok ? 0 : 1;
 }

@@ -5,19 +5,24 @@
 // tagged text), reads a generated CIF 2.0 file of large nested lists, and
 // loads the macromolecular dictionary. Prints MB/s and peak memory.
 //
-// Then, as whole processes on a generated 10 MB atom-site CIF: cifread
-// --count, which reads the file as the program does (target: no slower
-// than the next), and cif_linguist (Debian package cif-linguist)
-// converting the same file to CIF 1.1; each with its elapsed time and
-// peak memory.
+// Then, as whole processes on a generated atom-site CIF of 200 000 rows
+// (about 10.8 MB): cifread --count, which reads the file as the program
+// does, side by side with the peers cif_linguist (Debian package
+// cif-linguist, converting the file to CIF 1.1) and gemmi validate, each the
+// best of five rounds, with its elapsed and processor time and its peak
+// memory. Targets: cifread no slower than cif_linguist, and its peak memory
+// at most 8 times the file. A peer that is not installed is skipped.
 //
 //   bench_reader                 all runs, each in a process of its own
 //   bench_reader --run KIND FILE one run (KIND: mode0, mode1, mode1-shared,
 //                                roundtrip, roundtrip-tagged, lists0, lists1)
 //   bench_reader --write FILE    writes the generated CIF, for profiling
+//   bench_reader --peers         only the whole-process comparison
 //   bench_reader --measure PROGRAM ARGUMENT...
-//                                runs the program; prints its seconds and
-//                                peak memory (kB)
+//                                runs the program; prints its seconds, its
+//                                processor seconds and its peak memory (kB)
+
+#include "benchprocess.h"
 
 #include "reader/cif.h"
 #include "reader/cifencoding.h"
@@ -33,13 +38,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -184,7 +182,8 @@ int runOne(const QString &kind, const QString &fileName)
     return text.isEmpty() ? 1 : 0;
 }
 
-// A 10 MB CIF of one atom-site loop, as a refinement program writes it.
+// A CIF of one atom-site loop of 200 000 rows, as a refinement program
+// writes it: coordinates of five decimals, the displacement with its s.u.
 QByteArray generateAtomSites()
 {
     QByteArray text;
@@ -193,87 +192,29 @@ QByteArray generateAtomSites()
             "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
             "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n_atom_site_occupancy\n"
             "_atom_site_calc_flag\n_atom_site_refinement_flags_posn\n";
-    for (int k = 0; text.size() < 10 * 1000 * 1000; ++k) {
-        text += "C" + QByteArray::number(k) + " C 0." + QByteArray::number(10000 + k % 89999) + "(3) 0."
-                + QByteArray::number(20000 + k % 79999) + "(4) -0." + QByteArray::number(30000 + k % 69999)
-                + "(2) 0.0" + QByteArray::number(100 + k % 899) + "(5) Uani 1 d .\n";
+    const auto fraction = [](qint64 k) { return QByteArray::number(100000 + k % 100000).mid(1); };
+    for (qint64 k = 0; k < 200000; ++k) {
+        text += "C" + QByteArray::number(k) + " C 0." + fraction(k * 7919) + (k % 3 ? " 0." : " -0.")
+                + fraction(k * 104729) + " 0." + fraction(k * 1299709) + " 0.0" + QByteArray::number(10 + k % 89)
+                + "(5) Uani 1 d .\n";
     }
     return text;
 }
 
-// Runs a program to its end with its output thrown away and prints its
-// wall-clock seconds and peak resident memory (kB). The kernel counts into a
-// process's peak the memory of the process it was started from, so this
-// runs in a small process of its own, started before Qt is set up: a child
-// of the large benchmark process would report the benchmark's memory.
-int measure(char **command)
-{
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execvp(command[0], command);
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage;
-    if (child < 0 || wait4(child, &status, 0, &usage) != child)
-        return 1;
-    timespec end;
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    std::printf("%f %ld\n", double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1.0e9,
-                usage.ru_maxrss);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
-}
-
-// One run of a program through the measuring process.
-bool timedProcess(const QStringList &command, double *seconds, double *peakMegabytes)
-{
-    QProcess run;
-    run.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--measure")} + command);
-    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
-        return false;
-    const QList<QByteArray> figures = run.readAllStandardOutput().trimmed().split(' ');
-    if (figures.size() != 2)
-        return false;
-    *seconds = figures.at(0).toDouble();
-    *peakMegabytes = figures.at(1).toDouble() / 1024.0;
-    return true;
-}
-
-void compareWithOtherReader(const QString &fileName)
+// cifread --count side by side with the peers, best of five rounds each.
+void compareWithPeers(const QString &fileName)
 {
     const double megabytes = QFile(fileName).size() / 1.0e6;
-    const QList<QPair<const char *, QStringList>> runs = {
-        {"cifread --count", {QCoreApplication::applicationDirPath() + QStringLiteral("/cifread"),
-                             QStringLiteral("--count"), fileName}},
-        {"cif_linguist", {QStringLiteral("cif_linguist"), QStringLiteral("-F"), QStringLiteral("cif11"), fileName,
-                          QStringLiteral("-")}}};
-    for (const auto &run : runs) {
-        double seconds = 0;
-        double peak = 0;
-        // The best of three, so that a busy moment of the machine does not
-        // decide.
-        double best = -1;
-        double bestPeak = 0;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!timedProcess(run.second, &seconds, &peak)) {
-                best = -1;
-                break;
-            }
-            if (best < 0 || seconds < best) {
-                best = seconds;
-                bestPeak = peak;
-            }
-        }
-        if (best < 0)
-            std::printf("%-16s skipped: %s did not run\n", run.first, qPrintable(run.second.first()));
-        else
-            std::printf("%-16s %5.1f MB atom-site CIF, whole process %5.0f ms: %5.1f MB/s; peak memory %5.1f MB\n",
-                        run.first, megabytes, best * 1000, megabytes / best, bestPeak);
-    }
+    QTemporaryDir home;
+    const QList<benchProcess::Program> programs = {
+        {"cifread --count",
+         {QCoreApplication::applicationDirPath() + QStringLiteral("/cifread"), QStringLiteral("--count"), fileName},
+         benchProcess::withOwnUserFolder(home.path())},
+        {"cif_linguist",
+         {QStringLiteral("cif_linguist"), QStringLiteral("-F"), QStringLiteral("cif11"), fileName, QStringLiteral("-")}},
+        {"gemmi validate", {QStringLiteral("gemmi"), QStringLiteral("validate"), fileName}}};
+    benchProcess::printBest(programs, benchProcess::bestOfRounds(programs), "atom-site CIF", megabytes);
+    std::printf("targets: cifread no slower than cif_linguist; its peak memory at most 8 x file\n");
 }
 
 void dictionaryLoad()
@@ -300,13 +241,21 @@ void dictionaryLoad()
 int main(int argc, char **argv)
 {
     if (argc > 2 && std::strcmp(argv[1], "--measure") == 0)
-        return measure(argv + 2);
+        return benchProcess::measure(argv + 2);
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--run"))
         return runOne(arguments.at(2), arguments.at(3));
 
     QTemporaryDir dir;
+    if (arguments.size() == 2 && arguments.at(1) == QLatin1String("--peers")) {
+        QFile sites(dir.filePath(QStringLiteral("sites.cif")));
+        if (!sites.open(QIODevice::WriteOnly) || sites.write(generateAtomSites()) < 0)
+            return 1;
+        sites.close();
+        compareWithPeers(sites.fileName());
+        return 0;
+    }
     const bool writeOnly = arguments.size() == 3 && arguments.at(1) == QLatin1String("--write");
     const QString fileName = writeOnly ? arguments.at(2) : dir.filePath(QStringLiteral("bench.cif"));
     const QString listsName = dir.filePath(QStringLiteral("lists.cif"));
@@ -329,6 +278,6 @@ int main(int argc, char **argv)
         run.waitForFinished(-1);
     }
     dictionaryLoad();
-    compareWithOtherReader(sitesName);
+    compareWithPeers(sitesName);
     return 0;
 }

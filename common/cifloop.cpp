@@ -271,40 +271,50 @@ void CifLoop::rebuild()
 
 QString CifLoop::printLoop() const
 {
-    QString text = QStringLiteral("loop_\n") + datanames.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    if (rows.isEmpty()) {
-        for (int k = 0; k < datanames.size(); ++k)
+    return loopText(datanames, rows, textFold::foldTextField);
+}
+
+QString CifLoop::loopText(const QStringList &names, const QList<QStringList> &rowList,
+                          QString (*fold)(const QString &))
+{
+    QString text = QStringLiteral("loop_\n") + names.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (rowList.isEmpty()) {
+        for (int k = 0; k < names.size(); ++k)
             text += QStringLiteral("? ");
         return text;
     }
-    const QRegExp whitespace(QStringLiteral("\\s"), Qt::CaseSensitive, QRegExp::RegExp);
-    for (const QStringList &row : rows) {
+    for (const QStringList &row : rowList) {
         QString rowText;
-        for (int c = 0; c < datanames.size() && c < row.size(); ++c) {
-            const QString value = row.at(c).trimmed();
-            QString written;
-            if (value.isEmpty())
-                written = QStringLiteral(".");
-            // A carriage return ends a CIF line as a line feed does, so it
-            // cannot stand inside a quoted value either.
-            else if (value.size() > longestBareValue || value.contains(QLatin1Char('\n')) ||
-                     value.contains(QLatin1Char('\r')))
-                written = asTextField(wrapTextField(value));
-            else if (value.contains(whitespace) || value.startsWith(QLatin1Char('_')) || misreadWhenBare(value))
-                written = quoted(value);
-            else
-                written = value;
-
-            if (written.startsWith(QLatin1Char('\n')) || rowText.endsWith(QLatin1Char('\n'))) {
-                rowText += written;
-                continue;
-            }
-            const int used = rowText.size() - rowText.lastIndexOf(QLatin1Char('\n')) - 1;
-            rowText += (used + 1 + written.size() <= rowLineWidth ? QLatin1Char(' ') : QLatin1Char('\n')) + written;
-        }
+        for (int c = 0; c < names.size() && c < row.size(); ++c)
+            appendRowValue(rowText, writtenValue(row.at(c), fold));
         text += QLatin1Char('\n') + rowText;
     }
     return text;
+}
+
+QString CifLoop::writtenValue(const QString &text, QString (*fold)(const QString &))
+{
+    const QRegExp whitespace(QStringLiteral("\\s"), Qt::CaseSensitive, QRegExp::RegExp);
+    const QString value = text.trimmed();
+    if (value.isEmpty())
+        return QStringLiteral(".");
+    // A carriage return ends a CIF line as a line feed does, so it
+    // cannot stand inside a quoted value either.
+    if (value.size() > longestBareValue || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        return asTextField(fold(value));
+    if (value.contains(whitespace) || value.startsWith(QLatin1Char('_')) || misreadWhenBare(value))
+        return quoted(value);
+    return value;
+}
+
+void CifLoop::appendRowValue(QString &rowText, const QString &written)
+{
+    if (written.startsWith(QLatin1Char('\n')) || rowText.endsWith(QLatin1Char('\n'))) {
+        rowText += written;
+        return;
+    }
+    const int used = rowText.size() - rowText.lastIndexOf(QLatin1Char('\n')) - 1;
+    rowText += (used + 1 + written.size() <= rowLineWidth ? QLatin1Char(' ') : QLatin1Char('\n')) + written;
 }
 
 QString CifLoop::wrapTextField(const QString &text) const

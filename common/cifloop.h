@@ -55,6 +55,18 @@ public:
 
     // The loop as CIF "loop_" text.
     QString printLoop() const;
+    // "loop_", the names one a line, then each row on a line of its own
+    // (continued on further lines past 77 characters), its values written
+    // by writtenValue with fold; without rows one row of "?" values.
+    static QString loopText(const QStringList &names, const QList<QStringList> &rowList,
+                            QString (*fold)(const QString &));
+    // The one way a value is written into a loop row, so that it reads back
+    // the same: "." for an empty value; a text field, its content folded by
+    // fold, for a long or multi-line value; quotes (or a text field) for a
+    // value holding white space or beginning like a data name, comment,
+    // quote, text field, bracket, save frame or reserved word; else the value
+    // as it is. The value is trimmed first.
+    static QString writtenValue(const QString &value, QString (*fold)(const QString &));
     // The content of one text field folded to lines of at most 80 characters.
     QString wrapTextField(const QString &text) const;
 
@@ -80,6 +92,10 @@ public:
     QList<QStringList> rows;
 
 private:
+    // Appends a written value to a row's text: after a blank while its line
+    // stays within 77 characters, else on a line of its own; a text field,
+    // and the value after one, directly.
+    static void appendRowValue(QString &rowText, const QString &written);
     // values and columns again from rows, after a row edit.
     void rebuild();
     // A new loop from the list form of these names and rows.

@@ -6,9 +6,18 @@ namespace
 {
 
 const int lineWidth = 80;
-// A break after punctuation or before a tag leaves room for the backslash.
-const int foldReach = 78;
-const int wordBreak = 77;
+
+// How far a line may reach when it has to be broken inside a word. The item
+// writer leaves room for the backslash one column earlier than the table
+// editors, whose folded lines have always been a character longer.
+struct foldReach {
+    int punctuation; // last column searched for punctuation or "<", from the anchor
+    int hardBreak;   // column of a break inside a word, from the anchor
+    bool trimLineEnds;
+};
+
+const foldReach itemReach = {78, 77, true};
+const foldReach tableReach = {79, 78, false};
 
 const QString continuation = QStringLiteral("\\\n");
 
@@ -30,13 +39,17 @@ QString textFold::protectLineStarts(const QString &text)
                           QStringLiteral("\\1 ;"));
 }
 
-QString textFold::foldTextField(const QString &value)
+namespace
+{
+
+QString fold(const QString &value, const foldReach &reach)
 {
     QString text = value.trimmed();
-    text.replace(QRegExp(QStringLiteral("[ \\t]+([\\n\\r])"), Qt::CaseSensitive, QRegExp::RegExp),
-                 QStringLiteral("\\1"));
+    if (reach.trimLineEnds)
+        text.replace(QRegExp(QStringLiteral("[ \\t]+([\\n\\r])"), Qt::CaseSensitive, QRegExp::RegExp),
+                     QStringLiteral("\\1"));
     // Guarded before the breaks are placed, so the inserted blanks are counted.
-    text = protectLineStarts(text);
+    text = textFold::protectLineStarts(text);
 
     const QRegExp whitespace(QStringLiteral("\\s"), Qt::CaseSensitive, QRegExp::RegExp);
     const QRegExp punctuation(QStringLiteral("(\\-|,|:|;|\\]|\\)|\\})"), Qt::CaseSensitive, QRegExp::RegExp);
@@ -59,31 +72,43 @@ QString textFold::foldTextField(const QString &value)
             continue;
         }
         folded = true;
-        const int mark = text.lastIndexOf(punctuation, anchor + foldReach);
+        const int mark = text.lastIndexOf(punctuation, anchor + reach.punctuation);
         if (mark > lineStart) {
             text.insert(mark + 1, continuation);
             anchor = mark;
             lineStart = mark + 3;
             continue;
         }
-        const int tag = text.lastIndexOf(QLatin1Char('<'), anchor + foldReach);
+        const int tag = text.lastIndexOf(QLatin1Char('<'), anchor + reach.punctuation);
         if (tag > lineStart) {
             text.insert(tag, continuation);
             anchor = tag;
             lineStart = tag + 2;
             continue;
         }
-        text.insert(anchor + wordBreak, continuation);
-        lineStart = anchor + wordBreak + 2;
-        anchor += wordBreak + 1;
+        text.insert(anchor + reach.hardBreak, continuation);
+        lineStart = anchor + reach.hardBreak + 2;
+        anchor += reach.hardBreak + 1;
     }
 
     text.replace(QStringLiteral("\n "), QStringLiteral("\n"));
     text = shortenEmptyLines(text);
     // A break after punctuation can still bring a ";" to the start of a line,
     // and the blank kept in front of a guarded ";" went with the line's first blank.
-    text = protectLineStarts(text);
+    text = textFold::protectLineStarts(text);
     if (folded)
         text.prepend(continuation);
     return text;
+}
+
+} // namespace
+
+QString textFold::foldTextField(const QString &value)
+{
+    return fold(value, itemReach);
+}
+
+QString textFold::wrapEighty(const QString &value)
+{
+    return fold(value, tableReach);
 }

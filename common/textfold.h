@@ -15,6 +15,12 @@ namespace textFold
 // line-folding convention). No line of the result begins with ";".
 QString foldTextField(const QString &value);
 
+// The folding of the table editors' long values: the same breaks and
+// clean-up as foldTextField, except that blanks before line ends stay and a
+// line broken inside a word, after punctuation or before "<" may hold one
+// character more.
+QString wrapEighty(const QString &value);
+
 // A blank before every ";" that would begin a line of a text field: such a
 // line would close the field early and leave the rest of the value to be read
 // as CIF, so the value loses no more than that one blank's difference.

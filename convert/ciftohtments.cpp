@@ -322,7 +322,13 @@ QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
 QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bool *ok)
 {
     *ok = true;
-    QString html = admitTags(normaliseReferences(text));
+    // Angle brackets the text already writes as references are text: kept
+    // apart from those this conversion escapes, they are neither admitted as
+    // tags nor joined into comments by the steps below.
+    QString html = text;
+    textSearch::replaceAll(html, u"&lt;", u"#LtReF#");
+    textSearch::replaceAll(html, u"&gt;", u"#GtReF#");
+    html = admitTags(normaliseReferences(html));
     html = breakParagraphs(html);
 
     // Escaped markers are neither counted nor paired.
@@ -361,6 +367,8 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     textSearch::replaceAll(html, u"&lt;!&#8211;", u"<!--");
     textSearch::replaceAll(html, u"&#8211;&gt;", u"-->");
     textSearch::replaceAll(html, u"&#8211;>", u"-->");
+    textSearch::replaceAll(html, u"#LtReF#", u"&lt;");
+    textSearch::replaceAll(html, u"#GtReF#", u"&gt;");
 
     // The admitted tags keep the attributes the author wrote; none of them
     // may run script in the pages that show the preview.

@@ -4,6 +4,7 @@
 
 #include <QRegExp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -12,27 +13,42 @@ namespace
 enum class TypeClass { Numeric, Code, Line, Date, Char1, Char3, Symop, Text };
 
 // The class of a type code, in any case (compared in place: upper-casing
-// the type for every value of a large loop cost more than its check).
+// the type for every value of a large loop cost more than its check). Only
+// the codes of the type's length are compared.
 TypeClass typeClass(const QString &type)
 {
-    const auto is = [&type](const char *code) {
-        return type.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+    // ASCII letters are compared in place; a type with any other character
+    // goes to the library's comparison, whose case folding it keeps.
+    const bool ascii = std::all_of(type.cbegin(), type.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const auto is = [&type, ascii](const char *code) {
+        if (!ascii)
+            return type.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+        for (int k = 0; k < type.size(); ++k) {
+            const ushort c = type.at(k).unicode();
+            if ((c >= 'a' && c <= 'z' ? c - 32 : c) != ushort(code[k]))
+                return false;
+        }
+        return true;
     };
-    if (is("NUMB") || is("INT") || is("FLOAT"))
-        return TypeClass::Numeric;
-    if (is("CODE") || is("UCODE"))
-        return TypeClass::Code;
-    if (is("LINE") || is("ULINE"))
-        return TypeClass::Line;
-    if (is("YYYY-MM-DD"))
-        return TypeClass::Date;
-    if (is("UCHAR1"))
-        return TypeClass::Char1;
-    if (is("UCHAR3"))
-        return TypeClass::Char3;
-    if (is("SYMOP"))
-        return TypeClass::Symop;
-    return TypeClass::Text;
+    switch (type.size()) {
+    case 3:
+        return is("INT") ? TypeClass::Numeric : TypeClass::Text;
+    case 4:
+        return is("NUMB") ? TypeClass::Numeric : is("CODE") ? TypeClass::Code
+                                             : is("LINE") ? TypeClass::Line
+                                                          : TypeClass::Text;
+    case 5:
+        return is("FLOAT") ? TypeClass::Numeric : is("UCODE") ? TypeClass::Code
+                                              : is("ULINE") ? TypeClass::Line
+                                              : is("SYMOP") ? TypeClass::Symop
+                                                            : TypeClass::Text;
+    case 6:
+        return is("UCHAR1") ? TypeClass::Char1 : is("UCHAR3") ? TypeClass::Char3 : TypeClass::Text;
+    case 10:
+        return is("YYYY-MM-DD") ? TypeClass::Date : TypeClass::Text;
+    default:
+        return TypeClass::Text;
+    }
 }
 
 double toNumber(const QString &text)
@@ -155,36 +171,45 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
 QString typeMessage(TypeClass kind, const QString &name, const QString &value, const QString &delimiter,
                     const QString &rawDelimiter, const QString &type)
 {
+    // The message is made only for a value that needs one: most values of
+    // a large loop need none.
+    const auto message = [&](const char *text) {
+        return QStringLiteral("<p>") + name + QLatin1Char(' ') + value + QLatin1String(text) + type +
+               QStringLiteral(")</p>");
+    };
     const QString trimmed = value.trimmed();
-    const QString head = QStringLiteral("<p>") + name + QLatin1Char(' ') + value;
-    const QString tail = type + QStringLiteral(")</p>");
     switch (kind) {
     case TypeClass::Code: {
-        const QString word = delimiter.isEmpty() ? cifStringF::findreplace(trimmed, QStringLiteral(" "),
-                                                                           QStringLiteral("_"))
-                                                 : trimmed;
-        if (word.contains(QRegExp(QStringLiteral("\\s"))))
-            return head + QStringLiteral(" should be single code word? (type: ") + tail;
+        // White space in the word, where blanks of a bare value count as
+        // underscores.
+        const bool blankCounts = !delimiter.isEmpty();
+        if (std::any_of(trimmed.cbegin(), trimmed.cend(),
+                        [blankCounts](QChar c) { return c.isSpace() && (blankCounts || c != QLatin1Char(' ')); }))
+            return message(" should be single code word? (type: ");
         break;
     }
     case TypeClass::Line:
         if (trimmed.contains(QLatin1Char('\n')) || rawDelimiter == QLatin1String(";"))
-            return head + QStringLiteral(" should be single line of text? (type: ") + tail;
+            return message(" should be single line of text? (type: ");
         break;
-    case TypeClass::Date:
-        if (!QRegExp(QStringLiteral("^[0-9][0-9][0-9][0-9]\\-[0-9][0-9]\\-[0-9][0-9]$")).exactMatch(trimmed))
-            return head + QStringLiteral(" should be a date (type: ") + tail;
+    case TypeClass::Date: {
+        static const QRegExp date(QStringLiteral("^[0-9][0-9][0-9][0-9]\\-[0-9][0-9]\\-[0-9][0-9]$"));
+        if (!date.exactMatch(trimmed))
+            return message(" should be a date (type: ");
         break;
+    }
     case TypeClass::Char1:
     case TypeClass::Char3:
         if (value.size() != (kind == TypeClass::Char1 ? 1 : 3))
-            return head + QStringLiteral(" should be a single character (type: ") + tail;
+            return message(" should be a single character (type: ");
         break;
-    case TypeClass::Symop:
-        if (!QRegExp(QStringLiteral("^([1-9]|[1-9][0-9]|1[0-8][0-9]|19[0-2])([_\\s][1-9][1-9][1-9])?$"))
-                 .exactMatch(trimmed))
-            return head + QStringLiteral(" should be a symmetry code (type: ") + tail;
+    case TypeClass::Symop: {
+        static const QRegExp symmetryCode(
+            QStringLiteral("^([1-9]|[1-9][0-9]|1[0-8][0-9]|19[0-2])([_\\s][1-9][1-9][1-9])?$"));
+        if (!symmetryCode.exactMatch(trimmed))
+            return message(" should be a symmetry code (type: ");
         break;
+    }
     default:
         break;
     }
@@ -197,17 +222,21 @@ QString enumerationMessages(const dicDataItem &entry, const QString &name, const
     const QString &enumeration = entry.enumeration;
     if (enumeration == QLatin1String("null"))
         return QString();
-    const QString notPermitted = QStringLiteral("<p>") + name + QStringLiteral(" = ") + value +
-                                 QStringLiteral(" not a permitted value (") + enumeration + QStringLiteral(")");
-    const QString caseMessage =
-        notPermitted + (name.toLower().right(10) == QLatin1String("_publ_flag")
-                            ? QStringLiteral("<br>(try using the table editor to fix this problem)</p>")
-                            : QStringLiteral("<br>(case-sensitive)</p>"));
+    // The messages are made only for a value that needs one.
+    const auto notPermitted = [&]() {
+        return QStringLiteral("<p>") + name + QStringLiteral(" = ") + value +
+               QStringLiteral(" not a permitted value (") + enumeration + QStringLiteral(")");
+    };
+    const auto caseMessage = [&]() {
+        return notPermitted() + (name.toLower().right(10) == QLatin1String("_publ_flag")
+                                     ? QStringLiteral("<br>(try using the table editor to fix this problem)</p>")
+                                     : QStringLiteral("<br>(case-sensitive)</p>"));
+    };
     const QString lower = name.toLower();
     if (lower == QLatin1String("_atom_site_refinement_flags") || lower == QLatin1String("_atom_site.refinement_flags")) {
         for (const QChar c : value) {
             if (!enumeration.contains(c))
-                return notPermitted + QStringLiteral("</p>");
+                return notPermitted() + QStringLiteral("</p>");
         }
         return QString();
     }
@@ -218,21 +247,21 @@ QString enumerationMessages(const dicDataItem &entry, const QString &name, const
         if (candidate.toUpper() != enumeration.toUpper() && enumeration.contains(QLatin1Char('_')))
             candidate.replace(QLatin1Char(' '), QLatin1Char('_'));
         if (candidate.toUpper() != enumeration.toUpper())
-            return notPermitted + QStringLiteral("</p>");
-        return candidate == enumeration ? QString() : caseMessage;
+            return notPermitted() + QStringLiteral("</p>");
+        return candidate == enumeration ? QString() : caseMessage();
     }
     QString candidate = value;
     for (const QString &option : permitted) {
         const QString allowed = option.trimmed();
         if (candidate.toUpper() == allowed.toUpper())
-            return candidate == allowed || caseFree ? QString() : caseMessage;
+            return candidate == allowed || caseFree ? QString() : caseMessage();
         if (allowed.contains(QLatin1Char('_'))) {
             candidate.replace(QLatin1Char(' '), QLatin1Char('_'));
             if (candidate.toUpper() == allowed.toUpper())
-                return candidate != allowed && !caseFree ? caseMessage : QString();
+                return candidate != allowed && !caseFree ? caseMessage() : QString();
         }
     }
-    return notPermitted + QStringLiteral("</p>");
+    return notPermitted() + QStringLiteral("</p>");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -50,7 +52,8 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
     const QRegExp headerEndsMany(namesThenValue);
     const QRegExp headerEndsOne(nameThenValue);
     const QRegExp nameFirst(startsWithName);
-    const QRegExp behindOthers(namesBefore + name + QStringLiteral("(\\s|$)"));
+    // Made only for a header line that may hold the name behind others.
+    QRegExp behindOthers;
     const QChar nameStart = name.isEmpty() ? QChar() : name.at(0);
     const QString outsideBlock = QStringLiteral(";d");
     const QString insideBlock = QStringLiteral(";dl") + nameStart;
@@ -119,11 +122,19 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
         // Every pattern below begins with "_", so other lines need no matching.
         const bool underscore = t.startsWith(QLatin1Char('_'));
         if (underscore) {
+            // The patterns of several names, or of a name and a value, on
+            // one line need white space in it: most header lines hold one
+            // name alone and need no matching.
+            const bool spaced = std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSpace(); });
             const QString lower = t.toString().toLower();
-            if (lower.contains(name) && matchesAtStart(behindOthers, lower))
-                return loopPosition;
+            if (spaced && lower.contains(name)) {
+                if (behindOthers.isEmpty())
+                    behindOthers = QRegExp(namesBefore + name + QStringLiteral("(\\s|$)"));
+                if (matchesAtStart(behindOthers, lower))
+                    return loopPosition;
+            }
             const QString text = t.toString();
-            if (matchesAtStart(headerEndsMany, text) || matchesAtStart(headerEndsOne, text) ||
+            if ((spaced && (matchesAtStart(headerEndsMany, text) || matchesAtStart(headerEndsOne, text))) ||
                 !matchesAtStart(nameFirst, text))
                 inLoopHeader = false;
         } else if (!t.isEmpty() && !t.startsWith(QLatin1Char('#'))) {

@@ -55,6 +55,10 @@ bool closingLineGoesOn(const QString &line)
 // Whether the text, trimmed, starts something that ends the loop.
 bool endsLoop(const QStringRef &trimmed)
 {
+    // Most values begin with none of the three first letters.
+    const ushort first = trimmed.isEmpty() ? 0 : trimmed.at(0).unicode();
+    if (first != '_' && first != 'd' && first != 'D' && first != 'l' && first != 'L')
+        return false;
     return trimmed.startsWith(QLatin1Char('_')) || trimmed.startsWith(QLatin1String("data_"), Qt::CaseInsensitive) ||
            trimmed.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive);
 }
@@ -105,18 +109,33 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
     QStringList list(QString::number(names.size()));
     list += names;
     QStringList delimiters;
+    const QString none = nullDelimiter;
+    const QString bare = bareDelimiter;
     for (int i = 0; i < list.size(); ++i)
-        delimiters.append(nullDelimiter);
+        delimiters.append(none);
 
+    // The values are read from the line simplified once: what is left of a
+    // simplified line after a value is simplified but for the one blank
+    // that may lead it, which is stepped over.
+    current = current.simplified();
+    int at = 0; // the line's rest begins here
+    const auto takeRawLine = [&](const QString &raw) {
+        current = raw.simplified();
+        at = 0;
+    };
+    const auto stepTo = [&](int position) {
+        at = position < current.size() && current.at(position) == QLatin1Char(' ') ? position + 1 : position;
+    };
     while (line != -1 && line < lines.size()) {
-        current = current.simplified();
-        if (current.isEmpty() || current.startsWith(QLatin1Char('#'))) {
+        if (at >= current.size() || current.at(at) == QLatin1Char('#')) {
             if (++line < lines.size())
-                current = lines.at(line);
+                takeRawLine(lines.at(line));
+            else
+                takeRawLine(QString());
             startsLine = true;
             continue;
         }
-        const QChar first = current.at(0);
+        const QChar first = current.at(at);
         if (first == QLatin1Char(';') && startsLine) {
             QString content;
             int close = 0;
@@ -125,30 +144,30 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
             list.append(content);
             delimiters.append(QStringLiteral(";"));
             line = close;
-            current = closingLineGoesOn(lines.at(close)) ? lines.at(close).mid(1) : QString();
+            takeRawLine(closingLineGoesOn(lines.at(close)) ? lines.at(close).mid(1) : QString());
             startsLine = false;
             continue;
         }
         if (first == QLatin1Char('\'') || first == QLatin1Char('"')) {
-            const int close = closingQuote(current, 1, first);
+            const int close = closingQuote(current, at + 1, first);
             if (close == -1) {
                 logMissingQuote(first, loopLine + line, errorLines);
                 list.append(QString());
-                current = current.mid(1);
+                stepTo(at + 1);
             } else {
-                list.append(current.mid(1, close - 1));
-                current = current.mid(close + 1);
+                list.append(current.mid(at + 1, close - at - 1));
+                stepTo(close + 1);
             }
             delimiters.append(QString(first));
             startsLine = false;
             continue;
         }
-        if (endsLoop(QStringRef(&current)))
+        if (endsLoop(QStringRef(&current, at, current.size() - at)))
             break;
-        const int end = firstSpace(current, 1);
-        list.append(end == -1 ? current : current.left(end));
-        delimiters.append(bareDelimiter);
-        current = end == -1 ? QString() : current.mid(end);
+        const int end = firstSpace(current, at + 1);
+        list.append(end == -1 ? current.mid(at) : current.mid(at, end - at));
+        delimiters.append(bare);
+        stepTo(end == -1 ? current.size() : end);
         startsLine = false;
     }
 

@@ -12,13 +12,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegExp>
 #include <QSpacerItem>
 #include <QSplitter>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextStream>
@@ -26,22 +23,72 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
+#include <algorithm>
+
 namespace
 {
 
-// The dictionary file's text with its line ends made line feeds. Bytes that
-// are not UTF-8 are read as Latin-1, so no character is lost.
-bool readDictionaryText(const QString &path, QString *text, QString *error)
+// The dictionary file's text with its line ends made line feeds, and the
+// stamp of what was read for the dictionary cache. Bytes that are not UTF-8
+// are read as Latin-1, so no character is lost.
+bool readDictionaryText(const QString &path, QString *text, ZCifDictionaryCache::Stamp *stamp, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         *error = file.errorString();
         return false;
     }
-    *text = CifEncoding::decode(file.readAll());
-    text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text->replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray bytes = file.readAll();
+    *stamp = ZCifDictionaryCache::stampOf(path, bytes);
+    *text = CifEncoding::decode(bytes);
+    if (text->contains(QLatin1Char('\r'))) {
+        text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text->replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     return true;
+}
+
+// Where each line of the text starts: after each character at which a text
+// document begins a new block.
+QVector<int> lineStartsOf(const QString &text)
+{
+    QVector<int> starts{0};
+    // Most dictionaries end their lines with line feeds only; those are
+    // found with the library's fast search.
+    if (!text.contains(QChar::ParagraphSeparator) && !text.contains(QChar(0xFDD0)) && !text.contains(QChar(0xFDD1))
+        && !text.contains(QLatin1Char('\r'))) {
+        for (int at = text.indexOf(QLatin1Char('\n')); at >= 0; at = text.indexOf(QLatin1Char('\n'), at + 1))
+            starts.append(at + 1);
+        return starts;
+    }
+    const QChar *characters = text.constData();
+    for (int k = 0; k < text.size(); ++k) {
+        const ushort c = characters[k].unicode();
+        // One comparison passes nearly every character.
+        if (c > '\r' && c < QChar::ParagraphSeparator)
+            continue;
+        if (c == '\n' || c == '\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1)
+            starts.append(k + 1);
+    }
+    return starts;
+}
+
+// A header line of the index, trimmed: "data_" or "save_" and at least one
+// more character before the first white space, and after that nothing but
+// a comment.
+bool isHeaderLine(const QStringRef &line)
+{
+    if (!line.startsWith(QLatin1String("data_")) && !line.startsWith(QLatin1String("save_")))
+        return false;
+    int end = 5;
+    while (end < line.size() && !line.at(end).isSpace())
+        ++end;
+    if (end == 5)
+        return false;
+    int next = end;
+    while (next < line.size() && line.at(next).isSpace())
+        ++next;
+    return next == line.size() || (next > end && line.at(next) == QLatin1Char('#'));
 }
 
 QPushButton *flatIconButton(QWidget *parent, const char *objectName, const char *icon, const QString &tip)
@@ -85,6 +132,7 @@ dicForm::dicForm(QWidget *parent, const QString &path) : QDialog(parent), cifStr
 
 dicForm::~dicForm()
 {
+    keepDefinitions();
     delete dicHolder;
 }
 
@@ -158,43 +206,20 @@ void dicForm::closeEvent(QCloseEvent *event)
 bool dicForm::loadDic(const QString &path)
 {
     QString text;
+    ZCifDictionaryCache::Stamp stamp;
     // A dictionary the CIF names is loaded on every CIF load: the window
     // logs a file it cannot read once, so no box is shown here; the
     // browser's own open command shows one.
-    if (!readDictionaryText(path, &text, &readErrorText))
+    if (!readDictionaryText(path, &text, &stamp, &readErrorText))
         return false;
+    keepDefinitions();
+    cacheStamp = stamp;
     readErrorText.clear();
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     delete dicHolder;
-    dicHolder = new QTextEdit;
-    if (path.endsWith(QLatin1String("core.dic")) || path.endsWith(QLatin1String("pd.dic"))) {
-        dicHolder->setPlainText(text);
-    } else {
-        // Line by line, with a progress display, so that the window stays
-        // live while a large dictionary comes in; the read is never cut short.
-        QProgressDialog progress(QStringLiteral("Loading dictionary...please wait"), QStringLiteral("Cancel"), 0,
-                                 100, this);
-        progress.setMinimumDuration(0);
-        progress.setValue(0);
-        QApplication::processEvents();
-        QTextCursor cursor(dicHolder->document());
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        // Lines go in 2001 at a time: one insertion makes one text block of
-        // each line, as the one-step read does, at a fraction of the cost.
-        const int step = 2001;
-        for (int first = 0; first < lines.size(); first += step) {
-            const QString chunk = lines.mid(first, step).join(QLatin1Char('\n'));
-            cursor.insertText(first == 0 ? chunk : QLatin1Char('\n') + chunk);
-            if (first + step < lines.size()) {
-                if (progress.value() + 5 <= 99)
-                    progress.setValue(progress.value() + 5);
-                QApplication::processEvents();
-            }
-        }
-        progress.setValue(100);
-        QApplication::processEvents();
-    }
-    dicDocument = dicHolder->document();
+    dicHolder = nullptr;
+    dicText = text;
+    lineStarts = lineStartsOf(dicText);
     dicDir = QFileInfo(path).canonicalPath();
 
     const QString fileName = QFileInfo(path).fileName();
@@ -202,15 +227,52 @@ bool dicForm::loadDic(const QString &path)
     dicShortName = shortForm.indexIn(fileName) == 0 ? fileName.mid(4, fileName.length() - 8) : QString();
 
     writesettings();
+    forgetDefinitions();
+    categoryRecords.clear();
     blockIndex = getItemList();
+    headerPositions.clear();
+    headerPositions.reserve(blockIndex.size());
+    for (const dicDataItemBlock &record : qAsConst(blockIndex)) {
+        // The first header of a name answers for it.
+        const QString key = record.blockName.toCaseFolded();
+        if (!headerPositions.contains(key))
+            headerPositions.insert(key, record.blockPosition);
+    }
     setWindowTitle(QStringLiteral("Kestrow dictionary - ") + dicFileName);
     QApplication::restoreOverrideCursor();
     return true;
 }
 
+QTextDocument *dicForm::document() const
+{
+    if (lineStarts.isEmpty())
+        return nullptr;
+    if (!dicHolder) {
+        dicHolder = new QTextEdit;
+        dicHolder->setPlainText(dicText);
+    }
+    return dicHolder->document();
+}
+
+int dicForm::lineAt(int position) const
+{
+    if (lineStarts.isEmpty() || position < 0 || position > dicText.size())
+        return -1;
+    return int(std::upper_bound(lineStarts.cbegin(), lineStarts.cend(), position) - lineStarts.cbegin()) - 1;
+}
+
+QStringRef dicForm::lineRef(int line) const
+{
+    const int start = lineStarts.at(line);
+    const int end = line + 1 < lineStarts.size() ? lineStarts.at(line + 1) - 1 : dicText.size();
+    return QStringRef(&dicText, start, end - start);
+}
+
 void dicForm::loadKestrowInfo(const QString &path)
 {
+    keepDefinitions();
     infoEntries.clear();
+    forgetDefinitions(); // they carry the notes
     QFile file(path + QStringLiteral(".info"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -240,40 +302,49 @@ void dicForm::loadKestrowInfo(const QString &path)
 QList<dicDataItemBlock> dicForm::getItemList()
 {
     QList<dicDataItemBlock> index;
-    if (!dicDocument) {
+    if (lineStarts.isEmpty()) {
         dicTreeWidget->setHeaderLabel(QStringLiteral("0 dictionary items"));
         return index;
     }
-    const QRegExp header(QStringLiteral("(data_|save_)[^\\s]+(\\s+#|$)"));
     const QString shortSuffix = QLatin1Char('[') + dicShortName + QLatin1Char(']');
     QTreeWidgetItem *category = nullptr;
+    // The first category record of each name, case folded, for the item
+    // frames whose category is not the current one.
+    QHash<QString, int> categoryFrames;
     bool firstBlockSeen = false;
     bool inTextField = false;
     int ddl2Headers = 0;
 
-    for (QTextBlock block = dicDocument->begin(); block.isValid(); block = block.next()) {
-        const QString raw = block.text();
+    for (int lineNumber = 0; lineNumber < lineStarts.size(); ++lineNumber) {
+        const QStringRef raw = lineRef(lineNumber);
         if (raw.startsWith(QLatin1Char(';'))) {
             inTextField = !inTextField;
             continue;
         }
         if (inTextField)
             continue;
-        const QString line = raw.trimmed();
-        if (header.indexIn(line) != 0)
+        // A header begins with "d" or "s": most lines are passed over on
+        // their first character.
+        const QChar *first = std::find_if(raw.cbegin(), raw.cend(), [](QChar c) { return !c.isSpace(); });
+        if (first == raw.cend() || (*first != QLatin1Char('d') && *first != QLatin1Char('s')))
             continue;
-        const QString token = line.section(QRegExp(QStringLiteral("\\s+")), 0, 0);
+        const QStringRef line = raw.trimmed();
+        if (!isHeaderLine(line))
+            continue;
+        const int blank = std::find_if(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); }) - line.cbegin();
+        const QString token = line.left(blank).toString();
+        const int position = linePosition(lineNumber);
         const QString lower = token.toLower();
 
         dicDataItemBlock record;
         record.blockName = token;
-        QTreeWidgetItem *entry = nullptr;
+        QTreeWidgetItem *parent = nullptr; // none: at the top of the tree
+        bool newCategory = false;
         QString shown;
         if (lower.startsWith(QLatin1String("data_")) &&
             (token.endsWith(QLatin1String("_[]")) || token.endsWith(shortSuffix))) {
             record.blockKind = QStringLiteral("cat");
-            entry = new QTreeWidgetItem(dicTreeWidget);
-            category = entry;
+            newCategory = true;
             shown = token.mid(5);
         } else if (lower.startsWith(QLatin1String("save__"))) {
             ++ddl2Headers;
@@ -281,47 +352,48 @@ QList<dicDataItemBlock> dicForm::getItemList()
             const int dot = token.indexOf(QLatin1Char('.'));
             shown = dot >= 0 ? token.mid(dot) : token.mid(5);
             const QString categoryName = dot >= 0 ? token.mid(6, dot - 6) : token.mid(6);
-            QTreeWidgetItem *parent = nullptr;
             if (category && category->text(0).compare(categoryName, Qt::CaseInsensitive) == 0) {
                 parent = category;
                 record.parentName = category->text(2);
             } else {
                 const QString frame = QStringLiteral("save_") + categoryName;
-                for (const dicDataItemBlock &earlier : qAsConst(index)) {
-                    if (earlier.blockKind == QLatin1String("cat") &&
-                        earlier.blockName.compare(frame, Qt::CaseInsensitive) == 0) {
-                        parent = earlier.treeItem;
-                        record.parentName = earlier.blockName;
-                        break;
-                    }
+                const int earlier = categoryFrames.value(frame.toCaseFolded(), -1);
+                if (earlier >= 0) {
+                    parent = index.at(earlier).treeItem;
+                    record.parentName = index.at(earlier).blockName;
                 }
                 if (!parent)
                     record.parentName = categoryName;
             }
-            entry = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(dicTreeWidget);
         } else if (lower.startsWith(QLatin1String("save_"))) {
             ++ddl2Headers;
             record.blockKind = QStringLiteral("cat");
-            entry = new QTreeWidgetItem(dicTreeWidget);
-            category = entry;
+            newCategory = true;
             shown = token.mid(5);
         } else if (firstBlockSeen && category) {
             record.blockKind = QStringLiteral("kitten");
-            entry = new QTreeWidgetItem(category);
+            parent = category;
             record.parentName = category->text(2);
             shown = token.mid(4);
         } else {
             record.blockKind = QStringLiteral("cat");
-            entry = new QTreeWidgetItem(dicTreeWidget);
-            category = entry;
+            newCategory = true;
             firstBlockSeen = true;
             shown = token;
         }
-        entry->setText(0, shown);
-        entry->setText(1, QString::number(block.position()));
-        entry->setText(2, token);
-        record.blockPosition = block.position();
+        // Made with its texts and then placed: setting texts on an entry in
+        // the tree tells the tree of every one.
+        auto *entry = new QTreeWidgetItem(QStringList{shown, QString::number(position), token});
+        if (parent)
+            parent->addChild(entry);
+        else
+            dicTreeWidget->addTopLevelItem(entry);
+        if (newCategory)
+            category = entry;
+        record.blockPosition = position;
         record.treeItem = entry;
+        if (record.blockKind == QLatin1String("cat") && !categoryFrames.contains(token.toCaseFolded()))
+            categoryFrames.insert(token.toCaseFolded(), index.size());
         index.append(record);
     }
     ddlVersion = ddl2Headers >= 1 ? 2 : 1;

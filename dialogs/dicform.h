@@ -5,11 +5,14 @@
 #include "core/cifdataitem.h"
 #include "dialogs/dicdataitem.h"
 #include "dialogs/dicdataitemblock.h"
+#include "reader/zcifdictionarycache.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QCloseEvent;
 class QHBoxLayout;
@@ -27,8 +30,12 @@ class cifTreeWidget;
 // dictionary look-ups the rest of the program asks of it. The main window
 // keeps one hidden browser per loaded dictionary and shows one on request.
 //
-// The look-ups keep no cache: every call scans the text again, which is why
-// callers keep the definition records they need. A browser whose file could
+// The dictionary is held as its text with the start of every line (a
+// line is what a text document makes a block of, and a position is a
+// document position); the text document itself is made only when asked
+// for, since making one of a large dictionary takes longer than everything
+// else the browser does. The look-ups scan the lines of the text; block
+// headers are found through an index by name. A browser whose file could
 // not be read answers every look-up with "not found".
 class dicForm : public QDialog, public cifStringF
 {
@@ -77,7 +84,8 @@ public:
     static QString extraValuesPath(const QString &folder, const QString &dataName);
 
     // The definition of a data name; folder, when not empty, is where the
-    // side files of extra values are read from.
+    // side files of extra values are read from. A definition asked for
+    // again without a folder is answered from memory.
     dicDataItem getDictionaryData(const QString &dataName, const QString &folder);
 
     // The page of one block: by position, or looked up by name with -1.
@@ -94,7 +102,9 @@ public:
     const QList<dicDataItemBlock> &blocks() const { return blockIndex; }
     const QList<QTreeWidgetItem *> &history() const { return itemHistory; }
     int currentHistoryIndex() const { return historyIndex; }
-    QTextDocument *document() const { return dicDocument; }
+    // The dictionary as a text document, one block a line; null before a
+    // dictionary has been read.
+    QTextDocument *document() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -117,6 +127,21 @@ private:
     QString exampleList(int position, const QString &blockName, const QString &mainColumn,
                         const QString &detailColumn, const QString &heading, bool detailFirst);
     QString ddl2Examples(int position, const QString &name, const QString &caseName, const QString &detailName);
+    dicDataItem readDefinition(const QString &dataName, const QString &folder);
+    // The definitions read before are kept in the dictionary cache, so that
+    // the next session has them at once: taken from it with the first
+    // definition asked for, written back when new ones were read.
+    void takeKeptDefinitions();
+    void keepDefinitions();
+    void forgetDefinitions();
+
+    // The lines of the text: the line that holds a position (-1 outside the
+    // text), a line's text and position, and whether there is such a line.
+    int lineAt(int position) const;
+    QStringRef lineRef(int line) const;
+    QString lineText(int line) const { return lineRef(line).toString(); }
+    int linePosition(int line) const { return lineStarts.at(line); }
+    bool isLine(int line) const { return line >= 0 && line < lineStarts.size(); }
 
     QVBoxLayout *vboxLayout;
     QVBoxLayout *vboxLayout1;
@@ -130,8 +155,15 @@ private:
     QPushButton *helpButton;
 
     QStringList infoEntries;
-    QTextDocument *dicDocument = nullptr; // owned by dicHolder
-    QTextEdit *dicHolder = nullptr;       // never shown; owned here
+    QString dicText;         // the dictionary, line ends made line feeds
+    QVector<int> lineStarts; // empty before a dictionary has been read
+    QHash<QString, int> headerPositions; // case-folded block name to its first header's position
+    QHash<QString, dicDataItem> definitions; // by the name asked for, as it was asked
+    ZCifDictionaryCache::Stamp cacheStamp;   // of the text read, for the dictionary cache
+    bool keptDefinitionsTaken = false;
+    bool definitionsAdded = false;
+    QHash<QString, int> categoryRecords;     // for getCatKeys; made with its first call
+    mutable QTextEdit *dicHolder = nullptr; // never shown; owned here; made with the first document()
     QString dicDir;
     int ddlVersion = 1;
     QString dicShortName;

@@ -3,12 +3,83 @@
 
 #include "dialogs/dicform.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QRegExp>
 
 namespace
 {
 
 const QString notFound = QStringLiteral("NOT FOUND");
+
+// The definitions kept in the dictionary cache: a record as the browser
+// answers for a name asked without a folder, field by field. A change of
+// the record or of the way it is made needs a new kind name here, so that
+// no cache of the old kind is read.
+const char definitionsKind[] = "browser definitions 1";
+
+// The program notes (the side file) go into the records: kept records
+// answer only for the notes they were made with.
+QByteArray notesHash(const QStringList &notes)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &note : notes) {
+        hash.addData(note.toUtf8());
+        hash.addData("\0", 1);
+    }
+    return hash.result();
+}
+
+void writeRecord(QDataStream &stream, const dicDataItem &record)
+{
+    stream << record.dataName << record.foundName << record.type << record.typeConditions << record.isList
+                  << record.enumeration << record.enumerationDefault << record.enumerationRange << record.definition
+                  << record.examples << record.programNote << record.extraValues << record.categoryKeys
+                  << record.mandatory;
+}
+
+void readRecord(QDataStream &stream, dicDataItem &record)
+{
+    stream >> record.dataName >> record.foundName >> record.type >> record.typeConditions >> record.isList
+           >> record.enumeration >> record.enumerationDefault >> record.enumerationRange >> record.definition
+           >> record.examples >> record.programNote >> record.extraValues >> record.categoryKeys >> record.mandatory;
+}
+
+QByteArray toCache(const QHash<QString, dicDataItem> &definitions, const QByteArray &notes)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_15);
+    stream << notes << qint32(definitions.size());
+    for (auto entry = definitions.cbegin(); entry != definitions.cend(); ++entry) {
+        stream << entry.key();
+        writeRecord(stream, entry.value());
+    }
+    return bytes;
+}
+
+bool fromCache(const QByteArray &bytes, const QByteArray &notes, QHash<QString, dicDataItem> *definitions)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_15);
+    QByteArray keptNotes;
+    stream >> keptNotes;
+    if (stream.status() != QDataStream::Ok || keptNotes != notes)
+        return false;
+    qint32 count = 0;
+    stream >> count;
+    // A count larger than the bytes could hold is a damaged cache.
+    if (count < 0 || count > bytes.size())
+        return false;
+    for (qint32 k = 0; k < count && stream.status() == QDataStream::Ok; ++k) {
+        QString name;
+        dicDataItem record;
+        stream >> name;
+        readRecord(stream, record);
+        definitions->insert(name, record);
+    }
+    return stream.status() == QDataStream::Ok && stream.atEnd();
+}
 const QString nullText = QStringLiteral("null");
 
 QString orNull(const QString &value)
@@ -27,6 +98,55 @@ QStringList trimmedParts(const QString &text)
 } // namespace
 
 dicDataItem dicForm::getDictionaryData(const QString &dataName, const QString &folder)
+{
+    // The side files of extra values may change at any time: a definition
+    // with them is read anew every time.
+    if (!folder.isEmpty())
+        return readDefinition(dataName, folder);
+    takeKeptDefinitions();
+    const auto known = definitions.constFind(dataName);
+    if (known != definitions.constEnd())
+        return known.value();
+    const dicDataItem record = readDefinition(dataName, folder);
+    definitions.insert(dataName, record);
+    definitionsAdded = true;
+    return record;
+}
+
+void dicForm::takeKeptDefinitions()
+{
+    if (keptDefinitionsTaken)
+        return;
+    keptDefinitionsTaken = true;
+    QByteArray content;
+    if (!ZCifDictionaryCache::read(QLatin1String(definitionsKind), cacheStamp, &content))
+        return;
+    QHash<QString, dicDataItem> kept;
+    if (!fromCache(content, notesHash(infoEntries), &kept))
+        return;
+    for (auto entry = kept.cbegin(); entry != kept.cend(); ++entry) {
+        if (!definitions.contains(entry.key()))
+            definitions.insert(entry.key(), entry.value());
+    }
+}
+
+void dicForm::keepDefinitions()
+{
+    if (!definitionsAdded)
+        return;
+    takeKeptDefinitions();
+    ZCifDictionaryCache::write(QLatin1String(definitionsKind), cacheStamp, toCache(definitions, notesHash(infoEntries)));
+    definitionsAdded = false;
+}
+
+void dicForm::forgetDefinitions()
+{
+    definitions.clear();
+    keptDefinitionsTaken = false;
+    definitionsAdded = false;
+}
+
+dicDataItem dicForm::readDefinition(const QString &dataName, const QString &folder)
 {
     dicDataItem record;
     record.dataName = dataName.trimmed();

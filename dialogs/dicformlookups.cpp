@@ -1,28 +1,31 @@
-// The look-ups of the dictionary text. Each scans the text again with the
-// CIF rules the dictionary is written in; nothing is cached. The attribute
-// asked for is lower-cased but dictionary lines are compared as written,
-// while block and frame names compare ignoring letter case.
+// The look-ups of the dictionary text. Each scans the lines of the text
+// again with the CIF rules the dictionary is written in; only block headers
+// are found through an index. The attribute asked for is lower-cased but
+// dictionary lines are compared as written, while block and frame names
+// compare ignoring letter case.
 
 #include "dialogs/dicform.h"
 
 #include <QFile>
 #include <QRegExp>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTextStream>
 
 namespace
 {
 
+bool startsWithKeyword(const QStringRef &line, const char *keyword)
+{
+    return line.size() >= 5 && line.left(5).compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
 bool startsWithKeyword(const QString &line, const char *keyword)
 {
-    return line.left(5).compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    return startsWithKeyword(QStringRef(&line), keyword);
 }
 
 bool matchesAtStart(const QRegExp &expression, const QString &text)
 {
-    QRegExp copy(expression);
-    return copy.indexIn(text) == 0;
+    return expression.indexIn(text) == 0;
 }
 
 // The text up to the next blank, and what follows it with the blank removed.
@@ -52,11 +55,7 @@ int closingQuote(const QString &text, int open)
 
 int dicForm::findDatablockDic(const QString &token) const
 {
-    for (const dicDataItemBlock &record : blockIndex) {
-        if (record.blockName.compare(token, Qt::CaseInsensitive) == 0)
-            return record.blockPosition;
-    }
-    return -1;
+    return headerPositions.value(token.toCaseFolded(), -1);
 }
 
 int dicForm::tryDatanames(const QString &dataName, QString *token) const
@@ -115,32 +114,31 @@ int dicForm::tryDatanames(const QString &dataName, QString *token) const
 int dicForm::findDatanameDic(int blockPosition, const QString &dataName, const QString &attribute) const
 {
     Q_UNUSED(dataName)
-    if (!dicDocument)
+    const int header = lineAt(blockPosition);
+    if (header < 0)
         return -1;
     const QString wanted = attribute.toLower();
     const QRegExp nameWithValue(QStringLiteral("_[A-Za-z]+[_\\.][A-Za-z1-9_%\\[\\]\\.]+\\s+[^#\\s]"));
     const QRegExp nameStart(QStringLiteral("_[A-Za-z]+[_\\.][A-Za-z1-9]"));
-    QTextBlock block = dicDocument->findBlock(blockPosition);
-    if (!block.isValid() || blockPosition < 0)
-        return -1;
     bool inLoop = false;
     int loopPosition = -1;
-    for (block = block.next(); block.isValid(); block = block.next()) {
-        QString line = block.text().trimmed();
-        if (startsWithKeyword(line, "loop_")) {
-            loopPosition = block.position();
+    for (int line = header + 1; isLine(line); ++line) {
+        QStringRef text = lineRef(line).trimmed();
+        if (startsWithKeyword(text, "loop_")) {
+            loopPosition = linePosition(line);
             inLoop = true;
-            line = line.mid(5).trimmed();
+            text = text.mid(5).trimmed();
         }
-        if (startsWithKeyword(line, "data_") || startsWithKeyword(line, "save_"))
+        if (startsWithKeyword(text, "data_") || startsWithKeyword(text, "save_"))
             return -1;
-        if (line.startsWith(wanted) &&
-            (line.length() == wanted.length() || line.at(wanted.length()) == QLatin1Char(' ') ||
-             line.at(wanted.length()) == QLatin1Char('\t')))
-            return inLoop ? loopPosition : block.position();
+        if (text.startsWith(wanted) &&
+            (text.length() == wanted.length() || text.at(wanted.length()) == QLatin1Char(' ') ||
+             text.at(wanted.length()) == QLatin1Char('\t')))
+            return inLoop ? loopPosition : linePosition(line);
         if (inLoop) {
-            const bool emptyOrComment = line.isEmpty() || line.startsWith(QLatin1Char('#'));
-            if (matchesAtStart(nameWithValue, line) || (!matchesAtStart(nameStart, line) && !emptyOrComment))
+            const bool emptyOrComment = text.isEmpty() || text.startsWith(QLatin1Char('#'));
+            const QString whole = text.toString();
+            if (matchesAtStart(nameWithValue, whole) || (!matchesAtStart(nameStart, whole) && !emptyOrComment))
                 inLoop = false;
         }
     }
@@ -149,16 +147,18 @@ int dicForm::findDatanameDic(int blockPosition, const QString &dataName, const Q
 
 QString dicForm::findDatavalueDic(const QString &dataName, const QString &attribute, int position)
 {
-    if (position == -1 || !dicDocument)
+    if (position == -1 || lineStarts.isEmpty())
         return QStringLiteral("NOT FOUND");
     const QString wanted = attribute.toLower();
-    QTextBlock block = dicDocument->findBlock(position);
-    if (block.text().trimmed().startsWith(QLatin1String("loop_"))) {
+    int lineNumber = lineAt(position);
+    if (lineNumber < 0)
+        return QString();
+    if (lineText(lineNumber).trimmed().startsWith(QLatin1String("loop_"))) {
         lastLoopList = findDatavalueLoopDic(dataName, position);
         return listToTable(lastLoopList, 0);
     }
-    for (bool first = true; block.isValid(); block = block.next(), first = false) {
-        const QString raw = block.text();
+    for (bool first = true; isLine(lineNumber); ++lineNumber, first = false) {
+        const QString raw = lineText(lineNumber);
         QString line = raw.trimmed();
         if (first)
             line = line.mid(wanted.length()).trimmed();
@@ -169,10 +169,11 @@ QString dicForm::findDatavalueDic(const QString &dataName, const QString &attrib
             // A text field: from behind its opening ";" to the next line that
             // opens with ";"; a field never closed runs to the end.
             QString value = raw.mid(raw.indexOf(QLatin1Char(';')) + 1);
-            for (block = block.next(); block.isValid(); block = block.next()) {
-                if (block.text().startsWith(QLatin1Char(';')))
+            for (++lineNumber; isLine(lineNumber); ++lineNumber) {
+                const QString next = lineText(lineNumber);
+                if (next.startsWith(QLatin1Char(';')))
                     break;
-                value += QLatin1Char('\n') + block.text();
+                value += QLatin1Char('\n') + next;
             }
             return value.trimmed();
         }
@@ -191,7 +192,9 @@ QString dicForm::findDatavalueDic(const QString &dataName, const QString &attrib
         }
         while (start < raw.length() && raw.at(start).isSpace())
             ++start;
-        const int end = raw.indexOf(QRegExp(QStringLiteral("\\s|$")), start);
+        int end = start;
+        while (end < raw.length() && !raw.at(end).isSpace())
+            ++end;
         return raw.mid(start, end - start).trimmed();
     }
     return QString();
@@ -199,15 +202,18 @@ QString dicForm::findDatavalueDic(const QString &dataName, const QString &attrib
 
 QString dicForm::findPureLoopTextDic(int position) const
 {
-    if (position <= 0 || !dicDocument)
+    if (position <= 0 || lineStarts.isEmpty())
         return QStringLiteral("NOT FOUND");
     const QRegExp nameStart(QStringLiteral("_[A-Za-z]+[\\._A-Za-z1-9]"));
-    QTextBlock block = dicDocument->findBlock(position);
-    QString text = block.text() + QLatin1Char('\n');
+    const int first = lineAt(position);
+    if (first < 0)
+        return QStringLiteral("\n");
+    QString text = lineText(first) + QLatin1Char('\n');
     bool headerPhase = true;
     bool inTextField = false;
-    for (block = block.next(); block.isValid(); block = block.next()) {
-        const QString line = block.text().simplified();
+    for (int lineNumber = first + 1; isLine(lineNumber); ++lineNumber) {
+        const QString raw = lineText(lineNumber);
+        const QString line = raw.simplified();
         if (headerPhase) {
             if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')) && !matchesAtStart(nameStart, line)) {
                 headerPhase = false;
@@ -217,13 +223,13 @@ QString dicForm::findPureLoopTextDic(int position) const
         } else if (line.startsWith(QLatin1Char(';'))) {
             inTextField = !inTextField;
             // The closing line belongs to the field too.
-            text += block.text() + QLatin1Char('\n');
+            text += raw + QLatin1Char('\n');
             continue;
         } else if (!inTextField && (line.startsWith(QLatin1Char('_')) || startsWithKeyword(line, "data_") ||
                                     startsWithKeyword(line, "loop_") || startsWithKeyword(line, "save_"))) {
             break;
         }
-        text += block.text() + QLatin1Char('\n');
+        text += raw + QLatin1Char('\n');
     }
     return text;
 }
@@ -352,7 +358,7 @@ CifDataItem dicForm::getDatavalueDic(const int &blockPosition, const QString &da
         item.value = QStringLiteral("NOT FOUND");
         return item;
     }
-    item.looped = startsWithKeyword(dicDocument->findBlock(position).text().trimmed(), "loop_");
+    item.looped = startsWithKeyword(lineText(lineAt(position)).trimmed(), "loop_");
     item.dataname = attribute;
     item.value = ciftohtmMin(findDatavalueDic(dataName.toLower(), attribute.toLower(), position).trimmed());
     if (item.looped) {
@@ -369,14 +375,23 @@ QStringList dicForm::getCatKeys(const QString &name)
     const int dot = category.indexOf(QLatin1Char('.'));
     if (dot > 0)
         category.truncate(dot);
-    for (const dicDataItemBlock &record : qAsConst(blockIndex)) {
-        if (record.blockKind != QLatin1String("cat"))
-            continue;
-        QString frame = record.blockName.toLower();
-        if (frame.startsWith(QLatin1String("save")))
-            frame = frame.mid(4);
-        if (frame != category)
-            continue;
+    if (categoryRecords.isEmpty()) {
+        // The first category record of each name, as the name is compared:
+        // in lower case, a "save" prefix dropped.
+        for (int k = 0; k < blockIndex.size(); ++k) {
+            const dicDataItemBlock &record = blockIndex.at(k);
+            if (record.blockKind != QLatin1String("cat"))
+                continue;
+            QString frame = record.blockName.toLower();
+            if (frame.startsWith(QLatin1String("save")))
+                frame = frame.mid(4);
+            if (!categoryRecords.contains(frame))
+                categoryRecords.insert(frame, k);
+        }
+    }
+    const auto found = categoryRecords.constFind(category);
+    if (found != categoryRecords.constEnd()) {
+        const dicDataItemBlock &record = blockIndex.at(found.value());
         const CifDataItem keys = getDatavalueDic(record.blockPosition, name, QStringLiteral("_category_key.name"), 1);
         if (keys.value == QLatin1String("NOT FOUND"))
             return {};

@@ -22,6 +22,9 @@ QString dicForm::ciftohtmMin(const QString &text)
         {"&lt;font", "<font"},         {"&lt;/font>", "</font>"},     {"&lt;b>", "<b>"},
         {"&lt;/b>", "</b>"},           {"&lt;i>", "<i>"},             {"&lt;/i>", "</i>"},
     };
+    // Every rule acts on a "<" or on an "&lt;": most values hold neither.
+    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1String("&lt;")))
+        return text;
     QString result = findreplace(text, QStringLiteral("<"), QStringLiteral("&lt;"));
     for (const auto &row : literalRows)
         result = findreplace(result, QLatin1String(row[0]), QLatin1String(row[1]));

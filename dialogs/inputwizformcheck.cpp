@@ -4,49 +4,15 @@
 #include "dialogs/inputwizform.h"
 
 #include "common/cifstringf.h"
-#include "reader/zcifnumber.h"
+#include "dialogs/valuecheck.h"
 #include "reader/zcifvaluetext.h"
 
 #include <QRegExp>
-
-#include <cmath>
 
 namespace
 {
 
 const QString noValue = QStringLiteral("<p>No value entered</p> ");
-
-QString delimiterOf(const QString &text)
-{
-    if (text.isEmpty())
-        return QString();
-    for (const QChar mark : {QLatin1Char('\''), QLatin1Char('"'), QLatin1Char(';')}) {
-        if (text.startsWith(mark) && text.endsWith(mark))
-            return QString(mark);
-    }
-    return QString();
-}
-
-bool permitted(const QString &dataName, const QString &text, const QString &enumeration)
-{
-    const QString name = dataName.toLower();
-    if (name == QLatin1String("_atom_site_refinement_flags") || name == QLatin1String("_atom_site.refinement_flags")) {
-        // Flags are letters written one after another.
-        for (const QChar c : text) {
-            if (!enumeration.contains(c))
-                return false;
-        }
-        return true;
-    }
-    const QStringList values = enumeration.split(QStringLiteral(",\t"));
-    if (values.size() < 2)
-        return text.toUpper() == enumeration.toUpper();
-    for (const QString &value : values) {
-        if (value.toUpper() == text.toUpper())
-            return true;
-    }
-    return false;
-}
 
 // The text as CIF must carry it to be read back as the same value: bare when
 // it can stand alone, quoted when it fits on one line, else a text field.
@@ -67,27 +33,6 @@ QString writable(const QString &text)
     return quote.isNull() ? textField() : quote + text + quote;
 }
 
-// The s.u. in the units of the number: 1.234(5) gives 0.005, 2.5E3(4) 400.
-double uncertaintyOf(const QString &su, const QString &mantissa, const QString &exponent)
-{
-    if (su.isEmpty())
-        return 0.0;
-    QString digits = su;
-    digits.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    double u = digits.toDouble();
-    if (su.contains(QLatin1Char('.')))
-        return u;
-    const int point = mantissa.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        u *= std::pow(10.0, -(mantissa.length() - point - 1));
-    if (!exponent.isEmpty()) {
-        QString power = exponent;
-        power.remove(QLatin1Char('E')).remove(QLatin1Char('e'));
-        u *= std::pow(10.0, power.toInt());
-    }
-    return u;
-}
-
 } // namespace
 
 QString inputWizForm::checkInput(const dicDataItem &definition, const CifDataItem &item, bool *accepted)
@@ -100,17 +45,17 @@ QString inputWizForm::checkInput(const dicDataItem &definition, const CifDataIte
         return messages + message;
     };
     QString text = inputBox->currentText().trimmed();
-    const QString delimiter = delimiterOf(text);
+    const QChar delimiter = valueCheck::delimiter(text);
 
     if (definition.type.toUpper() != QLatin1String("NUMB")) {
-        if (!delimiter.isEmpty()) {
+        if (!delimiter.isNull()) {
             text.chop(1);
             text.remove(0, 1);
         }
         if (text.isEmpty())
             return refuse(noValue);
         if (text != QLatin1String("?") && text != QLatin1String(".") && definition.enumeration != QLatin1String("null") &&
-            !permitted(dataName, text, definition.enumeration))
+            !valueCheck::permitted(dataName, text, definition.enumeration))
             return refuse(QStringLiteral("<p>Not a permitted value (") + definition.enumeration +
                           QStringLiteral(")</p>"));
         const QString special = specialCheck(dataName, text);
@@ -119,7 +64,7 @@ QString inputWizForm::checkInput(const dicDataItem &definition, const CifDataIte
         return writable(text.trimmed());
     }
 
-    if (!delimiter.isEmpty()) {
+    if (!delimiter.isNull()) {
         text.chop(1);
         text.remove(0, 1);
         text.remove(QRegExp(QStringLiteral("\\s+")));
@@ -129,59 +74,9 @@ QString inputWizForm::checkInput(const dicDataItem &definition, const CifDataIte
     if (text == QLatin1String("?") || text == QLatin1String("."))
         return text;
 
-    // The pattern alone lets "1.2.3" and ".." through; a number must also
-    // read as one.
-    ZCifNumber::Parts parts;
-    bool isNumber = ZCifNumber::split(text, &parts);
-    const QString mantissa = parts.mantissa.toString();
-    const QString exponent = parts.exponent.toString();
-    const double number = isNumber ? (mantissa + exponent).toDouble(&isNumber) : 0.0;
+    bool isNumber = false;
+    messages = valueCheck::number(dataName, text, definition.enumerationRange, &isNumber);
     if (!isNumber) {
-        messages += QStringLiteral("<p>") + dataName + QStringLiteral(" should be a number</p>");
-        if (text.contains(QRegExp(QStringLiteral("\\s"))))
-            messages += QStringLiteral("<p>(There should not be any spaces)</p>");
-        *accepted = false;
-        return messages;
-    }
-    bool failed = false;
-    QString su = parts.lastUncertainty.toString();
-    if (!parts.uncertainty.isEmpty()) {
-        su = parts.uncertainty.toString();
-        if (!exponent.isEmpty()) {
-            messages += QStringLiteral("<p>The s.u. should follow exponent?</p> ");
-            if (!parts.lastUncertainty.isEmpty())
-                messages += QStringLiteral("<p>Two s.u.'s in ") + text + QStringLiteral("?</p>");
-            failed = true;
-        }
-    }
-    if (su.contains(QLatin1Char('.'))) {
-        messages += QStringLiteral("<p>The s.u. should not contain a decimal point</p>");
-        failed = true;
-    }
-    const QString &range = definition.enumerationRange;
-    const int colon = range.indexOf(QLatin1Char(':'));
-    if (colon >= 0) {
-        const double u = uncertaintyOf(su, mantissa, exponent);
-        const QString lower = range.left(colon);
-        const QString upper = range.mid(colon + 1);
-        if (!lower.isEmpty()) {
-            const double bound = lower.toDouble() - 3 * u;
-            if (bound > number) {
-                messages += QStringLiteral("<p>Value below minimum (") + QString::number(bound, 'g', 6) +
-                            QStringLiteral(")</p>");
-                failed = true;
-            }
-        }
-        if (!upper.isEmpty()) {
-            const double bound = upper.toDouble() + 3 * u;
-            if (number > bound) {
-                messages += QStringLiteral("<p>Value above maximum (") + QString::number(bound, 'g', 6) +
-                            QStringLiteral(")</p>");
-                failed = true;
-            }
-        }
-    }
-    if (failed) {
         *accepted = false;
         return messages;
     }

@@ -1,47 +1,98 @@
 #ifndef KESTROW_DIALOGS_LOOPFORM_H
 #define KESTROW_DIALOGS_LOOPFORM_H
 
+#include "convert/ciffromhtm.h"
 #include "dialogs/dicdataitem.h"
+#include "paper/symmetrycode.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class QTableWidget;
+class QLabel;
+class QTableWidgetItem;
+class QTextEdit;
+class cifTableDelegateX;
+class cifTableWidget;
+class tableEditBar;
 
-// The loop editor: one loop of a block in a grid; "Add to CIF" hands the
-// loop's CIF text to the main window, which puts it in place of the loop.
-//
-// Least form: the grid and the hand-over only. Symmetry codes, the extra
-// item, the dictionary checks of the values and the preview of the loop
-// text come with the full editor; the extra-item signal is declared for its
-// callers and not sent yet.
-class loopForm : public QDialog
+// The loop editor: one loop of one data block as a table, the data names
+// in row 0 (with readable column headings), the values below. Geometry
+// loops show the rows flagged for publication tinted and the hydrogen bond
+// of the clicked row spelled out; an optional extra text item sits below
+// the table. "Add to CIF" checks every name and value against the
+// dictionary and hands the loop back as CIF text; the window never writes
+// into the CIF itself.
+class loopForm : public QDialog, public cifFromHtm
 {
     Q_OBJECT
 
 public:
-    loopForm(QWidget *parent, const QString &dataName, const QString &block, const QStringList &loopList,
-             QList<dicDataItem> &entries);
+    // The geometry form: the structure's symmetry operations, and an extra
+    // item (its data name, value and label) when extraName is not empty.
+    loopForm(QWidget *parent, const QString &loopName, const QString &blockName, const QStringList &loopList,
+             QList<dicDataItem> &definitions, QList<SymmetryCode> &symmetryOperations, QString extraName,
+             QString extraValue, QString extraLabel);
+    // Any looped item, without symmetry operations or extra item.
+    loopForm(QWidget *parent, const QString &loopName, const QString &blockName, const QStringList &loopList,
+             QList<dicDataItem> &definitions);
 
-    QTableWidget *grid() const { return table; }
-    const QList<dicDataItem> &definitions() const { return entries; }
+    // Fills the table from a loop in list form (column count, data names,
+    // values row by row); values past the last complete row are dropped.
+    void loadDataFromList(const QStringList &loopList);
+    // Tints the rows whose first publication-flag column is set.
+    void colourTrovCells();
+    // The table as loop text, or the message of the first name or value
+    // that fails (shown at the mouse pointer, the failing cell selected).
+    QString writeCifData(bool *ok);
+
+    cifTableWidget *grid() const { return table; }
+    cifTableDelegateX *checker() const { return valueChecker; }
+    QString infoText() const;
+    // Null unless the editor has an extra item.
+    QTextEdit *extraItemEdit() const { return extraEdit; }
+    tableEditBar *editBar() const { return bar; }
 
 signals:
+    void tableFinished(QString loopName, QString blockName, QString loopText);
+    void tableXitemFinished(QString dataName, QString blockName, QString textField);
     void lookupDicitem(QString dataName);
-    void tableFinished(QString dataName, QString block, QString loopText);
-    void tableXitemFinished(QString dataName, QString block, QString text);
 
 public slots:
-    // The "Add to CIF" button: the grid as loop text, then the window closes.
-    void addToCif();
+    void okClicked();
+    void showHelpB();
+    void showHelpC();
+    void updateHorizontalHeaderLabels();
+
+private slots:
+    void dictionaryRequest(const QString &dataName);
+    void undoAction();
+    void pasteAction();
+    void itemEdited(int row, int column);
+    void setEditMode();
+    void sortSelectionDown();
+    void sortSelectionUp();
+    void showInfo(const QString &text);
+    void tableItemClicked(QTableWidgetItem *item);
 
 private:
-    QString dataName;
-    QString block;
-    QTableWidget *table;
-    QList<dicDataItem> entries;
+    void connectStuff();
+    void setup(const QString &loopName, const QString &blockName, const QStringList &loopList,
+               const QList<dicDataItem> &definitions);
+    QString hydrogenBond(int row) const;
+
+    QString loopName;
+    QString blockName;
+    QString extraName;
+    bool extraMode = false;
+    cifTableWidget *table;
+    cifTableDelegateX *valueChecker = nullptr;
+    QStringList permittedNames;
+    tableEditBar *bar = nullptr;
+    QLabel *info = nullptr;
+    QLabel *extraLabel = nullptr;
+    QTextEdit *extraEdit = nullptr;
 };
 
 #endif

@@ -1,9 +1,12 @@
 #include "paper/authortext.h"
 
 #include "common/cifstringf.h"
+#include "common/textescape.h"
+#include "services/cifeditsettings.h"
 
 #include <QFileInfo>
 #include <QRegExp>
+#include <QTextDocumentFragment>
 
 namespace
 {
@@ -155,7 +158,7 @@ QString authorText::emailParagraph(const QStringList &addresses)
             continue;
         if (!written.isEmpty())
             written += QLatin1String(", ");
-        const QString escaped = escapeMarkup(address);
+        const QString escaped = textEscape::htmlAttribute(address);
         written += QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(escaped);
     }
     if (written.isEmpty())
@@ -164,22 +167,18 @@ QString authorText::emailParagraph(const QStringList &addresses)
            QStringLiteral("</p></div><!-- endauemaildiv -->");
 }
 
-QString authorText::linkKey(const QString &key)
+QString authorText::citationSearchLink(const QString &key, const QString &display)
 {
-    QString safe = key;
-    safe.replace(QLatin1Char('"'), QLatin1String("%22"));
-    safe.replace(QLatin1Char('<'), QLatin1String("%3C"));
-    return safe.replace(QLatin1Char('>'), QLatin1String("%3E"));
-}
-
-QString authorText::escapeMarkup(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    escaped.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    escaped.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    escaped.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return escaped;
+    // The key is HTML text: its references (an accented letter as "&#233;")
+    // mean characters, which the query carries in UTF-8; an ampersand or a
+    // "#" of the name itself must not start another parameter. The comma
+    // between surname and initials stays, as the search page's links write it.
+    QString value = QTextDocumentFragment::fromHtml(key).toPlainText();
+    value.replace(QRegExp(QStringLiteral("\\s+")), QStringLiteral(" "));
+    const QString address = cifeditSettings::citedinsite() + QStringLiteral("/cgi-bin/citedin?search_on=name&author=") +
+                            textEscape::urlQueryValue(value, QByteArrayLiteral(","));
+    return QStringLiteral("<a href=\"") + textEscape::htmlAttribute(address) + QStringLiteral("\">") + display +
+           QStringLiteral("</a>");
 }
 
 QString authorText::submissionFolder(const QString &cifPath)

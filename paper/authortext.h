@@ -54,13 +54,11 @@ QString tidyAffiliation(const QString &text);
 // Addresses are escaped for the link and its text.
 QString emailParagraph(const QStringList &addresses);
 
-// A search key fit for a link target in an attribute: quotes and angle
-// brackets percent-encoded; references stay, since the attribute decodes them.
-QString linkKey(const QString &key);
-
-// Markup characters and quotes of a value as references, for element
-// content and attribute values alike.
-QString escapeMarkup(const QString &text);
+// The display text linked to the author-citation search page for the key:
+// the key's character references read as the characters they stand for,
+// each run of white space one blank, and the whole percent-encoded as the
+// value of the query's author parameter.
+QString citationSearchLink(const QString &key, const QString &display);
 
 // The folder "source" beside the CIF at cifPath: its canonical folder when
 // that gives the path back exactly, else its absolute folder.

@@ -1,6 +1,5 @@
 #include "paper/cifzunaau.h"
 
-#include "services/cifeditsettings.h"
 #include "paper/authortext.h"
 
 #include <QRegExp>
@@ -81,11 +80,7 @@ QString cifZunaAu::printAuthors(const QList<Cifauthor> &authors, const QStringLi
         key.replace(QRegExp(QStringLiteral("&([A-Za-z]{1,2})(acute|cedil|circ|grave|lig|orn|ring|slash|th|tilde|uml|"
                                            "dot|bar|ogon|macr|strok|nodot|dblac);")),
                     QStringLiteral("\\1"));
-        key.replace(QRegExp(QStringLiteral("\\s+")), QStringLiteral("%20"));
-        key = authorText::linkKey(key);
-        entries << QStringLiteral("<a href=\"") + cifeditSettings::citedinsite() +
-                       QStringLiteral("/cgi-bin/citedin?search_on=name&amp;author=") + key + QStringLiteral("\">") +
-                       display + QStringLiteral("</a>");
+        entries << authorText::citationSearchLink(key, display);
     }
 
     QString line;

@@ -1,9 +1,6 @@
 #include "paper/cifzunaau.h"
 
-#include "services/cifeditsettings.h"
 #include "paper/authortext.h"
-
-#include <QRegExp>
 
 void cifZunaAu::authorNameForms(Cifauthor *author, int mode)
 {
@@ -45,16 +42,12 @@ void cifZunaAu::authorSearchLink(Cifauthor *author)
     bool ok = true;
     QString key =
         author->initials.isEmpty() ? author->surname : author->surname + QLatin1String(", ") + author->initials;
-    key = ciftohtmEnts(key, appDir, &ok);
-    key.replace(QRegExp(QStringLiteral("\\s+")), QStringLiteral("%20"));
-    key = authorText::withoutMarkup(key);
+    key = authorText::withoutMarkup(ciftohtmEnts(key, appDir, &ok));
     key.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     const QString display = authorText::symbolSpans(ciftohtmEnts(author->name, appDir, &ok));
     if (key.isEmpty()) {
         author->name = display;
         return;
     }
-    author->name = QStringLiteral("<a href=\"") + cifeditSettings::citedinsite() +
-                   QStringLiteral("/cgi-bin/citedin?search_on=name&amp;author=") + authorText::linkKey(key) +
-                   QStringLiteral("\">") + display + QStringLiteral("</a>");
+    author->name = authorText::citationSearchLink(key, display);
 }

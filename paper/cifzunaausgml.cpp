@@ -1,5 +1,6 @@
 #include "paper/cifzunaau.h"
 
+#include "common/textescape.h"
 #include "services/cifeditsettings.h"
 #include "paper/authortext.h"
 
@@ -93,7 +94,7 @@ QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStri
         QString address = contact ? author.email.trimmed() : email;
         address.replace(QLatin1Char(' '), QLatin1Char('_'));
         address =
-            authorText::escapeMarkup(cifStringF::findreplace(address, QStringLiteral(",_"), QStringLiteral(", ")));
+            textEscape::xmlAttribute(cifStringF::findreplace(address, QStringLiteral(",_"), QStringLiteral(", ")));
         output += QStringLiteral("<cor email=\"") + address +
                   (contact ? QStringLiteral("\" contact=\"yes\" correspondence=\"yes\"></cor>")
                            : QStringLiteral("\" contact=\"no\" correspondence=\"no\"></cor>"));
@@ -109,7 +110,7 @@ QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStri
         for (const auto &found : lookUpOrcids(request))
             output =
                 cifStringF::findreplace(output, QLatin1Char('"') + found.first + QLatin1Char('"'),
-                                        QLatin1Char('"') + authorText::escapeMarkup(found.second) + QLatin1Char('"'));
+                                        QLatin1Char('"') + textEscape::xmlAttribute(found.second) + QLatin1Char('"'));
     }
     output.remove(QRegExp(QStringLiteral("orcid=\"orc\\d+\"")));
 

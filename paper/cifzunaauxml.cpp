@@ -1,29 +1,66 @@
 #include "paper/cifzunaau.h"
 
+#include "common/textescape.h"
 #include "services/cifeditsettings.h"
 #include "paper/authortext.h"
 
 #include <QRegExp>
+#include <QXmlStreamReader>
 
 namespace
 {
 
-// Text for XML content: the conversion writes numeric references, which
-// stay; a bare ampersand and angle brackets are escaped.
-QString xmlText(QString text)
+// Numeric references and the five entities XML knows stay; any other
+// ampersand (a named reference XML would not know among them) is escaped.
+QString ampersandsEscaped(QString html)
 {
-    text.replace(QRegExp(QStringLiteral("&(?!#\\d+;|#x[0-9A-Fa-f]+;|[A-Za-z][A-Za-z0-9]*;)")), QStringLiteral("&amp;"));
-    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return text;
+    return html.replace(QRegExp(QStringLiteral("&(?!#\\d+;|#x[0-9A-Fa-f]+;|(amp|lt|gt|quot|apos);)")),
+                        QStringLiteral("&amp;"));
 }
 
-// Name parts keep the tags the conversion writes (italics in a name); only
-// a bare ampersand is escaped.
-QString xmlNamePart(QString text)
+// The HTML that the conversion wrote as XML content that shows the same
+// text: references as ampersandsEscaped keeps them, every angle bracket
+// escaped, so markup arrives as text.
+QString xmlContent(const QString &converted)
 {
-    return text.replace(QRegExp(QStringLiteral("&(?!#\\d+;|#x[0-9A-Fa-f]+;|[A-Za-z][A-Za-z0-9]*;)")),
-                        QStringLiteral("&amp;"));
+    QString html = ampersandsEscaped(converted);
+    html.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    html.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return html;
+}
+
+// True when the fragment is well-formed XML content whose only markup is
+// elements of the italic, bold, superscript, subscript and symbol-font kinds.
+bool formattingOnly(const QString &fragment)
+{
+    static const QStringList allowed = {"i", "b", "sup", "sub", "span"};
+    QXmlStreamReader reader(QStringLiteral("<part>") + fragment + QStringLiteral("</part>"));
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth++ > 0 && !allowed.contains(reader.name().toString()))
+                return false;
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return false;
+        default:
+            break;
+        }
+    }
+    return !reader.hasError();
+}
+
+// A name part keeps the formatting tags of its conversion (italics in a
+// name) as elements; any other markup, or markup that would leave the list
+// not well-formed, arrives as text like the note's.
+QString xmlNamePart(const QString &html)
+{
+    const QString kept = ampersandsEscaped(html);
+    return formattingOnly(kept) ? kept : xmlContent(html);
 }
 
 QString element(const QString &name, const QString &content)
@@ -55,12 +92,12 @@ QString cifZunaAu::printAuthorsXml(const QList<Cifauthor> &authors, const QList<
         QString email = author.email;
         email.replace(QLatin1Char(' '), QLatin1Char('_'));
         email = cifStringF::findreplace(email, QStringLiteral(",_"), QStringLiteral(", "));
-        xml += element(QStringLiteral("email"), xmlText(email)) +
+        xml += element(QStringLiteral("email"), textEscape::xmlText(email)) +
                QStringLiteral("<contactauthor></contactauthor><phone></phone><fax></fax>") +
                element(QStringLiteral("corrauthor"),
                        author.contactFlag.toLower() == QLatin1String("y") ? QStringLiteral("y") : QStringLiteral("n")) +
                element(QStringLiteral("note"),
-                       author.noteIndex >= 1 ? xmlText(ciftohtmEnts(author.note, appDir, &ok)) : QString()) +
+                       author.noteIndex >= 1 ? xmlContent(ciftohtmEnts(author.note, appDir, &ok)) : QString()) +
                QStringLiteral("</author>");
     }
     xml += QStringLiteral("</vexa:authors><vexa:addresses xmlns:vexa=\"") + base + QStringLiteral("/trovaddresses\">");
@@ -73,7 +110,7 @@ QString cifZunaAu::printAuthorsXml(const QList<Cifauthor> &authors, const QList<
         xml += QStringLiteral("<address>") + element(QStringLiteral("id"), QString::number(i + 1));
         for (int f = 0; f < fields.size(); ++f) {
             const QString value =
-                cifStringF::nullvalue(fields.at(f)) ? QString() : xmlText(ciftohtmEnts(fields.at(f), appDir, &ok));
+                cifStringF::nullvalue(fields.at(f)) ? QString() : xmlContent(ciftohtmEnts(fields.at(f), appDir, &ok));
             xml += element(QLatin1String(names[f]), value);
         }
         xml += QStringLiteral("</address>");

@@ -1,5 +1,6 @@
 #include "paper/cifzunaexptl.h"
 
+#include "common/textescape.h"
 #include "dialogs/exptloptionsfm.h"
 #include "paper/comparebuild.h"
 
@@ -7,18 +8,6 @@
 
 namespace
 {
-
-// Block names and keys come from the CIF: written as HTML text and
-// attribute values, they are escaped so that no quote, "<" or "&" of theirs
-// can end an attribute or open an element or script on a page that can call
-// the program.
-QString pageText(const QString &text)
-{
-    QString escaped = text.toHtmlEscaped();
-    escaped.replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
-    escaped.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
-    return escaped;
-}
 
 QString toggleImage(const QString &folder, const QString &onClass, const QString &offClass, bool on)
 {
@@ -59,7 +48,7 @@ QString cifZunaExptl::compareOptionsPage(const CompareBuild &build) const
     for (const Cifblock &block : build.fullBlocks) {
         if (!block.structure)
             continue;
-        const QString name = pageText(block.name);
+        const QString name = textEscape::htmlAttribute(block.name);
         page += QStringLiteral("<div id=\"") + name +
                 (block.marked ? QStringLiteral("\" class=\"includeblock\">") : QStringLiteral("\" class=\"excludeblock\">")) +
                 toggleImage(folder, QStringLiteral("includeblock"), QStringLiteral("excludeblock"), block.marked) +
@@ -85,9 +74,9 @@ QString cifZunaExptl::compareOptionsPage(const CompareBuild &build) const
     page += QStringLiteral("</select></div>");
 
     page += group + QStringLiteral("Column heads: <select name=\"headeritem\" id=\"headeritem\" value=\"") +
-            pageText(build.headerItem) + QStringLiteral("\" >");
+            textEscape::htmlAttribute(build.headerItem) + QStringLiteral("\" >");
     for (const QString &item : build.availableHeaderItems) {
-        const QString key = pageText(item);
+        const QString key = textEscape::htmlAttribute(item);
         page += QStringLiteral("<option value=\"") + key +
                 (item == build.headerItem ? QStringLiteral("\" selected=\"selected\">") : QStringLiteral("\">")) + key +
                 QStringLiteral("</option>");
@@ -104,7 +93,7 @@ QString cifZunaExptl::compareOptionsPage(const CompareBuild &build) const
                            "included if of special interest</div><div id=\"supitemlist\"><br />");
     for (const QString &item : build.availableSupItems) {
         const bool on = build.selectedSupItems.contains(item);
-        const QString key = pageText(item);
+        const QString key = textEscape::htmlAttribute(item);
         page += QStringLiteral("<div id=\"") + key +
                 (on ? QStringLiteral("\" class=\"includesupitem\">") : QStringLiteral("\" class=\"excludesupitem\">")) +
                 toggleImage(folder, QStringLiteral("includesupitem"), QStringLiteral("excludesupitem"), on) +

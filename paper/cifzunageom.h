@@ -117,9 +117,9 @@ public:
     // look operations up in it and append new ones; callers share one list
     // over bonds, contacts, angles and torsions and hand the hydrogen-bond
     // builder a copy. The cell texts keep CIF markup ("^", "\\%A") for the
-    // caller's conversion. Unlike the classic lists above, labels and values
-    // stay as read, since the callers convert their CIF markup to HTML; only
-    // texts placed in script strings are escaped here.
+    // caller's conversion: labels, values and operations are escaped for the
+    // place they stand in (text, attribute, script string) and otherwise
+    // left as read, so their markup codes still reach that conversion.
 
     // --- plain cells (cifzunageomcells.cpp) ---
     // One text of cells per kept row. Mode "sup" keeps every row and shades
@@ -189,26 +189,24 @@ public:
 
     // --- geometry comparison page (cifzunageomcompare.cpp) ---
     // Mode "JS": a script text that fills the geometry arrays and one
-    // cifblock record per block of the data-block information loop (written
-    // into the CIF first when no block has it). Any other mode: the HTML
-    // tables of the selected parameters of every block flagged for them.
+    // cifblock record per block of the data-block information loop (made
+    // from the blocks when no block has it). Any other mode: the HTML tables
+    // of the selected parameters of every block flagged for them. The CIF
+    // pane's text is read, never changed.
     QString getGeomCompareHtm(const QString &mode);
     // The folder of the open CIF as the main window stores it; the
     // side-by-side comparison table is built only while it is empty.
     QString cifFolder;
 
     // --- script records of a block (cifzunageomscript.cpp) ---
-    // The push lines of every geometry row; gathers each loop in the CIF pane.
+    // The push lines of every geometry row, each kind's items gathered into
+    // one loop as the CIF pane holds them; the text is not changed.
     QString getGeomJavascript(const QString &block, const QString &tag);
 
     // --- helpers of the geometry tables (cifzunageomcelltext.cpp) ---
     // The class the page scripts give a block: "organic" when its formula
     // holds carbon and hydrogen (or deuterium), else "inorganic".
     QString formulaClass(const QString &block);
-    // A text inside a double-quoted script string: backslashes, line feeds,
-    // quotes and "</" escaped, so no CIF text can end the string or the page's
-    // script element.
-    static QString scriptString(const QString &text);
     // One push line: prefix, the fields quoted and escaped, "));\n".
     static QString scriptRecord(const QString &prefix, const QStringList &fields);
     // The lines that empty the five geometry arrays of a page, "\n" first.
@@ -221,6 +219,9 @@ public:
     // The block name as the table headings show it: in brackets unless it
     // holds a bracket already.
     static QString blockForLabel(const QString &name);
+    // The hidden " <!-- for (name) --> " of a table head; the preprint turns
+    // it into the caption's text when it shows several blocks.
+    static QString forComment(const QString &name);
     // The position + 1 of an operation in the code list, appended when new.
     static int operationNumber(QStringList *codes, const QString &operation);
     // A footnote's operation: coordinates in italics, superspace digits as
@@ -264,13 +265,19 @@ private:
     // The operation a site-symmetry code denotes, empty for none and for
     // the identity (plain or superspace).
     QString rowOperation(const QString &code, bool modulated);
+    // A label's display form (HTML): the label map's, else the formatted label.
+    QString displayLabel(const QHash<QString, QString> *labelMap, const QString &label);
+    // The link after an atom of a plain cell: the operation as its title,
+    // the numeral as CIF superscript markup.
+    QString codeLink(const QString &operation, int number);
+    // Rounds a hydrogen-bond row's values (four decimals for a refined
+    // hydrogen, else 2, 2, 4, 0) and gives its labels their display forms,
+    // all as HTML.
+    void formatHbondRow(QStringList *row, const QHash<QString, QString> *labelMap, const QList<CifAtomSite> *sites);
+    // The labels and values of a hydrogen-bond row as HTML text, unformatted.
+    static void escapeHbondRow(QStringList *row);
     // The rows of the hydrogen-bond loop in the column order of geomHbond;
     // false when the block has none. *hasFlags: it has a flag column.
-    // A label's display form: the label map's, else the formatted label.
-    QString displayLabel(const QHash<QString, QString> *labelMap, const QString &label);
-    // Rounds a hydrogen-bond row's values (four decimals for a refined
-    // hydrogen, else 2, 2, 4, 0) and gives its labels their display forms.
-    void formatHbondRow(QStringList *row, const QHash<QString, QString> *labelMap, const QList<CifAtomSite> *sites);
     bool hbondLoopRows(const QString &block, QList<QStringList> *rows, bool *hasFlags);
     QStringList geomCells(const GeomKind &kind, const QString &block, QStringList *codes, const QString &mode,
                           QHash<QString, QString> *labelMap);
@@ -293,6 +300,12 @@ private:
     bool holdsAveragedGeometry(const QString &block);
     // Appends the data-block information loop to the CIF text.
     void writeBlockInfoLoop();
+    // The comparison page from the text of cifDocument, which it may edit.
+    QString geomComparePage(const QString &mode);
+    // The rows of a kind's items gathered into one loop, in the order of
+    // columns; a column the block lacks reads empty (the gathered loop itself
+    // writes "." there).
+    QList<QStringList> gatheredGeomRows(const QString &block, const QStringList &columns);
     // (cifzunageomcomparetables.cpp) The comparison page's tables.
     QString geomCompareTables(GeomCompareCells *cells);
     // "Symmetry code(s): (i) ..." in HTML for a list of operations; empty

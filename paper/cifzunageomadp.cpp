@@ -85,12 +85,9 @@ QString cifZunaGeom::printAtomSiteDP(const QString &block, const QList<CifAtomDP
 
 QString cifZunaGeom::printAtomSiteDPTagged(const QString &block, const QList<CifAtomDP> &dps, const int &number)
 {
-    QString shownName = block;
-    if (!shownName.contains(QRegExp(QStringLiteral("[\\[\\(\\{]"))))
-        shownName = "(" + shownName + ")";
     QString table = "<div class=\"tableheadwrap\"><p class=\"tablehead\"><a name=\"adps\"></a>Atomic displacement "
-                    "parameters (\\%A^2^) <!-- for " +
-                    shownName.toHtmlEscaped() + " --></p></div><!-- endtableheadwrapdiv --><table>";
+                    "parameters (\\%A^2^)" +
+                    forComment(block) + "</p></div><!-- endtableheadwrapdiv --><table>";
     if (dps.isEmpty()) {
         logmsg(noAnisoData + block + "?", 1);
         return QString();

@@ -1,6 +1,9 @@
 #include "paper/cifzunageom.h"
 
+#include "common/textescape.h"
 #include "paper/geomkind.h"
+
+using textEscape::htmlText;
 
 QStringList cifZunaGeom::getGeomBondCellsTagged(const QString &block, QStringList *codes, const QString &,
                                                 QHash<QString, QString> *, const int &number, QString *script,
@@ -79,7 +82,7 @@ QStringList cifZunaGeom::geomCellsTagged(const GeomKind &kind, const QString &bl
             operations << operation;
             if (k > 0)
                 atomsPart += kind.separator;
-            atomsPart += labels.at(k);
+            atomsPart += htmlText(labels.at(k));
             if (!operation.isEmpty())
                 atomsPart += "<!-- sc -->^" + intToRomNum(operationNumber(codes, operation)) + "^";
         }
@@ -94,15 +97,16 @@ QStringList cifZunaGeom::geomCellsTagged(const GeomKind &kind, const QString &bl
             const QString anchor = "<a name=\"" + rowId + "\">";
             const QStringList averages = row.mid(kind.averageColumn(), 3);
             cells << "<!-- trov=" + flag + " --><td width=\"40%\">" + anchor + atomsPart +
-                         "</a></td><td width=\"20%\">" + anchor + averages.at(0) +
-                         "</a><!-- av --></td><td width=\"20%\">" + anchor + averages.at(1) +
-                         "</a><!-- min --></td><td width=\"20%\">" + anchor + averages.at(2) + "</a><!-- max --></td>";
+                         "</a></td><td width=\"20%\">" + anchor + htmlText(averages.at(0)) +
+                         "</a><!-- av --></td><td width=\"20%\">" + anchor + htmlText(averages.at(1)) +
+                         "</a><!-- min --></td><td width=\"20%\">" + anchor + htmlText(averages.at(2)) +
+                         "</a><!-- max --></td>";
             fields << averages;
             values = averages;
         } else {
             const QString anchor = "<a name=\"" + rowId + " " + anchorKey(labels, rowCodes) + "\">";
             const QString asRead = row.at(kind.valueColumn());
-            const QString value = FormatNumbers(asRead, 4);
+            const QString value = FormatNumbers(htmlText(asRead), 4);
             cells << "<!-- trov=" + flag + " --><td width=\"30%\">" + anchor + atomsPart +
                          "</a></td><td width=\"20%\">" + anchor + value + "</a></td>";
             values << asRead;

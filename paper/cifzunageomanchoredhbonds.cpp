@@ -61,9 +61,10 @@ QStringList cifZunaGeom::getGeomHbondCellsTagged(const QString &block, QStringLi
         }
 
         QStringList row = asRead;
-        if (!mode.isEmpty()) {
+        if (mode.isEmpty())
+            escapeHbondRow(&row);
+        else
             formatHbondRow(&row, labelMap, sites);
-        }
 
         QString cell = "<!-- trov=" + flag + " --><td>" + anchor;
         static const char *const joiners[3] = {"", "---", "..."};

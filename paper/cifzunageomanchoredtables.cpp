@@ -1,6 +1,7 @@
 #include "paper/cifzunageom.h"
 
 #include "common/cifblock.h"
+#include "common/textescape.h"
 #include "core/cifdataitem.h"
 
 #include <QRegExp>
@@ -155,15 +156,15 @@ struct HbondTables {
 // The hydrogen-bond tables of every row and of the published rows, with the
 // head (and its note) and footnotes; the published one continues the
 // numbering of the published geometry table.
-HbondTables hbondTables(const QStringList &rows, const QString &blockLabel, const QString &note, const QString &id,
+HbondTables hbondTables(const QStringList &rows, const QString &forComment, const QString &note, const QString &id,
                         const QStringList &extra, const QStringList &codes, const QList<int> &usedCodes)
 {
     QString header = rows.first();
     const int columnCount = header.count(QLatin1String("<td>"));
     const QString head = "<div class=\"tableheadwrap\"><p class=\"tablehead\" ><a name=\"hgeom\"></a><!-- tnum "
                          "-->Hydrogen-bond geometry " +
-                         cifZunaGeom::hbondUnits(&header) + " <!-- for " + blockLabel +
-                         " --></p></div><!-- endtableheadwrapdiv -->" + note;
+                         cifZunaGeom::hbondUnits(&header) + forComment + "</p></div><!-- endtableheadwrapdiv -->" +
+                         note;
     QString headerRow = "<tr>" + header + "</tr>";
     QString all;
     QString selected;
@@ -185,10 +186,10 @@ HbondTables hbondTables(const QStringList &rows, const QString &blockLabel, cons
     return tables;
 }
 
-QString tableHead(const QString &anchor, const QString &heading, const QString &blockLabel)
+QString tableHead(const QString &anchor, const QString &heading, const QString &forComment)
 {
     return "<div class=\"tableheadwrap\"><p class=\"tablehead\" ><a name=\"" + anchor + "\"></a><!-- tnum -->" +
-           heading + " <!-- for " + blockLabel + " --></p></div><!-- endtableheadwrapdiv -->";
+           heading + forComment + "</p></div><!-- endtableheadwrapdiv -->";
 }
 
 } // namespace
@@ -246,7 +247,7 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
                                   ? QStringLiteral("<tr><td width=\"40%\"> </td><td width=\"20%\">Average</td><td "
                                                    "width=\"20%\">Minimum</td><td width=\"20%\">Maximum</td></tr>")
                                   : QString();
-    const QString blockLabel = blockForLabel(blockName);
+    const QString headComment = forComment(blockName);
     const QString id = datablockIdToHtm(blockName);
 
     QString geomSupTable;
@@ -262,7 +263,7 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
         QString text = tableHead(QStringLiteral("geom"),
                                  geometryHeading(!bondRows.isEmpty(), !contactRows.isEmpty(), !angleRows.isEmpty(),
                                                  !torsionRows.isEmpty()),
-                                 blockLabel) +
+                                 headComment) +
                        "<table>" + headerRow + allRows + "</table>" + directFootnote(codes);
         text.replace(blankRow + "</table>", QLatin1String("</table>"));
         geomSupTable = "<div class=\"tablewrapgeomsup\">" + text + "</div><!-- endtablewrapgeomsupdiv -->";
@@ -273,7 +274,7 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
                                           !kinds.at(2).published.isEmpty(), !kinds.at(3).published.isEmpty());
         heading = "Selected " + heading.left(1).toLower() + heading.mid(1);
         QString text =
-            tableHead(QStringLiteral("geom"), heading, blockLabel) + "<table>" + headerRow + selRows + "</table>";
+            tableHead(QStringLiteral("geom"), heading, headComment) + "<table>" + headerRow + selRows + "</table>";
         text += renumberedFootnote(codes, usedCodes, &text);
         text.replace(blankRow + "</table>", QLatin1String("</table>"));
         geomSelTable = "<div class=\"tablewrapgeom\" id=\"" + id + " _geom_bonds\" >" + text +
@@ -288,9 +289,10 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
             getCifData(blockName, QStringLiteral("_vexa_geom_hbonds_special_details"), QString(), QString(), 1, 0, 1);
         const QString note = nullvalue(details.value)
                                  ? QString()
-                                 : "<div class=\"tableheadnotewrap\"><p class=\"tableheadnote\" >" + details.value +
+                                 : "<div class=\"tableheadnotewrap\"><p class=\"tableheadnote\" >" +
+                                       textEscape::htmlText(details.value) +
                                        "</p></div><!-- endtableheadnotewrapdiv -->";
-        hbonds = hbondTables(hbondRows, blockLabel, note, id, hbondExtra, hbondCodes, usedCodes);
+        hbonds = hbondTables(hbondRows, headComment, note, id, hbondExtra, hbondCodes, usedCodes);
     }
 
     const QStringList result = {

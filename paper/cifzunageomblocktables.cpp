@@ -100,10 +100,7 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
                                      QString *hbondOut, QString *coordinateOut)
 {
     const QString name = block->name;
-    QString forComment;
-    if (forComments) {
-        forComment = " <!-- for " + blockForLabel(name) + " -->";
-    }
+    const QString headComment = forComments ? forComment(name) : QString();
     const bool supplementary = mode.left(2) == QLatin1String("C+");
     const QString cellMode = supplementary ? QStringLiteral("sup") : QString();
 
@@ -136,7 +133,7 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
     if (supplementary)
         title = initcaps(title.remove(QLatin1String("Selected ")));
     const QString heading = headingOpener + datablockIdToHtm(name) + " _geom_bond_distance\"><!-- tnum -->" + title +
-                            forComment + headingCloser;
+                            headComment + headingCloser;
 
     bool averageLayout = false;
     QStringList tables;
@@ -166,7 +163,7 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
 
         QString hbondHeading = headingOpener + datablockIdToHtm(name) +
                                " _geom_hbond_atom_site_label_D\"><!-- tnum -->Hydrogen-bond geometry " + units +
-                               forComment + headingCloser;
+                               headComment + headingCloser;
         const CifDataItem details =
             getCifData(name, QStringLiteral("_vexa_geom_hbonds_special_details"), QString(), QString(), 1, 0, 1);
         if (!nullvalue(details.value))

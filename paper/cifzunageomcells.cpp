@@ -1,6 +1,9 @@
 #include "paper/cifzunageom.h"
 
+#include "common/textescape.h"
 #include "paper/geomkind.h"
+
+using textEscape::htmlText;
 
 QStringList cifZunaGeom::getGeomBondCells(const QString &block, QStringList *codes, const QString &mode,
                                           QHash<QString, QString> *labelMap)
@@ -49,7 +52,7 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
         QStringList values;
         if (modulated) {
             for (int column = kind.averageColumn(); column < kind.averageColumn() + 3; ++column)
-                values << (nullvalue(row.at(column)) ? QString() : row.at(column));
+                values << (nullvalue(row.at(column)) ? QString() : htmlText(row.at(column)));
             // A row without any of its three values shows nothing, so its
             // operations must not reach the footnote either.
             if (values.join(QString()).isEmpty())
@@ -60,13 +63,9 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
         for (int k = 0; k < n; ++k) {
             const QString code = kind.rowCode(row, k, modulated);
             const QString operation = rowOperation(code, modulated);
-            QString link;
-            if (!operation.isEmpty())
-                link = "<a name=\"\" title=\"" + operation + "\">^" + intToRomNum(operationNumber(codes, operation)) +
-                       "^</a>";
-            QString label = row.at(k);
-            if (sgml)
-                label = displayLabel(labelMap, label);
+            const QString link =
+                operation.isEmpty() ? QString() : codeLink(operation, operationNumber(codes, operation));
+            const QString label = sgml ? displayLabel(labelMap, row.at(k)) : htmlText(row.at(k));
             if (k > 0)
                 atomsPart += kind.separator;
             atomsPart += label + link;
@@ -83,7 +82,7 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
                              "<!-- min --></td><td width=\"20%\">" + values.at(2) + "<!-- max --></td>";
             continue;
         }
-        const QString value = FormatNumbers(row.at(kind.valueColumn()), 4);
+        const QString value = FormatNumbers(htmlText(row.at(kind.valueColumn())), 4);
         if (sgml)
             cells << "<td>" + atomsPart + "</td><td>" + value + "</td>";
         else if (supplementary && flagged)

@@ -2,27 +2,18 @@
 
 #include "common/cifblock.h"
 #include "common/cifloop.h"
+#include "common/textescape.h"
 #include "core/cifdataitem.h"
 #include "paper/geomhbondcolumns.h"
 #include "paper/geomkind.h"
 
 #include <QRegExp>
 
-QString cifZunaGeom::scriptString(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    escaped.replace(QLatin1String("\n"), QLatin1String("\\n"));
-    escaped.replace(QLatin1String("\""), QLatin1String("\\\""));
-    escaped.replace(QLatin1String("</"), QLatin1String("<\\/"));
-    return escaped;
-}
-
 QString cifZunaGeom::scriptRecord(const QString &prefix, const QStringList &fields)
 {
     QStringList quoted;
     for (const QString &field : fields)
-        quoted << scriptString(field);
+        quoted << textEscape::scriptString(field);
     return prefix + "\"" + quoted.join(QLatin1String("\", \"")) + "\"));\n";
 }
 
@@ -35,6 +26,7 @@ QString cifZunaGeom::geomArraysReset()
 QString cifZunaGeom::cifblockRecord(const QString &name, const QStringList &flags, int number,
                                     const QString &formulaClass, const QString &mark, const QString &blockText)
 {
+    using textEscape::scriptString;
     QString record = "cifblocks.push(new cifblock(\"" + scriptString(name) + "\"";
     for (const QString &flag : flags)
         record += ", \"" + scriptString(flag) + "\"";
@@ -48,6 +40,11 @@ QString cifZunaGeom::blockForLabel(const QString &name)
     return name.contains(QRegExp("[\\[\\(\\{]")) ? name : "(" + name + ")";
 }
 
+QString cifZunaGeom::forComment(const QString &name)
+{
+    return " <!-- for " + textEscape::htmlComment(blockForLabel(name)) + " -->";
+}
+
 int cifZunaGeom::operationNumber(QStringList *codes, const QString &operation)
 {
     const int position = codes->indexOf(operation);
@@ -59,7 +56,8 @@ int cifZunaGeom::operationNumber(QStringList *codes, const QString &operation)
 
 QString cifZunaGeom::footnoteOperation(const QString &operation)
 {
-    QString text = operation;
+    // Escaped first: the references this writes hold no x, y, z or "-".
+    QString text = textEscape::htmlText(operation);
     text.replace(QRegExp("([xyz])(\\d+)"), "\\1~\\2~");
     text.replace(QRegExp("([xyz])"), "<i>\\1</i>");
     text.replace(QLatin1String("-"), QLatin1String("&minus;"));
@@ -117,12 +115,9 @@ QString cifZunaGeom::anchorKey(const QStringList &labels, const QStringList &cod
             code += "_555";
         parts << labels.at(k) + "_" + code;
     }
-    QString key = parts.join(QLatin1Char(' '));
-    key.replace(QLatin1String("'"), QLatin1String("&apos;"));
-    key.replace(QLatin1String("\""), QLatin1String("&quot;"));
-    key.replace(QLatin1String("<"), QLatin1String("&lt;"));
-    key.replace(QLatin1String(">"), QLatin1String("&gt;"));
-    return key;
+    // The key's quotes are written "&apos;" and "&quot;", as the XML form
+    // of an attribute writes them, which the page scripts know.
+    return textEscape::xmlAttribute(parts.join(QLatin1Char(' ')));
 }
 
 QStringList cifZunaGeom::labelChains(const QStringList &labels)
@@ -168,8 +163,14 @@ bool cifZunaGeom::geomLoopRows(const GeomKind &kind, const QString &block, bool 
 
 QString cifZunaGeom::displayLabel(const QHash<QString, QString> *labelMap, const QString &label)
 {
+    // The map holds the sites' HTML forms, escaped already.
     const QString display = labelMap ? labelMap->value(label) : QString();
-    return display.isEmpty() ? atomlabelformat(&datablocks, label) : display;
+    return display.isEmpty() ? atomlabelformat(&datablocks, textEscape::htmlText(label)) : display;
+}
+
+QString cifZunaGeom::codeLink(const QString &operation, int number)
+{
+    return "<a name=\"\" title=\"" + textEscape::htmlAttribute(operation) + "\">^" + intToRomNum(number) + "^</a>";
 }
 
 void cifZunaGeom::formatHbondRow(QStringList *row, const QHash<QString, QString> *labelMap,
@@ -179,11 +180,18 @@ void cifZunaGeom::formatHbondRow(QStringList *row, const QHash<QString, QString>
     const bool refined = refinedHydrogen(*row, sites);
     static const int riding[4] = {2, 2, 4, 0};
     for (int k = 0; k < 4; ++k)
-        (*row)[DistanceDH + k] = FormatNumbers(row->at(DistanceDH + k), refined ? 4 : riding[k]);
+        (*row)[DistanceDH + k] = FormatNumbers(textEscape::htmlText(row->at(DistanceDH + k)), refined ? 4 : riding[k]);
     for (int k = LabelD; k <= LabelA; ++k) {
         if (!nullvalue(row->at(k)))
             (*row)[k] = displayLabel(labelMap, row->at(k));
     }
+}
+
+void cifZunaGeom::escapeHbondRow(QStringList *row)
+{
+    using namespace geomHbond;
+    for (int k : {LabelD, LabelH, LabelA, DistanceDH, DistanceHA, DistanceDA, AngleDHA})
+        (*row)[k] = textEscape::htmlText(row->at(k));
 }
 
 bool cifZunaGeom::hbondLoopRows(const QString &block, QList<QStringList> *rows, bool *hasFlags)

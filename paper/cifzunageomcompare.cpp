@@ -2,6 +2,7 @@
 
 #include "common/cifblock.h"
 #include "common/cifloop.h"
+#include "common/textescape.h"
 #include "core/cifdataitem.h"
 #include "paper/geomcomparecells.h"
 
@@ -10,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+#include <memory>
 
 namespace
 {
@@ -39,6 +42,19 @@ void cifZunaGeom::writeBlockInfoLoop()
 }
 
 QString cifZunaGeom::getGeomCompareHtm(const QString &mode)
+{
+    // Looking at the page leaves the user's CIF as it is: the block
+    // identifiers and the information loop that building it needs are
+    // written into a copy of the text, which the page is built from.
+    QTextDocument *pane = cifDocument;
+    const std::unique_ptr<QTextDocument> copy(pane ? pane->clone() : nullptr);
+    cifDocument = copy.get();
+    const QString page = geomComparePage(mode);
+    cifDocument = pane;
+    return page;
+}
+
+QString cifZunaGeom::geomComparePage(const QString &mode)
 {
     const bool script = mode == QLatin1String("JS");
     datablocks = getDatablocks();
@@ -122,7 +138,7 @@ QString cifZunaGeom::getGeomCompareHtm(const QString &mode)
         }
         cells.hbonds << getGeomHbondCells(name, &cells.hbondCodes, QString(), nullptr, nullptr, nullptr);
         const bool numbered = QRegExp("^[IVX\\d]+[A-Za-z]*$").exactMatch(name);
-        cells.headings << (numbered ? "(" + name + ")" : name);
+        cells.headings << textEscape::htmlText(numbered ? "(" + name + ")" : name);
     }
     if (script)
         return text + geomArraysReset();

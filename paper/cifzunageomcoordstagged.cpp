@@ -45,13 +45,10 @@ QString hydrogenNote(int refined, int total, const QString &treatment)
 
 QString cifZunaGeom::printAtomSiteDataTagged(const QString &block, const QList<CifAtomSite> &sites, const int &number)
 {
-    QString shownName = block;
-    if (!shownName.contains(QRegExp(QStringLiteral("[\\[\\(\\{]"))))
-        shownName = "(" + shownName + ")";
     const QString heading = "<div class=\"tableheadwrap\"><p class=\"tablehead\"><a name=\"coords\"></a>Fractional "
                             "atomic coordinates and isotropic or equivalent isotropic displacement parameters "
-                            "(\\%A^2^) <!-- for " +
-                            shownName.toHtmlEscaped() + " --></p></div><!-- endtableheadwrapdiv -->";
+                            "(\\%A^2^)" +
+                            forComment(block) + "</p></div><!-- endtableheadwrapdiv -->";
     if (sites.isEmpty()) {
         logmsg("No atom site data in datablock " + block + "?", 1);
         return QString();

@@ -37,12 +37,14 @@ QStringList cifZunaGeom::getGeomHbondCells(const QString &block, QStringList *co
             }
             const int number = operationNumber(codes, operation);
             used << number - 1;
-            links << "<a name=\"\" title=\"" + operation + "\">^" + intToRomNum(number) + "^</a>";
+            links << codeLink(operation, number);
         }
 
         if (!mode.isEmpty()) {
             formatHbondRow(&row, labelMap, sites);
             commentEmpty = false;
+        } else {
+            escapeHbondRow(&row);
         }
 
         QString cell = "<td>";

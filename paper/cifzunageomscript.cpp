@@ -16,6 +16,19 @@ QString scriptFlag(const QString &flag)
 
 } // namespace
 
+QList<QStringList> cifZunaGeom::gatheredGeomRows(const QString &block, const QStringList &columns)
+{
+    QList<QStringList> rows =
+        createCifLoop(block, columns, QString(), 0, QStringList()).getRows(columns, QStringList(), 0);
+    for (int column = 0; column < columns.size(); ++column) {
+        if (findDataname(block, columns.at(column)) != -1)
+            continue;
+        for (QStringList &row : rows)
+            row[column].clear();
+    }
+    return rows;
+}
+
 QString cifZunaGeom::getGeomJavascript(const QString &block, const QString &tag)
 {
     const bool modulated = holdsAveragedGeometry(block);
@@ -25,8 +38,7 @@ QString cifZunaGeom::getGeomJavascript(const QString &block, const QString &tag)
         if (findDataname(block, kind->labelNames().first()) == -1)
             continue;
         const QStringList columns = kind->columns(modulated);
-        const QList<QStringList> rows =
-            createCifLoop(block, columns, QString(), 3, QStringList()).getRows(columns, QStringList(), 0);
+        const QList<QStringList> rows = gatheredGeomRows(block, columns);
         const int n = kind->atoms;
         for (int index = 0; index < rows.size(); ++index) {
             const QStringList &row = rows.at(index);
@@ -50,8 +62,7 @@ QString cifZunaGeom::getGeomJavascript(const QString &block, const QString &tag)
     using namespace geomHbond;
     if (findDataname(block, columns().first()) == -1)
         return result;
-    const QList<QStringList> rows =
-        createCifLoop(block, columns(), QString(), 3, QStringList()).getRows(columns(), QStringList(), 0);
+    const QList<QStringList> rows = gatheredGeomRows(block, columns());
     for (int index = 0; index < rows.size(); ++index) {
         const QStringList &row = rows.at(index);
         if (nullvalue(row.at(LabelD)))

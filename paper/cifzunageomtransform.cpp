@@ -5,67 +5,9 @@
 namespace
 {
 
-// The lattice shift of a translation digit. The digit counts from 5, which
-// is no shift, so 0 stands for a shift of -5 as the CIF rule has it.
-int digitShift(QChar digit)
-{
-    return digit.isDigit() ? digit.digitValue() - 5 : 0;
-}
-
-QString signedInteger(long long value)
-{
-    if (value == 0)
-        return QString();
-    return value > 0 ? "+" + QString::number(value) : QString::number(value);
-}
-
-// A decimal integer with an optional sign; 0 for anything else.
-long long integerValue(const QString &text, bool *ok = nullptr)
-{
-    bool converted = false;
-    QString digits = text.trimmed();
-    if (digits.startsWith(QLatin1Char('+')))
-        digits.remove(0, 1);
-    const long long value = digits.toLongLong(&converted);
-    if (ok)
-        *ok = converted;
-    return converted ? value : 0;
-}
-
-// The translation of one coordinate moved by a whole number of cells.
-// Fractions keep their denominator ("1/2" one cell on is "+3/2"); a
-// translation written as a decimal number ("0.5") keeps its value.
-QString translationTerm(const QString &translation, int shift)
-{
-    if (translation.isEmpty())
-        return signedInteger(shift);
-    const int slash = translation.indexOf(QLatin1Char('/'));
-    if (slash < 0) {
-        bool isInteger = false;
-        const long long whole = integerValue(translation, &isInteger);
-        if (isInteger)
-            return signedInteger(whole + shift);
-        bool isNumber = false;
-        const double value = translation.trimmed().toDouble(&isNumber);
-        if (!isNumber)
-            return signedInteger(shift);
-        const double moved = value + shift;
-        if (moved == 0.0)
-            return QString();
-        const QString text = QString::number(moved, 'g', 12);
-        return moved > 0 ? "+" + text : text;
-    }
-    const long long numerator = integerValue(translation.left(slash));
-    const QString denominatorText = translation.mid(slash + 1);
-    const long long moved = numerator + integerValue(denominatorText) * shift;
-    const QString term = QString::number(moved) + "/" + denominatorText;
-    return term.startsWith(QLatin1Char('-')) ? term : "+" + term;
-}
-
-QString rotationPart(const QString &rotation)
-{
-    return rotation.startsWith(QLatin1Char('+')) ? rotation.mid(1) : rotation;
-}
+using symmetryCodes::digitShift;
+using symmetryCodes::rotationPart;
+using symmetryCodes::translationTerm;
 
 bool nullCode(const QString &code)
 {
@@ -114,42 +56,15 @@ QString cifZunaGeom::transformSymcode(const QString &code)
 
 QString cifZunaGeom::transformSymmetryCode(const QString &code, const QList<SymmetryCode> &operations)
 {
-    if (operations.isEmpty() || nullCode(code))
-        return QString();
-    QRegExp form(QStringLiteral("^(.*)_(\\d+)$"));
-    QString id = code;
-    QString digits;
-    if (form.indexIn(code) == 0) {
-        id = form.cap(1);
-        digits = form.cap(2);
-    }
-    const SymmetryCode *found = nullptr;
-    for (const SymmetryCode &operation : operations) {
-        if (operation.id == id) {
-            found = &operation;
-            break;
-        }
-    }
-    if (!found) {
-        logmsg(unrecognisedCode + code, 1);
-        return QString();
-    }
-    if (digits.isEmpty())
-        return found->operation;
-
-    QStringList coordinates;
-    for (int i = 0; i < found->terms.size(); ++i) {
-        QString coordinate = rotationPart(found->rotations.value(i));
-        if (i < digits.size()) {
-            coordinate += translationTerm(found->translations.value(i), digitShift(digits.at(i)));
-        } else {
-            // A translation written first ("1/2+x4") has no sign of its own.
-            coordinate += translationTerm(found->translations.value(i), 0);
+    QStringList notes;
+    const QString result = symmetryCodes::transform(code, operations, &notes);
+    for (const QString &note : qAsConst(notes)) {
+        if (note == QLatin1String("unknown"))
+            logmsg(unrecognisedCode + code, 1);
+        else
             logmsg("Symmetry transformation code error: " + code +
                        " has missing transformation codes (default value used)",
                    1);
-        }
-        coordinates << coordinate;
     }
-    return coordinates.join(QStringLiteral(", "));
+    return result;
 }

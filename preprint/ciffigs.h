@@ -2,10 +2,21 @@
 #define KESTROW_PREPRINT_CIFFIGS_H
 
 #include "net/cifjmol.h"
+#include "preprint/cifgraphic.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QImage;
+class QTextImageFormat;
 class QWidget;
 
-// The layer that keeps the paper's figures, schemes and extra tables.
+// The layer that collects the paper's figures and schemes: the captions of
+// the CIF, the image files beside the CIF (named after it: "paperfig1.png",
+// "paperscheme2.tif") and the molecular viewer's renderings in the working
+// folder. Wide images and TIFF files are shown through time-stamped PNG
+// copies in the working folder.
 // One link of the main window's chain of layers: a plain class whose only
 // virtual member is its destructor.
 class cifFigs : public cifJmol
@@ -13,6 +24,43 @@ class cifFigs : public cifJmol
 public:
     explicit cifFigs(QWidget *parent);
     ~cifFigs() override;
+
+    // The captions of the CIF, then (for a non-empty path) the figure files
+    // beside that CIF.
+    QList<CifGraphic> getFigs(const QString &cifPath, const int &tiffOnly);
+    // Puts the CIF's captions into the list, keeping the numbers and images
+    // of the entries that exist; entries beyond the captions keep theirs
+    // only when they have images.
+    void getFigCaptions(QList<CifGraphic> *list);
+    // Attaches the image files beside the CIF: scheme files for schemeMode
+    // 1, else figure files (then the viewer renderings too); tiffOnly 1
+    // looks only for "fig<N>.tif" or "scheme<N>.tif".
+    void getFigLinks(QList<CifGraphic> *list, const QString &cifPath, const int &schemeMode, const int &tiffOnly);
+    // Attaches one image to figure number (1-based) with its caption; an
+    // empty file removes the figure's images.
+    void addFigLink(QList<CifGraphic> *list, const QString &file, const int &number, const QString &caption);
+    // Waits for the headless viewer run and attaches its renderings.
+    void getFigLinksJmol(QList<CifGraphic> *list);
+
+    // Scales an image format by percent of its present size.
+    void resizeImage(QTextImageFormat *format, int &percent);
+    // Sets an image to percent of the size it had when attached.
+    void rescaleImage(CifHtmImageFrame *image, int &percent);
+    // The captions of a figure list as one HTML text; refresh below 0
+    // reads the captions first.
+    QString getFigCaptionsHtm(QList<CifGraphic> *list, bool *ok, const int &refresh, const QString &mode);
+
+    // The image suffixes looked for beside "png": the three-letter formats
+    // the image reader knows, "jpeg" read as "jpg", the TIFF names and
+    // "png" left out; joined with "|".
+    static QString imageSuffixes();
+    // How many polls of the viewer run the figure list waits at most.
+    int jmolPolls = 60;
+
+private:
+    CifHtmImageFrame attachImage(const QString &path);
+    // The name of a time-stamped copy of path in the working folder.
+    QString stampedCopyName(const QString &path) const;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "print/ciftexeditor.h"
 
+#include "common/textescape.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -16,44 +18,6 @@
 #include <QWebSettings>
 #include <QWebView>
 #include <QWhatsThis>
-
-namespace
-{
-
-// The source as a script string literal: everything that could end the
-// string or the statement is escaped, so the field gets the text unchanged.
-QString scriptString(const QString &text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    escaped += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            escaped += QLatin1String("\\\\");
-            break;
-        case '"':
-            escaped += QLatin1String("\\\"");
-            break;
-        case '\n':
-            escaped += QLatin1String("\\n");
-            break;
-        case '\r':
-            escaped += QLatin1String("\\r");
-            break;
-        case 0x2028:
-        case 0x2029:
-            escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16);
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    escaped += QLatin1Char('"');
-    return escaped;
-}
-
-} // namespace
 
 CifTexEditor::CifTexEditor(CifEquation *edited, QWidget *parent) : QDialog(parent)
 {
@@ -159,7 +123,8 @@ void CifTexEditor::toolbarLoaded(bool succeeded)
     Q_UNUSED(succeeded);
     offerScriptObject();
     texView->page()->mainFrame()->evaluateJavaScript(QLatin1String("document.getElementById('editTeX').value=") +
-                                                     scriptString(equation.tex) + QLatin1Char(';'));
+                                                     QLatin1Char('"') + textEscape::scriptString(equation.tex) +
+                                                     QLatin1String("\";"));
 }
 
 void CifTexEditor::previewTex(const QString &source)

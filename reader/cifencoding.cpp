@@ -4,11 +4,19 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <cstring>
+
 bool CifEncoding::isValidUtf8(const QByteArray &bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const auto *end = p + bytes.size();
     while (p < end) {
+        // Runs of ASCII, nearly all of a CIF, eight bytes at a time.
+        quint64 eight = 0;
+        while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080ULL) == 0))
+            p += 8;
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;

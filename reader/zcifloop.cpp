@@ -24,7 +24,7 @@ zCifLoop::zCifLoop(const QStringList &listForm, const QString &options)
 
 void zCifLoop::setLoop(const QStringList &list, const QString &options)
 {
-    QStringList read = list.isEmpty() ? listForm : list;
+    QStringList read = list.isEmpty() ? listForm.toStringList() : list;
     if (!list.isEmpty())
         listForm = list;
 

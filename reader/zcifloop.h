@@ -1,6 +1,8 @@
 #ifndef KESTROW_READER_ZCIFLOOP_H
 #define KESTROW_READER_ZCIFLOOP_H
 
+#include "reader/zciflistform.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -10,10 +12,11 @@ class CifLoop;
 
 // One loop of the reader's model, a plain value type. Loops travel as their
 // list form: entry 0 the number of data names in decimal, then the names,
-// then all values row by row. The reader stores only the list form, the
-// names line and the loop's place in the text; names, columns and rows are
-// built from the list form on first use, so a file with many loops that
-// nobody queries costs only the storing of each list.
+// then all values row by row. The reader stores only the list form (its
+// values held compactly, see zCifListForm), the names line and the loop's
+// place in the text; names, columns and rows are built from the list form on
+// first use, so a file with many loops that nobody queries costs only the
+// storing of each list.
 //
 // Reading operations may build the loop, so none of them is const, and two
 // threads must not use one loop object at once. Nothing here reports errors:
@@ -68,7 +71,7 @@ public:
     QString wrapTextField(const QString &text);
 
     QString namesLine; // lower-case names, each followed by one blank
-    QStringList listForm;
+    zCifListForm listForm;
     int lineNumber = -1;
     int startOffset = -1;
     int endOffset = -1;

@@ -22,6 +22,14 @@ struct Parts
 
 bool split(const QString &text, Parts *parts);
 
+// The number of a mantissa and exponent of split, exactly as
+// QString::toDouble gives it for their text, and whether it is one. Plain
+// decimals of up to 15 digits, which most values are, are worked out here
+// (the digits and the power of ten are exact doubles, so their quotient is
+// the correctly rounded number, as the library's is); anything else goes to
+// the library.
+double toDouble(const QStringRef &mantissa, const QStringRef &exponent, bool *ok);
+
 } // namespace ZCifNumber
 
 #endif

@@ -6,6 +6,7 @@
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifdata.h"
 #include "reader/zcifitemreplacement.h"
+#include "reader/zciflistform.h"
 #include "reader/zcifreport.h"
 #include "reader/zcifvaluereplacement.h"
 
@@ -61,9 +62,10 @@ public:
                                      QList<zCifReport> *reports, const int &mode, const QString &blockName,
                                      const QString &dataName);
 
-    // Reads a DDL1 or DDL2 dictionary into the tables; false only when the
-    // file cannot be opened. Replaces blocks: load dictionaries before
-    // reading a CIF.
+    // Adds the definitions of a DDL1 or DDL2 dictionary to the tables; false
+    // only when the file cannot be opened. The dictionary is read by a
+    // reader of its own, or taken from the dictionary cache when that holds
+    // it, so this parser's blocks stay as they are.
     bool getDictionaryData(const QString &fileName, QMultiHash<QString, pDicData> *dictionary,
                            QMultiHash<QString, QString> *aliases);
     bool loadDictionary(const QString &fileName);
@@ -132,9 +134,10 @@ private:
     // the public readers hand it back, otherwise it is left in *rest.
     zCifData readItem(QTextStream *stream, const QString &source, int start, QString *text, int *next, int *lineNo,
                       QList<zCifReport> *reports, int mode, const QString &blockName, RestOfLine *rest);
-    QStringList readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
-                         int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
-                         RestOfLine *rest);
+    // The loop's list form, or an empty one when nothing is to be stored.
+    zCifListForm readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
+                          int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
+                          RestOfLine *rest);
     // A CIF 2.0 list or table from offset start of source: the value text
     // (in the prefix form for target version 1) and where the text after it
     // goes on (at -1 when the text ended). The tokens are collected only
@@ -143,9 +146,9 @@ private:
                       int *lineCounter, QList<zCifReport> *reports, const QString &blockName,
                       const QString &dataName, QStringList *tokens);
     // Returns the loop's list form, names included.
-    QStringList readLoopValues(const QStringList &names, QTextStream *stream, const QString &source, int start,
-                               QString *text, int *next, int *lineNo, QList<zCifReport> *reports, int mode,
-                               const QString &blockName, RestOfLine *rest);
+    zCifListForm readLoopValues(const QStringList &names, QTextStream *stream, const QString &source, int start,
+                                QString *text, int *next, int *lineNo, QList<zCifReport> *reports, int mode,
+                                const QString &blockName, RestOfLine *rest);
 
     // The checker once the alias, the rules (in file order) and the
     // definition (null when there is none) of the name are known; the loop
@@ -161,6 +164,7 @@ private:
     // length and control characters.
     void reportLineLimits(const QString &text, QList<zCifReport> *reports) const;
     bool removedByRules(const QString &dataName);
+    bool matchesDeletion(const QString &dataName) const;
     bool matchesRequest(const QString &dataName);
     QString rebuildLoop(const QStringList &names, const QStringList &values, const QList<bool> &kept, int width,
                         bool blankBeforeFirst) const;

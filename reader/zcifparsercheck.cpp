@@ -27,20 +27,27 @@ int caseInsensitiveMatch(const QStringList &permitted, const QString &text)
     return -1;
 }
 
-QString withoutParentheses(QString text)
+// Whether a definition's type code is the four-letter code given. The
+// checker asks it for every value, so it compares in place.
+bool typeIs(const QString &type, const char *code)
 {
-    text.remove(QLatin1Char('('));
-    text.remove(QLatin1Char(')'));
-    return text;
+    if (type.size() != 4)
+        return false;
+    for (int k = 0; k < 4; ++k) {
+        if (type.at(k) != QLatin1Char(code[k]))
+            return false;
+    }
+    return true;
 }
 
 // The s.u. in the number's own units: a count of units in the last decimal
-// place of the mantissa unless it carries its own decimal point.
-double suValue(const QString &suText, const QString &mantissa, const QString &exponent)
+// place of the mantissa unless it carries its own decimal point. The s.u.
+// text is a parenthesised run of digits, points and plus signs, or empty.
+double suValue(const QStringRef &suText, const QStringRef &mantissa, const QStringRef &exponent)
 {
-    const QString su = withoutParentheses(suText);
-    if (su.isEmpty())
+    if (suText.size() < 3)
         return 0;
+    const QStringRef su = suText.mid(1, suText.size() - 2);
     if (su.contains(QLatin1Char('.')))
         return su.toDouble();
     double value = su.toDouble();
@@ -105,8 +112,8 @@ QString zCifParser::checkResolved(const QString &name, const QString &key, const
 
     if (!definition)
         return QString();
-    const bool isChar = definition->type == QLatin1String("char");
-    if (!isChar && definition->type != QLatin1String("numb"))
+    const bool isChar = typeIs(definition->type, "char");
+    if (!isChar && !typeIs(definition->type, "numb"))
         return QString();
 
     if (trimmed == QLatin1String("?") || trimmed == QLatin1String(".")) {
@@ -190,8 +197,7 @@ QString zCifParser::checkNumber(const QString &name, const pDicData &definition,
     // The pattern lets through texts such as "1.2.3" that are no number:
     // they fail here rather than counting as 0 in the range test.
     bool isNumber = false;
-    const double number = parts.exponent.isEmpty() ? parts.mantissa.toDouble(&isNumber)
-                                                    : (parts.mantissa + parts.exponent).toDouble(&isNumber);
+    const double number = ZCifNumber::toDouble(parts.mantissa, parts.exponent, &isNumber);
     if (!isNumber)
         return notANumber();
     QString message;
@@ -215,7 +221,7 @@ QString zCifParser::checkNumber(const QString &name, const pDicData &definition,
         message += QStringLiteral("s.u. contains decimal point: ") + name + QLatin1Char(' ') + v + QLatin1Char('\n');
 
     if (!definition.min.isEmpty() || !definition.max.isEmpty()) {
-        const double su = suValue(suText.toString(), parts.mantissa.toString(), parts.exponent.toString());
+        const double su = suValue(suText, parts.mantissa, parts.exponent);
         // A limit that is no number sets no bound.
         bool hasLimit = false;
         const double minimum = definition.min.toDouble(&hasLimit);

@@ -344,11 +344,16 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
 
 bool zCifParser::removedByRules(const QString &dataName)
 {
-    for (const QRegExp &rule : qAsConst(deletions)) {
+    return matchesDeletion(dataName) || (!requestList.isEmpty() && !matchesRequest(dataName));
+}
+
+bool zCifParser::matchesDeletion(const QString &dataName) const
+{
+    for (const QRegExp &rule : deletions) {
         if (rule.indexIn(dataName) >= 0)
             return true;
     }
-    return !requestList.isEmpty() && !matchesRequest(dataName);
+    return false;
 }
 
 bool zCifParser::matchesRequest(const QString &dataName)

@@ -39,6 +39,11 @@ void zCifParser::reportLineLimits(const QString &text, QList<zCifReport> *report
     const int size = text.size();
     for (int k = 0; k <= size; ++k) {
         const ushort c = k < size ? characters[k].unicode() : ushort('\n');
+        // Nearly every character is printable ASCII, and needs no more.
+        if (c >= 0x20 && c < 0x7F) {
+            ++length;
+            continue;
+        }
         if (c == '\n') {
             if (length > longestLine)
                 reports->append(zCifReport{line, QStringLiteral("WARNING"), QString(), QString(),

@@ -8,6 +8,8 @@
 #include <QTextStream>
 #include <QUuid>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 using namespace ZCifScan;
@@ -27,13 +29,12 @@ bool isReflectionIndex(const QString &name)
     return false;
 }
 
-QStringList listForm(const QStringList &names, const QStringList &values)
+zCifListForm listForm(const QStringList &names, const QStringList &values)
 {
-    QStringList list;
-    list.reserve(1 + names.size() + values.size());
-    list.append(QString::number(names.size()));
-    list += names;
-    list += values;
+    zCifListForm list = zCifListForm::withNames(names);
+    for (const QString &value : values)
+        list.appendValue(value);
+    list.squeeze();
     return list;
 }
 
@@ -43,12 +44,12 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
                                 QList<zCifReport> *reports, const int &mode, const QString &blockName)
 {
     QString text;
-    const QStringList list = readLoop(stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
+    const zCifListForm list = readLoop(stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
     *line = text;
     return list;
 }
 
-QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
+zCifListForm zCifParser::readLoop(QTextStream *stream, const QString &source, int start, QString *text, int *next,
                                  int *lineNo, QList<zCifReport> *reports, int mode, const QString &blockName,
                                  RestOfLine *rest)
 {
@@ -68,7 +69,7 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
     QString currentName;
     bool reflectionLoop = false;
     int cont = -1;
-    QStringList form; // the loop's list form
+    zCifListForm form; // the loop's list form
     bool valuesRead = false;
     bool stored = false; // a loop is to be stored in the block
 
@@ -165,7 +166,12 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
         cont = loopText.size();
         loopText += tail;
     };
-    if (valuesRead && mode > 1) {
+    // The values become strings only for a loop that the alias or deletion
+    // rules change.
+    const auto anyName = [&names](const std::function<bool(const QString &)> &test) {
+        return std::any_of(names.cbegin(), names.cend(), test);
+    };
+    if (valuesRead && mode > 1 && anyName([this](const QString &name) { return aliases.contains(name); })) {
         // Only a loop in which a column took a new name is written anew.
         QStringList aliasNames = names;
         QStringList aliasValues = form.mid(1 + names.size());
@@ -178,7 +184,7 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
             report(reports, entryLine, "REPLACED", currentName, blockName, changes);
         }
     }
-    if (valuesRead && mode > 0 && !deletions.isEmpty()) {
+    if (valuesRead && mode > 0 && anyName([this](const QString &name) { return matchesDeletion(name); })) {
         QString changes;
         QStringList values = form.mid(1 + names.size());
         const QString rebuilt = processLoopDeletions(&names, &values, &changes);
@@ -240,6 +246,6 @@ QStringList zCifParser::readLoop(QTextStream *stream, const QString &source, int
     *lineNo += loopText.count(QLatin1Char('\n'));
     *text = loopText;
     if (!stored)
-        return QStringList();
+        return zCifListForm();
     return form;
 }

@@ -76,9 +76,7 @@ QString zCifParser::processLoopDeletions(QStringList *names, QStringList *values
     QList<bool> kept;
     QStringList matched;
     for (const QString &name : qAsConst(*names)) {
-        bool match = false;
-        for (const QRegExp &rule : qAsConst(deletions))
-            match = match || rule.indexIn(name) >= 0;
+        const bool match = matchesDeletion(name);
         kept.append(!match);
         if (match)
             matched.append(name);

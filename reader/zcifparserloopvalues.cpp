@@ -12,77 +12,50 @@ using namespace ZCifScan;
 
 namespace {
 
-// The values read so far, with where each value's token stands in the
-// values text (-1 when it gets no markers) and how long the token is.
-//
-// Short values that repeat in a column (element symbols, flags, ".", "?")
-// share one string: a large loop holds a million values, many of them the
-// same few words.
+// The values read so far, in the loop's compact list form, and where each
+// value's token stands in the values text (-1 when it gets no markers) and
+// how long the token is. The places are kept only when markers are to be
+// written.
 struct LoopValues
 {
-    // The list starts with the loop's list form: the number of names and the
-    // names. Where each value stands is kept only when markers or checks
-    // need it.
     LoopValues(const QStringList &names, bool keepPlaces)
-        : first(1 + names.size()), keepPlaces(keepPlaces), recent(qMax(names.size(), 1))
+        : list(zCifListForm::withNames(names)), keepPlaces(keepPlaces)
     {
-        list.append(QString::number(names.size()));
-        list += names;
     }
 
-    QStringList list;
-    const int first;
+    zCifListForm list;
     QVector<int> starts;
     QVector<int> tokenLengths;
 
-    int size() const { return list.size() - first; }
-    const QString &value(int k) const { return list.at(first + k); }
+    int size() const { return list.valueCount(); }
 
-    void add(const QString &value, const QString &delimiter, int start, int tokenLength)
+    void add(const QChar *value, int length, int start, int tokenLength)
     {
-        list.append(shared(value));
+        list.appendValue(value, length);
         if (!keepPlaces)
             return;
-        delimiters.append(delimiterCode(delimiter));
         starts.append(start);
         tokenLengths.append(tokenLength);
     }
 
-    QString delimiter(int k) const
-    {
-        static const QString texts[] = {QString(),           QStringLiteral("'"),   QStringLiteral("\""),
-                                        QStringLiteral(";"), QStringLiteral("\'\'\'"), QStringLiteral("\"\"\"")};
-        return texts[int(delimiters.at(k))];
-    }
-
 private:
-    QString shared(const QString &value)
-    {
-        if (value.isEmpty() || value.size() > 16)
-            return value;
-        QStringList &seen = recent[size() % recent.size()];
-        for (const QString &earlier : qAsConst(seen)) {
-            if (earlier == value)
-                return earlier;
-        }
-        if (seen.size() == 4)
-            seen.removeFirst();
-        seen.append(value);
-        return value;
-    }
-
-    static char delimiterCode(const QString &delimiter)
-    {
-        if (delimiter.isEmpty())
-            return 0;
-        if (delimiter.size() == 3)
-            return delimiter.at(0) == QLatin1Char('\'') ? 4 : 5;
-        return delimiter == QLatin1String("'") ? 1 : delimiter == QLatin1String("\"") ? 2 : 3;
-    }
-
     const bool keepPlaces;
-    QByteArray delimiters; // one code a value, for texts[] of delimiter()
-    QVector<QStringList> recent; // per column, a few values seen last
+};
+
+// A value the checker had something to say about. Values are checked as
+// they are read, so that no value has to be made a string of its own again
+// afterwards; what the checker said waits here until the loop is known to be
+// balanced, and only then becomes a report or a correction.
+struct CheckedValue
+{
+    int index;       // the value's place among the loop's values
+    int start;       // where its token stands in the values text, -1 for none
+    int tokenLength;
+    QString value;   // as read
+    QString delimiter;
+    QString corrected; // the value and delimiter as the checker left them
+    QString correctedDelimiter;
+    QString answer;
 };
 
 // One string per delimiter, shared by every value that has it.
@@ -131,13 +104,13 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
                                       const QString &blockName)
 {
     QString text;
-    const QStringList listForm =
+    const zCifListForm listForm =
         readLoopValues(names, stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
     *line = text;
     return listForm.mid(1 + names.size());
 }
 
-QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *stream, const QString &source,
+zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *stream, const QString &source,
                                        int start, QString *text, int *next, int *lineNo, QList<zCifReport> *reports,
                                        int mode, const QString &blockName, RestOfLine *rest)
 {
@@ -154,7 +127,51 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
     bool needLine = at >= current.size();
     QString valuesText;
     const bool checking = mode > 0 && !dictionary.isEmpty();
-    LoopValues read(names, checking || (tagging && mode > 0));
+    LoopValues read(names, tagging && mode > 0);
+
+    // What the checker needs of each column, looked up once.
+    struct ColumnCheck
+    {
+        bool known = false;
+        QString key;
+        QList<zCifValueReplacement> rules;
+        const pDicData *definition = nullptr;
+    };
+    QVector<ColumnCheck> columns;
+    if (checking && !names.isEmpty()) {
+        columns.resize(names.size());
+        for (int column = 0; column < names.size(); ++column) {
+            ColumnCheck &check = columns[column];
+            const QString &name = names.at(column);
+            check.known = dictionary.contains(name) || aliases.contains(name);
+            check.key = keyOf(name);
+            check.rules = rulesOf(check.key);
+            check.definition = definitionOf(check.key);
+        }
+    }
+    QVector<CheckedValue> checked;
+    QString scratch; // the value being checked; its buffer serves every value
+    auto addCharacters = [&](const QChar *value, int length, const QString &delimiter, int start, int tokenLength) {
+        const int index = read.size();
+        read.add(value, length, start, tokenLength);
+        if (columns.isEmpty())
+            return;
+        const int column = index % columns.size();
+        const ColumnCheck &check = columns.at(column);
+        if (!check.known)
+            return;
+        scratch.setUnicode(value, length);
+        QString corrected = scratch;
+        QString correctedDelimiter = delimiter;
+        const QString answer = checkResolved(names.at(column), check.key, check.rules, check.definition, &corrected,
+                                             &correctedDelimiter);
+        if (!answer.isEmpty())
+            checked.append(CheckedValue{index, start, tokenLength, QString(value, length), delimiter, corrected,
+                                        correctedDelimiter, answer});
+    };
+    auto add = [&](const QString &value, const QString &delimiter, int start, int tokenLength) {
+        addCharacters(value.constData(), value.size(), delimiter, start, tokenLength);
+    };
     QString open; // ";" while a text field is open, the triple quote while a triple-quoted value is
     bool prefixForm = false;
     QString gathered;
@@ -188,7 +205,7 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                 if (prefixForm) {
                     // The closing ";" of the prefix form does not reach the
                     // text; the rest of its line is read on.
-                    read.add(gathered, QStringLiteral(";"), gatherStart, gathered.size());
+                    add(gathered, QStringLiteral(";"), gatherStart, gathered.size());
                     prefixForm = false;
                     ++at;
                     if (at >= current.size()) {
@@ -198,7 +215,7 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                     }
                     continue;
                 }
-                read.add(gathered, QStringLiteral(";"), gatherStart, gathered.size() + 3);
+                add(gathered, QStringLiteral(";"), gatherStart, gathered.size() + 3);
                 tokenEnd = at + 1;
             } else {
                 if (prefixForm && current.midRef(at).startsWith(QLatin1String("CIF2>")))
@@ -217,7 +234,7 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
             if (close + 3 < current.size() && !current.at(close + 3).isSpace())
                 say("ERROR", QStringLiteral("Unexpected string after closing triple-delimiter") + looped);
             gathered += current.midRef(at, close - at);
-            read.add(gathered, targetVersion == 1 ? QStringLiteral(";") : open, -1, 0);
+            add(gathered, targetVersion == 1 ? QStringLiteral(";") : open, -1, 0);
             if (targetVersion == 1) {
                 current = current.left(close) + QStringLiteral("\n; ") + current.mid(close + 3);
                 say("INFOC", QStringLiteral("Converted CIF2 triple-quoted value to semicolon-delimited value") + looped);
@@ -258,12 +275,12 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                         valuesText += current.midRef(at, first - at);
                         valuesText += QStringLiteral("\n;") + value + QStringLiteral("\n;\n");
                         at = close + 3;
-                        read.add(value, QStringLiteral(";"), -1, 0);
+                        add(value, QStringLiteral(";"), -1, 0);
                         tokenEnd = close + 3;
                         say("INFOC",
                             QStringLiteral("Converted CIF2 triple-quoted value to semicolon-delimited value  [looped item]"));
                     } else {
-                        read.add(value, triple, -1, 0);
+                        add(value, triple, -1, 0);
                         tokenEnd = close + 3;
                     }
                 } else {
@@ -283,14 +300,14 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                 const QChar quote = current.at(first);
                 const int close = closingQuote(current, first, cif2Quotes);
                 if (close < 0) {
-                    read.add(current.mid(at), delimiterText(quote), -1, 0);
+                    add(current.mid(at), delimiterText(quote), -1, 0);
                     say("ERROR", QStringLiteral("Missing closing delimiter ") + quote);
                     valuesText += current.midRef(at);
                     valuesText += QLatin1Char('\n');
                     needLine = true;
                     continue;
                 }
-                const QString value = current.mid(first + 1, close - first - 1);
+                const QStringRef value(&current, first + 1, close - first - 1);
                 QString delimiter = delimiterText(quote);
                 int tokenLength = close + 1 - first;
                 tokenEnd = close + 1;
@@ -302,13 +319,13 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                     // The token written anew goes into the text here, and the
                     // line is read on after it, as above.
                     QString token = current.mid(first, close + 1 - first);
-                    tokenLength += redelimitForCif2(&token, 0, close - first, value, &delimiter);
+                    tokenLength += redelimitForCif2(&token, 0, close - first, value.toString(), &delimiter);
                     valuesText += current.midRef(at, first - at);
                     valuesText += token;
                     at = tokenEnd;
                     say("INFOC", QStringLiteral("Converted single-quoted value to CIF2 format") + looped);
                 }
-                read.add(value, delimiter, start, tokenLength);
+                addCharacters(value.unicode(), value.size(), delimiter, start, tokenLength);
             } else if (current.at(at) == QLatin1Char(';')) {
                 gatherStart = textLength;
                 open = QStringLiteral(";");
@@ -331,7 +348,7 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                 RestOfLine after;
                 int counter = entryLine;
                 readCompound(stream, current, at, &value, &after, &counter, reports, blockName, lastName, nullptr);
-                read.add(value, QStringLiteral(";"), textLength, value.size());
+                add(value, QStringLiteral(";"), textLength, value.size());
                 valuesText += value;
                 current = after.line;
                 at = qMax(after.at, 0);
@@ -344,29 +361,29 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
                 continue;
             } else {
                 const int end = nextSpace(current, first);
-                const QString value = current.mid(first, end - first);
-                read.add(value, QString(), textLength + first - at, value.size());
+                const QStringRef value(&current, first, end - first);
+                addCharacters(value.unicode(), value.size(), QString(), textLength + first - at, value.size());
                 tokenEnd = end;
                 if (value.startsWith(QLatin1Char('$')))
-                    say("ERROR", QStringLiteral("Values starting with $ should be delimited (use ' or \" ): ") + value
-                                     + looped);
+                    say("ERROR", QStringLiteral("Values starting with $ should be delimited (use ' or \" ): ")
+                                     + value.toString() + looped);
                 if (value.startsWith(QLatin1Char('[')))
-                    say("ERROR", QStringLiteral("Values starting with [ should be delimited (use ' or \" ): ") + value
-                                     + looped);
+                    say("ERROR", QStringLiteral("Values starting with [ should be delimited (use ' or \" ): ")
+                                     + value.toString() + looped);
                 if (cifVersion == 2 && containsBracket(value))
                     say("ERROR", QStringLiteral("In CIF2 whitespace-delimited values that contain square [] or curly "
                                                 "{} brackets should be delimited (use ' or \" ): ")
-                                     + value + looped);
+                                     + value.toString() + looped);
             }
         }
 
         // Step forward past the token; the rest of the line, blanks and all,
         // is examined next.
         if (tokenEnd < current.size()) {
-            valuesText += current.midRef(at, tokenEnd - at);
+            valuesText.append(current.constData() + at, tokenEnd - at);
             at = tokenEnd;
         } else {
-            valuesText += current.midRef(at);
+            valuesText.append(current.constData() + at, current.size() - at);
             valuesText += QLatin1Char('\n');
             needLine = true;
         }
@@ -378,9 +395,9 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
         if (gathered.endsWith(QLatin1Char('\n')))
             gathered.chop(1);
         if (open == QLatin1String(";"))
-            read.add(gathered, open, gatherStart, gathered.size() + (prefixForm ? 0 : 1));
+            add(gathered, open, gatherStart, gathered.size() + (prefixForm ? 0 : 1));
         else
-            read.add(gathered, targetVersion == 1 ? QStringLiteral(";") : open, -1, 0);
+            add(gathered, targetVersion == 1 ? QStringLiteral(";") : open, -1, 0);
         const QString column = names.isEmpty() ? QString() : names.at((read.size() - 1) % names.size());
         say("ERROR", QStringLiteral("End of file reached while looking for value of ") + column + looped);
     }
@@ -421,24 +438,7 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
     }
 
     QVector<Correction> corrections;
-    if (balanced && checking && !names.isEmpty()) {
-        // What the checker needs of each column, looked up once.
-        struct ColumnCheck
-        {
-            bool known = false;
-            QString key;
-            QList<zCifValueReplacement> rules;
-            const pDicData *definition = nullptr;
-        };
-        QVector<ColumnCheck> columns(names.size());
-        for (int column = 0; column < names.size(); ++column) {
-            ColumnCheck &check = columns[column];
-            const QString &name = names.at(column);
-            check.known = dictionary.contains(name) || aliases.contains(name);
-            check.key = keyOf(name);
-            check.rules = rulesOf(check.key);
-            check.definition = definitionOf(check.key);
-        }
+    if (balanced && !columns.isEmpty()) {
         // Line numbers of reports are counted as the text stands after the
         // earlier corrections: scan forward once, and add what the
         // corrections changed.
@@ -454,33 +454,26 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
             }
             return entryLine + linesBefore + lineShift;
         };
-        for (int k = 0; k < read.size(); ++k) {
-            const int column = k % names.size();
-            const ColumnCheck &check = columns.at(column);
-            if (!check.known)
-                continue;
-            const QString &name = names.at(column);
-            QString value = read.value(k);
-            QString delimiter = read.delimiter(k);
-            const QString answer = checkResolved(name, check.key, check.rules, check.definition, &value, &delimiter);
-            if (answer.isEmpty())
-                continue;
-            const int start = read.starts.at(k);
+        for (const CheckedValue &found : qAsConst(checked)) {
+            const QString &name = names.at(found.index % names.size());
+            const QString &answer = found.answer;
+            // Markers moved the tokens.
+            const int start = read.starts.isEmpty() ? found.start : read.starts.at(found.index);
             const char *level = "WARNING";
             QString message;
             if (answer.startsWith(QLatin1String("REPLACE:")) && mode == 2 && start >= 0) {
-                const QString oldDelimiter = read.delimiter(k);
-                const QString token = delimiter + value
+                const QString &delimiter = found.correctedDelimiter;
+                const QString token = delimiter + found.corrected
                                       + (delimiter == QLatin1String(";") ? QStringLiteral("\n") : QString())
                                       + delimiter;
                 const int line = lineOf(start);
-                corrections.append(Correction{start, read.tokenLengths.at(k), token});
+                corrections.append(Correction{start, found.tokenLength, token});
                 lineShift += token.count(QLatin1Char('\n'))
-                             - valuesText.midRef(start, read.tokenLengths.at(k)).count(QLatin1Char('\n'));
+                             - valuesText.midRef(start, found.tokenLength).count(QLatin1Char('\n'));
                 level = answer.startsWith(QLatin1String("REPLACE:Unnecessary delimiters")) ? "REPLACEDdelims"
                                                                                              : "REPLACED";
                 message = QStringLiteral("Corrected ") + name + QStringLiteral(" from ")
-                          + QString(oldDelimiter + read.value(k) + oldDelimiter)
+                          + QString(found.delimiter + found.value + found.delimiter)
                                 .replace(QLatin1Char('\n'), QLatin1Char(' '))
                           + QStringLiteral(" to ") + token;
                 report(reports, line, level, name, blockName, message);
@@ -519,5 +512,6 @@ QStringList zCifParser::readLoopValues(const QStringList &names, QTextStream *st
     *next = nextOffset;
     *lineNo += valuesText.count(QLatin1Char('\n'));
     *text = valuesText;
+    read.list.squeeze();
     return read.list;
 }

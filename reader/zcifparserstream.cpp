@@ -148,7 +148,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         } else if (hasKeywordAt(source, first, "loop_")) {
             wholeLine = false;
             const int start = text.size() + first - at;
-            const QStringList list =
+            const zCifListForm list =
                 readLoop(stream, source, at, &line, &next, &lineCounter, reports, mode, blockName, &rest);
             bool isNumber = false;
             const int count = list.isEmpty() ? 0 : list.first().toInt(&isNumber);
@@ -240,12 +240,11 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             lineEnd.clear();
         if (!lineEnd.isEmpty())
             ++lineCounter;
-        if (line.size() > bulkyText && text.size() + line.size() > text.capacity()
-            && text.size() + line.size() + 1 <= line.capacity()) {
-            // A large element that does not fit the text read so far (CIF
-            // 2.0 values grow as CIF 1.1 text fields): the text so far goes
-            // in front of it, in the room its own buffer has, so that the
-            // whole text is not copied into a larger buffer beside it.
+        if (line.size() > bulkyText && line.size() > text.size()) {
+            // A large element, longer than the text read so far (a loop that
+            // is most of the file): the text so far goes in front of it, in
+            // its own buffer, so that the element is not copied and for a
+            // while held twice.
             line.prepend(text);
             text.swap(line);
         } else {
@@ -258,6 +257,11 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         }
     }
 
+    // The room kept for growth goes back while the text is still this
+    // function's own: once a block's text shares it, giving it back would
+    // copy it.
+    if (text.capacity() > text.size() + text.size() / 4 + 4096)
+        text.squeeze();
     if (!blocks.isEmpty())
         blocks.last().blockText = text.mid(blockStart);
 
@@ -286,8 +290,8 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         } else {
             text = CIF_UNICODE::uniToCifClean(text);
         }
+        if (text.capacity() > text.size() + text.size() / 4 + 4096)
+            text.squeeze();
     }
-    if (text.capacity() > text.size() + text.size() / 4 + 4096)
-        text.squeeze();
     return text;
 }

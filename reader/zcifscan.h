@@ -28,7 +28,9 @@ inline int nextSpace(const QString &text, int from)
 
 inline bool hasKeywordAt(const QString &text, int at, const char *keyword)
 {
-    return text.midRef(at, 5).compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    if (at < 0 || at + 5 > text.size())
+        return false;
+    return QStringRef(&text, at, 5).compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
 }
 
 // A data name or one of the reserved words data_, save_, loop_ at offset at.
@@ -74,7 +76,7 @@ inline QString tripleQuoteAt(const QString &text, int at)
     return QString();
 }
 
-inline bool containsBracket(const QString &text)
+inline bool containsBracket(QStringView text)
 {
     for (const QChar c : text) {
         if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('{') || c == QLatin1Char('}'))

@@ -40,6 +40,17 @@ QChar ZCifValueText::quoteFor(const QString &value)
     return QChar();
 }
 
+QChar ZCifValueText::cif1QuoteFor(const QString &value)
+{
+    if (holdsLineEnd(value))
+        return QChar();
+    for (const QChar quote : {QLatin1Char('\''), QLatin1Char('"')}) {
+        if (QRegExp(QString(quote) + QStringLiteral("(\\s|$)")).indexIn(value) == -1)
+            return quote;
+    }
+    return QChar();
+}
+
 QString ZCifValueText::afterName(const QString &value)
 {
     if (!needsDelimiters(value))

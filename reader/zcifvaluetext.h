@@ -22,6 +22,12 @@ bool holdsLineEnd(const QString &value);
 // a null character (the value needs a text field).
 QChar quoteFor(const QString &value);
 
+// The quotation mark that can hold the value on one line as CIF 1.1 reads
+// it, where a mark ends a quoted value only when white space or the line's
+// end follows it: the apostrophe where it can, else the double quote, else
+// a null character (also for a value holding a line end).
+QChar cif1QuoteFor(const QString &value);
+
 // The value as it follows its data name in a new item, so that it reads
 // back as the same value: a blank and the value where it may stand bare, a
 // blank and the value in quotes where a quote can hold it, else a text

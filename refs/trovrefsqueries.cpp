@@ -1,17 +1,13 @@
 #include "refs/trovrefs.h"
 
+#include "common/textescape.h"
+
 #include <QRegExp>
-#include <QUrl>
 
 // Which references can be looked up online, and the query of each.
 
 namespace
 {
-
-QString encoded(const QString &text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
 
 // The first page of a page text: before any "-", lower case, without a
 // leading "pp."; empty when it is not a page number (an article number
@@ -87,11 +83,13 @@ QString trovRefs::queryAddress(const QString &journal, const CifReference &refer
     // Volume, year and page are encoded as well: they come from the
     // author's text, and a "&" or "#" there must not change the query.
     QString query = serviceBase + QLatin1String("refsearch.php?journal=") + journal + QLatin1String("&volume=") +
-                    encoded(withoutTags(reference.volume, {"<b>", "</b>"}).trimmed()) + QLatin1String("&year=") +
-                    encoded(year) + QLatin1String("&page=") + encoded(page) + QLatin1String("&authors=") +
-                    encoded(reference.surnames.join(QLatin1String(", "))) + extra;
+                    textEscape::urlQueryValue(withoutTags(reference.volume, {"<b>", "</b>"}).trimmed()) +
+                    QLatin1String("&year=") + textEscape::urlQueryValue(year) + QLatin1String("&page=") +
+                    textEscape::urlQueryValue(page) + QLatin1String("&authors=") +
+                    textEscape::urlQueryValue(reference.surnames.join(QLatin1String(", "))) + extra;
     if (!reference.candidateJournals.isEmpty())
-        query += QLatin1String("&tryjnls=") + encoded(reference.candidateJournals.join(QLatin1Char('@')));
+        query +=
+            QLatin1String("&tryjnls=") + textEscape::urlQueryValue(reference.candidateJournals.join(QLatin1Char('@')));
     return query.replace(QLatin1Char(' '), QLatin1String("%20"));
 }
 
@@ -112,7 +110,7 @@ bool trovRefs::isJournalRef(CifReference *reference)
     const QString databases =
         QLatin1String("&pubmed=") + (options.contains(QStringLiteral("-pubmed")) ? "y" : "n") +
         QLatin1String("&crossref=") + (options.contains(QStringLiteral("-crossref")) ? "y" : "n");
-    reference->queryPath = queryAddress(encoded(journal), *reference, year, page, databases);
+    reference->queryPath = queryAddress(textEscape::urlQueryValue(journal), *reference, year, page, databases);
     reference->id.prepend(QLatin1Char('p'));
     return true;
 }

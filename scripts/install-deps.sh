@@ -12,10 +12,11 @@ packages=(
   gemmi
   texlive-base texlive-binaries dvipng
   xvfb xauth
-  poppler-utils
+  poppler-utils imagemagick
   cif-linguist
   fonts-dejavu-core fonts-urw-base35
   fonts-liberation2 unrtf
+  qt5-image-formats-plugins
   "$@"
 )
 

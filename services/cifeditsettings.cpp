@@ -12,7 +12,13 @@ QVariant cifeditSettings::read(const char *key, const QVariant &fallback)
 void cifeditSettings::write(const char *key, const QVariant &value)
 {
     QSettings store(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application));
-    store.setValue(QLatin1String(key), value);
+    // A value the store holds already is not written again: a write makes
+    // the store save itself to disk, and windows write their settings often
+    // (every dictionary browser at every load).
+    const QString name = QLatin1String(key);
+    if (store.contains(name) && store.value(name) == value)
+        return;
+    store.setValue(name, value);
 }
 
 QString cifeditSettings::appdir()
@@ -289,6 +295,16 @@ QString cifeditSettings::xmlnamespace()
 void cifeditSettings::setXmlnamespace(const QString &value)
 {
     write(key::xmlnamespace, value);
+}
+
+QString cifeditSettings::pelmsite()
+{
+    return read(key::pelmsite, QStringLiteral("https://www.kestrow.example.org")).toString();
+}
+
+void cifeditSettings::setPelmsite(const QString &address)
+{
+    write(key::pelmsite, address);
 }
 
 QString cifeditSettings::validationsite()

@@ -53,6 +53,9 @@ inline constexpr char orcidsite[] = "cifedit/orcidsite";
 inline constexpr char citedinsite[] = "cifedit/citedinsite";
 inline constexpr char doiresolver[] = "cifedit/doiresolver";
 inline constexpr char xmlnamespace[] = "cifedit/xmlnamespace";
+// Base address (scheme and host) of the crystallographer directory, whose
+// search page the author editor opens.
+inline constexpr char pelmsite[] = "cifedit/pelmsite";
 
 // The highlighter's options (colour names, and 1 or 0 for the two
 // rendering switches), read and written by its options dialog.
@@ -132,6 +135,8 @@ QString doiresolver();
 void setDoiresolver(const QString &address);
 QString xmlnamespace();
 void setXmlnamespace(const QString &address);
+QString pelmsite();
+void setPelmsite(const QString &address);
 
 // The font families the window uses for an empty setting.
 inline constexpr char defaultSymbolFont[] = "Times New Roman";

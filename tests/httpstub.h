@@ -32,7 +32,7 @@ public:
                 const QPair<int, QByteArray> reply = answers.value(path, qMakePair(answerStatus, answerBody));
                 QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.first) + " " +
                                     (reply.first == 404 ? "Not Found" : "Stub") + "\r\n";
-                answer += "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                answer += "Content-Type: " + contentType + "\r\nConnection: close\r\nContent-Length: " +
                           QByteArray::number(reply.second.size()) + "\r\n\r\n" + reply.second;
                 socket->write(answer);
                 socket->disconnectFromHost();
@@ -53,6 +53,7 @@ public:
 
     QStringList paths;
     QList<QByteArray> requests;
+    QByteArray contentType = "text/plain"; // of every answer
 
 private:
     int answerStatus;

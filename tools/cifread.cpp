@@ -20,12 +20,17 @@
 //              dictionaries are those the CIF names, from the program's
 //              dictionary folder, unless --dic gives dictionary files
 //
+// Dictionaries come through the program's dictionary cache in the user's
+// folder (as the program's settings name it), when there is one.
+//
 // Exit status: 0 when every file was read (whatever the reports say), 1 when
 // a file cannot be opened, 2 for bad arguments.
 
 #include "core/cifcore.h"
 #include "dialogs/dicform.h"
 #include "reader/cif.h"
+#include "reader/zcifdictionarycache.h"
+#include "services/cifeditsettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +40,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 #include <QTextCodec>
@@ -318,6 +324,11 @@ int main(int argc, char **argv)
                             << "       cifread --dictionary [--dic DICTIONARY]... FILE...\n";
         return 2;
     }
+    // The dictionaries read come from the program's cache in the user's
+    // folder, as the program's own, when there is one.
+    const QString userFolder = cifeditSettings::usrfilepath();
+    if (!userFolder.isEmpty() && QFileInfo(userFolder).isDir())
+        ZCifDictionaryCache::useUserFolder(userFolder);
     QTextStream out(stdout);
     out.setCodec(QTextCodec::codecForMib(106));
     int status = 0;

@@ -82,8 +82,9 @@ void CifeditBlockPagesTest::scriptLiterals_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("literal");
     QTest::newRow("plain") << "first" << "\"first\"";
-    QTest::newRow("quotes and backslash") << "a\"b'c\\d" << "\"a\\\"b\\'c\\\\d\"";
-    QTest::newRow("end of script") << "x</script>" << "\"x\\u003c/script\\u003e\"";
+    QTest::newRow("quotes and backslash") << "a\"b'c\\d" << "\"a\\\"b'c\\\\d\"";
+    QTest::newRow("end of script") << "x</script>" << "\"x<\\/script>\"";
+    QTest::newRow("comment opening") << "x<!--" << "\"x<\\!--\"";
     QTest::newRow("line breaks") << QString("a\nb\rc") + QChar(0x2028) << "\"a\\nb\\rc\\u2028\"";
 }
 

@@ -353,7 +353,8 @@ void CifeditBodySectionsTest::sectionLinksRewriteTheLoopAndTheFrames()
 }
 
 // A row without values goes without a question; a loop without levels gets
-// none for its new row; without a body loop nothing changes.
+// none for its new row; without a body loop (a short communication has
+// none) nothing changes.
 void CifeditBodySectionsTest::emptyRowsAndShortLoops()
 {
     {
@@ -374,8 +375,10 @@ void CifeditBodySectionsTest::emptyRowsAndShortLoops()
         QCOMPARE(shownRows(window), QStringList({"1|1.|Alpha", "2|2.|(section title)"}));
     }
     {
+        // A short communication (E) keeps its text out of a body loop.
         windowFixture fixture;
-        cifedit *window = openPaper(fixture, paperCif(QByteArray()));
+        cifedit *window = openPaper(fixture, paperCif(QByteArray(), "loop_\n_kestrow_info_cif.paper_type\n E\n"),
+                                    QStringLiteral("E"));
         const QString before = window->textEdit->toPlainText();
         window->textEditV_anchorClicked(QPoint(), QStringLiteral("addSecAction 1"));
         window->textEditV_anchorClicked(QPoint(), QStringLiteral("delSecAction 1"));

@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextFrame>
 #include <QTimer>
 
@@ -31,6 +32,22 @@ public:
 QString comparisonText(cifedit *window)
 {
     return frameText(window, window->datablocks.at(1).exptlFrame);
+}
+
+// The link targets in the comparison table's frame.
+QStringList comparisonLinks(cifedit *window)
+{
+    QStringList links;
+    QTextFrame *frame = window->datablocks.at(1).exptlFrame;
+    for (QTextBlock block = window->textEditV->document()->findBlock(frame->firstPosition());
+         block.isValid() && block.position() < frame->lastPosition(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (!href.isEmpty() && !links.contains(href))
+                links.append(href);
+        }
+    }
+    return links;
 }
 
 } // namespace
@@ -95,15 +112,27 @@ void CifeditCompareTableTest::optionsRebuildTheTable()
 
     // Apply with the blocks in the other order. The builder lets events run:
     // meanwhile a timed update takes the comparison view's path.
+    // A batch run's flag outlives the rebuild.
     bool comparisonViewWhileBuilding = false;
-    QTimer::singleShot(0, window, [&]() { comparisonViewWhileBuilding = window->comparisonTableView; });
+    bool batchWhileBuilding = false;
+    QTimer::singleShot(0, window, [&]() {
+        comparisonViewWhileBuilding = window->comparisonTableView;
+        batchWhileBuilding = window->batchMode;
+    });
+    window->batchMode = true;
     form->optionsDone(QStringLiteral("II I "), QStringLiteral("Datablock_name"), QString(), QStringLiteral("3"),
                       QStringLiteral("0"));
-    QVERIFY(comparisonViewWhileBuilding);
+    QVERIFY(comparisonViewWhileBuilding && batchWhileBuilding);
+    QVERIFY(window->batchMode);
+    window->batchMode = false;
     QVERIFY(!window->comparisonTableView);
     QVERIFY(!window->preprintBusy);
     const QString table = comparisonText(window);
     QVERIFY2(table.indexOf(QLatin1String("(II)")) < table.indexOf(QLatin1String("(I)")), qPrintable(table));
+    // The rewritten table is numbered again, with its options link.
+    QVERIFY2(table.trimmed().startsWith(QLatin1String("Table 1 Experimental details")), qPrintable(table));
+    QVERIFY2(comparisonLinks(window).contains(QStringLiteral("exptlOptionsAction 1")),
+             qPrintable(comparisonLinks(window).join(QLatin1Char(' '))));
     // The applied options are kept in the CIF.
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_kestrow_info_exptl_table_max_cols 3")));
 }

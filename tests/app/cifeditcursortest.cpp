@@ -65,18 +65,18 @@ void CifeditCursorTest::lineBreaks()
     QFETCH(QStringList, after);
     QFETCH(bool, referenceCheck);
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n" + line.toUtf8() + "\n_x 1\n" + formatted));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n" + line.toUtf8() + "\n_x 1\n" +
+                                                                             formatted + shortCommunication));
     window->refCheckActive = referenceCheck;
     moveTo(window, 1, column);
-    // The load records the style it built in (a plain paper: unknown).
     QCOMPARE(window->textEdit->toPlainText(), (QStringList{"data_c"} + after + QStringList{"_x 1", ""}).join('\n') +
-                                                  formatted + "loop_\n_kestrow_info_cif.paper_type\n ?\n");
+                                                  formatted + shortCommunication);
 }
 
 void CifeditCursorTest::positionInStatusBar()
 {
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), "data_s\n_cell_length_a 5\n" + formatted));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), "data_s\n_cell_length_a 5\n" + formatted + shortCommunication));
     moveTo(window, 1, 4);
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Line: 2; Col: 4"));
     moveTo(window, 1, 6);
@@ -87,7 +87,8 @@ void CifeditCursorTest::protectedItemIsLeft()
 {
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(
-        QStringLiteral("p.cif"), "data_p\n_cell_length_a 5\n_kestrow_protected_note 'a b'\n_kestrow_protec 'c d'\n" + formatted));
+        QStringLiteral("p.cif"), "data_p\n_cell_length_a 5\n_kestrow_protected_note 'a b'\n_kestrow_protec 'c d'\n" + formatted +
+                                 shortCommunication));
     window->preprintLive = false;
     moveTo(window, 2, 26);
     QCOMPARE(window->textEdit->textCursor().position(),

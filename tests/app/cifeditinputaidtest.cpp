@@ -1,9 +1,12 @@
 #include "app/cifedit.h"
+#include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/dicform.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/inputwizform.h"
 #include "dialogs/logform.h"
+#include "dialogs/ciftabledelegatex.h"
+#include "dialogs/ciftablewidget.h"
 #include "dialogs/loopform.h"
 #include "dialogs/refform.h"
 #include "dialogs/xtlizefm.h"
@@ -13,7 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -107,10 +110,11 @@ void CifeditInputAidTest::frameNamesComeFirst_data()
 {
     QTest::addColumn<QString>("cifName");
     QTest::addColumn<bool>("onParent");
-    QTest::addColumn<QString>("logged");
-    QTest::newRow("hydrogen-bond table") << "II _geom_hbond" << false << "Table wizard: not available yet";
-    QTest::newRow("name on the parent frame") << "I _geom_bond" << true << "Table wizard: not available yet";
-    QTest::newRow("funding") << "_kestrow_funding_html" << false << "Funding information: not available yet";
+    QTest::addColumn<QString>("logged"); // empty: the funding page opens
+    // A frame that holds no table and no extra table opens no editor.
+    QTest::newRow("hydrogen-bond table") << "II _geom_hbond" << false << "table:  datablock: ";
+    QTest::newRow("name on the parent frame") << "I _geom_bond" << true << "table:  datablock: ";
+    QTest::newRow("funding") << "_kestrow_funding_html" << false << QString();
 }
 
 void CifeditInputAidTest::frameNamesComeFirst()
@@ -130,7 +134,9 @@ void CifeditInputAidTest::frameNamesComeFirst()
         window->textEditV->setTextCursor(inner);
     }
     window->requestItemInputActivated();
-    QVERIFY2(window->logWindow->logText().contains(logged), qPrintable(window->logWindow->logText()));
+    QVERIFY2(logged.isEmpty() || window->logWindow->logText().contains(logged),
+             qPrintable(window->logWindow->logText()));
+    QCOMPARE(window->fundingDialog->isVisible(), logged.isEmpty());
     QVERIFY(!tipShown());
 }
 
@@ -141,10 +147,10 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<bool>("referenceCheck");
-    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("opened"); // "wizard", "authors" or nothing
     QTest::addColumn<bool>("referencesShown");
-    QTest::newRow("title") << "title" << false << "Kestrow paper creation wizard: not available yet" << false;
-    QTest::newRow("authors") << "authors" << false << "Edit authors: not available yet" << false;
+    QTest::newRow("title") << "title" << false << "wizard" << false;
+    QTest::newRow("authors") << "authors" << false << "authors" << false;
     QTest::newRow("references") << "references" << false << QString() << true;
     QTest::newRow("comment") << "comment" << false << QString() << false;
     QTest::newRow("title during a reference check") << "title" << true << QString() << false;
@@ -154,7 +160,7 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids()
 {
     QFETCH(QString, section);
     QFETCH(bool, referenceCheck);
-    QFETCH(QString, logged);
+    QFETCH(QString, opened);
     QFETCH(bool, referencesShown);
     windowFixture fixture;
     cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
@@ -172,7 +178,9 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids()
     const QString cifBefore = window->textEdit->toPlainText();
     window->requestItemInputActivated();
     const QString added = window->logWindow->logText().mid(logBefore.size());
-    QVERIFY2(logged.isEmpty() ? added.isEmpty() : added.contains(logged), qPrintable(added));
+    QVERIFY2(!opened.isEmpty() || added.isEmpty(), qPrintable(added));
+    QCOMPARE(!window->trovWizWindow.isNull(), opened == QLatin1String("wizard"));
+    QCOMPARE(window->authorFormWindow && window->authorFormWindow->isVisible(), opened == QLatin1String("authors"));
     QCOMPARE(window->refDialog->isVisible(), referencesShown);
     QCOMPARE(tipShown(), referenceCheck);
     QVERIFY(!window->inputWizOpen);
@@ -263,7 +271,10 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer()
     cursor.insertImage(format);
     window->textEditV->setTextCursor(cursor);
     CifGraphic figure;
-    figure.imageFrames.append({frame, format});
+    CifHtmImageFrame shown;
+    shown.frame = frame;
+    shown.format = format;
+    figure.frames.append(shown);
     window->figureList.append(figure);
     const QString logBefore = window->logWindow->logText();
     window->requestItemInputActivated();
@@ -298,9 +309,11 @@ void CifeditInputAidTest::macromolecularItemOpensItsAid()
     QCOMPARE(window->inputWizOpen, aid == QLatin1String("single"));
     if (aid == QLatin1String("loop")) {
         auto *editor = qobject_cast<loopForm *>(window->loopFormWindow.data());
+        // The data names in row 0, one row of values, a definition per column.
         QCOMPARE(editor->grid()->columnCount(), 2);
-        QCOMPARE(editor->grid()->rowCount(), 2);
-        QCOMPARE(editor->definitions().size(), 2);
+        QCOMPARE(editor->grid()->rowCount(), 3);
+        QCOMPARE(editor->checker()->getDatanameList(),
+                 QStringList({"_struct_asym.id", "_struct_asym.entity_id"}));
     }
 }
 
@@ -324,18 +337,23 @@ void CifeditInputAidTest::macromolecularFrameOpensItsItem()
 }
 
 // The wizard gets the three crystallization loops, which stand in the CIF
-// as whole loops from then on; OK writes each back in place. A loop taken
-// out of the CIF meanwhile stays out.
+// as whole loops from then on; OK writes each back in place. Data changed
+// in the CIF while the wizard is open are replaced only when the author
+// agrees; otherwise the wizard's loops go to the log, and the CIF keeps
+// the change.
 void CifeditInputAidTest::crystallizationWizardWritesLoopsBack_data()
 {
     QTest::addColumn<bool>("solutionsRemoved");
-    QTest::newRow("all three loops") << false;
-    QTest::newRow("solutions removed by hand") << true;
+    QTest::addColumn<int>("answer");
+    QTest::newRow("all three loops") << false << -1;
+    QTest::newRow("solutions removed by hand, replaced on yes") << true << 0;
+    QTest::newRow("solutions removed by hand, kept on no") << true << 1;
 }
 
 void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
 {
     QFETCH(bool, solutionsRemoved);
+    QFETCH(int, answer);
     windowFixture fixture;
     // Earlier values of the user folder are offered except for the volume.
     for (const char *name : {"_pdbx_exptl_crystal_grow_sol.volume", "_pdbx_exptl_crystal_grow_comp.comp_name"})
@@ -344,42 +362,54 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
     window->requestItemInput(QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_comp.conc"));
     auto *wizard = qobject_cast<xtlizeFm *>(window->xtlizeWindow.data());
     QVERIFY(wizard);
-    QCOMPARE(wizard->definitions().size(), 18);
-    QCOMPARE(wizard->definitions().at(8).dataName, QStringLiteral("_pdbx_exptl_crystal_grow_sol.volume"));
-    QVERIFY(wizard->definitions().at(8).extraValues.isEmpty());
-    QCOMPARE(wizard->definitions().at(14).extraValues, QStringList{"earlier"});
+    QStringList offered;
+    QCOMPARE(wizard->valueChecker()->getDatanameList().size(), 18);
+    QCOMPARE(wizard->valueChecker()->getEditorType(QStringLiteral("_pdbx_exptl_crystal_grow_sol.volume"), &offered), 0);
+    QCOMPARE(wizard->valueChecker()->getEditorType(QStringLiteral("_pdbx_exptl_crystal_grow_comp.comp_name"), &offered),
+             1);
+    QCOMPARE(offered, QStringList{"earlier"});
 
     QString cif = window->textEdit->toPlainText();
     QVERIFY2(cif.contains(QLatin1String("# kestrow _exptl_crystal_grow.crystal_id loop start")), qPrintable(cif));
-    QTableWidget *growth = wizard->grid(0);
-    QTableWidget *components = wizard->grid(2);
-    QCOMPARE(growth->horizontalHeaderItem(1)->text(), QStringLiteral("_exptl_crystal_grow.method"));
-    QCOMPARE(growth->item(0, 1)->text(), QStringLiteral("VAPOR DIFFUSION"));
-    QCOMPARE(wizard->grid(1)->rowCount(), 1);
-    QCOMPARE(components->rowCount(), 2);
-    QCOMPARE(components->item(0, 2)->text(), QStringLiteral("PEG 4000"));
+    cifTableWidget *solutions = wizard->solutionsGrid();
+    cifTableWidget *components = wizard->componentsGrid();
+    QCOMPARE(wizard->methodField()->currentText(), QStringLiteral("VAPOR DIFFUSION"));
+    QCOMPARE(solutions->item(1, 1)->text(), QStringLiteral("reservoir"));
+    QCOMPARE(components->item(1, 2)->text(), QStringLiteral("PEG 4000"));
 
-    // A double-clicked heading shows the name in the macromolecular dictionary's browser.
+    // A clicked data name shows in the macromolecular dictionary's browser.
     QVERIFY(!window->dicForms.isEmpty() && !window->dicForms.first()->isVisible());
-    emit growth->horizontalHeader()->sectionDoubleClicked(1);
+    components->setCurrentCell(0, 2);
+    components->tableItemClicked(components->item(0, 2));
     QVERIFY(window->dicForms.first()->isVisible());
 
-    growth->item(0, 1)->setText(QStringLiteral("BATCH MODE"));
-    components->item(0, 2)->setText(QStringLiteral("PEG 8000"));
-    wizard->grid(1)->item(0, 2)->setText(QStringLiteral("0.75"));
+    wizard->methodField()->setEditText(QStringLiteral("BATCH MODE"));
+    components->item(1, 2)->setText(QStringLiteral("PEG 8000"));
+    // A component's id is a key the dictionary makes mandatory.
+    components->item(1, 6)->setText(QStringLiteral("1"));
+    components->item(2, 6)->setText(QStringLiteral("2"));
+    solutions->item(1, 2)->setText(QStringLiteral("0.75"));
     if (solutionsRemoved) {
         QTextCursor removed;
         QVERIFY(window->replaceEntireCifItem(QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_sol.sol_id"),
                                              QString(), &removed));
     }
+    if (answer >= 0)
+        fixture.answers.answers << answer;
+    const QString logBefore = window->logWindow->logText();
     wizard->okClicked();
+    QCOMPARE(fixture.answers.asked.size(), answer >= 0 ? 1 : 0);
     cif = window->textEdit->toPlainText();
-    QVERIFY2(cif.contains(QLatin1String("'BATCH MODE'")) && cif.contains(QLatin1String("'PEG 8000'")), qPrintable(cif));
-    QVERIFY2(!cif.contains(QLatin1String("PEG 4000")) && !cif.contains(QLatin1String("VAPOR")), qPrintable(cif));
+    const bool written = answer != 1;
+    QCOMPARE(cif.contains(QLatin1String("'BATCH MODE'")), written);
+    QCOMPARE(cif.contains(QLatin1String("'PEG 8000'")), written);
+    QCOMPARE(cif.contains(QLatin1String("PEG 4000")), !written);
     QCOMPARE(count(cif, QStringLiteral("_pdbx_exptl_crystal_grow_comp.comp_name\n")), 1);
     QCOMPARE(count(cif, QStringLiteral("_exptl_crystal_grow.method\n")), 1);
     QCOMPARE(count(cif, QStringLiteral("_pdbx_exptl_crystal_grow_sol.volume\n")), solutionsRemoved ? 0 : 1);
     QCOMPARE(cif.contains(QLatin1String("0.75")), !solutionsRemoved);
+    // Nothing is lost: declined loops can be pasted from the log.
+    QCOMPARE(window->logWindow->logText().mid(logBefore.size()).contains(QLatin1String("PEG 8000")), !written);
 }
 
 // The loop editor's "Add to CIF" puts the edited loop in place of the old.
@@ -390,17 +420,15 @@ void CifeditInputAidTest::loopEditorReplacesTheLoop()
     window->requestItemInput(QStringLiteral("1abc"), QStringLiteral("_struct_asym.id"));
     auto *editor = qobject_cast<loopForm *>(window->loopFormWindow.data());
     QVERIFY(editor);
-    editor->grid()->item(1, 1)->setText(QStringLiteral("3"));
-    editor->addToCif();
+    editor->grid()->item(2, 1)->setText(QStringLiteral("3"));
+    editor->okClicked();
     const QString cif = window->textEdit->toPlainText();
-    QVERIFY2(cif.endsWith(QLatin1String("loop_\n_struct_asym.id\n_struct_asym.entity_id\nA 1\nB 3\n")) ||
-                 cif.contains(QRegExp(QStringLiteral("_struct_asym.entity_id\\s+A\\s+1\\s+B\\s+3\\s"))),
-             qPrintable(cif));
+    QVERIFY2(cif.contains(QRegExp(QStringLiteral("_struct_asym.entity_id\\s+A\\s+1\\s+B\\s+3\\s"))), qPrintable(cif));
     QCOMPARE(count(cif, QStringLiteral("_struct_asym.id")), 1);
 }
 
-// A loop the block lacks is added at the end of its block; a block the
-// CIF lacks gets nothing.
+// A loop the block lacks is added below its data_ line; a block the CIF
+// lacks gets nothing.
 void CifeditInputAidTest::loopReplacement_data()
 {
     QTest::addColumn<QString>("block");
@@ -408,16 +436,16 @@ void CifeditInputAidTest::loopReplacement_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("logged");
     const QString loop = QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n");
-    // The load records the style it built in at the end of the last block.
-    const QString paperType = QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n ?\n");
+    // The style the CIF records stays at the end of the last block.
+    const QString paperType = QString::fromLatin1(shortCommunication);
     QTest::newRow("replaced in place")
         << "a" << "_geom_bond_distance"
         << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType) << QString();
-    QTest::newRow("new loop at the end of its block")
+    QTest::newRow("new loop below the data_ line")
         << "b" << "_geom_bond_distance"
-        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType +
-                   loop)
-        << "Created new loop";
+        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n" + loop +
+                   "_cell_length_a 6\n" + paperType)
+        << "Cant find data loop containing _geom_bond_distance";
     QTest::newRow("missing block")
         << "c" << "_geom_bond_distance"
         << "data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType
@@ -433,7 +461,8 @@ void CifeditInputAidTest::loopReplacement()
     windowFixture fixture;
     // The formatting line keeps the first build from adding its dated line.
     cifedit *window = fixture.open(fixture.file(QStringLiteral("g.cif"), "# Formatted by Kestrow\ndata_a\nloop_\n"
-                                                "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n"));
+                                                "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" +
+                                                                             shortCommunication));
     const QString logBefore = window->logWindow->logText();
     window->replaceGeomLoop(dataName, block,
                             QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n"));

@@ -1,11 +1,14 @@
 #include "app/cifedit.h"
 #include "services/cifeditsettings.h"
+#include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
 
 #include "testrunner.h"
 #include "windowfixture.h"
 
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 class CifeditLexvetTest : public QObject
 {
@@ -14,7 +17,11 @@ class CifeditLexvetTest : public QObject
 private slots:
     void outcomes_data();
     void outcomes();
+    void longReportIsTruncated_data();
     void longReportIsTruncated();
+    void backgroundRun_data();
+    void backgroundRun();
+    void checkInTheReferenceCheckViewReadsThePane();
 };
 
 void CifeditLexvetTest::outcomes_data()
@@ -31,7 +38,14 @@ void CifeditLexvetTest::outcomes_data()
                                               << "CIF ERROR: <A href=\"line 2\">line 2</A>: value flagged";
     QTest::newRow("quoted CIF text is shown as text") << "data_x\n_a '<b>x</b>' # lexvet-error\n" << 30 << true
                                                       << false << "&lt;b&gt;x&lt;/b&gt;";
+    QTest::newRow("capitalised line word") << "data_x\n# lexvet-capital\n" << 30 << true << false
+                                           << "<A href=\"line 12\">Line 12</A>";
+    QTest::newRow("six-digit line number") << "data_x\n# lexvet-capital-long\n" << 30 << true << false
+                                           << "<A href=\"line 12345\">Line 12345</A>6";
+    QTest::newRow("only long-line complaints") << "data_x\n# lexvet-long-lines\n" << 30 << true << false
+                                               << "Results of LEXVET syntax checking...<br><br>---";
     QTest::newRow("checker missing") << "missing" << 30 << false << true << "LEXVET failed to start";
+    QTest::newRow("checker not executable") << "not executable" << 30 << false << true << "LEXVET failed to start";
     QTest::newRow("checker fails without output") << "data_x\n# lexvet-crash\n" << 30 << false << true
                                                   << "LEXVET failed";
     QTest::newRow("checker fails with a message") << "data_x\n# lexvet-unchecked\n" << 30 << false << true
@@ -50,6 +64,8 @@ void CifeditLexvetTest::outcomes()
     windowFixture fixture;
     if (checked == QLatin1String("missing"))
         cifeditSettings::setLexvetprogram(fixture.folder.path() + QLatin1String("/no-checker"));
+    if (checked == QLatin1String("not executable"))
+        cifeditSettings::setLexvetprogram(fixture.file(QStringLiteral("lexvet"), "#!/bin/sh\necho unchecked\n"));
     cifedit *window = fixture.open();
     const QString file = fixture.file(QStringLiteral("c.cif.tmp"), checked.toUtf8());
     bool reported = !clean;
@@ -59,19 +75,75 @@ void CifeditLexvetTest::outcomes()
     QVERIFY(window->logWindow->logText().contains(QLatin1String("Results of LEXVET syntax checking...")));
 }
 
+void CifeditLexvetTest::longReportIsTruncated_data()
+{
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<bool>("truncated");
+    QTest::newRow("50 messages") << 50 << false;
+    QTest::newRow("51 messages") << 51 << true;
+    QTest::newRow("60 messages") << 60 << true;
+}
+
 void CifeditLexvetTest::longReportIsTruncated()
 {
+    QFETCH(int, messages);
+    QFETCH(bool, truncated);
     windowFixture fixture;
     cifedit *window = fixture.open();
     QByteArray text;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < messages; ++i)
         text += "_a" + QByteArray::number(i) + " 1 # lexvet-error\n";
     bool clean = true;
     QVERIFY(window->runLexvet(fixture.file(QStringLiteral("l.cif.tmp"), text), 30, &clean));
     const QString log = window->logWindow->logText();
-    QVERIFY(log.contains(QLatin1String("LEXVET reported numerous messages - truncating")));
+    QCOMPARE(log.contains(QLatin1String("LEXVET reported numerous messages - truncating")), truncated);
     QVERIFY(log.contains(QLatin1String("line 50\">line 50</A>")));
-    QVERIFY(!log.contains(QLatin1String("line 51\">")));
+    QCOMPARE(log.contains(QLatin1String("line 51\">")), !truncated && messages > 50);
+}
+
+void CifeditLexvetTest::backgroundRun_data()
+{
+    QTest::addColumn<QByteArray>("checked");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("messages, long lines shown")
+        << QByteArray("data_x\n_a 1 # lexvet-error\n# lexvet-long-lines\n")
+        << "<b>LEXVET output:</b><br>CIF ERROR: <A href=\"line 2\">line 2</A>: value flagged by the test: _a 1 "
+           "# lexvet-error<br>CIF ERROR: <A href=\"line 3\">line 3</A> exceeds 80 characters";
+    QTest::newRow("no messages") << QByteArray("data_x\n") << "LEXVET reported no errors";
+    QTest::newRow("crash without a word") << QByteArray("data_x\n# lexvet-crash\n") << "LEXVET failed";
+}
+
+void CifeditLexvetTest::backgroundRun()
+{
+    QFETCH(QByteArray, checked);
+    QFETCH(QString, logged);
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    bool clean = false;
+    QVERIFY(window->runLexvet(fixture.file(QStringLiteral("b.cif.tmp"), checked), 0, &clean));
+    QVERIFY(clean);
+    QTRY_VERIFY2_WITH_TIMEOUT(window->logWindow->logText().contains(logged),
+                              qPrintable(window->logWindow->logText()), 20000);
+    QVERIFY(!window->logWindow->logText().contains(QLatin1String("LEXVET reported no errors")) ||
+            logged == QLatin1String("LEXVET reported no errors"));
+}
+
+void CifeditLexvetTest::checkInTheReferenceCheckViewReadsThePane()
+{
+    // The autosave pauses while the reference check's results are shown: the
+    // check reads what the pane holds all the same, not an older copy.
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("c.cif"), "data_x\n_a 1\n"));
+    QVERIFY(window->autoSave());
+    window->refCheckActive = true;
+    QTextCursor end(window->textEdit->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("\n_b 2 # lexvet-error\n"));
+    window->checkCif();
+    QString log = window->logWindow->logText();
+    log = log.mid(log.lastIndexOf(QLatin1String("Results of LEXVET syntax checking...")));
+    QVERIFY2(log.contains(QLatin1String("_b 2 # lexvet-error")), qPrintable(log));
+    QVERIFY(!log.contains(QLatin1String("LEXVET reported no errors")));
 }
 
 KESTROW_TEST(CifeditLexvetTest)

@@ -143,7 +143,7 @@ void CifeditLoadTest::reportLinksJump()
 {
     windowFixture fixture;
     const QString path = fixture.file(
-        QStringLiteral("broken.cif"), "data_mydata\n_cell_length_a 5.0\n_cell_length_a 6.0\n_cell_angle_beta abc\n# Formatted by Kestrow\n");
+        QStringLiteral("broken.cif"), "data_mydata\n_cell_length_a 5.0\n_cell_length_a 6.0\n_cell_angle_beta abc\n# Formatted by Kestrow\n" + shortCommunication);
     cifedit *window = fixture.open(path);
     const QString log = window->logWindow->logText();
     QVERIFY2(log.contains(QLatin1String("<a href=\"line ")), qPrintable(log));
@@ -364,7 +364,7 @@ void CifeditLoadTest::checkCifLogsAndPaintsFindings()
 {
     windowFixture fixture;
     cifedit *window =
-        fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n_cell_length_a abc\n_cell_length_b 5.0\n# Formatted by Kestrow\n"));
+        fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n_cell_length_a abc\n_cell_length_b 5.0\n# Formatted by Kestrow\n" + shortCommunication));
     const int before = window->logWindow->logText().size();
     window->checkCif();
     const QString logged = window->logWindow->logText().mid(before);
@@ -437,11 +437,11 @@ void CifeditLoadTest::missingDictionaryIsLogged()
 {
     windowFixture fixture;
     const QString path =
-        fixture.file(QStringLiteral("d.cif"), "data_d\n_audit_conform_dict_name cif_nowhere.dic\n_cell_length_a 5\n# Formatted by Kestrow\n");
+        fixture.file(QStringLiteral("d.cif"), "data_d\n_audit_conform_dict_name cif_nowhere.dic\n_cell_length_a 5\n# Formatted by Kestrow\n" + shortCommunication);
     cifedit *window = fixture.open(path);
     for (int load = 0; load < 2; ++load) {
         QCOMPARE(window->logWindow->logText().count(QLatin1String("Dictionary cif_nowhere.dic could not be read")), 1);
-        QVERIFY(fixture.answers.asked.isEmpty());
+        QVERIFY2(fixture.answers.asked.isEmpty(), qPrintable(fixture.answers.texts().join("|")));
         QCOMPARE(window->currentFile, path);
         QVERIFY(window->loadFile(path));
     }

@@ -268,7 +268,7 @@ void CifeditPaperCommandsTest::addImageOpensTheImageDialog()
     // Two captions: the scheme and figures 1 to 3 are offered.
     QCOMPARE(dialog->numberBox()->maximum(), 3);
     QCOMPARE(dialog->imageFolder(), fixture.folder.path());
-    QFile copy(window->userDir + QLatin1String("tmp/test.cif"));
+    QFile copy(window->scratchFolder + QLatin1String("/test.cif"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(copy.readAll()), window->textEdit->toPlainText());
 
@@ -279,10 +279,14 @@ void CifeditPaperCommandsTest::addImageOpensTheImageDialog()
     dialog->fileField()->setText(QStringLiteral("/images/scheme.png"));
     dialog->numberBox()->setValue(0);
     dialog->okClicked();
-    QCOMPARE(window->figureImageFiles.value(3), QStringList{"/images/third.png"});
-    QCOMPARE(window->schemeImageFiles, QStringList{"/images/scheme.png"});
-    QVERIFY(window->logWindow->logText().contains(
-        QLatin1String("Figure 3: image /images/third.png added; figure images are not shown in the preprint yet")));
+    // An image without a caption gets the placeholder caption; the CIF's
+    // captions stay as they are.
+    QCOMPARE(window->figureList.size(), 3);
+    QCOMPARE(window->figureList.at(2).caption, QStringLiteral("[ADD CAPTION]"));
+    QCOMPARE(window->figureList.at(2).frames.size(), 1);
+    QCOMPARE(window->figureList.at(2).frames.first().sourceFile, QStringLiteral("/images/third.png"));
+    QCOMPARE(window->schemeList.size(), 1);
+    QCOMPARE(window->schemeList.first().frames.first().sourceFile, QStringLiteral("/images/scheme.png"));
     QCOMPARE(window->textEdit->toPlainText(), cif);
     // The captions are drawn again and keep their numbers.
     QVERIFY(window->textEditV->document()->find(QStringLiteral("Figure 2")).position() <=

@@ -40,7 +40,10 @@ void CifeditPaperTypeTest::recordsPaperType_data()
     QTest::addColumn<QByteArray>("cif");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("expected");
-    const QByteArray plain = formatted + "data_a\n_cell_length_a 5\n";
+    // Each CIF has its body sections already, so that the builds add none.
+    const QByteArray body = "loop_\n_publ_body_title\n_publ_body_contents\nIntroduction ?\n";
+    const QString bodyText = QString::fromLatin1(body);
+    const QByteArray plain = formatted + "data_a\n" + body + "_cell_length_a 5\n";
     const QString plainText = QString::fromLatin1(plain);
     const struct {
         const char *mode;
@@ -53,20 +56,24 @@ void CifeditPaperTypeTest::recordsPaperType_data()
         << plain << "EX"
         << QString::fromLatin1(formatted) +
                "data_a\n\n_publ_section_exptl_refinement\n;\n?\n;\n\n_publ_section_exptl_prep\n;\n?\n;\n"
-               "\n_publ_manuscript_text\n;\n?\n;\n_cell_length_a 5\n" +
-               paperType("EX");
+               "\n_publ_manuscript_text\n;\n?\n;\n" +
+               bodyText + "_cell_length_a 5\n" + paperType("EX");
     QTest::newRow("loop in the middle of the last block moves to the end")
-        << formatted + "data_a\n_cell_length_a 5\nloop_\n_kestrow_info_cif.paper_type\nCE\n_cell_length_b 6\n"
-        << "EE" << QString::fromLatin1(formatted) + "data_a\n_cell_length_a 5\n\n_cell_length_b 6\n" + paperType("EE");
+        << formatted + "data_a\n" + body + "_cell_length_a 5\nloop_\n_kestrow_info_cif.paper_type\nCE\n_cell_length_b 6\n"
+        << "EE"
+        << QString::fromLatin1(formatted) + "data_a\n" + bodyText + "_cell_length_a 5\n\n_cell_length_b 6\n" +
+               paperType("EE");
     QTest::newRow("loop in the first block moves to the end of the last")
-        << formatted + "data_a\n_cell_length_a 5\nloop_\n_kestrow_info_cif.paper_type\nEE\n\ndata_b\n_cell_length_b 6\n"
+        << formatted + "data_a\n" + body +
+               "_cell_length_a 5\nloop_\n_kestrow_info_cif.paper_type\nEE\n\ndata_b\n_cell_length_b 6\n"
         << "CB"
-        << QString::fromLatin1(formatted) + "data_a\n_cell_length_a 5\n\ndata_b\n_cell_length_b 6\n" + paperType("CB");
+        << QString::fromLatin1(formatted) + "data_a\n" + bodyText + "_cell_length_a 5\n\ndata_b\n_cell_length_b 6\n" +
+               paperType("CB");
     QTest::newRow("two loops become one")
-        << formatted + "data_a\nloop_\n_kestrow_info_cif.paper_type\nCE\n_cell_length_a 5\n"
+        << formatted + "data_a\n" + body + "loop_\n_kestrow_info_cif.paper_type\nCE\n_cell_length_a 5\n"
                        "data_b\n_kestrow_info_cif.paper_type EE\n_cell_length_b 6\n"
         << "C"
-        << QString::fromLatin1(formatted) + "data_a\n\n_cell_length_a 5\ndata_b\n\n\n_cell_length_b 6\n" +
+        << QString::fromLatin1(formatted) + "data_a\n" + bodyText + "\n_cell_length_a 5\ndata_b\n\n\n_cell_length_b 6\n" +
                paperType("?");
 }
 
@@ -110,9 +117,10 @@ void CifeditPaperTypeTest::manuscriptText_data()
         << QString::fromLatin1(formatted) + "data_p\n\n_publ_manuscript_text\n;\n?\n;\n" + classicBody +
                "_publ_section_exptl_prep 'Made in water.'\n_publ_section_exptl_refinement 'H atoms riding.'\n" +
                paperType("EX");
+    // Recorded as a data paper, so that the load too builds in its style.
     QTest::newRow("all three written: no question")
         << formatted + "data_p\n_publ_manuscript_text 'Text.'\n_publ_section_exptl_prep 'Made.'\n"
-                       "_publ_section_exptl_refinement 'Refined.'\n"
+                       "_publ_section_exptl_refinement 'Refined.'\n" + paperType("EX").toLatin1()
         << -1
         << QString::fromLatin1(formatted) +
                "data_p\n_publ_manuscript_text 'Text.'\n_publ_section_exptl_prep 'Made.'\n"

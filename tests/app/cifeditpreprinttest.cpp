@@ -64,6 +64,18 @@ QString paperType(const QString &mode)
     return QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n ") + code + QLatin1Char('\n');
 }
 
+// The CIF text without what a build of a paper with tables adds to keep the
+// order of its tables: the blocks' identifiers and the stored table order
+// (with the blank line that the paper type leaves when it moves after it).
+QString withoutTableOrder(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("_kestrow_datablock\\.id '[^']*'\\n")));
+    text.remove(QRegularExpression(QStringLiteral("loop_\\n(_kestrow_info_datablock\\.\\w+\\n)+'[^']*'[ .y]*\\n\\n?")));
+    text.remove(QRegularExpression(
+        QStringLiteral("\\n?loop_\\n_kestrow_info_tables\\.block_id\\n_kestrow_info_tables\\.reference_item\\n(\"[^\"]*\" \"[^\"]*\"\\n)+")));
+    return text;
+}
+
 } // namespace
 
 class CifeditPreprintTest : public QObject
@@ -160,11 +172,15 @@ void CifeditPreprintTest::tableFramesPerStyle()
     windowFixture fixture;
     cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
     window->buildCPreprint(mode, QString());
-    QStringList expected{"I _geom_bond", "I _geom_hbond", "II _geom_bond", "II _geom_hbond"};
+    QStringList expected{"I _geom_bond", "I _geom_hbond", "II _geom_bond"};
     const bool comparison = QStringList{"CE", "CB", "EE", "EX"}.contains(mode);
     if (comparison)
         expected.prepend(QStringLiteral("_publ_exptl"));
-    QCOMPARE(tableNames(window->textEditV->document()), expected);
+    // Block II has no hydrogen bonds: its empty frame is no table to put in
+    // order, and it stays where the stored order leaves it.
+    QStringList names = tableNames(window->textEditV->document());
+    QCOMPARE(names.removeAll(QStringLiteral("II _geom_hbond")), 1);
+    QCOMPARE(names, expected);
     QCOMPARE(window->tableFrames.size(), comparison ? 5 : mode == QLatin1String("C+") ? 8 : 6);
     QTextFrame *first = window->textEditV->document()->rootFrame()->childFrames().first();
     QTextCursor cursor(first);
@@ -202,15 +218,19 @@ void CifeditPreprintTest::buildsChangeOnlyTheAuditLine_data()
 {
     QTest::addColumn<QByteArray>("cif");
     QTest::addColumn<QString>("expected"); // "DATE" stands for the dated line
+    // Each CIF has its body sections already, which the builds leave alone.
+    const QByteArray body = "loop_\n_publ_body_title\n_publ_body_contents\nIntroduction ?\n";
+    const QString bodyText = QString::fromLatin1(body);
     QTest::newRow("no audit record: after the publication block's heading")
-        << QByteArray("data_s\n_cell_length_a 5\ndata_p\n_publ_section_title 'A title'\n")
-        << "data_s\n_cell_length_a 5\ndata_p\n\n_audit_update_record\n;\nDATE\n\n;\n_publ_section_title 'A title'\n";
+        << QByteArray("data_s\n_cell_length_a 5\ndata_p\n_publ_section_title 'A title'\n") + body
+        << "data_s\n_cell_length_a 5\ndata_p\n\n_audit_update_record\n;\nDATE\n\n;\n_publ_section_title 'A title'\n" +
+               bodyText;
     QTest::newRow("record in another block is extended")
-        << QByteArray("data_s\n_audit_update_record\n;\n2001-01-01 written\n;\ndata_p\n_publ_section_title 'T'\n")
-        << "data_s\n_audit_update_record\n;\n2001-01-01 written\n\nDATE\n;\ndata_p\n_publ_section_title 'T'\n";
+        << QByteArray("data_s\n_audit_update_record\n;\n2001-01-01 written\n;\ndata_p\n_publ_section_title 'T'\n") + body
+        << "data_s\n_audit_update_record\n;\n2001-01-01 written\n\nDATE\n;\ndata_p\n_publ_section_title 'T'\n" + bodyText;
     QTest::newRow("unknown record is replaced")
-        << QByteArray("data_s\n_audit_update_record ?\n_cell_length_a 5\n")
-        << "data_s\n_audit_update_record \n;\nDATE\n;\n\n_cell_length_a 5\n";
+        << QByteArray("data_s\n_audit_update_record ?\n_cell_length_a 5\n") + body
+        << "data_s\n_audit_update_record \n;\nDATE\n;\n\n_cell_length_a 5\n" + bodyText;
 }
 
 // A build changes the CIF in one place only, besides the style it records
@@ -497,17 +517,20 @@ void CifeditPreprintTest::buildsCorrectKnownWrongValues_data()
 void CifeditPreprintTest::buildsCorrectKnownWrongValues()
 {
     QFETCH(QString, mode);
+    // Body sections of its own, so that no style adds its defaults.
+    const QByteArray body = "loop_\n_publ_body_title\n_publ_body_contents\nIntroduction ?\n";
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(
         QStringLiteral("w.cif"), "# Formatted by Kestrow\ndata_s\n_atom_sites_solution_hydrogens none\n"
                                  "_exptl_crystal_density_meas 'not measured'\nloop_\n_atom_site_label\n"
-                                 "_atom_site_fract_x\nC1 0.1\ndata_p\n_atom_sites_solution_hydrogens none\n"));
+                                 "_atom_site_fract_x\nC1 0.1\ndata_p\n_atom_sites_solution_hydrogens none\n" +
+                                     body));
     window->buildCPreprint(mode, QString());
-    QCOMPARE(window->textEdit->toPlainText(),
+    QCOMPARE(withoutTableOrder(window->textEdit->toPlainText()),
              QStringLiteral("# Formatted by Kestrow\ndata_s\n_atom_sites_solution_hydrogens .\n"
                             "_exptl_crystal_density_meas ?\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n"
                             "data_p\n_atom_sites_solution_hydrogens none\n") +
-                 paperType(mode));
+                 QString::fromLatin1(body) + paperType(mode));
     QVERIFY(window->logWindow->logText().contains(
         QLatin1String("Changed _atom_sites_solution_hydrogens from 'none' to '.'")));
 }

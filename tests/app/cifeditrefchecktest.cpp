@@ -75,7 +75,7 @@ void CifeditRefCheckTest::optionLists_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("style");
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("sort and look up") << 1 << "C" << QStringList{QString()};
+    QTest::newRow("sort and look up") << 1 << "C" << QStringList();
     QTest::newRow("sort only") << 2 << "C" << QStringList{"-nolookup"};
     QTest::newRow("look up only, style EX") << 3 << "EX" << QStringList{"-nosort", "-cifx"};
     QTest::newRow("neither, style E") << 4 << "E" << QStringList{"-nolookup", "-nosort", "-cife"};

@@ -141,9 +141,12 @@ void CifeditSaveTest::heldItemsPutBack()
 void CifeditSaveTest::setAsideLoopsSaveAsRead_data()
 {
     QTest::addColumn<QByteArray>("cif");
-    QTest::newRow("loop between items") << QByteArray("data_r\n_cell_length_a 5\nloop_\n_refln_index_h\n_refln_index_k\n"
+    // Each CIF has body sections of its own, which the builds leave alone.
+    QTest::newRow("loop between items") << QByteArray("data_r\nloop_\n_publ_body_title\n_publ_body_contents\nIntro ?\n"
+                                                      "_cell_length_a 5\nloop_\n_refln_index_h\n_refln_index_k\n"
                                                       "1 2\n3 4\n\n_cell_length_b 6\n# Formatted by Kestrow\n");
-    QTest::newRow("loop at the end") << QByteArray("data_r\n# Formatted by Kestrow\n_cell_length_a 5\nloop_\n"
+    QTest::newRow("loop at the end") << QByteArray("data_r\n# Formatted by Kestrow\nloop_\n_publ_body_title\n"
+                                                   "_publ_body_contents\nIntro ?\n_cell_length_a 5\nloop_\n"
                                                    "_refln_index_h\n_refln_index_k\n1 2\n3 4\n");
 }
 

@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/findrepform.h"
+#include "dialogs/logform.h"
 #include "dialogs/trovspell.h"
 
 #include "testrunner.h"
@@ -42,6 +43,8 @@ class CifeditSupportTest : public QObject
 
 private slots:
     void spellingCorrectsAndKeepsAddedWords();
+    void atomLabelPattern_data();
+    void atomLabelPattern();
     void findReplaceInTheCifPane();
     void commandsNeedAnOpenCif();
 };
@@ -50,8 +53,8 @@ void CifeditSupportTest::spellingCorrectsAndKeepsAddedWords()
 {
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
-    QCOMPARE(window->atomLabelPattern(), QStringLiteral("(|Zq1|Zq2)"));
-    QCOMPARE(window->authorNames(), QStringList{"Qwibbleton, Anna"});
+    QCOMPARE(window->atomLabelPattern(), QStringLiteral("(C|Zq1|Zq2)"));
+    QCOMPARE(window->authorNames(), QStringList{"Anna Qwibbleton"});
     window->textEdit->moveCursor(QTextCursor::Start);
     fixture.answers.answers = {1};
     window->spellCifAction->trigger();
@@ -75,6 +78,34 @@ void CifeditSupportTest::spellingCorrectsAndKeepsAddedWords()
     window->spellCifAction->trigger();
     QVERIFY(window->spellDialog);
     QVERIFY(qobject_cast<trovSpell *>(window->spellDialog.data())->currentWord().isEmpty());
+}
+
+void CifeditSupportTest::atomLabelPattern_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("noSites");
+    const QByteArray sites = "loop_\n_atom_site_label\n_atom_site_fract_x\n";
+    QTest::newRow("labels with pattern characters")
+        << "data_s\n" + sites + "O(1) 0.1\nC1* 0.4\n" << "(C|O\\(1\\)|C1\\*)" << false;
+    QTest::newRow("two blocks, first block first, repeats kept")
+        << "data_a\n" + sites + "N1 0.1\nC2 0.2\ndata_b\n" + sites + "N1 0.3\n" << "(C|N1|C2|N1)" << false;
+    QTest::newRow("no atom sites") << QByteArray("data_p\n_cell_length_a 5\n") << "(C)" << false;
+    QTest::newRow("geometry without its atom sites")
+        << QByteArray("data_g\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n"
+                      "_geom_bond_distance\nC1 C2 1.5\n")
+        << "(C)" << true;
+}
+
+void CifeditSupportTest::atomLabelPattern()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, pattern);
+    QFETCH(bool, noSites);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), cif));
+    QCOMPARE(window->atomLabelPattern(), pattern);
+    QCOMPARE(window->logWindow->logText().contains(QLatin1String("No atom site data?")), noSites);
 }
 
 void CifeditSupportTest::findReplaceInTheCifPane()

@@ -292,8 +292,11 @@ void CifeditSyncBackTest::noPublicationBlockAsks()
     QFETCH(int, answer);
     QFETCH(bool, blockAdded);
     windowFixture fixture;
+    // A short communication: its build gives the CIF no body sections, and
+    // so no publication items.
     cifedit *window = fixture.open(fixture.file(QStringLiteral("x.cif"), QByteArray("data_x\n") + formattedRecord() +
-                                                                             QByteArray("_cell_length_a 5\n")));
+                                                                             QByteArray("_cell_length_a 5\n") +
+                                                                             shortCommunication));
     const QString before = window->textEdit->toPlainText();
     const int asked = fixture.answers.asked.size();
     fixture.answers.answers = {answer};
@@ -317,7 +320,7 @@ void CifeditSyncBackTest::noPublicationBlockAsks()
         QVERIFY(window->logWindow->logText().contains(
             QLatin1String("The preprint edit of _publ_section_abstract was not written into the CIF")));
     if (answer == 0)
-        QVERIFY(window->logWindow->logText().contains(QLatin1String("paper creation wizard")));
+        QVERIFY(window->trovWizWindow);
 }
 
 // A missing paper item while the paper's items are spread over two blocks:

@@ -129,7 +129,8 @@ void CifeditWizardTest::popupMenuOfTheDataName()
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(
         QStringLiteral("menu.cif"), "data_m\n_refine_ls_abs_structure_Flack 0.1(2)\n_atom_sites_solution_primary "
-                                    "direct\n_unknown_name 1\n# Formatted by Kestrow\n"));
+                                    "direct\n_unknown_name 1\n# Formatted by Kestrow\n" +
+                                        shortCommunication));
     const auto lookUp = [window](const QString &name) {
         window->createDicPopupActions(name, QStringLiteral("m"), window->getDicData(name, QString()));
     };
@@ -170,7 +171,8 @@ void CifeditWizardTest::popupMenuOfTheDataName()
 void CifeditWizardTest::preprintAnchorAddsMissingItem()
 {
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), "data_mine\n_cell_length_a 5\n# Formatted by Kestrow\n"));
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("a.cif"), "data_mine\n_cell_length_a 5\n# Formatted by Kestrow\n" + shortCommunication));
     window->preprintLive = true;
     QTextCursor preprint(window->textEditV->document());
     preprint.insertFrame(QTextFrameFormat());
@@ -183,7 +185,8 @@ void CifeditWizardTest::preprintAnchorAddsMissingItem()
     window->requestItemInputActivated();
     QCOMPARE(window->textEdit->toPlainText(),
              QStringLiteral("data_mine\n\n\n_exptl_crystal_colour   ?\n#Added by Kestrow\n\n\n_cell_length_a 5\n"
-                            "# Formatted by Kestrow\nloop_\n_kestrow_info_cif.paper_type\n ?\n"));
+                            "# Formatted by Kestrow\n") +
+                 QString::fromLatin1(shortCommunication));
     QVERIFY(window->logWindow->logText().contains(
         QLatin1String("Added data item _exptl_crystal_colour to data block mine")));
     QVERIFY(window->inputWizOpen);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTest>
 
@@ -80,6 +81,23 @@ QString withBuildCorrections(QString text)
     core.setTextEdit(&document);
     core.datablocks = core.getDatablocks();
     core.autocorrectDataitems();
+    // The build moves the classic text sections into the body sections; when
+    // none holds text (the conversion then asks nothing) those that hold "?"
+    // leave the CIF.
+    const QStringList classic{QStringLiteral("_publ_section_comment"), QStringLiteral("_publ_section_exptl_prep"),
+                              QStringLiteral("_publ_section_exptl_refinement")};
+    bool written = false;
+    for (const QString &name : classic) {
+        const QString value = core.getCifData(QStringLiteral("BRELK"), name, QString(), QString(), 1, 0, 1).value;
+        written = written || !cifCore::nullvalue(value);
+    }
+    for (const Cifblock &block : qAsConst(core.datablocks)) {
+        for (const QString &name : classic) {
+            QTextCursor cursor;
+            if (!written)
+                core.replaceEntireCifItem(block.name, name, QString(), &cursor);
+        }
+    }
     return document.toPlainText();
 }
 
@@ -141,13 +159,17 @@ void RealCifRoundTripTest::saveAndReopen()
     const QString original = fixture.file(QFileInfo(path).fileName(), bytes);
     const QString copy = fixture.folder.path() + QLatin1String("/copy.cif");
     // A CIF that names no journal asks for the kind of paper: a full paper.
-    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    // One with classic text sections asks whether to move them into the
+    // body sections: never, so that every value stays where it stood.
+    fixture.answers.onDialog = [](QDialog *dialog) {
+        return dialog->objectName() == QLatin1String("bodyConversion") ? -1 : 1;
+    };
     cifedit *window = fixture.open(original);
     QVERIFY2(window->currentFile == original, qPrintable(fixture.answers.texts().join(QLatin1String(" | "))));
-    // None of these files gives the load a reason for a message; the one
-    // question a load may ask is the kind of paper.
+    // None of these files gives the load a reason for a message; the
+    // questions a load may ask are the kind of paper and the conversion.
     QVERIFY2(fixture.answers.asked.isEmpty(), qPrintable(fixture.answers.texts().join(QLatin1String(" | "))));
-    QVERIFY2(fixture.answers.dialogsRun.size() <= 1 &&
+    QVERIFY2(fixture.answers.dialogsRun.size() <= 2 &&
                  fixture.answers.dialogsRun.count(QStringLiteral("webDialog")) == fixture.answers.dialogsRun.size(),
              qPrintable(fixture.answers.dialogsRun.join(QLatin1Char(' '))));
     // The preprint is built on load; a macromolecular one is made on demand.

@@ -282,9 +282,13 @@ void RealCifSyncTest::editBothPanes()
     // over several blocks, they are gathered into one first; an edit that
     // still cannot be written is logged.
     const QString publication = window->getTrovBlock(nullptr);
-    if (publication == QLatin1String("NO TROV"))
-        fixture.answers.answers = {1};
     QStringList edited;
+    if (publication == QLatin1String("NO TROV")) {
+        fixture.answers.answers = {1};
+        // The new block comes first: the stored table order names it for
+        // the comparison table, which every block shows.
+        edited << QStringLiteral("_kestrow_info_tables.block_id") << QStringLiteral("_kestrow_info_tables.reference_item");
+    }
     for (int k = 0; k < editableSections(window).size(); ++k) {
         const shownSection section = editableSections(window).at(k);
         const QString marker = QStringLiteral("Zqmarker") + QChar(QLatin1Char('a').unicode() + k);

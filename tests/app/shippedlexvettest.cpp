@@ -153,7 +153,8 @@ void ShippedLexvetTest::loadLogsLinkedFindings_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("logged");
     QTest::newRow("clean") << QByteArray("data_a\n_cell_length_a 5.0\n") << "LEXVET reported no errors";
-    QTest::newRow("syntax error") << QByteArray("data_a\n_cell_length_a 5.0\n_cell_length_b '5.0\n# Formatted by Kestrow\n")
+    QTest::newRow("syntax error") << QByteArray("data_a\n_cell_length_a 5.0\n_cell_length_b '5.0\n# Formatted by Kestrow\n") +
+                                         shortCommunication
                                   << "CIF ERROR: <A href=\"line 3\">line 3</A>, column 20: unterminated 'string'";
 }
 

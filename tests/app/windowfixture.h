@@ -12,6 +12,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+// The paper-type record of a short communication (style E). Every other
+// style's build gives a CIF without a body loop one with the style's default
+// sections; a test of something else records this style in its CIF to see
+// the CIF as it wrote it.
+inline const QByteArray shortCommunication = "loop_\n_kestrow_info_cif.paper_type\n E\n";
+
 // A main window as a configured installation starts it: settings seeded
 // with the program folder, a user folder of the test's own, the stand-in
 // syntax checker and no version check due; every question answered by the

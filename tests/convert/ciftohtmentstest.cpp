@@ -88,6 +88,8 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     row("empty italic pair removed", "a<i></i>b", "ab");
     row("italic pair around the cursor stays", "<i>" + cursor + "</i>", "<i>" + anchor + "</i>");
     row("comment restored", "<!-- note -->", "<!-- note -->");
+    row("escaped comment stays text", "&lt;!-- note --&gt;", "&lt;!&#8211; note &#8211;&gt;");
+    row("escaped tag stays text", "&lt;b&gt;x&lt;/b>", "&lt;b&gt;x&lt;/b>");
     row("arrow stays an arrow", "A->B", "A-&gt;B");
     row("escaped paragraph tag", R"(\<p>)", R"(\&lt;p>)");
     row("backslash before bold", R"(\<b>x</b>)", R"(\<b>x</b>)");

@@ -71,6 +71,8 @@ void CifCoreDictCheckTest::value_data()
     QTest::newRow("code quoted with blank") << "code" << n << n << false << "_x" << "single crystal" << "'"
                                             << "<p>_x single crystal should be single code word? (type: code)</p>";
     QTest::newRow("code bare blank") << "code" << n << n << false << "_x" << "a b" << "" << "";
+    QTest::newRow("code bare tab") << "code" << n << n << false << "_x" << "a\tb" << ""
+                                   << "<p>_x a\tb should be single code word? (type: code)</p>";
     QTest::newRow("line as text field") << "line" << n << n << false << "_x" << "one" << ";"
                                         << "<p>_x one should be single line of text? (type: line)</p>";
     QTest::newRow("bad date") << "yyyy-mm-dd" << n << n << false << "_x" << "2012-1-5" << ""

@@ -53,6 +53,9 @@ void CifCoreLoopTest::listForm_data()
         << lines({"loop_", "_atom_x", "'it's here'"}) << QStringList{"1", "_atom_x", "it's here"} << "NULL,NULL,'";
     QTest::newRow("blanks inside quotes shrink")
         << lines({"loop_", "_atom_x", "'a  b' \"c\""}) << QStringList{"1", "_atom_x", "a b", "c"} << "NULL,NULL,',\"";
+    QTest::newRow("tabs and runs of blanks between values")
+        << lines({"loop_", "_atom_x", "1\t 2  'x\t y'   \"z\"\t3  "})
+        << QStringList{"1", "_atom_x", "1", "2", "x y", "z", "3"} << "NULL,NULL, , ,',\", ";
     QTest::newRow("text field") << lines({"loop_", "_atom_x", ";", "first", "second", ";"})
                                 << QStringList{"1", "_atom_x", "\nfirst\nsecond"} << "NULL,NULL,;";
     QTest::newRow("folded text field") << lines({"loop_", "_atom_x", ";\\", "one\\", "two", ";"})

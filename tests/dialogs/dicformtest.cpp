@@ -1,14 +1,17 @@
 #include "dialogs/dicform.h"
 #include "dialogs/dicformsettings.h"
 
+#include "reader/zcifdictionarycache.h"
 #include "reader/zcifparser.h"
 
 #include "answeringprompter.h"
 #include "testrunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegExp>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -43,6 +46,9 @@ private slots:
     void openDictionary();
     void shippedDictionariesKnowEveryPublicName();
     void settingsOnLoadAndClose();
+    void keptDefinitionsAnswerAsRead_data();
+    void keptDefinitionsAnswerAsRead();
+    void documentMadeOnDemandMatchesTheIndex();
 
 private:
     static QString fixture(const QString &name) { return testrunner::ownFixture(QStringLiteral("dic/") + name); }
@@ -352,6 +358,102 @@ void DicFormTest::settingsOnLoadAndClose()
     dicForm next(nullptr, QString());
     QCOMPARE(next.size(), QSize(640, 480));
     QCOMPARE(next.pos(), dicFormSettings::pos());
+}
+
+namespace
+{
+
+QStringList fieldsOf(const dicDataItem &record)
+{
+    return {record.dataName, record.foundName, record.type, record.typeConditions, QString::number(record.isList),
+            record.enumeration, record.enumerationDefault, record.enumerationRange, record.definition,
+            record.examples, record.programNote, record.extraValues.join('|'), record.categoryKeys.join('|'),
+            QString::number(record.mandatory)};
+}
+
+// Every header of the dictionary as a data name, in the case written and in
+// capitals, and names it does not define.
+QStringList namesToAsk(const dicForm &form)
+{
+    QStringList names{"_no_such_name", " _cell_length_a ", "_cell_length_a_gt", "_atom_site_aniso_U_11"};
+    for (const dicDataItemBlock &record : form.blocks()) {
+        const QString name = QLatin1Char('_') + record.blockName.mid(5).remove(QRegExp("^_"));
+        names << name << name.toUpper();
+    }
+    return names;
+}
+
+} // namespace
+
+void DicFormTest::keptDefinitionsAnswerAsRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("DDL1 with notes") << "cif_tst.dic";
+    QTest::newRow("DDL2") << "cif_tst2.dic";
+}
+
+void DicFormTest::keptDefinitionsAnswerAsRead()
+{
+    // The definitions one session read are kept in the dictionary cache
+    // for the next; what they answer must be what reading gives, and notes
+    // that changed make them void.
+    QFETCH(QString, file);
+    struct NoCacheAfterwards
+    {
+        ~NoCacheAfterwards() { ZCifDictionaryCache::setFolder(QString()); }
+    } noCacheAfterwards;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QVERIFY(QFile::copy(fixture(file), path));
+    QFile::copy(fixture(file + ".info"), path + ".info");
+
+    QList<QStringList> read;
+    QStringList names;
+    {
+        dicForm form(nullptr, path);
+        names = namesToAsk(form);
+        for (const QString &name : qAsConst(names))
+            read << fieldsOf(form.getDictionaryData(name, QString()));
+    }
+    ZCifDictionaryCache::setFolder(dir.filePath("cache"));
+    for (int session = 0; session < 2; ++session) {
+        dicForm form(nullptr, path);
+        for (int k = 0; k < names.size(); ++k)
+            QCOMPARE(fieldsOf(form.getDictionaryData(names.at(k), QString())), read.at(k));
+    }
+    QVERIFY(!QDir(dir.filePath("cache")).entryList(QDir::Files).isEmpty());
+
+    QFile notes(path + ".info");
+    QVERIFY(notes.open(QIODevice::Append));
+    notes.write("\n_cell_volume\nA note added later.\n");
+    notes.close();
+    dicForm withNotes(nullptr, path);
+    ZCifDictionaryCache::setFolder(QString());
+    dicForm uncached(nullptr, path);
+    for (const QString &name : qAsConst(names))
+        QCOMPARE(fieldsOf(withNotes.getDictionaryData(name, QString())),
+                 fieldsOf(uncached.getDictionaryData(name, QString())));
+}
+
+void DicFormTest::documentMadeOnDemandMatchesTheIndex()
+{
+    // The text document is made only when asked for; its blocks are the
+    // lines the index and the look-ups count, a paragraph separator inside
+    // a line included.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("cif_x.dic"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString("data_on_this_dictionary\n_dictionary_name cif_x.dic\ndata_x_\n_name '_x_one'\n"
+                       "_definition\n; one\u2029two\n;\ndata_x_two\n_name '_x_two'\n_type numb\n")
+                   .toUtf8());
+    file.close();
+    dicForm form(nullptr, file.fileName());
+    QCOMPARE(form.getDictionaryData("_x_two", QString()).type, QStringLiteral("numb"));
+    QTextDocument *document = form.document();
+    QVERIFY(document);
+    QCOMPARE(document->blockCount(), 12);
+    for (const dicDataItemBlock &record : form.blocks())
+        QCOMPARE(document->findBlock(record.blockPosition).text().section(' ', 0, 0), record.blockName);
 }
 
 KESTROW_TEST(DicFormTest)

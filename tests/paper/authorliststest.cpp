@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace
 {
@@ -138,6 +140,46 @@ private slots:
         QVERIFY(!f.au.printAuthors({bad}, {}, {}, 0).contains("\"><b onclick"));
         f.au.getAuthors({"1", "_publ_author_name", "Bad\"><b onclick=x>, Al"}, 3);
         QVERIFY(f.au.paperAuthors.first().name.contains("author=Bad%22%3E"));
+    }
+
+    // Each author-search link carries the name as one query value: an
+    // ampersand or "#" of the name starts no parameter and no fragment, and
+    // the accented letters reach the service as the key says.
+    void searchLinkQuery_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("loopKey");
+        QTest::newRow("ampersand and hash") << "Smith&search_on=evil#x"
+                                            << "Smith&search_on=evil#x, A." << "Smith&search_on=evil#x, A.";
+        QTest::newRow("quote and markup") << "O'Neil\"<b>" << "O'Neil\", A." << "O'Neil\", A.";
+        QTest::newRow("accented letter") << "Dupr\\'e" << "Dupre, A." << QString("Dupr%1, A.").arg(QChar(0xe9));
+    }
+
+    void searchLinkQuery()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, key);
+        QFETCH(QString, loopKey);
+        const auto query = [](const QString &html) {
+            QRegExp href(QStringLiteral("href=\"([^\"]*)\""));
+            if (href.indexIn(html) < 0)
+                return QUrl();
+            return QUrl(QTextDocumentFragment::fromHtml(href.cap(1)).toPlainText());
+        };
+        AuFixture f;
+        Cifauthor a = author("Ann " + surname, surname);
+        a.initials = "A.";
+        const QUrl link = query(f.au.printAuthors({a}, {}, {}, 0));
+        QVERIFY(link.fragment().isEmpty());
+        QCOMPARE(QUrlQuery(link).allQueryItemValues("search_on"), QStringList("name"));
+        QCOMPARE(QUrlQuery(link).queryItemValue("author", QUrl::FullyDecoded), key);
+
+        f.au.getAuthors({"1", "_publ_author_name", surname + ", Ann"}, 3);
+        const QUrl loopLink = query(f.au.paperAuthors.first().name);
+        QVERIFY(loopLink.fragment().isEmpty());
+        QCOMPARE(QUrlQuery(loopLink).allQueryItemValues("search_on"), QStringList("name"));
+        QCOMPARE(QUrlQuery(loopLink).queryItemValue("author", QUrl::FullyDecoded), loopKey);
     }
 
     void orcid_data()

@@ -107,25 +107,35 @@ void GeomAnchoredTest::flags()
     QVERIFY(f.script.contains("\"3.0\", \"" + expected + "\", \"0\", \"0\""));
 }
 
-// CIF text inside a script string cannot end the string or the script.
+// CIF text cannot end the script string, the anchor's name or the cell's
+// text it stands in; each place gets it back as read.
 void GeomAnchoredTest::scriptEscaping_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("scriptForm");
     QTest::addColumn<QString>("keyForm");
     QTest::addColumn<QString>("indexForm");
+    QTest::addColumn<QString>("cellForm");
     QTest::newRow("double quote") << "N1\""
                                   << "N1\\\""
                                   << "N1&quot;"
-                                  << "N1\\\"";
+                                  << "N1\\\""
+                                  << "N1&quot;";
     QTest::newRow("backslash") << "C\\a1"
                                << "C\\\\a1"
+                               << "C\\a1"
                                << "C\\a1"
                                << "C\\a1";
     QTest::newRow("closing script tag") << "N</script>"
                                         << "N<\\/script>"
                                         << "N&lt;/script&gt;"
-                                        << "N</script>";
+                                        << "N</script>"
+                                        << "N&lt;/script&gt;";
+    QTest::newRow("ampersand") << "N&amp;"
+                               << "N&amp;"
+                               << "N&amp;amp;"
+                               << "N&amp;"
+                               << "N&amp;amp;";
 }
 
 void GeomAnchoredTest::scriptEscaping()
@@ -134,6 +144,7 @@ void GeomAnchoredTest::scriptEscaping()
     QFETCH(QString, scriptForm);
     QFETCH(QString, keyForm);
     QFETCH(QString, indexForm);
+    QFETCH(QString, cellForm);
     AnchoredFixture f("data_b\nloop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n"
                       "_geom_bond_distance\n_geom_bond_publ_flag\nC1 " +
                           label + " 1.5 yes\n",
@@ -141,7 +152,7 @@ void GeomAnchoredTest::scriptEscaping()
     const QStringList rows =
         f.geom.getGeomBondCellsTagged("b", &f.codes, QString(), nullptr, 2, &f.script, &f.values, &f.labels);
     QCOMPARE(rows.size(), 1);
-    QVERIFY(rows.first().contains("<a name=\"2_bonds_0 C1_1_555 " + keyForm + "_1_555\">C1---" + label + "</a>"));
+    QVERIFY(rows.first().contains("<a name=\"2_bonds_0 C1_1_555 " + keyForm + "_1_555\">C1---" + cellForm + "</a>"));
     QCOMPARE(f.script, "bonds.push(new cifbond(\"C1\", \"" + scriptForm +
                            "\", \"\", \"\", \"\", \"\", \"1.5\", \"y\", \"2\", \"0\"));\n");
     QCOMPARE(f.labels.value("C1-" + indexForm), QString("2_bonds_0"));

@@ -25,6 +25,8 @@ class GeomCompareTest : public QObject
 
 private slots:
     void scriptPage();
+    void cifUntouched_data();
+    void cifUntouched();
     void tablePage();
     void columnHeadings_data();
     void columnHeadings();
@@ -44,24 +46,42 @@ void GeomCompareTest::scriptPage()
                             "contacts.slice(), angles.slice(), torsions.slice(), hinteractions.slice(), \"-1\", "
                             "\"inorganic\", \"\", \"\"));\n" +
                             resetLine +
-                            "bonds.push(new cifbond(\"O1\", \"C1\", \".\", \"\", \".\", \"\", \"1.43(2)\", "
+                            "bonds.push(new cifbond(\"O1\", \"C1\", \"\", \"\", \".\", \"\", \"1.43(2)\", "
                             "\"y\", \"0\", \"0\"));\n"));
-    QVERIFY(page.contains("hinteractions.push(new cifhinteraction(\"O1\", \"H1\", \"O1\", \".\", \"\", \".\", \"\", "
+    QVERIFY(page.contains("hinteractions.push(new cifhinteraction(\"O1\", \"H1\", \"O1\", \"\", \"\", \"\", \"\", "
                           "\"2\", \"-x, -y, -z\", \"0.82\", \"1.95\", \"2.76(1)\", \"170\", \"y\", \"0\", \"0\"));\n"
                           "cifblocks.push(new cifblock(\"I\", \"y\", \"y\", \"y\", bonds.slice(), contacts.slice(), "
                           "angles.slice(), torsions.slice(), hinteractions.slice(), \"0\", \"organic\", \"\", "
                           "\"data_I\\n_chemical_formula_sum 'C2 H6 O'\\n"));
-    QVERIFY(page.contains(resetLine + "bonds.push(new cifbond(\"Cs1\", \"Cl1\", \".\", \"\", \"2_565\", "
+    QVERIFY(page.contains(resetLine + "bonds.push(new cifbond(\"Cs1\", \"Cl1\", \"\", \"\", \"2_565\", "
                                       "\"-x+1/2, y+1, -z\", \"3.57(1)\", \"y\", \"1\", \"0\"));\n"
                                       "cifblocks.push(new cifblock(\"II\", \"y\", \"y\", \"y\","));
     QVERIFY(page.endsWith("\"));\n" + resetLine));
     QVERIFY(!page.contains("\n\"));"));
+}
 
-    // The information loop was written once and is read back next time.
-    const QString cif = f.document.toPlainText();
-    QCOMPARE(cif.count("_kestrow_info_datablock.id"), 1);
-    f.geom.getGeomCompareHtm("JS");
-    QCOMPARE(f.document.toPlainText().count("_kestrow_info_datablock.id"), 1);
+// Building the page, in either mode, leaves the user's CIF as it was: no
+// block identifiers, no information loop, no gathered loops are written.
+void GeomCompareTest::cifUntouched_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("script") << "JS";
+    QTest::newRow("tables") << "HTM";
+}
+
+void GeomCompareTest::cifUntouched()
+{
+    QFETCH(QString, mode);
+    const QString cif = paperFixture("geomcompare.cif");
+    GeomFixture f(cif);
+    f.document.setModified(false);
+    const QString page = f.geom.getGeomCompareHtm(mode);
+    QVERIFY(!page.isEmpty());
+    QCOMPARE(f.document.toPlainText(), cif);
+    QVERIFY(!f.document.isModified());
+    QCOMPARE(f.document.availableUndoSteps(), 0);
+    // The same page again: nothing was kept from the first build.
+    QCOMPARE(f.geom.getGeomCompareHtm(mode), page);
 }
 
 // Block by block, kind by kind and side by side, each under the same

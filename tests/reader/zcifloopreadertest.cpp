@@ -200,6 +200,13 @@ void ZCifLoopReaderTest::checks()
     read(&parser, "data_x\nloop_ _test_flag _unknown maybe 1 2\n", &reports, 0);
     QCOMPARE(lineReports(reports),
              QStringList{"2 ERROR _unknown: Loop imbalance - unable to check this loop further"});
+
+    // Values are checked as they are read, but a loop that turns out
+    // unbalanced reports none of what was found in them.
+    reports.clear();
+    read(&parser, "data_x\nloop_ _test_flag _test_length maybe -1 yes\n", &reports);
+    QCOMPARE(lineReports(reports),
+             QStringList{"2 ERROR _test_length: Loop imbalance - unable to check this loop further"});
 }
 
 void ZCifLoopReaderTest::corrections_data()
@@ -252,6 +259,13 @@ void ZCifLoopReaderTest::markers()
                        + "1" + tag_loop_dv_end + " " + tag_loop_dv + "'x y'" + tag_loop_dv_end + tag_loop_end + "\n"
                        + tag_dn + "_c\n" + tag_dv + ";\nt\n;" + tag_dv_end + "\n");
     QCOMPARE(storedLoop(parser), (QStringList{"2", "_a", "_b", "1", "x y"}));
+
+    // A corrected value keeps its markers, around the corrected token.
+    text = readertest::readChecked(&parser, "loop_ _test_flag _test_text\n'abc' x\n", 2, &reports);
+    QCOMPARE(text, tag_db + "data_x\n" + tag_loop + "loop_ " + tag_loop_dn + "_test_flag " + tag_loop_dn
+                       + "_test_text\n" + tag_loop_dv + "abc" + tag_loop_dv_end + " " + tag_loop_dv + "x"
+                       + tag_loop_dv_end + tag_loop_end + "\n");
+    QCOMPARE(storedLoop(parser), (QStringList{"2", "_test_flag", "_test_text", "abc", "x"}));
 
     // A last value without markers leaves the loop without its end marker.
     text = read(&parser, "data_x\nloop_ _a\n;\nt\n;\n'open\n", &reports);

@@ -6,6 +6,8 @@
 #include <QRegExp>
 #include <QTest>
 
+#include <cstring>
+
 // The value checker: requested replacements, permitted values, numbers,
 // s.u.s and ranges; the exemption and null tests.
 class ZCifValueCheckerTest : public QObject
@@ -18,6 +20,8 @@ private slots:
     void check();
     void requestedReplacements();
     void numberScanMatchesThePattern();
+    void numberValueMatchesTheLibrary_data();
+    void numberValueMatchesTheLibrary();
     void dictionaryException_data();
     void dictionaryException();
     void nullvalue();
@@ -179,6 +183,53 @@ void ZCifValueCheckerTest::numberScanMatchesThePattern()
         QCOMPARE(parts.uncertainty.toString(), pattern.cap(2));
         QCOMPARE(parts.exponent.toString(), pattern.cap(3));
         QCOMPARE(parts.lastUncertainty.toString(), pattern.cap(4));
+    }
+}
+
+void ZCifValueCheckerTest::numberValueMatchesTheLibrary_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("plain decimals")
+        << QStringList{"0", "-0", "+0.0", "1.", ".5", "-.5", "+.25", "007", "0.1", "3.14159", "-2.50", "1.0000"};
+    QTest::newRow("no number") << QStringList{".", "+", "-", "1.2.3", "..5", "-."};
+    QTest::newRow("15 digits and more") << QStringList{"123456789012345", "0.000000000000001", "9.99999999999999",
+                                                       "1234567890123456", "0.12345678901234567890", "-99999999999999.9"};
+    QTest::newRow("with exponents") << QStringList{"-2.5e3", "1E-5", "6.02e+23", "1e999", "1e-999", "0e5"};
+    // Random decimals of 1 to 18 digits with a point anywhere.
+    QStringList random;
+    quint32 state = 11;
+    for (int k = 0; k < 20000; ++k) {
+        state = state * 1103515245u + 12345u;
+        const int digits = 1 + (state >> 16) % 18;
+        QString text = (state >> 8) % 3 == 0 ? QStringLiteral("-") : QString();
+        const int point = int((state >> 4) % (digits + 1));
+        for (int n = 0; n < digits; ++n) {
+            state = state * 1103515245u + 12345u;
+            if (n == point)
+                text += QLatin1Char('.');
+            text += QLatin1Char(char('0' + (state >> 16) % 10));
+        }
+        random.append(text);
+    }
+    QTest::newRow("random decimals") << random;
+}
+
+// The checker works out plain decimals itself: the number and whether it is
+// one must be the library's, to the last bit.
+void ZCifValueCheckerTest::numberValueMatchesTheLibrary()
+{
+    QFETCH(QStringList, texts);
+    for (const QString &text : qAsConst(texts)) {
+        ZCifNumber::Parts parts;
+        if (!ZCifNumber::split(text, &parts))
+            continue;
+        bool libraryOk = false;
+        const double expected = (parts.mantissa.toString() + parts.exponent.toString()).toDouble(&libraryOk);
+        bool ok = !libraryOk;
+        const double number = ZCifNumber::toDouble(parts.mantissa, parts.exponent, &ok);
+        QVERIFY2(ok == libraryOk, qPrintable(text));
+        if (ok)
+            QVERIFY2(std::memcmp(&number, &expected, sizeof(double)) == 0, qPrintable(text));
     }
 }
 

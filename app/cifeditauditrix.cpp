@@ -1,0 +1,51 @@
+// The online validation: the command that sends the CIF to the validation
+// service, and the reply form that the service's client hands back, placed
+// in the CIF after the first block's data_ line.
+#include "app/cifedit.h"
+
+#include "app/httpinfo.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/logform.h"
+
+#include <QDateTime>
+#include <QTextCursor>
+
+void cifedit::onlineAuditrixAction_activated()
+{
+    if (currentFile.isEmpty())
+        return explain(tr("Submit the open CIF for online checking"));
+    writeCheckCopy();
+    // The client of the validation service is not in the program yet: once
+    // it is, it takes the copy just written, and its checkDone signal brings
+    // the reply form to onlineAuditrixVrf.
+    notBuiltYet(tr("Online Auditrix"));
+    if (checkVersion == 1) {
+        versionNotice = new HttpInfo(QString(), nullptr);
+        connect(versionNotice, &HttpInfo::showMe, this, &cifedit::versionAlert);
+        connect(versionNotice, &HttpInfo::setcheckversion, this, &cifedit::setCheckVersion);
+    }
+}
+
+void cifedit::onlineAuditrixVrf(const QString &form)
+{
+    if (!form.startsWith(QLatin1String("# start Validation Reply Form")))
+        return;
+    const QString text = QLatin1String("\n") + form + QLatin1String("\n\n#Added by Kestrow (") +
+                         QDateTime::currentDateTime().toString(Qt::TextDate) + QLatin1String(")\n\n");
+    // The blocks as the text holds them now: the list kept since the last
+    // load may name a block that has been renamed since.
+    const QList<Cifblock> blocks = getDatablocks();
+    const QTextCursor added = blocks.isEmpty() ? QTextCursor() : insertAfterDataLine(blocks.first().name, text);
+    if (added.isNull()) {
+        // The form is the author's answer to the service: never dropped.
+        logmsg(tr("The validation reply form could not be added: the CIF has no data block to hold it. "
+                  "The form follows; copy it into the CIF by hand."),
+               1);
+        logmsg(QLatin1String("<pre>") + form.toHtmlEscaped() + QLatin1String("</pre>"), 3);
+        logWindow->setVisible(true);
+        return;
+    }
+    QTextCursor shown(textEdit->document());
+    shown.setPosition(added.selectionEnd());
+    textEdit->setTextCursor(shown);
+}

@@ -1,0 +1,286 @@
+// The figures and schemes of the preprint: the figure frame (one child frame
+// per image, then the numbered heading and caption of each figure), the
+// scheme frame after the abstract, and the commands that add, scale and
+// remove images.
+#include "app/cifedit.h"
+
+#include "app/waitcursor.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/insertfig.h"
+#include "services/prompter.h"
+
+#include <QAction>
+#include <QFile>
+#include <QRegExp>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextStream>
+
+namespace
+{
+
+// Removes everything a frame holds, child frames included.
+void clearFrame(QTextFrame *frame)
+{
+    QTextCursor cursor(frame->firstCursorPosition());
+    cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+// Inserts a child frame holding only the image at the end of frame;
+// centred, the image's block is centred.
+QTextFrame *insertImageFrame(QTextFrame *frame, const QTextFormat &format, bool centred)
+{
+    QTextCursor cursor(frame->lastCursorPosition());
+    QTextFrame *child = cursor.insertFrame(QTextFrameFormat());
+    cursor = child->firstCursorPosition();
+    if (centred) {
+        QTextBlockFormat block = cursor.blockFormat();
+        block.setAlignment(Qt::AlignHCenter);
+        cursor.setBlockFormat(block);
+    }
+    cursor.insertImage(format.toImageFormat());
+    return child;
+}
+
+} // namespace
+
+QString cifedit::figureHeading(int number) const
+{
+    // While images are shown, the heading of a caption rewritten from the
+    // CIF carries the link that brings them back.
+    const QString label = QStringLiteral("<a href=\"readonly\"><b>Figure ") + QString::number(number) +
+                          QStringLiteral("</b></a>");
+    if (imagesShown && !figureList.isEmpty())
+        return QStringLiteral("<p><a href=\"figlink\"><img src=\"") + appDir +
+               QStringLiteral("images/minimized.png\"></a> ") + label + QStringLiteral("</p>");
+    return QStringLiteral("<p>") + label + QStringLiteral("</p>");
+}
+
+void cifedit::writeFigs(const QString &formattingOption)
+{
+    // A closed CIF has no preprint: the frame members wait for the next layout.
+    if (cifClosed || !figuresFrame || figuresFrame->firstCursorPosition().isNull())
+        return;
+    const bool busy = preprintBusy;
+    const bool guard = htmInsertGuard;
+    preprintBusy = htmInsertGuard = true;
+    clearFrame(figuresFrame);
+    for (int i = 0; i < figureList.size(); ++i) {
+        CifGraphic &figure = figureList[i];
+        if (figure.caption.isEmpty())
+            continue;
+        if (!figure.frames.isEmpty())
+            imagesShown = true;
+        for (CifHtmImageFrame &image : figure.frames)
+            image.frame = insertImageFrame(figuresFrame, image.format, false);
+        QString html = QStringLiteral("<p><a href=\"readonly\"><b>Figure ") + QString::number(i + 1) +
+                       QStringLiteral("</b></a></p>");
+        if (!mmCifView || figure.caption != QLatin1String("[ADD CAPTION]"))
+            html += QStringLiteral("<p>") + figure.caption + QStringLiteral("</p>");
+        if (formattingOption == QLatin1String("fullformat"))
+            html = formatBonds(html);
+        bool tagsOk = true;
+        html = cifToHtmStr(html, formattingOption, &tagsOk);
+        if (!tagsOk)
+            logmsg(QStringLiteral("Warning: mismatched formatting tags in figure captions"), 2);
+        // The first text of an empty frame takes its empty paragraph.
+        writeToFrame(figuresFrame, html, figuresFrame->firstPosition() == figuresFrame->lastPosition() ? 0 : 1);
+    }
+    htmInsertGuard = guard;
+    preprintBusy = busy;
+}
+
+void cifedit::writeSchemes()
+{
+    if (cifClosed)
+        return;
+    const bool busy = preprintBusy;
+    const bool guard = htmInsertGuard;
+    preprintBusy = htmInsertGuard = true;
+    if (!schemeFrame) {
+        logmsg(QStringLiteral("No schemeframe"), 2);
+        // Without a layout there is no place for the schemes.
+        if (abstractFrame) {
+            QTextCursor cursor(textEditV->document());
+            cursor.setPosition(abstractFrame->lastPosition());
+            cursor.movePosition(QTextCursor::NextBlock);
+            QTextFrameFormat format;
+            format.setPadding(10);
+            format.setWidth(QTextLength(QTextLength::FixedLength, 302));
+            format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            schemeFrame = cursor.insertFrame(format);
+        }
+    }
+    if (schemeFrame && !schemeFrame->firstCursorPosition().isNull()) {
+        clearFrame(schemeFrame);
+        for (CifGraphic &scheme : schemeList) {
+            QTextCursor start(schemeFrame->firstCursorPosition());
+            QTextBlockFormat block = start.blockFormat();
+            block.setAlignment(Qt::AlignHCenter);
+            start.setBlockFormat(block);
+            if (!scheme.frames.isEmpty())
+                imagesShown = true;
+            for (CifHtmImageFrame &image : scheme.frames)
+                image.frame = insertImageFrame(schemeFrame, image.format, true);
+        }
+    }
+    htmInsertGuard = guard;
+    preprintBusy = busy;
+}
+
+QStringList cifedit::captionParagraphs(const QString &captions)
+{
+    QString text = captions;
+    text.replace(QRegExp(QStringLiteral("\\n[ \\t]+(?=\\n)")), QStringLiteral("\n"));
+    QStringList paragraphs;
+    for (const QString &caption : text.split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
+        if (!caption.trimmed().isEmpty())
+            paragraphs.append(caption.trimmed());
+    }
+    return paragraphs;
+}
+
+QString cifedit::figureFrameHtml(const QString &captions, const QString &formattingOption, bool *tagsOk)
+{
+    QString html;
+    int number = 0;
+    for (const QString &caption : captionParagraphs(captions)) {
+        bool ok = true;
+        const QString converted = cifToHtmStr(caption, formattingOption, &ok);
+        *tagsOk = *tagsOk && ok;
+        html += figureHeading(++number) + QStringLiteral("<p>") + converted + QStringLiteral("</p>");
+    }
+    return html;
+}
+
+void cifedit::addFigActionActivated()
+{
+    if (mmCifView || currentFile.isEmpty() || batchMode || refCheckActive)
+        return;
+    // The molecular viewer's pages read this copy of the CIF; the dialog
+    // goes on without it when it cannot be written.
+    QFile copy(scratchFolder + QLatin1String("/test.cif"));
+    if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QTextStream out(&copy);
+        out.setCodec("UTF-8");
+        out << textEdit->toPlainText();
+    }
+    getFigCaptions(&figureList);
+    int captioned = 0;
+    for (const CifGraphic &figure : qAsConst(figureList))
+        captioned += figure.caption.isEmpty() ? 0 : 1;
+    auto *dialog = new insertFig(captioned, workingDir, figSearch, this);
+    insertFigWindow = dialog;
+    connect(dialog, &insertFig::insertFigData, this, [this](const QString &file, int number) { addFig(file, number); });
+    connect(dialog, &insertFig::setfigsearch, this, &cifedit::setFigSearch);
+    connect(dialog, &insertFig::runjmol, this, [this] { runHttpJmol(); });
+    dialog->show();
+}
+
+void cifedit::addFig(const QString &file, const int &number, const QString &caption)
+{
+    // An image dialog left open after its CIF was closed has no paper to go to.
+    if (cifClosed || currentFile.isEmpty())
+        return;
+    waitCursor waiting;
+    if (number > 0) {
+        getFigCaptions(&figureList);
+        addFigLink(&figureList, file, number, caption);
+        if (modeE) {
+            if (!jmolServerWindow || !jmolServerWindow->isVisible())
+                prompter::instance()->ask(this, QMessageBox::Information, QStringLiteral("Kestrow"),
+                                          QStringLiteral("Switch to 'Zuna C preprint' or 'General preprint' to see "
+                                                         "the figures\n (Zuna E papers do not contain figures)."),
+                                          {tr("OK")}, 0, 0);
+        } else {
+            writeFigs(QString());
+            if (!caption.isEmpty() && !mmCifView) {
+                QString captions;
+                for (const CifGraphic &figure : qAsConst(figureList)) {
+                    if (!figure.caption.isEmpty())
+                        captions += figure.caption + QStringLiteral("\n\n");
+                }
+                QTextCursor written;
+                replaceCifItem(QStringLiteral("BRELK"), QStringLiteral("_publ_section_figure_captions"), captions,
+                               QStringLiteral(";"), &written);
+            }
+        }
+    } else if (number == 0) {
+        addFigLink(&schemeList, file, schemeList.size() + 1, QString());
+        writeSchemes();
+    }
+    setPreprintReadOnly(true);
+}
+
+bool cifedit::imageAtCursor(bool schemesWithoutFlag, QList<CifGraphic> **list, int *graphic, int *image)
+{
+    QTextFrame *frame = textEditV->textCursor().currentFrame();
+    if (!frame)
+        return false;
+    const auto find = [&](QList<CifGraphic> *candidates) {
+        for (int g = 0; g < candidates->size(); ++g) {
+            for (int i = 0; i < candidates->at(g).frames.size(); ++i) {
+                if (candidates->at(g).frames.at(i).frame == frame) {
+                    *list = candidates;
+                    *graphic = g;
+                    *image = i;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    if (imagesShown && find(&figureList))
+        return true;
+    return (imagesShown || schemesWithoutFlag) && find(&schemeList);
+}
+
+void cifedit::resizeFigActionActivated(QAction *entry)
+{
+    QList<CifGraphic> *list = nullptr;
+    int graphic = 0;
+    int index = 0;
+    if (!entry || !imageAtCursor(true, &list, &graphic, &index))
+        return;
+    int percent = entry->text().chopped(1).toInt();
+    CifHtmImageFrame &image = (*list)[graphic].frames[index];
+    QTextCursor cursor(image.frame->firstCursorPosition());
+    cursor.setPosition(image.frame->lastPosition(), QTextCursor::KeepAnchor);
+    QTextImageFormat format = image.format.toImageFormat();
+    resizeImage(&format, percent);
+    const bool guard = htmInsertGuard;
+    htmInsertGuard = true;
+    cursor.insertImage(format);
+    htmInsertGuard = guard;
+    image.format = format;
+    setPreprintReadOnly(true);
+}
+
+void cifedit::delFigActionActivated()
+{
+    QList<CifGraphic> *list = nullptr;
+    int graphic = 0;
+    int index = 0;
+    if (!imagesShown || !imageAtCursor(false, &list, &graphic, &index))
+        return;
+    QTextFrame *frame = (*list)[graphic].frames.at(index).frame;
+    QTextCursor cursor(frame->firstCursorPosition());
+    cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    const bool guard = htmInsertGuard;
+    htmInsertGuard = true;
+    cursor.removeSelectedText();
+    htmInsertGuard = guard;
+    (*list)[graphic].frames.removeAt(index);
+    setPreprintReadOnly(true);
+}
+
+void cifedit::searchforartwork()
+{
+    artworkFound = false;
+    artworkFiles.clear();
+    artworkDir.clear();
+}

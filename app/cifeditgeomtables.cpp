@@ -1,0 +1,390 @@
+// The geometry table wizard: the bond, contact, angle, torsion and
+// hydrogen-bond loops of a block (and any other loop the entry actions send)
+// in the loop editor, with the block's atom labels and symmetry codes as the
+// choices of their columns; and the edited loop written back into the CIF,
+// after which the block's geometry tables are built again in the preprint.
+#include "app/cifedit.h"
+
+#include "app/preprintbuild.h"
+#include "convert/chthreadm.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/loopform.h"
+#include "services/prompter.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace
+{
+
+// Where a column's choices come from.
+enum class choices { none, allLabels, hydrogenLabels, otherLabels, symmetry };
+
+struct geometryColumn {
+    const char *name;
+    choices offered;
+};
+
+// One kind of geometry loop: the start of its data names, the columns of a
+// new loop (in their order) and the dictionary entries handed to the editor.
+struct geometryLoop {
+    const char *test;
+    QList<const char *> columns;
+    QList<geometryColumn> entries;
+};
+
+const QList<geometryLoop> &geometryLoops()
+{
+    using c = choices;
+    static const QList<geometryLoop> loops{
+        {"_geom_bond",
+         {"_geom_bond_atom_site_label_1", "_geom_bond_atom_site_label_2", "_geom_bond_site_symmetry_1",
+          "_geom_bond_site_symmetry_2", "_geom_bond_distance", "_geom_bond_publ_flag"},
+         {{"_geom_bond_atom_site_label_1", c::allLabels},
+          {"_geom_bond_atom_site_label_2", c::allLabels},
+          {"_geom_bond_distance", c::none},
+          {"_geom_bond_site_symmetry_1", c::symmetry},
+          {"_geom_bond_site_symmetry_2", c::symmetry},
+          {"_geom_bond_publ_flag", c::none}}},
+        {"_geom_contact_",
+         {"_geom_contact_atom_site_label_1", "_geom_contact_atom_site_label_2", "_geom_contact_site_symmetry_1",
+          "_geom_contact_site_symmetry_2", "_geom_contact_distance", "_geom_contact_publ_flag"},
+         {{"_geom_contact_atom_site_label_1", c::allLabels},
+          {"_geom_contact_atom_site_label_2", c::allLabels},
+          {"_geom_contact_distance", c::none},
+          {"_geom_contact_site_symmetry_1", c::symmetry},
+          {"_geom_contact_site_symmetry_2", c::symmetry},
+          {"_geom_contact_publ_flag", c::none}}},
+        {"_geom_angle",
+         {"_geom_angle_atom_site_label_1", "_geom_angle_atom_site_label_2", "_geom_angle_atom_site_label_3",
+          "_geom_angle_site_symmetry_1", "_geom_angle_site_symmetry_2", "_geom_angle_site_symmetry_3", "_geom_angle",
+          "_geom_angle_publ_flag"},
+         {{"_geom_angle_atom_site_label_1", c::allLabels},
+          {"_geom_angle_atom_site_label_2", c::allLabels},
+          {"_geom_angle_atom_site_label_3", c::allLabels},
+          {"_geom_angle", c::none},
+          {"_geom_angle_site_symmetry_1", c::symmetry},
+          {"_geom_angle_site_symmetry_2", c::symmetry},
+          {"_geom_angle_site_symmetry_3", c::symmetry},
+          {"_geom_angle_publ_flag", c::none}}},
+        {"_geom_torsion",
+         {"_geom_torsion_atom_site_label_1", "_geom_torsion_atom_site_label_2", "_geom_torsion_atom_site_label_3",
+          "_geom_torsion_atom_site_label_4", "_geom_torsion_site_symmetry_1", "_geom_torsion_site_symmetry_2",
+          "_geom_torsion_site_symmetry_3", "_geom_torsion_site_symmetry_4", "_geom_torsion",
+          "_geom_torsion_publ_flag"},
+         {{"_geom_torsion_atom_site_label_1", c::allLabels},
+          {"_geom_torsion_atom_site_label_2", c::allLabels},
+          {"_geom_torsion_atom_site_label_3", c::allLabels},
+          {"_geom_torsion_atom_site_label_4", c::allLabels},
+          {"_geom_torsion", c::none},
+          {"_geom_torsion_site_symmetry_1", c::symmetry},
+          {"_geom_torsion_site_symmetry_2", c::symmetry},
+          {"_geom_torsion_site_symmetry_3", c::symmetry},
+          {"_geom_torsion_site_symmetry_4", c::symmetry},
+          {"_geom_torsion_publ_flag", c::none}}},
+        {"_geom_hbond_",
+         {"_geom_hbond_atom_site_label_d", "_geom_hbond_atom_site_label_h", "_geom_hbond_atom_site_label_a",
+          "_geom_hbond_site_symmetry_d", "_geom_hbond_site_symmetry_h", "_geom_hbond_site_symmetry_a",
+          "_geom_hbond_distance_dh", "_geom_hbond_distance_ha", "_geom_hbond_distance_da", "_geom_hbond_angle_dha",
+          "_geom_hbond_publ_flag"},
+         {{"_geom_hbond_atom_site_label_D", c::otherLabels},
+          {"_geom_hbond_atom_site_label_H", c::hydrogenLabels},
+          {"_geom_hbond_atom_site_label_A", c::otherLabels},
+          {"_geom_hbond_distance_DH", c::none},
+          {"_geom_hbond_distance_HA", c::none},
+          {"_geom_hbond_distance_DA", c::none},
+          {"_geom_hbond_angle_DHA", c::none},
+          {"_geom_hbond_site_symmetry_D", c::symmetry},
+          {"_geom_hbond_site_symmetry_H", c::symmetry},
+          {"_geom_hbond_site_symmetry_A", c::symmetry},
+          {"_geom_hbond_publ_flag", c::none}}},
+    };
+    return loops;
+}
+
+const QString notesName = QStringLiteral("_vexa_geom_hbonds_special_details");
+
+} // namespace
+
+void cifedit::geomtableWiz(const QString &dataName, const QString &blockName)
+{
+    if (mmCifView)
+        return;
+    QStringList loopList;
+    const int position = findDataname(blockName, dataName);
+    if (position > 0) {
+        loopList = findDatavalueLoop(dataName, position, 1);
+        if (loopList.size() <= 2)
+            loopList.clear();
+    }
+    const QString name = dataName.trimmed();
+
+    QList<CifAtomSite> sites;
+    QList<SymmetryCode> operations;
+    for (const Cifblock &block : qAsConst(datablocks)) {
+        if (block.name != blockName)
+            continue;
+        sites = block.atomSites;
+        if (sites.isEmpty() && !getAtomSiteData(blockName, &sites))
+            logmsg(QStringLiteral("No atom site data in datablock ") + blockName.toHtmlEscaped() + QStringLiteral("?"),
+                   1);
+        for (const char *operation : {"_symmetry_equiv_pos_as_xyz", "_space_group_symop_operation_xyz",
+                                      "_space_group_symop_ssg_operation_algebraic"}) {
+            operations = getSymmetryCodes(blockName, QLatin1String(operation));
+            if (!operations.isEmpty())
+                break;
+        }
+        break;
+    }
+    QStringList offered[5];
+    for (const CifAtomSite &site : qAsConst(sites)) {
+        offered[int(choices::allLabels)].append(site.label);
+        offered[int(site.typeSymbol == QLatin1String("H") ? choices::hydrogenLabels : choices::otherLabels)].append(
+            site.label);
+    }
+    for (const SymmetryCode &operation : qAsConst(operations))
+        offered[int(choices::symmetry)].append(operation.id + QStringLiteral("_555"));
+
+    const QString lower = name.toLower();
+    const geometryLoop *kind = nullptr;
+    for (const geometryLoop &loop : geometryLoops()) {
+        if (lower.startsWith(QLatin1String(loop.test))) {
+            kind = &loop;
+            break;
+        }
+    }
+    QList<dicDataItem> entries;
+    QString extraName, extraText, extraLabel;
+    if (kind) {
+        if (loopList.isEmpty()) {
+            // A block without such a loop starts from one row of "?".
+            loopList.append(QString::number(kind->columns.size()));
+            for (const char *column : kind->columns)
+                loopList.append(QLatin1String(column));
+            for (int i = 0; i < kind->columns.size(); ++i)
+                loopList.append(QStringLiteral("?"));
+        }
+        for (const geometryColumn &column : kind->entries) {
+            dicDataItem entry = getDicData(QLatin1String(column.name), QString());
+            if (column.offered != choices::none)
+                entry.extraValues = offered[int(column.offered)];
+            entries.append(entry);
+        }
+        if (QLatin1String(kind->test) == QLatin1String("_geom_hbond_"))
+            hbondNotes(blockName, &extraName, &extraText, &extraLabel);
+    } else {
+        if (loopList.isEmpty())
+            return;
+        const int columns = loopList.first().toInt();
+        for (int i = 1; i <= columns && i < loopList.size(); ++i)
+            entries.append(getDicData(loopList.at(i), QString()));
+    }
+
+    auto *editor = new loopForm(this, name, blockName, loopList, entries, operations, extraName, extraText, extraLabel);
+    loopFormWindow = editor;
+    connect(editor, &loopForm::lookupDicitem, this, &cifedit::lookupDatanameA);
+    connect(editor, &loopForm::tableFinished, this, &cifedit::replaceGeomLoop);
+    if (!extraName.isEmpty())
+        connect(editor, &loopForm::tableXitemFinished, this, &cifedit::insertFromWizFm);
+    editor->show();
+}
+
+void cifedit::hbondNotes(const QString &blockName, QString *name, QString *text, QString *label)
+{
+    *name = notesName;
+    *label = QStringLiteral("Notes on hydrogen-bond geometry (_vexa_geom_hbonds_special_details)");
+    const QString value = getCifData(blockName, notesName, QString(), QString(), 1, 0, 1).value;
+    if (!nullvalue(value)) {
+        *text = value;
+        return;
+    }
+    const int heading = findDatablock(blockName);
+    if (value != QLatin1String("NOT FOUND") || heading < 0)
+        return;
+    // The notes item is added at once, so that the editor's notes have a
+    // place to go.
+    const bool guard = cifInsertGuard;
+    cifInsertGuard = true;
+    QTextCursor cursor(textEdit->document());
+    cursor.setPosition(heading);
+    cursor.movePosition(QTextCursor::NextBlock);
+    const int at = cursor.position();
+    cursor.insertText(QStringLiteral("\n\n") + notesName + QStringLiteral("   ?\n#Added by Kestrow\n\n\n"));
+    cifInsertGuard = guard;
+    cursor.setPosition(at + 2);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    textEdit->setTextCursor(cursor);
+    logmsg(QStringLiteral("Added data item ") + notesName + QStringLiteral(" to data block ") +
+               blockName.toHtmlEscaped(),
+           1);
+}
+
+void cifedit::replaceGeomLoop(const QString &dataName, const QString &block, const QString &loopText)
+{
+    // The editor's text may end with the loop's last line break; the
+    // written loop keeps the one the text had after it.
+    QString loop = loopText;
+    if (loop.endsWith(QLatin1Char('\n')))
+        loop.chop(1);
+    QTextCursor replaced;
+    const bool guard = cifInsertGuard;
+    cifInsertGuard = true;
+    const int heading = findDatablock(block);
+    if (heading == -1) {
+        logmsg(QStringLiteral("Cant find datablock ") + block.toHtmlEscaped(), 2);
+        logUnplacedLoop(loopText);
+    } else if (findDataname(block, dataName) == -1) {
+        logmsg(QStringLiteral("Cant find data loop containing ") + dataName.toHtmlEscaped(), 2);
+        QTextCursor cursor(textEdit->document());
+        cursor.setPosition(heading);
+        cursor.movePosition(QTextCursor::NextBlock);
+        cursor.insertText(loop + QLatin1Char('\n'));
+        logmsg(QStringLiteral("Created new loop"), 2);
+    } else {
+        findPureLoopText(findDataname(block, dataName), 1, &replaced, 0);
+        if (replaced.isNull()) {
+            prompter::instance()->ask(this, QMessageBox::Information, QStringLiteral("Kestrow"),
+                                      QStringLiteral("Unable to locate the  loop unambiguously-\n it has been added "
+                                                     "to the log from where you can copy and paste it manually"),
+                                      {tr("OK")}, 0, 0);
+            logmsg(QStringLiteral("Following table could not be placed in the CIF automatically. You may copy and "
+                                  "paste it manually if you wish."),
+                   2);
+            logUnplacedLoop(loopText);
+        } else {
+            replaceSelectedLoop(&replaced, loop);
+        }
+    }
+    cifInsertGuard = guard;
+
+    if (cifClosed || batchMode)
+        return;
+    if (mmCifView) {
+        if (!replaced.isNull()) {
+            replaced.movePosition(QTextCursor::NextBlock);
+            textEdit->setTextCursor(replaced);
+        }
+        return updatePreprintM(1);
+    }
+    refreshGeometryTables(dataName, block);
+}
+
+void cifedit::refreshGeometryTables(const QString &dataName, const QString &blockName)
+{
+    int structures = 0;
+    Cifblock *entry = nullptr;
+    for (Cifblock &block : datablocks) {
+        structures += block.structure ? 1 : 0;
+        if (!entry && block.structure && block.name == blockName)
+            entry = &block;
+    }
+    const QString lower = dataName.toLower();
+    const auto startsWith = [&lower](std::initializer_list<const char *> prefixes) {
+        for (const char *prefix : prefixes) {
+            if (lower.startsWith(QLatin1String(prefix)))
+                return true;
+        }
+        return false;
+    };
+    if (!entry || !startsWith({"_geom_bond", "_geom_angle", "_geom_torsion", "_geom_contact", "_geom_hbond",
+                               "_atom_site_"}))
+        return;
+    atomSiteList = entry->atomSites;
+    QString geometry, hbonds, atoms;
+    if (modeCPlus) {
+        if (lower.startsWith(QLatin1String("_atom_site_"))) {
+            QList<CifAtomSite> sites;
+            if (!getAtomSiteData(entry->name, &sites))
+                logmsg(QStringLiteral("No atom site data?"), 2);
+            entry->atomSites = sites;
+        }
+        preprintGeometryStrings(QStringLiteral("C+"), entry, &geometry, &hbonds, &atoms);
+    } else {
+        preprintGeometryStrings(QStringLiteral("C"), entry, &geometry, &hbonds, nullptr);
+    }
+    if (structures > 1)
+        nameTableCaptions(entry->name, {&geometry, &hbonds, &atoms});
+    preprintBuild build;
+    const QString parts[] = {styleLinks(preprintGeometryTable(build, geometry, false), true, false),
+                             styleLinks(preprintGeometryTable(build, hbonds, false), true, false),
+                             styleLinks(preprintGeometryTable(build, atoms, false), false, false)};
+
+    QTextFrame *frames[] = {entry->bondFrame, entry->hbondFrame, entry->geomFrame};
+    bool refresh[] = {false, false, false};
+    if (modeE || modeCPlus) {
+        // Only frames the build made are refreshed; none is made.
+        for (int i = 0; i < 3; ++i) {
+            refresh[i] = frames[i] && tableFrames.contains(frames[i]);
+            if (!refresh[i])
+                frames[i] = nullptr;
+        }
+    } else {
+        findGeometryFrames(entry->name, &frames[0], &frames[1]);
+        const bool bondKind = startsWith({"_geom_bond", "_geom_angle", "_geom_torsion", "_geom_contact"});
+        const bool hbondKind = startsWith({"_geom_hbond"});
+        for (int i = 0; i < 2; ++i) {
+            refresh[i] = true;
+            if (frames[i])
+                continue;
+            QTextFrameFormat format;
+            format.setPadding(5);
+            frames[i] = appendFrameTo(tablesFrame, format);
+            frames[i]->setProperty("className", QStringLiteral("table"));
+            frames[i]->setProperty("cifName", entry->name + (i == 0 ? QStringLiteral(" _geom_bond")
+                                                                    : QStringLiteral(" _geom_hbond")));
+            tableFrames.append(frames[i]);
+            (i == 0 ? entry->bondFrame : entry->hbondFrame) = frames[i];
+            refresh[i] = i == 0 ? bondKind : hbondKind;
+        }
+        frames[2] = nullptr;
+    }
+
+    QTextFrame *shown = lower.startsWith(QLatin1String("_geom_hbond")) ? frames[1] : frames[0];
+    if (shown) {
+        QTextCursor end(textEditV->document());
+        end.setPosition(shown->lastPosition());
+        textEditV->setTextCursor(end);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!refresh[i] || !frames[i])
+            continue;
+        if (parts[i].isEmpty())
+            writeToFrame(frames[i], QStringLiteral("<p>&nbsp;</p>"), 0);
+        else
+            frameWorkers[i]->startrun(QStringLiteral("<p>") + parts[i] + QStringLiteral("</p>"), frames[i]);
+    }
+}
+
+void cifedit::findGeometryFrames(const QString &blockName, QTextFrame **geometry, QTextFrame **hbonds)
+{
+    *geometry = *hbonds = nullptr;
+    if (!tablesFrame)
+        return;
+    const QString bondKey = blockName.toLower() + QStringLiteral(" _geom_bond");
+    const QString hbondKey = blockName.toLower() + QStringLiteral(" _geom_hbond");
+    const auto test = [&](const QString &name, QTextFrame *frame) {
+        const QString value = name.toLower();
+        if (!*geometry && value.startsWith(bondKey))
+            *geometry = frame;
+        else if (!*hbonds && value.startsWith(hbondKey))
+            *hbonds = frame;
+    };
+    for (QTextFrame *child : tablesFrame->childFrames()) {
+        if (child->property("cifName").isValid())
+            test(child->property("cifName").toString(), child);
+        // The tables' headings link to the block's geometry items.
+        for (QTextFrame::iterator it = child->begin(); !(*geometry && *hbonds) && !it.atEnd(); ++it) {
+            auto *table = qobject_cast<QTextTable *>(it.currentFrame());
+            if (!table)
+                continue;
+            QTextCursor word = table->cellAt(0, 0).firstCursorPosition();
+            word.movePosition(QTextCursor::WordRight, QTextCursor::KeepAnchor);
+            test(word.charFormat().anchorHref(), table->parentFrame());
+        }
+        if (*geometry && *hbonds)
+            return;
+    }
+}

@@ -1,0 +1,156 @@
+// The start of the paper-writing wizard: what its pages show, gathered from
+// the open CIF (title, correspondence and submission items, the authors,
+// and a summary of every structure block for the abstract), and the wizard
+// itself, whose answers go to writeTemplate.
+#include "app/cifedit.h"
+
+#include "dialogs/trovwiz.h"
+
+#include <QApplication>
+#include <QRegExp>
+
+namespace
+{
+
+const QString anyBlock = QStringLiteral("BRELK");
+
+// An occupancy below one (standard uncertainty aside) shows a site that is
+// only partly occupied; "1", "1.0" or "1.000" do not.
+bool partialOccupancy(const QString &values)
+{
+    for (QString value : values.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        value.remove(QRegExp(QStringLiteral("\\(\\d*\\)$")));
+        bool number = false;
+        const double occupancy = value.toDouble(&number);
+        if (number && occupancy < 1.0)
+            return true;
+    }
+    return false;
+}
+
+// The names joined for a title: "A", "A and B", "A, B and C".
+QString joinedNames(const QStringList &names)
+{
+    if (names.size() < 2)
+        return names.value(0);
+    return QStringList(names.mid(0, names.size() - 1)).join(QLatin1String(", ")) + QLatin1String(" and ") +
+           names.last();
+}
+
+} // namespace
+
+QString cifedit::disorderCode(const QString &assembly, const QString &group, const QString &occupancy)
+{
+    QString code;
+    code += assembly.contains(QLatin1Char('A')) ? QLatin1Char('A') : QLatin1Char('0');
+    code += assembly.contains(QLatin1Char('B')) ? QLatin1Char('B') : QLatin1Char('0');
+    code += assembly.contains(QLatin1Char('S')) ? QLatin1Char('S') : QLatin1Char('0');
+    code += group.contains(QLatin1Char('-')) ? QLatin1Char('-')
+                                               : group.contains(QLatin1Char('1')) ? QLatin1Char('+') : QLatin1Char('0');
+    code += partialOccupancy(occupancy) ? QLatin1Char('%') : QLatin1Char('0');
+    return code;
+}
+
+bool cifedit::formulaHasHydrogen(const QString &formula)
+{
+    // An H not followed by a small letter, also at the end of the formula.
+    return QRegExp(QStringLiteral("H(?![a-z])")).indexIn(formula) != -1;
+}
+
+QString cifedit::tidiedAddress(QString address)
+{
+    // Blanks are made single inside each line; the lines stay.
+    const QString marker = QStringLiteral("\x01");
+    address = address.trimmed();
+    address.replace(QLatin1Char('\n'), marker);
+    address = address.simplified();
+    address.replace(marker, QStringLiteral("\n"));
+    address.replace(QStringLiteral(" \n"), QStringLiteral("\n"));
+    address.replace(QStringLiteral("\n "), QStringLiteral("\n"));
+    return address.remove(QLatin1Char('?'));
+}
+
+void cifedit::requestTrovData()
+{
+    QString current;
+    listDatablocks(&current);
+    // Read only: the dictionary check of the values is the checker's job,
+    // and would report items that the CIF lacks.
+    const auto read = [this](const QString &block, const char *name, const char *second = nullptr,
+                             const char *third = nullptr) {
+        return getCifData(block, QLatin1String(name), second ? QLatin1String(second) : QString(),
+                          third ? QLatin1String(third) : QString(), 1, 1, 1);
+    };
+    QStringList names;
+    for (Cifblock &block : datablocks) {
+        if (!block.structure)
+            continue;
+        block.chemName = read(block.name, "_chemical_name_systematic", "_chemical_name_common").value;
+        names.append(block.chemName);
+        const CifDataItem formula =
+            read(block.name, "_chemical_formula_iupac", "_chemical_formula_moiety", "_chemical_formula_sum");
+        block.hasHydrogen = formulaHasHydrogen(formula.value);
+        block.chemFormula = StandardFormatting(formula.dataname, formula.value)
+                                .replace(QLatin1String("&middot;"), QLatin1String("."))
+                                .replace(QLatin1String("&unitsp;"), QLatin1String(" "));
+        const CifDataItem temperature = read(block.name, "_cell_measurement_temperature");
+        block.temperature = StandardFormatting(temperature.dataname, temperature.value)
+                                .replace(QLatin1String("&unitsp;"), QLatin1String(" "));
+        const CifDataItem group =
+            read(block.name, "_symmetry_space_group_name_H-M", "_space_group_name_H-M_alt");
+        block.symmetry = read(block.name, "_symmetry_cell_setting", "_space_group_crystal_system").value +
+                         QStringLiteral(" (") +
+                         StandardFormatting(group.dataname, group.value)
+                             .replace(QLatin1String("&unitsp;"), QLatin1String(" ")) +
+                         QLatin1Char(')');
+        block.disorderSentence = disorderCode(read(block.name, "_atom_site_disorder_assembly").value,
+                                              read(block.name, "_atom_site_disorder_group").value,
+                                              read(block.name, "_atom_site_occupancy").value);
+        block.compoundKeyword.clear();
+        block.interestKeyword.clear();
+        if (findDataname(block.name, QStringLiteral("_geom_hbond_atom_site_label_D")) > 0) {
+            QList<CifAtomSite> sites;
+            if (getAtomSiteData(block.name, &sites))
+                block.atomSites = sites;
+            block.hbondSentence = QStringLiteral("YES");
+        }
+        if (findDataname(block.name, QStringLiteral("_geom_contact_atom_site_label_1")) > 0)
+            block.contactSentence = QStringLiteral("YES");
+    }
+
+    wizTitle = read(anyBlock, "_publ_section_title").value;
+    if (wizTitle == QLatin1String("NOT FOUND") || wizTitle == QLatin1String("?"))
+        wizTitle = joinedNames(names);
+    wizTitle.remove(QStringLiteral("NOT FOUND")).remove(QLatin1Char('?'));
+    wizContactEmail = read(anyBlock, "_publ_contact_author_email").value;
+    wizContactPhone = read(anyBlock, "_publ_contact_author_phone").value;
+    wizContactFax = read(anyBlock, "_publ_contact_author_fax").value;
+    wizRequestedJournal = read(anyBlock, "_publ_requested_journal").value;
+    wizRequestedCategory = read(anyBlock, "_publ_requested_category").value;
+    wizContactLetter = read(anyBlock, "_publ_contact_letter").value;
+    wizContactName = read(anyBlock, "_publ_contact_author_name")
+                         .value.trimmed()
+                         .remove(QStringLiteral("NOT FOUND"))
+                         .remove(QLatin1Char('?'));
+    const QString address = read(anyBlock, "_publ_contact_author_address").value;
+    wizContactPostalAddress = tidiedAddress(address == QLatin1String("NOT FOUND") ? QString() : address);
+    wizRelatedLitLabel = QStringLiteral("Related literature");
+}
+
+void cifedit::trovwizAction_activated()
+{
+    if (currentFile.isEmpty() || refCheckActive)
+        return explain(tr("Forms to assist in writing a paper in the style of <i>Zuna Cryst. Sect. E</i>"));
+    if (comparisonTableView || mmCifView)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    requestTrovData();
+    paperAuthors = editableAuthors();
+    QApplication::restoreOverrideCursor();
+
+    auto *wizard = new trovWiz(this, userDir, paperAuthors, datablocks, wizTitle, wizContactEmail, wizContactPhone,
+                               wizContactFax, wizRequestedJournal, wizRequestedCategory, wizContactLetter,
+                               wizContactName, wizContactPostalAddress, wizRelatedLitLabel);
+    trovWizWindow = wizard;
+    connect(wizard, &trovWiz::writeWizData, this, &cifedit::writeTemplate);
+}

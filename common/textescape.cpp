@@ -1,0 +1,131 @@
+#include "common/textescape.h"
+
+#include <QUrl>
+
+namespace
+{
+
+// Characters that XML 1.0 does not allow anywhere in a document.
+bool allowedInXml(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x20)
+        return u == 0x09 || u == 0x0A || u == 0x0D;
+    return u != 0xFFFE && u != 0xFFFF;
+}
+
+} // namespace
+
+QString textEscape::htmlText(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString textEscape::htmlAttribute(const QString &text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\''), QLatin1String("&#39;"));
+    escaped.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    escaped.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    return escaped;
+}
+
+QString textEscape::htmlComment(const QString &text)
+{
+    QString escaped = text.toHtmlEscaped();
+    // Replacing left to right leaves no "--": "---" becomes "-&#45;-".
+    escaped.replace(QLatin1String("--"), QLatin1String("-&#45;"));
+    return escaped;
+}
+
+QString textEscape::scriptString(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case '\\':
+            escaped += QLatin1String("\\\\");
+            break;
+        case '"':
+            escaped += QLatin1String("\\\"");
+            break;
+        case '\n':
+            escaped += QLatin1String("\\n");
+            break;
+        case '\r':
+            escaped += QLatin1String("\\r");
+            break;
+        // Line breaks to a script engine: a literal holding one does not parse.
+        case 0x2028:
+            escaped += QLatin1String("\\u2028");
+            break;
+        case 0x2029:
+            escaped += QLatin1String("\\u2029");
+            break;
+        case '<':
+            // "</" could end the script element and "<!--" change how the
+            // page reads the rest of it.
+            escaped += QLatin1Char('<');
+            if (text.midRef(i + 1, 1) == QLatin1String("/") || text.midRef(i + 1, 3) == QLatin1String("!--"))
+                escaped += QLatin1Char('\\');
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString textEscape::xmlText(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (!allowedInXml(c))
+            continue;
+        switch (c.unicode()) {
+        case '&':
+            escaped += QLatin1String("&amp;");
+            break;
+        case '<':
+            escaped += QLatin1String("&lt;");
+            break;
+        case '>':
+            escaped += QLatin1String("&gt;");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString textEscape::xmlAttribute(const QString &text)
+{
+    QString escaped = xmlText(text);
+    escaped.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    escaped.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    escaped.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
+    escaped.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    escaped.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    return escaped;
+}
+
+QString textEscape::urlQueryValue(const QString &text, const QByteArray &kept)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, kept));
+}
+
+QString textEscape::pathComponent(const QString &text)
+{
+    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String(".."))
+        return QStringLiteral("_");
+    QString name = text;
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    }
+    return name;
+}

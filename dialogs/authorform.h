@@ -1,0 +1,136 @@
+#ifndef KESTROW_DIALOGS_AUTHORFORM_H
+#define KESTROW_DIALOGS_AUTHORFORM_H
+
+#include "paper/cifauthor.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+// One record of the author database "myauthors.txt".
+struct authorRecord {
+    QString name; // "surname, forename(s)"
+    QString address;
+    QString footnote;
+    QString email;
+};
+
+// The author editor: the paper's authors one record at a time, helped by
+// the personal author database and the crystallographer-directory search.
+// Mode 0 edits the paper's authors and hands back their CIF loop through
+// authorsFinished; mode 1 is the same as a page of the paper wizard (with
+// Back, "Continue...", and the closing left to the wizard); mode 2 edits the
+// database itself and saves it on "Save and exit".
+//
+// The database file: four lines per record, "N: " name, "A: " address,
+// "F: " footnote, "E: " e-mail, "." for a missing value and "###" for a line
+// end inside a value. Other lines (comments) are kept and written back at
+// the head of the file.
+class authorForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    authorForm(QWidget *parent, const QString &databaseFile, const QList<Cifauthor> &authors, const int &mode);
+
+    // --- the database (authorformdatabase.cpp) ---
+    // Fills the four database lists from the file, the user's own entry of
+    // the settings and the authors being edited; the prompts first in modes
+    // 0 and 1.
+    void getMyAuthors(const QString &databaseFile);
+    // Writes the database lists to the file; false, after a warning, when it
+    // cannot be written (the old file is then left as it was).
+    bool saveAuthors();
+    // The authors that have a surname and an address; one empty record when
+    // none has.
+    QList<Cifauthor> getAuthors() const;
+    // The text folded to lines of at most 80 characters for a text field.
+    static QString spliteighty(const QString &text);
+
+    // --- the records (authorform.cpp) ---
+    void loadAuthor(const int &index);
+    // 0 stored, 1 an empty record (nothing stored), 2 incomplete (message
+    // shown, nothing stored).
+    int storeAuthor(const int &index);
+    bool addAuthorToLists(const Cifauthor &author);
+    void displayInfo();
+    void moveAuthor(const int &index);
+    void setAuthors(const QList<Cifauthor> &authors);
+    // The record name: surname, and ", " and the forenames when there are any.
+    static QString recordName(const QString &surname, const QString &forenames);
+
+    // --- the author loop (authorformloop.cpp) ---
+    // Builds the _publ_author loop text of the complete records; false (and
+    // an empty text) when there is none.
+    bool buildAuLoop();
+    // One value of the loop as CIF text (ending in a line break) in a form
+    // that reads back as the value: quoted on one line where that can hold
+    // it (form "'"), else a text field whose lines cannot end it early.
+    static QString loopValue(const QString &value, bool quoted);
+
+    QString databasePath;
+    QString loopText;
+    QList<Cifauthor> authorList;
+    int currentIndex = 0;
+    int mode = 0;
+    QStringList nameList, addressList, footnoteList, emailList;
+    QStringList databaseComments; // lines of the file that are no record's
+    QString lastMessage;          // the last message shown at the pointer
+
+    QLabel *titlelabel = nullptr;
+    QPushButton *helpButton = nullptr;
+    QLineEdit *nameEditF = nullptr, *nameEdit = nullptr, *emailEdit = nullptr, *fnEdit = nullptr;
+    QComboBox *nameBox = nullptr, *addressBoxByName = nullptr, *addressBox = nullptr, *emailBox = nullptr,
+              *fnBox = nullptr;
+    QPushButton *searchButton = nullptr;
+    QTextEdit *addressEdit = nullptr;
+    QPushButton *moveAuButtonL = nullptr, *addAuButton = nullptr, *moveAuButtonR = nullptr, *prevAuButton = nullptr,
+                *delAuButton = nullptr, *nextAuButton = nullptr;
+    QTextEdit *infoEdit = nullptr;
+    QPushButton *backButton = nullptr, *continueButton = nullptr, *cancelButton = nullptr;
+
+signals:
+    // The author loop text (modes 0 and 1), or "BACKCLICKED" (mode 1).
+    void authorsFinished(QString text);
+
+public slots:
+    // A directory entry as a new author after the current one, or in place
+    // of the current one.
+    void addAuthorRecord(const QString &forenames, const QString &surname, const QString &email,
+                         const QString &address);
+    void replaceAuthorRecord(const QString &forenames, const QString &surname, const QString &email,
+                             const QString &address);
+
+private slots:
+    void prevAuClicked();
+    void nextAuClicked();
+    void delAuClicked();
+    void continueClicked();
+    void backClicked();
+    void nameBoxActivated(int index);
+    void fnBoxActivated(int index);
+    void emailBoxActivated(int index);
+    void addressBoxActivated(int index);
+    void addressBoxByNameActivated(int index);
+    void showHelp();
+    void updateRecord();
+    void moveAuRight();
+    void moveAuLeft();
+    void addAuthor();
+    void searchPelm();
+    void infoeditclicked();
+
+private:
+    void setupUI();
+    void showMessage(const QString &html);
+    void resetChoiceBoxes();
+};
+
+#endif

@@ -1,0 +1,43 @@
+// The author loop that the editor hands back: the core items name,
+// address, footnote and e-mail, one row per complete record.
+#include "dialogs/authorform.h"
+
+#include "reader/zcifvaluetext.h"
+
+QString authorForm::loopValue(const QString &value, bool quoted)
+{
+    const QChar quote = ZCifValueText::cif1QuoteFor(value);
+    if (quoted && value.size() <= 78 && !quote.isNull())
+        return quote + value + quote + QLatin1Char('\n');
+    // No line of the field may begin with ";", which would end it early.
+    return QStringLiteral(";\n") + ZCifValueText::guardedTextField(spliteighty(value), true) +
+           QStringLiteral("\n;\n");
+}
+
+bool authorForm::buildAuLoop()
+{
+    loopText.clear();
+    if (authorList.isEmpty())
+        return false;
+    QString text = QStringLiteral(
+        "loop_\n_publ_author_name\n_publ_author_address\n_publ_author_footnote\n_publ_author_email\n");
+    const auto optional = [](const QString &value) {
+        return value.isEmpty() || value == QLatin1String(".") ? QStringLiteral(".\n") : loopValue(value, false);
+    };
+    int written = 0;
+    for (const Cifauthor &author : qAsConst(authorList)) {
+        const QString surname = author.surname.trimmed();
+        const QString address = author.addressText.trimmed();
+        if (surname.isEmpty() || address.isEmpty())
+            continue;
+        text += loopValue(recordName(surname, author.forename.trimmed()), true);
+        text += loopValue(address, false);
+        text += optional(author.note.trimmed());
+        text += optional(author.email.trimmed());
+        ++written;
+    }
+    if (written == 0)
+        return false;
+    loopText = text;
+    return true;
+}

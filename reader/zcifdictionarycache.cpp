@@ -1,0 +1,130 @@
+#include "reader/zcifdictionarycache.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+namespace {
+
+// Bumped whenever what a cache holds, or the way the program makes it,
+// changes: a cache of another format is never read.
+constexpr qint32 format = 1;
+const char magic[] = "KESTROW DICTIONARY CACHE\n";
+constexpr int magicLength = sizeof(magic) - 1;
+
+QMutex folderLock;
+QString cacheFolder;
+
+QByteArray hashOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+QString canonicalPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+void ZCifDictionaryCache::setFolder(const QString &folder)
+{
+    QMutexLocker locked(&folderLock);
+    cacheFolder = folder;
+}
+
+QString ZCifDictionaryCache::folder()
+{
+    QMutexLocker locked(&folderLock);
+    return cacheFolder;
+}
+
+void ZCifDictionaryCache::useUserFolder(const QString &userFolder)
+{
+    setFolder(userFolder.isEmpty() ? QString() : QDir(userFolder).filePath(QStringLiteral("cache")));
+}
+
+ZCifDictionaryCache::Stamp ZCifDictionaryCache::stampOf(const QString &path, const QByteArray &bytes)
+{
+    if (folder().isEmpty())
+        return Stamp();
+    const QFileInfo info(path);
+    return Stamp{canonicalPath(path), info.size(), info.lastModified().toMSecsSinceEpoch(), hashOf(bytes)};
+}
+
+QString ZCifDictionaryCache::fileFor(const QString &kind, const QString &path)
+{
+    const QString where = folder();
+    if (where.isEmpty())
+        return QString();
+    const QByteArray key = (kind + QLatin1Char('\n') + canonicalPath(path)).toUtf8();
+    return QDir(where).filePath(QString::fromLatin1(hashOf(key).toHex()) + QStringLiteral(".cache"));
+}
+
+bool ZCifDictionaryCache::read(const QString &kind, const Stamp &source, QByteArray *content)
+{
+    if (source.isEmpty())
+        return false;
+    const QString name = fileFor(kind, source.path);
+    if (name.isEmpty())
+        return false;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stored = file.readAll();
+    if (!stored.startsWith(QByteArray(magic, magicLength)))
+        return false;
+    QDataStream stream(stored.mid(magicLength));
+    stream.setVersion(QDataStream::Qt_5_15);
+    qint32 storedFormat = 0;
+    QString qtVersion;
+    QString storedKind;
+    Stamp storedSource;
+    QByteArray storedContent;
+    QByteArray contentHash;
+    stream >> storedFormat;
+    if (stream.status() != QDataStream::Ok || storedFormat != format)
+        return false;
+    stream >> qtVersion >> storedKind >> storedSource.path >> storedSource.size >> storedSource.modified
+        >> storedSource.hash >> storedContent >> contentHash;
+    if (stream.status() != QDataStream::Ok || !stream.atEnd() || qtVersion != QLatin1String(QT_VERSION_STR)
+        || storedKind != kind)
+        return false;
+    if (storedSource.path != source.path || storedSource.size != source.size
+        || storedSource.modified != source.modified || storedSource.hash != source.hash
+        || contentHash != hashOf(storedContent))
+        return false;
+    *content = storedContent;
+    return true;
+}
+
+bool ZCifDictionaryCache::write(const QString &kind, const Stamp &source, const QByteArray &content)
+{
+    if (source.isEmpty())
+        return false;
+    const QString name = fileFor(kind, source.path);
+    // The cache folder is made inside its parent, never the parent with it:
+    // a user folder that was removed is not made again.
+    const QString where = QFileInfo(name).path();
+    if (name.isEmpty() || (!QFileInfo(where).isDir() && !QDir().mkdir(where)))
+        return false;
+    QByteArray stored(magic, magicLength);
+    {
+        QDataStream stream(&stored, QIODevice::WriteOnly | QIODevice::Append);
+        stream.setVersion(QDataStream::Qt_5_15);
+        stream << format << QStringLiteral(QT_VERSION_STR) << kind << source.path << source.size << source.modified
+               << source.hash << content << hashOf(content);
+    }
+    // Written aside and then renamed, so that a reader never meets half a
+    // cache.
+    QSaveFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(stored) == stored.size() && file.commit();
+}

@@ -1,0 +1,314 @@
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/insertfig.h"
+#include "dialogs/logform.h"
+#include "preprintpanes.h"
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+
+using namespace preprintPanes;
+
+namespace
+{
+
+// A paper with two figure captions; its figures are files beside it.
+QByteArray paper()
+{
+    return QByteArray("data_p\n") + formattedRecord() +
+           "_publ_section_title 'A title'\n_publ_section_figure_captions\n;\nThe molecule.\n\nThe chains.\n;\n";
+}
+
+QString picture(const QString &folder, const QString &name, int width)
+{
+    QImage image(width, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString path = folder + QLatin1Char('/') + name;
+    image.save(path);
+    return path;
+}
+
+// The child frames of a frame and the image each holds.
+QStringList imagesIn(QTextFrame *frame)
+{
+    QStringList images;
+    if (!frame)
+        return images;
+    for (QTextFrame *child : frame->childFrames()) {
+        QString shown;
+        for (QTextFrame::iterator it = child->begin(); !it.atEnd(); ++it) {
+            for (QTextBlock::iterator part = it.currentBlock().begin(); !part.atEnd(); ++part) {
+                if (part.fragment().charFormat().isImageFormat())
+                    shown = QFileInfo(part.fragment().charFormat().toImageFormat().name()).fileName();
+            }
+        }
+        images.append(shown);
+    }
+    return images;
+}
+
+// The text lines of a frame, its images and empty lines left out.
+QString textLines(cifedit *window, QTextFrame *frame)
+{
+    QString text = frameText(window, frame);
+    text.remove(QChar(QChar::ObjectReplacementCharacter));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char('\n'));
+}
+
+// A window on the paper with the figure search on, built in mode.
+cifedit *openPaper(windowFixture &fixture, const QString &mode)
+{
+    cifeditSettings::setFigsearch(1);
+    picture(fixture.folder.path(), QStringLiteral("paperfig1.png"), 120);
+    picture(fixture.folder.path(), QStringLiteral("paperfig2.png"), 140);
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paper()));
+    window->buildCPreprint(mode, QString());
+    return window;
+}
+
+} // namespace
+
+class CifeditFiguresTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buildShowsTheFigures_data();
+    void buildShowsTheFigures();
+    void captionsWrittenBackWithoutImages();
+    void figureFrameLayout_data();
+    void figureFrameLayout();
+    void schemesCentred();
+    void imagesAttached();
+    void figureImageInStyleE();
+    void scaleAndRemove();
+    void onlySchemesShown();
+    void imageDialogOutlivesItsCif();
+};
+
+void CifeditFiguresTest::buildShowsTheFigures_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("C") << "C" << true;
+    QTest::newRow("CE") << "CE" << true;
+    QTest::newRow("EX") << "EX" << true;
+    QTest::newRow("E: no figures") << "E" << false;
+}
+
+void CifeditFiguresTest::buildShowsTheFigures()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, shown);
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, mode);
+    QCOMPARE(window->figureList.size(), 2);
+    QCOMPARE(window->figureList.at(1).frames.size(), 1);
+    QCOMPARE(window->imagesShown, shown);
+    if (!shown) {
+        QVERIFY(!window->figuresFrame);
+        return;
+    }
+    QCOMPARE(imagesIn(window->figuresFrame), (QStringList{"paperfig1.png", "paperfig2.png"}));
+    const QString text = frameText(window, window->figuresFrame);
+    QVERIFY2(text.contains(QStringLiteral("Figure 1")) && text.indexOf(QStringLiteral("The chains.")) >
+                                                                text.indexOf(QStringLiteral("Figure 2")),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("not available")));
+}
+
+// The images of the figure frame never reach the captions in the CIF.
+void CifeditFiguresTest::captionsWrittenBackWithoutImages()
+{
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, QStringLiteral("C"));
+    // The frame counts as edited, and its text goes back as on leaving
+    // "View preprint only".
+    window->editedFrames.append(window->figuresFrame);
+    window->updateAllTrov();
+    const QString text = cifValue(window, QStringLiteral("_publ_section_figure_captions"));
+    QCOMPARE(text.simplified(), QStringLiteral("The molecule. The chains."));
+}
+
+void CifeditFiguresTest::figureFrameLayout_data()
+{
+    QTest::addColumn<bool>("macromolecular");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("paper") << false << "Figure 1\nA.\nFigure 3\n[ADD CAPTION]";
+    QTest::newRow("macromolecular view") << true << "Figure 1\nA.\nFigure 3";
+}
+
+// Each captioned figure: its images, then its heading and caption; a figure
+// without a caption shows nothing, and the numbers keep their gaps.
+void CifeditFiguresTest::figureFrameLayout()
+{
+    QFETCH(bool, macromolecular);
+    QFETCH(QString, expected);
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, QStringLiteral("C"));
+    const QString one = picture(fixture.folder.path(), QStringLiteral("one.png"), 50);
+    const QString two = picture(fixture.folder.path(), QStringLiteral("two.png"), 60);
+    const QString three = picture(fixture.folder.path(), QStringLiteral("three.png"), 70);
+    window->figureList.clear();
+    window->addFigLink(&window->figureList, one, 1, QStringLiteral("A."));
+    window->addFigLink(&window->figureList, two, 1, QString());
+    window->addFigLink(&window->figureList, three, 2, QString());
+    window->figureList[1].caption.clear();
+    window->figureList.append({2, QStringLiteral("[ADD CAPTION]"), {}});
+    window->mmCifView = macromolecular;
+    window->writeFigs(QString());
+    window->mmCifView = false;
+    QCOMPARE(imagesIn(window->figuresFrame), (QStringList{"one.png", "two.png"}));
+    QCOMPARE(window->figureList.at(0).frames.at(1).frame, window->figuresFrame->childFrames().at(1));
+    QCOMPARE(textLines(window, window->figuresFrame), expected);
+}
+
+void CifeditFiguresTest::schemesCentred()
+{
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, QStringLiteral("C"));
+    window->imagesShown = false;
+    for (int i = 1; i <= 3; ++i)
+        window->addFigLink(&window->schemeList,
+                           picture(fixture.folder.path(), QStringLiteral("s%1.png").arg(i), 40), i, QString());
+    window->writeSchemes();
+    const QList<QTextFrame *> frames = window->schemeFrame->childFrames();
+    QCOMPARE(frames.size(), 3);
+    for (QTextFrame *frame : frames)
+        QCOMPARE(frame->firstCursorPosition().blockFormat().alignment(), Qt::AlignHCenter);
+    QVERIFY(window->imagesShown);
+    window->schemeList.clear();
+    window->writeSchemes();
+    QVERIFY(window->schemeFrame->childFrames().isEmpty());
+}
+
+// Images from the image dialog or the viewer: a caption given with a figure
+// rewrites the captions item; a scheme is appended; an empty file removes a
+// figure's images and leaves the CIF alone.
+void CifeditFiguresTest::imagesAttached()
+{
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, QStringLiteral("C"));
+    const QString extra = picture(fixture.folder.path(), QStringLiteral("extra.png"), 30);
+    window->addFig(extra, 3);
+    QCOMPARE(window->figureList.at(2).caption, QStringLiteral("[ADD CAPTION]"));
+    window->addFig(extra, 1, QStringLiteral("The molecule, new."));
+    QCOMPARE(cifValue(window, QStringLiteral("_publ_section_figure_captions")),
+             QStringLiteral("The molecule, new.\n\nThe chains.\n\n[ADD CAPTION]"));
+    QCOMPARE(imagesIn(window->figuresFrame), (QStringList{"paperfig1.png", "extra.png", "paperfig2.png", "extra.png"}));
+
+    const QString cif = window->textEdit->toPlainText();
+    window->addFig(QString(), 2);
+    QVERIFY(window->figureList.at(1).frames.isEmpty());
+    QCOMPARE(imagesIn(window->figuresFrame), (QStringList{"paperfig1.png", "extra.png", "extra.png"}));
+    QCOMPARE(window->textEdit->toPlainText(), cif);
+
+    window->addFig(extra, 0);
+    window->addFig(extra, 0);
+    QCOMPARE(window->schemeList.size(), 2);
+    QCOMPARE(window->schemeList.at(1).number, 1);
+    QCOMPARE(window->schemeFrame->childFrames().size(), 2);
+    QVERIFY(window->textEditV->isReadOnly());
+}
+
+// Style E papers show no figures: the image is kept and the author told.
+void CifeditFiguresTest::figureImageInStyleE()
+{
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, QStringLiteral("E"));
+    window->addFig(picture(fixture.folder.path(), QStringLiteral("extra.png"), 30), 1);
+    QCOMPARE(window->figureList.at(0).frames.size(), 2);
+    QCOMPARE(fixture.answers.asked.size(), 1);
+    QVERIFY(fixture.answers.asked.first().text.startsWith(QStringLiteral("Switch to 'Zuna C preprint'")));
+}
+
+// The image under the preprint cursor is scaled relative to its present
+// size, or removed with its record; the caption stays.
+void CifeditFiguresTest::scaleAndRemove()
+{
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, QStringLiteral("C"));
+    QTextFrame *image = window->figureList.at(0).frames.at(0).frame;
+    const auto scale = [window](const QString &percent) {
+        for (QAction *action : window->scaleMenu->actions()) {
+            if (action->text() == percent)
+                action->trigger();
+        }
+    };
+    const auto width = [window] { return window->figureList.at(0).frames.at(0).format.toImageFormat().width(); };
+    moveTo(window, image->firstPosition());
+    scale(QStringLiteral("50%"));
+    QCOMPARE(width(), 60.0);
+    scale(QStringLiteral("200%"));
+    QCOMPARE(width(), 120.0);
+    scale(QStringLiteral("50%"));
+    scale(QStringLiteral("50%"));
+    QCOMPARE(width(), 30.0);
+    QCOMPARE(window->figureList.at(0).frames.at(0).width, 120.0);
+    QVERIFY(window->textEditV->isReadOnly());
+
+    window->delFigActionActivated();
+    QVERIFY(window->figureList.at(0).frames.isEmpty());
+    QCOMPARE(window->figureList.at(0).caption, QStringLiteral("The molecule."));
+    QCOMPARE(imagesIn(window->figuresFrame), (QStringList{QString(), "paperfig2.png"}));
+    window->writeFigs(QString());
+    QCOMPARE(imagesIn(window->figuresFrame), QStringList{"paperfig2.png"});
+    QVERIFY(frameText(window, window->figuresFrame).contains(QStringLiteral("The molecule.")));
+
+    // Outside an image frame neither command does anything.
+    moveTo(window, window->titleFrame->firstPosition());
+    window->delFigActionActivated();
+    QCOMPARE(window->figureList.at(1).frames.size(), 1);
+}
+
+// A build whose only images are schemes leaves the image flag clear: the
+// schemes can still be scaled but not removed.
+void CifeditFiguresTest::onlySchemesShown()
+{
+    windowFixture fixture;
+    cifeditSettings::setFigsearch(1);
+    picture(fixture.folder.path(), QStringLiteral("paperscheme1.png"), 100);
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paper()));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QCOMPARE(window->schemeList.size(), 1);
+    QVERIFY(!window->imagesShown);
+    moveTo(window, window->schemeList.at(0).frames.at(0).frame->firstPosition());
+    window->delFigActionActivated();
+    QCOMPARE(window->schemeList.at(0).frames.size(), 1);
+    for (QAction *action : window->scaleMenu->actions()) {
+        if (action->text() == QLatin1String("50%"))
+            action->trigger();
+    }
+    QCOMPARE(window->schemeList.at(0).frames.at(0).format.toImageFormat().width(), 50.0);
+}
+
+// An image dialog left open while its CIF is closed sends its image to no
+// paper.
+void CifeditFiguresTest::imageDialogOutlivesItsCif()
+{
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, QStringLiteral("C"));
+    window->addFigActionActivated();
+    auto *first = qobject_cast<insertFig *>(window->insertFigWindow.data());
+    window->addFigActionActivated();
+    QVERIFY(first && first != window->insertFigWindow);
+    window->closecif();
+    first->fileField()->setText(picture(fixture.folder.path(), QStringLiteral("late.png"), 20));
+    first->numberBox()->setValue(1);
+    first->okClicked();
+    QVERIFY(window->figureList.isEmpty() || window->figureList.first().frames.size() == 1);
+    QVERIFY(window->textEdit->toPlainText().isEmpty());
+}
+
+KESTROW_TEST(CifeditFiguresTest)
+#include "cifeditfigurestest.moc"

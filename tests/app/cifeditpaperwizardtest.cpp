@@ -1,0 +1,326 @@
+#include "app/cifedit.h"
+#include "dialogs/abstractform.h"
+#include "dialogs/authorform.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/corrauform.h"
+#include "dialogs/finalwizform.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
+#include "dialogs/titleform.h"
+#include "dialogs/trovwiz.h"
+
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextFrame>
+
+namespace
+{
+
+QString value(cifedit *window, const char *name)
+{
+    return window->getCifData(QStringLiteral("BRELK"), QLatin1String(name), QString(), QString(), 1, 1, 1).value;
+}
+
+QString frameText(cifedit *window, QTextFrame *frame)
+{
+    QTextCursor range(window->textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    return range.selection().toPlainText().trimmed();
+}
+
+QByteArray structureBlock(const QByteArray &name, const QByteArray &chemicalName)
+{
+    return "data_" + name + "\n_chemical_name_systematic '" + chemicalName +
+           "'\n_chemical_formula_sum 'C6 H6'\n_cell_measurement_temperature 100(2)\n"
+           "_space_group_crystal_system monoclinic\n_symmetry_space_group_name_H-M 'P 21/c'\n"
+           "loop_\n_atom_site_label\n_atom_site_occupancy\nC1 1.0\nC2 1.000\n";
+}
+
+const QByteArray authorLoop = "loop_\n_publ_author_name\n_publ_author_address\n_publ_author_footnote\n"
+                              "_publ_author_email\n'Lee, Ann'\n;\nLab\nTown, Country\n;\n.\n.\n";
+
+} // namespace
+
+// The paper wizard as the main window runs it: what it gathers from the
+// CIF, and its answers written into the publication block; and the author
+// commands beside it.
+class CifeditPaperWizardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void disorderCode_data();
+    void disorderCode();
+    void hydrogenInTheFormula_data();
+    void hydrogenInTheFormula();
+    void gatheredFromTheCif();
+    void titleFromTheStructureNames_data();
+    void titleFromTheStructureNames();
+    void answersWrittenIntoThePublicationBlock();
+    void answersCreateAMissingPublicationBlock();
+    void wizardRunFromTheMenu();
+    void authorEditorWritesTheLoop_data();
+    void authorEditorWritesTheLoop();
+    void authorsNotLoopedOpenNoEditor();
+    void addressesWithoutACountry();
+};
+
+void CifeditPaperWizardTest::disorderCode_data()
+{
+    QTest::addColumn<QString>("assembly");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("occupancy");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("half occupied") << "NOT FOUND" << "NOT FOUND" << "1 1 0.5" << "0000%";
+    QTest::newRow("1.0 is full occupancy") << "NOT FOUND" << "NOT FOUND" << "1.0 1.000 1" << "00000";
+    QTest::newRow("with an uncertainty") << "NOT FOUND" << "NOT FOUND" << "0.62(3) 1" << "0000%";
+    QTest::newRow("negative group") << "A B" << "-1 ." << "1" << "AB0-0";
+    QTest::newRow("groups 1 and 2") << "S" << "1 2" << "1" << "00S+0";
+    QTest::newRow("group 2 alone") << "?" << "2" << "?" << "00000";
+}
+
+void CifeditPaperWizardTest::disorderCode()
+{
+    QFETCH(QString, assembly);
+    QFETCH(QString, group);
+    QFETCH(QString, occupancy);
+    QFETCH(QString, code);
+    QCOMPARE(cifedit::disorderCode(assembly, group, occupancy), code);
+}
+
+void CifeditPaperWizardTest::hydrogenInTheFormula_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("hydrogen");
+    QTest::newRow("C6 H12 O6") << "C6 H12 O6" << true;
+    QTest::newRow("mercury") << "C2 Hg Cl2" << false;
+    QTest::newRow("H last") << "C2 Cl2 H" << true;
+    QTest::newRow("missing") << "NOT FOUND" << false;
+}
+
+void CifeditPaperWizardTest::hydrogenInTheFormula()
+{
+    QFETCH(QString, formula);
+    QFETCH(bool, hydrogen);
+    QCOMPARE(cifedit::formulaHasHydrogen(formula), hydrogen);
+}
+
+// The publication texts as the CIF gives them (missing ones "NOT FOUND"),
+// a contact address tidied line by line, and each structure block's
+// summary for the abstract.
+void CifeditPaperWizardTest::gatheredFromTheCif()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("w.cif"),
+        "data_p\n_publ_section_title 'A ? title'\n_publ_contact_author_name '  Dr  Who ?'\n"
+        "_publ_contact_author_address\n;\n  Dept   of   Time  \n  Gallifrey ?\n;\n_publ_contact_letter ?\n" +
+            shortCommunication + structureBlock("s", "Benzene") +
+            "loop_\n_geom_hbond_atom_site_label_D\n_geom_hbond_atom_site_label_A\nC1 C2\n"));
+    window->requestTrovData();
+    QCOMPARE(window->wizTitle, QStringLiteral("A  title"));
+    QCOMPARE(window->wizContactName, QStringLiteral("Dr  Who "));
+    QCOMPARE(window->wizContactPostalAddress, QStringLiteral("Dept of Time\nGallifrey "));
+    QCOMPARE(window->wizContactEmail, QStringLiteral("NOT FOUND"));
+    QCOMPARE(window->wizContactLetter, QStringLiteral("?"));
+    const Cifblock &block = window->datablocks.at(1);
+    QCOMPARE(block.chemName, QStringLiteral("Benzene"));
+    QVERIFY(block.hasHydrogen);
+    QCOMPARE(block.temperature, QStringLiteral("100"));
+    QVERIFY2(block.symmetry.startsWith(QLatin1String("monoclinic (")), qPrintable(block.symmetry));
+    QCOMPARE(block.disorderSentence, QStringLiteral("00000"));
+    QCOMPARE(block.hbondSentence, QStringLiteral("YES"));
+    QCOMPARE(block.atomSites.size(), 2);
+}
+
+void CifeditPaperWizardTest::titleFromTheStructureNames_data()
+{
+    QTest::addColumn<QByteArray>("blocks");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("one") << structureBlock("a", "X") << "X";
+    QTest::newRow("two") << structureBlock("a", "X") + structureBlock("b", "Y") << "X and Y";
+    QTest::newRow("three") << structureBlock("a", "X") + structureBlock("b", "Y") + structureBlock("c", "Z")
+                           << "X, Y and Z";
+}
+
+void CifeditPaperWizardTest::titleFromTheStructureNames()
+{
+    QFETCH(QByteArray, blocks);
+    QFETCH(QString, title);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), blocks + shortCommunication));
+    window->requestTrovData();
+    QCOMPARE(window->wizTitle, title);
+}
+
+// The answers go into the publication block; items it lacks are added
+// first; "?" and "." are no e-mail; values that a quotation mark cannot
+// hold on one line stay whole; the preprint shows the new texts at once.
+void CifeditPaperWizardTest::answersWrittenIntoThePublicationBlock()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("p.cif"), "data_p\n_publ_section_title 'Old'\n" +
+                                                                              authorLoop + structureBlock("s", "X")));
+    window->writeTemplate(QStringLiteral("New title"),
+                          QStringLiteral("loop_\n_publ_author_name\n_publ_author_address\n_publ_author_footnote\n"
+                                         "_publ_author_email\n'Kay, Bo'\n;\nDept\n;\n.\n.\n"),
+                          QStringLiteral("O' Brien"), QStringLiteral("Dept\n;Room 5"), QStringLiteral("?"),
+                          QStringLiteral("+1 2"), QString(), QStringLiteral("Zuna Cryst. E"), QStringLiteral("EO"),
+                          QStringLiteral("Dear editor"), QStringLiteral("The abstract."), false);
+    QCOMPARE(value(window, "_publ_section_title"), QStringLiteral("New title"));
+    QCOMPARE(value(window, "_publ_section_abstract"), QStringLiteral("The abstract."));
+    QCOMPARE(value(window, "_publ_contact_author_name"), QStringLiteral("O' Brien"));
+    QCOMPARE(value(window, "_publ_contact_author_phone"), QStringLiteral("+1 2"));
+    QCOMPARE(value(window, "_publ_contact_author_email"), QStringLiteral("?"));
+    QCOMPARE(value(window, "_publ_requested_category"), QStringLiteral("EO"));
+    QCOMPARE(value(window, "_publ_contact_letter"), QStringLiteral("Dear editor"));
+    QCOMPARE(value(window, "_publ_contact_author_address").split(QLatin1Char('\n')).last().trimmed(),
+             QStringLiteral(";Room 5"));
+    const QString text = window->textEdit->toPlainText();
+    QVERIFY(text.contains(QLatin1String("'Kay, Bo'")));
+    QVERIFY(!text.contains(QLatin1String("Lee, Ann")));
+    QCOMPARE(text.count(QLatin1String("_publ_section_related_literature")), 1);
+    QVERIFY(text.indexOf(QLatin1String("_publ_section_related_literature")) <
+            text.indexOf(QLatin1String("_publ_section_abstract")));
+    QCOMPARE(frameText(window, window->titleFrame), QStringLiteral("New title"));
+    QVERIFY(frameText(window, window->authorsFrame).contains(QLatin1String("Bo Kay")));
+    QCOMPARE(frameText(window, window->abstractFrame), QStringLiteral("The abstract."));
+}
+
+// A CIF without publication items gets a new publication block, once, and
+// the whole preprint anew; one whose items stand in two blocks is told so.
+void CifeditPaperWizardTest::answersCreateAMissingPublicationBlock()
+{
+    windowFixture fixture;
+    cifedit *window =
+        fixture.open(fixture.file(QStringLiteral("n.cif"), structureBlock("s", "X") + shortCommunication));
+    window->writeTemplate(QStringLiteral("A title"), QString(), QString(), QString(), QString(), QString(),
+                          QString(), QString(), QString(), QString(), QString(), false);
+    QCOMPARE(window->textEdit->toPlainText().count(QLatin1String("data_New_Global_Trov_Block")), 1);
+    QCOMPARE(value(window, "_publ_section_title"), QStringLiteral("A title"));
+    QCOMPARE(frameText(window, window->titleFrame), QStringLiteral("A title"));
+
+    windowFixture spread;
+    window = spread.open(spread.file(QStringLiteral("m.cif"), "data_a\n_publ_section_title 'T'\n" +
+                                                                  shortCommunication +
+                                                                  "data_b\n_publ_section_abstract 'A'\n"));
+    window->writeTemplate(QStringLiteral("T2"), QString(), QString(), QString(), QString(), QString(), QString(),
+                          QString(), QString(), QString(), QString(), false);
+    QCOMPARE(spread.answers.asked.size(), 1);
+    QVERIFY(spread.answers.asked.first().text.startsWith(
+        QLatin1String("The _publ_ data items appear in more than one data block.")));
+    QVERIFY(window->textEdit->toPlainText().startsWith(QLatin1String("\ndata_New_Global_Trov_Block")));
+    QCOMPARE(value(window, "_publ_section_title"), QStringLiteral("T2"));
+}
+
+// The menu command runs the wizard on the open paper; finishing on the
+// correspondence page writes its answers into the CIF.
+void CifeditPaperWizardTest::wizardRunFromTheMenu()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("r.cif"), "data_p\n_publ_section_title 'Old'\n" +
+                                                                              authorLoop + structureBlock("s", "X")));
+    window->trovwizAction_activated();
+    auto *wizard = qobject_cast<trovWiz *>(window->trovWizWindow.data());
+    QVERIFY(wizard);
+    QCOMPARE(wizard->titlePage->titleEdit->text(), QStringLiteral("Old"));
+    wizard->titlePage->titleEdit->setText(QStringLiteral("Typed title"));
+    wizard->titlePage->continueButton->click();
+    QCOMPARE(wizard->authorPage->nameEdit->text(), QStringLiteral("Lee"));
+    wizard->authorPage->continueButton->click();
+    wizard->correspondencePage->emailEdit->setText(QStringLiteral("ann@lab.org"));
+    fixture.answers.answers = {0};
+    wizard->correspondencePage->finishButton->click();
+    QCOMPARE(value(window, "_publ_section_title"), QStringLiteral("Typed title"));
+    QCOMPARE(value(window, "_publ_contact_author_email"), QStringLiteral("ann@lab.org"));
+    QCOMPARE(value(window, "_publ_contact_author_name"), QStringLiteral("Ann Lee"));
+    QVERIFY(value(window, "_publ_contact_letter").startsWith(QLatin1String("Please consider this CIF")));
+    QVERIFY(QFile::exists(fixture.userFolder + QLatin1String("myauthors.txt")));
+}
+
+void CifeditPaperWizardTest::authorEditorWritesTheLoop_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the loop replaced") << "data_p\n_publ_section_title 'T'\n" + authorLoop << QList<int>{0} << true;
+    QTest::newRow("answered No") << "data_p\n_publ_section_title 'T'\n" + authorLoop << QList<int>{1} << false;
+    QTest::newRow("no loop yet: one is made for it")
+        << QByteArray("data_p\n_publ_section_title 'T'\n") << QList<int>{0} << true;
+    QTest::newRow("no publication block, none made")
+        << QByteArray("data_p\n_cell_length_a 5\n") << QList<int>{0, 1, 0} << false;
+}
+
+// The editor's loop replaces the CIF's author loop after the question; a
+// publication block without one gets a loop that the editor's then
+// replaces whole, so nothing of it is left behind.
+void CifeditPaperWizardTest::authorEditorWritesTheLoop()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, written);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), cif + shortCommunication));
+    window->editAuthorsAction_activated();
+    auto *editor = qobject_cast<authorForm *>(window->authorFormWindow.data());
+    QVERIFY(editor && editor->isVisible());
+    // The CIF's address as it is written, line by line.
+    if (cif.contains(authorLoop))
+        QCOMPARE(editor->addressEdit->toPlainText(), QStringLiteral("Lab\nTown, Country"));
+    editor->nameEditF->setText(QStringLiteral("Bo"));
+    editor->nameEdit->setText(QStringLiteral("Kay"));
+    editor->addressEdit->setPlainText(QStringLiteral("Dept"));
+    fixture.answers.answers = answers;
+    const QString before = window->textEdit->toPlainText();
+    editor->continueButton->click();
+    const QString text = window->textEdit->toPlainText();
+    QCOMPARE(fixture.answers.asked.first().text, QStringLiteral("Would you like to add these authors to the CIF?"));
+    QCOMPARE(text.contains(QLatin1String("'Kay, Bo'")), written);
+    QVERIFY(!text.contains(QLatin1String("Surname, Forenames")));
+    if (!written) {
+        QCOMPARE(text, before);
+        if (answers.size() > 1)
+            QVERIFY(window->logWindow->logText().contains(QLatin1String("&#x27;Kay, Bo&#x27;")) ||
+                    window->logWindow->logText().contains(QLatin1String("'Kay, Bo'")));
+    } else {
+        QVERIFY(frameText(window, window->authorsFrame).contains(QLatin1String("Bo Kay")));
+    }
+}
+
+void CifeditPaperWizardTest::authorsNotLoopedOpenNoEditor()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), "data_p\n_publ_author_name 'Lee, Ann'\n"
+                                                                         "_publ_author_address 'Lab'\n" +
+                                                                             shortCommunication));
+    window->editAuthorsAction_activated();
+    QVERIFY(!window->authorFormWindow);
+    QCOMPARE(fixture.answers.texts(), QStringList{"The authors need to be in a loop in order to use this wizard.\n "});
+}
+
+// Every address in which no country was recognised is listed once, with an
+// empty line after it.
+void CifeditPaperWizardTest::addressesWithoutACountry()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("c.cif"), "data_p\nloop_\n_publ_author_name\n_publ_author_address\n"
+                                 "'Lee, Ann'\n;\nLab, Nowhereland\n;\n'Kay, Bo'\n;\nDept, Atlantis\n;\n"
+                                 "'Dee, Cy'\n;\nInstitute, Paris, France\n;\n" +
+                                     shortCommunication));
+    window->checkCountry();
+    QCOMPARE(fixture.answers.texts(),
+             QStringList{"Unable to identify country in:\n\nLab, Nowhereland\n\nDept, Atlantis\n\n"});
+}
+
+KESTROW_TEST(CifeditPaperWizardTest)
+#include "cifeditpaperwizardtest.moc"
