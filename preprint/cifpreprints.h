@@ -17,6 +17,10 @@ class cifPreprints : public cifFigs, public cifFromHtm
 public:
     explicit cifPreprints(QWidget *parent);
     ~cifPreprints() override;
+
+    // Writes the HTML of one item back into the CIF as its value (or removes
+    // a blank synopsis, acknowledgement or title footnote).
+    void formatCifItem(const QString &block, const QString &dataName, const QString &html);
 };
 
 #endif
