@@ -822,6 +822,10 @@ private:
     void updateGeometryTables(cifUpdate &update);
     void updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLooped);
     // Whether a frame is one the preprint's layout or build made.
+    // The sibling frame before frame, null for the first one.
+    QTextFrame *frameBefore(QTextFrame *frame) const;
+    // Deletes a frame from the preprint and from every list that names it.
+    void removePreprintFrame(QTextFrame *frame);
     bool isPreprintFrame(QTextFrame *frame) const;
     // The item entries of an mmCIF data name, for the macromolecular view.
     QList<CifDataItem> getmmCifItemList(const QString &block, const QString &dataName, const int &skipCheck);
@@ -868,10 +872,10 @@ private:
     void preprintComputing(preprintBuild &build);
     void preprintClosing(preprintBuild &build);
     // Least forms of sections whose own builders are not in the program yet.
-    QString preprintAuthorBlock(const QStringList &loop);
+    // The author block of the paper, empty when the CIF names no author.
+    QString preprintAuthorBlock();
     void preprintGeometryStrings(const QString &tableCode, Cifblock *block, QString *geometry, QString *hbonds,
                                  QString *coordinates);
-    QString preprintCompareTable();
     QString preprintComputerProgs(int structureCount);
     // The paper's reference list read afresh into paperRefs, one entry per
     // reference: its marked text for "fullformat", else its working text.
@@ -900,11 +904,21 @@ public:
     void deleteTrovBodyRow(const int &row);
     void moveTrovBodyRow(const int &from, const int &to);
     void changeSecLevel(const int &row, const QString &level);
+    // Comments a classic text section out of the CIF (after asking, when it
+    // holds text) and takes its frames out of the preprint.
     void delTrovSecAction_activated(const QString &dataName);
     void moveTableUpAction_activated();
     void moveTableDownAction_activated();
     void delTableAction_activated();
+    // Shows the options dialog of the comparison table (nothing before the
+    // first comparison table was built); its Apply rebuilds the table.
     void exptlOptionsAction_activated();
+    // The comparison table built again with the applied options and written
+    // into its frame of the preprint, the tables then numbered again.
+    void rebuildExptlTable(const QStringList &blocks, const QString &headerItem, const QStringList &supItems,
+                           const int &columns, const int &useHeadnotes);
+    // Writes the comparison table's HTML into its preprint frame.
+    void writeComparisonTable(QTextFrame *frame, QString html);
     // Opens the equation editor on the equation whose image is under the
     // cursor; false when there is none.
     bool openEquationAtCursor(const QTextCursor &cursor);
@@ -939,6 +953,9 @@ private:
     void drawBodySection(QTextCursor *at, const bodyStyle &style, int blockIndex, int row, const QString &number,
                          const QString &nextLevel, bool outOfOrder, const QString &title, const QString &contents);
     QString bodyLoopBlock();
+    // The first block that holds the data name; else the publication block,
+    // the first block holding publication items or the first block.
+    QString publicationItemBlock(const QString &dataName);
     // The index of a block in the block list, 0 when it is not there.
     int bodyBlockIndex(const QString &block) const;
     bool readBodyLoop(const QString &block, CifLoop *loop);
@@ -947,7 +964,6 @@ private:
     // The 1-based row of the body section under the preprint's cursor; 0
     // when there is none, and *found false when no section frame is there.
     int bodyRowAtCursor(bool *found);
-    void rebuildPreprintSoon();
     bool preprintFormattingAllowed(const QString &description);
     static QString scriptedSymbolHtml(QString html, QTextCharFormat::VerticalAlignment alignment);
     void scriptSelection(QTextCharFormat::VerticalAlignment alignment, const QString &description);

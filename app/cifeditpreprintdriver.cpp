@@ -76,9 +76,13 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
         createDocLayout(mode);
         disableTextEditV(false);
 
+        // Every build, the first one included, formats as the caller asks:
+        // the sections are not written back into the CIF, so a first build
+        // in full formatting would show a text that no later build shows.
+        // The first build still records itself in the audit record.
         QTextDocument *cifText = textEdit->document();
         const bool formatted = !cifText->find(formattedMarker, 0, QTextDocument::FindCaseSensitively).isNull();
-        getZunaCPreprint(mode, formatted ? formattingOption : QStringLiteral("fullformat"));
+        getZunaCPreprint(mode, formattingOption);
         if (!formatted)
             writeFormattedMarker();
         preprintLive = true;
@@ -101,7 +105,7 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
             disableTextEditV(false);
             // The sections are not written back into the CIF here: a build
             // shows the CIF in journal style and leaves its text as the user
-            // wrote it (the full formatting of a first build included).
+            // wrote it.
             setMode(modeOneAction);
             modeOneAction->setChecked(true);
             refCheckActive = updatesSuspended = false;

@@ -56,11 +56,8 @@ void cifedit::preprintHead(preprintBuild &build)
 
     preprintProgress(build, 2, tr("Getting author details..."));
     logmsg(QStringLiteral("Looking for _publ_author_name loop"), 2);
-    const int authorPosition = findDataname(anyBlock, QStringLiteral("_publ_author_name"));
-    QString authors = QStringLiteral("?");
-    if (authorPosition >= 0)
-        authors = preprintAuthorBlock(findDatavalueLoop(QStringLiteral("_publ_author_name"), authorPosition, 1));
-    if (authors == QLatin1String("?")) {
+    QString authors = preprintAuthorBlock();
+    if (authors.isEmpty()) {
         authors = QStringLiteral("Author details");
         logmsg(QStringLiteral("Author details not found"), 2);
     }
@@ -69,7 +66,9 @@ void cifedit::preprintHead(preprintBuild &build)
     preprintProgress(build, 4, tr("Getting correspondence email"));
     logmsg(QStringLiteral("Looking for _publ_contact_author_email"), 2);
     const CifDataItem email = item("_publ_contact_author_email");
-    writeToFrame(contactEmailFrame, preprintConvert(build, email.html, QString(), email.dataname), 0);
+    // No address, no line: a lone "?" under the authors says nothing.
+    writeToFrame(contactEmailFrame,
+                 nullValue(email.value) ? QString() : preprintConvert(build, email.html, QString(), email.dataname), 0);
     writeToFrame(titleFootnoteFrame, QStringLiteral("<p>") + build.titleFootnote + QStringLiteral("</p>"), 0);
 
     logmsg(QStringLiteral("Looking for _publ_section_keywords"), 2);

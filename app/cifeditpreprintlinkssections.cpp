@@ -2,8 +2,8 @@
 // rows are added, deleted and moved in the _publ_body loop itself: the loop
 // is read from the CIF, changed by one row, written back whole, and the body
 // sections of the preprint are drawn anew from it. A section's level is
-// written into its element cell. The table commands say that they are not
-// available.
+// written into its element cell. A classic text section is commented out of
+// the CIF and its frames are taken out of the preprint.
 #include "app/cifedit.h"
 
 #include "app/waitcursor.h"
@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QTextCursor>
 #include <QTextFrame>
-#include <QTimer>
 
 namespace
 {
@@ -34,8 +33,13 @@ const QHash<QString, QString> newSection{{elementName, QStringLiteral("section")
 
 QString cifedit::bodyLoopBlock()
 {
+    return publicationItemBlock(contentsName);
+}
+
+QString cifedit::publicationItemBlock(const QString &dataName)
+{
     for (const Cifblock &block : qAsConst(datablocks)) {
-        if (findDataname(block.name, contentsName) >= 0)
+        if (findDataname(block.name, dataName) >= 0)
             return block.name;
     }
     QString first;
@@ -80,16 +84,6 @@ void cifedit::writeBodyLoop(const QString &block, CifLoop *loop)
     // with one row of "?").
     bodyLoopSize = loop->datanames.size() * (qMax(loop->rows.size(), 1) + 1);
     updateTrovBody(bodyBlockIndex(block), loop, QString(), nullptr);
-}
-
-void cifedit::rebuildPreprintSoon()
-{
-    // The link that asked for this is still being handled by the pane:
-    // the frames are made anew once it has returned.
-    QTimer::singleShot(0, this, [this]() {
-        if (!cifClosed)
-            rebuildCurrentPreprint();
-    });
 }
 
 void cifedit::addTrovBodyRow(const int &row)
@@ -220,22 +214,88 @@ void cifedit::changeSecLevelAction_activated()
 
 void cifedit::delTrovSecAction_activated(const QString &dataName)
 {
-    QString first;
-    const QString block = getTrovBlock(&first);
-    QTextCursor cursor;
-    if (!selectEntireCifItem(block, dataName, &cursor))
+    // Nothing of the preprint goes back into the CIF while its frames go.
+    updatesSuspended = true;
+    // The block that holds the section, wherever the other publication
+    // items stand.
+    const QString block = publicationItemBlock(dataName);
+    // A section with text is deleted only when the author confirms it.
+    const QString value = getCifData(QStringLiteral("BRELK"), dataName, QString(), QString(), 1, 1, 0).value;
+    if (!nullvalue(value) &&
+        prompter::instance()->ask(this, QMessageBox::Warning, QStringLiteral("Kestrow"),
+                                  tr("Are you sure you wish to delete the %1 section?\n").arg(dataName),
+                                  {tr("OK"), tr("Cancel")}, 0, 1) != 0) {
+        updatesSuspended = false;
         return;
-    if (!prompter::instance()->yesNo(this, QMessageBox::Question, tr("Kestrow"),
-                                     tr("Delete the section %1 from the CIF?").arg(dataName)))
-        return;
+    }
+    waitCursor wait;
+    // Commented out, not removed: the author can take the text back.
+    QTextCursor commented;
     const bool guard = cifInsertGuard;
     cifInsertGuard = true;
-    cursor.removeSelectedText();
+    commentoutEntireCifItem(block, dataName, &commented);
     cifInsertGuard = guard;
-    rebuildPreprintSoon();
+
+    const struct {
+        const char *dataName;
+        QTextFrame **text;
+        QTextFrame **heading;
+    } sections[] = {
+        {"_publ_section_comment", &commentFrame, &commentHeadFrame},
+        {"_publ_section_exptl_prep", modeEX ? &synthesisFrame : &exptlPrepFrame, &exptlPrepHeadFrame},
+        {"_publ_section_exptl_refinement", modeEX ? &refinementDetailsFrame : &exptlRefinementFrame,
+         &exptlRefinementHeadFrame},
+        {"_publ_section_related_literature", &relatedLitFrame, &relatedLitHeadFrame},
+        {"_publ_manuscript_text", &manuscriptTextFrame, &manuscriptTextHeadFrame},
+    };
+    for (const auto &section : sections) {
+        if (dataName != QLatin1String(section.dataName))
+            continue;
+        QTextFrame *text = *section.text;
+        // The data-journal layout labels its sections with the frame before.
+        QTextFrame *heading = modeEX ? frameBefore(text) : *section.heading;
+        *section.text = nullptr;
+        *section.heading = nullptr;
+        removePreprintFrame(text);
+        removePreprintFrame(heading);
+    }
+    updatesSuspended = false;
 }
 
-void cifedit::exptlOptionsAction_activated()
+QTextFrame *cifedit::frameBefore(QTextFrame *frame) const
 {
-    notBuiltYet(tr("Experimental table options"));
+    if (!frame || !frame->parentFrame())
+        return nullptr;
+    const QList<QTextFrame *> siblings = frame->parentFrame()->childFrames();
+    const int index = siblings.indexOf(frame);
+    return index > 0 ? siblings.at(index - 1) : nullptr;
+}
+
+void cifedit::removePreprintFrame(QTextFrame *frame)
+{
+    if (!frame)
+        return;
+    // No list may keep the frame once the document has deleted it.
+    for (QTextFrame *&listed : sectionFrames) {
+        if (listed == frame)
+            listed = nullptr;
+    }
+    tableFrames.removeAll(frame);
+    for (Cifblock &record : datablocks) {
+        for (int i = record.frames.size() - 1; i >= 0; --i) {
+            if (record.frames.at(i).frame == frame)
+                record.frames.removeAt(i);
+        }
+    }
+    const bool guard = htmInsertGuard;
+    htmInsertGuard = true;
+    QTextCursor cursor(textEditV->document());
+    cursor.setPosition(frame->firstPosition());
+    cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    // The emptied frame goes with its two boundary positions.
+    cursor.setPosition(frame->lastPosition() - 1);
+    cursor.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    htmInsertGuard = guard;
 }

@@ -197,7 +197,7 @@ void cifedit::preprintComparison(preprintBuild &build)
         if (block.structure)
             autocorrectDataitemsInBlock(block.name);
     }
-    QString html = preprintCompareTable();
+    const QString html = getDataCompareTable(0, QStringList(), QString(), QStringList(), 0, -1);
     QTextCursor first(textEditV->document());
     first.setPosition(tablesFrame->firstPosition());
     QTextFrame *frame = first.insertFrame(QTextFrameFormat());
@@ -206,8 +206,7 @@ void cifedit::preprintComparison(preprintBuild &build)
     tableFrames.append(frame);
     for (Cifblock &block : datablocks)
         block.exptlFrame = frame;
-    html.replace(QRegExp(QStringLiteral("<table\\b")), QStringLiteral("<table cellpadding=5 "));
-    writeToFrame(frame, QStringLiteral("<p>") + html + QStringLiteral("</p>"), 0);
+    writeComparisonTable(frame, html);
 
     for (Cifblock &block : datablocks) {
         if (!block.structure)

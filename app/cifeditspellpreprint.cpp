@@ -151,19 +151,7 @@ void cifedit::spellCheckHtm()
 
 void cifedit::markBodySections(spellThread *speller)
 {
-    QString bodyBlock;
-    for (const Cifblock &block : qAsConst(datablocks)) {
-        if (findDataname(block.name, bodyContents) >= 0) {
-            bodyBlock = block.name;
-            break;
-        }
-    }
-    if (bodyBlock.isEmpty()) {
-        QString firstBlock;
-        bodyBlock = getTrovBlock(&firstBlock);
-        if (bodyBlock == QLatin1String("MULTIPLE TROV") || bodyBlock == QLatin1String("NO TROV"))
-            bodyBlock = !firstBlock.isEmpty() ? firstBlock : datablocks.isEmpty() ? QString() : datablocks.first().name;
-    }
+    const QString bodyBlock = publicationItemBlock(bodyContents);
     int blockIndex = 0;
     for (int i = 0; i < datablocks.size(); ++i) {
         if (datablocks.at(i).name == bodyBlock) {

@@ -54,13 +54,22 @@ void cifedit::updatePreprintC(const int &position)
 
     if (update.dataName.contains(QLatin1String("_publ_body")) && (modeCE || modeEE || modeCPlus || modeCB))
         return updateBodyRows(update.block, update.dataName, position);
+    // Every form of the author list the author layer reads rewrites it.
+    const bool authorItem = update.name.startsWith(QLatin1String("_publ_author_")) ||
+                            update.name.startsWith(QLatin1String("_publ_author.")) ||
+                            update.name.startsWith(QLatin1String("_vexa_publ_author")) ||
+                            update.name.startsWith(QLatin1String("_audit_author"));
+    if (authorItem && !update.name.startsWith(QLatin1String("_publ"))) {
+        createDicPopupActions(update.dataName, update.block, getDicData(update.dataName, QString()));
+        return updateAuthorList();
+    }
     if (update.name.startsWith(QLatin1String("_publ")) || update.name.startsWith(QLatin1String("_vexa_publ"))) {
         createDicPopupActions(update.dataName, update.block, getDicData(update.dataName, QString()));
         // A line inside a text field that merely looks like the item.
         if (textFieldDatanames.contains(update.dataName, Qt::CaseInsensitive) &&
             findDataname(update.block, update.dataName) != update.linePosition)
             return;
-        if (update.name.startsWith(QLatin1String("_publ_author_")))
+        if (authorItem)
             return updateAuthorList();
         if (updateSectionText(update))
             return;
@@ -74,10 +83,7 @@ void cifedit::updateAuthorList()
     // build writes it.
     if (!preprintEditable)
         return;
-    const int authorPosition = findDataname(anyBlock, QStringLiteral("_publ_author_name"));
-    if (authorPosition >= 0)
-        writeToFrame(authorsFrame,
-                     preprintAuthorBlock(findDatavalueLoop(QStringLiteral("_publ_author_name"), authorPosition, 1)),
-                     0);
+    const QString authors = preprintAuthorBlock();
+    writeToFrame(authorsFrame, authors.isEmpty() ? QStringLiteral("Author details") : authors, 0);
 }
 

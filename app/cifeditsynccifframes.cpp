@@ -97,7 +97,12 @@ void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mo
     const QRegExp cursorTag(QStringLiteral("<[Aa]\\s[^>]*name=\"?cursortag[^>]*></[Aa]>"));
     const bool cursorShown = cursorTag.indexIn(styled) >= 0;
     styled.replace(cursorTag, QStringLiteral("&#") + QString::number(cursorPlace.unicode()) + QLatin1Char(';'));
-    cursor.insertFragment(QTextDocumentFragment::fromHtml(styled));
+    // An empty fragment would leave the selection in place: empty text
+    // empties the frame.
+    if (styled.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertFragment(QTextDocumentFragment::fromHtml(styled));
     savedPreprintCursor = QTextCursor();
     // Without a cursor tag there is nothing to look for in the document.
     if (guarded && cursorShown)

@@ -143,6 +143,7 @@ void cifedit::updateContactEmail(cifUpdate &update)
     const QString value = readUpdateValue(update, false, &go);
     if (!go)
         return;
-    const QString html = cifToHtmStr(StandardFormatting(update.dataName, value), QString(), &update.tagsOk);
+    const QString html =
+        nullvalue(value) ? QString() : cifToHtmStr(StandardFormatting(update.dataName, value), QString(), &update.tagsOk);
     writeUpdateValue(update, contactEmailFrame, html);
 }

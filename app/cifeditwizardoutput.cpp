@@ -59,11 +59,9 @@ void cifedit::writeQuotedItem(const QString &dataName, const QString &text)
 
 QString cifedit::authorFrameHtml()
 {
-    const int position = findDataname(anyBlock, QStringLiteral("_publ_author_name"));
-    const QString html =
-        position < 0 ? QStringLiteral("?")
-                     : preprintAuthorBlock(findDatavalueLoop(QStringLiteral("_publ_author_name"), position, 1));
-    return html == QLatin1String("?") || html.isEmpty() ? QStringLiteral("Author details") : html;
+    // Every author form the author layer reads, as the head of the paper has them.
+    const QString html = preprintAuthorBlock();
+    return html.isEmpty() ? QStringLiteral("Author details") : html;
 }
 
 bool cifedit::replaceAuthorLoop(const QString &loopText, const QString &failure)

@@ -10,7 +10,9 @@
 // tables and lists every row). Loops hold several rows per line, as large
 // geometry loops are often written, so that every loop is read.
 // Target: the section under 0.5 s. The numbering of the section's symmetry
-// codes is timed as well, for information.
+// codes is timed as well, for information, and the numbering of an angle
+// list with 5 000 code links, every one of them numbered (target: under
+// 0.5 s).
 
 #include "geometryblock.h"
 
@@ -35,6 +37,26 @@ double timeSection(cifZunaGeom *geom, const Cifblock &block, const QString &jour
     timer.start();
     *section = geom->getGeometryTables(block, journal);
     return timer.nsecsElapsed() / 1e9;
+}
+
+// 2 500 angle cells, each with two numbered code links, and their footnote.
+QString linkedAngleCells(cifZunaGeom *geom)
+{
+    static const char *codes[] = {"2_655", "3_565", "2_454", "4_556"};
+    QString html = QStringLiteral("<table>");
+    int link = 0;
+    const auto codeLink = [&link](const char *code) {
+        return "<A href=\"symop _code" + QString::number(++link) + "_" + QLatin1String(code) + "\">i</a>";
+    };
+    for (int row = 0; row < 2500; ++row)
+        html += "<tr><td width=\"30%\">TA1" + codeLink(codes[row % 4]) + "---BA2---O1" + codeLink(codes[(row + 1) % 4]) +
+                "</td><td width=\"20%\">109.5 (2)</td></tr>";
+    geom->symLinkCount = link;
+    html += QStringLiteral("</table><table><tr><td>Symmetry codes: ");
+    for (const char *code : codes)
+        html += "<A href=\"symopsfn _code_" + QLatin1String(code) + "\">i</a>; ";
+    html.chop(2);
+    return html + QStringLiteral(".</td></tr></table>");
 }
 
 } // namespace
@@ -69,5 +91,16 @@ int main(int argc, char **argv)
         geom.numsymcodesOld(section);
         std::printf("  numbering its symmetry codes: %6.3f s (for information)\n", timer.nsecsElapsed() / 1e9);
     }
+
+    const QString cells = linkedAngleCells(&geom);
+    QElapsedTimer timer;
+    timer.start();
+    const QString numbered = geom.numsymcodesOld(cells);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const bool whole = !numbered.contains(QLatin1String("\">i</a>")) && numbered.count(QLatin1String("<sup>")) == 5000;
+    const bool met = seconds < targetSeconds && whole;
+    ok = ok && met;
+    std::printf("numbering 5000 code links: %6.3f s, %s (target %.1f s: %s)\n", seconds,
+                whole ? "every link numbered" : "PLACEHOLDERS LEFT", targetSeconds, met ? "met" : "MISSED");
     return ok ? 0 : 1;
 }

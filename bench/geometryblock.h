@@ -9,8 +9,8 @@
 // One large generated structure block for the geometry benchmarks: 500 atom
 // sites with anisotropic parameters, 2 000 bonds, 4 000 angles, 8 000
 // torsion angles and 200 hydrogen bonds, a quarter of the rows carrying a
-// site-symmetry code. Loops hold several rows per line, as large geometry
-// loops are often written, so that every loop is read.
+// site-symmetry code. Loops hold one row per line, as refinement programs
+// write them: the table readers read a loop whatever its length.
 namespace geometryBlock
 {
 
@@ -52,16 +52,16 @@ inline QString structureBlock()
                  sites, 1, [](int i) { return label(i) + " 0.031(1) 0.032(1) 0.033(1) 0.001(1) -0.002(1) 0.003(1)"; });
     text += loop({"_geom_bond_atom_site_label_1", "_geom_bond_atom_site_label_2", "_geom_bond_site_symmetry_2",
                   "_geom_bond_distance", "_geom_bond_publ_flag"},
-                 2000, 5, [](int i) { return label(i) + " " + label(i + 1) + " " + code(i) + " 1.523(3) yes"; });
+                 2000, 1, [](int i) { return label(i) + " " + label(i + 1) + " " + code(i) + " 1.523(3) yes"; });
     text += loop({"_geom_angle_atom_site_label_1", "_geom_angle_atom_site_label_2", "_geom_angle_atom_site_label_3",
                   "_geom_angle_site_symmetry_3", "_geom_angle", "_geom_angle_publ_flag"},
-                 4000, 5, [](int i) {
+                 4000, 1, [](int i) {
                      return label(i) + " " + label(i + 1) + " " + label(i + 2) + " " + code(i) + " 109.5(2) yes";
                  });
     text += loop({"_geom_torsion_atom_site_label_1", "_geom_torsion_atom_site_label_2",
                   "_geom_torsion_atom_site_label_3", "_geom_torsion_atom_site_label_4", "_geom_torsion_site_symmetry_4",
                   "_geom_torsion", "_geom_torsion_publ_flag"},
-                 8000, 10, [](int i) {
+                 8000, 1, [](int i) {
                      return label(i) + " " + label(i + 1) + " " + label(i + 2) + " " + label(i + 3) + " " + code(i) +
                             " -65.2(3) yes";
                  });

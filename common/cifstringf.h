@@ -75,6 +75,7 @@ public:
 
     // A numeric value with its standard uncertainty rounded to the given
     // decimals, the s.u. kept at 19 or less; anything else comes back as given.
+    // Both are rounded once, half up, on their decimal digits.
     static QString RoundUp(const QString &value, int decimals);
     // Lower-case Roman numeral for 1 to 99, decimal digits from 100, empty below 1.
     static QString intToRomNum(int number);

@@ -4,14 +4,9 @@
 
 #include <QRegExp>
 
-#include <cmath>
-
 namespace
 {
 
-// Rounding starts this many places behind the point and goes down one place
-// at a time, so that a carry travels (1.2345 to two places gives 1.24).
-const int firstRoundingPlace = 15;
 // The largest standard uncertainty, in units of the last decimal kept.
 const int largestUncertainty = 19;
 const int longestUncertainty = 5;
@@ -40,35 +35,80 @@ int numberLength(const QString &w)
     return end;
 }
 
-double roundHalfUp(double x, int place)
+// A number as its decimal digits. Rounding works on these digits, never on
+// a binary double: 1.035 is not quite 1.035 as a double, and rounding a
+// double one place at a time carries 2.649 up to 2.7.
+struct DecimalDigits {
+    bool negative = false;
+    QString whole;    // the digits before the point
+    QString fraction; // the digits behind it
+};
+
+// A text that is not one number (such as 1.2.3) counts as zero.
+DecimalDigits decimalDigits(const QString &number)
 {
-    const double scale = std::pow(10.0, place);
-    return std::floor(x * scale + 0.5) / scale;
+    DecimalDigits digits;
+    QString text = number;
+    digits.negative = text.startsWith(QLatin1Char('-'));
+    if (digits.negative)
+        text.remove(0, 1);
+    const int point = text.indexOf(QLatin1Char('.'));
+    digits.whole = point < 0 ? text : text.left(point);
+    digits.fraction = point < 0 ? QString() : text.mid(point + 1);
+    const QRegExp run(QStringLiteral("\\d*"));
+    if (!run.exactMatch(digits.whole) || !run.exactMatch(digits.fraction))
+        digits = DecimalDigits();
+    return digits;
 }
 
-// A rounded double as plain decimal text with at least the given decimals.
-// False for magnitudes at which 15 digits turn to a positive exponent.
-bool decimalText(double x, int decimals, QString *text)
+// Rounded once to the given decimals, half up (a half of a negative value
+// goes towards zero, so -2.5 gives -2), written with exactly those decimals,
+// without leading zeros and without the sign of a zero.
+QString roundedText(const DecimalDigits &number, int decimals)
 {
-    QString t = QString::number(x, 'g', 15);
-    QRegExp exponent(QStringLiteral("^[-]?([\\d\\.]+)[Ee]([+\\-]?)(\\d+)$"), Qt::CaseSensitive, QRegExp::RegExp);
-    if (exponent.indexIn(t) == 0) {
-        if (exponent.cap(2) != QLatin1String("-"))
-            return false;
-        const int power = exponent.cap(3).toInt();
-        const QString digits = cifStringF::findreplace(exponent.cap(1), QStringLiteral("."), QString());
-        t = (t.startsWith(QLatin1Char('-')) ? QStringLiteral("-0.") : QStringLiteral("0.")) +
-            QString(qMax(power - 1, 0), QLatin1Char('0')) + digits;
+    QString kept = number.whole + number.fraction.left(decimals).leftJustified(decimals, QLatin1Char('0'));
+    const QString dropped = number.fraction.mid(decimals);
+    bool up = false;
+    if (!dropped.isEmpty()) {
+        const QChar first = dropped.at(0);
+        up = number.negative ? first > QLatin1Char('5') ||
+                                   (first == QLatin1Char('5') && dropped.mid(1).contains(QRegExp(QStringLiteral("[1-9]"))))
+                             : first >= QLatin1Char('5');
     }
-    const int point = t.indexOf(QLatin1Char('.'), 1);
-    if (point > 0) {
-        while (t.size() - point - 1 < decimals)
-            t += QLatin1Char('0');
-    } else if (decimals != 0) {
-        t += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    if (up) {
+        int i = kept.size() - 1;
+        for (; i >= 0 && kept.at(i) == QLatin1Char('9'); --i)
+            kept[i] = QLatin1Char('0');
+        if (i >= 0)
+            kept[i] = QChar(kept.at(i).unicode() + 1);
+        else
+            kept.prepend(QLatin1Char('1'));
     }
-    *text = t;
-    return true;
+    QString whole = kept.left(kept.size() - decimals);
+    int leading = 0;
+    while (leading < whole.size() - 1 && whole.at(leading) == QLatin1Char('0'))
+        ++leading;
+    whole = whole.mid(leading);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    const bool zero = !kept.contains(QRegExp(QStringLiteral("[1-9]")));
+    QString text = (number.negative && !zero ? QStringLiteral("-") : QString()) + whole;
+    if (decimals > 0)
+        text += QLatin1Char('.') + kept.right(decimals);
+    return text;
+}
+
+// An s.u. given in units of the value's last decimal, brought to a scale
+// that many decimals coarser, rounded half up; a zero is shown as 1.
+long long scaledUncertainty(long long uncertainty, int coarser)
+{
+    if (coarser >= 2 * longestUncertainty)
+        return 1;
+    long long scale = 1;
+    for (int i = 0; i < coarser; ++i)
+        scale *= 10;
+    const long long scaled = (uncertainty + scale / 2) / scale;
+    return scaled == 0 ? 1 : scaled;
 }
 
 } // namespace
@@ -77,67 +117,51 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
 {
     if (value == QLatin1String("."))
         return value;
-    QString w = normalisedStart(value.trimmed());
+    const QString w = normalisedStart(value.trimmed());
     if (QRegExp(QStringLiteral("^[-0-9][0-9.]")).indexIn(w) != 0 || QRegExp(QStringLiteral("^-[0.]+$")).indexIn(w) == 0)
         return value;
 
-    int k = qMax(decimals, 0);
-    QString firstNumber;
-    // Each pass with an s.u. gives up one decimal, each pass of a value that
-    // rounded to zero takes one more, up to the value's own: the passes end.
-    for (;;) {
-        const int end = numberLength(w);
-        const QString number = w.left(end);
-        if (firstNumber.isEmpty())
-            firstNumber = number;
-        const int point = number.indexOf(QLatin1Char('.'), 1);
-        if (point < 0)
-            return value;
-        const int d = number.size() - point - 1;
-        k = qMin(k, d);
+    const QString number = w.left(numberLength(w));
+    const int point = number.indexOf(QLatin1Char('.'), 1);
+    // Whole numbers are not rounded.
+    if (point < 0)
+        return value;
+    const int own = number.size() - point - 1;
+    int kept = qMin(qMax(decimals, 0), own);
+    const DecimalDigits digits = decimalDigits(number);
 
-        QString rest = w.mid(end).trimmed();
-        QString uncertainty;
-        for (int digits = 1; digits <= longestUncertainty; ++digits) {
-            const QString pattern =
-                QStringLiteral("^[(]") + QStringLiteral("\\d").repeated(digits) + QStringLiteral("[)]");
-            if (QRegExp(pattern).indexIn(rest) == 0) {
-                uncertainty = rest.mid(1, digits);
-                rest = rest.mid(digits + 2);
-            }
+    QString rest = w.mid(number.size()).trimmed();
+    QString uncertainty;
+    for (int length = 1; length <= longestUncertainty; ++length) {
+        const QString pattern =
+            QStringLiteral("^[(]") + QStringLiteral("\\d").repeated(length) + QStringLiteral("[)]");
+        if (QRegExp(pattern).indexIn(rest) == 0) {
+            uncertainty = rest.mid(1, length);
+            rest = rest.mid(length + 2);
         }
+    }
 
-        double x = number.toDouble();
-        double s = uncertainty.isEmpty() ? 0.0 : uncertainty.toDouble() * std::pow(10.0, -d);
-        for (int place = firstRoundingPlace; place >= k; --place) {
-            x = roundHalfUp(x, place);
-            s = roundHalfUp(s, place);
-        }
-        QString t;
-        if (!decimalText(x, k, &t))
-            return value;
-
-        if (!uncertainty.isEmpty()) {
-            double scaled = std::pow(10.0, k) * s;
-            if (scaled == 0.0)
-                scaled = 1.0;
-            QString su = QString::number(scaled, 'g', 15);
-            su = su.left(su.indexOf(QLatin1Char('.')) < 0 ? su.size() : su.indexOf(QLatin1Char('.')));
-            w = t + QStringLiteral(" (") + su + QLatin1Char(')') + rest;
-            // Judged on the digits shown, so that a product such as
-            // 19.000000000000004 still counts as 19.
-            if (su.toLongLong() <= largestUncertainty)
-                return w;
-            --k;
-            continue;
-        }
-        if (QRegExp(QStringLiteral("^[0]\\.[0]+$")).exactMatch(t)) {
-            if (t.size() >= firstNumber.size() || k == d)
+    if (!uncertainty.isEmpty()) {
+        // One decimal fewer is kept while the s.u. in units of the last
+        // decimal kept exceeds 19; both are rounded once, from the given
+        // digits, at the scale finally kept.
+        for (;; --kept) {
+            if (kept < 0)
                 return value;
-            ++k;
-            continue;
+            const long long shown = scaledUncertainty(uncertainty.toLongLong(), own - kept);
+            if (shown <= largestUncertainty)
+                return roundedText(digits, kept) + QStringLiteral(" (") + QString::number(shown) +
+                       QLatin1Char(')') + rest;
         }
-        return t + rest;
+    }
+    // A value that rounds to zero takes more decimals, up to its own, until
+    // its first significant digit shows.
+    for (;; ++kept) {
+        const QString text = roundedText(digits, kept);
+        if (!QRegExp(QStringLiteral("^[0]\\.[0]+$")).exactMatch(text))
+            return text + rest;
+        if (text.size() >= number.size() || kept >= own)
+            return value;
     }
 }
 

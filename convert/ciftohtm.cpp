@@ -6,12 +6,16 @@
 namespace {
 
 // The symbol-font spans name "Standard Symbols l". Where no font of that
-// name is installed, Debian's URW symbol font or DejaVu Sans shows them.
+// name is installed, the metric-compatible serif font or DejaVu shows them:
+// both draw Greek letters, the minus sign and the arrows by their Unicode
+// code points. Debian's URW "Standard Symbols PS" must not stand in: it is
+// symbol-encoded and draws none of them, on screen or in a PDF.
 void addSymbolFontFallback()
 {
     static const bool added = [] {
         QFont::insertSubstitutions(QStringLiteral("Standard Symbols l"),
-                                   {QStringLiteral("Standard Symbols PS"), QStringLiteral("DejaVu Sans")});
+                                   {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"),
+                                    QStringLiteral("DejaVu Sans")});
         return true;
     }();
     Q_UNUSED(added)

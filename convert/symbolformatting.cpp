@@ -3,6 +3,7 @@
 
 #include "convert/ciftohtm.h"
 #include "convert/journalstyle.h"
+#include "convert/screwaxes.h"
 
 #include <QLatin1String>
 
@@ -83,15 +84,20 @@ QString journalStyle::hermannMauguin(cifToHtm &layer, const QString &, const QSt
 {
     if (isNoSymbol(value))
         return value;
-    QString text = replaceRegExp(value.trimmed(), QStringLiteral("\\(([123456])\\)"), QStringLiteral("\\1"));
-    for (const auto &row : monoclinicShortSymbols) {
-        if (text == QLatin1String(row[0])) {
-            text = QLatin1String(row[1]);
-            break;
+    QString text = value.simplified();
+    // Only full monoclinic symbols written with blanks are shortened; one
+    // written without blanks keeps its own form ("P12(1)/n1" gives P12~1~/n1).
+    if (text.contains(QLatin1Char(' '))) {
+        text = replaceRegExp(text, QStringLiteral("\\(([123456])\\)"), QStringLiteral("\\1"));
+        for (const auto &row : monoclinicShortSymbols) {
+            if (text == QLatin1String(row[0])) {
+                text = QLatin1String(row[1]);
+                break;
+            }
         }
     }
+    text = screwAxes::marked(text);
     text = layer.findreplaceRex(text, QStringLiteral("([A-Za-z])"), QStringLiteral("<i>%1</i>"), 1);
-    text = layer.findreplaceRex(text, QStringLiteral("([0-9])([0-9])"), QStringLiteral("%1~%2~"), 1);
     return replaceRows(text, {{" ", ""}, {"-", "\\="}});
 }
 
@@ -99,10 +105,9 @@ QString journalStyle::superspaceGroup(cifToHtm &, const QString &, const QString
 {
     if (isNoSymbol(value))
         return value;
-    QString text = replaceRegExp(value.trimmed(), QStringLiteral("([A-Za-z])"), QStringLiteral("<i>\\1</i>"));
+    QString text = replaceRegExp(screwAxes::markedSuperspace(value.trimmed()), QStringLiteral("([A-Za-z])"),
+                                 QStringLiteral("<i>\\1</i>"));
     // A letter behind a backslash is a CIF code (a Greek letter) and stays upright.
     text = replaceRegExp(text, QStringLiteral("(\\\\)(<i>)([A-Za-z])"), QStringLiteral("\\1\\3\\2"));
-    // Only a pair of digits standing free is a screw axis.
-    text = replaceRegExp(text, QStringLiteral("(^|\\s)(\\d)(\\d)(\\s|$)"), QStringLiteral("\\1\\2~\\3~\\4"));
     return replaceRows(text, {{" ", ""}, {"-", "\\="}});
 }

@@ -48,6 +48,11 @@ public:
     explicit cifCore(QWidget *parent);
     ~cifCore() override;
 
+    // The loop mode of the readers of structure tables: a loop is checked as
+    // in mode 1 but read whatever its length, so that a block with thousands
+    // of angles keeps its angle table.
+    static constexpr int tableLoopMode = 2;
+
     // --- document and data blocks (cifcoreblocks.cpp) ---
     // Makes document the text that every later operation reads and edits.
     void setTextEdit(QTextDocument *document);
@@ -90,7 +95,9 @@ public:
                                                                 QList<int> *errorLines);
     // The text of the loop whose "loop_" line holds position, selected in
     // *cursor; "NOT FOUND" and a null cursor when there is none, or when the
-    // strict mode (1) gives up on it.
+    // strict mode gives up on it: mode 1 on a loop past 1000 lines or with a
+    // data name inside a text field, mode 2 (the table readers) only on the
+    // latter. Any other mode reads on.
     QString findPureLoopText(const int &position, const int &loopMode, QTextCursor *cursor, int keepTrailing);
     // The loop at loopPosition in list form, its faulty lines marked for the
     // highlighter; "NOT FOUND" when it cannot be read.

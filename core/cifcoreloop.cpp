@@ -31,7 +31,11 @@ QString cifCore::findPureLoopText(const int &position, const int &loopMode, QTex
     if (!loopLine.isValid() || !cifText::isLoopKeyword(loopLine.text().trimmed().midRef(0)))
         return notFound;
 
-    const bool strict = loopMode == 1;
+    // Mode 1 checks the loop and gives up on one that runs past
+    // longLoopLines lines; mode 2 checks it the same way whatever its length
+    // (the table readers, which must not drop a table for its size).
+    const bool strict = loopMode == 1 || loopMode == 2;
+    const bool capped = loopMode == 1;
     const QRegExp nameLine(QStringLiteral("_[A-Za-z]+[\\._A-Za-z1-9]"));
     QString loopText = loopLine.text() + QLatin1Char('\n');
     int end = loopLine.position() + loopLine.length() - 1;
@@ -49,7 +53,7 @@ QString cifCore::findPureLoopText(const int &position, const int &loopMode, QTex
         // Only the first characters of a value line are looked at: trimmed in
         // place, they read as the simplified line does.
         const QStringRef trimmed = raw.midRef(0).trimmed();
-        if (++count > longLoopLines && strict && !viewerScript) {
+        if (++count > longLoopLines && capped && !viewerScript) {
             logmsg(QStringLiteral("Note: very long loop - not checking"), 2);
             lastValueEnd = provisionalEnd;
             return notFound;
@@ -117,7 +121,8 @@ QStringList cifCore::findDatavalueLoop(const QString &dataName, int loopPosition
     Q_UNUSED(dataName)
     lastValueStart = loopPosition;
     QTextCursor selection;
-    const QString loopText = findPureLoopText(lastValueStart, loopMode == 1 ? 1 : 0, &selection, 0);
+    const QString loopText =
+        findPureLoopText(lastValueStart, loopMode == 1 || loopMode == 2 ? loopMode : 0, &selection, 0);
     if (loopText == QLatin1String("NOT FOUND"))
         return QStringList(loopText);
     QList<int> errorLines;

@@ -42,7 +42,7 @@ QString cifCore::findDatavalue(const QString &block, const QString &dataName, in
 
     if (option != 0 && cifText::isLoopKeyword(nameLine.text().trimmed().midRef(0))) {
         lastLoopList.clear();
-        lastLoopList = findDatavalueLoop(dataName.toLower(), namePosition, loopMode == 1 ? 1 : 0);
+        lastLoopList = findDatavalueLoop(dataName.toLower(), namePosition, loopMode);
         return listToTable(lastLoopList, 0);
     }
 

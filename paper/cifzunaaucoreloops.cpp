@@ -60,26 +60,33 @@ QStringList addressSlots(const QString &address)
 bool cifZunaAu::createVexaAuLoopsFromCoreData(CifLoop *authorLoop, CifLoop *addressLoop)
 {
     const QString anyBlock = QStringLiteral("BRELK");
-    const CifDataItem nameItem =
-        getCifData(anyBlock, QStringLiteral("_publ_author_name"), QString(), QString(), 1, 1, 1);
+    const CifDataItem nameItem = getCifData(anyBlock, QStringLiteral("_publ_author_name"),
+                                            QStringLiteral("_publ_author.name"), QString(), 1, 1, 1);
     if (cifStringF::nullvalue(nameItem.value))
         return false;
+    // The same items in the DDLm form, with a point after the category.
+    const QString separator =
+        nameItem.dataname.compare(QLatin1String("_publ_author.name"), Qt::CaseInsensitive) == 0 ? QStringLiteral(".")
+                                                                                                : QStringLiteral("_");
+    const auto author = [&separator](const char *attribute) {
+        return QStringLiteral("_publ_author") + separator + QLatin1String(attribute);
+    };
+    const auto contact = [&separator](const char *attribute) {
+        return QStringLiteral("_publ_contact_author") + separator + QLatin1String(attribute);
+    };
     const QList<QStringList> rows =
         CifLoop(nameItem, QStringLiteral("nodots"))
-            .getRows({QStringLiteral("_publ_author_name"), QStringLiteral("_publ_author_address"),
-                      QStringLiteral("_publ_author_footnote"), QStringLiteral("_publ_author_email")},
-                     QStringList(), 0);
+            .getRows({author("name"), author("address"), author("footnote"), author("email")}, QStringList(), 0);
 
     Contacts contacts;
-    const CifDataItem contactItem = getCifData(anyBlock, QStringLiteral("_publ_contact_author_name"),
-                                               QStringLiteral("_publ_contact_author"), QString(), 1, 0, 1);
+    const CifDataItem contactItem = getCifData(anyBlock, contact("name"),
+                                               separator == QLatin1String("_") ? QStringLiteral("_publ_contact_author")
+                                                                               : QString(),
+                                               QString(), 1, 0, 1);
     if (contactItem.looped) {
-        QList<QStringList> contactRows =
-            createCifLoop(contactItem.blockName,
-                          {QStringLiteral("_publ_contact_author_name"), QStringLiteral("_publ_contact_author_email")},
-                          QString(), 0, QStringList())
-                .getRows({QStringLiteral("_publ_contact_author_name"), QStringLiteral("_publ_contact_author_email")},
-                         QStringList(), 0);
+        QList<QStringList> contactRows = createCifLoop(contactItem.blockName, {contact("name"), contact("email")},
+                                                       QString(), 0, QStringList())
+                                             .getRows({contact("name"), contact("email")}, QStringList(), 0);
         QStringList unclaimed;
         for (const QStringList &row : contactRows)
             if (cifStringF::nullvalue(row.at(0)) && !cifStringF::nullvalue(row.at(1)))
@@ -94,7 +101,7 @@ bool cifZunaAu::createVexaAuLoopsFromCoreData(CifLoop *authorLoop, CifLoop *addr
     } else {
         contacts.names << contactItem.value;
         contacts.emails << joinedEmails(
-            getCifData(anyBlock, QStringLiteral("_publ_contact_author_email"), QString(), QString(), 1, 0, 1).value);
+            getCifData(anyBlock, contact("email"), QString(), QString(), 1, 0, 1).value);
     }
     for (const QString &email : qAsConst(contacts.emails))
         if (!cifStringF::nullvalue(email)) {

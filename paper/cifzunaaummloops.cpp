@@ -8,10 +8,12 @@ bool cifZunaAu::createVexaAuLoopsFromMMData(CifLoop *authorLoop, CifLoop *addres
     // With no CIF open there is no block to read the names from.
     if (datablocks.isEmpty())
         return false;
-    const QString nameTag = QStringLiteral("_audit_author.name");
-    const CifDataItem names = getCifData(datablocks.first().name, nameTag, QString(), QString(), 1, 1, 1);
+    // The mmCIF name, or the core dictionary's form of the same item.
+    const CifDataItem names = getCifData(datablocks.first().name, QStringLiteral("_audit_author.name"),
+                                         QStringLiteral("_audit_author_name"), QString(), 1, 1, 1);
     if (cifStringF::nullvalue(names.value))
         return false;
+    const QString nameTag = names.dataname;
 
     const QString question = QStringLiteral("?");
     QStringList authorList = QStringList{QStringLiteral("12")} + authorText::structuredAuthorNames();

@@ -70,7 +70,7 @@ QString cifZunaExptl::symmetryOperationText(const QString &block)
     QString list = entries.join(QStringLiteral("; "));
     if (list.isEmpty())
         return QString();
-    list.replace(QRegExp(QStringLiteral("([xyz])(\\d)+")), QStringLiteral("\\1<sub>\\2</sub>"));
+    list.replace(QRegExp(QStringLiteral("([xyz])(\\d+)")), QStringLiteral("\\1<sub>\\2</sub>"));
     list.replace(QRegExp(QStringLiteral("([xyz])")), QStringLiteral("<i>\\1</i>"));
     list.replace(QLatin1Char('-'), QStringLiteral("&minus;"));
     list.replace(QLatin1Char(','), QStringLiteral(", "));
@@ -111,13 +111,20 @@ void cifZunaExptl::waveVectorRow(const QString &block)
         for (int j = 0; j < rows.size(); ++j) {
             QString vector;
             for (int axis = 0; axis < 3; ++axis) {
-                const QString component = rows.at(j).at(axis);
+                QString component = rows.at(j).at(axis).trimmed();
                 if (nullvalue(component) || !component.contains(QRegExp(QStringLiteral("[1-9]"))))
                     continue;
-                vector += (axis == 0 ? QString() : QStringLiteral(" + ")) +
-                          builderLink(part, names.at(axis), component) + axes.at(axis);
+                // The sign of a component is the operator between the terms:
+                // a* - 0.311b*, never a* + -0.311b*.
+                const bool negative = component.startsWith(QLatin1Char('-'));
+                if (negative || component.startsWith(QLatin1Char('+')))
+                    component.remove(0, 1);
+                if (negative)
+                    vector += vector.isEmpty() ? QStringLiteral("&minus;") : QStringLiteral(" &minus; ");
+                else if (!vector.isEmpty())
+                    vector += QStringLiteral(" + ");
+                vector += builderLink(part, names.at(axis), component) + axes.at(axis);
             }
-            vector = vector.trimmed().remove(QRegExp(QStringLiteral("^\\s*\\+")));
             if (vector.isEmpty())
                 continue;
             partText += rows.size() < 2
@@ -125,7 +132,6 @@ void cifZunaExptl::waveVectorRow(const QString &block)
                             : QStringLiteral("; <b>q</b>~") + QString::number(j + 1) + QStringLiteral("~ = ") + vector;
         }
         partText.remove(QRegExp(QStringLiteral("^\\s*;\\s*")));
-        partText.replace(QRegExp(QStringLiteral("\\+\\s-")), QStringLiteral("- "));
         if (!text.isEmpty())
             text += QStringLiteral(" <br>") + partText + QStringLiteral(" (") + part + QLatin1Char(')');
         else

@@ -51,10 +51,15 @@ public:
 
     // --- site-symmetry codes to operations (cifzunageomtransform.cpp) ---
     // "n_klm" to the operation n shifted by the lattice translations k, l, m
-    // (digit 5: no shift), looked up in symCodeList; empty when unknown.
+    // (digit 5: no shift), looked up in symCodeList; empty when unknown. A
+    // block whose only operations are superspace ones (symCodeList empty,
+    // symmetryCodeList not) has its codes resolved against those.
     QString transformSymcode(const QString &code);
     // The same for codes of any number of digits against the given list.
     QString transformSymmetryCode(const QString &code, const QList<SymmetryCode> &operations);
+    // True for the identity, three-dimensional ("x, y, z") or superspace
+    // ("x1, x2, x3, x4"), as the two operations above write it.
+    static bool identityOperation(const QString &operation);
 
     // --- symmetry-code footnotes (cifzunageomfootnotes.cpp) ---
     QString getgeomfn();
@@ -281,7 +286,7 @@ private:
                                 QMultiHash<QString, QString> *labelIndex);
     // Refills the operation lists for a block (superspace ones from its
     // linked blocks when it has none); true for a modulated structure.
-    bool loadBlockOperations(Cifblock *block);
+    bool loadBlockOperations(const Cifblock &block);
     // The block's atom sites (read afresh when the record has none) and the
     // label map of their display labels.
     QList<CifAtomSite> blockAtomSites(Cifblock *block, QHash<QString, QString> *labelMap);

@@ -46,7 +46,7 @@ bool cifZunaGeom::getAtomSiteDP(const QString &block, QList<CifAtomDP> *dps)
     const int position = findDataname(block, name);
     if (position == -1)
         return false;
-    const QStringList loop = findDatavalueLoop(name, position, 1);
+    const QStringList loop = findDatavalueLoop(name, position, tableLoopMode);
     const geomLoop::Rows read = geomLoop::read(loop, DpFieldCount, dpFieldOf);
 
     bool ok = false;

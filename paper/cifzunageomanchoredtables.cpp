@@ -212,7 +212,7 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
     else
         logmsg("No _atom_site_aniso data in datablock " + blockName + "?", 1);
 
-    loadBlockOperations(block);
+    loadBlockOperations(*block);
 
     QString scriptLines;
     QString *script = scriptWanted ? &scriptLines : nullptr;

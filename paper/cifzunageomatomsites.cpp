@@ -94,7 +94,7 @@ bool cifZunaGeom::getAtomSiteData(const QString &block, QList<CifAtomSite> *site
         if (position == -1)
             return false;
     }
-    const geomLoop::Rows read = geomLoop::read(findDatavalueLoop(name, position, 1), SiteFieldCount, siteFieldOf);
+    const geomLoop::Rows read = geomLoop::read(findDatavalueLoop(name, position, tableLoopMode), SiteFieldCount, siteFieldOf);
 
     atomSiteList.clear();
     for (const QStringList &row : read.rows) {

@@ -118,7 +118,7 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
             logmsg("No _atom_site_aniso data in datablock " + name + "?", 1);
     }
 
-    loadBlockOperations(block);
+    loadBlockOperations(*block);
 
     QStringList codes;
     const QStringList bonds = getGeomBondCells(name, &codes, cellMode, &labelMap);

@@ -58,7 +58,7 @@ QString cifZunaGeom::footnoteOperation(const QString &operation)
 {
     // Escaped first: the references this writes hold no x, y, z or "-".
     QString text = textEscape::htmlText(operation);
-    text.replace(QRegExp("([xyz])(\\d)+"), "\\1~\\2~");
+    text.replace(QRegExp("([xyz])(\\d+)"), "\\1~\\2~");
     text.replace(QRegExp("([xyz])"), "<i>\\1</i>");
     text.replace(QLatin1String("-"), QLatin1String("&minus;"));
     return text;
@@ -152,8 +152,8 @@ bool cifZunaGeom::geomLoopRows(const GeomKind &kind, const QString &block, bool 
     // A modulated loop is found through the first of its three value
     // columns that the block holds, so a loop with only a minimum counts.
     const CifDataItem item =
-        modulated ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 1, 1, 1)
-                  : getCifData(block, kind.valueName, QString(), QString(), 1, 1, 1);
+        modulated ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 1, 1, tableLoopMode)
+                  : getCifData(block, kind.valueName, QString(), QString(), 1, 1, tableLoopMode);
     if (nullvalue(item.value))
         return false;
     const CifLoop loop(item, QString());
@@ -197,7 +197,7 @@ void cifZunaGeom::escapeHbondRow(QStringList *row)
 bool cifZunaGeom::hbondLoopRows(const QString &block, QList<QStringList> *rows, bool *hasFlags)
 {
     using namespace geomHbond;
-    const CifDataItem item = getCifData(block, columns().at(LabelD), QString(), QString(), 1, 1, 1);
+    const CifDataItem item = getCifData(block, columns().at(LabelD), QString(), QString(), 1, 1, tableLoopMode);
     if (nullvalue(item.value))
         return false;
     const CifLoop loop(item, QString());
@@ -208,12 +208,9 @@ bool cifZunaGeom::hbondLoopRows(const QString &block, QList<QStringList> *rows, 
 
 QString cifZunaGeom::rowOperation(const QString &code, bool modulated)
 {
-    static const QRegExp identity("^[+]?x,\\s*[+]?y,\\s*[+]?z$");
-    static const QRegExp superspaceIdentity("^[+]?[xyz]1,(\\s*[+]?[xyz]\\d+,)+\\s*[+]?[xyz]\\d+$");
     const QString operation =
         (modulated ? transformSymmetryCode(code, symmetryCodeList) : transformSymcode(code)).trimmed();
-    QRegExp pattern = modulated ? superspaceIdentity : identity;
-    return pattern.indexIn(operation) == 0 ? QString() : operation;
+    return identityOperation(operation) ? QString() : operation;
 }
 
 bool cifZunaGeom::holdsAveragedGeometry(const QString &block)
@@ -225,13 +222,13 @@ bool cifZunaGeom::holdsAveragedGeometry(const QString &block)
     return false;
 }
 
-bool cifZunaGeom::loadBlockOperations(Cifblock *block)
+bool cifZunaGeom::loadBlockOperations(const Cifblock &block)
 {
-    getSymCodes(symmetryOperationLoop(block->name));
+    getSymCodes(symmetryOperationLoop(block.name));
     const bool modulated =
-        findDataname(block->name, QStringLiteral("_space_group_symop_ssg_operation_algebraic")) >= 0 ||
-        holdsAveragedGeometry(block->name);
-    loadSuperspaceOperations(*block, modulated);
+        findDataname(block.name, QStringLiteral("_space_group_symop_ssg_operation_algebraic")) >= 0 ||
+        holdsAveragedGeometry(block.name);
+    loadSuperspaceOperations(block, modulated);
     return modulated;
 }
 

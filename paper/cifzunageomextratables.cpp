@@ -78,7 +78,7 @@ QString cifZunaGeom::getExtraTable(const QString &block, const QString &letter, 
         return html;
     };
 
-    const QString table = listToTable(findDatavalueLoop(firstColumn, position, 1), 0);
+    const QString table = listToTable(findDatavalueLoop(firstColumn, position, tableLoopMode), 0);
     QString result = tableLink(blockId, letter, "_col_1\">", convert(table, tableWarning));
 
     const CifDataItem headnote = getCifData(block, "_geom_table_headnote_" + letter, QString(), QString(), 1, 0, 1);
@@ -134,7 +134,7 @@ QString cifZunaGeom::getExtraTables(const QString &options, QHash<QString, QStri
             const int position = findDataname(block.name, firstColumn);
             const bool found = position > 0;
             if (found) {
-                const QString table = listToTable(findDatavalueLoop(firstColumn, position, 1), 0);
+                const QString table = listToTable(findDatavalueLoop(firstColumn, position, tableLoopMode), 0);
                 text += tableLink(blockId, letter, "_col_1\"><!-- xtable -->",
                                   convertPiece(this, table, options, tableWarning, QStringLiteral("<br>")));
             }
@@ -178,7 +178,7 @@ QString cifZunaGeom::getExtraTablesHtmTagged(const QString &options)
             } else {
                 const int position = findDataname(block.name, firstColumn);
                 if (position > 0)
-                    loop = findDatavalueLoop(firstColumn, position, 1);
+                    loop = findDatavalueLoop(firstColumn, position, tableLoopMode);
             }
             if (loop.isEmpty())
                 continue;

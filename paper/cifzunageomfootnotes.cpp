@@ -1,5 +1,8 @@
 #include "paper/cifzunageom.h"
 
+#include <QHash>
+#include <QMap>
+#include <QPair>
 #include <QRegExp>
 
 namespace
@@ -18,18 +21,31 @@ QRegExp minimalPattern(const QString &pattern)
     return expression;
 }
 
-bool identityOperation(const QString &operation)
-{
-    static const QRegExp identity(QStringLiteral("^[+]?x,\\s*[+]?y,\\s*[+]?z$"));
-    return identity.exactMatch(operation);
-}
-
 QString italicCoordinates(QString operation)
 {
     operation.replace(QLatin1String("x"), QLatin1String("<i>x</i>"));
     operation.replace(QLatin1String("y"), QLatin1String("<i>y</i>"));
     operation.replace(QLatin1String("z"), QLatin1String("<i>z</i>"));
     return operation;
+}
+
+// The text with every match of the pattern, from the left, replaced by what
+// make gives for it (the match and its position in the text); what make
+// writes is not searched again.
+template <typename Make>
+QString rewriteMatches(const QString &text, QRegExp &pattern, Make make)
+{
+    QString out;
+    out.reserve(text.size());
+    int copied = 0;
+    for (int position = 0; (position = pattern.indexIn(text, position)) != -1;) {
+        out += text.midRef(copied, position - copied);
+        out += make(pattern, position);
+        position += qMax(pattern.matchedLength(), 1);
+        copied = position;
+    }
+    out += text.midRef(copied);
+    return out;
 }
 
 QString footnoteLink(const QString &code)
@@ -54,7 +70,6 @@ QString cifZunaGeom::codeFootnote(const QStringList &codes)
 
 QString cifZunaGeom::numsymcodesOld(const QString &html)
 {
-    QString text = html;
     numberedCodes.clear();
 
     // A cell link becomes the numeral of its code, or nothing for the
@@ -70,35 +85,41 @@ QString cifZunaGeom::numsymcodesOld(const QString &html)
         return "<sup>" + intToRomNum(position + 1) + "</sup>";
     };
 
-    const int lastLink = qMin(symLinkCount, 1000);
-    for (int k = 1; k <= lastLink; ++k) {
-        QRegExp link = minimalPattern("<A href=\"symop _code" + QString::number(k) + "_" + codeForm + "\">.+</[Aa]>");
-        const int position = link.indexIn(text);
-        if (position < 0)
-            continue;
-        text.replace(position, link.matchedLength(), cellReplacement(link.cap(1)));
+    // Numbered links get their numerals in the order of their running
+    // numbers (the first link of each number counts), all of them: a block
+    // with thousands of codes keeps no placeholder. One pass finds them and
+    // one writes the text, so the time grows with the text, not with the
+    // number of links times the text.
+    QRegExp numberedLink = minimalPattern("<A href=\"symop _code(\\d+)_" + codeForm + "\">.+</[Aa]>");
+    QMap<int, QPair<int, QString>> firstOfNumber; // running number: position, code
+    for (int position = 0; (position = numberedLink.indexIn(html, position)) != -1;
+         position += numberedLink.matchedLength()) {
+        const int number = numberedLink.cap(1).toInt();
+        if (number >= 1 && number <= symLinkCount && !firstOfNumber.contains(number))
+            firstOfNumber.insert(number, qMakePair(position, numberedLink.cap(2)));
     }
+    QHash<int, QString> numerals; // position of a link: its replacement
+    for (auto link = firstOfNumber.cbegin(); link != firstOfNumber.cend(); ++link)
+        numerals.insert(link.value().first, cellReplacement(link.value().second));
+    QString text = rewriteMatches(html, numberedLink, [&numerals](const QRegExp &match, int position) {
+        return numerals.contains(position) ? numerals.value(position) : match.cap(0);
+    });
 
     QRegExp plainLink = minimalPattern("<A href=\"symop _code_" + codeForm + "\">.+</[Aa]>");
-    for (int position = 0; (position = plainLink.indexIn(text, position)) != -1;) {
-        const QString replacement = cellReplacement(plainLink.cap(1));
-        text.replace(position, plainLink.matchedLength(), replacement);
-        position += replacement.length();
-    }
+    text = rewriteMatches(text, plainLink,
+                          [&cellReplacement](const QRegExp &match, int) { return cellReplacement(match.cap(1)); });
 
     QRegExp footLink = minimalPattern("<A href=\"symopsfn _code_" + codeForm + "\">.+</[Aa]>");
-    for (int position = 0; (position = footLink.indexIn(text, position)) != -1;) {
-        const QString code = footLink.cap(1);
+    text = rewriteMatches(text, footLink, [this](const QRegExp &match, int) {
+        const QString code = match.cap(1);
         QString entry;
         const int numbered = numberedCodes.indexOf(code);
         if (numbered >= 0) {
             entry = "(" + intToRomNum(numbered + 1) + ") " +
                     italicCoordinates(transformSymcode(code)).replace(QLatin1String("-"), QLatin1String("&minus;"));
         }
-        const QString replacement = "<A href=\"symopsfn _code_" + code + "\">" + entry + "</a>";
-        text.replace(position, footLink.matchedLength(), replacement);
-        position += replacement.length();
-    }
+        return "<A href=\"symopsfn _code_" + code + "\">" + entry + "</a>";
+    });
 
     // Entries left empty (identities, codes no cell used) go with their
     // separators.

@@ -30,7 +30,9 @@ QString cifZunaGeom::getGeometryTables(const Cifblock &block, const QString &jou
             logmsg("No _atom_site_aniso data in datablock " + name + "?", 1);
     }
 
-    getSymCodes(symmetryOperationLoop(name));
+    // A superspace-only block numbers its codes from its superspace
+    // operations.
+    loadBlockOperations(block);
 
     // The bond reader starts the symmetry-code numbering that the others
     // continue, so the order is fixed.

@@ -98,7 +98,7 @@ QList<SymmetryCode> cifZunaGeom::getSymmetryCodes(const QString &block, const QS
     if (identifierName.isEmpty())
         return result;
 
-    const CifDataItem item = getCifData(block, operationName, QString(), QString(), 1, 0, 1);
+    const CifDataItem item = getCifData(block, operationName, QString(), QString(), 1, 0, tableLoopMode);
     if (nullvalue(item.value))
         return result;
     const CifLoop loop(item, QString());

@@ -18,10 +18,19 @@ const char unrecognisedCode[] = "Unrecognized symmetry code (not in listed symme
 
 } // namespace
 
+bool cifZunaGeom::identityOperation(const QString &operation)
+{
+    static const QRegExp identity(QStringLiteral("^[+]?x,\\s*[+]?y,\\s*[+]?z$"));
+    static const QRegExp superspaceIdentity(QStringLiteral("^[+]?[xyz]1,(\\s*[+]?[xyz]\\d+,)+\\s*[+]?[xyz]\\d+$"));
+    return identity.exactMatch(operation) || superspaceIdentity.exactMatch(operation);
+}
+
 QString cifZunaGeom::transformSymcode(const QString &code)
 {
     if (nullCode(code))
         return QString();
+    if (symCodeList.isEmpty() && !symmetryCodeList.isEmpty())
+        return transformSymmetryCode(code, symmetryCodeList);
     const QRegExp form(QStringLiteral("^\\-?\\d+\\.?\\d*_[0-9][0-9][0-9]"));
     QString work = code;
     if (form.indexIn(work) != 0) {

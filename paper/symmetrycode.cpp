@@ -105,7 +105,8 @@ QString symmetryCodes::transform(const QString &code, const QList<SymmetryCode> 
         if (i < digits.size()) {
             coordinate += translationTerm(found->translations.value(i), digitShift(digits.at(i)));
         } else {
-            coordinate += found->translations.value(i);
+            // A translation written first ("1/2+x4") has no sign of its own.
+            coordinate += translationTerm(found->translations.value(i), 0);
             if (notes)
                 notes->append(QStringLiteral("digits"));
         }

@@ -150,6 +150,8 @@ private slots:
     void emptyRowsAndShortLoops();
     void commandsForTheSectionUnderTheCursor_data();
     void commandsForTheSectionUnderTheCursor();
+    void deletedSectionIsCommentedOut_data();
+    void deletedSectionIsCommentedOut();
 };
 
 void CifeditBodySectionsTest::headingBarsCarryTheLinks_data()
@@ -438,6 +440,72 @@ void CifeditBodySectionsTest::commandsForTheSectionUnderTheCursor()
     QCOMPARE(bodyColumn(window, QStringLiteral("_publ_body_title")), titles);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!window->updatesSuspended);
+}
+
+void CifeditBodySectionsTest::deletedSectionIsCommentedOut_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("dataName");
+    QTest::addColumn<int>("answer"); // the button chosen; -1: no question
+    QTest::addColumn<QString>("text");  // what the section's frame showed
+    QTest::addColumn<QString>("label"); // the heading that goes with it
+    QTest::newRow("comment with text, confirmed") << "C" << "_publ_section_comment" << 0 << "Some comment." << "";
+    QTest::newRow("comment with text, cancelled") << "C" << "_publ_section_comment" << 1 << "Some comment." << "";
+    QTest::newRow("null refinement section: no question")
+        << "CE" << "_publ_section_exptl_refinement" << -1 << "" << "";
+    QTest::newRow("data-journal preparation with its label")
+        << "EX" << "_publ_section_exptl_prep" << 0 << "Grown from ethanol." << "Synthesis and crystallization";
+}
+
+// Deleting a classic section keeps its text in the CIF, commented out, in
+// the block that holds it though the publication items are spread over two
+// blocks; its frames leave the preprint.
+void CifeditBodySectionsTest::deletedSectionIsCommentedOut()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, dataName);
+    QFETCH(int, answer);
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("a.cif"), paperCif(QByteArray(), "data_s\n_publ_section_comment\n;\nSome comment.\n;\n"
+                                                        "_publ_section_exptl_refinement ?\n_publ_section_exptl_prep\n"
+                                                        ";\nGrown from ethanol.\n;\n")));
+    window->buildCPreprint(mode, QString());
+    const auto sectionFrame = [window, &dataName]() {
+        return dataName == QLatin1String("_publ_section_comment")            ? window->commentFrame
+               : dataName == QLatin1String("_publ_section_exptl_refinement") ? window->exptlRefinementFrame
+                                                                              : window->synthesisFrame;
+    };
+    QVERIFY(sectionFrame());
+    QVERIFY(window->textEditV->toPlainText().contains(text));
+    QVERIFY(window->textEditV->toPlainText().contains(label));
+    const QString before = window->textEdit->toPlainText();
+    fixture.answers.asked.clear();
+    if (answer >= 0)
+        fixture.answers.answers = {answer};
+
+    window->delTrovSecAction_activated(dataName);
+    QCOMPARE(fixture.answers.asked.size(), answer >= 0 ? 1 : 0);
+    if (answer >= 0)
+        QCOMPARE(fixture.answers.asked.first().text,
+                 QStringLiteral("Are you sure you wish to delete the %1 section?\n").arg(dataName));
+    QVERIFY(!window->updatesSuspended);
+    const QString after = window->textEdit->toPlainText();
+    if (answer == 1) {
+        QCOMPARE(after, before);
+        QVERIFY(window->textEditV->toPlainText().contains(text));
+        return;
+    }
+    const int commented = after.indexOf("# Following commented-out by Kestrow\n#" + dataName);
+    QVERIFY2(commented > after.indexOf(QLatin1String("data_s")), qPrintable(after));
+    QVERIFY(!after.contains("\n" + dataName));
+    QVERIFY(!sectionFrame());
+    if (!text.isEmpty())
+        QVERIFY(!window->textEditV->toPlainText().contains(text));
+    if (!label.isEmpty())
+        QVERIFY(!window->textEditV->toPlainText().contains(label));
 }
 
 KESTROW_TEST(CifeditBodySectionsTest)

@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 
 namespace
@@ -91,6 +92,7 @@ private slots:
     void buildsChangeOnlyTheAuditLine_data();
     void buildsChangeOnlyTheAuditLine();
     void styleKeptByRebuildAndLinkViews();
+    void firstBuildShowsWhatARebuildShows();
     void refusalsAndNotices_data();
     void refusalsAndNotices();
     void blockNamesShownAsText();
@@ -270,6 +272,28 @@ void CifeditPreprintTest::buildsChangeOnlyTheAuditLine()
     window->setMode(window->modeFourAction);
     QCOMPARE(window->textEdit->toPlainText(), text);
     QVERIFY(fixture.answers.asked.isEmpty());
+}
+
+// The first build of a CIF (the one that adds the dated line) shows its
+// text formatted as every later build does; full formatting is the user's
+// choice ("Apply full formatting").
+void CifeditPreprintTest::firstBuildShowsWhatARebuildShows()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("a.cif"), "data_p\n_publ_section_title '(E)-1,2-Diphenylethene'\n_cell_length_a 5\n"));
+    const auto titleHtml = [window]() {
+        QTextCursor range(window->textEditV->document());
+        range.setPosition(window->titleFrame->firstPosition());
+        range.setPosition(window->titleFrame->lastPosition(), QTextCursor::KeepAnchor);
+        return QTextDocumentFragment(range).toHtml();
+    };
+    QVERIFY(window->textEdit->toPlainText().contains(formattedLine()));
+    const QString first = titleHtml();
+    window->rebuildCurrentPreprint();
+    QCOMPARE(titleHtml(), first);
+    window->zunaCActionF_activated();
+    QVERIFY2(titleHtml() != first, qPrintable(first));
 }
 
 void CifeditPreprintTest::styleKeptByRebuildAndLinkViews()
@@ -464,6 +488,28 @@ void CifeditPreprintTest::realCifsBuildWithoutQuestions()
                 asked.append(question.text);
             QVERIFY2(asked.isEmpty(), qPrintable(name + QStringLiteral(": ") + asked.join(QStringLiteral(" | "))));
             QVERIFY2(!window->textEditV->toPlainText().isEmpty(), qPrintable(name));
+            for (const Cifblock &block : qAsConst(window->datablocks)) {
+                if (!block.structure)
+                    continue;
+                const auto text = [window](QTextFrame *frame) {
+                    QTextCursor range(window->textEditV->document());
+                    range.setPosition(frame->firstPosition());
+                    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+                    return range.selection().toPlainText();
+                };
+                // The comparison table of the style, and a geometry table for
+                // a block with geometry loops, whatever their length.
+                QVERIFY(block.exptlFrame && block.bondFrame);
+                if (mode == QLatin1String("EE"))
+                    QVERIFY2(text(block.exptlFrame).contains(QLatin1String("Experimental details")), qPrintable(name));
+                const QStringList angles = window->findDatavalueLoop(
+                    QStringLiteral("_geom_angle_atom_site_label_1"),
+                    window->findDataname(block.name, QStringLiteral("_geom_angle_atom_site_label_1")), 0);
+                if (mode == QLatin1String("C+") && angles.size() > angles.value(0).toInt() + 1)
+                    QVERIFY2(text(block.bondFrame).contains(QLatin1String("angles")) ||
+                                 text(block.bondFrame).contains(QLatin1String("parameters")),
+                             qPrintable(name + QLatin1Char(' ') + block.name));
+            }
         }
     }
 }

@@ -131,6 +131,7 @@ private slots:
     void updateMatchesRebuild();
     void sectionUpdates_data();
     void sectionUpdates();
+    void authorsWithoutContactEmail();
     void linkColours_data();
     void linkColours();
     void replaceInFrameReplacesTheLinkedRun_data();
@@ -160,6 +161,15 @@ void CifeditSyncTablesTest::updateMatchesRebuild_data()
                                                << "bond I" << "0.91 (3)";
     QTest::newRow("hydrogen bond") << QByteArray() << "C" << "2.01(2)" << "2.11(2)" << "hbond I" << "2.11";
     QTest::newRow("author") << QByteArray() << "C" << "'Kowalczyk, Marta'" << "'Nowak, Anna'" << "authors" << "Nowak";
+    // Authors in the other forms the author layer reads.
+    QTest::newRow("author of the structured loop")
+        << paperCif("loop_\n_vexa_publ_author.id\n_vexa_publ_author.forename\n_vexa_publ_author.surname\n"
+                    "1 Marta Kowalczyk\n")
+        << "CE" << "Kowalczyk" << "Nowak" << "authors" << "Nowak";
+    QTest::newRow("audit author") << paperCif("_audit_author_name 'Kowalczyk, Marta'\n") << "C"
+                                  << "'Kowalczyk, Marta'" << "'Nowak, Anna'" << "authors" << "Nowak";
+    QTest::newRow("author of a DDLm loop") << paperCif("loop_\n_publ_author.name\n'Kowalczyk, Marta'\n") << "C"
+                                           << "'Kowalczyk, Marta'" << "'Nowak, Anna'" << "authors" << "Nowak";
     QTest::newRow("atom site in the supplementary style") << QByteArray() << "C+" << "O1 O 0.1000" << "O1 O 0.1234"
                                                           << "coordinates I" << "0.1234";
     QTest::newRow("extra-table cell") << structureCif() << "C" << "b 2.5" << "b 2.75" << "extra t A" << "2.75";
@@ -231,6 +241,8 @@ void CifeditSyncTablesTest::sectionUpdates_data()
     QTest::newRow("contact e-mail") << QByteArray("_publ_contact_author_email old@example.org")
                                     << "_publ_contact_author_email new@example.org" << "email"
                                     << "Correspondence e-mail: new@example.org" << "";
+    QTest::newRow("contact e-mail ? leaves no stray mark") << QByteArray("_publ_contact_author_email old@example.org")
+                                                           << "_publ_contact_author_email ?" << "email" << "" << "";
     QTest::newRow("the same name a second time is not the item")
         << QByteArray("_publ_section_keywords 'old words'")
         << "_publ_section_keywords 'old words'\n_publ_section_keywords 'other words'" << "keywords" << "old words"
@@ -270,6 +282,17 @@ void CifeditSyncTablesTest::sectionUpdates()
         QVERIFY2(window->logWindow->logText().contains(logged.toHtmlEscaped()) ||
                      window->logWindow->logText().contains(logged),
                  qPrintable(window->logWindow->logText()));
+}
+
+// A paper whose CIF gives no contact e-mail shows its authors and no stray
+// "?" below them.
+void CifeditSyncTablesTest::authorsWithoutContactEmail()
+{
+    windowFixture fixture;
+    cifedit *window =
+        fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif("loop_\n_publ_author_name\n'Kowalczyk, Marta'\n")));
+    QVERIFY(frameText(window, window->authorsFrame).contains(QLatin1String("Marta Kowalczyk")));
+    QCOMPARE(frameText(window, window->contactEmailFrame).trimmed(), QString());
 }
 
 void CifeditSyncTablesTest::linkColours_data()

@@ -148,11 +148,13 @@ void CifeditTablesTest::numberedWithLinks_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("C") << "C" << "_c" << "#ffcccc";
-    QTest::newRow("CB") << "CB" << "_b" << "#ccffcc";
-    QTest::newRow("EE") << "EE" << "_e" << "#ccccff";
-    QTest::newRow("EX") << "EX" << "" << "#aaaaaa";
-    QTest::newRow("E") << "E" << "" << "#ccccff";
+    // The styles of several structures number their comparison table first.
+    QTest::addColumn<int>("firstGeometry");
+    QTest::newRow("C") << "C" << "_c" << "#ffcccc" << 1;
+    QTest::newRow("CB") << "CB" << "_b" << "#ccffcc" << 2;
+    QTest::newRow("EE") << "EE" << "_e" << "#ccccff" << 2;
+    QTest::newRow("EX") << "EX" << "" << "#aaaaaa" << 2;
+    QTest::newRow("E") << "E" << "" << "#ccccff" << 1;
 }
 
 void CifeditTablesTest::numberedWithLinks()
@@ -160,12 +162,18 @@ void CifeditTablesTest::numberedWithLinks()
     QFETCH(QString, mode);
     QFETCH(QString, suffix);
     QFETCH(QString, colour);
+    QFETCH(int, firstGeometry);
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), twoBlocks()));
     window->buildCPreprint(mode, QString());
     QString shown = tables(window->tablesFrame);
+    if (firstGeometry > 1)
+        QVERIFY2(shown.startsWith(QLatin1String("_publ_exptl=Table 1|")), qPrintable(shown));
     shown.remove(QRegExp(QStringLiteral("_publ_exptl=[^|]*\\|")));
-    QCOMPARE(shown, QStringLiteral("I _geom_bond=Table 1|I _geom_hbond=Table 2|II _geom_bond=Table 3"));
+    QCOMPARE(shown, QStringLiteral("I _geom_bond=Table %1|I _geom_hbond=Table %2|II _geom_bond=Table %3")
+                        .arg(firstGeometry)
+                        .arg(firstGeometry + 1)
+                        .arg(firstGeometry + 2));
     QTextTable *first = headingTable(tableFrame(window->tablesFrame, QStringLiteral("I _geom_bond")));
     QCOMPARE(links(first), (QStringList{"moveTableUpAction:triang_u_16" + suffix + ".png",
                                         "moveTableDownAction:triang_d_16" + suffix + ".png",

@@ -392,7 +392,13 @@ void CifStringFTest::RoundUp_data()
     QTest::newRow("s.u. rounding to zero shown as 1") << "12.3(4)" << 0 << "12 (1)";
     QTest::newRow("text behind the s.u. keeps its blank") << "1.25(3) K" << 1 << "1.3 (1) K";
     QTest::newRow("remainder trimmed without an s.u.") << "1.25 K" << 1 << "1.3K";
-    QTest::newRow("carry over two places") << "1.2345" << 2 << "1.24";
+    QTest::newRow("rounded once: a dropped 45 does not carry") << "1.2345" << 2 << "1.23";
+    QTest::newRow("rounded once: 2.649 at one decimal") << "2.6490" << 1 << "2.6";
+    QTest::newRow("decimal digits, not a binary double") << "1.035" << 2 << "1.04";
+    QTest::newRow("negative value, exact half towards zero") << "-1.035" << 2 << "-1.03";
+    QTest::newRow("a given decimal digit decides for a negative half") << "-1.0351" << 2 << "-1.04";
+    QTest::newRow("s.u. passes round the given value once") << "2.6449(250)" << 3 << "2.64 (3)";
+    QTest::newRow("s.u. rounded once from its given digits") << "1.23456(1449)" << 3 << "1.235 (14)";
     QTest::newRow("half up") << "2.5" << 0 << "3";
     QTest::newRow("half towards plus infinity") << "-2.5" << 0 << "-2";
     QTest::newRow("carry into a new digit") << "9.9999" << 2 << "10.00";
@@ -413,11 +419,11 @@ void CifStringFTest::RoundUp_data()
     QTest::newRow("plus removed") << "+1.25" << 1 << "1.3";
     for (const char *kept : {"12", "12(3)", "5", "abc", "?", ".", "-0.000", "+ 5", ""})
         QTest::newRow(qPrintable(QStringLiteral("unchanged: \"%1\"").arg(kept))) << kept << 2 << kept;
-    QTest::newRow("exponent is text behind the number") << "1.2345e-3" << 2 << "1.24e-3";
+    QTest::newRow("exponent is text behind the number") << "1.2345e-3" << 2 << "1.23e-3";
     QTest::newRow("exponent form of the double written out") << "0.0000123456" << 8 << "0.00001235";
     QTest::newRow("six digits in parentheses are no s.u.") << "1.25(123456)" << 1 << "1.3(123456)";
     QTest::newRow("not a valid number counts as zero") << "1.2.3" << 1 << "1.2.3";
-    QTest::newRow("too large for 15 digits") << "1234567890123456.5" << 0 << "1234567890123456.5";
+    QTest::newRow("more digits than a double holds") << "1234567890123456.5" << 0 << "1234567890123457";
 }
 
 void CifStringFTest::RoundUp()

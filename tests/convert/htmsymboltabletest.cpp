@@ -215,8 +215,10 @@ void HtmSymbolTableTest::symbolFontFallsBackToDebianFonts()
     QWidget owner;
     cifToHtm layer(&owner);
     const QStringList substitutes = QFont::substitutes("Standard Symbols l");
-    QVERIFY(substitutes.contains("Standard Symbols PS", Qt::CaseInsensitive));
+    QVERIFY(substitutes.contains("Liberation Serif", Qt::CaseInsensitive));
     QVERIFY(substitutes.contains("DejaVu Sans", Qt::CaseInsensitive));
+    // Symbol-encoded: it would leave Greek letters and minus signs blank.
+    QVERIFY(!substitutes.contains("Standard Symbols PS", Qt::CaseInsensitive));
 }
 
 void HtmSymbolTableTest::symbolStage_data()

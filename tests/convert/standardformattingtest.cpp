@@ -4,6 +4,9 @@
 #include "testfiles.h"
 #include "testrunner.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegExp>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -36,6 +39,7 @@ private slots:
     void formulaWithMarkupIsLogged();
     void colourOutsideVocabularyIsLogged();
     void programsOfLoadedListInCorrectionType();
+    void listedSymbolsWithoutBlanks();
 
 private:
     void addColumns();
@@ -134,12 +138,26 @@ void StandardFormattingTest::symmetryAndCell_data()
                                << "<i>P</i>6~3~/<i>m</i><i>m</i><i>c</i>";
     QTest::newRow("lower-case lattice not shortened") << "_symmetry_space_group_name_H-M" << "p 1 21/c 1" << "C"
                                                       << "<i>p</i>12~1~/<i>c</i>1";
+    QTest::newRow("full symbol without blanks, bracketed screw")
+        << "_symmetry_space_group_name_H-M" << "P12(1)/n1" << "C" << "<i>P</i>12~1~/<i>n</i>1";
+    QTest::newRow("full symbol without blanks") << "_symmetry_space_group_name_H-M" << "P121/n1" << "C"
+                                                << "<i>P</i>12~1~/<i>n</i>1";
+    QTest::newRow("trigonal without blanks: one screw axis") << "_symmetry_space_group_name_H-M" << "P3121" << "C"
+                                                             << "<i>P</i>3~1~21";
+    QTest::newRow("tetragonal without blanks: the screw is the second axis")
+        << "_symmetry_space_group_name_H-M" << "P4212" << "C" << "<i>P</i>42~1~2";
+    QTest::newRow("unlisted without blanks: no screw after a bar")
+        << "_symmetry_space_group_name_H-M" << "P-421x" << "C" << "<i>P</i>\\=42~1~<i>x</i>";
+    QTest::newRow("unlisted without blanks: bracketed screw")
+        << "_symmetry_space_group_name_H-M" << "P4(2)1x" << "C" << "<i>P</i>4~2~1<i>x</i>";
     QTest::newRow("unknown symbol") << "_symmetry_space_group_name_H-M" << "?" << "C" << "?";
     QTest::newRow("empty symbol keeps its entity") << "_symmetry_space_group_name_H-M" << "" << "C" << "&unitsp;";
     QTest::newRow("superspace codes stay upright") << "_space_group_ssg_name" << "P2/m(\\a0\\g)00" << "C"
                                                    << "<i>P</i>2/<i>m</i>(\\a<i></i>0\\g<i></i>)00";
     QTest::newRow("superspace with blanks") << "_space_group_ssg_name_IT" << "P 21 21 21 (00\\g)" << "C"
-                                            << "<i>P</i>2~1~212~1~(00\\g<i></i>)";
+                                            << "<i>P</i>2~1~2~1~2~1~(00\\g<i></i>)";
+    QTest::newRow("superspace without blanks") << "_space_group_ssg_name" << "P2(1)2(1)2(1)(00\\g)000" << "C"
+                                               << "<i>P</i>2~1~2~1~2~1~(00\\g<i></i>)000";
     QTest::newRow("Hall symbol") << "_symmetry_space_group_name_Hall" << "-P 2ybc" << "C" << "-P 2ybc";
     QTest::newRow("right angle") << "_cell_angle_beta" << "90.000" << "C" << "90";
     QTest::newRow("right angle, DDL2") << "_cell.angle_beta" << "90.000" << "E" << "90";
@@ -441,6 +459,40 @@ void StandardFormattingTest::programsOfLoadedListInCorrectionType()
              QStringLiteral("Multi-scan (<i>XYZABS</i>; Smith, 2001)"));
     QCOMPARE(layer->StandardFormatting("_refine_ls_abs_structure_details", "Flack (1983), xyzabs-2 "),
              QStringLiteral("Flack (1983), <i>XYZABS2</i>"));
+}
+
+void StandardFormattingTest::listedSymbolsWithoutBlanks()
+{
+    // Every symbol of the space-group list, written without blanks, with and
+    // without parentheses around the subscript of its screw axes, prints as
+    // the listed form reads: a position that begins with two digits is a
+    // screw axis, nothing else is.
+    QFile list(QCoreApplication::applicationDirPath() + QStringLiteral("/user/spacegrps.txt"));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    int symbols = 0;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine());
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(QLatin1Char('@'));
+        for (int field : {1, 3}) {
+            const QStringList positions = fields.value(field).simplified().split(QLatin1Char(' '));
+            QString plain, bracketed, expected;
+            for (const QString &position : positions) {
+                const bool screw = QRegExp(QStringLiteral("^\\d\\d")).indexIn(position) == 0;
+                plain += position;
+                bracketed += screw ? position.left(1) + '(' + position.at(1) + ')' + position.mid(2) : position;
+                expected += screw ? position.left(1) + '~' + position.at(1) + '~' + position.mid(2) : position;
+            }
+            expected.replace(QRegExp(QStringLiteral("([A-Za-z])")), QStringLiteral("<i>\\1</i>"));
+            expected.replace(QLatin1String("-"), QLatin1String("\\="));
+            for (const QString &written : {plain, bracketed})
+                QVERIFY2(layer->StandardFormatting("_symmetry_space_group_name_H-M", written) == expected,
+                         qPrintable(written));
+            ++symbols;
+        }
+    }
+    QVERIFY(symbols > 1000);
 }
 
 KESTROW_TEST(StandardFormattingTest)

@@ -299,6 +299,7 @@ void CifCoreLoopTest::longLoop_data()
     QTest::newRow("999 lines, strict") << 998 << 1 << true;
     QTest::newRow("1000 lines, strict") << 999 << 1 << false;
     QTest::newRow("1000 lines, lenient") << 999 << 0 << true;
+    QTest::newRow("1000 lines, table readers") << 999 << 2 << true;
 }
 
 void CifCoreLoopTest::longLoop()

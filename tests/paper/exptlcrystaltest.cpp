@@ -280,6 +280,15 @@ void ExptlCrystalTest::symmetryOperationsFootnote()
     const QString vector = f.row("<b>q</b>");
     QCOMPARE(vector, "<b>q</b> = <a href=\"modulated _cell_wave_vector_x\" >0.182</a><b>a</b>* + "
                      "<a href=\"modulated _cell_wave_vector_z\" >0.322</a><b>c</b>*");
+
+    // A negative component is subtracted, its minus sign typographic.
+    ExptlFixture twoVectors(paperFixture("modulated5d.cif"));
+    twoVectors.exptl.getCrystalData(twoVectors.block(), "C");
+    QCOMPARE(twoVectors.row("<b>q</b>"),
+             "<b>q</b>~1~ = <a href=\"mod5 _cell_wave_vector_x\" >0.31100</a><b>a</b>* + "
+             "<a href=\"mod5 _cell_wave_vector_y\" >0.31100</a><b>b</b>*; <b>q</b>~2~ = "
+             "<a href=\"mod5 _cell_wave_vector_x\" >0.31100</a><b>a</b>* &minus; "
+             "<a href=\"mod5 _cell_wave_vector_y\" >0.31100</a><b>b</b>*");
 }
 
 void ExptlCrystalTest::subsystemMatrices()
@@ -289,8 +298,7 @@ void ExptlCrystalTest::subsystemMatrices()
     f.exptl.tmpDir = folder.path();
     f.exptl.getCrystalData(f.block(), "C");
     const QString row = f.row("<b>q</b>");
-    // The blank after the removed leading plus sign stays.
-    QVERIFY2(row.startsWith("<b>q</b>~2~ =  <a href=\"composite _cell_wave_vector_z\" >1.5</a><b>c</b>*"
+    QVERIFY2(row.startsWith("<b>q</b>~2~ = <a href=\"composite _cell_wave_vector_z\" >1.5</a><b>c</b>*"
                             "<!-- footnote --><a href=\"composite _cell_subsystem_code\"> <img src=\""),
              qPrintable(row));
     QCOMPARE(row.count("class=\"equationobject\" border=\"0\" align=\"middle\" />"), 2);

@@ -51,6 +51,8 @@ private slots:
     void forLabel();
     void fixtureSection();
     void outStringsKeepEarlierText();
+    void superspaceOnlyBlock();
+    void longLoopKeepsItsTable();
     void journalLayoutIsPreviewWithoutForComments_data();
     void journalLayoutIsPreviewWithoutForComments();
 };
@@ -146,6 +148,37 @@ void GeomBlockTablesTest::fixtureSection()
     QVERIFY(supplementary.indexOf("<!-- coord -->") < supplementary.indexOf("<!-- endcoord -->"));
     QVERIFY(supplementary.indexOf("<!-- adp -->") < supplementary.indexOf("<!-- endadp -->"));
     QVERIFY(supplementary.contains("<td width=\"30%\">O1---C1A</td>"));
+}
+
+// A block with superspace operations only numbers the codes of its plain
+// geometry rows from them; the footnote keeps each variable number whole
+// and signs a translation that the operation writes first.
+void GeomBlockTablesTest::superspaceOnlyBlock()
+{
+    GeomFixture f(paperFixture("modulated5d.cif"));
+    Cifblock block = f.geom.datablocks.at(0);
+    const QString html = f.geom.getGeometryTablesHtm("C", &block, nullptr, nullptr, nullptr);
+    QVERIFY2(html.contains("Na1---O1<a name=\"\" title=\"x1+1, -x2, -x3, x4+1/2, -x5\">^i^</a>"), qPrintable(html));
+    QVERIFY(html.contains("<!-- symcodes --><table><tr><td>Symmetry codes:  (i) <i>x</i>~1~+1, &minus;<i>x</i>~2~, "
+                          "&minus;<i>x</i>~3~, <i>x</i>~4~+1/2, &minus;<i>x</i>~5~; (ii) &minus;<i>x</i>~1~, "
+                          "<i>x</i>~2~+1, <i>x</i>~3~, &minus;<i>x</i>~4~+1/2, <i>x</i>~5~.</td></tr></table>"));
+}
+
+// A geometry loop of more than a thousand lines, one row to a line as
+// refinement programs write them, still gives its whole table.
+void GeomBlockTablesTest::longLoopKeepsItsTable()
+{
+    QString text = "data_long\nloop_\n_atom_site_label\n_atom_site_type_symbol\nC1 C\nC2 C\nloop_\n"
+                   "_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
+                   "_geom_angle\n_geom_angle_publ_flag\n";
+    for (int row = 0; row < 1200; ++row)
+        text += QString("C1 C2 C1 %1.5(2) yes\n").arg(100 + row);
+    GeomFixture f(text);
+    Cifblock block = f.geom.datablocks.at(0);
+    const QString html = f.geom.getGeometryTablesHtm("C", &block, nullptr, nullptr, nullptr);
+    QVERIFY(html.contains("<td width=\"20%\">100.5 (2)</td>"));
+    QVERIFY(html.contains("<td width=\"20%\">1299.5 (2)</td>"));
+    QVERIFY(!f.log().contains("very long loop"));
 }
 
 // The parts go to the out-strings without their "<br><br>"; what the

@@ -39,7 +39,8 @@ private slots:
     void numbersConvertedSection();
     void emptyEntriesRemoved_data();
     void emptyEntriesRemoved();
-    void atMostThousandLinks();
+    void everyLinkNumbered();
+    void superspaceOnlyBlock();
     void secondRunRebuildsFootnotes();
     void finishedFootnote();
 };
@@ -104,16 +105,40 @@ void GeomFootnotesTest::emptyEntriesRemoved()
     QCOMPARE(f.geom.numsymcodesOld(html), numbered);
 }
 
-void GeomFootnotesTest::atMostThousandLinks()
+// Past a thousand links (a large block's angle list) every link still gets
+// its numeral and every code its footnote entry.
+void GeomFootnotesTest::everyLinkNumbered()
 {
     GeomFixture f(paperFixture("structure.cif"));
     f.geom.getSymCodes(f.loop("_symmetry_equiv_pos_as_xyz"));
     QString html;
-    for (int k = 1; k <= 1002; ++k)
-        html += cellLink(k, "2_655");
-    f.geom.symLinkCount = 1002;
+    for (int k = 1; k <= 1500; ++k)
+        html += cellLink(k, k <= 1200 ? "2_655" : "3_565");
+    html += footnote({"2_655", "3_565"});
+    f.geom.symLinkCount = 1500;
     const QString numbered = f.geom.numsymcodesOld(html);
-    QCOMPARE(numbered, QString("<sup>i</sup>").repeated(1000) + cellLink(1001, "2_655") + cellLink(1002, "2_655"));
+    QCOMPARE(numbered, QString("<sup>i</sup>").repeated(1200) + QString("<sup>ii</sup>").repeated(300) +
+                           "<table><tr><td>Symmetry codes: " + footLink("2_655", entry2655) + "; " +
+                           footLink("3_565", entry3565) + ".</td></tr></table>");
+}
+
+// A block whose only operations are superspace ones numbers its codes from
+// them: every entry of the footnote has its operation, each variable whole
+// and a translation written first ("1/2+x4") signed behind it.
+void GeomFootnotesTest::superspaceOnlyBlock()
+{
+    GeomFixture f(paperFixture("modulated5d.cif"));
+    const QString numbered = f.geom.numsymcodesOld(f.geom.getGeometryTables(f.geom.datablocks.at(0), "C"));
+    QCOMPARE(f.geom.numberedCodes, QStringList({"4_655", "8_565"}));
+    QVERIFY2(numbered.contains("Symmetry codes: " +
+                               footLink("4_655", "(i) <i>x</i>1+1, &minus;<i>x</i>2, &minus;<i>x</i>3, <i>x</i>4+1/2, "
+                                                 "&minus;<i>x</i>5") +
+                               "; " +
+                               footLink("8_565", "(ii) &minus;<i>x</i>1, <i>x</i>2+1, <i>x</i>3, &minus;<i>x</i>4+1/2, "
+                                                 "<i>x</i>5") +
+                               ".</td>"),
+             qPrintable(numbered));
+    QVERIFY(numbered.contains("Na1---O1<sup>i</sup>"));
 }
 
 void GeomFootnotesTest::secondRunRebuildsFootnotes()

@@ -139,33 +139,51 @@ void GeomSectionTest::hydrogenBondsAlone()
 void GeomSectionTest::realCifs_data()
 {
     addSharedCifRows();
+    QTest::newRow("own superspace fixture") << testrunner::ownFixture("paper/modulated5d.cif");
 }
 
 // The section of every structure block of real CIFs, in both listings, is
-// built with its markers in order and its symmetry codes numbered.
+// built with its markers in order, a table for every geometry loop that has
+// rows (thousands of rows included), and every symmetry code numbered, no
+// superspace variable run together with a translation ("x41/2").
 void GeomSectionTest::realCifs()
 {
     QFETCH(QString, fileName);
     if (fileName.isEmpty())
         QSKIP("shared fixtures folder ../shared/fixtures is absent");
     GeomFixture f(QString::fromUtf8(fixtureBytes(fileName)));
+    const auto loopHasRows = [&f](const QString &block, const QString &name) {
+        const QStringList list = f.geom.findDatavalueLoop(name, f.geom.findDataname(block, name), 0);
+        return list.size() > list.value(0).toInt() + 1;
+    };
     for (const Cifblock &block : qAsConst(f.geom.datablocks)) {
         if (!block.structure)
             continue;
         for (const char *journal : {"C", "C+"}) {
             const QString section = f.geom.getGeometryTables(block, journal);
-            int previous = -1;
-            for (const char *marker :
-                 {"<!-- endcoord -->", "<!-- endadp -->", "<!-- startgeom -->", "<!-- bonds -->", "<!-- contacts -->",
-                  "<!-- angles -->", "<!-- torsions -->", "<!-- symcodes -->", "<!-- endgeom -->"}) {
-                const int position = section.indexOf(marker, previous + 1);
-                QVERIFY2(position > previous, marker);
-                previous = position;
+            const char *const markers[] = {"<!-- endcoord -->", "<!-- endadp -->", "<!-- startgeom -->",
+                                           "<!-- bonds -->",    "<!-- contacts -->", "<!-- angles -->",
+                                           "<!-- torsions -->", "<!-- symcodes -->", "<!-- endgeom -->"};
+            QList<int> positions;
+            for (const char *marker : markers) {
+                const int position = section.indexOf(marker, positions.isEmpty() ? 0 : positions.last() + 1);
+                QVERIFY2(position > (positions.isEmpty() ? -1 : positions.last()), marker);
+                positions << position;
             }
             QVERIFY(!section.contains("EMPTY"));
+            // The supplementary listing lists every row of a loop.
+            if (QLatin1String(journal) == QLatin1String("C+")) {
+                const char *const loops[] = {"_geom_bond_atom_site_label_1", "_geom_contact_atom_site_label_1",
+                                             "_geom_angle_atom_site_label_1", "_geom_torsion_atom_site_label_1"};
+                for (int kind = 0; kind < 4; ++kind) {
+                    const int start = positions.at(3 + kind) + QString(markers[3 + kind]).size();
+                    QVERIFY2(!loopHasRows(block.name, loops[kind]) || positions.at(4 + kind) > start,
+                             qPrintable(block.name + QLatin1Char(' ') + loops[kind]));
+                }
+            }
             const QString numbered = f.geom.numsymcodesOld(section);
-            QVERIFY(!numbered.contains(QRegExp("<A href=\"symop _code\\d+_[^\"]*\">i</a>")) ||
-                    f.geom.symLinkCount > 1000);
+            QVERIFY(!numbered.contains(QRegExp("<A href=\"symop _code\\d*_[^\"]*\">i</a>")));
+            QVERIFY(!numbered.contains(QRegExp("[xyz]\\d+\\d/\\d")));
         }
     }
 }

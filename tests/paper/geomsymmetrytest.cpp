@@ -245,6 +245,11 @@ void GeomSymmetryTest::transformSymmetryCode_data()
                              << "x1-5, x2, x3, x4" << 0 << false;
     QTest::newRow("bare number") << "2"
                                  << "-x1+1/2,x2,-x3,x4+1/2" << 0 << false;
+    QTest::newRow("translation written first, no digit for it")
+        << "3_555"
+        << "x1, x2, x3, x4+1/2" << 1 << false;
+    QTest::newRow("translation written first, with its digit") << "3_5556"
+                                                               << "x1, x2, x3, x4+3/2" << 0 << false;
     QTest::newRow("unknown") << "9_5555"
                              << "" << 0 << true;
 }
@@ -256,7 +261,7 @@ void GeomSymmetryTest::transformSymmetryCode()
     QFETCH(int, missingMessages);
     QFETCH(bool, unknown);
     GeomFixture f("data_m\nloop_\n_space_group_symop_ssg_id\n_space_group_symop_ssg_operation_algebraic\n"
-                  "1 x1,x2,x3,x4\n2 -x1+1/2,x2,-x3,x4+1/2\n");
+                  "1 x1,x2,x3,x4\n2 -x1+1/2,x2,-x3,x4+1/2\n3 x1,x2,x3,1/2+x4\n");
     const QList<SymmetryCode> operations = f.geom.getSymmetryCodes("m", "_space_group_symop_ssg_operation_algebraic");
     QCOMPARE(f.geom.transformSymmetryCode(code, operations), result);
     const QString missing =
