@@ -805,8 +805,6 @@ private:
     void updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLooped);
     // Whether a frame is one the preprint's layout or build made.
     bool isPreprintFrame(QTextFrame *frame) const;
-    // The item entries of an mmCIF data name, for the macromolecular view.
-    QList<CifDataItem> getmmCifItemList(const QString &block, const QString &dataName, const int &skipCheck);
     void placePreprintCursor(QTextFrame *frame);
     // The HTML of one extra table of a block, as the preprint shows it.
     QString extraTableHtml(const QString &block, const QString &letter, const QString &formattingOption);

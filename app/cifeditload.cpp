@@ -220,6 +220,9 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     bool showReport = false;
     const QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
     setCurrentFile(fileName);
+    // No entity or diffraction set of the CIF read before may name anything
+    // in this one.
+    clearIdentifierMaps();
     if (restored) {
         document->setModified(true);
         documentWasModified();
