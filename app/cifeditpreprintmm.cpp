@@ -68,7 +68,7 @@ void cifedit::getmmCifTable()
     progress.setValue(0);
     QCoreApplication::processEvents();
     datablocks = getDatablocks();
-    const QString firstBlock = datablocks.isEmpty() ? QString() : datablocks.first().name;
+    const QString firstBlock = firstBlockName();
 
     const auto link = [this](const QString &dataName, const QString &caption) {
         return QStringLiteral("<p> <A href=\"mmCifINFO ") + dataName + QStringLiteral("\"> <img src=\"") + appDir +

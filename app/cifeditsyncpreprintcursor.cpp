@@ -318,7 +318,7 @@ void cifedit::showMmCifInfo(const QString &dataName)
 {
     // The note of the section builder that owns the name lists the items it
     // prepared its value from.
-    const QString block = datablocks.isEmpty() ? QString() : datablocks.first().name;
+    const QString block = firstBlockName();
     QString note = getmmCifItem(block, dataName, CifDataItem(), 0).note;
     note.replace(QLatin1String("##"), QLatin1String("<br>"));
     note.replace(QLatin1Char('#'), QLatin1String("<br>"));
