@@ -56,6 +56,9 @@ inline constexpr char xmlnamespace[] = "cifedit/xmlnamespace";
 // Base address (scheme and host) of the crystallographer directory, whose
 // search page the author editor opens.
 inline constexpr char pelmsite[] = "cifedit/pelmsite";
+// The citation of the published reporting guidelines for small-angle
+// scattering that the word-processor form of the scattering table names.
+inline constexpr char sasguidelines[] = "cifedit/sasguidelines";
 
 // The highlighter's options (colour names, and 1 or 0 for the two
 // rendering switches), read and written by its options dialog.
