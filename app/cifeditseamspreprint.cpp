@@ -9,6 +9,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
+#include "print/preprintforprint.h"
 #include "print/trovhtmx.h"
 
 #include <QAction>
@@ -40,9 +41,10 @@ void cifedit::htmfilePrint()
 {
     if (currentFile.isEmpty())
         return explain(tr("Print the preprint (to printer or PDF, HTML, RTF)"));
-    // The preview takes the preprint pane's document as it stands; it stays a
-    // child of the main window and is not modal.
-    const QString html = textEditV->toHtml();
+    // The preview prints the paper as the preprint shows it, without the
+    // preprint's editing controls; it stays a child of the main window and
+    // is not modal.
+    const QString html = preprintForPrint::html(textEditV->document());
     auto *dialog = new trovHtmX(QStringList{html}, currentFile, html, this);
     dialog->show();
 }

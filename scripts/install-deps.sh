@@ -17,6 +17,7 @@ packages=(
   fonts-dejavu-core fonts-urw-base35
   fonts-liberation2 unrtf
   qt5-image-formats-plugins
+  adwaita-icon-theme
   "$@"
 )
 
