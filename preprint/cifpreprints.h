@@ -18,6 +18,10 @@ public:
     explicit cifPreprints(QWidget *parent);
     ~cifPreprints() override;
 
+    // Writes the HTML of one item back into the CIF as its value (or removes
+    // a blank synopsis, acknowledgement or title footnote).
+    void formatCifItem(const QString &block, const QString &dataName, const QString &html);
+
     // --- the one-page HTML paper (cifpreprintsplainpage.cpp, cifpreprintsplainpagebody.cpp) ---
     // The whole paper as one plain HTML page with an inline style sheet.
     // mode "C+" adds the validation replies and each block's heading and
