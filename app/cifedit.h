@@ -690,11 +690,6 @@ public:
     QTextCursor savedPreprintCursor; // the preprint place of the last write while the cursor is not shown there
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
     QList<CifExtraTable> extraTables;  // one per extra-table frame made, in that order
-    // The paper's figures and schemes: entry i is Figure i+1 or scheme i+1.
-    // Emptied by every load, filled by the preprint build and the image
-    // commands.
-    QList<CifGraphic> figureList;
-    QList<CifGraphic> schemeList;
     bool imagesShown = false; // a figure or scheme image stands in the preprint
     bool batchMode = false;   // the window works for a batch conversion
     // The artwork search of the loaded CIF, reset by every load.
@@ -827,8 +822,6 @@ private:
     // Deletes a frame from the preprint and from every list that names it.
     void removePreprintFrame(QTextFrame *frame);
     bool isPreprintFrame(QTextFrame *frame) const;
-    // The item entries of an mmCIF data name, for the macromolecular view.
-    QList<CifDataItem> getmmCifItemList(const QString &block, const QString &dataName, const int &skipCheck);
     void placePreprintCursor(QTextFrame *frame);
     // The HTML of one extra table of a block, as the preprint shows it.
     QString extraTableHtml(const QString &block, const QString &letter, const QString &formattingOption);

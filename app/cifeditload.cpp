@@ -212,6 +212,9 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
 {
     QTextDocument *document = textEdit->document();
     setCurrentFile(fileName);
+    // No entity or diffraction set of the CIF read before may name anything
+    // in this one.
+    clearIdentifierMaps();
     if (restored) {
         document->setModified(true);
         documentWasModified();

@@ -36,10 +36,16 @@ struct mmSection {
 
 QString cifedit::preprintMmSection(const QString &builder)
 {
-    // Least form of the mmCIF section builders: the view shows where each
-    // table stands and says that it is not available yet. The phasing
-    // parts and the missing residues are shown only when their builders
-    // find data, so their least form is empty.
+    if (builder == QLatin1String("getMMtitleInfo"))
+        return getMMtitleInfo();
+    if (builder == QLatin1String("getMMsource"))
+        return getMMsource();
+    if (builder == QLatin1String("getMMproduction"))
+        return getMMproduction();
+    // Least form of the crystal, collection, phasing and refinement
+    // builders: the view shows where each table stands and says that it is
+    // not available yet. The phasing parts and the missing residues are
+    // shown only when their builders find data, so their least form is empty.
     if (builder.startsWith(QLatin1String("getMMphasingData")) || builder == QLatin1String("getMMrefineMissingRes"))
         return QString();
     return QStringLiteral("<p style=\"color:gray\"><i>") + builder + QStringLiteral(": not available yet</i></p>");
@@ -91,7 +97,7 @@ void cifedit::getmmCifTable()
     progress.setValue(0);
     QCoreApplication::processEvents();
     datablocks = getDatablocks();
-    const QString firstBlock = datablocks.isEmpty() ? QString() : datablocks.first().name;
+    const QString firstBlock = firstBlockName();
 
     const auto link = [this](const QString &dataName, const QString &caption) {
         return QStringLiteral("<p> <A href=\"mmCifINFO ") + dataName + QStringLiteral("\"> <img src=\"") + appDir +

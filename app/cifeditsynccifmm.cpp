@@ -12,23 +12,6 @@
 #include <QTimer>
 #include <QVariant>
 
-QList<CifDataItem> cifedit::getmmCifItemList(const QString &block, const QString &dataName, const int &skipCheck)
-{
-    // Least form until the mmCIF section builders are in the program: the
-    // item as read, a looped one as one entry per name of its loop. The
-    // entries carry no note of further names.
-    const CifDataItem item = getCifData(block, dataName, QString(), QString(), 1, skipCheck, 1);
-    if (!item.looped || item.loopList.isEmpty())
-        return {item};
-    QList<CifDataItem> entries;
-    const int count = item.loopList.first().toInt();
-    for (const QString &name : item.loopList.mid(1, count)) {
-        if (name != QLatin1String("BRELK"))
-            entries.append(getCifData(block, name, QString(), QString(), 1, skipCheck, 1));
-    }
-    return entries;
-}
-
 void cifedit::updatePreprintM(const int &force)
 {
     preprintUpdateTimer->stop();

@@ -316,9 +316,10 @@ void cifedit::itemLinkPath(const QString &link)
 
 void cifedit::showMmCifInfo(const QString &dataName)
 {
-    // Least form of the macromolecular section builders: until they report
-    // which items they prepared a value from, the item stands for itself.
-    QString note = dataName;
+    // The note of the section builder that owns the name lists the items it
+    // prepared its value from.
+    const QString block = firstBlockName();
+    QString note = getmmCifItem(block, dataName, CifDataItem(), 0).note;
     note.replace(QLatin1String("##"), QLatin1String("<br>"));
     note.replace(QLatin1Char('#'), QLatin1String("<br>"));
     QWhatsThis::showText(QCursor::pos(),

@@ -174,6 +174,14 @@ CifLoop CifLoop::fromRows(const QStringList &names, const QList<QStringList> &ro
     return CifLoop(list, QString());
 }
 
+QStringList CifLoop::listForm() const
+{
+    QStringList list{QString::number(datanames.size())};
+    list += datanames;
+    list += values;
+    return list;
+}
+
 CifLoop CifLoop::loopFromLoop(const QStringList &names) const
 {
     return fromRows(names, getRows(names, QStringList(), 0));

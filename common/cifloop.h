@@ -53,6 +53,9 @@ public:
     // insert at the front. Empty values take the default of their data name.
     void addRow(const int &position, const QString &value, const QHash<QString, QString> *defaults);
 
+    // The loop in list form: the number of names, the names, then every
+    // value row by row (an incomplete last row included).
+    QStringList listForm() const;
     // The loop as CIF "loop_" text.
     QString printLoop() const;
     // "loop_", the names one a line, then each row on a line of its own

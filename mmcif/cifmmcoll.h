@@ -13,6 +13,17 @@ class cifMMcoll : public cifMMxtl
 public:
     explicit cifMMcoll(QWidget *parent);
     ~cifMMcoll() override;
+
+    // --- section builders of the mmCIF item look-up (cifmmsectionstandins.cpp) ---
+    // The measurement, temperature, source, radiation and detector tables per
+    // diffraction set and the reflection statistics, each filling the item of
+    // its data name; layout 0 is the item look-up's.
+    void getCollMeas(CifDataItem *item, const int &layout);
+    void getCollTemp(CifDataItem *item, const int &layout);
+    void getCollSrc(CifDataItem *item, const int &layout);
+    void getCollRad(CifDataItem *item, const int &layout);
+    void getCollDet(CifDataItem *item, const int &layout);
+    void getReflnShellData(CifDataItem *item, const int &layout);
 };
 
 #endif

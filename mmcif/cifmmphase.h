@@ -13,6 +13,13 @@ class cifMMphase : public cifMMcoll
 public:
     explicit cifMMphase(QWidget *parent);
     ~cifMMphase() override;
+
+    // Explains "_phasing.method": data name and note only, value as found.
+    void getMMphaseMethods(CifDataItem *item);
+    // --- section builders of the mmCIF item look-up (cifmmsectionstandins.cpp) ---
+    // The phasing-set tables of anomalous and isomorphous phasing.
+    void getPhaseSetsMAD(CifDataItem *item);
+    void getPhaseSetsMIR(CifDataItem *item);
 };
 
 #endif

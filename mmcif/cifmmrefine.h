@@ -13,6 +13,14 @@ class cifMMrefine : public cifMMphase
 public:
     explicit cifMMrefine(QWidget *parent);
     ~cifMMrefine() override;
+
+    // --- section builders of the mmCIF item look-up (cifmmsectionstandins.cpp) ---
+    // The displacement treatment, the outer-shell refinement data (read under
+    // the item's data name), the Ramachandran table and the omitted residues.
+    void getRefineBisoData(CifDataItem *item);
+    void getRefineHighShellData(CifDataItem *item);
+    void getRefineRamaPlotData(CifDataItem *item);
+    void getRefineMissingResData(CifDataItem *item);
 };
 
 #endif

@@ -173,7 +173,7 @@ cifMMxtl::~cifMMxtl() = default;
 
 QList<CifLoop> cifMMxtl::getWizXtlizeData()
 {
-    const QString block = datablocks.isEmpty() ? QString() : datablocks.first().name;
+    const QString block = firstBlockName();
     QList<CifLoop> loops;
     for (const auto &category : wizardCategories) {
         const QString prefix = QLatin1String(category.category) + QLatin1Char('.');

@@ -27,6 +27,16 @@ public:
     // 10 (counted from 1) are the crystallization components, solutions and
     // growth.
     QList<CifLoop> getWizXtlizeData();
+
+    // --- section builders of the mmCIF item look-up (cifmmsectionstandins.cpp) ---
+    // The number of crystals, the crystal table, the cryo-treatment table,
+    // the crystallization solutions and the crystal growth, each filling the
+    // item of its data name.
+    void getXtlNum(CifDataItem *item);
+    void getXtlData(CifDataItem *item);
+    void getXtlCryo(CifDataItem *item);
+    void getXtlGrowSol(CifDataItem *item);
+    void getXtlGrow(CifDataItem *item);
 };
 
 #endif

@@ -56,6 +56,11 @@ public:
     static QString imageSuffixes();
     // How many polls of the viewer run the figure list waits at most.
     int jmolPolls = 60;
+    // The paper's figures and schemes: entry i is Figure i+1 or scheme i+1.
+    // Emptied by every load, filled by the preprint build and the image
+    // commands.
+    QList<CifGraphic> figureList;
+    QList<CifGraphic> schemeList;
 
 private:
     CifHtmImageFrame attachImage(const QString &path);
