@@ -675,11 +675,9 @@ public:
     QTextCursor savedPreprintCursor; // the preprint place of the last write while the cursor is not shown there
     QList<QTextFrame *> tableFrames;   // table frames in the order they were made
     QList<CifExtraTable> extraTables;  // one per extra-table frame made, in that order
-    // The paper's figures and schemes: entry i is Figure i+1 or scheme i+1.
-    // Emptied by every load, filled by the preprint build and the image
-    // commands.
-    QList<CifGraphic> figureList;
-    QList<CifGraphic> schemeList;
+    // The paper's figures and schemes (figureList, schemeList of the preprint
+    // layer): entry i is Figure i+1 or scheme i+1. Emptied by every load,
+    // filled by the preprint build and the image commands.
     bool imagesShown = false; // a figure or scheme image stands in the preprint
     bool batchMode = false;   // the window works for a batch conversion
     // The artwork search of the loaded CIF, reset by every load.

@@ -41,9 +41,15 @@ void cifedit::htmfilePrint()
     if (currentFile.isEmpty())
         return explain(tr("Print the preprint (to printer or PDF, HTML, RTF)"));
     // The preview takes the preprint pane's document as it stands; it stays a
-    // child of the main window and is not modal.
+    // child of the main window and is not modal. Its HTML export is the
+    // journal's own page of a small-molecule paper, built from a copy of the
+    // CIF, with its equation images beside the CIF.
     const QString html = textEditV->toHtml();
-    auto *dialog = new trovHtmX(QStringList{html}, currentFile, html, this);
+    const QString exportText =
+        mmCifView ? html
+                  : getZunaCPreprintHtml(QStringLiteral("Vexa"), currentFile.left(currentFile.size() - 4) + QStringLiteral(".htm"),
+                                         QString());
+    auto *dialog = new trovHtmX(QStringList{html}, currentFile, exportText, this);
     dialog->show();
 }
 

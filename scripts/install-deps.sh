@@ -15,7 +15,7 @@ packages=(
   poppler-utils imagemagick
   cif-linguist
   fonts-dejavu-core fonts-urw-base35
-  fonts-liberation2 unrtf
+  fonts-liberation2 unrtf libxml2-utils python3-html5lib
   qt5-image-formats-plugins
   "$@"
 )

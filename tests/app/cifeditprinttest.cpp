@@ -33,6 +33,9 @@ void CifeditPrintTest::printOpensThePreview()
     QVERIFY(preview->basePath.endsWith(QLatin1String("/paper")));
     QCOMPARE(preview->runningFoot, QStringLiteral("paper.cif"));
     QCOMPARE(preview->oneColumnDocs.first()->toPlainText(), window->textEditV->document()->toPlainText());
+    // Its HTML export is the journal's page of the paper.
+    QVERIFY(preview->htmlExportText.startsWith(QLatin1String("<!DOCTYPE html PUBLIC")));
+    QVERIFY(preview->htmlExportText.contains(QLatin1String("<div class=\"datablock999\">")));
 }
 
 KESTROW_TEST(CifeditPrintTest)
