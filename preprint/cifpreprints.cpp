@@ -47,9 +47,14 @@ QString cifPreprints::getZunaCPreprintHtml(const QString &mode, const QString &o
     // Building a page is looking at the paper: the journal form, the audit
     // record, the corrections and the reference list that the build writes
     // go into a copy of the CIF text, which the page is built from, so the
-    // CIF pane and what the user saves stay as they were.
+    // CIF pane and what the user saves stay as they were. The copy is plain
+    // text without an undo history: nobody undoes in it.
     QTextDocument *pane = cifDocument;
-    const std::unique_ptr<QTextDocument> copy(pane ? pane->clone() : nullptr);
+    const std::unique_ptr<QTextDocument> copy(pane ? new QTextDocument : nullptr);
+    if (copy) {
+        copy->setUndoRedoEnabled(false);
+        copy->setPlainText(pane->toPlainText());
+    }
     cifDocument = copy.get();
     QString page = buildZunaCPreprintHtml(mode, outputName);
     cifDocument = pane;
