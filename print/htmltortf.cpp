@@ -228,8 +228,9 @@ QString convert(const QString &html, const QString &option, Source source)
                  {Both, Minimal, "<!--\\s+NOT\\s+RTF\\s+-->.*<!--\\s+/NOT\\s+RTF\\s+-->", ""},
                  {Both, Minimal, "<div\\s+class=\"contentslist\">.*</div>", ""},
                  {Both, Minimal, "<!--.*-->", ""},
-                 {Preview, Minimal, "<colgroup[^>]*>.*</colgroup>", ""},
-                 {Preprint, Minimal, "<colgroup>.*</colgroup>", ""},
+                 // column groups, with or without attributes (the preprint's
+                 // tables give theirs a span)
+                 {Both, Minimal, "<colgroup[^>]*>.*</colgroup>", ""},
                  {Both, Minimal, "<span\\s+class=\"toplink\">.*</span>", ""},
                  // containers and inline wrappers
                  {Both, Pattern, "<div[^>]*>", ""},
