@@ -5,6 +5,8 @@
 #include "preprint/cifpreprints.h"
 #include "preprint/preprinthtml.h"
 
+#include "common/textescape.h"
+
 #include <QRegExp>
 
 using namespace preprintHtml;
@@ -197,10 +199,11 @@ QString cifPreprints::geometryTables(StructureState *state, Cifblock *block, con
         QString geometry;
         QString hbonds;
         getGeometryTablesHtm(QStringLiteral("C"), block, &geometry, &hbonds, nullptr);
-        const bool bracketed = QRegExp(QStringLiteral("[\\[\\(\\{]")).indexIn(block->name) >= 0;
-        const QString label = bracketed ? block->name : QStringLiteral("(") + block->name + QStringLiteral(")");
-        const QString marker = QStringLiteral("<!-- for ") + label + QStringLiteral(" -->");
-        const QString shown = state->structureCount > 1 ? QStringLiteral("for ") + label : QString();
+        // The block name is CIF text: the geometry layer wrote it into the
+        // comment escaped, and it becomes page text escaped.
+        const QString label = blockForLabel(block->name);
+        const QString marker = QStringLiteral("<!-- for ") + textEscape::htmlComment(label) + QStringLiteral(" -->");
+        const QString shown = state->structureCount > 1 ? QStringLiteral("for ") + textEscape::htmlText(label) : QString();
         geometry.replace(marker, shown);
         hbonds.replace(marker, shown);
         if (geometry == QLatin1String("?"))

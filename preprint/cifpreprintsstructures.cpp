@@ -6,6 +6,7 @@
 #include "preprint/cifpreprints.h"
 #include "preprint/preprinthtml.h"
 
+#include "common/textescape.h"
 #include "core/cifdataitem.h"
 
 #include <QRegExp>
@@ -125,15 +126,17 @@ QString cifPreprints::getPreprintHtmlStructures(const QString &mode, const QStri
         heading.remove(QLatin1String("</p><p>"));
         const int bracket = QRegExp(QStringLiteral("[\\(\\[\\{]")).indexIn(block.name);
         const QString label = bracket == 0 ? block.name : QStringLiteral("(") + block.name + QStringLiteral(")");
+        // The block name is CIF text: escaped where it meets the page.
         if (heading == QLatin1String("&#160;")) {
-            heading = label;
+            heading = textEscape::htmlText(label);
         } else {
             heading.remove(QLatin1String("&#160;"));
             heading.remove(QLatin1String("&nbsp;"));
             if (state.structureCount > 1)
-                heading += QLatin1Char(' ') + label;
+                heading += QLatin1Char(' ') + textEscape::htmlText(label);
         }
-        contentsList << QStringLiteral("<li><a title=\"") + label + QStringLiteral("\" href=\"#chemicalname") + n +
+        contentsList << QStringLiteral("<li><a title=\"") + textEscape::htmlAttribute(label) +
+                            QStringLiteral("\" href=\"#chemicalname") + n +
                             QStringLiteral("\">") + heading + QStringLiteral(" </a><ul>")
                      << QStringLiteral("<li><a title=\"Crystal data\" href=\"#crystaldata") + n +
                             QStringLiteral("\">Crystal data</a></li>")

@@ -59,6 +59,7 @@ private slots:
     void supplementMode();
     void noStructureBlocks();
     void extraTables();
+    void blockNameIsText();
 };
 
 // Without a recorded order: the comparison table, then per structure block
@@ -158,6 +159,19 @@ void StructuresTest::extraTables()
     QVERIFY(one.layer.contentsList.contains(
         QStringLiteral("<li class=\"lixtable\"><a title=\"Extra tables\" href=\"#extratables\">Extra tables</a></li>")));
     QCOMPARE(tableNumbers(html.mid(remaining)).size(), 1);
+}
+
+// A block name is CIF text: it reaches headings, contents and the numbered
+// tables' headings escaped.
+void StructuresTest::blockNameIsText()
+{
+    PreprintFixture f(twoBlocks().replace(QLatin1String("data_II\n"), QLatin1String("data_<q>x\n")));
+    const QString html = f.layer.getPreprintHtmlStructures(QStringLiteral("Vexa"), QString(), QStringLiteral("paper"));
+    QVERIFY(html.contains(QStringLiteral("<a name=\"chemicalname2\"></a>(&lt;q&gt;x) <span")));
+    QVERIFY(f.layer.contentsList.join(QString()).contains(QStringLiteral("<li><a title=\"(&lt;q&gt;x)\"")));
+    QVERIFY2(html.contains(QStringLiteral("for (&lt;q&gt;x)")), qPrintable(html));
+    QVERIFY(!html.contains(QStringLiteral("<q>")));
+    QVERIFY(!html.contains(QStringLiteral("<!-- for ")));
 }
 
 KESTROW_TEST(StructuresTest)
