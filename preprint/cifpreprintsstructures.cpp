@@ -187,18 +187,27 @@ QString cifPreprints::exptlTables(StructureState *state, const Cifblock &block, 
 {
     const QString plainCell = QStringLiteral("<td width=\"50%\" class=\"tabledata\" >");
     const QString refinementCell = QStringLiteral("<td width=\"50%\" class=\"tabledata\">");
+    // The table builders format values keeping the author's case of a
+    // first letter; the switch is theirs alone.
+    const bool savedCase = modeCPlus;
+    auto build = [&](QString (cifZunaExptl::*builder)(const Cifblock &, const QString &), const QString &code) {
+        modeCPlus = true;
+        const QString table = (this->*builder)(block, code);
+        modeCPlus = savedCase;
+        return table;
+    };
     auto layout = [&](const QString &code, const QString &form) {
         QString text = heading3Division(QStringLiteral("tablewrapcrystaldata") + form, QStringLiteral("crystaldata") + number,
                                         QStringLiteral("Crystal data")) +
-                       rewriteExptlTable(getCrystalData(block, code), plainCell) +
+                       rewriteExptlTable(build(&cifZunaExptl::getCrystalData, code), plainCell) +
                        QStringLiteral("</div><!-- endtablewrapcrystaldata") + form + QStringLiteral("div -->");
-        const QString collection = getCollectionData(block, code);
+        const QString collection = build(&cifZunaExptl::getCollectionData, code);
         if (!collection.isEmpty())
             text += heading3Division(QStringLiteral("tablewrapdatacollection") + form,
                                      QStringLiteral("datacollection") + number, QStringLiteral("Data collection")) +
                     rewriteExptlTable(collection, plainCell) + QStringLiteral("</div><!-- endtablewrapdatacollection") +
                     form + QStringLiteral("div -->");
-        const QString refinement = getRefinementData(block, code);
+        const QString refinement = build(&cifZunaExptl::getRefinementData, code);
         if (!refinement.isEmpty())
             text += heading3Division(QStringLiteral("tablewraprefinementdata") + form,
                                      QStringLiteral("refinementdata") + number, QStringLiteral("Refinement")) +

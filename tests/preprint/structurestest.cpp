@@ -60,6 +60,7 @@ private slots:
     void noStructureBlocks();
     void extraTables();
     void blockNameIsText();
+    void authorsCase();
 };
 
 // Without a recorded order: the comparison table, then per structure block
@@ -172,6 +173,19 @@ void StructuresTest::blockNameIsText()
     QVERIFY2(html.contains(QStringLiteral("for (&lt;q&gt;x)")), qPrintable(html));
     QVERIFY(!html.contains(QStringLiteral("<q>")));
     QVERIFY(!html.contains(QStringLiteral("<!-- for ")));
+}
+
+// The experimental tables keep the author's case of a value's first
+// letter, and the formatting switch is back as it was afterwards.
+void StructuresTest::authorsCase()
+{
+    PreprintFixture f(twoBlocks().replace(QLatin1String("data_I\n"),
+                                          QLatin1String("data_I\n_exptl_crystal_colour colourless\n")));
+    QVERIFY(!f.layer.modeCPlus);
+    const QString html = f.layer.getPreprintHtmlStructures(QStringLiteral("Vexa"), QString(), QStringLiteral("paper"));
+    QVERIFY2(html.contains(QStringLiteral("colourless")), qPrintable(html));
+    QVERIFY(!html.contains(QStringLiteral("Colourless")));
+    QVERIFY(!f.layer.modeCPlus);
 }
 
 KESTROW_TEST(StructuresTest)
