@@ -151,6 +151,9 @@ void cifedit::checkCif()
 {
     if (currentFile.isEmpty())
         return explain(tr("Check CIF syntax and dictionary compliance"));
+    // The preprint shows the checked reference list until it is rebuilt.
+    if (refCheckActive)
+        return explain(tr("This function is disabled while checking the references - please regenerate the preprint"));
     if (navigationMode == 6)
         updateAllTrov();
     logWindow->setMessage(QString());

@@ -191,13 +191,8 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
     logWindow->delMessages();
 
     datablocks = getDatablocks();
-    for (const QString &dictionary : getDictionaries()) {
-        const QString name = dictionary.toLower();
-        if (name == QLatin1String("cif_mm.dic") || name.contains(QLatin1String("pdbx"))) {
-            mmCifView = true;
-            break;
-        }
-    }
+    if (namesMacromolecularDictionary(getDictionaries()))
+        mmCifView = true;
     // The funding item leaves the pane before the file is recorded as
     // unmodified: taking it out is no edit of the user's. Saving writes it
     // back for every CIF, so it is taken from every CIF, an mmCIF too: one

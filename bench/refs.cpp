@@ -6,8 +6,10 @@
 // 1. Differencing two reference lists of about 10 kB each (the author's list
 //    and the corrected one): diff_main, the semantic clean-up and the pretty
 //    HTML. Target: under 50 ms.
-// 2. Abbreviating 1 000 journal titles by rule with the shipped table.
-//    Target: under 100 ms.
+// 2. Loading the shipped journal table (each main window and each offline
+//    check does): the first load of a process under 500 ms, later ones
+//    under 5 ms. Abbreviating 1 000 journal titles by rule with it. Target:
+//    under 100 ms.
 // 3. Parsing a list of 200 references and tagging their citations in a
 //    50 kB text of the paper. Target: under 0.3 s.
 // 4. An offline check of a paper's CIF with 100 references, cited in its
@@ -154,6 +156,24 @@ int main(int argc, char **argv)
                     int(authorList.length()), int(correctedList.length()), edits, records, median(diffTimes),
                     *std::max_element(diffTimes.begin(), diffTimes.end()), runs);
     }
+
+    // Every main window and every offline check loads the whole table.
+    QList<double> loadTimes;
+    int journals = 0;
+    for (int run = 0; run < runs; ++run) {
+        cifRefTitles loaded;
+        QElapsedTimer timer;
+        timer.start();
+        loaded.loadAbbRefs(folder);
+        loadTimes.append(timer.nsecsElapsed() / 1e6);
+        journals = int(loaded.abbreviations.size());
+    }
+    // The first load reads the file; later ones of the same process take
+    // the table read then.
+    const double firstLoad = loadTimes.takeFirst();
+    std::printf("loading the journal table of %d journals: first %.1f ms (target: under 500 ms), later median %.2f ms "
+                "over %d runs (target: under 5 ms)\n",
+                journals, firstLoad, median(loadTimes), runs - 1);
 
     cifRefTitles titles;
     titles.getAbbRefs(folder);

@@ -68,7 +68,10 @@ endfunction()
 function(kestrow_copy_resources)
   set(pdbx "/usr/share/libcifpp/mmcif_pdbx.dic")
   set(commands
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/resources" "${KESTROW_BIN_DIR}")
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/resources" "${KESTROW_BIN_DIR}"
+    # The reference checker reads the program list from its data folder, the
+    # formatting from py/: a link makes the one list serve both.
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ../py/prog.map "${KESTROW_BIN_DIR}/data/prog.map")
   if(EXISTS "${pdbx}")
     list(APPEND commands
       COMMAND ${CMAKE_COMMAND} -E make_directory "${KESTROW_BIN_DIR}/dic"

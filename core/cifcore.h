@@ -133,13 +133,22 @@ public:
                                 const int &loopMode);
 
     // --- dictionaries named by the CIF (cifcoredictionaries.cpp) ---
-    // Lower-case file names: "cif_core.dic", each distinct name of the
-    // blocks' _audit_conform dictionary items, then the powder, charge-density
-    // and modulated-structure dictionaries for blocks that hold such data.
+    // Lower-case file names without repeats: "cif_core.dic", then block by
+    // block the names of its _audit_conform dictionary item (a blank in a
+    // single name read as "_") and the powder, charge-density and
+    // modulated-structure dictionaries when the block holds such data.
     QStringList getDictionaries();
     // True for a name that can only mean a file of the dictionary folder: no
     // folder part, not "." or "..".
     static bool isPlainDictionaryName(const QString &name);
+    // True when a name is that of a macromolecular dictionary ("cif_mm.dic",
+    // or any name holding "pdbx"): the CIF is then a macromolecular one.
+    static bool namesMacromolecularDictionary(const QStringList &dictionaries);
+    // The dictionary files a fresh check of the CIF reads, in search order,
+    // as the main window loads them for the names of getDictionaries: the
+    // core dictionary first, or for a macromolecular CIF "cif_pdbx.dic" in
+    // place of the core and of the other names of the macromolecular one.
+    static QStringList dictionarySearchOrder(const QStringList &dictionaries, bool macromolecular);
 
     // --- space-group list (cifcorespacegroups.cpp) ---
     // Replaces spaceGroups by the rows of "user/spacegrps.txt" under the
@@ -172,9 +181,11 @@ public:
     // --- dictionary check of the whole CIF (cifcoreparsecif.cpp) ---
     // Walks the pane's text and logs every finding with links to it.
     void parseCif();
-    // The item and loop findings of the last walk, one per item or loop, in
-    // text order: the position of its line, its data name (the first of a
-    // loop) and its messages.
+    // The findings of the last run: those of the walk (items, loops and the
+    // walk's own) in text order, then the space-group messages; each with
+    // the position of its line (a space-group message: of its item, or of
+    // the block's heading when the item is missing), its data name (the
+    // first of a loop; empty where none) and its messages.
     struct CheckFinding {
         int position = 0;
         QString dataName;
@@ -286,6 +297,12 @@ public:
 
 private:
     std::unique_ptr<cifTextSnapshot> textSnapshot;
+    bool keepingFindings = false; // set while parseCif runs
+
+    // Logs a message of a check; while parseCif runs it is kept in
+    // lastCheckFindings as well.
+    void logCheckMessage(const QString &message, int level, int position, const QString &dataName);
+    int checkSpaceGroup(const QString &symbol, const QString &notation, const CifDataItem &item);
 
     void markErrorLine(QTextBlock line, int column);
     int documentLineStart(int lineNumber) const;

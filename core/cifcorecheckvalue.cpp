@@ -155,8 +155,7 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
         const double lower = toNumber(minimum) - 3 * su;
         if (x < lower)
             messages += QStringLiteral("<p>") + name + QStringLiteral(" value (") + value +
-                        QStringLiteral(") below minium (") + QString::number(lower, 'g', 6) +
-                        QStringLiteral(")</p>");
+                        QStringLiteral(") below minimum (") + QString::number(lower, 'g', 6) + QStringLiteral(")</p>");
     }
     if (!maximum.isEmpty()) {
         const double upper = toNumber(maximum) + 3 * su;

@@ -24,6 +24,13 @@ int answerPosition(const QString &answer, QString *messages)
     return (blank < 0 ? answer : answer.left(blank)).toInt();
 }
 
+// A line that begins with a data name: an underscore and at least one
+// character that is not white space ("_[local]_cod_database_code" too).
+bool startsWithDataName(const QString &line)
+{
+    return line.size() > 1 && line.at(0) == QLatin1Char('_') && !line.at(1).isSpace();
+}
+
 } // namespace
 
 void cifCore::parseCif()
@@ -31,7 +38,6 @@ void cifCore::parseCif()
     logmsg(QStringLiteral("Starting Kestrow checking..."), 2);
     QCoreApplication::processEvents();
 
-    static const QRegExp itemPattern(QStringLiteral("_[A-Za-z]+[_\\.A-Za-z1-9]"));
     static const QRegExp fieldSeparator(QStringLiteral("\\s+"));
     QString messages;
     QString blockName;
@@ -40,6 +46,12 @@ void cifCore::parseCif()
     int threshold = 100;
     bool unexpectedReported = false;
     lastCheckFindings.clear();
+    keepingFindings = true;
+    // A message of the walk's own, kept as a finding too.
+    const auto note = [&messages, this](const QString &message, int position, const QString &dataName) {
+        messages += message;
+        lastCheckFindings.append({position, dataName, message});
+    };
     QTextBlock line = cifDocument ? cifDocument->begin() : QTextBlock();
     while (line.isValid()) {
         ++counter;
@@ -47,9 +59,10 @@ void cifCore::parseCif()
         const int examined = line.position();
         int position = examined;
         if (position <= previous) {
-            messages += QStringLiteral("<p>Bailing out - unknown error (") +
-                        positionLink(position, QStringLiteral("go to last item")) + QStringLiteral(") (") +
-                        positionLink(previous, QString::number(previous)) + QStringLiteral(")</p>");
+            note(QStringLiteral("<p>Bailing out - unknown error (") +
+                     positionLink(position, QStringLiteral("go to last item")) + QStringLiteral(") (") +
+                     positionLink(previous, QString::number(previous)) + QStringLiteral(")</p>"),
+                 position, QString());
             break;
         }
         if (counter > threshold) {
@@ -63,13 +76,15 @@ void cifCore::parseCif()
             const QStringList fields = text.split(fieldSeparator);
             blockName = fields.at(0).mid(5);
             if (fields.size() > 1 && !fields.at(1).startsWith(QLatin1Char('#')))
-                messages += QStringLiteral("<p>Invalid string following ") + fields.at(0).toHtmlEscaped() +
-                            QStringLiteral(" (") + positionLink(position, QStringLiteral("go to item")) +
-                            QStringLiteral(")</p>");
+                note(QStringLiteral("<p>Invalid string following ") + fields.at(0).toHtmlEscaped() +
+                         QStringLiteral(" (") + positionLink(position, QStringLiteral("go to item")) +
+                         QStringLiteral(")</p>"),
+                     position, QString());
         } else if (blockName.isEmpty()) {
             if (!comment)
-                messages += QStringLiteral("<p>Non-comment text found outside datablock  (") +
-                            positionLink(position, QStringLiteral("go to item")) + QStringLiteral(")</p>");
+                note(QStringLiteral("<p>Non-comment text found outside datablock  (") +
+                         positionLink(position, QStringLiteral("go to item")) + QStringLiteral(")</p>"),
+                     position, QString());
         } else if (comment) {
             // passed over
         } else if (head == QLatin1String("loop_")) {
@@ -84,7 +99,7 @@ void cifCore::parseCif()
             if (end >= 1)
                 position = end;
             line = cifDocument->findBlock(position);
-        } else if (itemPattern.indexIn(text) == 0) {
+        } else if (startsWithDataName(text)) {
             const QString dataName = text.split(fieldSeparator).at(0);
             QString found;
             const int end = answerPosition(checkCifDataItem(blockName, dataName), &found);
@@ -96,17 +111,20 @@ void cifCore::parseCif()
                 lastCheckFindings.append({position, dataName, found});
             }
             if (end > 0) {
+                // Its own paragraph, so that the log shows it on a line of its own.
                 if (end < position)
-                    messages += QStringLiteral(" <p>Duplicate dataname ") +
-                                positionLink(position, QStringLiteral("here?")) + QStringLiteral(" (") +
-                                positionLink(end, QStringLiteral("go to previous item")) + QStringLiteral(")</p>");
+                    note(QStringLiteral("<p>Duplicate dataname ") + positionLink(position, QStringLiteral("here?")) +
+                             QStringLiteral(" (") + positionLink(end, QStringLiteral("go to previous item")) +
+                             QStringLiteral(")</p>"),
+                         position, dataName);
                 else
                     position = end;
             }
             line = cifDocument->findBlock(position);
         } else if (!unexpectedReported) {
-            messages += QStringLiteral("<p>Unexpected string found ") + positionLink(position, QStringLiteral("here")) +
-                        QStringLiteral(" (this message will not be repeated)</p>");
+            note(QStringLiteral("<p>Unexpected string found ") + positionLink(position, QStringLiteral("here")) +
+                     QStringLiteral(" (this message will not be repeated)</p>"),
+                 position, QString());
             unexpectedReported = true;
         }
         previous = examined;
@@ -118,6 +136,7 @@ void cifCore::parseCif()
         if (block.structure)
             checkSpaceGroupSymbols(block);
     }
+    keepingFindings = false;
     logmsg(QStringLiteral("Finished Kestrow checking"), 2);
     logmsg(QStringLiteral(" "), 2);
     logmsg(QStringLiteral("For full crystallographic checking, visit ") + validationAddress.toHtmlEscaped() +
@@ -132,7 +151,8 @@ QList<QPair<QString, QString>> cifCore::findingLines(const CheckFinding &finding
 {
     static const QRegExp paragraph(QStringLiteral("</?p>"));
     static const QRegExp tag(QStringLiteral("<[^>]*>"));
-    static const QRegExp dataName(QStringLiteral("_[A-Za-z0-9_.\\[\\]/%\\-]+"));
+    // A data name stands on its own, not inside a word ("data_x").
+    static const QRegExp dataName(QStringLiteral("(^|[^A-Za-z0-9_])(_[A-Za-z0-9_.\\[\\]/%\\-]+)"));
     QList<QPair<QString, QString>> lines;
     for (QString part : finding.messages.split(paragraph)) {
         part.replace(QLatin1String("<br>"), QLatin1String(" "));
@@ -143,7 +163,7 @@ QList<QPair<QString, QString>> cifCore::findingLines(const CheckFinding &finding
         if (part.isEmpty())
             continue;
         QRegExp name(dataName);
-        lines.append({name.indexIn(part) >= 0 ? name.cap(0) : finding.dataName, part});
+        lines.append({name.indexIn(part) >= 0 ? name.cap(2) : finding.dataName, part});
     }
     return lines;
 }

@@ -19,10 +19,25 @@ bool matchesLoosely(const QString &stored, const QString &symbol)
 
 } // namespace
 
+void cifCore::logCheckMessage(const QString &message, int level, int position, const QString &dataName)
+{
+    logmsg(message, level);
+    if (keepingFindings)
+        lastCheckFindings.append({position, dataName, message});
+}
+
 int cifCore::checkSpaceGroup(const QString &symbol, const QString &notation)
 {
+    CifDataItem none;
+    none.namePosition = -1;
+    return checkSpaceGroup(symbol, notation, none);
+}
+
+int cifCore::checkSpaceGroup(const QString &symbol, const QString &notation, const CifDataItem &item)
+{
     if (spaceGroups.isEmpty()) {
-        logmsg(QStringLiteral("Warning: space group lists empty (missing resource file)"), 2);
+        logCheckMessage(QStringLiteral("Warning: space group lists empty (missing resource file)"), 2,
+                        item.namePosition, item.dataname);
         return -1;
     }
     const QString wanted = symbol.trimmed();
@@ -51,44 +66,47 @@ int cifCore::checkSpaceGroup(const QString &symbol, const QString &notation)
                 return i;
         }
     }
-    logmsg(QStringLiteral("Warning: space group ") + wanted.toHtmlEscaped() + QStringLiteral(" not found in lists"), 1);
+    logCheckMessage(QStringLiteral("Warning: space group ") + wanted.toHtmlEscaped() +
+                        QStringLiteral(" not found in lists"),
+                    1, item.namePosition, item.dataname);
     return -1;
 }
 
 void cifCore::checkSpaceGroupSymbols(const Cifblock &block)
 {
-    const auto symbolOf = [this, &block](const QString &name, const QString &alternative) {
-        const CifDataItem item = getCifData(block.name, name, alternative, QString(), 1, 0, 1);
+    const int heading = findDatablock(block.name);
+    const auto symbolOf = [this, &block, heading](const QString &name, const QString &alternative) {
+        CifDataItem item = getCifData(block.name, name, alternative, QString(), 1, 0, 1);
         if (item.value == QLatin1String("NOT FOUND") || item.value == QLatin1String("?") ||
             item.value == QLatin1String(".")) {
-            logmsg(item.dataname.toHtmlEscaped() + QStringLiteral(" not found for block ") +
-                       block.name.toHtmlEscaped(),
-                   2);
-            return QString();
+            logCheckMessage(item.dataname.toHtmlEscaped() + QStringLiteral(" not found for block ") +
+                                block.name.toHtmlEscaped(),
+                            2, heading, item.dataname);
+            item.value.clear();
         }
-        return item.value;
+        return item;
     };
-    const QString hm =
+    const CifDataItem hm =
         symbolOf(QStringLiteral("_symmetry_space_group_name_H-M"), QStringLiteral("_space_group_name_H-M_alt"));
-    const QString hall =
+    const CifDataItem hall =
         symbolOf(QStringLiteral("_symmetry_space_group_name_hall"), QStringLiteral("_space_group_name_hall"));
     const QString notInLists = QStringLiteral("Warning: space groups not in lists?");
-    const int hmIndex = hm.isEmpty() ? -1 : checkSpaceGroup(hm, QStringLiteral("h-m"));
-    if (hall.isEmpty()) {
-        logmsg(notInLists, 2);
+    const int hmIndex = hm.value.isEmpty() ? -1 : checkSpaceGroup(hm.value, QStringLiteral("h-m"), hm);
+    if (hall.value.isEmpty()) {
+        logCheckMessage(notInLists, 2, heading, QString());
         return;
     }
-    const int hallIndex = checkSpaceGroup(hall, QStringLiteral("hall"));
+    const int hallIndex = checkSpaceGroup(hall.value, QStringLiteral("hall"), hall);
     if (hmIndex == -1 || hallIndex == -1) {
-        logmsg(notInLists, 2);
+        logCheckMessage(notInLists, 2, heading, QString());
         return;
     }
     const QString &hallOfRow = spaceGroups.at(hallIndex).hallSymbol;
     for (const CifSpaceGroup &group : qAsConst(spaceGroups)) {
-        if (group.hallSymbol == hallOfRow && (group.hmSymbol == hm || group.hmAltSymbol == hm))
+        if (group.hallSymbol == hallOfRow && (group.hmSymbol == hm.value || group.hmAltSymbol == hm.value))
             return;
     }
-    logmsg(QStringLiteral("Warning: the Hermann-Mauguin and Hall symbols do not seem to correspond to the same space "
-                          "group?"),
-           1);
+    logCheckMessage(QStringLiteral("Warning: the Hermann-Mauguin and Hall symbols do not seem to correspond to the "
+                                   "same space group?"),
+                    1, hall.namePosition, hall.dataname);
 }

@@ -30,7 +30,8 @@ QString cifCore::specialCheck(const QString &dataName, const QString &value)
                                                    "yellow|green|blue|violet)$"));
         QRegExp pattern(colour);
         if (!pattern.exactMatch(value.toLower().trimmed()))
-            return QStringLiteral("<p>Value does not conform to dictionary</p>");
+            return QStringLiteral("<p>") + dataName.toHtmlEscaped() + QStringLiteral(" value (") +
+                   value.toHtmlEscaped() + QStringLiteral(") does not conform to dictionary</p>");
         return QString();
     }
     if (name.startsWith(QLatin1String("_chemical_formula_")) &&

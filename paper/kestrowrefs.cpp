@@ -92,10 +92,9 @@ void kestrowRefs::getReferences(const int &mode, const QStringList &options)
         return;
 
     bool ownPaperCited = false;
-    for (const QString &piece : text.split(QStringLiteral("\n\n"))) {
-        const QString referenceText = piece.trimmed();
-        if (referenceText.isEmpty())
-            continue;
+    // The entries as the checker reads the list, so that the paper lists
+    // the references the checker checks.
+    for (const QString &referenceText : refChecker->referenceEntries(text)) {
         CifReference reference = refChecker->parseRef(referenceText);
         if (reference.year == noYear) {
             reference.id = QStringLiteral("bbr000");

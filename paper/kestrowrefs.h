@@ -34,7 +34,8 @@ public:
 
     // --- the reference list (kestrowrefs.cpp) ---
     // Rebuilds paperRefs from the CIF's reference list (any block, core or
-    // mmCIF name): one parsed record per paragraph, numbered "bbr001"... over
+    // mmCIF name): one parsed record per entry as the checker reads the list
+    // (cifRefs::referenceEntries), numbered "bbr001"... over
     // the dated ones, "bbr000" without a year. Mode 1 sorts the list. The
     // options "addHalven", "correctHalven" and "correctOrsvik" add the
     // program's own paper or bring the two built-in citations up to date

@@ -226,8 +226,8 @@ QString zCifParser::checkNumber(const QString &name, const pDicData &definition,
         bool hasLimit = false;
         const double minimum = definition.min.toDouble(&hasLimit);
         if (hasLimit && number < minimum - 3 * su)
-            message = QStringLiteral("ERROR:") + name + QStringLiteral(" value (") + v
-                      + QStringLiteral(") below minium (") + bound(minimum - 3 * su) + QStringLiteral(")\n") + message;
+            message = QStringLiteral("ERROR:") + name + QStringLiteral(" value (") + v +
+                      QStringLiteral(") below minimum (") + bound(minimum - 3 * su) + QStringLiteral(")\n") + message;
         const double maximum = definition.max.toDouble(&hasLimit);
         if (hasLimit && number > maximum + 3 * su)
             message = QStringLiteral("ERROR:") + name + QStringLiteral(" value (") + v

@@ -91,8 +91,17 @@ public:
     // record without a journal title).
     void processExtraRefData(const QStringList &records);
 
-    // The reference-list readers: a plain text whose references are
-    // separated by blank lines (sorted only with "-sort" among the options),
+    // The references of a list text, each trimmed, in list order: entries
+    // are separated by blank lines, and a "<doi>" element ends its entry. A
+    // list without any blank line is one reference a line where its lines
+    // say so: a line that ended a dated reference (with a full stop, a
+    // bracket or a number), followed by one that begins like a reference
+    // (an author list, an organisation with its year, or a program of the
+    // program list), starts a new entry. The CIF nulls "?" and "." are no
+    // entries.
+    QStringList referenceEntries(const QString &text);
+    // The reference-list readers: a plain text read by referenceEntries
+    // (sorted only with "-sort" among the options),
     // a list of reference strings with optional EndNote records, and the
     // content of an article's "bibl" element. Each entry is parsed, its
     // "<doi>" part kept apart, and the dated references numbered
@@ -135,7 +144,9 @@ public:
     QString guessBestRef(CifReference *parsed, CifReference *suggestion, QString *marker);
 
     // One pattern per computing program of the program list, and the
-    // program names parallel to it.
+    // program names parallel to it; loadProgramList reads them while they
+    // are empty.
+    void loadProgramList();
     QStringList programPatterns;
     QStringList programNames;
     // Title and journal pattern and house-style journal details of each

@@ -22,12 +22,74 @@ void number(QList<CifReference> *references)
     }
 }
 
+// A line that closes a reference: a full stop, a closing bracket or a
+// number (the last page, a year) at its end.
+bool endsReference(const QString &line)
+{
+    static const QRegExp end(QStringLiteral("[\\.\\)\\]0-9]$"));
+    return end.indexIn(line) != -1;
+}
+
+// A line that begins like a reference: a surname (with particles) and
+// initials, or an organisation of a few words with its year in brackets.
+bool beginsWithAuthor(const QString &line)
+{
+    static const QRegExp author(
+        QStringLiteral("^((van|von|de|der|den|du|da|di|le|la|ten|ter|el|al)\\s+)*[A-Z][^\\s,\\.;:()0-9]*"
+                       "([\\s\\-][A-Z][^\\s,\\.;:()0-9]*)?,?\\s*([A-Z]\\.\\s*\\-?\\s*)*([A-Z]\\.|[A-Z]{1,3}\\b)"));
+    static const QRegExp organisation(
+        QStringLiteral("^[A-Z][^\\s()]*(\\s+[^\\s()]+){0,3}\\s*\\((19|20)\\d\\d[a-z]?\\)"));
+    return author.indexIn(line) == 0 || organisation.indexIn(line) == 0;
+}
+
 } // namespace
+
+QStringList cifRefs::referenceEntries(const QString &text)
+{
+    static const QRegExp blankRun(QStringLiteral("\\n\\n+"));
+    static const QRegExp blankLine(QStringLiteral("\\n\\s+\\n"));
+    static const QRegExp year(QStringLiteral("\\b(1[89]|20)\\d\\d"));
+    QString list = text;
+    list.replace(blankLine, QStringLiteral("\n\n"));
+    list.replace(blankRun, QStringLiteral("\n\n"));
+    list = list.trimmed();
+
+    // A list written one reference a line, without blank lines between them.
+    if (!list.contains(QLatin1String("\n\n")) && list.contains(QLatin1Char('\n'))) {
+        loadProgramList();
+        const QStringList lines = list.split(QLatin1Char('\n'));
+        QString separated = lines.first();
+        QString current = lines.first();
+        for (int i = 1; i < lines.size(); ++i) {
+            const QString line = lines.at(i).trimmed();
+            bool begins = beginsWithAuthor(line);
+            for (int p = 0; !begins && p < programPatterns.size(); ++p)
+                begins = QRegExp(QLatin1String("^(") + programPatterns.at(p) + QLatin1String(")\\-*[0-9]*\\b"))
+                             .indexIn(line) == 0;
+            const bool next = begins && endsReference(lines.at(i - 1).trimmed()) && year.indexIn(current) != -1;
+            separated += QLatin1String(next ? "\n\n" : "\n") + lines.at(i);
+            current = next ? lines.at(i) : current + QLatin1Char('\n') + lines.at(i);
+        }
+        list = separated;
+    }
+    // A DOI element always ends its entry.
+    list.replace(QLatin1String("</doi>"), QLatin1String("</doi>\n\n"));
+    list.replace(blankRun, QStringLiteral("\n\n"));
+
+    QStringList entries;
+    for (const QString &piece : list.split(QStringLiteral("\n\n"))) {
+        const QString entry = piece.trimmed();
+        if (!entry.isEmpty() && entry != QLatin1String("?") && entry != QLatin1String("."))
+            entries.append(entry);
+    }
+    return entries;
+}
 
 void cifRefs::addEntry(QString entry, const QString &sourceId, QList<CifReference> *references)
 {
     entry = entry.trimmed();
-    if (entry.isEmpty())
+    // A CIF null stands for no reference.
+    if (entry.isEmpty() || entry == QLatin1String("?") || entry == QLatin1String("."))
         return;
     QString doi;
     const int doiAt = entry.indexOf(QLatin1String("<doi>"));
@@ -45,19 +107,8 @@ void cifRefs::addEntry(QString entry, const QString &sourceId, QList<CifReferenc
 
 QList<CifReference> cifRefs::getReferenceList(const QString &text, const QStringList &listOptions)
 {
-    QString list = text;
-    const QRegExp blankRun(QStringLiteral("\\n\\n+"));
-    list.replace(QRegExp(QStringLiteral("\\n\\s+\\n")), QStringLiteral("\n\n"));
-    list.replace(blankRun, QStringLiteral("\n\n"));
-    list = list.trimmed();
-    // A DOI element always ends its entry.
-    list.replace(QRegExp(QStringLiteral("</doi>")), QStringLiteral("</doi>\n\n"));
-    list.replace(blankRun, QStringLiteral("\n\n"));
-
     QList<CifReference> references;
-    if (QString(list).remove(QLatin1Char('\n')).trimmed().isEmpty())
-        return references;
-    for (const QString &entry : list.split(QStringLiteral("\n\n")))
+    for (const QString &entry : referenceEntries(text))
         addEntry(entry, QString(), &references);
     if (listOptions.contains(QStringLiteral("-sort")))
         sortReferences(&references);

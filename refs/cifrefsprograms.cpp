@@ -3,11 +3,16 @@
 // Programs cited in a reference, written in their standard spelling and in
 // italics.
 
-QStringList cifRefs::programRef(const QString &reference)
+void cifRefs::loadProgramList()
 {
     // A missing list is tried again at the next call.
     if (programPatterns.isEmpty())
         getComProgRegExps(dataDir + QLatin1String("/prog.map"), &programPatterns, &programNames);
+}
+
+QStringList cifRefs::programRef(const QString &reference)
+{
+    loadProgramList();
 
     QString text = reference;
     QStringList found;

@@ -2,7 +2,10 @@
 
 #include "convert/formattingrules.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegExp>
 #include <QTextStream>
 
@@ -26,11 +29,16 @@ bool isCapital(QChar c)
 // stand between the words; "USA" also matches its spelt-out forms.
 cifRefJnl journalEntry(const QString &abbreviation, const QString &fullTitle)
 {
+    // Compiled once: the table holds thousands of journals.
+    static const QRegExp blanks(QStringLiteral("\\s+"));
+    static const QRegExp lastOfThreeBeforeStop(QStringLiteral("([a-z][a-z])([a-z])\\."));
+    static const QRegExp lastOfThreeBeforeBlank(QStringLiteral("([a-z][a-z])[a-z]\\s+"));
+    static const QRegExp letterBeforeBlank(QStringLiteral("([A-Za-z]) "));
     QString w = abbreviation;
     w.replace(QLatin1String("\\"), QLatin1String("\\\\"));
     for (const char *special : {"?", "^", "(", ")", "[", "]", "{", "}", "*", "+"})
         w.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special) + QLatin1String("?"));
-    w.replace(QRegExp(QStringLiteral("\\s+")), QStringLiteral(" "));
+    w.replace(blanks, QStringLiteral(" "));
 
     QString key = w.trimmed();
     key.replace(QLatin1String("."), QLatin1String("\\.?"));
@@ -39,9 +47,9 @@ cifRefJnl journalEntry(const QString &abbreviation, const QString &fullTitle)
         key.truncate(secondSpace);
     key = QLatin1String("(\\b") + key + QLatin1String("\\b)");
 
-    w.replace(QRegExp(QStringLiteral("([a-z][a-z])([a-z])\\.")), QStringLiteral("\\1\\2?."));
-    w.replace(QRegExp(QStringLiteral("([a-z][a-z])[a-z]\\s+")), QStringLiteral("\\1 "));
-    w.replace(QRegExp(QStringLiteral("([A-Za-z]) ")), QStringLiteral("\\1. "));
+    w.replace(lastOfThreeBeforeStop, QStringLiteral("\\1\\2?."));
+    w.replace(lastOfThreeBeforeBlank, QStringLiteral("\\1 "));
+    w.replace(letterBeforeBlank, QStringLiteral("\\1. "));
     w.replace(QLatin1String("."), QLatin1String("[a-z]*\\.?"));
     w.replace(QLatin1String(" "), QLatin1String(smallWords));
     w.replace(QLatin1String("USA"), QLatin1String("(USA|U\\.?\\s*S\\.?\\s*A|United\\s+States\\s+of\\s+America)"));
@@ -77,7 +85,49 @@ void cifRefTitles::checkForTableUpdate()
     requestUpdateFile(QStringLiteral("abbrefs_version.txt"));
 }
 
+namespace
+{
+
+// One file's journal table as read, with what identifies that state of the
+// file. A table of thousands of journals takes a noticeable time to turn
+// into patterns, and every main window and every offline check loads it:
+// a file unchanged since the last load of the process gives the same table.
+struct ReadTable {
+    QDateTime modified;
+    qint64 size = -1;
+    QString version;
+    QStringList abbreviations;
+    QStringList abbrevTitleLines;
+    QList<cifRefJnl> journalEntries;
+};
+
+QHash<QString, ReadTable> &readTables()
+{
+    static QHash<QString, ReadTable> tables;
+    return tables;
+}
+
+} // namespace
+
 void cifRefTitles::readAbbreviations(const QString &path)
+{
+    const QFileInfo file(path);
+    const auto known = readTables().constFind(file.absoluteFilePath());
+    if (known != readTables().constEnd() && file.exists() && known->size == file.size() &&
+        known->modified == file.lastModified()) {
+        abbrefsVersion = known->version;
+        abbreviations = known->abbreviations;
+        abbrevTitleLines = known->abbrevTitleLines;
+        journalEntries = known->journalEntries;
+        return;
+    }
+    readAbbreviationLines(path);
+    if (file.exists())
+        readTables().insert(file.absoluteFilePath(), {file.lastModified(), file.size(), abbrefsVersion, abbreviations,
+                                                      abbrevTitleLines, journalEntries});
+}
+
+void cifRefTitles::readAbbreviationLines(const QString &path)
 {
     QStringList lines;
     if (!readResourceLines(path, &lines))

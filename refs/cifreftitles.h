@@ -87,7 +87,10 @@ protected:
     const QRegExp &compiledRule(const QString &pattern, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
 
 private:
+    // The journal lines of "abbrefs.txt"; a file unchanged since the
+    // process last read it gives the table read then.
     void readAbbreviations(const QString &path);
+    void readAbbreviationLines(const QString &path);
     void readWordRules(const QString &path);
     void requestUpdateFile(const QString &fileName);
     void takeVersionReply(QNetworkReply *reply, const QString &name, QString *localVersion);

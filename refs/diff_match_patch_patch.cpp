@@ -43,7 +43,8 @@ QList<Patch> diff_match_patch::patch_make(const QString &text1, const QList<Diff
     // positions; postpatch is that text with the patch applied.
     QString prepatch = text1;
     QString postpatch = text1;
-    for (const Diff &record : diffs) {
+    for (int index = 0; index < diffs.size(); ++index) {
+        const Diff &record = diffs.at(index);
         const int n = record.text.length();
         if (patch.diffs.isEmpty() && record.operation != EQUAL) {
             patch.start1 = count1;
@@ -61,7 +62,10 @@ QList<Patch> diff_match_patch::patch_make(const QString &text1, const QList<Diff
             postpatch = postpatch.left(count2) + safeMid(postpatch, count2 + n);
             break;
         case EQUAL:
-            if (n <= 2 * Patch_Margin && !patch.diffs.isEmpty() && record != diffs.last()) {
+            // The list's last record is the one compared by place, not by
+            // content: an inner equality that reads the same as the last one
+            // belongs to the patch, or the patch would not rebuild the text.
+            if (n <= 2 * Patch_Margin && !patch.diffs.isEmpty() && index != diffs.size() - 1) {
                 // A small equality inside a patch.
                 patch.diffs.append(record);
                 patch.length1 += n;

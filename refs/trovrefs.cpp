@@ -80,6 +80,14 @@ void trovRefs::finished(const QString &result, int exitStatus)
     emit trovRefsDone(text);
 }
 
+void trovRefs::endUnreadableInput(const QString &message, const QStringList &runOptions)
+{
+    options.clear();
+    if (runOptions.contains(QStringLiteral("-stdout")))
+        options.append(QStringLiteral("-stdout"));
+    finished(message, 1);
+}
+
 QList<CifReference> trovRefs::kestrowReferences() const
 {
     return references;

@@ -103,8 +103,9 @@ public:
     void processTextFiles(const QStringList &files, const QStringList &runOptions);
     // The CIF entries: the CIF pane's text, a document the caller loaded and
     // keeps for the run, and a file (an unreadable one ends the run with
-    // "Error opening CIF"). The references of every block are checked, and
-    // the paper's texts, method, program and extra-table items become text
+    // "Error opening CIF"). The references of every block are checked, a
+    // reference that an earlier block gave (the same text) once only; the
+    // paper's texts, method, program and extra-table items become text
     // items.
     void processCifStream(QTextStream *stream, const QStringList &runOptions);
     void processCifObject(cif *document, const QStringList &runOptions);
@@ -151,6 +152,10 @@ private slots:
     void httpMsg(const QString &message);
 
 private:
+    // Ends a run whose input file could not be read, with status 1. Of the
+    // run's options only "-stdout" applies: a run from the command line
+    // prints the message and fails instead of ending silently.
+    void endUnreadableInput(const QString &message, const QStringList &runOptions);
     // Runs the production script on a paper's source folder when its side
     // files are not there yet but its submission details are.
     void runSubmissionScript(const QString &source);

@@ -42,7 +42,7 @@ void trovRefs::markReference(const QString &id, const QString &title)
 
 void trovRefs::httpRefBatchSearchDone(const QString &status)
 {
-    // The answers of an earlier run's client belong to a list that is gone.
+    // Only the checker's own client answers its runs.
     if (sender() != nullptr && sender() != httpRefs)
         return;
     onlineReport.clear();

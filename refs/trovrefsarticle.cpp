@@ -65,8 +65,7 @@ void trovRefs::processSgmlFile(const QString &path, const QStringList &runOption
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        options.clear();
-        finished(QStringLiteral("<p><b>Error opening SGML</b></p>"), 1);
+        endUnreadableInput(QStringLiteral("<p><b>Error opening SGML</b></p>"), runOptions);
         return;
     }
     QByteArray bytes = file.readAll();

@@ -8,6 +8,8 @@
 #include <QRegExp>
 #include <QTextStream>
 
+#include <algorithm>
+
 // The CIF entries of the checker: the reference list of a paper's CIF, and
 // the places of the CIF where references are cited, as named text items.
 
@@ -126,13 +128,27 @@ void trovRefs::readCifBlocks(const QList<zCifBlock *> &blocks)
     if (anyRow)
         tableItemNames.append(QString());
 
-    QString referenceText;
+    // A submission with several structures often repeats its list in each
+    // block: a reference that an earlier block gave is not read again, or
+    // every reference and every citation of it would count twice.
+    QStringList entries;
     const QStringList scanned = scanList();
     for (zCifBlock *block : blocks) {
         QString value;
         QStringList listForm;
-        if (lookUp(block, QStringLiteral("_publ_section_references"), &value, &listForm) == 1)
-            referenceText += value + QLatin1String("\n\n");
+        if (lookUp(block, QStringLiteral("_publ_section_references"), &value, &listForm) == 1) {
+            // A folded text field: its fold marks go before the list is read.
+            if (value.startsWith(QLatin1String("\\\n"))) {
+                value.remove(QLatin1String("\\\n"));
+                value.remove(QRegExp(QStringLiteral("\\\\[ ]+\\n")));
+            }
+            for (const QString &entry : referenceEntries(value)) {
+                const QString same = entry.simplified();
+                if (!std::any_of(entries.cbegin(), entries.cend(),
+                                 [&same](const QString &given) { return given.simplified() == same; }))
+                    entries.append(entry);
+            }
+        }
         for (const QString &name : scanned) {
             cifRefTextItem item;
             item.name = block->name + QLatin1Char(' ') + name;
@@ -144,13 +160,8 @@ void trovRefs::readCifBlocks(const QList<zCifBlock *> &blocks)
             textItems.append(item);
         }
     }
-    // A folded text field: its fold marks go before the list is read.
-    if (referenceText.startsWith(QLatin1String("\\\n"))) {
-        referenceText.remove(QLatin1String("\\\n"));
-        referenceText.remove(QRegExp(QStringLiteral("\\\\[ ]+\\n")));
-    }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    references = getReferenceList(referenceText, options);
+    references = getReferenceList(entries.join(QLatin1String("\n\n")), options);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     checkRefs();
 }
@@ -180,8 +191,7 @@ void trovRefs::processCifFile(const QString &path, const QStringList &runOptions
     // with the next file run or with itself.
     auto document = std::make_unique<cif>(QString(), 10, QString(), true);
     if (!document->loadCif(path, -1, true)) {
-        options.clear();
-        finished(QStringLiteral("<p><b>Error opening CIF</b></p>"), 1);
+        endUnreadableInput(QStringLiteral("<p><b>Error opening CIF</b></p>"), runOptions);
         return;
     }
     ownedDocument = std::move(document);

@@ -35,12 +35,12 @@ void trovRefs::checkRefs()
         tableUpdateAsked = true;
         checkForTableUpdate();
     }
-    // An earlier client stays alive until the checker goes, but its answers
-    // no longer reach this run.
-    if (httpRefs)
-        disconnect(httpRefs, nullptr, this, nullptr);
-    httpRefs = new HttpRefs(this);
-    connect(httpRefs, &HttpRefs::allRefsDone, this, &trovRefs::httpRefBatchSearchDone);
-    connect(httpRefs, &HttpRefs::httpMsg, this, &trovRefs::httpMsg);
+    // One client serves every run of the checker: a new batch drops what is
+    // left of the one before, whose answers then reach no run.
+    if (!httpRefs) {
+        httpRefs = new HttpRefs(this);
+        connect(httpRefs, &HttpRefs::allRefsDone, this, &trovRefs::httpRefBatchSearchDone);
+        connect(httpRefs, &HttpRefs::httpMsg, this, &trovRefs::httpMsg);
+    }
     httpRefs->requestRefBatch(queries);
 }

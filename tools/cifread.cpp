@@ -16,8 +16,11 @@
 //              without the cost of the listing
 //   --tagged   load the document with its tagged text
 //   --dictionary  the program's dictionary check of each file instead: one
-//              line per finding, "line<TAB>data name<TAB>message"; the
-//              dictionaries are those the CIF names, from the program's
+//              line per finding the check logs (items, loops, the walk's
+//              own findings and the space-group check), "line<TAB>data
+//              name<TAB>message" ("-" when it names none); the dictionaries
+//              are those the main window would load for the CIF (the
+//              macromolecular one for an mmCIF), from the program's
 //              dictionary folder, unless --dic gives dictionary files
 //
 // Dictionaries come through the program's dictionary cache in the user's
@@ -286,9 +289,15 @@ int checkFile(QTextStream &out, const QString &fileName, const Options &options)
     core.getSpaceGroups();
     QStringList paths = options.dictionaries;
     if (paths.isEmpty()) {
-        // As the main window loads them: names of the dictionary folder only.
+        // As the main window loads them: a macromolecular CIF (by its text or
+        // the dictionaries it names) against the macromolecular dictionary,
+        // and only names of the dictionary folder.
+        const QStringList names = core.getDictionaries();
+        const bool macromolecular = text.contains(QLatin1String("_entry.id")) ||
+                                    text.contains(QLatin1String("_atom_site.id")) ||
+                                    cifCore::namesMacromolecularDictionary(names);
         const QDir folder(core.appDir + QStringLiteral("dic"));
-        for (const QString &name : core.getDictionaries()) {
+        for (const QString &name : cifCore::dictionarySearchOrder(names, macromolecular)) {
             if (cifCore::isPlainDictionaryName(name) && folder.exists(name))
                 paths.append(folder.filePath(name));
         }
@@ -298,9 +307,11 @@ int checkFile(QTextStream &out, const QString &fileName, const Options &options)
     core.parseCif();
     out << "file " << fileName << "\n";
     for (const cifCore::CheckFinding &finding : qAsConst(core.lastCheckFindings)) {
-        const int line = document.findBlock(finding.position).blockNumber() + 1;
+        // A finding of no particular place (a message of the space-group
+        // check asked for by another command) has line 0.
+        const int line = finding.position < 0 ? 0 : document.findBlock(finding.position).blockNumber() + 1;
         for (const auto &message : cifCore::findingLines(finding))
-            out << line << "\t" << message.first << "\t" << message.second << "\n";
+            out << line << "\t" << orDash(message.first) << "\t" << message.second << "\n";
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
 #include "dialogs/refoptfm.h"
 #include "dialogs/trovspell.h"
 #include "refs/trovrefs.h"
@@ -120,6 +121,12 @@ void CifeditRefCheckTest::checkRunsAndTakesResults()
     window->paperRefs[0].correctedText = QStringLiteral("Zwoggins, A. & Plimbley, B. (2001). Corrected.");
     window->textEditV_anchorClicked(QPoint(), QStringLiteral("toggleRef bbr001"));
     QCOMPARE(window->paperRefs.at(0).text, window->paperRefs.at(0).correctedText);
+
+    // While the checked list is shown, the CIF check is refused: it neither
+    // clears the log nor runs.
+    const QString log = window->logWindow->logText();
+    window->checkCif();
+    QCOMPARE(window->logWindow->logText(), log);
 }
 
 void CifeditRefCheckTest::cancelChangesNothing()

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -44,13 +45,27 @@ public:
         cifeditSettings::setVersionsitejournal(QStringLiteral("http://127.0.0.1:9/"));
     }
 
-    // A new window; the fixture deletes it unless it was closed.
+    // A new window; the fixture deletes it unless it was closed. A CIF from
+    // outside the test's folder is opened as a copy in it, since the window
+    // writes its working copy and saves beside the CIF it opened, and the
+    // project's own fixtures must stay as they are.
     cifedit *open(const QString &cif = QString())
     {
-        window = new cifedit(QCoreApplication::applicationFilePath(), cif);
+        window = new cifedit(QCoreApplication::applicationFilePath(), ownCopy(cif));
         window->quitApplicationOnClose = false;
         window->autoSaveInterval = 60000;
         return window;
+    }
+
+    // The path of cif in the test's folder, copied there when it lies elsewhere.
+    QString ownCopy(const QString &cif) const
+    {
+        const QFileInfo info(cif);
+        if (cif.isEmpty() || !info.isFile() || info.absolutePath() == QDir(folder.path()).absolutePath())
+            return cif;
+        const QString copy = folder.path() + QLatin1Char('/') + info.fileName();
+        QFile::remove(copy);
+        return QFile::copy(cif, copy) ? copy : cif;
     }
 
     // Writes text to a file of the test's folder and returns its path.

@@ -24,6 +24,8 @@ private slots:
     void meltingPoint();
     void exemptNames();
     void plainDictionaryNames();
+    void dictionaryNames_data();
+    void dictionaryNames();
     void entryCache();
     void loopKeys();
     void itemCheckLogsAndMarks();
@@ -49,8 +51,11 @@ void CifCoreDictCheckTest::value_data()
     const QString n = QStringLiteral("null");
     QTest::newRow("number in range") << "numb" << "0.0:" << n << false << "_x" << "1.234(5)" << "" << "";
     QTest::newRow("on limit within s.u.") << "numb" << "0.0:" << n << false << "_x" << "-3(1)" << "" << "";
-    QTest::newRow("below limit") << "numb" << "0.0:" << n << false << "_x" << "-4(1)" << ""
-                                 << "<p>_x value (-4(1)) below minium (-3)</p>";
+    QTest::newRow("below limit") << "numb"
+                                 << "0.0:" << n << false << "_x"
+                                 << "-4(1)"
+                                 << ""
+                                 << "<p>_x value (-4(1)) below minimum (-3)</p>";
     QTest::newRow("above limit, s.u. scaled") << "numb" << ":1.0" << n << false << "_x" << "1.05(1)" << ""
                                               << "<p>_x value (1.05(1)) above maximum (1.03)</p>";
     QTest::newRow("s.u. after exponent") << "numb" << ":1000" << n << false << "_x" << "1.5e3(2)" << "" << "";
@@ -61,8 +66,11 @@ void CifCoreDictCheckTest::value_data()
     QTest::newRow("mandatory missing") << "numb" << n << n << true << "_x" << "?" << ""
                                        << "<p>Mandatory item missing (_x) ?</p>";
     QTest::newRow("mandatory dot") << "numb" << n << n << true << "_x" << "." << "" << "";
-    QTest::newRow("integer with point") << "int" << "4:" << n << false << "_x" << "3.0" << ""
-                                        << "<p>_x 3.0 should be an integer</p><p>_x value (3.0) below minium (4)</p>";
+    QTest::newRow("integer with point") << "int"
+                                        << "4:" << n << false << "_x"
+                                        << "3.0"
+                                        << ""
+                                        << "<p>_x 3.0 should be an integer</p><p>_x value (3.0) below minimum (4)</p>";
     QTest::newRow("two s.u.") << "numb" << n << n << false << "_x" << "1.2(3)e-2(4)" << ""
                               << "<p>Warning: s.u. should follow exponent: _x 1.2(3)e-2(4)?</p> "
                                  "<p>Two s.u.'s in 1.2(3)e-2(4)?</p>";
@@ -180,7 +188,11 @@ void CifCoreDictCheckTest::special()
     QFETCH(QString, value);
     QFETCH(bool, reported);
     CoreFixture cif(QString{});
-    QCOMPARE(!cif.core.specialCheck(name, value).isEmpty(), reported);
+    const QString message = cif.core.specialCheck(name, value);
+    QCOMPARE(!message.isEmpty(), reported);
+    // A finding names the item and the value it is about.
+    if (reported)
+        QVERIFY2(message.contains(name) && message.contains(value.toHtmlEscaped()), qPrintable(message));
 }
 
 void CifCoreDictCheckTest::meltingPoint()
@@ -213,6 +225,35 @@ void CifCoreDictCheckTest::plainDictionaryNames()
     QVERIFY(cifCore::isPlainDictionaryName("cif_pd.dic"));
     for (const char *name : {"", ".", "..", "../cif_core.dic", "/etc/passwd", "dic\\x.dic"})
         QVERIFY2(!cifCore::isPlainDictionaryName(QString::fromLatin1(name)), name);
+}
+
+void CifCoreDictCheckTest::dictionaryNames_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("no blocks") << QStringList{"# nothing"} << QStringList{"cif_core.dic"};
+    QTest::newRow("capitals") << QStringList{"data_a", "_audit_conform_dict_name CIF_CORE.DIC"}
+                              << QStringList{"cif_core.dic"};
+    QTest::newRow("blank for underscore")
+        << QStringList{"data_a", "_audit_conform_dict_name 'cif pd.dic'"} << QStringList{"cif_core.dic", "cif_pd.dic"};
+    QTest::newRow("bare name") << QStringList{"data_a", "_audit_conform_dict_name cif_rho.dic"}
+                               << QStringList{"cif_core.dic", "cif_rho.dic"};
+    QTest::newRow("looped") << QStringList{"data_a", "loop_", "_audit_conform_dict_name", "cif_core.dic", "cif_pd.dic"}
+                            << QStringList{"cif_core.dic", "cif_pd.dic"};
+    QTest::newRow("null") << QStringList{"data_a", "_audit_conform_dict_name ?"} << QStringList{"cif_core.dic"};
+    // A block's own data asks for its dictionary before the next block's names.
+    QTest::newRow("powder block first") << QStringList{"data_a", "_pd_proc_ls_prof_r_factor 0.1", "data_b",
+                                                       "_audit_conform_dict_name cif_ms.dic"}
+                                        << QStringList{"cif_core.dic", "cif_pd.dic", "cif_ms.dic"};
+}
+
+void CifCoreDictCheckTest::dictionaryNames()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, names);
+    CoreFixture cif(lines);
+    cif.core.datablocks = cif.core.getDatablocks();
+    QCOMPARE(cif.core.getDictionaries(), names);
 }
 
 // Only exact hits are kept, and nothing kept outlives the dictionaries it
@@ -292,25 +333,26 @@ void CifCoreDictCheckTest::itemCheckLogsAndMarks()
 void CifCoreDictCheckTest::wholeRun()
 {
     CoreFixture cif(QStringList{
-        "stray",                                       // 0
-        "# comment",                                   // 1
-        "DATA_t extra",                                // 2
-        "_cell_length_a abc",                          // 3
-        "_cell_length_b 5.0",                          // 4
-        "_cell_length_c",                              // 5
-        ";",                                           // 6
-        "7",                                           // 7
-        ";",                                           // 8
-        "_Cell_Length_B 6.0",                          // 9
-        "_shelx_res_file x",                           // 10
-        "_unknown_item 1",                             // 11
-        "loop_",                                       // 12
-        "_atom_site_label",                            // 13
-        "_atom_site_fract_x",                          // 14
-        "C1 0.5",                                      // 15
-        "C2 abc",                                      // 16
-        "save_",                                       // 17
-        "_a0 x",                                       // 18
+        "stray",                        // 0
+        "# comment",                    // 1
+        "DATA_t extra",                 // 2
+        "_cell_length_a abc",           // 3
+        "_cell_length_b 5.0",           // 4
+        "_cell_length_c",               // 5
+        ";",                            // 6
+        "7",                            // 7
+        ";",                            // 8
+        "_Cell_Length_B 6.0",           // 9
+        "_shelx_res_file x",            // 10
+        "_unknown_item 1",              // 11
+        "loop_",                        // 12
+        "_atom_site_label",             // 13
+        "_atom_site_fract_x",           // 14
+        "C1 0.5",                       // 15
+        "C2 abc",                       // 16
+        "_[local]_cod_database_code 7", // 17
+        "save_",                        // 18
+        "_a0 x",                        // 19
     });
     dicForm core(&cif.owner, dicFolder() + QStringLiteral("cif_core.dic"));
     cif.core.dicForms.append(&core);
@@ -326,11 +368,14 @@ void CifCoreDictCheckTest::wholeRun()
         "Invalid string following DATA_t (" + link(2, "go to item") + ")",
         "_cell_length_a abc should be a number",
         "_cell_length_c 7 should be a number (with no delimiters)",
-        "Duplicate dataname " + link(9, "here?"),
+        // On a line of its own.
+        "<br>Duplicate dataname " + link(9, "here?"),
         "_unknown_item not found in dictionary",
         "_atom_site_fract_x abc should be a number",
         link(12, "go to loop"),
-        "Unexpected string found " + link(17, "here") + " (this message will not be repeated)",
+        // Any CIF data name is an item, known or not.
+        "_[local]_cod_database_code not found in dictionary",
+        "Unexpected string found " + link(18, "here") + " (this message will not be repeated)",
         "Finished Kestrow checking",
         "For full crystallographic checking, visit https://validation.test/",
     };
@@ -342,6 +387,7 @@ void CifCoreDictCheckTest::wholeRun()
     }
     QVERIFY(!log.contains("_shelx_res_file"));
     QCOMPARE(log.count("Unexpected string"), 1);
+    QVERIFY(log.contains("_a0 not found in dictionary"));
     // The faulty item and loop lines are marked for the highlighter.
     for (int line : {3, 5, 11, 12})
         QCOMPARE(cif.document.findBlockByNumber(line).userState(), 999);

@@ -32,7 +32,7 @@ QString kindOf(const QString &message)
         return QStringLiteral("ALLOWED");
     if (message.contains(QLatin1String("expected number")) || message.contains(QLatin1String("should be a number")))
         return QStringLiteral("NUMBER");
-    if (message.contains(QLatin1String("out of expected range")) || message.contains(QLatin1String("below minium")) ||
+    if (message.contains(QLatin1String("out of expected range")) || message.contains(QLatin1String("below minimum")) ||
         message.contains(QLatin1String("above maximum")))
         return QStringLiteral("RANGE");
     return QString();

@@ -85,6 +85,8 @@ void KestrowRefsTest::readList_data()
     QTest::newRow("two lines, indented continuation")
         << paper("Clark, A. &\n   Lee, B. (2001). <i>J. Chem.</i> <b>3</b>, 1--9.") << 0 << QStringList{"bbr001"}
         << QStringList{"Clark, A. &\n  Lee, B. (2001). <i>J. Chem.</i> <b>3</b>, 1--9."};
+    QTest::newRow("one reference a line")
+        << paper(a + "\n" + c) << 0 << QStringList{"bbr001", "bbr002"} << QStringList{a, c};
     QTest::newRow("runs of empty lines") << paper(a + "\n\n\n\n\n\n\n" + c) << 0 << QStringList{"bbr001", "bbr002"}
                                          << QStringList{a, c};
 
@@ -182,7 +184,12 @@ void KestrowRefsTest::builtInCitations()
         const QString builtIn = options.contains("correctOrsvik") ? fixture.refs.refinementCitation.text
                                                                   : fixture.refs.ownPaperCitation.text;
         QCOMPARE(reference.text == builtIn, index == replaced);
-        QCOMPARE(reference.markedText == builtIn, index == replaced);
+        // An added citation is parsed like any other; a replaced one keeps
+        // the built-in text in every rendering.
+        const QString marked = options.contains("addHalven") && index == replaced
+                                   ? fixture.refs.refChecker->parseRef(builtIn).markedText
+                                   : builtIn;
+        QCOMPARE(reference.markedText == marked, index == replaced);
     }
     if (options == QStringList{"addHalven"} && replaced == 1)
         QCOMPARE(fixture.refs.paperRefs.last().id, QStringLiteral("bbr002"));

@@ -20,9 +20,13 @@ private slots:
     void out();
     void exitStatus_data();
     void exitStatus();
+    void dictionaryFindings();
+    void macromolecularDictionary();
 
 private:
     int run(const QStringList &arguments, QByteArray *output = nullptr);
+    // Writes the bytes into a file of dir and returns its path.
+    QString writeFile(const QString &name, const QByteArray &bytes);
     QTemporaryDir dir;
     QString sample;
 };
@@ -38,12 +42,19 @@ int CifreadTest::run(const QStringList &arguments, QByteArray *output)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+QString CifreadTest::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 void CifreadTest::initTestCase()
 {
-    sample = dir.filePath("small.cif");
-    QFile file(sample);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("data_a\r\n_x 'a b'\r\n_t\r\n;\r\nline1\r\nline2\r\n;\r\nloop_ _n _v 1 2 3\r\n");
+    sample = writeFile("small.cif", "data_a\r\n_x 'a b'\r\n_t\r\n;\r\nline1\r\nline2\r\n;\r\nloop_ _n _v 1 2 3\r\n");
+    QVERIFY(!sample.isEmpty());
 }
 
 void CifreadTest::listing()
@@ -92,11 +103,7 @@ void CifreadTest::out()
     // The values set aside while reading are written back in place.
     QFETCH(QStringList, options);
     QFETCH(QByteArray, written);
-    const QString path = dir.filePath("hkl.cif");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("data_h\nloop_ _refln_index_h 1 2\n_x caf\xc3\xa9\n");
-    file.close();
+    const QString path = writeFile("hkl.cif", "data_h\nloop_ _refln_index_h 1 2\n_x caf\xc3\xa9\n");
     QByteArray output;
     QCOMPARE(run(QStringList{"--out", "--mode", "0"} + options + QStringList{path}, &output), 0);
     QCOMPARE(output, written);
@@ -123,6 +130,45 @@ void CifreadTest::exitStatus()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QCOMPARE(run(arguments), status);
+}
+
+// Every finding the check logs is listed, the walk's own and the
+// space-group check's among them, each at its line.
+void CifreadTest::dictionaryFindings()
+{
+    const QString path = writeFile("check.cif", "stray\ndata_c extra\n_cell_length_a abc\n_cell_length_b 5\n"
+                                                "_Cell_Length_B 6\n_[local]_cod_database_code 7\n_atom_site_label C1\n"
+                                                "_symmetry_space_group_name_H-M 'P 21/c'\n"
+                                                "_symmetry_space_group_name_Hall '-P 2yn'\nsave_\n");
+    QByteArray output;
+    QCOMPARE(run({"--dictionary", path}, &output), 0);
+    QCOMPARE(QString::fromUtf8(output),
+             "file " + path +
+                 "\n1\t-\tNon-comment text found outside datablock (go to item)\n"
+                 "2\t-\tInvalid string following data_c (go to item)\n"
+                 "3\t_cell_length_a\t_cell_length_a abc should be a number\n"
+                 "5\t_Cell_Length_B\tDuplicate dataname here? (go to previous item)\n"
+                 "6\t_[local]_cod_database_code\t_[local]_cod_database_code not found in dictionary\n"
+                 "7\t_atom_site_label\t_atom_site_label should be in a loop\n"
+                 "10\t-\tUnexpected string found here (this message will not be repeated)\n"
+                 "9\t_symmetry_space_group_name_hall\tWarning: the Hermann-Mauguin and Hall symbols do not seem to "
+                 "correspond to the same space group?\n");
+}
+
+// An mmCIF is checked against the macromolecular dictionary, as the main
+// window checks it: its own data names are all known there.
+void CifreadTest::macromolecularDictionary()
+{
+    if (!QFile::exists(QCoreApplication::applicationDirPath() + "/dic/cif_pdbx.dic"))
+        QSKIP("the macromolecular dictionary is not installed");
+    const QString path =
+        writeFile("entry.cif", "data_1ABC\n_entry.id 1ABC\n_cell.entry_id 1ABC\n_cell.length_a 61.2\n"
+                               "_cell.length_b 61.2\nloop_\n_struct_keywords.entry_id\n_struct_keywords.text\n"
+                               "1ABC 'TEST PROTEIN'\n_unknown.item 1\n");
+    QByteArray output;
+    QCOMPARE(run({"--dictionary", path}, &output), 0);
+    QCOMPARE(QString::fromUtf8(output),
+             "file " + path + "\n10\t_unknown.item\t_unknown.item not found in dictionary\n");
 }
 
 KESTROW_TEST(CifreadTest)

@@ -192,7 +192,7 @@ void ZCifLoopReaderTest::checks()
                           "_vexa_refine_instructions_details to be looped",
                           "4 WARNING _test_flag: maybe not a permitted value for _test_flag "
                           "(yes, no, abc, two words, light_blue)",
-                          "4 WARNING _test_length: _test_length value (-1) below minium (0)\n",
+                          "4 WARNING _test_length: _test_length value (-1) below minimum (0)\n",
                           "6 ERROR _test_length: Duplicate data name _test_length [looped item]"}));
 
     // In check mode 0 only the balance test runs.

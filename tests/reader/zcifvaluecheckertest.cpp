@@ -100,9 +100,12 @@ void ZCifValueCheckerTest::check_data()
         << "_test_length" << "1.2(0.3)" << "" << "s.u. contains decimal point: _test_length 1.2(0.3)\n" << "1.2(0.3)"
         << "";
     QTest::newRow("inside the widened minimum") << "_test_length" << "-0.010(5)" << "" << "" << "-0.010(5)" << "";
-    QTest::newRow("below the widened minimum")
-        << "_test_length" << "-0.05(1)" << "" << "ERROR:_test_length value (-0.05(1)) below minium (-0.03)\n"
-        << "-0.05(1)" << "";
+    QTest::newRow("below the widened minimum") << "_test_length"
+                                               << "-0.05(1)"
+                                               << ""
+                                               << "ERROR:_test_length value (-0.05(1)) below minimum (-0.03)\n"
+                                               << "-0.05(1)"
+                                               << "";
     QTest::newRow("at the limits") << "_test_angle" << "180" << "" << "" << "180" << "";
     QTest::newRow("above the maximum") << "_test_angle" << "180.5" << ""
                                        << "ERROR:_test_angle value (180.5) above maximum (180)\n" << "180.5" << "";

@@ -22,6 +22,7 @@ private slots:
     void splitStopsAtANullPatch();
     void contextGrowsUntilUnique();
     void roundTripsOverGeneratedTexts();
+    void roundTripsOverRandomPairs();
     void applyAfterTheTextMovedOn();
 };
 
@@ -196,6 +197,32 @@ void DiffPatchTest::roundTripsOverGeneratedTexts()
         const QPair<QString, QList<bool>> applied = engine.patch_apply(patches, source);
         QCOMPARE(applied.first, target);
         QVERIFY(!applied.second.contains(false));
+    }
+}
+
+// Two short independent texts of few letters give difference lists whose
+// inner equalities often read the same as the last record ("x\n\n" to
+// "\ny\n"); patches made from them must still rebuild the second text.
+void DiffPatchTest::roundTripsOverRandomPairs()
+{
+    QRandomGenerator random(34);
+    const QString alphabet = QStringLiteral("xy\n ");
+    const auto text = [&random, &alphabet]() {
+        QString made = QStringLiteral(""); // empty, not null: a null text is refused
+        for (int i = random.bounded(9); i > 0; --i)
+            made += alphabet.at(random.bounded(alphabet.length()));
+        return made;
+    };
+    diff_match_patch engine;
+    QList<QPair<QString, QString>> pairs{{QStringLiteral("x\n\n"), QStringLiteral("\ny\n")}};
+    for (int round = 0; round < 2000; ++round)
+        pairs.append({text(), text()});
+    for (const auto &pair : qAsConst(pairs)) {
+        const QList<Patch> patches = engine.patch_make(pair.first, pair.second);
+        const QPair<QString, QList<bool>> applied = engine.patch_apply(patches, pair.first);
+        const QString shown = QString(pair.first + QStringLiteral(" -> ") + pair.second).replace('\n', "\\n");
+        QVERIFY2(applied.first == pair.second, qPrintable(shown));
+        QVERIFY2(!applied.second.contains(false), qPrintable(shown));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "reader/cif.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,10 @@ void ReferenceListTest::initTestCase()
 {
     service = std::make_unique<httpStub>(404, QByteArray());
     refSettings::setServicehost(service->host());
+    QFile programs(folder.filePath("prog.map"));
+    QVERIFY(programs.open(QIODevice::WriteOnly));
+    programs.write("xyzsolve{XYZSOLVE}\n");
+    programs.close();
     parser = std::make_unique<cifRefs>();
     parser->dataDir = folder.path();
     QVERIFY(loadJournalTable(parser.get(), folder.path(), "J. Foo # Journal of Foo\n", QByteArray()));
@@ -78,6 +83,24 @@ void ReferenceListTest::plainText_data()
                                               << QStringList() << "bbr001 Smith, bbr000 -, bbr002 Jones";
     QTest::newRow("sorted") << "Smith, J. (2005). A.\n\nNo year here.\n\nJones, K. (2001). B." << QStringList{"-sort"}
                             << "bbr001 Jones, bbr000 -, bbr002 Smith";
+    QTest::newRow("null list") << "?" << QStringList() << "";
+    QTest::newRow("null entry") << "Smith, J. (2005). A.\n\n." << QStringList() << "bbr001 Smith";
+    // Without any blank line, a line that ends a dated reference and a line
+    // that begins like one (author, organisation, program) part them.
+    QTest::newRow("one reference a line")
+        << "Smith, J. (2005). J. Foo 12, 3-4.\nJones K. L. (2001). B.\nBrown, L. (1999). C." << QStringList()
+        << "bbr001 Smith, bbr002 Jones, bbr003 Brown";
+    QTest::newRow("wrapped references stay whole")
+        << "Smith, J., Green, A.,\nJones, K. (2001). Methods Enzymol.\n276, 307-326.\nBrown, L. (1999). C."
+        << QStringList() << "bbr001 Smith, bbr002 Brown";
+    QTest::newRow("initials end a line before the year")
+        << "Betteridge, P. W., Cooper, R. I.\nProut, K. (2003). J. Foo 36, 1487." << QStringList()
+        << "bbr001 Betteridge";
+    QTest::newRow("organisation and program lines")
+        << "Halvorsen, G. M. (1997). Program.\nXYZSOLVE 5.1, 1998. Madison, USA.\nOmnilab BV (1998). Software."
+        << QStringList() << "bbr001 Halvorsen, bbr000 -, bbr002 Omnilab BV";
+    QTest::newRow("blank lines part a list alone") << "Omnilab (2005).\nXYZSOLVE 3.7.\n\nWatkin, D. (1996). X."
+                                                   << QStringList() << "bbr001 Omnilab, bbr002 Watkin";
 }
 
 void ReferenceListTest::plainText()

@@ -1,3 +1,4 @@
+#include "refs/httprefs.h"
 #include "refs/refsettings.h"
 #include "refs/trovrefs.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +45,8 @@ private slots:
     void article();
     void cifStream();
     void cifFiles();
+    void repeatedBlockLists();
+    void realCifs_data();
     void realCifs();
     void citationReport_data();
     void citationReport();
@@ -165,19 +169,25 @@ void recordExit(int status)
 
 void TrovRefsTest::commandLineEnd_data()
 {
+    QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("status");
-    QTest::newRow("missing file") << QStringList{"-stdout"} << QStringList{"/nonexistent/refs.txt"} << 1;
-    QTest::newRow("no references") << QStringList{"-stdout", "-nolookup"} << QStringList{"empty.txt"} << 1;
-    QTest::newRow("article markup printed") << QStringList{"-stdout", "-nolookup", "-retsgml"}
-                                            << QStringList{"list.txt"} << 0;
+    QTest::newRow("missing file") << "text" << QStringList{"-stdout"} << QStringList{"/nonexistent/refs.txt"} << 1;
+    QTest::newRow("no references") << "text" << QStringList{"-stdout", "-nolookup"} << QStringList{"empty.txt"} << 1;
+    QTest::newRow("article markup printed")
+        << "text" << QStringList{"-stdout", "-nolookup", "-retsgml"} << QStringList{"list.txt"} << 0;
+    QTest::newRow("unreadable CIF") << "cif" << QStringList{"-stdout", "-debug"}
+                                    << QStringList{"/nonexistent/paper.cif"} << 1;
+    QTest::newRow("unreadable article") << "sgml" << QStringList{"-stdout", "-debug"}
+                                        << QStringList{"/nonexistent/paper.sgml"} << 1;
 }
 
 // A run from the command line prints its result and ends the process, with
 // a non-zero status when it failed.
 void TrovRefsTest::commandLineEnd()
 {
+    QFETCH(QString, entry);
     QFETCH(QStringList, options);
     QFETCH(QStringList, files);
     QFETCH(int, status);
@@ -190,7 +200,12 @@ void TrovRefsTest::commandLineEnd()
     exitStatuses.clear();
     trovRefs::exitProcess = recordExit;
     QSignalSpy done(checker.get(), &trovRefs::trovRefsDone);
-    checker->processTextFiles(files, options);
+    if (entry == QLatin1String("cif"))
+        checker->processCifFile(files.first(), options);
+    else if (entry == QLatin1String("sgml"))
+        checker->processSgmlFile(files.first(), options);
+    else
+        checker->processTextFiles(files, options);
     trovRefs::exitProcess = std::exit;
     QCOMPARE(exitStatuses, QList<int>{status});
     // The article-markup list is also signalled, as without -stdout.
@@ -323,6 +338,8 @@ void TrovRefsTest::onlineCorrection()
     online->references[0].originalText = QStringLiteral("Smith, J. K. (2005). Another paper.");
     QTRY_COMPARE(done.size(), 2);
     QCOMPARE(online->kestrowReferences().first().doiTag, QString());
+    // Both runs went through the checker's one online client.
+    QCOMPARE(online->findChildren<HttpRefs *>().size(), 1);
 }
 
 void TrovRefsTest::serviceAnswers_data()
@@ -424,7 +441,8 @@ void TrovRefsTest::article()
     expected.replace("<fm>", "\n<fm>");
     QCOMPARE(runResult([&]() { checker->processSgmlFile(paper.filePath("paper.sgml"), options + QStringList{"-nolookup"}); }),
              expected);
-    QCOMPARE(runResult([&]() { checker->processSgmlFile(paper.filePath("none.sgml"), {"-stdout"}); }),
+    // No other option applies to the failure: "-debug" adds no log.
+    QCOMPARE(runResult([&]() { checker->processSgmlFile(paper.filePath("none.sgml"), {"-debug"}); }),
              QStringLiteral("<p><b>Error opening SGML</b></p>"));
 }
 
@@ -471,7 +489,9 @@ void TrovRefsTest::cifStream()
 
 void TrovRefsTest::cifFiles()
 {
-    QCOMPARE(runResult([this]() { checker->processCifFile("/nonexistent/paper.cif", {"-stdout", "-nolookup"}); }),
+    QCOMPARE(runResult([this]() {
+                 checker->processCifFile("/nonexistent/paper.cif", {"-debug", "-nolookup"});
+             }),
              QStringLiteral("<p><b>Error opening CIF</b></p>"));
     QVERIFY(checker->options.isEmpty());
     writeFile(folder.filePath("paper.cif"), paperCif);
@@ -496,16 +516,61 @@ void TrovRefsTest::cifFiles()
                             "Uncited."));
 }
 
-// The reference lists of real CIFs check offline to the end.
+// A submission of three structures repeats its list in every block: each
+// reference is checked once, and its citations are not taken for ambiguous.
+void TrovRefsTest::repeatedBlockLists()
+{
+    const QString list = QStringLiteral("_publ_section_references\n;\nSmith, J. (2005). J. Foo, 12, 34-56.\n\n"
+                                        "Jones, K. (2001). J. Foo, 3, 1-9.\n;\n");
+    QString text = QStringLiteral("data_a\n_publ_section_comment\n;\nAs Smith (2005) and Jones (2001) "
+                                  "showed.\n;\n") +
+                   list;
+    for (const char *block : {"data_b\n", "data_c\n"})
+        text += QLatin1String(block) + list;
+    QTextStream stream(&text);
+    QSignalSpy mainWindow(checker.get(), &trovRefs::kestrowRefsDone);
+    checker->processCifStream(&stream, {"-kestrow", "-nolookup"});
+    QCOMPARE(mainWindow.size(), 1);
+    const QList<CifReference> checked = checker->kestrowReferences();
+    QCOMPARE(checked.size(), 2);
+    QCOMPARE(checked.at(1).id, QStringLiteral("bbr002"));
+    const QString report = mainWindow.first().at(0).toString();
+    QVERIFY2(report.contains("All references appear to be cited unambiguously"), qPrintable(report));
+}
+
+void TrovRefsTest::realCifs_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("count");
+    const QString cifFolder = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (cifFolder.isEmpty()) {
+        QTest::newRow("no shared fixtures") << QString() << 0;
+        return;
+    }
+    // The files that hold a reference list; every other one gives none.
+    const QHash<QString, int> counts{{"1000000_zunaC-submission-form.cif", 12},
+                                     {"3500042.cif", 3},
+                                     {"7000063.cif", 7}, // one reference a line, no blank lines
+                                     {"Burford_2000_p152_crude.cif", 6},
+                                     {"cm903170t_si_001.cif", 0}, // the list is "?"
+                                     {"ja063963ssi20060606_082513.cif", 3}};
+    for (const QString &name : QDir(cifFolder).entryList({QStringLiteral("*.cif")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << QDir(cifFolder).filePath(name) << counts.value(name);
+}
+
+// The reference lists of real CIFs check offline to the end, each giving
+// its own number of references: a list read as one reference fails.
 void TrovRefsTest::realCifs()
 {
-    KESTROW_REQUIRE_SHARED_FIXTURES(cifFolder, QStringLiteral("cif"))
-    for (const QString &name : QDir(cifFolder).entryList({QStringLiteral("*.cif")}, QDir::Files, QDir::Name)) {
-        cif document;
-        QVERIFY2(document.loadCif(QDir(cifFolder).filePath(name), -1, true), qPrintable(name));
-        const QString result = runResult([&]() { checker->processCifObject(&document, {"-nolookup"}); });
-        QVERIFY2(!result.startsWith("signals"), qPrintable(name + ": " + result));
-    }
+    QFETCH(QString, path);
+    QFETCH(int, count);
+    if (path.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    cif document;
+    QVERIFY(document.loadCif(path, -1, true));
+    const QString result = runResult([&]() { checker->processCifObject(&document, {"-nolookup"}); });
+    QVERIFY2(!result.startsWith("signals"), qPrintable(result));
+    QCOMPARE(checker->kestrowReferences().size(), count);
 }
 
 namespace
