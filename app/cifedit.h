@@ -857,6 +857,9 @@ private:
     // reference: its marked text for "fullformat", else its working text.
     QStringList preprintReferences(const QString &formattingOption);
     QString preprintMmSection(const QString &builder);
+    // The small-angle-scattering summary table of the CIF in the pane, or
+    // the empty text for a CIF without scattering results.
+    QString scatteringTables();
     // Inserts text with the preprint and its updates held while it goes in,
     // and then gathers the publication items into the first block if asked.
     void insertHeld(QTextCursor *cursor, const QString &text, bool gatherPublicationItems = false);

@@ -3,11 +3,16 @@
 // of its own that the mmCIF update finds by data name.
 #include "app/cifedit.h"
 
+#include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
+#include "mmcif/sascif.h"
+#include "reader/cif.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QToolButton>
@@ -38,6 +43,30 @@ QString cifedit::preprintMmSection(const QString &builder)
     if (builder.startsWith(QLatin1String("getMMphasingData")) || builder == QLatin1String("getMMrefineMissingRes"))
         return QString();
     return QStringLiteral("<p style=\"color:gray\"><i>") + builder + QStringLiteral(": not available yet</i></p>");
+}
+
+QString cifedit::scatteringTables()
+{
+    // The pane's text with the items it holds aside, read by the reader from
+    // a copy, so that what is shown is what would be saved.
+    const QString text = restoreHeldItems(textEdit->toPlainText());
+    if (!text.contains(QLatin1String("_sas_result.")))
+        return QString();
+    QTemporaryDir folder;
+    QFile copy(folder.filePath(QStringLiteral("scattering.cif")));
+    if (!folder.isValid() || !copy.open(QIODevice::WriteOnly))
+        return QString();
+    copy.write(text.toUtf8());
+    copy.close();
+    cif doc;
+    if (!doc.loadCif(copy.fileName(), 2, true))
+        return QString();
+    QString table = sascif(QString(), QString()).getTables(&doc, QStringLiteral("plain"));
+    // Across the pane, with rules, so that the narrow heading column stays
+    // readable.
+    if (table.startsWith(QLatin1String("<table>")))
+        table.replace(0, 7, QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"));
+    return table;
 }
 
 void cifedit::mmCifAction_activated()
@@ -174,6 +203,9 @@ void cifedit::getmmCifTable()
                           QStringLiteral("Missing/partial residues")) +
                          missing,
                      1);
+    const QString scattering = scatteringTables();
+    if (!scattering.isEmpty())
+        writeToFrame(tablesFrame, QStringLiteral("<p> Small-angle scattering </p>") + scattering, 1);
     step(100, tr("Done"));
     preprintLive = true;
     preprintBusy = false;

@@ -47,19 +47,23 @@ public:
     static bool tagpairsOK(const QString &text, const QStringList &tags);
 
     // --- Article markup (ciftosgml.cpp) ---
-    // Least forms, enough for the author group and the funder block: the
-    // full conversion into article markup is not written yet.
-    // CIF text as article-markup text: "&", "<" and ">" escaped and the
-    // italic, bold, superscript, subscript and paragraph tags admitted
-    // again, ^...^ as sup; without keepParagraphs "<p>" goes and "</p>"
-    // becomes a blank; with entities ~...~ becomes inf and CIF codes and
-    // characters become entity names. White space is simplified. *ok is
-    // cleared for unpaired markers or unbalanced tags.
-    QString ciftosgml(const QString &text, bool *ok, bool keepParagraphs, bool entities);
-    // Every decimal character reference as the entity name of its
-    // character ("&amp;", "&lt;", "&gt;" first); references of characters
-    // without a name stay.
+
+    // A CIF text value as text of the SGML article: links removed, "&" and
+    // "<" escaped with the article's own tags let through again, ~...~ and
+    // ^...^ as subscripts and superscripts, blank lines as paragraphs,
+    // citation and scheme codes as link elements, CIF codes and numeric
+    // codes as entity names, white space simplified. *pairsOk is cleared
+    // when the markers do not pair (the text is converted all the same).
+    // Without keepParagraphs the paragraphs are joined by a blank; with
+    // sgmlTagNames subscripts and italics take the article's names inf and it.
+    QString ciftosgml(const QString &text, bool *pairsOk, bool keepParagraphs, bool sgmlTagNames);
+    // A fragment of preview HTML as article text: what only the screen needs
+    // goes, the preview's spaces become quarter-em spaces, references become
+    // entity names and sub and i become inf and it.
+    static QString htmtosgml(const QString &html);
+    // Every decimal reference that the article names as its entity name.
     static QString htmtosgmlEnts(const QString &text);
+
     // --- HTML tidying and data-block names in HTML (ciftohtmtidy.cpp) ---
 
     // Moves blanks out of italic and bold tags and takes such tags out of

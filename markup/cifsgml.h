@@ -14,6 +14,10 @@ class cifSgml : public cifPreprintsC
 public:
     explicit cifSgml(QWidget *parent);
     ~cifSgml() override;
+
+    // The article's entity names as decimal references, for a page that
+    // shows a piece of article text (a few names become plain letters).
+    static QString sgmlToUnicode(const QString &text);
 };
 
 #endif

@@ -118,9 +118,8 @@ private:
     void appendCifText(const QString &text);
     bool inAnyBlock(const QString &dataName);
     void keepEmptyOptionLoop(const QString &dataName);
-    // Least form until the article-markup conversion is built: markup left
-    // as it is.
-    QString compareToMarkup(const QString &text) const;
+    // A text of the article table as article markup (subscripts as inf).
+    QString compareToMarkup(const QString &text);
     // The program line of the compared blocks (all blocks for an empty list).
     QString compareComputingText(const QStringList &blocks);
 

@@ -21,11 +21,11 @@ const QString commentPattern = QStringLiteral("<\\!\\-\\-.*\\-\\->");
 
 } // namespace
 
-QString cifZunaExptl::compareToMarkup(const QString &text) const
+QString cifZunaExptl::compareToMarkup(const QString &text)
 {
-    // Least form: the article-markup conversion is not built yet; the CIF
-    // markup stays as it is.
-    return text;
+    // The comparison table does not look at the pairing of the markers.
+    bool paired = true;
+    return ciftosgml(text, &paired, false, true);
 }
 
 QString cifZunaExptl::compareComputingText(const QStringList &blocks)
@@ -191,7 +191,7 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
         footnoteBlock = QStringLiteral("<div class=\"tablefootnotesdiv\">") + footnotes + computing +
                         QStringLiteral("</div><!-- endtablefootnotesdiv -->");
     } else {
-        computing = QStringLiteral("<tfn><p>") + compareToMarkup(computing) + QStringLiteral("</p></tfn>");
+        computing = QStringLiteral("<tfn><p>") + htmtosgml(computing) + QStringLiteral("</p></tfn>");
         if (!footnotes.isEmpty()) {
             footnotes.replace(QStringLiteral("<!-- fnid -->"), QStringLiteral("</p></tfn><tfn><p><!-- fnid -->"));
             insertFootnoteSymbols(&footnotes, SgmlFootnotes);

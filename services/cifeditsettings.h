@@ -63,6 +63,9 @@ inline constexpr char pelmsite[] = "cifedit/pelmsite";
 inline constexpr char journalsite[] = "cifedit/journalsite";
 inline constexpr char copyrightnotice[] = "cifedit/copyrightnotice";
 inline constexpr char equationsite[] = "cifedit/equationsite";
+// The citation of the published reporting guidelines for small-angle
+// scattering that the word-processor form of the scattering table names.
+inline constexpr char sasguidelines[] = "cifedit/sasguidelines";
 
 // The highlighter's options (colour names, and 1 or 0 for the two
 // rendering switches), read and written by its options dialog.

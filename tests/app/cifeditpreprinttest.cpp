@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -94,6 +95,7 @@ private slots:
     void refusalsAndNotices();
     void blockNamesShownAsText();
     void macromolecularView();
+    void scatteringTableInView();
     void sampleLaidOutLikeAPaper();
     void realCifsBuildWithoutQuestions();
     void equationImagesFoundAfterRebuild();
@@ -383,6 +385,32 @@ void CifeditPreprintTest::macromolecularView()
     const QString journal = window->textEditV->toPlainText();
     window->mmCifAction->trigger();
     QCOMPARE(window->textEditV->toPlainText(), journal);
+}
+
+// A small-angle-scattering CIF: its summary table ends the view, built from
+// the pane's text as edited; an mmCIF without scattering results has none.
+void CifeditPreprintTest::scatteringTableInView()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("sas.cif"), "data_s\n_entry.id S1\n_sas_result.id 1\n_sas_result.SASBDB_code SASDX1\n"));
+    QVERIFY(window->mmCifView);
+    window->mmCifAction->trigger();
+    QString text = window->textEditV->toPlainText();
+    QVERIFY2(text.contains(QLatin1String("Small-angle scattering")), qPrintable(text.right(400)));
+    QVERIFY(text.contains(QLatin1String("SASDX1")));
+    QVERIFY(text.contains(QLatin1String("(g) Data and model deposition IDs")));
+
+    QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("SASDX1"));
+    QVERIFY(!cursor.isNull());
+    cursor.insertText(QStringLiteral("SASDX2"));
+    window->mmCifAction->trigger();
+    QVERIFY(window->textEditV->toPlainText().contains(QLatin1String("SASDX2")));
+
+    windowFixture other;
+    cifedit *plain = other.open(other.file(QStringLiteral("mm.cif"), "data_1abc\n_entry.id 1ABC\n"));
+    plain->mmCifAction->trigger();
+    QVERIFY(!plain->textEditV->toPlainText().contains(QLatin1String("Small-angle scattering")));
 }
 
 // What a new user sees: the sample's preprint in the order of a paper.

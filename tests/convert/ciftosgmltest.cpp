@@ -1,5 +1,6 @@
 #include "convert/ciftohtm.h"
 
+#include "common/articleentities.h"
 #include "dialogs/logform.h"
 
 #include "testrunner.h"
@@ -7,7 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
-// CIF text and character references as article markup.
+// CIF text, preview HTML and character references as article markup.
 class CifToSgmlTest : public QObject
 {
     Q_OBJECT
@@ -17,54 +18,179 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("keepParagraphs");
-        QTest::addColumn<bool>("entities");
+        QTest::addColumn<bool>("sgmlTagNames");
         QTest::addColumn<QString>("markup");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("escapes, tags admitted") << "<i>a</i> & <b>b</b> < c <script>" << false << true
-                                                << "<i>a</i> &amp; <b>b</b> &lt; c &lt;script&gt;" << true;
-        QTest::newRow("super- and subscripts")
-            << "H~2~O, x^2^" << false << true << "H<inf>2</inf>O, x<sup>2</sup>" << true;
-        QTest::newRow("subscripts stay without entities") << "H~2~O \\'e" << false << false << "H~2~O \\'e" << true;
-        QTest::newRow("codes as entity names")
-            << "Universit\\'e \\a" << false << true << "Universit&eacute; &alpha;" << true;
-        QTest::newRow("paragraphs dropped") << "<p>one</p><p>two</p>" << false << true << "one two" << true;
-        QTest::newRow("paragraphs kept") << "<p>one</p>" << true << true << "<p>one</p>" << true;
-        QTest::newRow("white space simplified") << "  a\n\n  b " << false << true << "a b" << true;
-        QTest::newRow("unpaired marker: flag cleared, converted all the same")
-            << "x^2" << false << true << "x<sup>2" << false;
+        const auto row = [](const char *name, const QString &text, const QString &markup, bool ok = true,
+                            bool keep = false, bool names = true) {
+            QTest::newRow(name) << text << keep << names << markup << ok;
+        };
+        row("escapes, tags admitted", "<i>a</i> & <b>b</b> < c <script>",
+            "<it>a</it> &amp; <b>b</b> &lt; c &lt;script>");
+        row("named reference stays, numeric one is text", "&alpha; &#233;", "&alpha; &amp;#233;");
+        row("other tags are text", "x<y <B> <sup>", "x&lt;y &lt;B> &lt;sup>");
+        row("less or equal", "a <= b", "a &le; b");
+        row("line break tag with white space", "one<br />two", "one<?print show &softreturn;>two");
+        row("line break tag without white space", "one<br/>two", "one&lt;br/>two");
+        row("escaped tag is that tag", "&lt;b>x&lt;/b>", "<b>x</b>");
+        row("links leave their text", "<a href=\"x\">see</a> <CIF _a.b>c</CIF>", "see c");
+        row("article table tags", "<row><entry align=\"left\">1</entry></row>",
+            "<row><entry align=\"left\">1</entry></row>");
+        row("subscript", "H~2~O", "H<inf>2</inf>O");
+        QTest::newRow("subscript, HTML names") << "H~2~O <i>x</i>" << false << false << "H<sub>2</sub>O <i>x</i>"
+                                                << true;
+        row("unpaired marker", "~2", "<inf>2", false);
+        row("accent codes are no markers", "\\~n x\\^o", "&ntilde; x&ocirc;");
+        row("pair split at italics", "~a<i>b</i>c~", "<inf>a</inf><it><inf>b</inf></it><inf>c</inf>");
+        row("citation with year letter", "2005a\\\\bbr012", "2005<it>a</it><bbr id=\"bb12\">");
+        row("citation with nine", "\\\\bbr9012", "<bbr id=\"bb12\">");
+        row("citation to no reference", "x\\\\bbr000", "x");
+        row("citation code too short", "\\\\bbr12", "\\\\bbr12");
+        row("scheme", "\\\\sch2", "<schemer id=\"scheme2\">");
+        row("numeric code", "\\\\u000233", "&eacute;");
+        row("numeric code, second form", "\\#176;", "&deg;");
+        row("numeric code with one digit", "\\\\u000009", "&#000009;");
+        row("paragraphs kept", "One.\n  \nTwo.", "<p>One.</p><p>Two.</p>", true, true);
+        row("paragraphs joined", "One.\n\nTwo.\nThree", "One. Two. Three");
+        row("leading blank line", "\n\nOne", "<p></p><p>One</p>", true, true);
+        row("empty value with paragraphs", "", "<p></p>", true, true);
+        row("empty value", "", "");
+        row("characters pass, no-break space simplified", QStringLiteral("\u00e9 a\u00a0 b"),
+            QStringLiteral("\u00e9 a b"));
+        // The code table: its order rules and the codes no row names.
+        row("accented letters, case matters", "\\'e\\'E\\a\\A", "&eacute;&Eacute;&alpha;&Alpha;");
+        row("ring and degree", "\\%a 25\\%C", "&aring; 25&deg;C");
+        row("lone marks", "\\^z \\'x \\<G \\,g \\/x", "&circ;z \\'x \\&lt;G \\,g \\/x");
+        row("bond takes its blank", "C\\\\db O \\\\sim 5 2\\\\times 3", "C&zdbnd;O &sim;5 2&times; 3");
+        row("prefix last", "\\\\simeq", "&sime;");
+        row("greater or equal only after a blank", "a >= b a>=b", "a &ge; b a>=b");
+        row("plus-minus and dashes", "+-- ----", "&plusmn;- &mdash;-");
+        row("sharp s", "\\&s", "ss");
+        row("variant Greek names", "\\f\\e\\q", "&phiv;&epsiv;&thetas;");
+        row("caron and breve of g", "\\<g\\(g \\;S", "&gcaron;&gbreve; &Scedil;");
+        row("unknown double-backslash code", "\\\\square", "\\\\square");
+        row("no Greek code", "\\j \\...", "\\j \\&ctdot;");
     }
 
     void ciftosgml()
     {
         QFETCH(QString, text);
         QFETCH(bool, keepParagraphs);
-        QFETCH(bool, entities);
+        QFETCH(bool, sgmlTagNames);
         QWidget owner;
         cifToHtm layer(&owner);
         QFETCH(bool, ok);
         bool flag = !ok;
-        QTEST(layer.ciftosgml(text, &flag, keepParagraphs, entities), "markup");
+        QTEST(layer.ciftosgml(text, &flag, keepParagraphs, sgmlTagNames), "markup");
         QCOMPARE(flag, ok);
+    }
+
+    void htmtosgml_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("markup");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("cursor anchor and link") << "<A name=cursortag></A><a href=x>text</a>"
+                                                << "text";
+        QTest::newRow("subscripts and italics") << "H<sub>2</sub>O <i>P</i>2<sub>1</sub>"
+                                                << "H<inf>2</inf>O <it>P</it>2<inf>1</inf>";
+        QTest::newRow("preview spaces") << "1.5&unitsp;mm 2&esdsp;3&thinsp;"
+                                        << "1.5&emsp14;mm 2&emsp14;3&emsp14;";
+        QTest::newRow("spacer image") << "<img height=12 src=symbols/unitsp.png>"
+                                      << "&emsp14;";
+        QTest::newRow("spacer image, src first") << "<img src=symbols/unitsp.png>"
+                                                 << "";
+        QTest::newRow("symbol image and span") << "<img height=12 src=symbols/alpha.png><span class=sym>&#945;</span>"
+                                               << "&alpha;";
+        QTest::newRow("line breaks") << "a<br>b a <br> b a<br />b a<BR>b<hr/><hr>"
+                                     << "a b a   b a b a<BR>b<hr/>";
+        QTest::newRow("characters rewritten") << "&#8764; &#978; &#65309; \\&amp;s &#731;S &#731;s"
+                                              << "~ &#933; &zdbnd; &szlig; &Scedil; &scedil;";
+        QTest::newRow("empty pairs") << "<sup></sup><sup>&emsp14;</sup><i></i><b></b><i> </i>"
+                                     << "<sup>&emsp14;</sup><it> </it>";
+        QTest::newRow("other case and bare tags") << "<I>x</I><span>x</span><font>y</font>"
+                                                  << "<I>x</I><span>x<font>y";
+    }
+
+    void htmtosgml()
+    {
+        QFETCH(QString, html);
+        QTEST(cifToHtm::htmtosgml(html), "markup");
     }
 
     void htmtosgmlEnts_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("markup");
-        QTest::newRow("escapes first") << "&#38;&#60;&#62;"
-                                       << "&amp;&lt;&gt;";
+        QTest::newRow("escapes first") << "a &#38; b &#60;c&#62;"
+                                       << "a &amp; b &lt;c&gt;";
+        QTest::newRow("escaped reference stays") << "&#38;#945;"
+                                                 << "&amp;#945;";
         QTest::newRow("named characters") << "&#233;t&#233; &#945;"
                                           << "&eacute;t&eacute; &alpha;";
+        QTest::newRow("other forms stay") << QStringLiteral("&#x3B1; &#0945; \u03b1 &alpha; &#956; &#913; &#8216;")
+                                          << QStringLiteral("&#x3B1; &#0945; \u03b1 &alpha; &#956; &#913; &#8216;");
+        QTest::newRow("names of the article") << "&#181; &#8776; &#8801; &#8605; &#8669; &#9001;"
+                                              << "&mu; &sime; &ztbnd; &rarrw; &rarrw; &lang;";
+        QTest::newRow("middle dots") << "&#183;&#183;&#183;&#183; &#183;&#183; &#8230;"
+                                     << "&hellip;&middot; &middot;&middot; &#8230;";
+        QTest::newRow("accents and backslash") << "&#94;&#126;&#710;&#732;&#92;&#92;"
+                                               << "&circ;&tilde;&#710;&#732;\\\\";
+        QTest::newRow("private use") << "&#58228; &#10835; &#10216;"
+                                     << "&And; &#10835; &#10216;";
         QTest::newRow("no name stays") << "&#99999; &#12354;"
                                        << "&#99999; &#12354;";
-        QTest::newRow("other text unchanged") << "<b>a &amp; b</b>"
-                                              << "<b>a &amp; b</b>";
     }
 
     void htmtosgmlEnts()
     {
         QFETCH(QString, text);
         QTEST(cifToHtm::htmtosgmlEnts(text), "markup");
+    }
+
+    void sgmlToUnicode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("references");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("markup characters") << "&lt;&gt;&amp;lt;"
+                                           << "&#60;&#62;&#38;lt;";
+        QTest::newRow("references stay") << "&#945; &#x3B1;"
+                                         << "&#945; &#x3B1;";
+        QTest::newRow("names the table lacks") << "&quot;&apos;&rsquo;&AElig;&euro;&phi;&theta;&epsilon;&Epsilon;"
+                                               << "&quot;&apos;&rsquo;&AElig;&euro;&phi;&theta;&epsilon;&Epsilon;";
+        QTest::newRow("case counts") << "&alpha;&Alpha;&and;&And;&LT;&Lt;&Epsi;"
+                                     << "&#945;A&#8743;&#58228;&LT;&#8810;E";
+        QTest::newRow("no semicolon, second semicolon") << "&alpha &beta;;"
+                                                        << "&alpha &#946;;";
+        QTest::newRow("one result for two names") << "&mu;&micro;&sime;&ap;&ztbnd;&equiv;"
+                                                  << "&#181;&#181;&#8776;&#8776;&#8801;&#8801;";
+        QTest::newRow("plain replacements") << "&hellip;&ctdot;&Chi;&Rho;&circ;&grave;&tilde;"
+                                            << "...&#183;&#183;&#183;CR&#94;&#96;&#126;";
+        QTest::newRow("a letter completes a later row") << "&&Kappa;Hcy;"
+                                                        << "&#1061;";
+        QTest::newRow("an earlier row stays") << "&&Alpha;acute;"
+                                              << "&Aacute;";
+    }
+
+    void sgmlToUnicode()
+    {
+        QFETCH(QString, text);
+        QTEST(articleEntities::sgmlToUnicode(text), "references");
+    }
+
+    // Every name that the reference table writes comes back as its reference,
+    // but for the three names that the way back gives in another form.
+    void namesRoundTrip()
+    {
+        for (int i = 0; i < articleEntities::referenceRowCount; ++i) {
+            const QString reference = QLatin1String(articleEntities::referenceRows[i].searched);
+            const QString name = QLatin1String(articleEntities::referenceRows[i].replacement);
+            if (!name.startsWith(QLatin1Char('&')) || name == QLatin1String("&hellip;") ||
+                name == QLatin1String("&ctdot;") || name == QLatin1String("&rarrw;"))
+                continue;
+            QCOMPARE(articleEntities::sgmlToUnicode(name), reference);
+        }
     }
 };
 

@@ -283,7 +283,7 @@ private slots:
                             "<au-note>Deceased &amp; missed.</au-note><au>"));
         QVERIFY(sgml.contains("<cor email=\"\" contact=\"no\" correspondence=\"no\"></cor>"));
         QVERIFY(sgml.endsWith("<aff><oid id=\"a\">Dept, Town, <cny cny-code=\"GB\">United Kingdom</cny></aff>"
-                              "<aff><oid id=\"b\">Germany</aff></aug><shortaug>Lee <i>et al.</i></shortaug>"));
+                              "<aff><oid id=\"b\">Germany</aff></aug><shortaug>Lee <it>et al.</it></shortaug>"));
         QCOMPARE(f.au.printAuthorsSgml(authors.mid(0, 2), {}, {}, 0, QString()).section("</aug>", 1),
                  QString("<shortaug>Lee and Ma</shortaug>"));
         QCOMPARE(f.au.printAuthorsSgml({}, {}, {}, 0, QString()), QString("<aug></aug><shortaug></shortaug>"));

@@ -296,16 +296,16 @@ void ExptlCompareTest::powderClasses_data()
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("single crystals")
         << QStringList{"exptl-single.cif", "exptl-single.cif"}
-        << QStringList{"Crystal size (mm)", "<i>R</i>~int~", "No. of reflections", "\\q~max~ (\\%)"}
+        << QStringList{"Crystal size (mm)", "<it>R</it><inf>int</inf>", "No. of reflections", "&thetas;<inf>max</inf> (&deg;)"}
         << QStringList{"Specimen mounting", "No. of data points"};
     QTest::newRow("mixed") << QStringList{"exptl-single.cif", "exptl-powder.cif"}
-                           << QStringList{"Specimen shape, size (mm)", "\\q values (\\%)", "Specimen mounting",
-                                          "No. of reflections/data points", "<i>R</i> factors and goodness of fit"}
-                           << QStringList{"2\\q values"};
+                           << QStringList{"Specimen shape, size (mm)", "&thetas; values (&deg;)", "Specimen mounting",
+                                          "No. of reflections/data points", "<it>R</it> factors and goodness of fit"}
+                           << QStringList{"2&thetas; values"};
     QTest::newRow("all powder") << QStringList{"exptl-powder.cif", "exptl-powder.cif"}
-                                << QStringList{"Specimen shape, size (mm)", "2\\q values (\\%)", "Scan method",
+                                << QStringList{"Specimen shape, size (mm)", "2&thetas; values (&deg;)", "Scan method",
                                                "No. of data points"}
-                                << QStringList{"<i>R</i>~int~", "No. of measured"};
+                                << QStringList{"<it>R</it><inf>int</inf>", "No. of measured"};
 }
 
 void ExptlCompareTest::powderClasses()
@@ -333,22 +333,22 @@ void ExptlCompareTest::cellRows_data()
     QTest::addColumn<QStringList>("cell");
     QTest::addColumn<QString>("lengths");
     QTest::addColumn<QString>("angles");
-    const QString all = "<i>a</i>, <i>b</i>, <i>c</i> (\\%A)";
+    const QString all = "<it>a</it>, <it>b</it>, <it>c</it> (&Aring;)";
     QTest::newRow("monoclinic, unique axis b")
-        << "monoclinic" << QStringList{"7", "9", "12", "90", "101.2(2)", "90"} << all << "\\b (\\%)";
+        << "monoclinic" << QStringList{"7", "9", "12", "90", "101.2(2)", "90"} << all << "&beta; (&deg;)";
     QTest::newRow("monoclinic, unique axis c")
-        << "monoclinic" << QStringList{"7", "9", "12", "90", "90", "95.5"} << all << "\\g (\\%)";
+        << "monoclinic" << QStringList{"7", "9", "12", "90", "90", "95.5"} << all << "&gamma; (&deg;)";
     QTest::newRow("triclinic") << "triclinic" << QStringList{"7", "9", "12", "91", "92", "93"} << all
-                               << "\\a, \\b, \\g (\\%)";
+                               << "&alpha;, &beta;, &gamma; (&deg;)";
     QTest::newRow("orthorhombic: no angles") << "orthorhombic" << QStringList{"7", "9", "12", "90", "90", "90"} << all
                                              << "";
-    QTest::newRow("cubic") << "cubic" << QStringList{"7", "7", "7", "90", "90", "90"} << "<i>a</i> (\\%A)" << "";
+    QTest::newRow("cubic") << "cubic" << QStringList{"7", "7", "7", "90", "90", "90"} << "<it>a</it> (&Aring;)" << "";
     QTest::newRow("tetragonal") << "tetragonal" << QStringList{"7", "7", "12", "90", "90", "90"}
-                                << "<i>a</i>, <i>c</i> (\\%A)" << "";
+                                << "<it>a</it>, <it>c</it> (&Aring;)" << "";
     QTest::newRow("rhombohedral axes") << "trigonal" << QStringList{"7", "7", "7", "80", "80", "80"}
-                                       << "<i>a</i> (\\%A)" << "\\a (\\%)";
+                                       << "<it>a</it> (&Aring;)" << "&alpha; (&deg;)";
     QTest::newRow("hexagonal axes") << "trigonal" << QStringList{"7", "7", "12", "90", "90", "120"}
-                                    << "<i>a</i>, <i>c</i> (\\%A)" << "";
+                                    << "<it>a</it>, <it>c</it> (&Aring;)" << "";
 }
 
 void ExptlCompareTest::cellRows()
@@ -369,10 +369,10 @@ void ExptlCompareTest::cellRows()
         blocks += block;
     }
     ExptlFixture f(blocks);
-    // The article form keeps the labels in CIF markup.
+    // The article form gives the labels as article markup.
     const QString markup = f.exptl.getDataCompareTable(3, {}, "", {}, 0, -1);
     QVERIFY2(markup.contains("<row><entry>" + lengths + "</entry>"), qPrintable(markup));
-    const int angleRow = markup.indexOf(QRegExp("<row><entry>[^<]*\\(\\\\%\\)</entry>"));
+    const int angleRow = markup.indexOf(QRegExp("<row><entry>[^<]*\\(&deg;\\)</entry>"));
     if (angles.isEmpty()) {
         QCOMPARE(angleRow, -1);
         return;
@@ -380,7 +380,9 @@ void ExptlCompareTest::cellRows()
     QVERIFY(markup.contains("<row><entry>" + angles + "</entry>"));
     // The cells keep the angles the label names and no other.
     const QString row = markup.mid(angleRow, markup.indexOf("</row>", angleRow) - angleRow);
-    QCOMPARE(row.count("_cell_angle_"), (angles.count("\\") - 1) * 2); // one link per angle and column
+    // One value per angle the label names in each of the two columns: as
+    // many commas in each cell as in the label.
+    QCOMPARE(row.count(", "), (angles.count('&') - 2) * 3);
 }
 
 // Two copies of the single-crystal fixture, changed by the given edits of the

@@ -1,0 +1,133 @@
+#include "common/articleentities.h"
+
+#include <QHash>
+#include <QLatin1String>
+#include <QVector>
+
+namespace articleEntities
+{
+
+namespace
+{
+
+const QLatin1String ellipsisDots("&#183;&#183;&#183;");
+
+// The reference table by number, without the row of three middle dots.
+const QHash<uint, QLatin1String> &nameByNumber()
+{
+    static const QHash<uint, QLatin1String> table = [] {
+        QHash<uint, QLatin1String> byNumber;
+        byNumber.reserve(referenceRowCount);
+        for (int i = 0; i < referenceRowCount; ++i) {
+            const QLatin1String searched(referenceRows[i].searched);
+            if (searched == ellipsisDots)
+                continue;
+            byNumber.insert(QString(searched.mid(2, searched.size() - 3)).toUInt(),
+                            QLatin1String(referenceRows[i].replacement));
+        }
+        return byNumber;
+    }();
+    return table;
+}
+
+QLatin1String ellipsisName()
+{
+    for (int i = 0; i < referenceRowCount; ++i) {
+        if (QLatin1String(referenceRows[i].searched) == ellipsisDots)
+            return QLatin1String(referenceRows[i].replacement);
+    }
+    return QLatin1String();
+}
+
+// The name table's row index of each entity name ("alpha" without "&" and
+// ";").
+const QHash<QString, int> &rowByName()
+{
+    static const QHash<QString, int> table = [] {
+        QHash<QString, int> byName;
+        byName.reserve(nameRowCount);
+        for (int i = 0; i < nameRowCount; ++i) {
+            const QLatin1String entity(nameRows[i].searched);
+            byName.insert(QString(entity.mid(1, entity.size() - 2)), i);
+        }
+        return byName;
+    }();
+    return table;
+}
+
+bool isNameCharacter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// The smallest row index after `after` among the entities of the text, or
+// -1 when none is there.
+int nextRowPresent(const QString &text, int after)
+{
+    const QHash<QString, int> &rows = rowByName();
+    int best = -1;
+    for (int at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        int end = at + 1;
+        while (end < text.size() && isNameCharacter(text.at(end)))
+            ++end;
+        if (end == at + 1 || end >= text.size() || text.at(end) != QLatin1Char(';'))
+            continue;
+        const int row = rows.value(text.mid(at + 1, end - at - 1), -1);
+        if (row > after && (best < 0 || row < best))
+            best = row;
+    }
+    return best;
+}
+
+} // namespace
+
+QString htmtosgmlEnts(const QString &text)
+{
+    // One scan from the left gives what the rows applied one after another
+    // give: every searched text is a whole reference and no replacement
+    // holds "&#", so no row can meet what another wrote.
+    if (!text.contains(QLatin1String("&#")))
+        return text;
+    const QHash<uint, QLatin1String> &names = nameByNumber();
+    QString result;
+    result.reserve(text.size());
+    int copied = 0;
+    for (int at = text.indexOf(QLatin1String("&#")); at >= 0; at = text.indexOf(QLatin1String("&#"), copied)) {
+        result.append(text.midRef(copied, at - copied));
+        if (text.midRef(at, ellipsisDots.size()) == ellipsisDots) {
+            result.append(ellipsisName());
+            copied = at + ellipsisDots.size();
+            continue;
+        }
+        int end = at + 2;
+        while (end < text.size() && text.at(end).isDigit() && text.at(end).unicode() < 128)
+            ++end;
+        // The rows are written without leading zeros.
+        const bool decimal = end > at + 2 && end < text.size() && text.at(end) == QLatin1Char(';') &&
+                             text.at(at + 2) != QLatin1Char('0') && end - at - 2 <= 9;
+        const auto found = decimal ? names.constFind(text.midRef(at + 2, end - at - 2).toUInt()) : names.constEnd();
+        if (found == names.constEnd()) {
+            result.append(QLatin1Char('&'));
+            copied = at + 1;
+            continue;
+        }
+        result.append(found.value());
+        copied = end + 1;
+    }
+    result.append(text.midRef(copied));
+    return result;
+}
+
+QString sgmlToUnicode(const QString &text)
+{
+    // The rows apply in table order, but only those whose entity is in the
+    // text; after each, the text is looked at again, since a row that writes
+    // a letter can complete the entity of a later row.
+    QString result = text;
+    for (int row = nextRowPresent(result, -1); row >= 0; row = nextRowPresent(result, row))
+        result.replace(QLatin1String(nameRows[row].searched), QLatin1String(nameRows[row].replacement));
+    return result;
+}
+
+} // namespace articleEntities

@@ -1,0 +1,44 @@
+#ifndef KESTROW_COMMON_ARTICLEENTITIES_H
+#define KESTROW_COMMON_ARTICLEENTITIES_H
+
+#include <QString>
+
+// The entity names of the SGML article and the decimal character references
+// they stand for, in both directions. The article markup is written with
+// entity names; a page that shows a piece of it needs references instead.
+// Both tables are ordered lists of literal replacements (written by
+// tools/articleentities.py); neither needs any state, so every program that
+// writes or reads article markup uses these two functions.
+namespace articleEntities
+{
+
+struct Row {
+    const char *searched;    // a reference ("&#945;") or an entity ("&alpha;")
+    const char *replacement; // the other form; a few rows give plain text
+};
+
+// 715 rows, references to names. "&#183;&#183;&#183;" (an ellipsis written
+// as three middle dots) comes before the single middle dot; "&#92;" becomes a
+// plain backslash.
+extern const Row referenceRows[];
+extern const int referenceRowCount;
+
+// 731 rows, names to references. Thirteen Greek capitals become the Latin
+// capital of their CIF code, "&hellip;" three full stops.
+extern const Row nameRows[];
+extern const int nameRowCount;
+
+// Every decimal reference of the reference table in the text as its entity
+// name. References in hexadecimal, with leading zeros or without a row stay
+// as written, as does everything else.
+QString htmtosgmlEnts(const QString &text);
+
+// Every entity of the name table in the text as its replacement, the rows
+// applied one after another in table order, so a letter that a row writes
+// can complete the entity of a later row. Unknown names, names in another
+// letter case and numeric references stay as written.
+QString sgmlToUnicode(const QString &text);
+
+} // namespace articleEntities
+
+#endif
