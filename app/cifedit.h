@@ -308,6 +308,9 @@ public:
     void rebuildCurrentPreprint();
     void disableTextEditV(const bool &disable);
     void updateAllTrov();
+    // Every preprint edit not yet in the CIF is written into it now: the
+    // CIF then holds the texts as the preprint shows them.
+    void writePendingPreprintEdits();
     // Opens the funding page with the funders of the paper.
     void getFundingData();
     // The funding frame's sentence for the statement.
@@ -531,6 +534,7 @@ public slots:
     // Status line, version notice, tool windows.
     void showStatusLogMsg();
     void clearStatusLabelMsg();
+    void statusTextCleared(const QString &was) override;
     void statusClicked();
     void versionAlert();
     void about();
@@ -942,6 +946,8 @@ public:
     // turned into CIF codes, "~", "^" and CIF codes kept, Latin-1 only.
     QString pastedCifText(QString text);
     bool preprintPasteAllowed() const;
+    // After an undo or redo in the preprint: the CIF follows at once.
+    void preprintUndoneOrRedone();
     // "(", then "|" and each atom label of the blocks with atom sites, ")":
     // the rows of these labels are skipped by the spelling dialog.
     QString atomLabelPattern();

@@ -2,6 +2,7 @@
 
 #include "dialogs/htmtextedit.h"
 #include "dialogs/symform.h"
+#include "services/commandicons.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,14 +14,16 @@
 namespace
 {
 
-// An action of the window: text, icon under ":/images/" (none when empty),
-// shortcut built from its text (none when empty) and status tip.
+// An action of the window: text, icon by the name of its built-in image
+// under ":/images/" (none when empty; the theme's or a drawn one where
+// there is one), shortcut built from its text (none when empty) and status
+// tip. Its tool tip is its text.
 QAction *command(QObject *parent, const QString &text, const char *icon = "", const QString &shortcut = QString(),
                  const QString &statusTip = QString())
 {
     auto *action = new QAction(text, parent);
     if (*icon)
-        action->setIcon(QIcon(QStringLiteral(":/images/%1").arg(QLatin1String(icon))));
+        action->setIcon(commandIcons::icon(QLatin1String(icon)));
     if (!shortcut.isEmpty())
         action->setShortcut(QKeySequence(shortcut));
     if (!statusTip.isEmpty())

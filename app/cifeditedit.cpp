@@ -43,6 +43,7 @@ void cifedit::undoAction()
 {
     if (textEditV->hasFocus()) {
         textEditV->document()->undo();
+        preprintUndoneOrRedone();
     } else if (textEdit->hasFocus()) {
         updatesSuspended = true;
         textEdit->document()->undo();
@@ -52,14 +53,25 @@ void cifedit::undoAction()
 
 void cifedit::redoAction()
 {
-    QTextEdit *pane = textEditV->hasFocus() ? static_cast<QTextEdit *>(textEditV)
-                      : textEdit->hasFocus()  ? static_cast<QTextEdit *>(textEdit)
-                                              : nullptr;
-    if (!pane)
-        return;
-    updatesSuspended = true;
-    pane->document()->redo();
-    updatesSuspended = false;
+    if (textEditV->hasFocus()) {
+        textEditV->document()->redo();
+        preprintUndoneOrRedone();
+    } else if (textEdit->hasFocus()) {
+        updatesSuspended = true;
+        textEdit->document()->redo();
+        updatesSuspended = false;
+    }
+}
+
+void cifedit::preprintUndoneOrRedone()
+{
+    // The keys the undo took back were copied into the CIF as typed: the
+    // frame under the cursor goes over now, as on a cursor move, so the CIF
+    // loses them too without waiting for the next key.
+    keystrokeMirrored = false;
+    forcePreprintSync = true;
+    textEditV_cursorPositionChanged();
+    forcePreprintSync = false;
 }
 
 bool cifedit::preprintPasteAllowed() const

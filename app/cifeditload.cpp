@@ -211,9 +211,6 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
 void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames, bool restored)
 {
     QTextDocument *document = textEdit->document();
-    QString errorsText;
-    bool showReport = false;
-    const QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
     setCurrentFile(fileName);
     if (restored) {
         document->setModified(true);
@@ -280,7 +277,27 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         // adds goes out with the next save, and is made anew at the next
         // load when the CIF is closed unsaved.
         const bool wasModified = document->isModified();
+        // The first build may add lines (the dated audit record, the body
+        // sections): the reader's findings move with the lines they name.
+        QList<QPair<int, int>> shifts; // from this line on (counted from 0), so many lines lower
+        int lines = document->blockCount();
+        const auto recordShift = [document, &shifts, &lines](int position, int, int) {
+            const int now = document->blockCount();
+            if (now == lines)
+                return;
+            const QTextBlock block = document->findBlock(position);
+            shifts.append({block.blockNumber() + (position == block.position() ? 0 : 1), now - lines});
+            lines = now;
+        };
+        const QMetaObject::Connection watch = connect(document, &QTextDocument::contentsChange, this, recordShift);
         chooseModeOnLoad();
+        disconnect(watch);
+        for (zCifReport &report : lastReports) {
+            for (const QPair<int, int> &shift : qAsConst(shifts)) {
+                if (report.line > shift.first)
+                    report.line += shift.second;
+            }
+        }
         if (!wasModified) {
             document->setModified(false);
             setWindowTitle(tr("Kestrow - %1").arg(currentFile));
@@ -288,6 +305,9 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         // The first build may have added the audit record's lines.
         fitLineNumbers(lineNos, document->blockCount());
     }
+    QString errorsText;
+    bool showReport = false;
+    const QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
 
     bool clean = true;
     if (!autoSave() || !runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean))

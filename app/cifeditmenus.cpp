@@ -2,6 +2,7 @@
 
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
+#include "services/commandicons.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -132,7 +133,7 @@ void cifedit::createToolBars()
                         saveAuthorsAction, separator});
     generateButton = new QToolButton;
     generateButton->setMenu(generateMenu);
-    generateButton->setIcon(QIcon(QStringLiteral(":/images/xtl.png")));
+    generateButton->setIcon(commandIcons::icon(QStringLiteral("xtl.png")));
     generateButton->setIconSize(iconSize);
     generateButton->setText(QStringLiteral("Generate preprint"));
     generateButton->setToolTip(QStringLiteral("Generate preprint"));

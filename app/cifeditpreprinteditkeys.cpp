@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTimer>
 
 namespace
 {
@@ -65,6 +66,12 @@ void cifedit::textEditVkeyEvent(QKeyEvent *event)
     if (navigationMode == 6 || cifClosed)
         return;
     keystrokeMirrored = false;
+    // The pane undoes or redoes by itself on these keys; the CIF follows
+    // once it has.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        QTimer::singleShot(0, this, &cifedit::preprintUndoneOrRedone);
+        return;
+    }
     const QTextCursor cursor = textEditV->textCursor();
     if (cursor.hasSelection() || cifWriteHold || updatesSuspended)
         return;

@@ -73,6 +73,8 @@ void cifedit::preprintHeader(preprintBuild &build)
             title = QLatin1String(entry.title);
     }
     QTextFrame *header = insertFrameAt(preprint->rootFrame()->firstPosition(), build.commonFormat);
+    // The print copy names the paper type in its running head instead.
+    header->setProperty("className", QStringLiteral("papertype"));
     writeToFrame(header, preprintLabel(build, title), 0);
 
     if (build.blockLinks)

@@ -134,6 +134,9 @@ void cifedit::createDocLayout(const QString &mode)
 
     section(&titleFrame, plain);
     section(&authorsFrame, plain);
+    // The print copy takes the printed file's title and author from them.
+    titleFrame->setProperty("className", QStringLiteral("title"));
+    authorsFrame->setProperty("className", QStringLiteral("authors"));
     section(&contactEmailFrame, plain);
     section(&titleFootnoteFrame, plain);
     labelled(QStringLiteral("Keywords"), QStringLiteral("_publ_section_keywords"), &keywordsFrame);

@@ -60,8 +60,7 @@ bool cifedit::saveFile(const QString &fileName)
         removeBbrTags();
         citationTagsShown = false;
     }
-    if (navigationMode == 6)
-        updateAllTrov();
+    writePendingPreprintEdits();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString text = restoreHeldItems(textEdit->toPlainText().trimmed());
     // A line of the funding text that began with ";" would end its field.

@@ -9,6 +9,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
+#include "print/preprintforprint.h"
 #include "print/trovhtmx.h"
 
 #include <QAction>
@@ -40,13 +41,14 @@ void cifedit::htmfilePrint()
 {
     if (currentFile.isEmpty())
         return explain(tr("Print the preprint (to printer or PDF, HTML, RTF)"));
-    // The preview takes the preprint pane's document as it stands; it stays a
-    // child of the main window and is not modal. Its HTML export is the
-    // journal's own page of a small-molecule paper, built from a copy of the
-    // CIF, with its equation images beside the CIF.
-    // The window's parsed references (with a reference check's results) and
-    // block identifiers stay those of the pane, not of the page's copy.
-    const QString html = textEditV->toHtml();
+    // The preview prints the paper as the preprint shows it, without the
+    // preprint's editing controls; it stays a child of the main window and
+    // is not modal. Its HTML export is the journal's own page of a
+    // small-molecule paper, built from a copy of the CIF, with its equation
+    // images beside the CIF. The window's parsed references (with a
+    // reference check's results) and block identifiers stay those of the
+    // pane, not of the page's copy.
+    const QString html = preprintForPrint::html(textEditV->document());
     QString exportText = html;
     if (!mmCifView) {
         const QList<CifReference> references = paperRefs;

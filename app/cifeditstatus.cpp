@@ -36,6 +36,12 @@ void cifedit::clearStatusLabelMsg()
     statusLabel->setText(QString());
 }
 
+void cifedit::statusTextCleared(const QString &was)
+{
+    if (statusLabel->text() == was)
+        clearStatusLabelMsg();
+}
+
 void cifedit::statusClicked()
 {
     statusTimer->stop();

@@ -6,8 +6,10 @@
 #include "app/cifedit.h"
 
 #include "common/cifstringf.h"
+#include "convert/hcthread.h"
 #include "dialogs/ciftextedit.h"
 
+#include <QCoreApplication>
 #include <QRegExp>
 #include <QTextFrame>
 
@@ -110,6 +112,26 @@ void cifedit::updateAllTrov()
     section(referencesFrame, "_publ_section_references");
     if (!modeE)
         section(figuresFrame, "_publ_section_figure_captions");
+}
+
+void cifedit::writePendingPreprintEdits()
+{
+    if (navigationMode == 6) {
+        updateAllTrov();
+    } else {
+        // Keys copied into the CIF as typed are in it already; the frame's
+        // conversion writes the same text, and with it any other edit.
+        const QList<QPointer<QTextFrame>> waiting = editedFrames;
+        for (const QPointer<QTextFrame> &edited : waiting) {
+            if (edited)
+                handOverFrame(edited);
+        }
+        keystrokeMirrored = false;
+    }
+    // The converter's results reach this window as queued calls: they are
+    // taken now, in the order they were handed in.
+    htmToCifWorker->waitForAll();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void cifedit::findrepUpdateV(QTextFrame *frame)

@@ -226,6 +226,16 @@ void cifStringF::logmsg(const QString &message, const int &level)
     logWindow->addMessage(text);
 }
 
+void cifStringF::clearStatusAbout(const QString &dataName)
+{
+    // Level-1 messages of a check name their item first.
+    if (dataName.isEmpty() || !statusText.startsWith(dataName.toHtmlEscaped() + QLatin1Char(' ')))
+        return;
+    const QString was = statusText;
+    statusText.clear();
+    statusTextCleared(was);
+}
+
 void cifStringF::logmsgOnce(const QString &message, const int &level)
 {
     if (!logWindow->viewShows(message))

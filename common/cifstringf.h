@@ -53,6 +53,9 @@ public:
     // logmsg, unless the log window shows the message already: for warnings
     // that every walk over the text meets again.
     void logmsgOnce(const QString &message, const int &level);
+    // A check of dataName found nothing wrong: a status line still telling
+    // of that item is out of date and is cleared (statusTextCleared).
+    void clearStatusAbout(const QString &dataName);
 
     // Loops in list form: the number of data names, the names, the values row by row.
     // The trimmed values of one column (name compared without regard to case);
@@ -81,6 +84,13 @@ public:
 
     QString statusText;
     logForm *logWindow;
+
+protected:
+    // The status text that was shown was cleared; the window that shows it
+    // takes it away.
+    virtual void statusTextCleared(const QString &was) { (void)was; }
+
+public:
     // The maker's own working mode: reference checks write their markers into
     // the CIF text and the menus show the in-house commands. No control sets
     // it; it starts off.

@@ -24,6 +24,9 @@ const ReplacementRows &symbolRows()
         {R::Text, "\u00B7\u00B7\u00B7", "..."},
         {R::Text, "\u00B7", "\\\\cdot"},
         {R::Text, "\u00BA", "\\%"},
+        // The angstrom sign is the letter A with ring above to every CIF
+        // reader; its own number would reach none of them.
+        {R::Text, "\u212B", "\\%A"},
         {R::Text, "\u2260", "\\\\neq"},
         {R::Text, "\u2261", "\\\\tb "},
         {R::Text, "\u2264", "<="},

@@ -58,9 +58,21 @@ void hcThread::run()
             if (restartRequested || stopping)
                 continue;
             waiting.pop_front();
+            reporting = true;
         }
         emit itsdone(converted, input.block, input.dataName);
+        QMutexLocker locker(&inputLock);
+        reporting = false;
+        if (waiting.empty())
+            allReported.wakeAll();
     }
+}
+
+void hcThread::waitForAll()
+{
+    QMutexLocker locker(&inputLock);
+    while ((!waiting.empty() || reporting) && isRunning() && !stopping)
+        allReported.wait(&inputLock, 100);
 }
 
 bool hcThread::convert(const Input &input, QString *converted)

@@ -37,6 +37,9 @@ public:
     // htmToCifTranslation, block the data block ("BRELK": any block) and
     // dataName the data name the frame shows.
     void startrun(const QString &html, const QString &symbolFont, const QString &block, const QString &dataName);
+    // Waits until every input handed in has been converted and reported
+    // (GUI thread); the reports are then queued for the receivers.
+    void waitForAll();
 
 signals:
     void itsdone(const QString &donetxt, const QString &datab, const QString &datan);
@@ -58,6 +61,9 @@ private:
 
     QMutex inputLock;
     QWaitCondition inputArrived;
+    QWaitCondition allReported;
+    // Set while the front input, taken off the list, is being reported.
+    bool reporting = false;
     // Inputs not yet reported, in order; the front one is being converted.
     std::deque<Input> waiting;
     // Set when the front input was replaced while converting; looked at

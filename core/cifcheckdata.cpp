@@ -80,6 +80,8 @@ QString cifCore::checkCifData(const CifDataItem &item, dicDataItem *definition)
                        !dictionaryException(item.dataname);
     const int position = exact ? item.valueEnd : -1;
     const QString messages = checkItemMessages(entry, item, item.blockName, false);
+    if (messages.isEmpty())
+        clearStatusAbout(item.dataname);
     if (!messages.isEmpty()) {
         if (position < 1) {
             logmsg(messages, 1);

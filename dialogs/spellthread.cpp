@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
@@ -34,6 +35,23 @@ QString escapedWord(const QString &word)
         escaped.replace(character, QLatin1String("\\") + character + QLatin1String("?"));
     }
     return escaped;
+}
+
+// A chemical formula written as a word (CoO, CsSnCl, EtOH, FeIIICl):
+// element symbols and the usual abbreviations of groups, each with an
+// oxidation state in Roman numerals or none, and two capitals at least, so
+// that a word such as "Teh" is no formula.
+bool chemicalFormula(const QString &word)
+{
+    static const QRegularExpression formula(QStringLiteral(
+        "^(?:(?:He|Li|Be|Ne|Na|Mg|Al|Si|Cl|Ar|Ca|Sc|Ti|Cr|Mn|Fe|Co|Ni|Cu|Zn|Ga|Ge|As|Se|Br|Kr|Rb|Sr|Zr|Nb|Mo|"
+        "Tc|Ru|Rh|Pd|Ag|Cd|In|Sn|Sb|Te|Xe|Cs|Ba|La|Ce|Pr|Nd|Pm|Sm|Eu|Gd|Tb|Dy|Ho|Er|Tm|Yb|Lu|Hf|Ta|Re|Os|Ir|"
+        "Pt|Au|Hg|Tl|Pb|Bi|Po|At|Rn|Fr|Ra|Ac|Th|Pa|Np|Pu|Am|Cm|Bk|Cf|Es|Fm|Md|No|Lr|Me|Et|Ph|Bu|Py|Cp|Bz|Ts|"
+        "Tf|Ms|H|B|C|N|O|F|P|S|K|V|Y|I|W|U|D)(?:VIII|VII|VI|IV|V|III|II|I)?)+$"));
+    int capitals = 0;
+    for (const QChar c : word)
+        capitals += c.isUpper() ? 1 : 0;
+    return capitals >= 2 && formula.match(word).hasMatch();
 }
 
 QString &defaultProgramFolder()
@@ -172,13 +190,13 @@ bool spellThread::lookup(const QString &word, QStringList *suggestions)
     }
     if (programNames.contains(word))
         return true;
-    if (word.size() > 3 && matchesEntry(chemicalList, word, true))
+    if (matchesEntry(chemicalList, word, word.size() > 3))
         return true;
     for (const QString &entry : qAsConst(chemicalList)) {
         if (entry.size() > 3 && word.contains(entry, Qt::CaseInsensitive))
             return true;
     }
-    return false;
+    return chemicalFormula(word);
 }
 
 void spellThread::put_word(const QString &word)

@@ -1,5 +1,6 @@
 #include "print/printpreview.h"
 
+#include "services/commandicons.h"
 #include "services/prompter.h"
 #include "print/previewview.h"
 
@@ -31,12 +32,12 @@ PrintPreview::PrintPreview(const QTextDocument *document, QWidget *parent)
     previewDoc->setDefaultFont(font);
 
     QToolBar *toolbar = addToolBar(tr("Print"));
-    toolbar->addAction(QIcon(QStringLiteral(":/images/fileprint.png")), tr("&Print..."), this, &PrintPreview::print)
+    toolbar->addAction(commandIcons::icon(QStringLiteral("printpreview/print-24.png")), tr("&Print..."), this, &PrintPreview::print)
         ->setShortcut(Qt::CTRL + Qt::Key_P);
     toolbar->addAction(tr("Page Setup..."), this, &PrintPreview::pageSetup);
     toolbar->addSeparator();
-    toolbar->addAction(QIcon(QStringLiteral(":/images/zoomin.png")), tr("Zoom In"), pageView, &PreviewView::zoomIn);
-    toolbar->addAction(QIcon(QStringLiteral(":/images/zoomouts.png")), tr("Zoom Out"), pageView,
+    toolbar->addAction(commandIcons::icon(QStringLiteral("zoomin.png")), tr("Zoom In"), pageView, &PreviewView::zoomIn);
+    toolbar->addAction(commandIcons::icon(QStringLiteral("zoomouts.png")), tr("Zoom Out"), pageView,
                        &PreviewView::zoomOut);
     toolbar->addSeparator();
     toolbar->addAction(tr("&Close"), this, &QWidget::close);

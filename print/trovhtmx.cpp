@@ -2,6 +2,8 @@
 // toolbar and actions.
 #include "print/trovhtmx.h"
 
+#include "services/commandicons.h"
+
 #include "services/lineedit.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QRegExp>
 #include <QSet>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -148,6 +151,11 @@ QTextDocument *newDocument()
 // name; an action without either shows its text.
 void qt_setupActionIcon(QAction *action, const QLatin1String &name)
 {
+    // Printing is a standard action: the desktop's print icon.
+    if (name == QLatin1String("print")) {
+        action->setIcon(commandIcons::icon(QStringLiteral("printpreview/print-24.png")));
+        return;
+    }
     QIcon icon;
     for (const QString &base : {QStringLiteral(":/images/printpreview/"),
                                 QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/")}) {
@@ -181,7 +189,19 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     for (int i = 0; i < htmlTexts.size(); ++i)
         addDocuments(htmlTexts.at(i), i);
 
+    for (int i = 0; i < oneColumnDocs.size(); ++i) {
+        if (oneColumnDocs.at(i)->property("doctype").toString() != QLatin1String("art"))
+            continue;
+        paperTitle = oneColumnDocs.at(i)->metaInformation(QTextDocument::DocumentTitle).simplified();
+        QRegExp author(QStringLiteral("<meta\\s+name=\"author\"\\s+content=\"([^\"]*)\""));
+        if (author.indexIn(htmlTexts.at(i)) >= 0)
+            paperAuthor = QTextDocumentFragment::fromHtml(author.cap(1)).toPlainText().simplified();
+        break;
+    }
+
     printer = new QPrinter(QPrinter::HighResolution);
+    // The print job and the PDF are named after the paper.
+    printer->setDocName(paperTitle);
     printer->setPageSize(QPageSize(QSizeF(609.7, 793.7), QPageSize::Point));
     printer->setPageMargins(QMarginsF(60, 72, 60, 72), QPageLayout::Point);
     ownPrinter = true;

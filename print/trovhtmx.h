@@ -127,6 +127,10 @@ public:
     QString runningFoot;
     QString htmlExportText;
     QString journalCode;
+    // The paper's title and authors, from the HTML title and "author" meta
+    // element of the paper's text; the printed files carry them.
+    QString paperTitle;
+    QString paperAuthor;
 
 private slots:
     void _q_fit(QAction *action);

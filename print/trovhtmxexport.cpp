@@ -3,6 +3,7 @@
 // preview's paint request.
 #include "print/trovhtmx.h"
 
+#include "print/pdfdocinfo.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -195,6 +196,10 @@ bool trovHtmX::printToFile(const QString &target, bool postScript)
         lastError = QStringLiteral("Cannot write file %1:\nthe printed file is incomplete (is the disk full?).").arg(target);
         return false;
     }
+    // Qt records no author: the information is completed afterwards. A PDF
+    // without it is whole all the same, so a failure here is no error.
+    if (!paperTitle.isEmpty() || !paperAuthor.isEmpty())
+        pdfDocInfo::write(pdf.fileName(), paperTitle, paperAuthor);
     QString written = pdf.fileName();
     QTemporaryFile ps(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
     if (postScript) {

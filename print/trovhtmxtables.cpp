@@ -189,8 +189,35 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
     state.y = drawPart(remainder, half);
 }
 
+// The top of the paragraphs that a row's own cells begin with, where the
+// layout put them; -1 when every cell of the row spans from a row above.
+static double rowContentTop(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+{
+    double top = -1;
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.row() != row || cell.column() != c)
+            continue;
+        const double y = layout->blockBoundingRect(firstBlock(table, row, c)).y();
+        if (top < 0 || y < top)
+            top = y;
+    }
+    return top;
+}
+
 double trovHtmX::rowAdvance(PageState &state, QTextTable *table, int row)
 {
+    // Between rows the advance is the layout's own distance from one row to
+    // the next, so the rows drawn where the layout placed them and the room
+    // counted for them never drift apart (counting paddings in points where
+    // the layout counts pixels left pages half empty inside long tables).
+    QAbstractTextDocumentLayout *layout = state.doc->documentLayout();
+    if (row + 1 < table->rows()) {
+        const double top = rowContentTop(layout, table, row);
+        const double next = rowContentTop(layout, table, row + 1);
+        if (top >= 0 && next > top)
+            return next - top;
+    }
     double bottomPad = 0;
     const QRectF geometry = getTableRowGeom(state.doc->documentLayout(), table, row, bottomPad);
     const QTextTableFormat format = table->format();

@@ -17,6 +17,7 @@ packages=(
   fonts-dejavu-core fonts-urw-base35
   fonts-liberation2 unrtf libxml2-utils python3-html5lib
   qt5-image-formats-plugins
+  adwaita-icon-theme
   "$@"
 )
 

@@ -55,6 +55,7 @@ class CifeditLoadTest : public QObject
 
 private slots:
     void sampleFromTheCommandLine();
+    void reportLinksJump_data();
     void reportLinksJump();
     void longReportReachesTheLog();
     void lineEndsNormalised();
@@ -121,11 +122,15 @@ void CifeditLoadTest::longReportReachesTheLog()
 
     const QString log = window->logWindow->logText();
     QCOMPARE(log.count(QLatin1String("<a href=\"item many _geom_bond_distance\">")), angles);
-    // The lines of the angles: the loop's values start on line 5.
-    for (const int line : {5, 5 + logForm::shownLines, 4 + angles})
+    // The lines of the angles as the pane shows them: the loop's values
+    // start on line 5 of the file, below the audit record and the body
+    // sections the first build added.
+    const int first = window->textEdit->document()->find(QStringLiteral("C0 -1")).blockNumber() + 1;
+    QVERIFY(first > 5);
+    for (const int line : {first, first + logForm::shownLines, first - 1 + angles})
         QVERIFY(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(line)));
     const QString shown = window->logWindow->view()->toPlainText();
-    QVERIFY(!shown.contains(QStringLiteral("(line %1)").arg(4 + angles)));
+    QVERIFY(!shown.contains(QStringLiteral("(line %1)").arg(first - 1 + angles)));
     // The view names the file that holds the whole report.
     const QString page = window->scratchFolder + QLatin1String("/log-message.htm");
     QVERIFY2(shown.contains(QStringLiteral("more lines of this message not shown here: the log keeps them all, the "
@@ -136,21 +141,37 @@ void CifeditLoadTest::longReportReachesTheLog()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
     QCOMPARE(written.count(QLatin1String("<a href=\"item many _geom_bond_distance\">")), angles);
-    QVERIFY(written.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(4 + angles)));
+    QVERIFY(written.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(first - 1 + angles)));
+}
+
+void CifeditLoadTest::reportLinksJump_data()
+{
+    QTest::addColumn<QByteArray>("marker");
+    QTest::newRow("formatted before") << QByteArray("# Formatted by Kestrow\n");
+    // The first build puts the dated audit record below the data_ line:
+    // the links name the lines as the pane shows them after it.
+    QTest::newRow("first build adds the audit record") << QByteArray();
 }
 
 void CifeditLoadTest::reportLinksJump()
 {
+    QFETCH(QByteArray, marker);
     windowFixture fixture;
-    const QString path = fixture.file(
-        QStringLiteral("broken.cif"), "data_mydata\n_cell_length_a 5.0\n_cell_length_a 6.0\n_cell_angle_beta abc\n# Formatted by Kestrow\n" + shortCommunication);
+    const QString path = fixture.file(QStringLiteral("broken.cif"),
+                                      "data_mydata\n_cell_length_a 5.0\n_cell_length_a 6.0\n_cell_angle_beta abc\n" +
+                                          marker + shortCommunication);
     cifedit *window = fixture.open(path);
     const QString log = window->logWindow->logText();
     QVERIFY2(log.contains(QLatin1String("<a href=\"line ")), qPrintable(log));
     QVERIFY2(log.contains(QLatin1String("<a href=\"item mydata _cell_")), qPrintable(log));
+    const int duplicate =
+        window->textEdit->document()->find(QStringLiteral("_cell_length_a 6.0")).blockNumber() + 1;
+    QCOMPARE(duplicate, marker.isEmpty() ? 9 : 3);
+    QVERIFY2(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(duplicate)), qPrintable(log));
+    QVERIFY2(!log.contains(QStringLiteral("<a href=\"line %1\">").arg(duplicate == 3 ? 9 : 3)), qPrintable(log));
 
     // The log's links reach the CIF pane's jumps.
-    emit window->logWindow->lineclicked(3);
+    emit window->logWindow->lineclicked(duplicate);
     QCOMPARE(window->textEdit->textCursor().block().text(), QStringLiteral("_cell_length_a 6.0"));
     emit window->logWindow->hrefclicked(QStringLiteral("mydata _cell_angle_beta"));
     QCOMPARE(window->textEdit->textCursor().block().text(), QStringLiteral("_cell_angle_beta abc"));

@@ -7,9 +7,11 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
@@ -113,6 +115,8 @@ private slots:
     void clickOnAnActionLink();
     void referenceLinksSelectTheReferences();
     void typedKeysReachTheCifAtOnce();
+    void undoReachesTheCifAtOnce_data();
+    void undoReachesTheCifAtOnce();
     void aKeyThatMakesALineTooLong();
     void aWaitingEditGoesWithTheNextKey();
     void keysThatAreNotCopied_data();
@@ -294,6 +298,48 @@ void CifeditPreprintEditingTest::typedKeysReachTheCifAtOnce()
     window->textEditV->setTextCursor(away);
     QTest::qWait(50);
     QCOMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The firstxyz1 abstract."));
+}
+
+void CifeditPreprintEditingTest::undoReachesTheCifAtOnce_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Ctrl+Z in the preprint") << true;
+    QTest::newRow("the Undo command") << false;
+}
+
+// Keys typed in the preprint are copied into the CIF as typed; taking them
+// back takes them out of the CIF too, without a further key, and a save
+// writes the abstract as the preprint shows it.
+void CifeditPreprintEditingTest::undoReachesTheCifAtOnce()
+{
+    QFETCH(bool, byKey);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("a.cif"), paperCif());
+    cifedit *window = fixture.open(path);
+    typeInAbstract(window);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClicks(window->textEditV, QStringLiteral("yz"));
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("The firstxyz abstract.")));
+    const auto shown = [window]() { return frameText(window, window->abstractFrame).simplified(); };
+    if (byKey)
+        QTest::keyClick(window->textEditV, Qt::Key_Z, Qt::ControlModifier);
+    else
+        window->editUndoAction->trigger();
+    QVERIFY2(!shown().contains(QLatin1String("xyz")), qPrintable(shown()));
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")).simplified(), shown());
+
+    // Undone again by the command, and saved at once: the file holds the
+    // text the preprint shows.
+    window->editUndoAction->trigger();
+    const QString beforeSave = shown();
+    QVERIFY(window->save());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    const int at = text.indexOf(QLatin1String("_publ_section_abstract\n;\n"));
+    QVERIFY(at >= 0);
+    QCOMPARE(text.mid(at).section(QLatin1String("\n;"), 1, 1).simplified(), beforeSave);
 }
 
 // A key that makes its CIF line longer than 80 characters is copied, and

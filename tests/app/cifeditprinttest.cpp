@@ -6,17 +6,50 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
-// The preprint's Print command opens the print preview of the preprint.
+// The preprint's Print command opens the print preview of the paper as the
+// preprint shows it, without the preprint's editing controls.
 class CifeditPrintTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void printOpensThePreview();
+    void printedPaperOfEachStyle_data();
+    void printedPaperOfEachStyle();
 };
+
+namespace
+{
+
+QByteArray sampleBytes()
+{
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    sample.open(QIODevice::ReadOnly);
+    return sample.readAll();
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+trovHtmX *openPreview(cifedit *window)
+{
+    window->printPreprintAction->trigger();
+    const QList<trovHtmX *> previews = window->findChildren<trovHtmX *>();
+    return previews.size() == 1 ? previews.first() : nullptr;
+}
+
+} // namespace
 
 void CifeditPrintTest::printOpensThePreview()
 {
@@ -24,18 +57,67 @@ void CifeditPrintTest::printOpensThePreview()
     const QString path = fixture.file(QStringLiteral("paper.cif"), "data_paper\n_cell_length_a 5.0\n");
     cifedit *window = fixture.open(path);
     QVERIFY(window->findChildren<trovHtmX *>().isEmpty());
-    window->printPreprintAction->trigger();
-    const QList<trovHtmX *> previews = window->findChildren<trovHtmX *>();
-    QCOMPARE(previews.size(), 1);
-    trovHtmX *preview = previews.first();
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
     QVERIFY(preview->isVisible());
     QVERIFY(!preview->isModal());
     QVERIFY(preview->basePath.endsWith(QLatin1String("/paper")));
     QCOMPARE(preview->runningFoot, QStringLiteral("paper.cif"));
-    QCOMPARE(preview->oneColumnDocs.first()->toPlainText(), window->textEditV->document()->toPlainText());
+    QCOMPARE(preview->oneColumnDocs.size(), 1);
     // Its HTML export is the journal's page of the paper.
     QVERIFY(preview->htmlExportText.startsWith(QLatin1String("<!DOCTYPE html PUBLIC")));
     QVERIFY(preview->htmlExportText.contains(QLatin1String("<div class=\"datablock999\">")));
+}
+
+void CifeditPrintTest::printedPaperOfEachStyle_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("runningHead");
+    QTest::newRow("EE, the sample's own") << "EE" << "Zuna E research communication";
+    QTest::newRow("C") << "C" << "Zuna C preprint";
+    QTest::newRow("C+") << "C+" << "General preprint (includes supplementary data)";
+    QTest::newRow("CE") << "CE" << "Zuna C research paper";
+    QTest::newRow("E") << "E" << "Zuna E data report";
+    QTest::newRow("EX") << "EX" << "VexaData report";
+}
+
+// The sample printed to PDF in each style: every page carries the paper
+// type the preprint shows, and no page a place to type, a note on a part
+// not available yet or a picture of a control; the file carries the
+// paper's title and authors.
+void CifeditPrintTest::printedPaperOfEachStyle()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, runningHead);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("sample.cif"), sampleBytes());
+    cifedit *window = fixture.open(path);
+    window->buildCPreprint(mode, QString());
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
+    QVERIFY(!preview->htmlTexts.first().contains(QLatin1String("/images/")));
+
+    QTemporaryDir dir;
+    QList<int> flags{0, 1};
+    QVERIFY(preview->exportPdfFile(dir.filePath(QStringLiteral("sample")), flags, QStringList()));
+    const QString pdf = dir.filePath(QStringLiteral("sample_paper.pdf"));
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY(pages.size() >= 2);
+    for (const QString &page : pages)
+        QVERIFY2(page.trimmed().startsWith(runningHead), qPrintable(page.left(200)));
+    for (const char *control : {"type here", "not available yet", "structure report", "Funding information",
+                                "Synopsis"})
+        QVERIFY2(!text.contains(QLatin1String(control)), control);
+    QVERIFY(text.contains(QLatin1String("Abstract")));
+    QVERIFY(text.contains(QLatin1String("We thank the University of Greenhaven")));
+    QVERIFY(text.contains(QLatin1String("Hydrogen-bond geometry")));
+
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+    QVERIFY2(info.contains(QLatin1String("Title:           (4-Methoxyphenyl)(pyridin-2-yl)methanone monohydrate")),
+             qPrintable(info));
+    QVERIFY2(info.contains(QString::fromUtf8("Author:          Marta Kowalczyk, J\u00fcrgen M\u00fcller and Ra\u00fal Ni\u00f1o")),
+             qPrintable(info));
 }
 
 KESTROW_TEST(CifeditPrintTest)

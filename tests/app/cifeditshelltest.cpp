@@ -3,6 +3,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
+#include "services/commandicons.h"
 
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -11,12 +12,19 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QWidgetAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -52,10 +60,14 @@ private slots:
     void everyCommandReachesASlot();
     void menuBar();
     void menusAndToolbars();
+    void standardActionsTakeTheIconTheme_data();
+    void standardActionsTakeTheIconTheme();
+    void toolBarIconsArePictures();
     void recentFileEntries();
     void splitCyclesFourLayouts();
     void zoomStaysWithinBounds();
     void statusLine();
+    void statusOfAValuePutRight();
     void infoLinkAdvice();
     void fileOpenEvent();
     void commandsWithoutACifExplainThemselves();
@@ -147,6 +159,79 @@ void CifeditShellTest::menusAndToolbars()
     }
 }
 
+void CifeditShellTest::standardActionsTakeTheIconTheme_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("themeIcon");
+    QTest::newRow("open") << "openAction" << "document-open";
+    QTest::newRow("save") << "saveAction" << "document-save";
+    QTest::newRow("cut") << "editCutAction" << "edit-cut";
+    QTest::newRow("paste") << "editPasteAction" << "edit-paste";
+    QTest::newRow("undo") << "editUndoAction" << "edit-undo";
+    QTest::newRow("redo") << "editRedoAction" << "edit-redo";
+    QTest::newRow("print") << "printPreprintAction" << "document-print";
+    QTest::newRow("find") << "findAction" << "edit-find";
+    QTest::newRow("bold") << "boldAction" << "format-text-bold";
+}
+
+// The standard actions show the desktop's icons; where the machine has no
+// theme with them, the built-in pictures.
+void CifeditShellTest::standardActionsTakeTheIconTheme()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, themeIcon);
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    const QMap<QString, QAction *> actions{
+        {"openAction", window->openAction},         {"saveAction", window->saveAction},
+        {"editCutAction", window->editCutAction},   {"editPasteAction", window->editPasteAction},
+        {"editUndoAction", window->editUndoAction}, {"editRedoAction", window->editRedoAction},
+        {"printPreprintAction", window->printPreprintAction}, {"findAction", window->findAction},
+        {"boldAction", window->boldAction}};
+    const QIcon icon = actions.value(action)->icon();
+    QVERIFY(!icon.isNull());
+    if (QIcon::hasThemeIcon(themeIcon))
+        QCOMPARE(icon.name(), themeIcon);
+    else
+        QVERIFY(QFileInfo::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")) == false);
+}
+
+// Every command on the tool bars shows a picture of its own, not a tile of
+// letters shared with another, and names itself in its tool tip.
+void CifeditShellTest::toolBarIconsArePictures()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    QList<QAction *> shown{window->generateButton->defaultAction()};
+    shown.removeAll(nullptr);
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        for (QAction *action : bar->actions()) {
+            // A command without a picture (adding refinement details) shows its name.
+            if (!action->isSeparator() && action->isVisible() && !qobject_cast<QWidgetAction *>(action) &&
+                !action->icon().isNull())
+                shown.append(action);
+        }
+    }
+    QVERIFY(shown.size() >= 20);
+    QHash<QByteArray, QString> pictures;
+    for (QAction *action : qAsConst(shown)) {
+        const QString name = action->text().remove(QLatin1Char('&')).remove(QLatin1String("...")).trimmed();
+        QCOMPARE(action->toolTip(), name);
+        const QImage image = action->icon().pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        }
+        QVERIFY2(inked > 25, qPrintable(name));
+        const QByteArray bits(reinterpret_cast<const char *>(image.constBits()), int(image.sizeInBytes()));
+        QVERIFY2(!pictures.contains(bits), qPrintable(name + QLatin1String(" looks like ") + pictures.value(bits)));
+        pictures.insert(bits, name);
+    }
+    QVERIFY(commandIcons::drawn(QStringLiteral("authors.png")));
+    QVERIFY(commandIcons::drawn(QStringLiteral("ausave.png")));
+}
+
 void CifeditShellTest::recentFileEntries()
 {
     windowFixture fixture;
@@ -212,6 +297,35 @@ void CifeditShellTest::statusLine()
     window->logmsg(QStringLiteral("a message of level 2"), 2);
     QVERIFY(window->statusLabel->text().isEmpty());
     QVERIFY(window->statusTimer->isActive());
+}
+
+// A value's message in the status line goes once the value is put right;
+// a message about another item stays.
+void CifeditShellTest::statusOfAValuePutRight()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("s.cif"), "data_s\n_cell_length_a abc\n_cell_length_b xyz\n# Formatted by Kestrow\n"));
+    const auto check = [window](const char *dataName) {
+        window->getCifData(QStringLiteral("BRELK"), QLatin1String(dataName), QString(), QString(), 1, 0, 0);
+    };
+    const auto putRight = [window](const char *wrong) {
+        QTextCursor found = window->textEdit->document()->find(QLatin1String(wrong));
+        QVERIFY(!found.isNull());
+        found.insertText(QStringLiteral("5.01"));
+    };
+    check("_cell_length_a");
+    QVERIFY2(window->statusLabel->text().startsWith(QLatin1String("_cell_length_a abc should be a number")),
+             qPrintable(window->statusLabel->text()));
+    check("_cell_length_b");
+    const QString aboutB = window->statusLabel->text();
+    QVERIFY2(aboutB.startsWith(QLatin1String("_cell_length_b xyz should be a number")), qPrintable(aboutB));
+    putRight("abc");
+    check("_cell_length_a");
+    QCOMPARE(window->statusLabel->text(), aboutB);
+    putRight("xyz");
+    check("_cell_length_b");
+    QCOMPARE(window->statusLabel->text(), QString());
 }
 
 void CifeditShellTest::infoLinkAdvice()

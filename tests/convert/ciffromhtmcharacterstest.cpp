@@ -83,6 +83,7 @@ void CifFromHtmCharactersTest::symbols_data()
     QTest::newRow("alpha with tonos") << "\u03ac" << "\\\\u000940";
     QTest::newRow("middle dots") << "\u00b7|\u00b7\u00b7\u00b7|\u00b7\u00b7\u00b7\u00b7"
                                  << "\\\\cdot|...|...\\\\cdot";
+    QTest::newRow("angstrom sign as the letter A with ring") << "2.1 \u212b" << "2.1 \\%A";
     QTest::newRow("bond signs keep their blank") << "\u2261\u2250" << "\\\\tb \\\\ddb ";
     QTest::newRow("thin space removed, others stay") << "a\u2009b\u00a0c\td\ne" << "ab\u00a0c\td\ne";
     QTest::newRow("dashes and minus") << "\u2010\u2013\u2014\u2212" << "--------";

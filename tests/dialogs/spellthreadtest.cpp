@@ -4,9 +4,14 @@
 
 #include "testrunner.h"
 
+#include "reader/cif.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +37,9 @@ private slots:
     void tagSpellings_data();
     void tagSpellings();
     void tagsAtMost3000Words();
+    void shippedChemicalWords_data();
+    void shippedChemicalWords();
+    void realCifTextsFlagNoChemicalWord();
 
 private:
     // A program folder whose "Aspell" holds the real dictionaries and the
@@ -68,7 +76,7 @@ void SpellThreadTest::init()
     QDir(userFolder).removeRecursively();
     QDir().mkpath(userFolder);
     QDir(folder.path() + QLatin1String("/program")).removeRecursively();
-    spellThread::setDefaultProgramFolder(programFolder("# ours\nphenyl\nqzxy\n"));
+    spellThread::setDefaultProgramFolder(programFolder("# ours\nphenyl\nqzxy\nqzw\n"));
 }
 
 void SpellThreadTest::cleanup()
@@ -90,6 +98,12 @@ void SpellThreadTest::lookup_data()
     QTest::newRow("chemical entry, other case") << "Phenyl" << QByteArray() << true;
     QTest::newRow("three letters never from the chemical list") << "qzx" << QByteArray() << false;
     QTest::newRow("four letters inside a chemical entry") << "qzxy" << QByteArray() << true;
+    QTest::newRow("three-letter chemical entry, whole") << "qzw" << QByteArray() << true;
+    QTest::newRow("formula") << "CsSnCl" << QByteArray() << true;
+    QTest::newRow("formula with oxidation states") << "CoIIIPdIICoIII" << QByteArray() << true;
+    QTest::newRow("formula with a group") << "EtOH" << QByteArray() << true;
+    QTest::newRow("one capital is no formula") << "Teh" << QByteArray() << false;
+    QTest::newRow("capitals that are no elements") << "SMN" << QByteArray() << false;
     QTest::newRow("author name") << "Zorbington" << QByteArray() << true;
     QTest::newRow("program name, exact case") << "Krystalprog" << QByteArray() << true;
     QTest::newRow("program name, other case") << "krystalprog" << QByteArray() << false;
@@ -236,6 +250,91 @@ void SpellThreadTest::tagsAtMost3000Words()
     QVERIFY(engine.start());
     const QString text = QStringLiteral("the ").repeated(3000) + QStringLiteral("teh");
     QCOMPARE(engine.tagSpellings(text), text);
+}
+
+void SpellThreadTest::shippedChemicalWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("correct");
+    for (const char *word : {"ylidene", "dithiolato", "enolate", "closo", "hexakis", "organometallic", "diphosphate",
+                             "niobates", "sulfanylidene", "Monophosphates", "pyridazin", "aluminides",
+                             "centrosymmetric", "isostructural", "merohedral", "tetrachloridoferrate",
+                             "triphenylphosphane", "dimethylformamide", "pentahydrate", "Wyckoff"})
+        QTest::newRow(word) << QString::fromLatin1(word) << true;
+    // Typing errors stay flagged, also those of crystallographic words.
+    for (const char *word : {"teh", "recieved", "structre", "crystallographc", "monoclnic", "refinment", "atomss",
+                             "occured"})
+        QTest::newRow(word) << QString::fromLatin1(word) << false;
+}
+
+// The chemical word list the program ships.
+void SpellThreadTest::shippedChemicalWords()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, correct);
+    spellThread::setDefaultProgramFolder(QString());
+    spellThread engine(userFolder, QString(), {}, {});
+    QVERIFY(engine.start());
+    QCOMPARE(engine.lookup(word, nullptr), correct);
+}
+
+// The text sections of the real CIFs, checked as the spelling check marks
+// them: the words still marked are names of people and programs, SHELX
+// instructions, short abbreviations and typing errors of the authors, no
+// chemical or crystallographic word.
+void SpellThreadTest::realCifTextsFlagNoChemicalWord()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(folder, QStringLiteral("cif"));
+    spellThread::setDefaultProgramFolder(QString());
+    spellThread engine(userFolder, QString(), {}, {});
+    QVERIFY(engine.start());
+    const QStringList items{"_publ_section_title", "_publ_section_keywords", "_publ_section_synopsis",
+                            "_publ_section_abstract", "_publ_section_related_literature", "_publ_manuscript_text",
+                            "_publ_section_exptl_prep", "_publ_section_exptl_refinement", "_publ_section_comment",
+                            "_publ_section_acknowledgements", "_publ_section_figure_captions",
+                            "_publ_section_experimental", "_publ_section_introduction", "_publ_section_discussion",
+                            "_publ_section_results", "_publ_section_conclusions"};
+    const QSet<QString> stillMarked{
+        // people
+        "Bieber", "Cheetham", "Farrugia", "F\\'erey", "Huo", "Hursthouse", "Loiseau", "Maisonneuve", "Phan",
+        "Renaudin", "Retoux", "Sheldrick", "Yu",
+        // programs and their instructions
+        "AFIX", "FVAR", "DENZO", "Ortep", "SHELXL", "SHELXS",
+        // abbreviations of three letters or fewer, and typing errors
+        "dA", "dT", "su", "SMN"};
+    const QRegularExpression marked(QStringLiteral("<font style=\"[^\"]*wavy[^\"]*\">([^<]*)</font>"));
+    QMap<QString, QStringList> flagged;
+    int texts = 0;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.cif")}, QDir::Files, QDir::Name)) {
+        cif reader(QDir(folder).filePath(name));
+        for (const zCifBlock &block : reader.blocks) {
+            QStringList values;
+            for (const QString &item : items) {
+                bool notFound = true;
+                const zCifData data = block.getCifDataItem({item}, &notFound);
+                if (!notFound)
+                    values << data.value;
+            }
+            bool noBody = true;
+            zCifLoop body = block.getCifLoop({QStringLiteral("_publ_body_contents")}, &noBody);
+            if (!noBody)
+                values << body.getValues(QStringLiteral("_publ_body_contents"))
+                       << body.getValues(QStringLiteral("_publ_body_title"));
+            for (const QString &value : qAsConst(values)) {
+                ++texts;
+                for (auto it = marked.globalMatch(engine.tagSpellings(value)); it.hasNext();) {
+                    const QString word = it.next().captured(1);
+                    if (!stillMarked.contains(word) && !flagged.value(word).contains(name))
+                        flagged[word].append(name);
+                }
+            }
+        }
+    }
+    QVERIFY(texts > 50);
+    QStringList report;
+    for (auto it = flagged.cbegin(); it != flagged.cend(); ++it)
+        report << it.key() + QLatin1String(" (") + it.value().join(QLatin1String(", ")) + QLatin1Char(')');
+    QVERIFY2(flagged.isEmpty(), qPrintable(report.join(QLatin1String("; "))));
 }
 
 KESTROW_TEST(SpellThreadTest)

@@ -37,6 +37,13 @@ void SymFormTest::pickEmitsTheCharacter()
     QCOMPARE(picked.size(), 2);
     QCOMPARE(picked.at(0).at(0).toString(), QStringLiteral("&#945;"));
     QCOMPARE(picked.at(1).at(0).toString(), QStringLiteral("&#8491;"));
+    // The angstrom button offers the letter A with ring, which CIF codes
+    // as \%A, not the angstrom sign.
+    const QString titles = evaluate(&form, QStringLiteral("Array.prototype.map.call(document.getElementsByTagName("
+                                                          "'button'), function (b) { return b.title; }).join(' ')"))
+                               .toString();
+    QVERIFY(titles.contains(QLatin1String("&#197;")));
+    QVERIFY(!titles.contains(QLatin1String("&#8491;")));
 }
 
 void SymFormTest::reloadKeepsTheScriptObject()

@@ -21,6 +21,7 @@ private slots:
     void sourceReachesTheFieldIntact();
     void insertHandsOnTheRecord();
     void pageEditsRenderTheEquation();
+    void everyButtonRenders();
 };
 
 namespace
@@ -101,6 +102,29 @@ void CifTexEditorTest::pageEditsRenderTheEquation()
     editor.insertButton->click();
     QCOMPARE(inserted.at(0).at(0).value<CifEquation>().tex, QStringLiteral("x^2"));
     QCOMPARE(inserted.at(0).at(0).value<CifEquation>().image, editor.equation.image);
+}
+
+// What each button of the page inserts is plain TeX that renders: a macro
+// plain TeX does not know stops the preview.
+void CifTexEditorTest::everyButtonRenders()
+{
+    REQUIRE_TEX();
+    Edited edited{QString()};
+    CifTexEditor editor(&edited.equation, nullptr);
+    QTRY_COMPARE(runScript(editor, QStringLiteral("typeof report + typeof Kestrow")).toString(),
+                 QStringLiteral("functionobject"));
+    const int buttons = runScript(editor, QStringLiteral("document.querySelectorAll('#toolbar button').length")).toInt();
+    QVERIFY(buttons >= 19);
+    QSignalSpy logged(&editor.engine, &CifTexEngine::logMessage);
+    for (int i = 0; i < buttons; ++i) {
+        runScript(editor, QStringLiteral("document.getElementById('editTeX').value = '';"
+                                         "document.querySelectorAll('#toolbar button')[%1].click()")
+                              .arg(i));
+        const QString tex = field(editor);
+        QVERIFY(!tex.isEmpty());
+        QVERIFY2(!editor.engine.getimg(tex, QString(), 20).isNull(), qPrintable(tex));
+    }
+    QCOMPARE(logged.count(), 0);
 }
 
 KESTROW_TEST(CifTexEditorTest)

@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextBlock>
@@ -37,6 +39,7 @@ private slots:
     void tablePropertiesFromBorders();
     void softHyphensOfJustifiedText();
     void keptHeadingMovesWithItsTable();
+    void longTableFillsItsPages();
     void exportWritesPapersWithRunningHeads();
     void supplementaryPagesContinue();
     void twoColumnLongTableKeepsEveryRow();
@@ -284,6 +287,59 @@ void TrovHtmXTest::keptHeadingMovesWithItsTable()
     QCOMPARE(pageOf(text, QStringLiteral("Kept heading")), tablePage);
     QCOMPARE(pageOf(text, QStringLiteral("first-row")), tablePage);
     QCOMPARE(text.count(QStringLiteral("first-row")), 1);
+}
+
+// A long table of padded rows, as the preprint's tables are: every page
+// inside it is filled down to its foot, and no row is split.
+void TrovHtmXTest::longTableFillsItsPages()
+{
+    QString rows;
+    for (int i = 0; i < 150; ++i)
+        rows += QStringLiteral("<tr><td>top-%1<br>bottom-%1</td><td>1.2345 (6)</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
+    const QString html = QStringLiteral("<p>Text before the table.</p><table cellspacing=\"2\" cellpadding=\"5\">") + rows +
+                         QStringLiteral("</table>");
+    trovHtmX dialog({html}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    printedText(dialog, dir.path());
+    // Word boxes, in points from the top of each page.
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">(top|bottom)-(\\d+)</word>"));
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+    QHash<int, int> pageOfTop;
+    QSet<int> seen;
+    for (int p = 0; p < pages.size(); ++p) {
+        double lastBottom = 0;
+        double pitch = 0;
+        double previousTop = -1;
+        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const int row = match.captured(4).toInt();
+            if (match.captured(3) == QLatin1String("top")) {
+                pageOfTop.insert(row, p);
+                const double top = match.captured(1).toDouble();
+                if (previousTop >= 0)
+                    pitch = qMax(pitch, top - previousTop);
+                previousTop = top;
+            } else {
+                QCOMPARE(pageOfTop.value(row, -1), p); // both lines of a row on one page
+                seen.insert(row);
+            }
+            lastBottom = qMax(lastBottom, match.captured(2).toDouble());
+        }
+        // The text area ends 72 pt above the foot of the 793.7 pt page: on
+        // every page but the last, the table reaches down to within the
+        // height of a row or two of it.
+        if (p < pages.size() - 1)
+            QVERIFY2(lastBottom > 793.7 - 72 - 2 * pitch,
+                     qPrintable(QStringLiteral("page %1 ends at %2 pt (row pitch %3 pt)").arg(p + 1).arg(lastBottom).arg(pitch)));
+    }
+    QCOMPARE(seen.size(), 150);
 }
 
 void TrovHtmXTest::exportWritesPapersWithRunningHeads()
