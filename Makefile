@@ -38,7 +38,9 @@ bench: build
 # FUZZ_SECONDS on FUZZ_WORKERS workers: FUZZ_TARGET=reader (the CIF reader,
 # corpus seeded from ../shared/fixtures), htmtocif (the HTML-to-CIF
 # conversion, seeded from tests/fixtures/htmtocif) or refs (the reference
-# parser, seeded from the reference lists of the shared CIFs); `make test`
+# parser, seeded from the reference lists of the shared CIFs) or viewer (the
+# local viewer server's request handling, seeded with the requests its pages
+# send); `make test`
 # neither builds nor needs them.
 FUZZ_SECONDS ?= 600
 FUZZ_BUILD_DIR ?= build-fuzz

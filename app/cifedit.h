@@ -499,6 +499,9 @@ public slots:
     // after the first block's data_ line (and shown in the log where it
     // cannot be placed).
     void onlineAuditrixVrf(const QString &form);
+    // The validation client asks to check again: a fresh copy submitted
+    // through the newest client.
+    void onlineSubmitAuditrix();
     void trovwizAction_activated();
     // The paper wizard's answers into the CIF; an empty text leaves its item.
     void writeTemplate(const QString &title, const QString &authorLoop, const QString &name, const QString &address,
@@ -516,6 +519,10 @@ public slots:
     // with a caption for the figure; an empty file removes the figure's
     // images.
     void addFig(const QString &file, const int &number, const QString &caption = QString());
+    // The viewer server's script loop, written into the CIF.
+    void addHttpJmolScripts(const CifLoop &loop);
+    // "Make Jmol schemes": the 3D scheme beside the CIF.
+    void makeZunaXschemes();
     void delFigActionActivated();
     void resizeFigActionActivated(QAction *entry);
     // Window layout, zoom and fonts.
@@ -568,6 +575,7 @@ public:
     QAction *boldAction, *italicAction, *symbolAction, *subscriptA, *superscriptA, *normalscriptA;
     QAction *splitAction, *zoomInAction, *zoomOutAction;
     QAction *modeOneAction, *modeTwoAction, *modeThreeAction, *modeFourAction, *modeFiveAction, *modeSixAction;
+    QAction *makeJmolSchemesAction = nullptr;
     QAction *itemInfoAction, *lookupRefAction, *onlineAuditrixAction, *delFigAction, *addFigAction,
         *equationAction, *fileItemAction, *highlightAction, *highlightOptionsAction;
     QActionGroup *modeGroup = nullptr;
@@ -609,6 +617,9 @@ public:
     QPointer<webDialog> fundingDialog;
     QPointer<QWidget> authorFormWindow, trovWizWindow, auditrixWindow, inputWizWindow, tableFormWindow,
         loopFormWindow, insertFigWindow, jmolServerWindow, xtlizeWindow;
+    // The port of the viewer server: 0 until one listens, and again after
+    // every load, so that the next server takes a port of its own.
+    int viewerPort = 0;
     QClipboard *clipboard = nullptr;
 
     // --- settings kept in memory ---
@@ -735,6 +746,9 @@ private:
     bool offerAutosaveCopy(const QString &fileName, const QByteArray &copy);
     // What the autosave writes: the CIF with every held-aside part put back.
     QString autosaveText() const;
+    // Closes the viewer server's window and lets the server go; a page it
+    // is still answering finishes first.
+    void closeViewerServer();
     void makeScratchFolder();
     void removeScratchFolder();
     void refillBlockCombo(const QStringList &blockNames);

@@ -208,6 +208,8 @@ void cifedit::createActions()
     addAction(lookupRefAction);
     onlineAuditrixAction = command(this, tr("Online Auditrix"));
     connect(onlineAuditrixAction, &QAction::triggered, this, &cifedit::onlineAuditrixAction_activated);
+    makeJmolSchemesAction = command(this, tr("Make Jmol schemes"));
+    connect(makeJmolSchemesAction, &QAction::triggered, this, &cifedit::makeZunaXschemes);
     delFigAction = command(this, tr("Remove image"));
     connect(delFigAction, &QAction::triggered, this, &cifedit::delFigActionActivated);
     addFigAction = command(this, tr("Add image"), "figins.png");

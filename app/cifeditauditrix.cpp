@@ -6,6 +6,7 @@
 #include "app/httpinfo.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
+#include "net/httpauditrix.h"
 
 #include <QDateTime>
 #include <QTextCursor>
@@ -14,16 +15,29 @@ void cifedit::onlineAuditrixAction_activated()
 {
     if (currentFile.isEmpty())
         return explain(tr("Submit the open CIF for online checking"));
+    // A client opened earlier stays open beside the new one; the newest is
+    // the one that "Check CIF" submits through.
+    auto *client = new HttpAuditrix(userDir + QLatin1String("tmp/"), this);
+    auditrixWindow = client;
+    connect(client, &HttpAuditrix::recheckRequested, this, &cifedit::onlineSubmitAuditrix);
+    connect(client, &HttpAuditrix::checkDone, this, &cifedit::onlineAuditrixVrf);
     writeCheckCopy();
-    // The client of the validation service is not in the program yet: once
-    // it is, it takes the copy just written, and its checkDone signal brings
-    // the reply form to onlineAuditrixVrf.
-    notBuiltYet(tr("Online Auditrix"));
+    client->show();
+    client->submitKestrow(currentFile + QLatin1String(".tmp"));
     if (checkVersion == 1) {
         versionNotice = new HttpInfo(QString(), nullptr);
         connect(versionNotice, &HttpInfo::showMe, this, &cifedit::versionAlert);
         connect(versionNotice, &HttpInfo::setcheckversion, this, &cifedit::setCheckVersion);
     }
+}
+
+void cifedit::onlineSubmitAuditrix()
+{
+    auto *client = qobject_cast<HttpAuditrix *>(auditrixWindow.data());
+    if (!client || currentFile.isEmpty())
+        return;
+    writeCheckCopy();
+    client->submitKestrow(currentFile + QLatin1String(".tmp"));
 }
 
 void cifedit::onlineAuditrixVrf(const QString &form)

@@ -140,8 +140,8 @@ bool cifedit::loadFile(const QString &fileName)
 {
     QTextDocument *document = textEdit->document();
     document->setUndoRedoEnabled(false);
-    if (jmolServerWindow)
-        delete jmolServerWindow;
+    closeViewerServer();
+    viewerPort = 0;
     if (inputWizOpen && inputWizWindow)
         inputWizWindow->close();
     inputWizOpen = false;

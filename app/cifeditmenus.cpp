@@ -82,7 +82,8 @@ void cifedit::createMenus()
 
     toolsMenu = menuBar()->addMenu(tr("&Tools"));
     fill(toolsMenu, {cifCheckAction, onlineAuditrixAction, cifDicAction, checkRefsAction, relatedLitAction, separator,
-                     standardRefsAction, separator, trovwizAction, inputWizAction, tableWizSelectAction, separator,
+                     standardRefsAction, separator, trovwizAction, inputWizAction, tableWizSelectAction,
+                     makeJmolSchemesAction, separator,
                      editAuthorsAction, saveAuthorsAction, separator, spellCifAction, spellHtmAction, separator,
                      setupAction});
 

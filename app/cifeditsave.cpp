@@ -194,8 +194,7 @@ void cifedit::closecif()
 {
     cifClosed = true;
     closeAllForms();
-    if (jmolServerWindow)
-        delete jmolServerWindow;
+    closeViewerServer();
     textEdit->clear();
     textEditV->clear();
     tableFrames.clear(); // the preprint's frames went with its text

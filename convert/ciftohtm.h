@@ -101,6 +101,10 @@ public:
     bool exportMode = false;
     // ... which keeps the symbol pictures all the same.
     bool exportSymbolImages = false;
+    // While set, journal-style formatting keeps a value's first letter as
+    // written: the interactive preprint's experimental tables show values
+    // as the author typed them, where the page edits them in place.
+    bool noInitialCaps = false;
     // Set while a reference check is shown; writes then go through unchecked.
     bool refCheckActive = false;
 

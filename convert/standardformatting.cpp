@@ -283,9 +283,9 @@ QString cifToHtm::StandardFormatting(const QString &dataName, const QString &val
     case Action::Minus:
         return findreplace(text, QStringLiteral("-"), QStringLiteral("&minus;"));
     case Action::InitCaps:
-        return initcaps(text);
+        return noInitialCaps ? text : initcaps(text);
     case Action::CapsOutsideE:
-        return journalStyle::capsOutsideE(*this, text);
+        return noInitialCaps ? text : journalStyle::capsOutsideE(*this, text);
     case Action::Lower:
         return text.toLower();
     case Action::LowerNoUnknown:

@@ -35,6 +35,8 @@ insertFig::insertFig(const int &figureCount, const QString &startFolder, const i
     auto *browseButton = new QPushButton(tr("Browse..."), this);
     auto *insertButton = new QPushButton(tr("Insert image"), this);
     auto *closeButton = new QPushButton(tr("Close"), this);
+    // The way to the molecular viewer, which makes a figure of the structure.
+    auto *jmolButton = new QPushButton(tr("Jmol figure..."), this);
     QPushButton *help = makeHelpButton(this);
     auto *layout = new QVBoxLayout(this);
     auto *numberRow = new QHBoxLayout;
@@ -54,6 +56,7 @@ insertFig::insertFig(const int &figureCount, const QString &startFolder, const i
     layout->addWidget(pixmap);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(jmolButton);
     buttons->addWidget(insertButton);
     buttons->addWidget(closeButton);
     buttons->addWidget(help);
@@ -63,6 +66,7 @@ insertFig::insertFig(const int &figureCount, const QString &startFolder, const i
     connect(browseButton, &QPushButton::clicked, this, &insertFig::browse);
     connect(insertButton, &QPushButton::clicked, this, &insertFig::okClicked);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(jmolButton, &QPushButton::clicked, this, &insertFig::jmolrequested);
     connect(help, &QPushButton::clicked, this, &insertFig::showHelp);
     setWindowTitle(tr("Kestrow - insert image"));
     setWindowFlags(Qt::Dialog);

@@ -35,6 +35,31 @@ fuzz_htmtocif)
     dict=$here/htm.dict
     maxlen=8192
     ;;
+fuzz_viewer)
+    corpus=$here/corpus/viewer
+    mkdir -p "$corpus"
+    # Requests as the viewer pages send them; PORT becomes the server's port.
+    host='Host: 127.0.0.1:PORT'
+    printf 'GET /tmp/jmolo.1.htm?id=fig1 HTTP/1.1\r\n%s\r\n\r\n' "$host" > "$corpus/seed-page"
+    printf 'GET /Jmol.js HTTP/1.1\r\n%s\r\nOrigin: http://127.0.0.1:PORT\r\n\r\n' "$host" > "$corpus/seed-file"
+    printf 'GET /tmp/../x HTTP/1.0\r\n%s\r\n\r\n' "$host" > "$corpus/seed-parent"
+    form() {
+        printf 'POST /tmp/%s HTTP/1.1\r\n%s\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n' "$1" "$host"
+        shift
+        while [ $# -gt 1 ]; do
+            printf -- '--B\r\nContent-Disposition: form-data; name="%s"\r\n\r\n%s\r\n' "$1" "$2"
+            shift 2
+        done
+        printf -- '--B--\r\n'
+    }
+    form jmolo.1.htm fignum 2 Jmolstate 'select all; frame 1.2;' Qcaption 'Two' Qbutton_one 'spin on;' \
+        Qbutton_onecap Spin Qscriptone_on 'label on;' Qscriptone_off 'label off;' Qradioone_title Views \
+        Qradioone_a 'rotate x 90;' img iVBORw0KGgo= > "$corpus/seed-form"
+    form jmoli.1.htm fignum 1 deletefig 1 > "$corpus/seed-delete"
+    form sendfig id fig1 model 1 type 1 > "$corpus/seed-sendfig"
+    dict=
+    maxlen=4096
+    ;;
 fuzz_refs)
     corpus=$here/corpus-refs
     mkdir -p "$corpus"

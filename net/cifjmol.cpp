@@ -1,7 +1,171 @@
 #include "net/cifjmol.h"
 
+#include "common/procthread.h"
+#include "common/textfold.h"
+#include "net/jmolscriptcheck.h"
+#include "reader/zcifvaluetext.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegExp>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextStream>
+
+namespace
+{
+
+const QStringList scriptNames = {
+    QStringLiteral("_kestrow_jmolscript.group"),      QStringLiteral("_kestrow_jmolscript.id"),
+    QStringLiteral("_kestrow_jmolscript.model"),      QStringLiteral("_kestrow_jmolscript.model_type"),
+    QStringLiteral("_kestrow_jmolscript.type"),       QStringLiteral("_kestrow_jmolscript.type_group"),
+    QStringLiteral("_kestrow_jmolscript.caption"),    QStringLiteral("_kestrow_jmolscript.script")};
+
+// A word of a shell script that stands for exactly text.
+QString shellWord(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+bool anyValue(const CifLoop &loop)
+{
+    for (const QStringList &row : loop.rows) {
+        for (const QString &value : row) {
+            if (!cifStringF::nullvalue(value))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The loop as the CIF holds it, with long scripts and captions that the CIF
+// folded into lines of 80 characters joined up again.
+CifLoop unfolded(const CifLoop &loop)
+{
+    QStringList list{QString::number(loop.datanames.size())};
+    list += loop.datanames;
+    for (const QStringList &row : loop.rows) {
+        for (const QString &value : row)
+            list.append(ZCifValueText::unfold(value.trimmed()));
+    }
+    return CifLoop(list, QString());
+}
+
+// The loop as CIF text. A script keeps its lines: a line break ends a viewer
+// command, so the folding of long text-field lines would change the script.
+QString scriptLoopText(const CifLoop &loop)
+{
+    return CifLoop::loopText(loop.datanames, loop.rows, textFold::protectLineStarts);
+}
+
+} // namespace
+
 cifJmol::cifJmol(QWidget *parent) : cifMM(parent) {}
 
 cifJmol::~cifJmol() = default;
 
-void cifJmol::printJmolFigs() {}
+CifLoop cifJmol::getJmolScripts()
+{
+    // Taken out of every block and written once at the end, by this layer:
+    // its scripts keep their lines.
+    const CifLoop loop = unfolded(createGlobalCifLoop(scriptNames, QString(), 100));
+    appendJmolScripts(loop);
+    return loop;
+}
+
+void cifJmol::appendJmolScripts(const CifLoop &loop)
+{
+    if (!anyValue(loop))
+        return;
+    const auto blank = [](const QTextBlock &line) { return line.text().trimmed().isEmpty(); };
+    QTextCursor end(cifDocument);
+    end.movePosition(QTextCursor::End);
+    while (blank(end.block())) {
+        end.select(QTextCursor::BlockUnderCursor);
+        end.removeSelectedText();
+        if (!end.movePosition(QTextCursor::PreviousBlock))
+            break;
+    }
+    end.movePosition(QTextCursor::End);
+    const QString printed = scriptLoopText(loop).trimmed() + QLatin1Char('\n');
+    end.insertText(blank(end.block()) ? printed : QLatin1Char('\n') + printed);
+}
+
+void cifJmol::writeJmolScripts(const CifLoop &loop)
+{
+    const QString text = scriptLoopText(loop);
+    QTextCursor cursor(cifDocument);
+    // With no loop to replace (the CIF had none, or it was deleted while the
+    // viewer ran), the pages' work goes at the end of the CIF.
+    if (!replaceEntireCifItem(QStringLiteral("BRELK"), scriptNames.last(), text, &cursor))
+        appendJmolScripts(loop);
+}
+
+void cifJmol::removeJmolScripts()
+{
+    QTextCursor cursor(cifDocument);
+    replaceEntireCifItem(QStringLiteral("BRELK"), scriptNames.last(), QString(), &cursor);
+}
+
+void cifJmol::printJmolFigs()
+{
+    const CifLoop loop = unfolded(createGlobalCifLoop(scriptNames, QString(), 0));
+    const QList<QStringList> rows = loop.getRows(
+        {scriptNames.at(4), scriptNames.at(0), scriptNames.at(1), scriptNames.at(7), scriptNames.at(6)},
+        {QStringLiteral("jmolApplet")}, 0);
+    if (rows.isEmpty() || scratchFolder.isEmpty())
+        return;
+    QFile shellScript(scratchFolder + QLatin1String("/printjmol.sh"));
+    if (!shellScript.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    static const QRegExp figure(QStringLiteral("fig\\d+"));
+    QString commands;
+    for (const QStringList &row : rows) {
+        const QString group = row.at(1);
+        const QString script = row.at(3);
+        if (!figure.exactMatch(group) || nullvalue(script))
+            continue;
+        QString text = QLatin1String("set allowEmbeddedScripts FALSE; load \"") + scratchFolder +
+                       QLatin1String("/test.cif\";") + script +
+                       QLatin1String(";\nbackgroundColor = \"[xffffff]\"; spin off; set antialiasImages ON;\n");
+        text.replace(QRegExp(QStringLiteral("[\\n\\r\\t]")), QStringLiteral(" "));
+        const QString refused = jmolScriptCheck::refusal(text);
+        if (!refused.isEmpty()) {
+            logmsg(QStringLiteral("<p>The Jmol script of %1 was not run: it would \"%2\"; a figure script may only "
+                                  "show the structure.</p>")
+                       .arg(group, refused.left(200).toHtmlEscaped()),
+                   1);
+            continue;
+        }
+        const QString scriptPath = scratchFolder + QLatin1String("/print.") + group + QLatin1String(".spt");
+        QFile scriptFile(scriptPath);
+        if (!scriptFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            continue;
+        QTextStream out(&scriptFile);
+        out.setCodec("UTF-8");
+        out << text;
+        out.flush();
+        scriptFile.close();
+        const QString image = scratchFolder + QLatin1Char('/') +
+                              QDateTime::currentDateTime().toString(QStringLiteral("KyyEMMSddThhRmmOssWzzz")) +
+                              QLatin1String("jmol.") + group + QLatin1String(".png");
+        commands += QLatin1String("bash ") + shellWord(appDir + QLatin1String("jmolcif/jmol.sh")) +
+                    QLatin1String(" -ionx -s ") + shellWord(scriptPath) + QLatin1String(" -q 100 -g500x500 -w ") +
+                    shellWord(QLatin1String("PNG:") + image) + QLatin1Char('\n');
+    }
+    if (commands.isEmpty())
+        return;
+    QTextStream out(&shellScript);
+    out.setCodec("UTF-8");
+    out << QLatin1String("#!/bin/sh\n") << commands;
+    out.flush();
+    shellScript.close();
+    // The runner goes once its worker is done, which is when the renderings
+    // have ended: a long list of figures may take minutes.
+    jmolProcess = new procThread(nullptr);
+    jmolProcess->setFinishTimeout(600000);
+    QObject::connect(jmolProcess.data(), &QThread::finished, jmolProcess.data(), &QObject::deleteLater);
+    jmolProcess->startrun(QStringLiteral("bash"), {shellScript.fileName()}, QDir::toNativeSeparators(scratchFolder),
+                          QString());
+}

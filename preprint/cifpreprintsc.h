@@ -2,11 +2,21 @@
 #define KESTROW_PREPRINT_CIFPREPRINTSC_H
 
 #include "preprint/cifpreprints.h"
+#include "preprint/preprintrun.h"
+
+#include <QHash>
+#include <QMultiHash>
+#include <QString>
+#include <QStringList>
 
 class QWidget;
+class zCifBlock;
+class zCifParser;
 
 // The layer that fills the HTML paper templates and builds the interactive
-// preprint page.
+// preprint page: the per-block tables with their script records, single
+// items as page HTML, the CIF as script data, and the HTML helpers the page
+// builders share (element search, tidy, hyphenation, geometry tagging).
 // One link of the main window's chain of layers: a plain class whose only
 // virtual member is its destructor.
 class cifPreprintsC : public cifPreprints
@@ -14,6 +24,108 @@ class cifPreprintsC : public cifPreprints
 public:
     explicit cifPreprintsC(QWidget *parent);
     ~cifPreprintsC() override;
+
+    // --- element search (cifpreprintscelements.cpp) ---
+    // Every element of the tag whose class is className (empty: every
+    // element of the tag), in text order; an inner element of the same class
+    // comes after its parent. The mode holds "outer" for the elements with
+    // their own tags and "delete" to cut them out of *html.
+    QStringList getElementsByTagClass(QString *html, const QString &tag, const QString &className,
+                                      const QString &mode);
+    // The first complete element of the tag with the id, or "" (then *html
+    // stays as it was); the same modes.
+    QString getElementByTagId(QString *html, const QString &tag, const QString &id, const QString &mode);
+
+    // --- last clean-up of every interactive page (cifpreprintsctidy.cpp) ---
+    QString tidyHtmlC(const QString &html);
+
+    // --- soft hyphens in long words (cifpreprintschyphen.cpp) ---
+    // The word with "&#173;" at each break the patterns allow (exceptions
+    // first); results are kept.
+    QString hyphenateWord(const QString &word);
+    // Every word of five or more letters after white space, hyphenated.
+    QString hyphenateHtml(const QString &text);
+    // Fills the empty tables from the two files; hyphenateWord loads the
+    // program's own "py/hypattern.map" and "py/hyword.map" this way.
+    void loadHyphenation(const QString &patternFile, const QString &wordFile);
+
+    // --- geometry values and atom chains linked to table cells
+    // (cifpreprintscgeomtag.cpp) ---
+    QString tagGeometry(const QString &html);
+
+    // --- one item as page HTML (cifpreprintscitem.cpp) ---
+    // "&#160;" for an item with nothing to show; "fullformat" writes the
+    // shown item back into the CIF in journal form.
+    QString getCifDataHtmlC(CifDataItem *item, const QString &block, const QString &dataName,
+                            const QString &altName1, const QString &altName2, const QString &format);
+
+    // --- per-block tables (cifpreprintscblocks.cpp, cifpreprintscexptl.cpp,
+    // cifpreprintscgeom.cpp) ---
+    // The article and the supporting sections of every structure block;
+    // contents entries are appended to the two lists. With scriptText the
+    // tables become clickable and editable and the script element of the
+    // block records is appended to it.
+    QStringList getPreprintHtmlStructuresC(const QString &mode, const QString &format, const QString &stem,
+                                           QString *articleContents, QString *supportingContents,
+                                           QString *scriptText);
+
+    // --- the CIF and its dictionary as script data (cifpreprintscscript.cpp) ---
+    QString cifToJavascriptCif(zCifParser *parser);
+    QString cifBlockToJavascript(zCifBlock &block);
+    static QString escapeJavascript(const QString &text);
+
+    // --- powder profiles (cifpreprintscpowder.cpp) ---
+    // Each value becomes its number without s.u. ("null" for no number);
+    // the s.u.s come back, or an empty list when no value is a number.
+    static QStringList parseOutSus(QStringList *values);
+    static QString getCifDataValue(zCifBlock *block, const QStringList &names);
+    static bool hasPlottablePowderData(zCifBlock *block);
+
+    // --- the interactive page: its run, head and text blocks
+    // (cifpreprintscpage.cpp, cifpreprintsctext.cpp) ---
+    // Decodes the mode and output name, switches the conversion to page
+    // output and fixes the format option; finishPreprintRun undoes it.
+    PreprintRun startPreprintRun(const QString &mode, const QString &outputFile, const QString &stylesheet);
+    void finishPreprintRun(const PreprintRun &run);
+    QString preprintPageHead(const PreprintRun &run);
+    // The XHTML 1.0 Transitional declaration and the html start tag.
+    static QString xhtmlDocumentType();
+    // Build steps 1 to 6: title, authors, abstract, body and classic sections.
+    void buildPreprintTextBlocks(PreprintRun *run);
+
+    QMultiHash<QString, QString> geomValueAnchors; // printed value -> cell anchors
+    QMultiHash<QString, QString> atomChainAnchors; // "C1-C2" -> cell anchors
+    QHash<QString, QString> hyphenPatterns;        // letters -> pattern as written
+    QHash<QString, QString> hyphenatedWords;       // word -> word with soft hyphens
+    int shortestPatternKey = 0;
+    int longestPatternKey = 0;
+
+private:
+    // The working state of one getPreprintHtmlStructuresC call.
+    struct BlockBuild {
+        QString mode;
+        QString format;
+        QString *articleContents = nullptr;
+        QString *supportingContents = nullptr;
+        bool script = false;   // script form: clickable items, block records
+        bool editable = false; // mode "JSx": editable extra tables
+        int structureIndex = -1;
+        QString article;       // the current block's sections
+        QString supporting;
+        QString articleText;   // every block so far: the two results
+        QString supportingText;
+        QString scriptText;    // the block records so far
+    };
+    void exptlTablesC(const Cifblock &block, int number, bool script, QString *supporting, QString *article);
+    QString specialDetailsC(const Cifblock &block, int number, bool script, const QString &format);
+    void geometryStepC(BlockBuild *build, Cifblock *block);
+    QString extraTablesC(const QString &format, bool editable);
+    void numberTablesAndLabelBlocks(BlockBuild *build);
+    static QString scriptElement(const QString &records);
+    void pageTitleBlocks(PreprintRun *run);
+    void pageBodySections(PreprintRun *run);
+    void pageClassicSections(PreprintRun *run);
+    QString bodyFormatted(const QString &text, const QString &format);
 };
 
 #endif

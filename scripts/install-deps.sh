@@ -13,10 +13,12 @@ packages=(
   texlive-base texlive-binaries dvipng
   xvfb xauth
   poppler-utils imagemagick
+  jmol default-jre-headless
   cif-linguist
   fonts-dejavu-core fonts-urw-base35
   fonts-liberation2 unrtf libxml2-utils python3-html5lib
   qt5-image-formats-plugins
+  hyphen-en-us nodejs python3-html5lib
   adwaita-icon-theme
   "$@"
 )

@@ -11,6 +11,7 @@
 #include "dialogs/refform.h"
 #include "dialogs/xtlizefm.h"
 
+#include "addresscatcher.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -252,8 +253,8 @@ void CifeditInputAidTest::wizardValueShowsInItsTableCell()
 void CifeditInputAidTest::viewerFigureOpensTheViewer_data()
 {
     QTest::addColumn<QString>("image");
-    QTest::addColumn<QString>("logged");
-    QTest::newRow("viewer figure") << "/tmp/1700000000/jmol.fig2.png" << "Molecular viewer on fig2: not available yet";
+    QTest::addColumn<QString>("page"); // the viewer page opened, empty for none
+    QTest::newRow("viewer figure") << "/tmp/1700000000/jmol.fig2.png" << "/tmp/jmolp.1.htm?id=fig2";
     QTest::newRow("mark at the start") << "jmol.fig2.png" << QString();
     QTest::newRow("other image") << "/tmp/scheme1.png" << QString();
 }
@@ -261,7 +262,8 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer_data()
 void CifeditInputAidTest::viewerFigureOpensTheViewer()
 {
     QFETCH(QString, image);
-    QFETCH(QString, logged);
+    QFETCH(QString, page);
+    addressCatcher browser;
     windowFixture fixture;
     cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
     QTextFrame *frame = frameAtEnd(window);
@@ -276,10 +278,10 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer()
     shown.format = format;
     figure.frames.append(shown);
     window->figureList.append(figure);
-    const QString logBefore = window->logWindow->logText();
     window->requestItemInputActivated();
-    const QString added = window->logWindow->logText().mid(logBefore.size());
-    QVERIFY2(logged.isEmpty() ? added.isEmpty() : added.contains(logged), qPrintable(added));
+    QCOMPARE(!window->jmolServerWindow.isNull(), !page.isEmpty());
+    if (!page.isEmpty())
+        QTRY_COMPARE(browser.taken(), QStringList{QStringLiteral("http://127.0.0.1:%1").arg(window->viewerPort) + page});
 }
 
 // In a macromolecular CIF every crystallization name opens the

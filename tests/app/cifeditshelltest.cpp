@@ -118,7 +118,7 @@ void CifeditShellTest::menuBar()
                           "E&xit"}));
     QCOMPARE(entryTexts(window->editMenu),
              (QStringList{"Cu&t", "&Copy", "&Paste", "-", "&Undo", "&Redo", "-", "&Find"}));
-    QCOMPARE(entryTexts(window->toolsMenu).size(), 19);
+    QCOMPARE(entryTexts(window->toolsMenu).size(), 20);
     QCOMPARE(entryTexts(window->helpMenu), (QStringList{"Help document", "&About Kestrow"}));
     QCOMPARE(entryTexts(window->generateMenu),
              (QStringList{"Zuna C preprint", "Zuna E preprint", "VexaData", "Zuna B preprint", "General preprint"}));

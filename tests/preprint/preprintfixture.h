@@ -2,7 +2,7 @@
 #define KESTROW_TESTS_PREPRINT_PREPRINTFIXTURE_H
 
 #include "dialogs/logform.h"
-#include "preprint/cifpreprints.h"
+#include "preprint/cifpreprintsc.h"
 #include "testrunner.h"
 
 #include <QFile>
@@ -11,9 +11,9 @@
 #include <QTextDocument>
 #include <QWidget>
 
-// The preprint layer bound to a document of CIF text, as the main window
-// binds it to the CIF pane, with the block list filled and a folder for the
-// page's files.
+// The preprint layers (the interactive one and the plain one it derives
+// from) bound to a document of CIF text, as the main window binds them to
+// the CIF pane, with the block list filled and a folder for the page's files.
 struct PreprintFixture {
     explicit PreprintFixture(const QString &text = QString())
     {
@@ -31,7 +31,7 @@ struct PreprintFixture {
 
     QWidget owner;
     QTextDocument document;
-    cifPreprints layer{&owner};
+    cifPreprintsC layer{&owner};
     QTemporaryDir folder;
 };
 

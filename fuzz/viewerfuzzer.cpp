@@ -1,0 +1,125 @@
+// libFuzzer target of the local viewer server's request handling. The input
+// is what one connection sends, as raw bytes; every "PORT" in it becomes the
+// server's port, so that seeds can name the server as a page of its own does.
+//
+// Findings: a crash, a hang, a sanitizer report; an answer that is not an
+// HTTP status line; a file written outside the working folder.
+
+#include "net/jmolserver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QApplication *application = nullptr;
+QTemporaryDir *root = nullptr;
+jmolServer *server = nullptr;
+int port = 0;
+int runs = 0;
+
+void fail(const char *what, const QByteArray &detail)
+{
+    std::fprintf(stderr, "viewer fuzzer: %s: %s\n", what, detail.left(300).constData());
+    std::abort();
+}
+
+void copyTemplates(const QString &to)
+{
+    QDir().mkpath(to + QLatin1String("/cif"));
+    const QString from = QLatin1String(KESTROW_SOURCE_DIR) + QLatin1String("/resources/jmolcif/");
+    for (const char *name : {"cif/jmoli.htm", "cif/jmolo.htm", "cif/jmolm.htm", "cif/jmolp.htm", "Jmol.js"})
+        QFile::copy(from + QLatin1String(name), to + QLatin1Char('/') + QLatin1String(name));
+    // The headless viewer is not run: its wrapper ends at once, writing nothing.
+    QFile wrapper(to + QLatin1String("/jmol.sh"));
+    wrapper.open(QIODevice::WriteOnly);
+    wrapper.write("exit 0\n");
+}
+
+// Files the server may write: everything goes into the working folder.
+void checkNothingOutside()
+{
+    const QStringList entries = QDir(root->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (entry != QLatin1String("work") && entry != QLatin1String("viewer"))
+            fail("a file outside the working folder", entry.toUtf8());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = new QApplication(*argc, *argv);
+    root = new QTemporaryDir;
+    QDir().mkpath(root->path() + QLatin1String("/work"));
+    copyTemplates(root->path() + QLatin1String("/viewer"));
+    QStringList list{QStringLiteral("8"),
+                     QStringLiteral("_kestrow_jmolscript.group"),
+                     QStringLiteral("_kestrow_jmolscript.id"),
+                     QStringLiteral("_kestrow_jmolscript.model"),
+                     QStringLiteral("_kestrow_jmolscript.model_type"),
+                     QStringLiteral("_kestrow_jmolscript.type"),
+                     QStringLiteral("_kestrow_jmolscript.type_group"),
+                     QStringLiteral("_kestrow_jmolscript.caption"),
+                     QStringLiteral("_kestrow_jmolscript.script")};
+    list += QStringList{"fig1", ".", "1", "o", "jmolApplet", ".", "One", "select all;"};
+    list += QStringList{"fig1", "1", "1", "o", "jmolButton", ".", "Spin", "spin on;"};
+    CifLoop loop(list, QString());
+    QList<CifGraphic> figures;
+    CifGraphic figure;
+    figure.caption = QStringLiteral("One");
+    figures.append(figure);
+    server = new jmolServer(root->path() + QLatin1String("/viewer/"), root->path() + QLatin1String("/work/"), loop,
+                            {QStringLiteral("I")}, {1}, figures, &port, nullptr);
+    server->renderPolls = 5;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QByteArray request(reinterpret_cast<const char *>(data), int(size));
+    request.replace("PORT", QByteArray::number(port));
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(2000))
+        fail("no connection", QByteArray());
+    socket.write(request);
+    socket.flush();
+    QByteArray answer;
+    QElapsedTimer idle;
+    idle.start();
+    // An incomplete request is given up once the server has been quiet a
+    // little while; an answer being written keeps the wait going.
+    while (socket.state() != QAbstractSocket::UnconnectedState && idle.elapsed() < 15) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (socket.waitForReadyRead(1)) {
+            answer += socket.readAll();
+            idle.restart();
+        }
+    }
+    answer += socket.readAll();
+    socket.abort();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!answer.isEmpty() && !answer.startsWith("HTTP/1."))
+        fail("an answer without a status line", answer);
+    if (++runs % 500 == 0) {
+        checkNothingOutside();
+        // The pictures and scripts that posts leave behind, so that the folder stays small.
+        QDir work(root->path() + QLatin1String("/work"));
+        for (const QString &name : work.entryList({QStringLiteral("*.png"), QStringLiteral("*.spt"),
+                                                   QStringLiteral("*.tif")}, QDir::Files))
+            work.remove(name);
+    }
+    return 0;
+}

@@ -1,0 +1,169 @@
+#ifndef KESTROW_NET_JMOLSERVER_H
+#define KESTROW_NET_JMOLSERVER_H
+
+#include "common/cifloop.h"
+#include "preprint/cifgraphic.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QPixmap;
+class QPushButton;
+class QTabWidget;
+class QTcpServer;
+class QTcpSocket;
+class QTextEdit;
+class QVBoxLayout;
+
+// The local molecular-viewer server: a tool window listing the paper's
+// viewer figures, and a small HTTP server on 127.0.0.1 that serves the viewer
+// pages it writes into the working folder, the CIF copy "test.cif" and the
+// viewer's files, and takes back what the pages post: figure scripts (merged
+// into the viewer-script loop and handed to the main window), snapshots and
+// requests for print-quality images, which the headless viewer renders.
+//
+// It speaks only to pages of its own: a request must name 127.0.0.1 (or
+// localhost) at its port as Host, and an Origin, when sent, must be that
+// same address. Each connection carries one request, read into a state of
+// its own, with limits on line and request length.
+//
+// Model types: 0 inorganic, 1 small molecule, 2 macromolecule; the pages and
+// the script loop write them as "i", "o" and "m".
+class jmolServer : public QDialog
+{
+    Q_OBJECT
+
+public:
+    jmolServer(const QString &viewerFolder, const QString &workFolder, CifLoop &scripts,
+               const QStringList &structures, const QList<int> &modelTypes, QList<CifGraphic> &figures, int *port,
+               QWidget *parent);
+    ~jmolServer() override;
+
+    void setScriptLoop(CifLoop &scripts);
+    // Shows imagePath (or, when no such file exists, the pixmap) in a preview
+    // named name inside container, keeps a PNG copy name + ".png" in the
+    // working folder and opens the figure's page on a click.
+    void createFigPreview(QWidget *container, const QString &imagePath, const QString &name, QPixmap *pixmap);
+    // Merges the controls of the last posted form into scriptLoop.
+    void scriptsToLoop();
+    // Writes the editing page and the figure page of a structure (model
+    // number), model type and figure ("fig" + number, or empty for a new
+    // figure); returns the editing page's text, or "Unable to write Jmol
+    // page" when a template cannot be read.
+    QString writeJmolPages(const int &model, const int &type, const QString &figId);
+    // Writes the pages and opens the chosen one in the desktop browser;
+    // type -1 opens the figure page, and -1 or any value above 2 takes the
+    // type from the figure's (or the structure's) stored scripts.
+    void launchJmol(const int &model, const int &type, const QString &figId);
+    // Renders the figure's main script without a window to a PNG image of
+    // size ("WxH") in the working folder; returns its file name, empty when
+    // the viewer did not run or wrote no image. A "500x500" image becomes
+    // the figure of the paper through insertFigData.
+    QString writePrintScript(const int &model, const int &modelType, const QString &id, const QString &size);
+
+    // The script-string form of a caption: line breaks and tabs removed,
+    // backslashes doubled, quotes escaped.
+    static QString scriptStringCaption(QString caption);
+    // A text as the inside of a double-quoted script string that also stands
+    // safely in a page, a single-quoted attribute included: what a script
+    // string cannot hold, and "<", ">", "&" and "'", written as escapes.
+    static QString scriptLiteral(const QString &text);
+
+    // The display settings of the viewer for a model type, as every default
+    // script ends.
+    static QString viewerStyle(int modelType);
+
+    // How many polls of about a second a headless rendering waits; tests
+    // shorten it.
+    int renderPolls = 60;
+
+signals:
+    void scriptsAvailable(CifLoop loop);
+    void insertFigData(QString imagePath, int figureNumber, QString caption);
+
+private slots:
+    void incoming();
+    void readClient();
+    void showHelp();
+    void launchButtonClicked();
+    void modelChanged(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+    // One request as it arrives on its connection.
+    struct request {
+        int lineCount = 0;
+        qint64 size = 0;
+        QString method, target;
+        QString host, origin;
+        bool headersDone = false;
+        QString boundary;
+        QByteArray body;
+        bool complete = false;
+    };
+    // The limits that keep a peer from filling memory: the longest line and
+    // the longest request (a posted snapshot is one long line).
+    static constexpr qint64 maxLineLength = 16 * 1024 * 1024;
+    static constexpr qint64 maxRequestLength = 48 * 1024 * 1024;
+
+    QTcpServer *server;
+    QPushButton *closeButton;
+    QComboBox *modelTypeBox;
+    QComboBox *structureBox;
+    QPushButton *launchButton;
+    QTabWidget *tabs;
+    QWidget *newFigurePage;
+    QWidget *figuresPage;
+    QWidget *previewContainer;
+    QPushButton *helpButton;
+    QTextEdit *messageView;
+    QVBoxLayout *previewLayout;
+    int newFigureNumber = 0;
+    QList<int> modelTypes;
+    CifLoop scriptLoop;
+    QStringList buttonScripts, buttonCaptions, checkboxOnScripts, checkboxOffScripts, checkboxCaptions, radioScripts,
+        radioCaptions;
+    QString mainScript, mainCaption;
+    QStringList figureCaptions;
+    QString figureId, radioTitle1, radioTitle2;
+    QString viewerFolder;
+    QString workFolder;
+    QString pageModelType;
+    // The page number of the pages written last: the structure number, or
+    // the model that the figure's view shows.
+    int writtenPageNumber = 1;
+
+private:
+    void startListening(int *port);
+    quint16 port() const;
+    // Whether a request comes from a page of this server.
+    bool ownPeer(const request &state) const;
+    void finishHeaders(QTcpSocket *socket, request &state);
+    void answerGet(QTcpSocket *socket, const request &state);
+    void answerFigureDownload(QTcpSocket *socket, const request &state);
+    void answerForm(QTcpSocket *socket, const request &state);
+    void resetPostedControls();
+    // The fields of a multipart body, first value of each name, trimmed.
+    static QHash<QString, QString> formFields(const QByteArray &body, const QString &boundary);
+    // Sends the bytes and closes the connection.
+    void reply(QTcpSocket *socket, const QByteArray &bytes);
+    void notFound(QTcpSocket *socket);
+    // A file of folder named by a request path; empty when the path would
+    // leave the folder.
+    static QString fileIn(const QString &folder, const QString &path);
+    void placePreview(QWidget *preview, int number);
+    void removePreview(int number);
+
+    QHash<QTcpSocket *, request> requests;
+};
+
+#endif

@@ -1,0 +1,146 @@
+// Opening the viewer pages in the desktop browser, and the headless
+// rendering of a figure to an image.
+#include "net/jmolserver.h"
+
+#include "common/procthread.h"
+#include "net/jmolscriptcheck.h"
+#include "net/urlthread.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegExp>
+#include <QTextEdit>
+#include <QTextStream>
+
+void jmolServer::launchJmol(const int &model, const int &type, const QString &figId)
+{
+    int effective = type;
+    if (type < 0 || type > 2) {
+        const QList<QStringList> rows = scriptLoop.getRows(
+            {QStringLiteral("_kestrow_jmolscript.group"), QStringLiteral("_kestrow_jmolscript.model"),
+             QStringLiteral("_kestrow_jmolscript.model_type")},
+            figId.isEmpty() ? QStringList{QString(), QString::number(model)} : QStringList{figId, QString()}, 0);
+        if (!rows.isEmpty()) {
+            const QString letter = rows.first().at(2);
+            effective = letter == QLatin1String("i") ? 0 : letter == QLatin1String("m") ? 2 : 1;
+        }
+    }
+    writeJmolPages(model, effective, figId);
+    QString page;
+    if (type == -1)
+        page = QLatin1String("jmolp.");
+    else
+        page = effective == 0 ? QLatin1String("jmoli.") : effective == 2 ? QLatin1String("jmolm.") : QLatin1String("jmolo.");
+    page += QString::number(model) + QLatin1String(".htm");
+    if (figId.contains(QRegExp(QStringLiteral("fig\\d+"))))
+        page += QLatin1String("?id=") + figId;
+    auto *browser = new urlThread(this);
+    connect(browser, &QThread::finished, browser, &QObject::deleteLater);
+    browser->openurl(QStringLiteral("http://127.0.0.1:%1/tmp/").arg(port()) + page);
+}
+
+bool jmolServer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        watched->objectName().contains(QRegExp(QStringLiteral("fig(\\d+)$")))) {
+        launchJmol(1, 99, watched->objectName());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void jmolServer::launchButtonClicked()
+{
+    int structure;
+    if (structureBox->count() == 1)
+        structure = 1;
+    else if (structureBox->currentIndex() == structureBox->count() - 1)
+        structure = 0;
+    else
+        structure = structureBox->currentIndex() + 1;
+    launchJmol(structure, modelTypeBox->currentIndex(), QString());
+}
+
+QString jmolServer::writePrintScript(const int &model, const int &modelType, const QString &id, const QString &size)
+{
+    const QList<QStringList> rows = scriptLoop.getRows(
+        {QStringLiteral("_kestrow_jmolscript.group"), QStringLiteral("_kestrow_jmolscript.type"),
+         QStringLiteral("_kestrow_jmolscript.script"), QStringLiteral("_kestrow_jmolscript.caption")},
+        {id, QStringLiteral("jmolApplet")}, 0);
+    const QString stored = rows.isEmpty() ? QString() : rows.first().at(2);
+    const QString load = QStringLiteral("set allowEmbeddedScripts FALSE; load \"http://127.0.0.1:8080/tmp/test.cif\"");
+    QString text;
+    if (!stored.isEmpty() && stored != QLatin1String("?"))
+        text = load + QLatin1Char(';') + stored;
+    else
+        text = load + (modelType == 0 ? QLatin1String(" {3 3 3}") : QLatin1String("")) + QLatin1String("; model ") +
+               QString::number(model) + QLatin1String("; ") + viewerStyle(modelType == 0 || modelType == 2 ? modelType : 1);
+    text += QLatin1String("\nbackgroundColor = \"[xffffff]\"; spin off; set antialiasImages ON;\n");
+    text.replace(QRegExp(QStringLiteral("http://127\\.0\\.0\\.1:(\\d)+/tmp/")), workFolder);
+    const QString refused = jmolScriptCheck::refusal(text);
+    if (!refused.isEmpty()) {
+        messageView->append(tr("The script of %1 was not run: it would \"%2\"; a figure script may only show the "
+                               "structure.")
+                                .arg(id.toHtmlEscaped(), refused.left(200).toHtmlEscaped()));
+        return QString();
+    }
+
+    QFile scriptFile(workFolder + QLatin1String("print.") + id + QLatin1String(".spt"));
+    if (!scriptFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return QString();
+    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("KyyEMMSddThhRmmOssWzzz")) +
+                         QLatin1String("jmol.") + id + QLatin1String(".png");
+    const QString imagePath = workFolder + name;
+    {
+        QTextStream out(&scriptFile);
+        out.setCodec("UTF-8");
+        out << text;
+    }
+    scriptFile.close();
+
+    const QPointer<jmolServer> self(this);
+    QPointer<procThread> runner = new procThread(this);
+    runner->startrun(QStringLiteral("bash"),
+                     {viewerFolder + QLatin1String("jmol.sh"), QStringLiteral("-ionx"), QStringLiteral("-s"),
+                      scriptFile.fileName(), QStringLiteral("-q"), QStringLiteral("100"), QLatin1String("-g") + size,
+                      QStringLiteral("-w"), QLatin1String("PNG:") + imagePath},
+                     QDir::toNativeSeparators(workFolder), QString());
+    QString answer;
+    int polls = 0;
+    for (;;) {
+        answer = runner->getOutput();
+        if (answer != QLatin1String(procThread::stillRunning))
+            break;
+        if (++polls >= renderPolls) {
+            messageView->append(tr("Jmol is still rendering %1; the image was not waited for.").arg(id.toHtmlEscaped()));
+            return QString();
+        }
+        QCoreApplication::processEvents();
+        if (!self || !runner)
+            return QString();
+    }
+    answer = runner->getOutput();
+    runner->deleteLater();
+    if (answer.startsWith(QLatin1String(procThread::failedToStart))) {
+        messageView->append(tr("Jmol could not be started."));
+        return QString();
+    }
+    // The viewer says little when it fails: the image is the proof.
+    if (QFileInfo(imagePath).size() <= 0) {
+        messageView->append(tr("Jmol wrote no image for %1: %2")
+                                .arg(id.toHtmlEscaped(), answer.trimmed().right(300).toHtmlEscaped()));
+        return QString();
+    }
+    const int number = QString(id).remove(QLatin1String("fig")).toInt();
+    QString caption = rows.isEmpty() ? QString() : rows.first().at(3);
+    if (caption == QLatin1String("?") || caption == QLatin1String("."))
+        caption.clear();
+    if (size == QLatin1String("500x500"))
+        emit insertFigData(imagePath, number, caption);
+    return name;
+}

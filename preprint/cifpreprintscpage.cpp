@@ -1,0 +1,94 @@
+#include "preprint/cifpreprintsc.h"
+
+#include "common/textescape.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <QTextStream>
+
+namespace {
+
+// The marker a build in journal form leaves in the audit record; a CIF that
+// holds it is in journal form already and is not formatted again.
+const QString formattedMarker = QStringLiteral("# Formatted by Vexa Kestrow system");
+
+} // namespace
+
+PreprintRun cifPreprintsC::startPreprintRun(const QString &mode, const QString &outputFile, const QString &stylesheet)
+{
+    QCoreApplication::processEvents();
+    exportMode = true;
+    exportSymbolImages = false;
+
+    PreprintRun run;
+    run.mode = mode;
+    if (mode == QLatin1String("vexa") || mode == QLatin1String("C-")) {
+        run.vexaMode = true;
+    } else if (mode.startsWith(QLatin1String("gui"))) {
+        run.mode = mode.mid(3);
+        run.guiMode = true;
+    }
+    for (const char *variant : {"CE", "EE", "CB", "X"}) {
+        if (run.mode == QLatin1String(variant)) {
+            run.variant = run.mode;
+            run.mode = QStringLiteral("C");
+            break;
+        }
+    }
+    run.savedSymbolFont = symbolFont;
+    symbolFont = QStringLiteral("Times");
+    run.stylesheet = stylesheet.trimmed();
+    // Outside the preview the paper is brought into journal form, unless an
+    // earlier build did so already. Least form of the build prologue: the
+    // audit record and the automatic corrections it also runs are not built yet.
+    const bool formatted = cifDocument && cifDocument->toPlainText().contains(formattedMarker);
+    run.format = run.guiMode || formatted ? QString() : QStringLiteral("fullformat");
+    run.savedBlocks = datablocks;
+
+    const QFileInfo output(outputFile);
+    const QString fileName = output.fileName();
+    run.baseName = fileName.size() < 4 ? fileName : fileName.left(fileName.size() - 4);
+    run.folder = outputFile.contains(QLatin1Char('/')) ? output.path() : QStringLiteral(".");
+    return run;
+}
+
+void cifPreprintsC::finishPreprintRun(const PreprintRun &run)
+{
+    symbolFont = run.savedSymbolFont;
+    datablocks = run.savedBlocks;
+    exportMode = false;
+}
+
+QString cifPreprintsC::preprintPageHead(const PreprintRun &run)
+{
+    QString style;
+    if (!run.stylesheet.isEmpty()) {
+        // Least form of the prologue's linked stylesheet element (not built yet).
+        style = "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + textEscape::htmlAttribute(run.stylesheet) + "\" />\n";
+    } else {
+        const QString letter = run.mode.isEmpty() ? QString() : run.mode.left(1).toLower();
+        QFile file(appDir + "/py/kestrow" + letter + ".css");
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream stream(&file);
+            stream.setCodec("UTF-8");
+            style = "<style type=\"text/css\">\n<!--\n" + stream.readAll() + "\n//-->\n</style>\n";
+        }
+    }
+    return "<head>\n<title>Kestrow folioview</title>\n" + style + "</head>\n";
+}
+
+void cifPreprintsC::buildPreprintTextBlocks(PreprintRun *run)
+{
+    pageTitleBlocks(run);
+    pageBodySections(run);
+    pageClassicSections(run);
+}
+
+QString cifPreprintsC::xhtmlDocumentType()
+{
+    return QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                          "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+                          "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n");
+}

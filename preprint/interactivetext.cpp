@@ -1,0 +1,42 @@
+#include "preprint/interactivetext.h"
+
+#include "preprint/cifpreprintsc.h"
+
+#include <QCoreApplication>
+#include <QRegExp>
+
+namespace interactiveText {
+
+QString withoutLinks(const QString &text)
+{
+    return QString(text)
+        .remove(QRegExp(QStringLiteral("<[Aa]\\s+href=[^>]+>")))
+        .remove(QRegExp(QStringLiteral("</[Aa]>")));
+}
+
+QString withoutItalicBold(QString text)
+{
+    for (const char *tag : {"<i>", "</i>", "<b>", "</b>"})
+        text.remove(QLatin1String(tag));
+    return text;
+}
+
+void progress(cifPreprintsC *layer, const QString &message)
+{
+    layer->logmsg(message, 2);
+    QCoreApplication::processEvents();
+}
+
+QString pageHtml(cifPreprintsC *layer, const QString &prepared, const QString &format)
+{
+    bool wellFormed = true;
+    QString text = layer->cifToHtmStr(withoutLinks(prepared), format, &wellFormed);
+    if (layer->hyphenationList.isEmpty())
+        layer->getHyphenationList(QCoreApplication::applicationDirPath() + QStringLiteral("/py/hyphen.map"));
+    text = withoutLinks(layer->hyphenFormat(text));
+    if (!wellFormed)
+        text = withoutItalicBold(text);
+    return withoutLinks(text);
+}
+
+} // namespace interactiveText

@@ -1,0 +1,46 @@
+#ifndef KESTROW_PREPRINT_PREPRINTRUN_H
+#define KESTROW_PREPRINT_PREPRINTRUN_H
+
+#include "common/cifblock.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One build of the interactive preprint page: the inputs decoded once at its
+// start, what the run must give back to the layers at its end, and the
+// blocks its steps make for the page assembly. A plain value that lives for
+// one build.
+struct PreprintRun {
+    // --- inputs ---
+    QString mode;       // "gui" taken off; "CE", "EE", "CB" and "X" read as "C"
+    QString variant;    // "CE", "EE", "CB", "X" or empty
+    bool guiMode = false;
+    bool vexaMode = false; // the mode was exactly "vexa" or "C-"
+    QString format;     // "fullformat" or empty
+    QString stylesheet; // trimmed; not empty: the head links it
+    QString baseName;   // output file name without folder, less its last four characters
+    QString folder;     // folder of the output file, "." when it names none
+
+    // --- given back at the end ---
+    QString savedSymbolFont;
+    QList<Cifblock> savedBlocks;
+
+    // --- blocks of the text steps ---
+    QString titleBlock;
+    QString authorBlock;
+    QString supAuthorBlock;
+    QString abstractBlock;
+    QStringList bodyElements; // "section", "subsection", ...
+    QStringList bodyTitles;   // HTML or empty
+    QStringList bodyContents; // the contents div or empty
+    QString commentBlock;
+    QString mstextBlock;
+    QString relatedLiteratureBlock;
+    QString exptlPrepBlock;
+    QString exptlRefBlock;
+    QString computingBlock;
+    QString acknowledgementsBlock;
+};
+
+#endif

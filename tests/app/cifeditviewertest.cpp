@@ -1,0 +1,289 @@
+#include "app/cifedit.h"
+#include "common/procthread.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/logform.h"
+#include "net/httpauditrix.h"
+#include "net/jmolscriptcheck.h"
+#include "net/jmolserver.h"
+#include "net/netsettings.h"
+
+#include "addresscatcher.h"
+#include "httpstub.h"
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace
+{
+
+const QByteArray loopHead = "loop_\n_kestrow_jmolscript.group\n_kestrow_jmolscript.id\n_kestrow_jmolscript.model\n"
+                            "_kestrow_jmolscript.model_type\n_kestrow_jmolscript.type\n"
+                            "_kestrow_jmolscript.type_group\n_kestrow_jmolscript.caption\n"
+                            "_kestrow_jmolscript.script\n";
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+// Waits for the background rendering a load starts, so that nothing of it
+// outlives the test.
+void waitForRenderings(cifedit *window)
+{
+    for (int i = 0; i < 60 && window->jmolProcess; ++i) {
+        if (window->jmolProcess->getOutput() != QLatin1String(procThread::stillRunning))
+            break;
+    }
+}
+
+} // namespace
+
+// The molecular viewer from the main window: the script loop in the CIF, the
+// renderings a load starts, the server the viewer command starts, the 3D
+// scheme, and the online validation's client.
+class CifeditViewerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loopMovesToTheEnd();
+    void postedLoopIsNeverLost();
+    void renderingsAtLoad();
+    void scriptCheck_data();
+    void scriptCheck();
+    void modelTypes_data();
+    void modelTypes();
+    void secondStartReusesTheServer();
+    void schemeScale_data();
+    void schemeScale();
+    void schemeWithoutRendering();
+    void onlineValidation();
+};
+
+void CifeditViewerTest::loopMovesToTheEnd()
+{
+    windowFixture fixture;
+    const QByteArray cif = "data_a\n_cell_length_a 5\n" + loopHead + "fig1 . 1 o jmolApplet . 'One' 'select all;'\n" +
+                           "data_b\n_cell_length_b 6\n" + loopHead + "fig2 . 1 o jmolApplet . 'Two' 'spin on;'\n" +
+                           "data_c\n_cell_length_c 7\n";
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("l.cif"), cif));
+    waitForRenderings(window);
+    const CifLoop loop = window->getJmolScripts();
+    QCOMPARE(loop.rows.size(), 2);
+    QCOMPARE(loop.rows.at(0).at(0), QStringLiteral("fig1"));
+    QCOMPARE(loop.rows.at(1).at(7), QStringLiteral("spin on;"));
+    const QString text = window->textEdit->toPlainText();
+    QCOMPARE(text.count(QLatin1String("_kestrow_jmolscript.group")), 1);
+    QVERIFY(text.indexOf(QLatin1String("loop_\n_kestrow_jmolscript.group")) > text.indexOf(QLatin1String("data_c")));
+}
+
+void CifeditViewerTest::postedLoopIsNeverLost()
+{
+    // A CIF without the loop: what the pages save is added at its end, and
+    // a later save replaces it.
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("n.cif"), "data_a\n_cell_length_a 5\n"));
+    QStringList list{QStringLiteral("8")};
+    for (const QString &name : QString::fromLatin1(loopHead).split(QLatin1Char('\n')).mid(1, 8))
+        list.append(name);
+    const QString longScript = QStringLiteral("select all; color \"red\"; ") + QString(300, QLatin1Char('x'));
+    list += QStringList{"fig1", ".", "1", "o", "jmolApplet", ".", "One", longScript};
+    window->addHttpJmolScripts(CifLoop(list, QString()));
+    window->addHttpJmolScripts(CifLoop(list, QString()));
+    const QString text = window->textEdit->toPlainText();
+    QCOMPARE(text.count(QLatin1String("_kestrow_jmolscript.script")), 1);
+    QVERIFY(text.indexOf(QLatin1String("_cell_length_a 5")) < text.indexOf(QLatin1String("_kestrow_jmolscript.group")));
+    const CifLoop back = window->getJmolScripts();
+    QCOMPARE(back.rows.size(), 1);
+    QCOMPARE(back.rows.first().at(7), longScript);
+}
+
+void CifeditViewerTest::renderingsAtLoad()
+{
+    windowFixture fixture;
+    const QByteArray cif = "data_a\n_cell_length_a 5\n" + loopHead +
+                           "fig1 . 1 o jmolApplet . 'One' 'select all;'\n"
+                           "fig2 . ? ? jmolApplet ? ? ?\n"
+                           "fig3 . 1 o jmolApplet . 'Three'\n;\nselect all;\n\tspin off;\n;\n"
+                           "Fig4 . 1 o jmolApplet . 'Four' 'select all;'\n"
+                           "fig5a . 1 o jmolApplet . 'Five' 'select all;'\n"
+                           "fig6 . 1 o jmolApplet . 'Six' 'write image \"/tmp/x.png\";'\n"
+                           "fig7 1 1 o jmolButton . 'B' 'spin on;'\n";
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("r.cif"), cif));
+    const QString folder = window->scratchFolder;
+    const QStringList commands = readFile(folder + QLatin1String("/printjmol.sh")).split(QLatin1Char('\n'));
+    waitForRenderings(window);
+    QCOMPARE(commands.size(), 4);
+    QCOMPARE(commands.at(0), QStringLiteral("#!/bin/sh"));
+    QVERIFY(commands.at(1).contains(QLatin1String("print.fig1.spt' -q 100 -g500x500 -w 'PNG:")));
+    QVERIFY(commands.at(1).contains(QRegularExpression(QStringLiteral("K\\d\\dE\\d\\dS\\d\\dT\\d\\dR\\d\\dO\\d\\dW\\d{3}jmol\\.fig1\\.png'$"))));
+    QVERIFY(commands.at(2).contains(QLatin1String("print.fig3.spt")));
+    QCOMPARE(commands.at(3), QString());
+    // One line, the stored script's line breaks and tab made blanks.
+    const QString script = readFile(folder + QLatin1String("/print.fig3.spt"));
+    QCOMPARE(script.count(QLatin1Char('\n')), 0);
+    QVERIFY2(script.contains(QRegularExpression(QStringLiteral(";select all; +spin off;;"))), qPrintable(script));
+    QVERIFY(!QFile::exists(folder + QLatin1String("/print.fig6.spt")));
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("The Jmol script of fig6 was not run")));
+}
+
+void CifeditViewerTest::scriptCheck_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("a view") << "select all; wireframe 0.07; frame 1.2; rotate x 30;" << true;
+    QTest::newRow("the page's emptied load") << "load /*file*/\"\"; select all;" << true;
+    QTest::newRow("a local file") << "load \"/home/a/test.cif\" {1 1 1}; spin off;" << true;
+    QTest::newRow("settings that name addresses")
+        << "set loadFormat \"https://files.example/%FILE.pdb\"; select all;" << true;
+    QTest::newRow("write") << "select all; write image \"/tmp/x.png\";" << false;
+    QTest::newRow("write in a function") << "function f() { write \"/tmp/x\" }" << false;
+    QTest::newRow("another script") << "script \"/tmp/other.spt\";" << false;
+    QTest::newRow("a page script") << "javascript alert(1);" << false;
+    QTest::newRow("a network load") << "load \"http://example.org/a.cif\";" << false;
+    QTest::newRow("a database load") << "load =1abc;" << false;
+    QTest::newRow("a load function") << "x = load(\"http://example.org\"); select all;" << false;
+    QTest::newRow("a log file") << "set logFile \"/tmp/log\";" << false;
+    QTest::newRow("a macro") << "macro aflow;" << false;
+}
+
+void CifeditViewerTest::scriptCheck()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, runs);
+    QCOMPARE(jmolScriptCheck::refusal(script).isEmpty(), runs);
+}
+
+void CifeditViewerTest::modelTypes_data()
+{
+    QTest::addColumn<QByteArray>("items");
+    QTest::addColumn<int>("type");
+    QTest::newRow("small-molecule category") << QByteArray("_publ_requested_category FO\n_chemical_formula_sum 'C6 H6'\n") << 1;
+    QTest::newRow("inorganic category") << QByteArray("_publ_requested_category EI\n_chemical_formula_sum 'C6 H6'\n") << 0;
+    QTest::newRow("formula with C and H") << QByteArray("_chemical_formula_sum 'Ca Cl2 H4 O2'\n") << 1;
+    QTest::newRow("formula without") << QByteArray("_chemical_formula_sum 'Na Cl'\n") << 0;
+}
+
+void CifeditViewerTest::modelTypes()
+{
+    QFETCH(QByteArray, items);
+    QFETCH(int, type);
+    addressCatcher browser;
+    windowFixture fixture;
+    const QByteArray cif = "data_a\n" + items + "loop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n"
+                           "data_b\n_atom_site_label C2\n";
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), cif));
+    waitForRenderings(window);
+    window->runHttpJmol();
+    auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
+    QVERIFY(server);
+    QCOMPARE(server->modelTypes, (QList<int>{type, type}));
+    QCOMPARE(server->structureBox->count(), 3);
+    QVERIFY(QFile::exists(window->scratchFolder + QLatin1String("/test.cif")));
+    // Two structures and no figure: the author chooses; no page opens.
+    QTest::qWait(50);
+    QVERIFY(browser.taken().isEmpty());
+}
+
+void CifeditViewerTest::secondStartReusesTheServer()
+{
+    addressCatcher browser;
+    windowFixture fixture;
+    const QByteArray cif = "data_a\n_publ_section_figure_captions\n;\nThe first figure.\n\nThe second figure.\n;\n"
+                           "loop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n" + loopHead +
+                           "fig2 . 1 o jmolApplet . 'Old caption' 'select all;'\n";
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), cif));
+    waitForRenderings(window);
+    window->runHttpJmol(1, QStringLiteral("fig2"));
+    auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
+    QVERIFY(server);
+    QTRY_COMPARE(browser.taken(),
+                 QStringList{QStringLiteral("http://127.0.0.1:%1/tmp/jmolp.1.htm?id=fig2").arg(window->viewerPort)});
+    // The server's copy has the caption the CIF gives now; the CIF's loop keeps its own.
+    const QList<QStringList> rows = server->scriptLoop.getRows(
+        {QStringLiteral("_kestrow_jmolscript.group"), QStringLiteral("_kestrow_jmolscript.caption")}, {"fig2"}, 0);
+    QCOMPARE(rows.first().at(1), QStringLiteral("The second figure."));
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("Old caption")));
+    server->hide();
+    window->runHttpJmol();
+    QCOMPARE(window->jmolServerWindow.data(), static_cast<QWidget *>(server));
+    QVERIFY(server->isVisible());
+    // One connection each: a posted loop is written once.
+    const int before = window->textEdit->toPlainText().count(QLatin1String("_kestrow_jmolscript.script"));
+    emit server->scriptsAvailable(server->scriptLoop);
+    QCOMPARE(window->textEdit->toPlainText().count(QLatin1String("_kestrow_jmolscript.script")), before);
+    // Loading again lets the server go, and the next one takes a new port.
+    const QPointer<jmolServer> old(server);
+    window->loadFile(window->currentFile);
+    waitForRenderings(window);
+    QTRY_VERIFY(old.isNull());
+    QVERIFY(!window->jmolServerWindow);
+    QCOMPARE(window->viewerPort, 0);
+}
+
+void CifeditViewerTest::schemeScale_data()
+{
+    QTest::addColumn<int>("atoms");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("8 atoms") << 8 << 220.0 / 3;
+    QTest::newRow("9 atoms") << 9 << 82.5;
+    QTest::newRow("10 atoms") << 10 << 145.0 / 3;
+    QTest::newRow("26 atoms") << 26 << 100.0;
+    QTest::newRow("90 atoms") << 90 << 60.0;
+    QTest::newRow("1 atom") << 1 << 30.0;
+    QTest::newRow("none") << 0 << 100.0;
+}
+
+void CifeditViewerTest::schemeScale()
+{
+    QFETCH(int, atoms);
+    QFETCH(double, scale);
+    QVERIFY(qAbs(cifJmol::defaultSchemeScale(atoms) - scale) < 1e-9);
+}
+
+void CifeditViewerTest::schemeWithoutRendering()
+{
+    // The viewer makes no picture of a CIF that is not on disk: no scheme,
+    // and the log says so rather than that one was made.
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("x.cif"), "data_a\n_chemical_formula_sum 'C6 H5 N O2'\n"));
+    waitForRenderings(window);
+    window->currentFile = fixture.folder.path() + QLatin1String("/gone.cif");
+    window->makeZunaXschemes();
+    const QString log = window->logWindow->logText();
+    QVERIFY2(log.contains(QLatin1String("No 3D scheme was made")), qPrintable(log));
+    QVERIFY(!log.contains(QLatin1String("3D scheme created")));
+    QVERIFY(log.contains(QLatin1String("sf=73.3333")));
+    QVERIFY(!QFile::exists(fixture.folder.path() + QLatin1String("/gonescheme-3D1.tif")));
+}
+
+void CifeditViewerTest::onlineValidation()
+{
+    httpStub stub(200, "<html># start Validation Reply Form\nA\n# end Validation Reply Form</html>");
+    windowFixture fixture;
+    netSettings::setAuditrixhost(stub.host());
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("v.cif"), "data_v\n_cell_length_a 5\n"));
+    waitForRenderings(window);
+    window->onlineAuditrixAction_activated();
+    auto *client = qobject_cast<HttpAuditrix *>(window->auditrixWindow.data());
+    QVERIFY(client);
+    QTRY_VERIFY(client->addVrfButton->isEnabled());
+    QCOMPARE(stub.paths, QStringList{QStringLiteral("/cgi-bin/auditrix_hkl.pl")});
+    client->addVrfButton->click();
+    QVERIFY(window->textEdit->toPlainText().startsWith(
+        QLatin1String("data_v\n\n# start Validation Reply Form\nA\n# end Validation Reply Form\n\n#Added by Kestrow (")));
+    client->checkButton->click();
+    QTRY_COMPARE(stub.paths.size(), 2);
+}
+
+KESTROW_TEST(CifeditViewerTest)
+#include "cifeditviewertest.moc"
