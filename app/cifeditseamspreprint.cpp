@@ -43,9 +43,24 @@ void cifedit::htmfilePrint()
         return explain(tr("Print the preprint (to printer or PDF, HTML, RTF)"));
     // The preview prints the paper as the preprint shows it, without the
     // preprint's editing controls; it stays a child of the main window and
-    // is not modal.
+    // is not modal. Its HTML export is the journal's own page of a
+    // small-molecule paper, built from a copy of the CIF, with its equation
+    // images beside the CIF. The window's parsed references (with a
+    // reference check's results) and block identifiers stay those of the
+    // pane, not of the page's copy.
     const QString html = preprintForPrint::html(textEditV->document());
-    auto *dialog = new trovHtmX(QStringList{html}, currentFile, html, this);
+    QString exportText = html;
+    if (!mmCifView) {
+        const QList<CifReference> references = paperRefs;
+        const QHash<QString, QString> namesById = blockNameById;
+        const QHash<QString, QString> idsByName = blockIdByName;
+        exportText = getZunaCPreprintHtml(QStringLiteral("Vexa"),
+                                          currentFile.left(currentFile.size() - 4) + QStringLiteral(".htm"), QString());
+        paperRefs = references;
+        blockNameById = namesById;
+        blockIdByName = idsByName;
+    }
+    auto *dialog = new trovHtmX(QStringList{html}, currentFile, exportText, this);
     dialog->show();
 }
 

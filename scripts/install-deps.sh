@@ -16,7 +16,7 @@ packages=(
   jmol default-jre-headless
   cif-linguist
   fonts-dejavu-core fonts-urw-base35
-  fonts-liberation2 unrtf
+  fonts-liberation2 unrtf libxml2-utils python3-html5lib
   qt5-image-formats-plugins
   hyphen-en-us nodejs python3-html5lib
   adwaita-icon-theme

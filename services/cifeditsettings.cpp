@@ -307,6 +307,36 @@ void cifeditSettings::setPelmsite(const QString &address)
     write(key::pelmsite, address);
 }
 
+QString cifeditSettings::journalsite()
+{
+    return read(key::journalsite, QStringLiteral("https://journals.vexa.example.org/")).toString();
+}
+
+void cifeditSettings::setJournalsite(const QString &address)
+{
+    write(key::journalsite, address);
+}
+
+QString cifeditSettings::copyrightnotice()
+{
+    return read(key::copyrightnotice, QStringLiteral("(c) Vexa ")).toString();
+}
+
+void cifeditSettings::setCopyrightnotice(const QString &notice)
+{
+    write(key::copyrightnotice, notice);
+}
+
+QString cifeditSettings::equationsite()
+{
+    return read(key::equationsite, QStringLiteral("https://tex.vexa.example.org")).toString();
+}
+
+void cifeditSettings::setEquationsite(const QString &address)
+{
+    write(key::equationsite, address);
+}
+
 QString cifeditSettings::validationsite()
 {
     return read(key::validationsite, QStringLiteral("https://auditrix.vexa.example.org/")).toString();

@@ -56,6 +56,13 @@ inline constexpr char xmlnamespace[] = "cifedit/xmlnamespace";
 // Base address (scheme and host) of the crystallographer directory, whose
 // search page the author editor opens.
 inline constexpr char pelmsite[] = "cifedit/pelmsite";
+// The static HTML preprint: the journal site (ends in "/"; the default
+// stylesheet lies below it), the copyright notice of the page head (the
+// year follows it) and the equation service (scheme and host) whose image
+// addresses the page turns into local TeX images.
+inline constexpr char journalsite[] = "cifedit/journalsite";
+inline constexpr char copyrightnotice[] = "cifedit/copyrightnotice";
+inline constexpr char equationsite[] = "cifedit/equationsite";
 // The citation of the published reporting guidelines for small-angle
 // scattering that the word-processor form of the scattering table names.
 inline constexpr char sasguidelines[] = "cifedit/sasguidelines";
@@ -140,6 +147,12 @@ QString xmlnamespace();
 void setXmlnamespace(const QString &address);
 QString pelmsite();
 void setPelmsite(const QString &address);
+QString journalsite();
+void setJournalsite(const QString &address);
+QString copyrightnotice();
+void setCopyrightnotice(const QString &notice);
+QString equationsite();
+void setEquationsite(const QString &address);
 
 // The font families the window uses for an empty setting.
 inline constexpr char defaultSymbolFont[] = "Times New Roman";

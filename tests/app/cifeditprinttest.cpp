@@ -66,6 +66,9 @@ void CifeditPrintTest::printOpensThePreview()
     QVERIFY(preview->basePath.endsWith(QLatin1String("/paper")));
     QCOMPARE(preview->runningFoot, QStringLiteral("paper.cif"));
     QCOMPARE(preview->oneColumnDocs.size(), 1);
+    // Its HTML export is the journal's page of the paper.
+    QVERIFY(preview->htmlExportText.startsWith(QLatin1String("<!DOCTYPE html PUBLIC")));
+    QVERIFY(preview->htmlExportText.contains(QLatin1String("<div class=\"datablock999\">")));
 }
 
 void CifeditPrintTest::printedPaperOfEachStyle_data()

@@ -3,12 +3,17 @@
 
 #include "dialogs/logform.h"
 #include "preprint/cifpreprintsc.h"
+#include "testrunner.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWidget>
 
-// The interactive-preprint layer bound to a document of CIF text, as the
-// main window binds it to the CIF pane, with the block list filled.
+// The preprint layers (the interactive one and the plain one it derives
+// from) bound to a document of CIF text, as the main window binds them to
+// the CIF pane, with the block list filled and a folder for the page's files.
 struct PreprintFixture {
     explicit PreprintFixture(const QString &text = QString())
     {
@@ -18,10 +23,60 @@ struct PreprintFixture {
     }
 
     QString log() const { return layer.logWindow->logText(); }
+    // The output name of a paper called stem in the fixture's folder.
+    QString output(const QString &stem = QStringLiteral("paper")) const
+    {
+        return folder.path() + QLatin1Char('/') + stem + QStringLiteral(".htm");
+    }
 
     QWidget owner;
     QTextDocument document;
     cifPreprintsC layer{&owner};
+    QTemporaryDir folder;
 };
+
+// The text of one of the repository's own fixtures.
+inline QString ownFixtureText(const QString &name)
+{
+    QFile file(testrunner::ownFixture(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Runs a reader over text on its standard input; its exit status, and its
+// error output in *errors.
+inline int readWith(const QString &program, const QStringList &arguments, const QByteArray &text, QString *errors)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return -1;
+    process.write(text);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The RTF read by unrtf into HTML: its exit status, its output in *html and
+// its error output in *errors; -1 when unrtf does not run.
+inline int readRtf(const QString &rtf, QString *html, QString *errors)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/paper.rtf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    file.write(rtf.toLatin1());
+    file.close();
+    QProcess reader;
+    reader.start(QStringLiteral("unrtf"), {QStringLiteral("--html"), path});
+    if (!reader.waitForFinished(60000))
+        return -1;
+    *html = QString::fromUtf8(reader.readAllStandardOutput());
+    *errors = QString::fromLocal8Bit(reader.readAllStandardError());
+    return reader.exitStatus() == QProcess::NormalExit ? reader.exitCode() : -1;
+}
 
 #endif

@@ -1,0 +1,8 @@
+#include "preprint/cifpreprints.h"
+
+#include "print/htmltortf.h"
+
+QString cifPreprints::htmToRtf(const QString &html, const QString &option)
+{
+    return htmlToRtf::convert(html, option, htmlToRtf::Source::Preprint);
+}

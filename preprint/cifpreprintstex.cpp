@@ -1,0 +1,82 @@
+// The TeX equations of the static preprint as PNG images beside the page:
+// the TeX objects of the CIF and the images of the online equation service
+// that the page refers to are rendered on this machine by the TeX engine,
+// and the page points at the images.
+#include "preprint/cifpreprints.h"
+
+#include "common/textescape.h"
+#include "core/cifdataitem.h"
+#include "print/ciftexengine.h"
+#include "services/cifeditsettings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegExp>
+#include <QSet>
+#include <QUrl>
+
+QString cifPreprints::texEquationImages(const QString &page, const QString &folder)
+{
+    QList<QPair<QString, QString>> objects;
+    const CifDataItem item =
+        getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 1);
+    if (!nullvalue(item.value)) {
+        const CifLoop loop(item, QStringLiteral("nodots"));
+        const QStringList names{QStringLiteral("_vexa_publ_object.id"), QStringLiteral("_vexa_publ_object.content")};
+        for (const QStringList &row : loop.getRows(names, QStringList(), 0))
+            objects << qMakePair(row.value(0), row.value(1));
+    }
+    QSet<QString> used;
+    for (const auto &object : qAsConst(objects))
+        used << object.first;
+
+    // Images of the online service become local TeX objects. Their
+    // identifiers count on from the current second and pass over every
+    // identifier in use and every file already in the folder, so two
+    // equations, of this page or of a page built in the same second, never
+    // share a file.
+    QString text = page;
+    QRegExp service(QStringLiteral("src=\"") + QRegExp::escape(cifeditSettings::equationsite()) +
+                    QStringLiteral("/pellora/opentex\\.php\\?tex=(.+)&type=\\.png\""));
+    service.setMinimal(true);
+    const qint64 seconds = QDateTime::currentSecsSinceEpoch();
+    qint64 counter = 0;
+    for (int position = 0; (position = service.indexIn(text, position)) >= 0;) {
+        const QString tex = QUrl::fromPercentEncoding(service.cap(1).toLatin1());
+        QString id;
+        do {
+            id = QString::number(seconds + ++counter);
+        } while (used.contains(id) || QFile::exists(QDir(folder).filePath(QStringLiteral("texobject") + id + ".tex")) ||
+                 QFile::exists(QDir(folder).filePath(QStringLiteral("texobject") + id + ".png")));
+        used << id;
+        objects << qMakePair(id, tex);
+        const QString replacement = QStringLiteral("src=\"tex://object_") + id + QStringLiteral("_tex.png\"");
+        text.replace(position, service.matchedLength(), replacement);
+        position += replacement.size();
+    }
+
+    CifTexEngine engine;
+    engine.workDir = folder;
+    for (const auto &object : qAsConst(objects)) {
+        const QString &id = object.first;
+        if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')))
+            continue;
+        const QString job = QStringLiteral("texobject") + id;
+        // The engine runs TeX with shell escape off, in a private folder
+        // inside the job folder.
+        const QImage image = engine.getimg(object.second, job, texPolls);
+        QString size;
+        if (!image.isNull())
+            size = QStringLiteral("style=\"width:%1px;height:%2px;\"").arg(image.width()).arg(image.height());
+        const QString element = QStringLiteral("<img class=\"equationobject\" ") + size +
+                                QStringLiteral(" border=\"0\" align=\"middle\" src=\"./") + textEscape::htmlAttribute(job) +
+                                QStringLiteral(".png\" />");
+        // The identifier is CIF text: it enters the patterns escaped.
+        const QString escaped = QRegExp::escape(id);
+        text.replace(QRegExp(QStringLiteral("<img\\s+[^>]+object_") + escaped + QStringLiteral("_tex\\.[^>]+>")), element);
+        text.replace(QRegExp(QStringLiteral("(\\\\|&#92;)object_") + escaped + QStringLiteral("_tex")), element);
+    }
+    return text;
+}

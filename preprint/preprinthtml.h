@@ -1,0 +1,40 @@
+#ifndef KESTROW_PREPRINT_PREPRINTHTML_H
+#define KESTROW_PREPRINT_PREPRINTHTML_H
+
+#include <QRegExp>
+#include <QString>
+
+// Small pieces that the builders of the static preprint share.
+namespace preprintHtml
+{
+
+// The link back to the top that every heading carries.
+inline const QString topLink = QStringLiteral(" <span class=\"toplink\"><a class=\"buttons\" href=\"#top\">top</a></span>"
+                                              "<!-- endtoplinkspan -->");
+
+// Every match of a regular expression in Qt's syntax replaced, "\1" filling
+// in the first group; minimal matches as little as possible.
+inline void replacePattern(QString &text, const QString &pattern, const QString &replacement, bool minimal = false)
+{
+    QRegExp expression(pattern);
+    expression.setMinimal(minimal);
+    text.replace(expression, replacement);
+}
+
+// The opening and closing link tags removed, the linked text kept.
+inline void removeLinks(QString &text)
+{
+    text.remove(QRegExp(QStringLiteral("<[Aa]\\s+href=[^>]+>")));
+    text.remove(QRegExp(QStringLiteral("</[Aa]>")));
+}
+
+// Italic and bold tags removed, for a text whose tags do not pair.
+inline void dropItalicBold(QString &text)
+{
+    for (const char *tag : {"<i>", "</i>", "<b>", "</b>"})
+        text.remove(QLatin1String(tag));
+}
+
+} // namespace preprintHtml
+
+#endif

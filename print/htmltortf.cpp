@@ -1,0 +1,334 @@
+#include "print/htmltortf.h"
+
+#include <QRegExp>
+
+#include <initializer_list>
+
+namespace htmlToRtf
+{
+namespace
+{
+
+enum Kind { Literal, Pattern, Minimal, MinimalNoCase };
+// Which HTML a row is for: both, the print preview's or the preprint's.
+enum For { Both, Preview, Preprint };
+
+struct Row {
+    For use;
+    Kind kind;
+    const char *pattern;
+    const char *replacement;
+};
+
+void applyAll(QString &text, Source source, std::initializer_list<Row> rows)
+{
+    for (const Row &row : rows) {
+        if ((row.use == Preview && source != Source::PrintPreview) || (row.use == Preprint && source != Source::Preprint))
+            continue;
+        const QString pattern = QString::fromUtf8(row.pattern);
+        const QString replacement = QString::fromUtf8(row.replacement);
+        if (row.kind == Literal) {
+            text.replace(pattern, replacement);
+            continue;
+        }
+        QRegExp expression(pattern, row.kind == MinimalNoCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        expression.setMinimal(row.kind != Pattern);
+        text.replace(expression, replacement);
+    }
+}
+
+// The paragraph that each closing body tag of a preview document becomes.
+const char *const originParagraph = "<p>Prepared with <b>Kestrow</b>, which turns a CIF into a journal paper.</p>";
+
+const char *const rtfHeader = "{\\rtf1\\ansi \\uc1\\deff0\\deflang1024\n"
+                              "{\\fonttbl\n"
+                              "{\\f0\\froman Times New Roman;}\n"
+                              "{\\f1\\froman Symbol;}\n"
+                              "{\\f2\\fswiss Arial;}\n"
+                              "{\\f3\\froman MS Serif;}\n"
+                              "{\\f4\\fswiss MS Sans Serif;}\n"
+                              "}\n"
+                              "\\pard\\plain\\ql\\li0\\ri0\\sa140\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright"
+                              "\\rin0\\lin0\\itap0 \\f0\\fs22\\lang2057\\langfe1033\\cgrid\\langnp2057\\langfenp1033 \\par\n";
+
+// Greek letters and signs: the Symbol font's character for each reference.
+const struct {
+    const char *reference;
+    const char *code;
+} symbols[] = {
+    {"&#945;", "61"}, {"&#946;", "62"}, {"&#967;", "63"}, {"&#948;", "64"}, {"&#949;", "65"}, {"&#981;", "66"},
+    {"&#966;", "66"}, {"&#947;", "67"}, {"&#951;", "68"}, {"&#953;", "69"}, {"&#954;", "6B"}, {"&#955;", "6C"},
+    {"&#181;", "6D"}, {"&#957;", "6E"}, {"&#959;", "6F"}, {"&#960;", "70"}, {"&#952;", "71"}, {"&#961;", nullptr},
+    {"&#963;", "73"}, {"&#964;", "74"}, {"&#965;", "75"}, {"&#969;", "77"}, {"&#958;", "78"}, {"&#968;", "79"},
+    {"&#950;", "7A"}, {"&#916;", "44"}, {"&#934;", "46"}, {"&#915;", "47"}, {"&#923;", "4C"}, {"&#928;", "50"},
+    {"&#920;", "51"}, {"&#931;", "53"}, {"&#978;", "55"}, {"&#937;", "57"}, {"&#926;", "58"}, {"&#936;", "59"},
+};
+
+const struct {
+    For use;
+    const char *reference;
+    const char *replacement;
+} otherSigns[] = {
+    {Preview, "&Aring;", "{\\f0\\'c5}"},
+    {Preview, "&deg;", "{\\f0\\'b0}"},
+    {Both, "&#177;", "{\\f0\\'b1}"},
+    {Both, "&#8800;", "{\\f1\\'b9}\\f0 "},
+    {Both, "&#9002;", "{\\f0 >}\\f0 "},
+    {Both, "&#9001;", "{\\f0 <}\\f0 "},
+    {Both, "&#8594;", "{\\f1\\'ae}\\f0 "},
+    {Both, "&#8734;", "{\\f1\\'a5}\\f0 "},
+    {Both, "&#8722;", "-"},
+    {Both, "&ndash;", "{\\endash}"},
+    {Both, "&amp;", "&"},
+    {Both, "&emsp14;", " "},
+    {Both, "&emsp;", " "},
+    {Both, "&#160;", " "},
+    {Both, "&#8805;", "{\\f1\\'b3}\\f0 "},
+    {Both, "&#8804;", "{\\f1\\'a3}\\f0 "},
+    {Both, "&#8723;", "{\\f0\\uc2\\u8723 -+}\\f0 "},
+};
+
+void symbolReferences(QString &text, Source source)
+{
+    for (const auto &symbol : symbols) {
+        const QString replacement = symbol.code
+                                        ? QStringLiteral("{\\f1\\'%1}\\f0 ").arg(QLatin1String(symbol.code))
+                                        : QStringLiteral("{\\f1\\u961\\'72}\\f0 ");
+        text.replace(QLatin1String(symbol.reference), replacement);
+    }
+    for (const auto &sign : otherSigns) {
+        if (sign.use == Both || source == Source::PrintPreview)
+            text.replace(QLatin1String(sign.reference), QLatin1String(sign.replacement));
+    }
+}
+
+// Decimal references left over become Unicode escapes.
+void numericReferences(QString &text)
+{
+    QRegExp reference(QStringLiteral("&#(\\d+);"));
+    int position = 0;
+    while ((position = reference.indexIn(text, position)) >= 0) {
+        const QString escape = QStringLiteral("{\\f0\\u%1 ?}\\f0 ").arg(reference.cap(1));
+        text.replace(position, reference.matchedLength(), escape);
+        position += escape.length();
+    }
+}
+
+// The right edges of a row of count cells within 8000 twips: equal cells,
+// or for the preprint without "equalcols" a first column of 2000 and equal
+// cells after it.
+QList<int> cellEdges(int count, bool equal)
+{
+    QList<int> edges;
+    if (count == 1 || equal) {
+        const int width = 8000 / count;
+        for (int i = 1; i <= count; ++i)
+            edges << i * width;
+        return edges;
+    }
+    const int width = 6000 / (count - 1);
+    edges << 2000;
+    for (int i = 1; i < count; ++i)
+        edges << 2000 + i * width;
+    return edges;
+}
+
+// Every table row gets its row definition: one bordered cell per cell.
+void rowDefinitions(QString &text, bool equal)
+{
+    QRegExp row(QStringLiteral("(<tr[^>]*>)(.*</tr>)"));
+    row.setMinimal(true);
+    int position = 0;
+    while ((position = row.indexIn(text, position)) >= 0) {
+        const QString cells = row.cap(2);
+        const int count = qMax(1, cells.count(QLatin1String("</td>")));
+        QString definition = QStringLiteral("{\\trowd\\trgaph50");
+        for (int edge : cellEdges(count, equal))
+            definition += QStringLiteral("\\clbrdrt\\brdrs \\clbrdrl\\brdrs \\clbrdrb\\brdrs \\clbrdrr\\brdrs\\cellx%1 ")
+                              .arg(edge);
+        definition += QLatin1Char('\n') + row.cap(1) + cells;
+        text.replace(position, row.matchedLength(), definition);
+        position += definition.length();
+    }
+}
+
+// Returns to font 0 inside a heading return to the heading's Arial instead.
+void headingFonts(QString &text, Source source)
+{
+    QRegExp heading(source == Source::PrintPreview ? QStringLiteral("(<h[1234][^>]*>.*</h[1234]>)")
+                                                   : QStringLiteral("(<h[1234]>.*</h[1234]>)"));
+    heading.setMinimal(true);
+    int position = 0;
+    while ((position = heading.indexIn(text, position)) >= 0) {
+        QString changed = heading.cap(1);
+        changed.replace(QLatin1String("\\f0"), QLatin1String("\\f2"));
+        text.replace(position, heading.matchedLength(), changed);
+        position += changed.length();
+    }
+}
+
+} // namespace
+
+QString unicodeEscapes(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            out += c;
+        else
+            out += QStringLiteral("\\u%1?").arg(static_cast<short>(c.unicode()));
+    }
+    return out;
+}
+
+QString convert(const QString &html, const QString &option, Source source)
+{
+    QString text = html;
+    applyAll(text, source,
+             {
+                 // RTF's own special characters
+                 {Both, Literal, "\\", "\\\\"},
+                 {Both, Literal, "{", "\\{"},
+                 {Both, Literal, "}", "\\}"},
+                 // headings and section blocks
+                 {Both, Pattern, "<span\\s+class=\"heading2\">", "<h2>"},
+                 {Both, Pattern, "</span><!--\\s+endheading2span\\s+-->", "</h2>"},
+                 {Preview, Pattern, "<div\\s+class=\"heading2\">", "<h2>"},
+                 {Preview, Pattern, "</div>\\s*<!-- endheading2div -->", "</h2>"},
+                 {Both, Pattern, "<span\\s+class=\"heading3\">", "<h3>"},
+                 {Both, Pattern, "</span><!--\\s+endheading3span\\s+-->", "</h3>"},
+                 {Preview, Pattern, "<span\\s+class=\"heading3b\">", "<h3>"},
+                 {Preview, Minimal, "<p\\s+[^>]*class=\"heading([1234])[^>]*>(.*)</p>", "<h\\1>\\2</h\\1>"},
+                 {Preview, Minimal, "<p\\s+[^>]*class=\"figureheading[^>]*>(.*)</p>", "<h3>\\1</h3>"},
+                 {Preview, Minimal, "<p\\s+[^>]*class=\"tablehead[^>]*>(.*)</p>", "<h4>\\1</h4>"},
+                 {Preview, Pattern, "<div\\s+class=\"trovaffiliations\">\\s*<p[^>]*>", "<h4>"},
+                 {Preprint, Pattern, "<div\\s+class=\"trovaffiliations\">\\s*<p\\s+class=\"trovaffiliations\">", "<h4>"},
+                 {Both, Pattern, "</p>\\s*</div>\\s*<!-- endtrovaffiliationsdiv -->", "</h4>"},
+                 {Preview, Pattern, "<div\\s+class=\"auemail\">\\s*<p[^>]*>", "<h4>"},
+                 {Preprint, Pattern, "<div\\s+class=\"auemail\">\\s*<p\\s+class=\"auemail\">", "<h4>"},
+                 {Both, Pattern, "</p>\\s*</div>\\s*<!-- endauemaildiv -->", "</h4>"},
+                 {Preview, Pattern, "<div\\s+class=\"trovaunote\">\\s*<p[^>]*>", "<h4>"},
+                 {Preprint, Pattern, "<div\\s+class=\"trovaunote\">\\s*<p\\s+class=\"trovaunote\">", "<h4>"},
+                 {Both, Pattern, "</p>\\s*</div>\\s*<!-- endtrovaunotediv -->", "</h4>"},
+                 // table repairs and overlined digits
+                 {Preview, Literal, "</td><tr", "</td></tr><tr"},
+                 {Preview, Pattern, "<tr><![^>]+><td", "<tr><td"},
+                 {Both, Pattern, "</tr>\\s+<tr", "</tr><tr"},
+                 {Both, Pattern, "</td>\\s+<td", "</td><td"},
+                 {Both, Pattern, "<span\\s+style=\"text-decoration:overline\">(\\d)</span>", "&#175;\\1"},
+                 // line breaks of the source
+                 {Preview, Pattern, "\n+", "\n"},
+                 {Both, Literal, "\n", " \n"},
+                 // page breaks
+                 {Both, Pattern, "<!--\\s+nopagebreak\\s+-->\\s*<div\\s+class=\"tablehead\"\\s*>", "<div>"},
+                 {Both, Literal, "<div class=\"tablehead\">", "\\page\\pard<p> </p>\n"},
+                 {Both, Literal, "<!-- pagebreak -->", "\\page\\pard<p> </p>\n"},
+                 // what the RTF does not carry
+                 {Both, Minimal, "<!--\\s+NOT\\s+RTF\\s+-->.*<!--\\s+/NOT\\s+RTF\\s+-->", ""},
+                 {Both, Minimal, "<div\\s+class=\"contentslist\">.*</div>", ""},
+                 {Both, Minimal, "<!--.*-->", ""},
+                 // column groups, with or without attributes (the preprint's
+                 // tables give theirs a span)
+                 {Both, Minimal, "<colgroup[^>]*>.*</colgroup>", ""},
+                 {Both, Minimal, "<span\\s+class=\"toplink\">.*</span>", ""},
+                 // containers and inline wrappers
+                 {Both, Pattern, "<div[^>]*>", ""},
+                 {Both, Literal, "</div>", ""},
+                 {Both, Pattern, "<tbody[^>]*>", ""},
+                 {Both, Literal, "</tbody>", ""},
+                 {Both, Pattern, "<font[^>]+>", ""},
+                 {Both, Literal, "<font>", ""},
+                 {Both, Literal, "</font>", ""},
+                 {Both, Pattern, "<span[^>]+>", ""},
+                 {Both, Literal, "<span>", ""},
+                 {Both, Literal, "</span>", ""},
+                 {Both, Pattern, "<[Aa]>", ""},
+                 {Both, Pattern, "<[Aa][^>]+>", ""},
+                 {Both, Pattern, "</[Aa]>", ""},
+                 // the document wrapper of a preview document
+                 {Preview, MinimalNoCase, "<html[^>]*>", ""},
+                 {Preview, MinimalNoCase, "</html[^>]*>", ""},
+                 {Preview, MinimalNoCase, "<!doctype[^>]*>", ""},
+                 {Preview, MinimalNoCase, "<body[^>]*>", ""},
+                 {Preview, MinimalNoCase, "</body[^>]*>", originParagraph},
+                 {Preview, MinimalNoCase, "<head[^>]*>.*</head>", ""},
+             });
+    symbolReferences(text, source);
+    numericReferences(text);
+    rowDefinitions(text, source == Source::PrintPreview || option == QLatin1String("equalcols"));
+    applyAll(text, source,
+             {
+                 // tables
+                 {Both, Pattern, "<table[^>]*>", "\n{\\pard\n"},
+                 {Both, Pattern, "<tr[^>]+>", ""},
+                 {Both, Literal, "<tr>", ""},
+                 {Both, Literal, "</tr>", "\\row}\n"},
+                 {Both, Literal, "</td>", "\\cell "},
+                 {Both, Pattern, "<td[^>]+>", "\\intbl\\sb50\\sa50\\fs20 "},
+                 {Both, Literal, "<td>", "\\intbl\\sb50\\sa50\\fs20 "},
+                 {Both, Literal, "\\intbl\\sb50\\sa50\\fs20  ", "\\intbl\\sb50\\sa50\\fs20 "},
+                 {Both, Literal, "</table>", "}\\par\n"},
+                 // images are linked by their path
+                 {Both, Minimal, "<img\\s+[^>]*class=\"figurelink\"[^>]+src=(\"[^\"]+\")[^>]+>",
+                  "\\page{\\pard\n{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \\1 \\\\d \\* "
+                  "MERGEFORMATINET }}{\\fldrslt {}}}\n\\par}{\n\\par}\n"},
+                 {Both, Minimal, "<img\\s+[^>]*src=(\"[^\"]+\")[^>]+class=\"equationobject\"[^>]+>",
+                  " {\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \\1 \\\\d \\* MERGEFORMATINET "
+                  "}}{\\fldrslt {}}} "},
+                 {Both, Pattern, "<img[^>]+>", ""},
+                 // inline markup
+                 {Both, Literal, "<sub>", "{\\sub "},
+                 {Both, Literal, "</sub>", "}"},
+                 {Both, Literal, "<sup>", "{\\super "},
+                 {Both, Literal, "</sup>", "}"},
+                 {Both, Literal, "<i>", "{\\i "},
+                 {Both, Literal, "</i>", "}"},
+                 {Both, Literal, "<b>", "{\\b "},
+                 {Both, Literal, "</b>", "}"},
+                 // paragraphs
+                 {Both, Pattern, "<p\\s+class=\"trovreferencesp\"[^>]*>", "{\\pard\\sa140\\sl360\\slmult1\\fi0\\f0\\fs22\n"},
+                 {Both, Pattern, "<p\\s+class=\"tableheadnotep\"[^>]*>", "{\\pard\\sa140\\sl360\\slmult1\\fi0\\f0\\fs20\n"},
+                 {Both, Pattern, "<p\\s+class=\"tablefootnotep\"[^>]*>", "{\\pard\\sa140\\sl360\\slmult1\\fi0\\f0\\fs20\n"},
+                 {Both, Pattern, "<p\\s+class=\"figurecaptionp\"[^>]*>", "{\\pard\\sa140\\sl360\\slmult1\\fi0\\f0\\fs22\n"},
+                 {Both, Pattern, "<p\\s+class=\"noindentp\"[^>]*>", "{\\pard\\sa140\\sl360\\slmult1\\fi0\\f0\\fs22\n"},
+                 {Both, Pattern, "<p\\s+[^>]+>", "<p>"},
+                 {Preview, Literal, "<p>", "{\\pard\\sa140\\sl360\\slmult1\\fi0\\f0\\fs22\n"},
+                 {Preprint, Literal, "<p>", "{\\pard\\sa140\\sl360\\slmult1\\fi360\\f0\\fs22\n"},
+                 {Both, Literal, "</p>", "\\par}\n"},
+             });
+    headingFonts(text, source);
+    applyAll(text, source,
+             {
+                 {Preview, Pattern, "<h1[^>]*>", "{\\pard\\sa140\\fi0{\\f2\\fs30\\b\n"},
+                 {Preprint, Literal, "<h1>", "{\\pard\\sa140\\fi0{\\f2\\fs30\\b\n"},
+                 {Both, Literal, "</h1>", "}\\par}\n"},
+                 {Preview, Pattern, "<h2[^>]*>", "{\\pard\\sa140\\fi0{\\f2\\fs22\\b\n"},
+                 {Preprint, Literal, "<h2>", "{\\pard\\sa140\\fi0{\\f2\\fs22\\b\n"},
+                 {Both, Literal, "</h2>", "}\\par}\n"},
+                 {Preview, Pattern, "<h3[^>]*>", "{\\pard\\sa140\\sl360\\slmult1\\fi0{\\f2\\fs22\\b\n"},
+                 {Preprint, Literal, "<h3>", "{\\pard\\sa140\\sl360\\slmult1\\fi0{\\f2\\fs22\\b\n"},
+                 {Both, Literal, "</h3>", "}\\par}\n"},
+                 {Preview, Pattern, "<h4[^>]*>", "{\\pard\\sa140\\sl360\\slmult1\\fi0{\\f2\\fs22\\i\n"},
+                 {Preprint, Literal, "<h4>", "{\\pard\\sa140\\sl360\\slmult1\\fi0{\\f2\\fs22\\i\n"},
+                 {Both, Literal, "</h4>", "}\\par}\n"},
+                 {Both, Literal, "<br>", "\\line\n"},
+                 {Both, Literal, "<br />", "\\line\n"},
+                 {Both, Pattern, "  [ ]+", " "},
+             });
+    text = QLatin1String(rtfHeader) + text + QLatin1String("}\n");
+    applyAll(text, source,
+             {
+                 {Both, Pattern, "\\\\par\\}\\s+\\{", "\\par}\n{"},
+                 {Both, Pattern, "\\\\par\\s+\\{", "\\par\n{"},
+                 {Both, Pattern, "\\\\line\\s+\\{", "\\line\n{"},
+                 {Both, Pattern, "\\s*\\\\page\\s*", "\n\\page\n"},
+                 {Preview, Literal, "&lt;", "<"},
+                 {Preview, Literal, "&minus;", "-"},
+                 {Preview, Pattern, "\n+", "\n"},
+                 {Preview, Pattern, "( \n)+", " \n"},
+             });
+    return unicodeEscapes(text);
+}
+
+} // namespace htmlToRtf

@@ -1,0 +1,37 @@
+#ifndef KESTROW_PRINT_HTMLTORTF_H
+#define KESTROW_PRINT_HTMLTORTF_H
+
+#include <QString>
+
+// The one HTML-to-RTF converter of the program. It is no HTML parser but an
+// ordered run of replacements tuned to the HTML our own builders write;
+// later rows rely on what earlier rows produced, so the order is part of
+// the behaviour. Anything no row names passes through as text.
+//
+// Two kinds of HTML reach it and each has its own row set where they
+// differ: the print preview's documents (whole Qt rich-text pages, with
+// headings in divisions and paragraphs, converted with equal cells) and the
+// static preprint with its tables (headings in spans, body paragraphs with
+// a first-line indent, a wide first column unless the option is
+// "equalcols").
+//
+// Every character above 127 that the input holds as a character comes out
+// as an RTF Unicode escape with "?" as its fallback, so the document is
+// ASCII and reads the same in every reader whatever encoding it is stored
+// in.
+namespace htmlToRtf
+{
+
+enum class Source { PrintPreview, Preprint };
+
+// The whole RTF document: the fixed header with its font table, the
+// converted body and the closing "}" and line feed. Never fails.
+QString convert(const QString &html, const QString &option, Source source);
+
+// The text with every character above 127 as "\uN?" (N the signed 16-bit
+// code unit, as RTF reads it).
+QString unicodeEscapes(const QString &text);
+
+} // namespace htmlToRtf
+
+#endif

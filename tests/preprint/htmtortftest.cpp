@@ -1,0 +1,127 @@
+#include "preprint/cifpreprints.h"
+#include "preprintfixture.h"
+
+#include <QRegExp>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace
+{
+
+// The document frame around an empty body: the header and the closing brace.
+QString header()
+{
+    const QString empty = cifPreprints::htmToRtf(QString(), QString());
+    return empty.left(empty.size() - 2);
+}
+
+} // namespace
+
+class HtmToRtfTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void frame();
+    void body_data();
+    void body();
+    void cellEdges_data();
+    void cellEdges();
+    void readerOpensIt();
+};
+
+// The fixed header of nine lines, and a document that always ends in "}".
+void HtmToRtfTest::frame()
+{
+    const QStringList lines = header().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.at(0), QStringLiteral("{\\rtf1\\ansi \\uc1\\deff0\\deflang1024"));
+    QCOMPARE(lines.at(4), QStringLiteral("{\\f2\\fswiss Arial;}"));
+    QVERIFY(lines.at(8).endsWith(QStringLiteral("\\langfenp1033 \\par")));
+    QCOMPARE(cifPreprints::htmToRtf(QStringLiteral("<p>x</p>"), QString()).right(2), QStringLiteral("}\n"));
+}
+
+void HtmToRtfTest::body_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("rtf");
+    QTest::newRow("RTF's own characters first") << "a{b}\\c" << "a\\{b\\}\\\\c";
+    QTest::newRow("Greek letter in the Symbol font") << "&#945;" << "{\\f1\\'61}\\f0 ";
+    QTest::newRow("rho in its Unicode form") << "&#961;" << "{\\f1\\u961\\'72}\\f0 ";
+    QTest::newRow("escaped reference stays Unicode") << "&amp;#945;" << "{\\f0\\u945 ?}\\f0 ";
+    QTest::newRow("other reference") << "&#8217;" << "{\\f0\\u8217 ?}\\f0 ";
+    QTest::newRow("named entity kept") << "<p>x &lt; y</p>" << "{\\pard\\sa140\\sl360\\slmult1\\fi360\\f0\\fs22\nx &lt; y\\par}\n";
+    QTest::newRow("heading fonts") << "<span class=\"heading2\">A &#177; B &#8217;</span><!-- endheading2span -->"
+                                   << "{\\pard\\sa140\\fi0{\\f2\\fs22\\b\nA {\\f2\\'b1} B {\\f2\\u8217 ?}\\f2 }\\par}\n";
+    QTest::newRow("parts not for the RTF") << "<!-- NOT RTF -->x<!-- /NOT RTF -->y<!-- NOT RTF -->z<!-- /NOT RTF -->"
+                                           << "y";
+    QTest::newRow("column group with a span") << "<colgroup span=\"2\">\n<col width=\"50%\"></col>\n</colgroup>x" << "x";
+    QTest::newRow("overlined digit") << "<span style=\"text-decoration:overline\">1</span>" << "{\\f0\\u175 ?}\\f0 1";
+    QTest::newRow("line feeds keep words apart") << "one\ntwo" << "one \ntwo";
+    QTest::newRow("runs of spaces") << "a   b  c" << "a b  c";
+    QTest::newRow("equation image inline")
+        << "x<img src=\"./texobject1.png\" class=\"equationobject\" />y"
+        << "x {\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"./texobject1.png\" \\\\d \\* MERGEFORMATINET }}{\\fldrslt {}}} y";
+    QTest::newRow("equation image with its class first is dropped")
+        << "x<img class=\"equationobject\" src=\"./t.png\" />y" << "xy";
+    // Characters outside ASCII are RTF Unicode escapes, never raw bytes of
+    // whatever encoding the file is stored in.
+    QTest::newRow("accented letter") << QString::fromUtf8("Caf\xc3\xa9") << "Caf\\u233?";
+    QTest::newRow("raw Greek letter") << QString::fromUtf8("\xce\xb1") << "\\u945?";
+    QTest::newRow("beyond the basic plane") << QString::fromUtf8("\xf0\x9d\x90\x80") << "\\u-10187?\\u-9216?";
+}
+
+void HtmToRtfTest::body()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, rtf);
+    QCOMPARE(cifPreprints::htmToRtf(html, QString()), header() + rtf + QStringLiteral("}\n"));
+}
+
+void HtmToRtfTest::cellEdges_data()
+{
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("edges");
+    QTest::newRow("five cells, wide first") << 5 << "" << "2000 3500 5000 6500 8000";
+    QTest::newRow("three equal cells") << 3 << "equalcols" << "2666 5332 7998";
+    QTest::newRow("two equal cells") << 2 << "equalcols" << "4000 8000";
+    QTest::newRow("one cell") << 1 << "" << "8000";
+    QTest::newRow("unclosed cells count as one") << 0 << "equalcols" << "8000";
+}
+
+void HtmToRtfTest::cellEdges()
+{
+    QFETCH(int, cells);
+    QFETCH(QString, option);
+    QFETCH(QString, edges);
+    const QString row = cells == 0 ? QStringLiteral("<tr><td>a<td>b</tr>")
+                                   : QStringLiteral("<tr>") + QStringLiteral("<td>a</td>").repeated(cells) +
+                                         QStringLiteral("</tr>");
+    const QString rtf = cifPreprints::htmToRtf(QStringLiteral("<table>") + row + QStringLiteral("</table>"), option);
+    QStringList found;
+    QRegExp edge(QStringLiteral("\\\\cellx(\\d+)"));
+    for (int at = 0; (at = edge.indexIn(rtf, at)) >= 0; at += edge.matchedLength())
+        found << edge.cap(1);
+    QCOMPARE(found.join(QLatin1Char(' ')), edges);
+    if (cells > 0)
+        QVERIFY(rtf.contains(QStringLiteral("\\intbl\\sb50\\sa50\\fs20 a\\cell ")));
+    QVERIFY(rtf.contains(QStringLiteral("\\row}\n}\\par\n")));
+}
+
+// A real reader takes the RTF of the print fixture's paper without a word
+// of complaint, and shows its non-ASCII letters as themselves.
+void HtmToRtfTest::readerOpensIt()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed (Debian package unrtf)");
+    const QString html = ownFixtureText(QStringLiteral("print/paper.htm")) + QString::fromUtf8("<p>Caf\xc3\xa9 &#945;</p>");
+    QString output;
+    QString errors;
+    QCOMPARE(readRtf(cifPreprints::htmToRtf(html, QString()), &output, &errors), 0);
+    QVERIFY2(!errors.contains(QLatin1String("rror")), qPrintable(errors));
+    QVERIFY(output.contains(QStringLiteral("Caf&eacute;")));
+}
+
+KESTROW_TEST(HtmToRtfTest)
+#include "htmtortftest.moc"

@@ -1,0 +1,204 @@
+#include "../print/texavailable.h"
+#include "preprintfixture.h"
+#include "services/cifeditsettings.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace
+{
+
+QString sample()
+{
+    QFile file(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+const QString python = QStringLiteral("/usr/bin/python3");
+// html5lib reads the page as HTML5 would; of what it reports, the XHTML
+// document type and the end tags of column elements are the page's XHTML
+// form, every other finding is a fault.
+const QString html5Parse = QStringLiteral(
+    "import sys, html5lib\n"
+    "parser = html5lib.HTMLParser()\n"
+    "parser.parse(sys.stdin.buffer.read())\n"
+    "faults = [e for e in parser.errors if e[1] != 'unknown-doctype' and not (e[1] == 'no-end-tag' and "
+    "e[2].get('name') == 'col')]\n"
+    "for e in faults: print(e, file=sys.stderr)\n"
+    "sys.exit(1 if faults else 0)\n");
+
+} // namespace
+
+class PreprintHtmlTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void samplePage();
+    void paneUntouched_data();
+    void paneUntouched();
+    void sections_data();
+    void sections();
+    void contentsPerPage();
+    void equationImages();
+    void unsafeIdentifiers();
+};
+
+// The sample's page: an XHTML document with both catch lines, its sections
+// and a contents list, which a real HTML parser and a real RTF reader take
+// without a complaint.
+void PreprintHtmlTest::samplePage()
+{
+    PreprintFixture f(sample());
+    const QString page = f.layer.getZunaCPreprintHtml(QStringLiteral("Vexa"), f.output(QStringLiteral("sample")), QString());
+    QVERIFY(page.startsWith(QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"")));
+    QVERIFY(page.contains(QStringLiteral("<i>Zuna Cryst. C</i>")));
+    QVERIFY(page.contains(QStringLiteral("<i>Zuna Cryst. E</i>")));
+    for (const char *key : {"comment", "acknowledgements", "trovreferences", "computingdetails", "figures"})
+        QVERIFY2(page.contains(QStringLiteral("<li class=\"%1\">").arg(QLatin1String(key))), key);
+    QVERIFY(page.contains(QStringLiteral("<div class=\"datablock1\">")));
+    QVERIFY(page.endsWith(QStringLiteral("<!-- ENDOFBODY -->\n</div>\n</body>\n</html>")));
+    QVERIFY(page.contains(cifeditSettings::journalsite() + QStringLiteral("e/styles/kestrow-sub.css")));
+
+    // An XHTML page: well-formed for libxml2's parser, and clean for an
+    // HTML5 parser.
+    QString errors;
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        QSKIP("xmllint is not installed (Debian package libxml2-utils)");
+    QCOMPARE(readWith(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("-")},
+                      page.toUtf8(), &errors),
+             0);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    if (!QFile::exists(python))
+        QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
+    QCOMPARE(readWith(python, {QStringLiteral("-c"), html5Parse}, page.toUtf8(), &errors), 0);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed (Debian package unrtf)");
+    QString output;
+    QCOMPARE(readRtf(cifPreprints::htmToRtf(page, QString()), &output, &errors), 0);
+    QVERIFY2(!errors.contains(QLatin1String("rror")), qPrintable(errors));
+    QVERIFY(output.contains(QStringLiteral("Acknowledgements")));
+}
+
+void PreprintHtmlTest::paneUntouched_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("full form") << "Vexa";
+    QTest::newRow("production form") << "C-";
+}
+
+// Building the page writes no audit record, journal form, correction or
+// reference list into the CIF pane: the user's CIF stays as it was.
+void PreprintHtmlTest::paneUntouched()
+{
+    QFETCH(QString, mode);
+    const QString cif = sample();
+    PreprintFixture f(cif);
+    f.document.setModified(false);
+    const QString page = f.layer.getZunaCPreprintHtml(mode, f.output(), QString());
+    QCOMPARE(f.document.toPlainText(), cif);
+    QVERIFY(!f.document.isModified());
+    QVERIFY(!page.isEmpty());
+}
+
+void PreprintHtmlTest::sections_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QString>("absent");
+    const QString title = QStringLiteral("data_global\n_publ_section_title 'A title'\n");
+    QTest::newRow("acknowledgements unknown") << title + "_publ_section_acknowledgements ?\n"
+                                              << "Vexa" << "" << "acknowledgements";
+    QTest::newRow("no reference list") << title + "_publ_section_references 'NOT FOUND'\n"
+                                       << "Vexa" << "" << "trovreferences";
+    QTest::newRow("later block's funding")
+        << title + "_kestrow_funding_html 'First funder'\ndata_II\n_kestrow_funding_html 'Second funder'\n"
+        << "Vexa" << "Funding for this research was provided by: Second funder</p>" << "First funder";
+    QTest::newRow("no funding in the production form")
+        << title + "_kestrow_funding_html 'Funder'\n" << "C-" << "" << "endfundingdiv";
+    QTest::newRow("title footnote marker")
+        << title + "_publ_section_title_footnote 'A note'\n"
+        << "Vexa" << "A title <span class=\"fnmarker\">&#8224;</span></h3>" << "";
+}
+
+void PreprintHtmlTest::sections()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, mode);
+    QFETCH(QString, present);
+    QFETCH(QString, absent);
+    PreprintFixture f(cif);
+    const QString page = f.layer.getZunaCPreprintHtml(mode, f.output(), QStringLiteral(" http://127.0.0.1:9/s.css "));
+    QVERIFY(page.contains(QStringLiteral("<link href=\"http://127.0.0.1:9/s.css\" rel=\"stylesheet\"")));
+    if (!present.isEmpty())
+        QVERIFY2(page.contains(present), qPrintable(page));
+    if (!absent.isEmpty())
+        QVERIFY2(!page.contains(absent), qPrintable(absent));
+}
+
+// Each page gets a contents list of its own.
+void PreprintHtmlTest::contentsPerPage()
+{
+    PreprintFixture f(sample());
+    f.layer.getZunaCPreprintHtml(QStringLiteral("Vexa"), f.output(), QString());
+    const QStringList first = f.layer.contentsList;
+    f.layer.getZunaCPreprintHtml(QStringLiteral("Vexa"), f.output(), QString());
+    QCOMPARE(f.layer.contentsList, first);
+    QCOMPARE(first.first(), QStringLiteral("<ul>"));
+    QCOMPARE(first.last(), QStringLiteral("</ul>"));
+}
+
+// Equations of the CIF and of the equation service become images beside
+// the page; two service images of one second get two files.
+void PreprintHtmlTest::equationImages()
+{
+    REQUIRE_TEX();
+    PreprintFixture f(QStringLiteral("data_p\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.content\n12 'a+b'\n"));
+    const QString service = cifeditSettings::equationsite() + QStringLiteral("/pellora/opentex.php?tex=");
+    const QString page = QStringLiteral("<p>\\object_12_tex and <img src=\"") + service +
+                         QStringLiteral("x%5E2&type=.png\" /> and <img src=\"") + service + QStringLiteral("y%5E2&type=.png\" /></p>");
+    const QString done = f.layer.texEquationImages(page, f.folder.path());
+    QVERIFY2(done.contains(QStringLiteral("src=\"./texobject12.png\"")), qPrintable(done));
+    QVERIFY(QFile::exists(f.folder.path() + QStringLiteral("/texobject12.png")));
+    QVERIFY(!done.contains(QStringLiteral("opentex.php")));
+    const QRegularExpression image(QStringLiteral("<img class=\"equationobject\" style=\"width:\\d+px;height:\\d+px;\" "
+                                                  "border=\"0\" align=\"middle\" src=\"./texobject(\\d+).png\" />"));
+    QStringList ids;
+    for (auto match = image.globalMatch(done); match.hasNext();)
+        ids << match.next().captured(1);
+    QCOMPARE(ids.size(), 3);
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 3);
+    // A second page in the same second takes new names, not those files.
+    const QString again = f.layer.texEquationImages(page, f.folder.path());
+    for (auto match = image.globalMatch(again); match.hasNext();) {
+        const QString id = match.next().captured(1);
+        QVERIFY(id == QLatin1String("12") || !ids.contains(id));
+    }
+}
+
+// Identifiers are CIF text: one that leaves the folder is not rendered,
+// and one with pattern characters replaces only its own references.
+void PreprintHtmlTest::unsafeIdentifiers()
+{
+    PreprintFixture f(QStringLiteral("data_p\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.content\n"
+                                     "../x 'a'\n'.*' 'b'\n"));
+    f.layer.texPolls = 1;
+    const QString page = QStringLiteral("<p>\\object_../x_tex \\object_ab_tex \\object_.*_tex</p>");
+    const QString done = f.layer.texEquationImages(page, f.folder.path());
+    QVERIFY(done.contains(QStringLiteral("\\object_../x_tex")));
+    QVERIFY(done.contains(QStringLiteral("\\object_ab_tex")));
+    QVERIFY(!done.contains(QStringLiteral("\\object_.*_tex")));
+    QVERIFY(!QFile::exists(f.folder.path() + QStringLiteral("/../x.tex")));
+    QDir parent(f.folder.path());
+    parent.cdUp();
+    QVERIFY(parent.entryList({QStringLiteral("texobject*")}).isEmpty());
+}
+
+KESTROW_TEST(PreprintHtmlTest)
+#include "preprinthtmltest.moc"
