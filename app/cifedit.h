@@ -864,7 +864,7 @@ private:
     void preprintRefinement(preprintBuild &build);
     void preprintComputing(preprintBuild &build);
     void preprintClosing(preprintBuild &build);
-    // Least forms of sections whose own builders are not in the program yet.
+    // The parts the preprint build asks other layers for, each in one spot.
     // The author block of the paper, empty when the CIF names no author.
     QString preprintAuthorBlock();
     void preprintGeometryStrings(const QString &tableCode, Cifblock *block, QString *geometry, QString *hbonds,
@@ -882,8 +882,6 @@ private:
     void insertHeld(QTextCursor *cursor, const QString &text, bool gatherPublicationItems = false);
     // Explains a command that is not available at the mouse pointer.
     void explain(const QString &text);
-    // Reports a command whose subsystem is still to come.
-    void notBuiltYet(const QString &command);
     cifSyntaxHighlighter *syntaxHighlighter() const;
 
 public:

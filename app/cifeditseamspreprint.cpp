@@ -1,8 +1,5 @@
-// The preprint side of the main window as far as this window needs it before
-// the preprint builder, its synchronisation with the CIF and its editing
-// commands exist: the flags, modes and pane states they keep are kept here,
-// and each command that would build or change preprint content says that it
-// is not available yet. The builders replace these bodies in place.
+// The preprint pane's states kept by the main window: the read-only colours
+// and printing the preprint as the pane shows it.
 #include "app/cifedit.h"
 
 #include "services/cifeditsettings.h"
@@ -62,9 +59,4 @@ void cifedit::htmfilePrint()
     }
     auto *dialog = new trovHtmX(QStringList{html}, currentFile, exportText, this);
     dialog->show();
-}
-
-void cifedit::notBuiltYet(const QString &command)
-{
-    logmsg(tr("%1: not available yet").arg(command), 1);
 }
