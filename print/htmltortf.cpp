@@ -102,16 +102,39 @@ void symbolReferences(QString &text, Source source)
     }
 }
 
+// Replaces each match of pattern in text, left to right and never inside a
+// replacement, by what replacement() gives for it (it reads the captures of
+// pattern). The text is built once, so a large page with many matches costs
+// one pass instead of a move of its tail per match.
+template <typename Replacement>
+void replaceEachMatch(QString &text, QRegExp &pattern, Replacement replacement)
+{
+    QString result;
+    int copied = 0;
+    int position = 0;
+    while ((position = pattern.indexIn(text, position)) >= 0) {
+        if (result.isEmpty())
+            result.reserve(text.size() + text.size() / 4);
+        result += text.midRef(copied, position - copied);
+        result += replacement();
+        position += qMax(1, pattern.matchedLength());
+        copied = position;
+        if (pattern.matchedLength() == 0)
+            result += text.at(position - 1);
+    }
+    if (copied == 0)
+        return;
+    result += text.midRef(copied);
+    text = result;
+}
+
 // Decimal references left over become Unicode escapes.
 void numericReferences(QString &text)
 {
     QRegExp reference(QStringLiteral("&#(\\d+);"));
-    int position = 0;
-    while ((position = reference.indexIn(text, position)) >= 0) {
-        const QString escape = QStringLiteral("{\\f0\\u%1 ?}\\f0 ").arg(reference.cap(1));
-        text.replace(position, reference.matchedLength(), escape);
-        position += escape.length();
-    }
+    replaceEachMatch(text, reference, [&reference]() {
+        return QStringLiteral("{\\f0\\u%1 ?}\\f0 ").arg(reference.cap(1));
+    });
 }
 
 // The right edges of a row of count cells within 8000 twips: equal cells,
@@ -138,18 +161,15 @@ void rowDefinitions(QString &text, bool equal)
 {
     QRegExp row(QStringLiteral("(<tr[^>]*>)(.*</tr>)"));
     row.setMinimal(true);
-    int position = 0;
-    while ((position = row.indexIn(text, position)) >= 0) {
+    replaceEachMatch(text, row, [&row, equal]() {
         const QString cells = row.cap(2);
         const int count = qMax(1, cells.count(QLatin1String("</td>")));
         QString definition = QStringLiteral("{\\trowd\\trgaph50");
         for (int edge : cellEdges(count, equal))
             definition += QStringLiteral("\\clbrdrt\\brdrs \\clbrdrl\\brdrs \\clbrdrb\\brdrs \\clbrdrr\\brdrs\\cellx%1 ")
                               .arg(edge);
-        definition += QLatin1Char('\n') + row.cap(1) + cells;
-        text.replace(position, row.matchedLength(), definition);
-        position += definition.length();
-    }
+        return definition + QLatin1Char('\n') + row.cap(1) + cells;
+    });
 }
 
 // Returns to font 0 inside a heading return to the heading's Arial instead.
@@ -158,13 +178,11 @@ void headingFonts(QString &text, Source source)
     QRegExp heading(source == Source::PrintPreview ? QStringLiteral("(<h[1234][^>]*>.*</h[1234]>)")
                                                    : QStringLiteral("(<h[1234]>.*</h[1234]>)"));
     heading.setMinimal(true);
-    int position = 0;
-    while ((position = heading.indexIn(text, position)) >= 0) {
+    replaceEachMatch(text, heading, [&heading]() {
         QString changed = heading.cap(1);
         changed.replace(QLatin1String("\\f0"), QLatin1String("\\f2"));
-        text.replace(position, heading.matchedLength(), changed);
-        position += changed.length();
-    }
+        return changed;
+    });
 }
 
 } // namespace
