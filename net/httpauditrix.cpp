@@ -1,6 +1,7 @@
 #include "net/httpauditrix.h"
 
 #include "net/netsettings.h"
+#include "net/uploadreply.h"
 #include "net/urlthread.h"
 #include "reader/cifencoding.h"
 #include "refs/refsettings.h"
@@ -182,25 +183,13 @@ void HttpAuditrix::submitCif()
 
 void HttpAuditrix::readResponseHeader()
 {
-    auto *answer = qobject_cast<QNetworkReply *>(sender());
-    const QVariant status = answer ? answer->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
-    if (!status.isValid() || status.toInt() == 200 || aborted)
-        return;
-    aborted = true;
-    resultText->append(tr("Upload failed: %1")
-                           .arg(answer->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
-    progressDialog->hide();
-    // Not from inside the reply's own report: the reply ends once it is back.
-    QMetaObject::invokeMethod(answer, "abort", Qt::QueuedConnection);
-    checkButton->setEnabled(true);
+    if (uploadReply::refused(qobject_cast<QNetworkReply *>(sender()), &aborted, resultText, progressDialog))
+        checkButton->setEnabled(true);
 }
 
 void HttpAuditrix::updateDataReadProgress(qint64 done, qint64 total)
 {
-    if (aborted)
-        return;
-    progressDialog->setMaximum(int(qMin<qint64>(total, INT_MAX)));
-    progressDialog->setValue(int(qMin<qint64>(done, INT_MAX)));
+    uploadReply::showProgress(progressDialog, aborted, done, total);
 }
 
 void HttpAuditrix::cancelDownload()

@@ -2,6 +2,7 @@
 
 #include "net/httpdownload.h"
 #include "net/netsettings.h"
+#include "net/uploadreply.h"
 #include "net/urlthread.h"
 #include "reader/cifencoding.h"
 #include "services/prompter.h"
@@ -156,24 +157,13 @@ void HttpJmol::submitCif()
 
 void HttpJmol::readResponseHeader()
 {
-    auto *answer = qobject_cast<QNetworkReply *>(sender());
-    const QVariant status = answer ? answer->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
-    if (!status.isValid() || status.toInt() == 200 || aborted)
-        return;
-    aborted = true;
-    resultText->append(tr("Upload failed: %1")
-                           .arg(answer->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
-    progressDialog->hide();
-    QMetaObject::invokeMethod(answer, "abort", Qt::QueuedConnection);
-    uploadButton->setEnabled(true);
+    if (uploadReply::refused(qobject_cast<QNetworkReply *>(sender()), &aborted, resultText, progressDialog))
+        uploadButton->setEnabled(true);
 }
 
 void HttpJmol::updateDataReadProgress(qint64 done, qint64 total)
 {
-    if (aborted)
-        return;
-    progressDialog->setMaximum(int(qMin<qint64>(total, INT_MAX)));
-    progressDialog->setValue(int(qMin<qint64>(done, INT_MAX)));
+    uploadReply::showProgress(progressDialog, aborted, done, total);
 }
 
 void HttpJmol::cancelDownload()
