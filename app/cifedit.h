@@ -388,7 +388,18 @@ public:
     bool openSectionAid(QTextFrame *frame);
     void openFrameAid(QTextFrame *frame);
 
+    // --- in-house production: absorption scaling, TeX test (cifeditproduction.cpp) ---
+    // Starts the absorption-scaling program on the open CIF: mode 0 offers
+    // its factors once it ends, mode 1 logs its first answer.
+    void generateKdi(const int &mode);
+
 public slots:
+    // Adds the scaled transmission factors of the absorption-factor file
+    // beside the CIF to its blocks, after asking, and saves.
+    void scaleTransFactors();
+    void rurudiAction_activated();
+    // Typesets the CIF pane's selection with the TeX runner, as a test.
+    void runTex();
     // CIF file commands.
     void open();
     bool save();
@@ -607,6 +618,8 @@ public:
     chThread *fragmentWorker = nullptr;
     chThreadm *frameWorkers[3] = {nullptr, nullptr, nullptr};
     procThread *lexvetRunner = nullptr; // the syntax checker's latest run
+    procThread *rurudiRunner = nullptr; // the absorption-scaling program's latest run
+    procThread *texRunner = nullptr;    // the TeX test's latest run
     QSplashScreen *splash = nullptr;    // null once start-up is over
 
     // --- dialogs ---
