@@ -392,12 +392,25 @@ public:
     // Starts the absorption-scaling program on the open CIF: mode 0 offers
     // its factors once it ends, mode 1 logs its first answer.
     void generateKdi(const int &mode);
+    // --- the accepted-article PDF (cifeditaccepted.cpp) ---
+    // The actions of the in-house production menu, which exists only while
+    // the in-house switch is on.
+    void createProductionActions();
+    // The accepted article of the CIF read by a batch job, whose preprint
+    // page is given: "<base>a.pdf", or nothing when the production-info file
+    // names no journal.
+    void acceptedPdfBatch(const QString &cifPath, QString page);
+    // The steps both entries share, from the first-page foot to the PDF;
+    // the interactive entry reports them in the log.
+    void acceptedArticle(bool batch, const QString &basePath, const QString &folder, QString page,
+                         const QString &letter, const QString &doi, QString date);
 
 public slots:
     // Adds the scaled transmission factors of the absorption-factor file
     // beside the CIF to its blocks, after asking, and saves.
     void scaleTransFactors();
     void rurudiAction_activated();
+    void makeAcceptedDoc();
     // Typesets the CIF pane's selection with the TeX runner, as a test.
     void runTex();
     // CIF file commands.
@@ -620,6 +633,9 @@ public:
     procThread *lexvetRunner = nullptr; // the syntax checker's latest run
     procThread *rurudiRunner = nullptr; // the absorption-scaling program's latest run
     procThread *texRunner = nullptr;    // the TeX test's latest run
+    QAction *acceptedDocAction = nullptr;
+    QAction *rurudiAction = nullptr;
+    QMenu *productionMenu = nullptr;
     QSplashScreen *splash = nullptr;    // null once start-up is over
 
     // --- dialogs ---

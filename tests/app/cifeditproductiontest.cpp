@@ -8,6 +8,7 @@
 #include "windowfixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +25,9 @@ private slots:
     void coEditorCode_data();
     void coEditorCode();
     void texTestRun();
+    void acceptedArticle();
+    void acceptedArticleBatch_data();
+    void acceptedArticleBatch();
 };
 
 namespace
@@ -144,6 +148,81 @@ void CifeditProductionTest::texTestRun()
     QVERIFY(log.contains(QLatin1String("Running tex")));
     QVERIFY2(log.contains(QLatin1String("trovtex output: ran in ")) || log.contains(QLatin1String("trovtex running...")),
              qPrintable(log));
+}
+
+namespace
+{
+
+const QByteArray acceptedPaper = "data_global\n_journal_techeditor_code E123456\n_journal_date_accepted 2016-11-25\n"
+                                 "_publ_contact_author_name 'Author, Anna'\n"
+                                 "loop_\n_publ_author_name\n_publ_author_address\n 'Author, Anna' 'Town'\n"
+                                 " 'Writer, Ben' 'Town'\n"
+                                 "data_b1\n_cell_length_a 5.0\n";
+
+} // namespace
+
+void CifeditProductionTest::acceptedArticle()
+{
+    windowFixture fixture;
+    cifeditSettings::setDoiresolver(QStringLiteral("http://doi.example.org/"));
+    cifedit *window =
+        fixture.open(fixture.file(QStringLiteral("ab1234.cif"), acceptedPaper + "_journal_paper_doi 10.1/xyz\n"));
+    window->makeAcceptedDoc();
+    const QString log = window->logWindow->logText();
+    QVERIFY2(log.contains(QLatin1String("Accepted PDF created: ")), qPrintable(log));
+    const QString base = fixture.folder.path() + QStringLiteral("/ab1234");
+    QVERIFY(QFileInfo::exists(base + QStringLiteral("a.pdf")));
+    QVERIFY(QFileInfo::exists(base + QStringLiteral("_papsup.ps")));
+    QFile pdf(base + QStringLiteral("a.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(4) == "%PDF");
+    int at = 0;
+    for (const char *line : {"Creating accepted PDF", "Creating PostScript file...", "Created PostScript file ",
+                             "Converting to ", "Running ", "Output: ", "Accepted PDF created: ", "Finished"}) {
+        at = log.indexOf(QLatin1String(line), at);
+        QVERIFY2(at >= 0, line);
+    }
+
+    // A production number of no journal: a warning, nothing written.
+    answeringPrompter answers;
+    cifedit *other = fixture.open(fixture.file(QStringLiteral("cd5678.cif"), "data_x\n_journal_techeditor_code ?\n"));
+    other->makeAcceptedDoc();
+    QCOMPARE(answers.texts(), QStringList{"Unable to determine journal from techeditor_code"});
+    QVERIFY(!QFileInfo::exists(fixture.folder.path() + QStringLiteral("/cd5678_papsup.ps")));
+}
+
+void CifeditProductionTest::acceptedArticleBatch_data()
+{
+    QTest::addColumn<QByteArray>("info");
+    QTest::addColumn<bool>("docx");
+    QTest::addColumn<bool>("postScript");
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("accepted") << QByteArray("a:b:2016-03-05:E12:x:y:10.1/doi-text") << false << true << true;
+    QTest::newRow("manuscript beside it") << QByteArray("a:b:2016-03-05:E12:x:y:10.1/doi-text") << true << true << false;
+    QTest::newRow("no journal") << QByteArray("a:b:2016-03-05") << false << false << false;
+}
+
+void CifeditProductionTest::acceptedArticleBatch()
+{
+    QFETCH(QByteArray, info);
+    QFETCH(bool, docx);
+    QFETCH(bool, postScript);
+    QFETCH(bool, pdf);
+    windowFixture fixture;
+    const QString cif = fixture.file(QStringLiteral("ab1234.cif"), acceptedPaper);
+    fixture.file(QStringLiteral(".production_info"), info);
+    if (docx)
+        fixture.file(QStringLiteral("ab1234.docx"), "x");
+    const QString base = fixture.folder.path() + QStringLiteral("/ab1234");
+    fixture.file(QStringLiteral("ab1234a.pdf"), "an old one");
+    cifedit *window = fixture.open(cif);
+    const QString page = QStringLiteral("<html><body><div class=\"trovtitle\"><h3>Title</h3><!-- endtrovtitlediv --></div>"
+                                        "<div class=\"abstract\"><p>Text.</p><!-- endabstractdiv --></div></body></html>");
+    window->acceptedPdfBatch(cif, page);
+    QCOMPARE(QFileInfo::exists(base + QStringLiteral("_papsup.ps")), postScript);
+    QFile result(base + QStringLiteral("a.pdf"));
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.read(4) == "%PDF", pdf);
 }
 
 KESTROW_TEST(CifeditProductionTest)
