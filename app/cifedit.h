@@ -404,6 +404,18 @@ public:
     // the interactive entry reports them in the log.
     void acceptedArticle(bool batch, const QString &basePath, const QString &folder, QString page,
                          const QString &letter, const QString &doi, QString date);
+    // --- the supplementary-materials PostScript (cifeditsupplement.cpp) ---
+    // "<base>extended.ps" of the open paper for the journal letter; mode 1
+    // is the proof with line numbers.
+    void makeZunaSup(const QString &journalLetter, const int &supplementaryMode);
+    // The journal letter of the production number when it is one of
+    // accepted; otherwise a warning and an empty text.
+    QString productionJournalLetter(const QString &accepted);
+    // The two supplementary slots: the letters they take and the mode they pass.
+    void supplementSlot(const QString &accepted, int mode);
+    // Before a production run: the CIF without citation tags, the tool
+    // dialogs closed and the panes in their default mode.
+    void prepareProductionRun();
 
 public slots:
     // Adds the scaled transmission factors of the absorption-factor file
@@ -411,6 +423,8 @@ public slots:
     void scaleTransFactors();
     void rurudiAction_activated();
     void makeAcceptedDoc();
+    void makeZunaSupTrov();
+    void makeZunaSupProof();
     // Typesets the CIF pane's selection with the TeX runner, as a test.
     void runTex();
     // CIF file commands.
@@ -635,6 +649,8 @@ public:
     procThread *texRunner = nullptr;    // the TeX test's latest run
     QAction *acceptedDocAction = nullptr;
     QAction *rurudiAction = nullptr;
+    QAction *supTrovAction = nullptr;
+    QAction *supProofAction = nullptr;
     QMenu *productionMenu = nullptr;
     QSplashScreen *splash = nullptr;    // null once start-up is over
 

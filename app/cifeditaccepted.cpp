@@ -91,10 +91,18 @@ void cifedit::createProductionActions()
     connect(acceptedDocAction, &QAction::triggered, this, &cifedit::makeAcceptedDoc);
     rurudiAction = new QAction(tr("Generate KDI"), this);
     connect(rurudiAction, &QAction::triggered, this, &cifedit::rurudiAction_activated);
+    supTrovAction = new QAction(tr("Make SUP trov"), this);
+    supTrovAction->setWhatsThis(tr("Generate SUP PostScript"));
+    connect(supTrovAction, &QAction::triggered, this, &cifedit::makeZunaSupTrov);
+    supProofAction = new QAction(tr("Make SUP proof"), this);
+    supProofAction->setWhatsThis(tr("Generate SUP PostScript"));
+    connect(supProofAction, &QAction::triggered, this, &cifedit::makeZunaSupProof);
     if (!inHouseMode)
         return;
     productionMenu = menuBar()->addMenu(tr("&Vexa"));
     productionMenu->addAction(acceptedDocAction);
+    productionMenu->addAction(supTrovAction);
+    productionMenu->addAction(supProofAction);
     productionMenu->addAction(rurudiAction);
 }
 
@@ -104,21 +112,10 @@ void cifedit::makeAcceptedDoc()
         QWhatsThis::showText(QCursor::pos(), tr("Generate Accepted PostScript"));
         return;
     }
-    const QString letter = getCifData(QStringLiteral("BRELK"), QStringLiteral("_journal_techeditor_code"), QString(),
-                                      QString(), 1, 1, 1)
-                               .value.left(1)
-                               .toLower();
-    if (letter.isEmpty() || !QStringLiteral("cebx").contains(letter)) {
-        prompter::instance()->warning(this, tr("Kestrow"), tr("Unable to determine journal from techeditor_code"));
+    const QString letter = productionJournalLetter(QStringLiteral("cebx"));
+    if (letter.isEmpty())
         return;
-    }
-    if (citationTagsShown) {
-        removeBbrTags();
-        citationTagsShown = false;
-    }
-    closeAllForms();
-    if (navigationMode == 6)
-        restoreDefaultMode();
+    prepareProductionRun();
     logWindow->raise();
     logWindow->show();
     logWindow->setMessage(QString());

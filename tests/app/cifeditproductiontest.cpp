@@ -28,6 +28,8 @@ private slots:
     void acceptedArticle();
     void acceptedArticleBatch_data();
     void acceptedArticleBatch();
+    void supplementaryPostScript_data();
+    void supplementaryPostScript();
 };
 
 namespace
@@ -223,6 +225,42 @@ void CifeditProductionTest::acceptedArticleBatch()
     QFile result(base + QStringLiteral("a.pdf"));
     QVERIFY(result.open(QIODevice::ReadOnly));
     QCOMPARE(result.read(4) == "%PDF", pdf);
+}
+
+void CifeditProductionTest::supplementaryPostScript_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<bool>("proof");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("trov, b") << QByteArray("B123") << false << true;
+    QTest::newRow("proof, x") << QByteArray("X0123") << true << true;
+    QTest::newRow("proof refuses b") << QByteArray("B123") << true << false;
+    QTest::newRow("no production number") << QByteArray("?") << false << false;
+}
+
+void CifeditProductionTest::supplementaryPostScript()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(bool, proof);
+    QFETCH(bool, made);
+    windowFixture fixture;
+    QByteArray cif = acceptedPaper;
+    cif.replace("E123456", code);
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("ab1234.cif"), cif));
+    const QString extended = fixture.file(QStringLiteral("ab1234extended.ps"), "older");
+    answeringPrompter answers;
+    proof ? window->makeZunaSupProof() : window->makeZunaSupTrov();
+    QFile file(extended);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(4) == "%!PS", made);
+    QVERIFY(!QFileInfo::exists(fixture.folder.path() + QStringLiteral("/ab1234_sup.ps")));
+    if (!made) {
+        QCOMPARE(answers.texts(), QStringList{"Unable to determine journal from techeditor_code"});
+        return;
+    }
+    const QString log = window->logWindow->logText();
+    QVERIFY2(log.contains(QLatin1String("Supplementary file created: ") + extended), qPrintable(log));
+    QVERIFY(log.endsWith(QLatin1String("<p><b>Finished</b></p>")) || log.contains(QLatin1String("Finished")));
 }
 
 KESTROW_TEST(CifeditProductionTest)
