@@ -93,6 +93,27 @@ public:
     // Build steps 1 to 6: title, authors, abstract, body and classic sections.
     void buildPreprintTextBlocks(PreprintRun *run);
 
+    // --- the whole interactive page (cifpreprintscbuild.cpp) ---
+    // Mode ("gui" + journal mode, "vexa", "C-"), the output file the pages
+    // are meant for, a stylesheet address (blank: the inline style of the
+    // mode) and, when given, a text that receives the blocks' script data.
+    // Returns the interactive page, the article print page and the
+    // supporting-information print page, in this order.
+    QStringList getPreprintHtmlC(const QString &mode, const QString &outputFile, const QString &stylesheet,
+                                 QString *extra);
+
+    // --- a paper template filled from the CIF (cifpreprintsctemplate*.cpp) ---
+    // The template is a plain file name in the program's "py" folder
+    // ("kestrowtemplate.html", "vexadatatemplate.html",
+    // "zciftemplate_word.html"); outputFile names the page the result is
+    // meant for (its name less four characters is the figure stem). Returns
+    // the filled page, or "" (with a logged message) when the template is
+    // not there; *scriptData, when given, receives the blocks' script data.
+    // The markers "<!-- jsoncif -->", "<!-- jscif -->" and "<!-- cif -->"
+    // are left for the caller.
+    QString getPreprintHtmlTemplate(const QString &unused, const QString &outputFile, const QString &templateName,
+                                    QString *scriptData);
+
     QMultiHash<QString, QString> geomValueAnchors; // printed value -> cell anchors
     QMultiHash<QString, QString> atomChainAnchors; // "C1-C2" -> cell anchors
     QHash<QString, QString> hyphenPatterns;        // letters -> pattern as written
