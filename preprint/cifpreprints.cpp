@@ -65,43 +65,45 @@ QString cifPreprints::getZunaCPreprintHtml(const QString &mode, const QString &o
     return texEquationImages(page, QFileInfo(outputName).path());
 }
 
+bool cifPreprints::addAuditRecord()
+{
+    if (cifDocument && !cifDocument->find(formattedNote, 0, QTextDocument::FindCaseSensitively).isNull())
+        return false;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    if (datablocks.isEmpty())
+        datablocks = getDatablocks();
+    int blockPosition = findDatablock(getTrovBlock(nullptr));
+    if (blockPosition < 0 && !datablocks.isEmpty())
+        blockPosition = findDatablock(datablocks.first().name);
+    if (findDataname(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record")) < 0) {
+        if (cifDocument) {
+            QTextCursor cursor(cifDocument);
+            if (blockPosition < 0) {
+                cursor.movePosition(QTextCursor::End);
+            } else {
+                cursor.setPosition(blockPosition);
+                cursor.movePosition(QTextCursor::NextBlock);
+            }
+            cursor.insertText(QStringLiteral("\n_audit_update_record\n;\n") + today + QLatin1Char(' ') + formattedNote +
+                              QStringLiteral("\n;\n"));
+        }
+    } else {
+        const QString value =
+            getCifData(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record"), QString(), QString(), 0, 1, 1).value;
+        QTextCursor none;
+        replaceCifItem(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record"),
+                       value + QStringLiteral("\n\n") + today + QLatin1Char(' ') + formattedNote + QLatin1Char('\n'),
+                       QStringLiteral(";"), &none);
+    }
+    return true;
+}
+
 QString cifPreprints::buildZunaCPreprintHtml(const QString &mode, const QString &outputName)
 {
     const bool production = mode == QLatin1String("C-");
     QString format = QStringLiteral("fullformat");
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    if (production) {
+    if (production || !addAuditRecord())
         format.clear();
-    } else if (cifDocument && !cifDocument->find(formattedNote, 0, QTextDocument::FindCaseSensitively).isNull()) {
-        format.clear();
-    } else {
-        if (datablocks.isEmpty())
-            datablocks = getDatablocks();
-        int blockPosition = findDatablock(getTrovBlock(nullptr));
-        if (blockPosition < 0 && !datablocks.isEmpty())
-            blockPosition = findDatablock(datablocks.first().name);
-        if (findDataname(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record")) < 0) {
-            if (cifDocument) {
-                QTextCursor cursor(cifDocument);
-                if (blockPosition < 0) {
-                    cursor.movePosition(QTextCursor::End);
-                } else {
-                    cursor.setPosition(blockPosition);
-                    cursor.movePosition(QTextCursor::NextBlock);
-                }
-                cursor.insertText(QStringLiteral("\n_audit_update_record\n;\n") + today + QLatin1Char(' ') +
-                                  formattedNote + QStringLiteral("\n;\n"));
-            }
-        } else {
-            const QString value = getCifData(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record"), QString(),
-                                             QString(), 0, 1, 1)
-                                      .value;
-            QTextCursor none;
-            replaceCifItem(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record"),
-                           value + QStringLiteral("\n\n") + today + QLatin1Char(' ') + formattedNote + QLatin1Char('\n'),
-                           QStringLiteral(";"), &none);
-        }
-    }
     if (!production)
         autocorrectDataitems();
 

@@ -114,6 +114,20 @@ public:
     QString getPreprintHtmlTemplate(const QString &unused, const QString &outputFile, const QString &templateName,
                                     QString *scriptData);
 
+    // The figures table of a production build from the files beside the
+    // output: thumbnails of "<base>fig<N>" pages and images with the CIF's
+    // captions, after the links of the "<base>scheme<N>" images.
+    QString getPreprintHtmlFigsC(const QString &mode, const QString &format, const QString &baseName,
+                                 const QString &folder);
+    // The borders of the print pages' tables, written into their start tags.
+    static void printTableBorders(QString *text);
+
+    // Set while the preview shows the short-article mode "E": the page then
+    // never places the comparison table from the paper's table list.
+    bool sectionEPreview = false;
+    // Set while a comparison table is built for a whole paper.
+    bool compareTableBuild = false;
+
     QMultiHash<QString, QString> geomValueAnchors; // printed value -> cell anchors
     QMultiHash<QString, QString> atomChainAnchors; // "C1-C2" -> cell anchors
     QHash<QString, QString> hyphenPatterns;        // letters -> pattern as written
@@ -147,6 +161,37 @@ private:
     void pageBodySections(PreprintRun *run);
     void pageClassicSections(PreprintRun *run);
     QString bodyFormatted(const QString &text, const QString &format);
+
+    // Steps of the interactive page after the text blocks.
+    void pageFigures(PreprintRun *run);
+    void pageReferences(PreprintRun *run);
+    void pageTables(PreprintRun *run, QString *extra);
+    void pageSections(PreprintRun *run);
+    void pageCompareTable(PreprintRun *run);
+    void placeListedTables(PreprintRun *run);
+    void assemblePages(PreprintRun *run, QStringList *pages);
+    void finishPages(const PreprintRun &run, QStringList *pages);
+    // Resource names of the equation images become files of the image
+    // folder; with service the images address the equation service.
+    void equationImages(QString *page, bool service);
+    static bool variantWithTablesC(const QString &variant);
+
+    // Shared by the page and the templates.
+    QString referenceParagraphs(const QString &format); // "<p>" + text + "</p>" per parsed reference
+    QString readerModelReferences();                    // the same from the reader model, with their identifiers
+    QString cleanReferences(QString text);              // "" for none; escaped and converted
+    QList<QStringList> tableListFromCif(bool *listed, bool *exptlListed);
+    QList<QStringList> defaultTableList();
+    // Geometry tables by block name + " _geom" / " _geom_hbonds", extra
+    // tables by their id with the block name.
+    QHash<QString, QString> tableMap(QString *article, QString *supplementary);
+    static QString numberTable(QString entry, int number);
+    static QString numberTablesFrom(QString text, int number);
+    static QString bodyNumber(const QString &element, int numbers[3]);
+    // Numbered (print, page and contents texts of the run) or, for the
+    // other modes, unnumbered and titled sections only.
+    void bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page, QString *contents,
+                          int *sectionNumber);
 };
 
 #endif
