@@ -65,6 +65,18 @@ QString cifPreprints::getZunaCPreprintHtml(const QString &mode, const QString &o
     return texEquationImages(page, QFileInfo(outputName).path());
 }
 
+QString cifPreprints::paperFunding()
+{
+    QString funding;
+    for (const Cifblock &block : qAsConst(datablocks)) {
+        const QString value =
+            getCifData(block.name, QStringLiteral("_kestrow_funding_html"), QString(), QString(), 1, 1, 1).value;
+        if (!nullvalue(value))
+            funding = value;
+    }
+    return funding.isEmpty() ? fundingHtml : funding;
+}
+
 bool cifPreprints::addAuditRecord()
 {
     if (cifDocument && !cifDocument->find(formattedNote, 0, QTextDocument::FindCaseSensitively).isNull())
@@ -130,14 +142,7 @@ QString cifPreprints::buildZunaCPreprintHtml(const QString &mode, const QString 
             contentsList << QStringLiteral("<li class=\"acknowledgements\"><a title=\"Acknowledgements\" "
                                            "href=\"#acknowledgements\">Acknowledgements</a></li>");
         }
-        for (const Cifblock &block : qAsConst(datablocks)) {
-            const QString value =
-                getCifData(block.name, QStringLiteral("_kestrow_funding_html"), QString(), QString(), 1, 1, 1).value;
-            if (!nullvalue(value))
-                funding = value;
-        }
-        if (funding.isEmpty())
-            funding = fundingHtml;
+        funding = paperFunding();
         if (!funding.isEmpty())
             funding = QStringLiteral("<div class=\"funding\"><a name=\"funding\"></a>") +
                       heading2(QStringLiteral("Funding information")) +

@@ -2,7 +2,9 @@
 #define KESTROW_PREPRINT_CIFPREPRINTSC_H
 
 #include "preprint/cifpreprints.h"
+#include "common/cifloop.h"
 #include "preprint/preprintrun.h"
+#include "preprint/templaterun.h"
 
 #include <QHash>
 #include <QMultiHash>
@@ -177,6 +179,10 @@ private:
     static bool variantWithTablesC(const QString &variant);
 
     // Shared by the page and the templates.
+    // The loop of the first name (any block), or one row of the names'
+    // single values ("" for a missing or null one).
+    CifLoop loopOrOneRow(const QStringList &names, const QString &alternative);
+    QList<QStringList> bodyRows(bool *hasElement); // title, contents[, element] of each body row
     QString referenceParagraphs(const QString &format); // "<p>" + text + "</p>" per parsed reference
     QString readerModelReferences();                    // the same from the reader model, with their identifiers
     QString cleanReferences(QString text);              // "" for none; escaped and converted
@@ -185,9 +191,28 @@ private:
     // Geometry tables by block name + " _geom" / " _geom_hbonds", extra
     // tables by their id with the block name.
     QHash<QString, QString> tableMap(QString *article, QString *supplementary);
+    // The listed tables in list order (reference items put in lower case).
+    // For the page (supplementary null) the comparison table stands in a
+    // paragraph and extra tables get their number span; for a template
+    // they are taken as they are and extra tables leave *supplementary.
+    // *placed receives the tables found, *comparePlaced (may be null) is
+    // set when the comparison table is listed.
+    QStringList listedTables(QList<QStringList> *list, const QHash<QString, QString> &map, QString *supplementary,
+                             QStringList *placed, bool *comparePlaced);
     static QString numberTable(QString entry, int number);
     static QString numberTablesFrom(QString text, int number);
     static QString bodyNumber(const QString &element, int numbers[3]);
+
+    // Steps of a template filling, each at its markers.
+    void templateTitle(TemplateRun *run);
+    void templateAuthors(TemplateRun *run);
+    void templateTables(TemplateRun *run);
+    void templateTexts(TemplateRun *run);
+    void templateBody(TemplateRun *run);
+    void templateClosingSections(TemplateRun *run);
+    void templateFigures(TemplateRun *run);
+    void templateReferences(TemplateRun *run);
+    void templateFinish(TemplateRun *run);
     // Numbered (print, page and contents texts of the run) or, for the
     // other modes, unnumbered and titled sections only.
     void bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page, QString *contents,

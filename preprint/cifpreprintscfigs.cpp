@@ -114,7 +114,7 @@ QString cifPreprintsC::getPreprintHtmlFigsC(const QString &mode, const QString &
     CifDataItem item;
     const QString captions = getCifDataHtmlC(&item, QStringLiteral("BRELK"), QStringLiteral("_publ_section_figure_captions"),
                                              QString(), QString(), format);
-    QStringList captionList = captions.split(QStringLiteral("</p><p>"), QString::SkipEmptyParts);
+    QStringList captionList = captions.split(QStringLiteral("</p><p>"), Qt::SkipEmptyParts);
     captionList.prepend(QString());
     QString combined;
     if (captions != QLatin1String("&#160;"))

@@ -35,7 +35,7 @@ QString cifPreprintsC::readerModelReferences()
     const QRegExp plain(QStringLiteral("^\\\\\\\\(bb\\d+)\\s(.*)$"));
     const QRegExp queried(QStringLiteral("^\\\\\\\\Q(bb\\d+)\\s(.*)$"));
     QString text;
-    for (const QString &part : raw.split(QStringLiteral("\n\n"), QString::SkipEmptyParts)) {
+    for (const QString &part : raw.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
         const QString reference = part.simplified();
         if (reference.isEmpty())
             continue;

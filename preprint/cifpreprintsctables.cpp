@@ -21,19 +21,7 @@ QList<QStringList> cifPreprintsC::tableListFromCif(bool *listed, bool *exptlList
     const QString blockId = QStringLiteral("_kestrow_info_tables.block_id");
     const QString reference = QStringLiteral("_kestrow_info_tables.reference_item");
     const QStringList names = {blockId, reference};
-    const CifDataItem item = getCifData(QStringLiteral("BRELK"), blockId, QString(), QString(), 1, 1, 0);
-    CifLoop loop;
-    if (item.looped) {
-        loop = CifLoop(item, QStringLiteral("nodots"));
-    } else {
-        QStringList list = {QStringLiteral("2"), blockId, reference};
-        for (const QString &name : names) {
-            const QString value = getCifData(QStringLiteral("BRELK"), name, QString(), QString(), 1, 0, 1).value;
-            const bool none = value == QLatin1String("?") || value == QLatin1String(".") || value == QLatin1String("NOT FOUND");
-            list.append(none ? QString() : value);
-        }
-        loop.setLoop(list, QString());
-    }
+    const CifLoop loop = loopOrOneRow(names, QString());
     QList<QStringList> rows = loop.getRows(names, QStringList(), 0);
     *listed = false;
     *exptlListed = false;
@@ -134,32 +122,8 @@ void cifPreprintsC::placeListedTables(PreprintRun *run)
     QHash<QString, QString> map = tableMap(&run->articleStructures, &run->supStructures);
     if (variantWithTablesC(run->variant) || run->exptlTableListed)
         map.insert(exptlTableItem, run->compareTable);
-    QStringList sequence;
     QStringList placed; // the tables taken from the article's own text
-    for (QStringList &row : run->tableList) {
-        row[1] = row.at(1).toLower();
-        const QString &block = row.at(0);
-        const QString &reference = row.at(1);
-        if (reference.contains(exptlTableItem)) {
-            sequence.append("<p>" + map.value(exptlTableItem) + "</p>");
-            placed.append(map.value(exptlTableItem));
-        } else if (reference.contains(QLatin1String("_geom_bond_")) || reference.contains(QLatin1String("_geom_hbond_"))) {
-            const QString key = block + (reference.contains(QLatin1String("_geom_bond_")) ? QStringLiteral(" _geom")
-                                                                                          : QStringLiteral(" _geom_hbonds"));
-            if (!map.value(key).isEmpty()) {
-                sequence.append(map.value(key));
-                placed.append(map.value(key));
-            }
-        } else if (reference.contains(QLatin1String("_geom_extra_table"))) {
-            QString table = map.value(block + QStringLiteral(" _geom_extra_") + reference.right(1));
-            if (!table.isEmpty()) {
-                table.replace(QLatin1String("<!-- tnum -->"),
-                              QLatin1String("<span class=\"tablenum\"><b>Table 1</b></span><br>"));
-                table.replace(QLatin1String("class=\"tablehead\""), QLatin1String("class=\"tableheading\""));
-                sequence.append(table);
-            }
-        }
-    }
+    const QStringList sequence = listedTables(&run->tableList, map, nullptr, &placed, nullptr);
     // What the article's tables held besides the placed ones (unlisted
     // tables, the blocks' frames) is kept after the placed tables; its
     // tables are numbered on after them.
@@ -192,4 +156,44 @@ QString cifPreprintsC::numberTablesFrom(QString text, int number)
         at += numbered.size();
     }
     return text;
+}
+
+QStringList cifPreprintsC::listedTables(QList<QStringList> *list, const QHash<QString, QString> &map, QString *supplementary,
+                                        QStringList *placed, bool *comparePlaced)
+{
+    const bool page = !supplementary;
+    QStringList sequence;
+    for (QStringList &row : *list) {
+        row[1] = row.at(1).toLower();
+        const QString &block = row.at(0);
+        const QString &reference = row.at(1);
+        if (reference.contains(exptlTableItem)) {
+            sequence.append(page ? "<p>" + map.value(exptlTableItem) + "</p>" : map.value(exptlTableItem));
+            placed->append(map.value(exptlTableItem));
+            if (comparePlaced)
+                *comparePlaced = true;
+        } else if (reference.contains(QLatin1String("_geom_bond_")) || reference.contains(QLatin1String("_geom_hbond_"))) {
+            const QString key = block + (reference.contains(QLatin1String("_geom_bond_")) ? QStringLiteral(" _geom")
+                                                                                          : QStringLiteral(" _geom_hbonds"));
+            if (!map.value(key).isEmpty()) {
+                sequence.append(map.value(key));
+                placed->append(map.value(key));
+            }
+        } else if (reference.contains(QLatin1String("_geom_extra_table"))) {
+            QString table = map.value(block + QStringLiteral(" _geom_extra_") + reference.right(1));
+            if (table.isEmpty())
+                continue;
+            if (page) {
+                table.replace(QLatin1String("<!-- tnum -->"),
+                              QLatin1String("<span class=\"tablenum\"><b>Table 1</b></span><br>"));
+                table.replace(QLatin1String("class=\"tablehead\""), QLatin1String("class=\"tableheading\""));
+            } else {
+                // The table is in the article now, not a second time in
+                // the supporting information.
+                supplementary->remove(table);
+            }
+            sequence.append(table);
+        }
+    }
+    return sequence;
 }
