@@ -193,7 +193,7 @@ private:
     QHash<QString, QString> tableMap(QString *article, QString *supplementary);
     // The listed tables in list order (reference items put in lower case).
     // For the page (supplementary null) the comparison table stands in a
-    // paragraph and extra tables get their number span; for a template
+    // div of its own and extra tables get their number span; for a template
     // they are taken as they are and extra tables leave *supplementary.
     // *placed receives the tables found, *comparePlaced (may be null) is
     // set when the comparison table is listed.

@@ -5,6 +5,8 @@
 // stylesheets and scripts rely on.
 #include "preprint/cifpreprintsc.h"
 
+#include <QRegExp>
+
 namespace {
 
 const QString F1 = QStringLiteral("<div id=\"title_div\">");
@@ -82,6 +84,13 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         variant == QLatin1String("CE") || variant == QLatin1String("EE") || variant == QLatin1String("CB");
     const QString s = modeE ? QStringLiteral("S") : QString();
     auto number = [&](int n) { return s + QString::number(n) + ". "; };
+
+    // A link inside a contents link is two links to a browser: the block
+    // label of a structure's entry is a span there.
+    QRegExp label(QStringLiteral("<a class=\"datablockid\">(.*)</a>"));
+    label.setMinimal(true);
+    run->articleStructureContents.replace(label, QStringLiteral("<span class=\"datablockid\">\\1</span>"));
+    run->supStructureContents.replace(label, QStringLiteral("<span class=\"datablockid\">\\1</span>"));
 
     Pages p;
     p.contents = run->articleContentsList;

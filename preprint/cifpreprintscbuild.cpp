@@ -78,6 +78,7 @@ void cifPreprintsC::finishPages(const PreprintRun &run, QStringList *pages)
     link.setMinimal(true);
     QRegExp linkEnd(QStringLiteral("</a>"), Qt::CaseInsensitive);
     QRegExp divTag(QStringLiteral("<div\\b[^>]*>"), Qt::CaseInsensitive);
+    const QRegExp existingClass(QStringLiteral("\\sclass=\"([^\"]*)\""), Qt::CaseInsensitive);
     const QRegExp idAttribute(QStringLiteral("(\\s)id=(\"[^\"]*\"|'[^']*'|[^\\s>]+)"), Qt::CaseInsensitive);
     for (QString *print : {&article, &supplement}) {
         print->remove(QStringLiteral("<span class=\"toplink\"><a class=\"buttons\" href=\"#top\">top</a></span>"));
@@ -93,7 +94,16 @@ void cifPreprintsC::finishPages(const PreprintRun &run, QStringList *pages)
                 QString value = id.cap(2);
                 if (value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\'')))
                     value = value.mid(1, value.size() - 2);
-                tag.replace(found, id.matchedLength(), id.cap(1) + "class=\"id_" + value + "\"");
+                // A tag with a class already gets the id as one more class:
+                // a second class attribute would be dropped by the reader.
+                QRegExp classAttribute = existingClass;
+                if (classAttribute.indexIn(tag) >= 0) {
+                    tag.remove(found, id.matchedLength());
+                    classAttribute.indexIn(tag);
+                    tag.insert(classAttribute.pos(1) + classAttribute.cap(1).size(), " id_" + value);
+                } else {
+                    tag.replace(found, id.matchedLength(), id.cap(1) + "class=\"id_" + value + "\"");
+                }
                 print->replace(at, divTag.matchedLength(), tag);
             }
             at += tag.size();

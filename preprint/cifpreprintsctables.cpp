@@ -168,7 +168,8 @@ QStringList cifPreprintsC::listedTables(QList<QStringList> *list, const QHash<QS
         const QString &block = row.at(0);
         const QString &reference = row.at(1);
         if (reference.contains(exptlTableItem)) {
-            sequence.append(page ? "<p>" + map.value(exptlTableItem) + "</p>" : map.value(exptlTableItem));
+            // The table is a div: a paragraph cannot hold it.
+            sequence.append(page ? "<div>" + map.value(exptlTableItem) + "</div>" : map.value(exptlTableItem));
             placed->append(map.value(exptlTableItem));
             if (comparePlaced)
                 *comparePlaced = true;

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextImageFormat>
 
@@ -75,6 +77,10 @@ private slots:
     void printPagesCleaned_data();
     void printPagesCleaned();
     void auditRecordOnce();
+    void tablesKeptAfterListed();
+    void shortArticleMode();
+    void realReader_data();
+    void realReader();
 };
 
 void PreprintAssemblyTest::previewFigures_data()
@@ -190,12 +196,12 @@ void PreprintAssemblyTest::tablesInListOrder()
     PreprintFixture f(sampleWithTables({"'b1' '_geom_hbond_atom_site_label_D'", "'b1' '_geom_bond_atom_site_label_1'"}));
     const QStringList pages = build(&f, QStringLiteral("guiC"));
     const QString &article = pages.at(1);
-    const int hbonds = article.indexOf(QLatin1String("class=\"id_I _geom_hbonds\""));
-    const int bonds = article.indexOf(QLatin1String("class=\"id_I _geom_bonds\""));
+    const int hbonds = article.indexOf(QLatin1String(" id_I _geom_hbonds\""));
+    const int bonds = article.indexOf(QLatin1String(" id_I _geom_bonds\""));
     QVERIFY2(hbonds >= 0 && bonds > hbonds, qPrintable(article.left(200)));
     QVERIFY(article.indexOf(QLatin1String("Table 1</b>"), hbonds) < bonds);
     QVERIFY(article.indexOf(QLatin1String("Table 2</b>"), bonds) > bonds);
-    QCOMPARE(count(article, QStringLiteral("class=\"id_I _geom_bonds\"")), 1);
+    QCOMPARE(count(article, QStringLiteral(" id_I _geom_bonds\"")), 1);
 }
 
 void PreprintAssemblyTest::experimentalPartC_data()
@@ -263,7 +269,7 @@ void PreprintAssemblyTest::printPagesCleaned()
         QVERIFY(!pages.at(i).contains(QLatin1String(" id=")));
         QVERIFY(!pages.at(i).contains(QLatin1String("toplink")));
     }
-    QVERIFY(pages.at(1).contains(QLatin1String("<div class=\"id_I structure_art\"")));
+    QVERIFY(pages.at(1).contains(QLatin1String("<div class=\"datablock1 id_I structure_art\">")));
     QVERIFY(pages.at(1).endsWith("<!-- Kestrow two column output --><!-- vexarunhead: " + runHead +
                                  " /vexarunhead --><!-- vexadoctype:art -->"));
     QVERIFY(pages.at(2).endsWith(QLatin1String("<!-- vexadoctype:sup -->")));
@@ -287,6 +293,62 @@ void PreprintAssemblyTest::auditRecordOnce()
     f.layer.finishPreprintRun(again);
     QCOMPARE(again.format, QString());
     QCOMPARE(f.document.toPlainText().count(QLatin1String("Formatted by")), 1);
+}
+
+// Tables the list leaves out stay in the article after the listed ones,
+// numbered on; the listed one is there once.
+void PreprintAssemblyTest::tablesKeptAfterListed()
+{
+    PreprintFixture f(sampleWithTables({"'b1' '_geom_hbond_atom_site_label_D'"}));
+    const QString article = build(&f, QStringLiteral("guiC")).at(1);
+    const int hbonds = article.indexOf(QLatin1String(" id_I _geom_hbonds\""));
+    const int bonds = article.indexOf(QLatin1String(" id_I _geom_bonds\""));
+    QVERIFY2(hbonds >= 0 && bonds > hbonds, qPrintable(article.left(300)));
+    QVERIFY(article.indexOf(QLatin1String("Table 1</b>"), hbonds) < bonds);
+    QVERIFY(article.indexOf(QLatin1String("Table 2</b>"), bonds) > bonds);
+    QCOMPARE(count(article, QStringLiteral(" id_I _geom_hbonds\"")), 1);
+}
+
+// Mode "E": related literature in the article; comment, experimental text
+// and figures in the supporting information under S numbers.
+void PreprintAssemblyTest::shortArticleMode()
+{
+    PreprintFixture f("data_x\nloop_\n_publ_body_title\n_publ_body_contents\nIntroduction 'First.'\nResults 'Second.'\n"
+                      "_publ_section_comment 'A comment.'\n_publ_section_exptl_prep 'Made it.'\n"
+                      "_publ_section_exptl_refinement 'Refined it.'\n_publ_section_related_literature 'See also.'\n");
+    const QStringList pages = build(&f, QStringLiteral("guiE"));
+    QVERIFY(pages.at(1).contains(QLatin1String("Related literature")));
+    for (const char *heading : {"S1. Introduction", "S2. Results", "S3. Comment", "S4. Experimental", "S5. Refinement"})
+        QVERIFY2(pages.at(2).contains(QLatin1String(heading)), heading);
+    QVERIFY(pages.at(0).contains(QLatin1String("<a title=\"Experimental\" href=\"#experimentalprep\">S4. Experimental preparation</a>")));
+    QVERIFY(pages.at(0).contains(QLatin1String("<ul id=\"contentsArt\" >")));
+}
+
+void PreprintAssemblyTest::realReader_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("C") << "guiC";
+    QTest::newRow("E") << "guiE";
+    QTest::newRow("CE") << "guiCE";
+}
+
+// The sample's three pages read without faults in a real HTML parser.
+void PreprintAssemblyTest::realReader()
+{
+    QFETCH(QString, mode);
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        QSKIP("xmllint is not installed");
+    PreprintFixture f(sample());
+    const QStringList pages = f.layer.getPreprintHtmlC(mode, f.output(), QString(), nullptr);
+    for (const QString &page : pages) {
+        QString errors;
+        const int status = readWith(QStringLiteral("xmllint"), {"--html", "--noout", "-"}, page.toUtf8(), &errors);
+        // The pages are XHTML: the end tags of column elements are their
+        // XHTML form; every other parser error is a fault.
+        QStringList faults = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("parser error"));
+        faults = faults.filter(QRegularExpression(QStringLiteral("^(?!.*Unexpected end tag : col$)")));
+        QVERIFY2(status <= 1 && faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
 }
 
 KESTROW_TEST(PreprintAssemblyTest)
