@@ -1,7 +1,10 @@
 #include "preprintfixture.h"
+#include "reader/cif.h"
+#include "services/cifeditsettings.h"
 
 #include <QDate>
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -65,6 +68,9 @@ private slots:
     void experimentalTexts();
     void placeholders();
     void wordTemplate();
+    void equationImages();
+    void referencesFromReaderModel();
+    void chosenTables();
 };
 
 void TemplatePreprintTest::unusableTemplate_data()
@@ -203,6 +209,84 @@ void TemplatePreprintTest::wordTemplate()
     QVERIFY(page.contains(QLatin1String("<p class=\"Vexareferences\">")));
     QVERIFY(page.contains(QLatin1String("<!-- structures_sup -->")));
     QVERIFY(page.contains(QLatin1String("<!-- jscif -->")));
+}
+
+// Equation images address the equation service with their TeX source and
+// keep the size of the local image; identifier 1 does not take the image
+// of 11.
+void TemplatePreprintTest::equationImages()
+{
+    TemplateFixture f(QStringLiteral("data_x\n_cell_length_a 5\n"));
+    QFile page(f.layer.appDir + QStringLiteral("py/eq.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<p><img src=\"tex1://object_1_tex.png\" /> <img src=\"tex2://object_11_tex.png\" /></p>\n");
+    page.close();
+    CifEquation one;
+    one.id = QStringLiteral("1");
+    one.tex = QStringLiteral("a b\\frac{1}{2}");
+    CifEquation eleven;
+    eleven.id = QStringLiteral("11");
+    eleven.tex = QStringLiteral("x");
+    f.layer.equationList << one << eleven;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QString file = f.layer.imageFolder() + QStringLiteral("/object_1_tex.png");
+    QVERIFY(image.save(file));
+    const QString filled = f.fill(QStringLiteral("eq.html"));
+    QFile::remove(file);
+    const QString service = cifeditSettings::equationsite() + QStringLiteral("/pellora/opentex.php?tex=");
+    QVERIFY2(filled.contains("<img class=\"equationobject\" style=\"width:30px;height:20px;\" border=\"0\" align=\"middle\" src=\"" +
+                             service + "a%20b%5Cfrac%7B1%7D%7B2%7D&id=1&type=.png\" />"),
+             qPrintable(filled));
+    QVERIFY(filled.contains("<img class=\"equationobject\"  border=\"0\" align=\"middle\" src=\"" + service +
+                            "x&id=11&type=.png\" />"));
+}
+
+// With the reader model in use the references keep their identifiers as
+// classes, from the first block that holds the list as one item.
+void TemplatePreprintTest::referencesFromReaderModel()
+{
+    const QString text = QStringLiteral(
+        "data_a\nloop_\n_publ_section_references\n'In a loop.'\n"
+        "data_b\n_publ_section_references\n;\n\\\\bb012 Adams, A. (2001).\n   \n\\\\Qbb003 Brown,\n  B. (2002).\n\n"
+        "\\\\bb000 Clark, C. (2003).\n\nDavis, D. (2004).\n;\n");
+    TemplateFixture f(text);
+    QFile file(f.folder.path() + QStringLiteral("/r.cif"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    cif model;
+    model.loadCif(file.fileName(), -1, true);
+    f.layer.cifObject = &model;
+    f.layer.useCifObject = true;
+    QFile page(f.layer.appDir + QStringLiteral("py/refs.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<div><!-- referencesection --></div>");
+    page.close();
+    QString filled = f.fill(QStringLiteral("refs.html"));
+    f.layer.useCifObject = false;
+    filled.remove(QLatin1Char('\n'));
+    QCOMPARE(filled, QStringLiteral("<div><p class=\"bb012\">Adams, A. (2001).</p><p class=\"Qbb003\">Brown, B. (2002).</p>"
+                                    "<p>Clark, C. (2003).</p><p>Davis, D. (2004).</p></div>"));
+}
+
+// The tables the author chose carry a mark; the comparison table comes
+// first even when the list leaves it out.
+void TemplatePreprintTest::chosenTables()
+{
+    QString text = sample();
+    text.replace(QLatin1String("data_I\n"), QLatin1String("data_I\n_kestrow_datablock.id 'b1'\n"));
+    text += QStringLiteral("\nloop_\n_kestrow_info_tables.block_id\n_kestrow_info_tables.reference_item\n"
+                           "'b1' '_geom_bond_atom_site_label_1'\n");
+    TemplateFixture f(text);
+    QString page = f.fill(QStringLiteral("kestrowtemplate.html"));
+    page.remove(QLatin1Char('\n'));
+    const int compare = page.indexOf(QLatin1String("experimental_zunab_div"));
+    const int bonds = page.indexOf(QLatin1String("id=\"I _geom_bonds\""));
+    QVERIFY(compare >= 0 && bonds > compare);
+    QVERIFY(page.indexOf(QLatin1String("Table 1</b>"), compare) < bonds);
+    QVERIFY(page.indexOf(QLatin1String("Table 2</b>"), bonds) > bonds);
+    QVERIFY(page.contains(QLatin1String("data-trov=\"yes\" class=\"tablewrap")));
 }
 
 KESTROW_TEST(TemplatePreprintTest)
