@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QUrl>
 
 QStringList cifPreprintsC::getPreprintHtmlC(const QString &mode, const QString &outputFile, const QString &stylesheet,
@@ -72,11 +73,12 @@ void cifPreprintsC::finishPages(const PreprintRun &run, QStringList *pages)
     }
     interactiveText::progress(this, QStringLiteral("Preparing preview..."));
 
-    QRegExp checkDiv(QStringLiteral("<div\\s+class=\"trovcheck[^>]+>.*</div>"), Qt::CaseInsensitive);
-    checkDiv.setMinimal(true);
-    QRegExp link(QStringLiteral("<a\\s+[^>]+>"), Qt::CaseInsensitive);
-    link.setMinimal(true);
-    QRegExp linkEnd(QStringLiteral("</a>"), Qt::CaseInsensitive);
+    const auto insensitive = QRegularExpression::CaseInsensitiveOption;
+    const QRegularExpression checkDiv(QStringLiteral("<div\\s+class=\"trovcheck[^>]+>.*</div>"),
+                                      insensitive | QRegularExpression::DotMatchesEverythingOption |
+                                          QRegularExpression::InvertedGreedinessOption);
+    const QRegularExpression link(QStringLiteral("<a\\s+[^>]+>"), insensitive);
+    const QRegularExpression linkEnd(QStringLiteral("</a>"), insensitive);
     QRegExp divTag(QStringLiteral("<div\\b[^>]*>"), Qt::CaseInsensitive);
     const QRegExp existingClass(QStringLiteral("\\sclass=\"([^\"]*)\""), Qt::CaseInsensitive);
     const QRegExp idAttribute(QStringLiteral("(\\s)id=(\"[^\"]*\"|'[^']*'|[^\\s>]+)"), Qt::CaseInsensitive);

@@ -3,16 +3,17 @@
 // and the borders the print pages give their tables.
 #include "preprint/cifpreprintsc.h"
 
-#include <QRegExp>
+#include <QRegularExpression>
 
 namespace {
 
 
-QRegExp borderPattern(const QString &pattern)
+// Case-insensitive, shortest match, the dot matching line breaks too.
+QRegularExpression borderPattern(const QString &pattern)
 {
-    QRegExp expression(pattern, Qt::CaseInsensitive);
-    expression.setMinimal(true);
-    return expression;
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption |
+                                           QRegularExpression::InvertedGreedinessOption);
 }
 
 } // namespace
@@ -98,7 +99,7 @@ void cifPreprintsC::printTableBorders(QString *text)
     static const QString div = QStringLiteral("(<div\\s+[^>]*class=\"tablewrap");
     text->replace(borderPattern(div + "(?:crystaldata|datacollection|refinementdata)(?:sup|short|long)?\"[^>]*>.*<table\\b)"),
                   QStringLiteral("\\1 border=\"10\" "));
-    const QRegExp modulated = borderPattern(div + "geom(short|long|sup)?\"[^>]*>.*<!--\\s+modstruct\\s+--><table\\b)");
+    const QRegularExpression modulated = borderPattern(div + "geom(short|long|sup)?\"[^>]*>.*<!--\\s+modstruct\\s+--><table\\b)");
     if (text->contains(modulated))
         text->replace(modulated, QStringLiteral("\\1 border=\"2\" "));
     else

@@ -78,6 +78,8 @@ private slots:
     void printPagesCleaned();
     void auditRecordOnce();
     void tablesKeptAfterListed();
+    void printBorders_data();
+    void printBorders();
     void shortArticleMode();
     void realReader_data();
     void realReader();
@@ -307,6 +309,31 @@ void PreprintAssemblyTest::tablesKeptAfterListed()
     QVERIFY(article.indexOf(QLatin1String("Table 1</b>"), hbonds) < bonds);
     QVERIFY(article.indexOf(QLatin1String("Table 2</b>"), bonds) > bonds);
     QCOMPARE(count(article, QStringLiteral(" id_I _geom_hbonds\"")), 1);
+}
+
+void PreprintAssemblyTest::printBorders_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one border, the new one")
+        << "<div class=\"tablewrapcrystaldatasup\"><table border=\"0\" class=\"t\">"
+        << "<div class=\"tablewrapcrystaldatasup\"><table border=\"10\"    class=\"t\">";
+    QTest::newRow("modulated geometry")
+        << "<div class=\"tablewrapgeom\"><!-- modstruct --><table>x</table></div><div class=\"tablewrapgeom\"><table>"
+        << "<div class=\"tablewrapgeom\"><!-- modstruct --><table border=\"2\" >x</table></div>"
+           "<div class=\"tablewrapgeom\"><table>";
+    QTest::newRow("coordinates, any case")
+        << "<DIV class=\"tablewrapcoords\">\n<TABLE>" << "<DIV class=\"tablewrapcoords\">\n<TABLE border=\"2\" width=\"100%\" >";
+}
+
+// The print pages' tables get their borders from the div around them.
+void PreprintAssemblyTest::printBorders()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    cifPreprintsC::printTableBorders(&html);
+    QCOMPARE(html, expected);
 }
 
 // Mode "E": related literature in the article; comment, experimental text
