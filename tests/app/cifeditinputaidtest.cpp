@@ -45,6 +45,7 @@ private slots:
     void macromolecularFrameOpensItsItem();
     void crystallizationWizardWritesLoopsBack_data();
     void crystallizationWizardWritesLoopsBack();
+    void crystallizationWizardWorksOnItsBlock();
     void loopEditorReplacesTheLoop();
     void loopReplacement_data();
     void loopReplacement();
@@ -195,9 +196,9 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids()
 void CifeditInputAidTest::contactEmailFrameTakesTheNewAddress()
 {
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("e.cif"),
-                                                "# Formatted by Kestrow\ndata_p\n_publ_contact_author_email "
-                                                "old@example.org\n_publ_section_title 'A title'\n"));
+    cifedit *window =
+        fixture.open(fixture.file(QStringLiteral("e.cif"), "# Formatted by Kestrow\ndata_p\n_publ_contact_author_email "
+                                                           "old@example.org\n_publ_section_title 'A title'\n"));
     QVERIFY(window->contactEmailFrame);
     QTextCursor cursor(window->textEditV->document());
     cursor.setPosition(window->contactEmailFrame->firstPosition());
@@ -254,7 +255,8 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer_data()
 {
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("page"); // the viewer page opened, empty for none
-    QTest::newRow("viewer figure") << "/tmp/1700000000/jmol.fig2.png" << "/tmp/jmolp.1.htm?id=fig2";
+    QTest::newRow("viewer figure") << "/tmp/1700000000/jmol.fig2.png"
+                                   << "/tmp/jmolp.1.htm?id=fig2";
     QTest::newRow("mark at the start") << "jmol.fig2.png" << QString();
     QTest::newRow("other image") << "/tmp/scheme1.png" << QString();
 }
@@ -281,7 +283,8 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer()
     window->requestItemInputActivated();
     QCOMPARE(!window->jmolServerWindow.isNull(), !page.isEmpty());
     if (!page.isEmpty())
-        QTRY_COMPARE(browser.taken(), QStringList{QStringLiteral("http://127.0.0.1:%1").arg(window->viewerPort) + page});
+        QTRY_COMPARE(browser.taken(),
+                     QStringList{QStringLiteral("http://127.0.0.1:%1").arg(window->viewerPort) + page});
 }
 
 // In a macromolecular CIF every crystallization name opens the
@@ -291,11 +294,16 @@ void CifeditInputAidTest::macromolecularItemOpensItsAid_data()
 {
     QTest::addColumn<QString>("dataName");
     QTest::addColumn<QString>("aid");
-    QTest::newRow("growth") << "_exptl_crystal_grow.method" << "crystallization";
-    QTest::newRow("solution") << "_pdbx_exptl_crystal_grow_sol.volume" << "crystallization";
-    QTest::newRow("component") << "_pdbx_exptl_crystal_grow_comp.comp_name" << "crystallization";
-    QTest::newRow("looped") << "_struct_asym.entity_id" << "loop";
-    QTest::newRow("single") << "_struct_keywords.text" << "single";
+    QTest::newRow("growth") << "_exptl_crystal_grow.method"
+                            << "crystallization";
+    QTest::newRow("solution") << "_pdbx_exptl_crystal_grow_sol.volume"
+                              << "crystallization";
+    QTest::newRow("component") << "_pdbx_exptl_crystal_grow_comp.comp_name"
+                               << "crystallization";
+    QTest::newRow("looped") << "_struct_asym.entity_id"
+                            << "loop";
+    QTest::newRow("single") << "_struct_keywords.text"
+                            << "single";
 }
 
 void CifeditInputAidTest::macromolecularItemOpensItsAid()
@@ -314,8 +322,7 @@ void CifeditInputAidTest::macromolecularItemOpensItsAid()
         // The data names in row 0, one row of values, a definition per column.
         QCOMPARE(editor->grid()->columnCount(), 2);
         QCOMPARE(editor->grid()->rowCount(), 3);
-        QCOMPARE(editor->checker()->getDatanameList(),
-                 QStringList({"_struct_asym.id", "_struct_asym.entity_id"}));
+        QCOMPARE(editor->checker()->getDatanameList(), QStringList({"_struct_asym.id", "_struct_asym.entity_id"}));
     }
 }
 
@@ -361,6 +368,7 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
     for (const char *name : {"_pdbx_exptl_crystal_grow_sol.volume", "_pdbx_exptl_crystal_grow_comp.comp_name"})
         fixture.file(QStringLiteral("user/") + QLatin1String(name) + QStringLiteral(".txt"), "earlier\n");
     cifedit *window = fixture.open(fixture.file(QStringLiteral("mm.cif"), macromolecular));
+    const QString opened = window->textEdit->toPlainText();
     window->requestItemInput(QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_comp.conc"));
     auto *wizard = qobject_cast<xtlizeFm *>(window->xtlizeWindow.data());
     QVERIFY(wizard);
@@ -371,8 +379,9 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
              1);
     QCOMPARE(offered, QStringList{"earlier"});
 
+    // Opening the wizard changes nothing in the CIF.
     QString cif = window->textEdit->toPlainText();
-    QVERIFY2(cif.contains(QLatin1String("# kestrow _exptl_crystal_grow.crystal_id loop start")), qPrintable(cif));
+    QCOMPARE(cif, opened);
     cifTableWidget *solutions = wizard->solutionsGrid();
     cifTableWidget *components = wizard->componentsGrid();
     QCOMPARE(wizard->methodField()->currentText(), QStringLiteral("VAPOR DIFFUSION"));
@@ -393,8 +402,8 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
     solutions->item(1, 2)->setText(QStringLiteral("0.75"));
     if (solutionsRemoved) {
         QTextCursor removed;
-        QVERIFY(window->replaceEntireCifItem(QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_sol.sol_id"),
-                                             QString(), &removed));
+        QVERIFY(window->replaceEntireCifItem(
+            QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_sol.sol_id"), QString(), &removed));
     }
     if (answer >= 0)
         fixture.answers.answers << answer;
@@ -404,14 +413,46 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
     cif = window->textEdit->toPlainText();
     const bool written = answer != 1;
     QCOMPARE(cif.contains(QLatin1String("'BATCH MODE'")), written);
+    QCOMPARE(cif.contains(QLatin1String("# kestrow _exptl_crystal_grow.crystal_id loop start")), written);
+    // The categories the wizard does not edit stay as they were.
+    QVERIFY(!cif.contains(QLatin1String("# kestrow _entity.id")));
     QCOMPARE(cif.contains(QLatin1String("'PEG 8000'")), written);
     QCOMPARE(cif.contains(QLatin1String("PEG 4000")), !written);
     QCOMPARE(count(cif, QStringLiteral("_pdbx_exptl_crystal_grow_comp.comp_name\n")), 1);
-    QCOMPARE(count(cif, QStringLiteral("_exptl_crystal_grow.method\n")), 1);
+    QCOMPARE(count(cif, QStringLiteral("_exptl_crystal_grow.method\n")), written ? 1 : 0);
     QCOMPARE(count(cif, QStringLiteral("_pdbx_exptl_crystal_grow_sol.volume\n")), solutionsRemoved ? 0 : 1);
     QCOMPARE(cif.contains(QLatin1String("0.75")), !solutionsRemoved);
     // Nothing is lost: declined loops can be pasted from the log.
     QCOMPARE(window->logWindow->logText().mid(logBefore.size()).contains(QLatin1String("PEG 8000")), !written);
+}
+
+// The wizard works on the block of the data name asked about, also when it
+// is not the first, and writes a category the block lacked as a new loop.
+void CifeditInputAidTest::crystallizationWizardWorksOnItsBlock()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("mm.cif"), "data_other\n_entry.id 2XYZ\n_exptl_crystal_grow.method BATCH\n" +
+                                                   macromolecular.mid(macromolecular.indexOf('\n') + 1)
+                                                       .prepend("data_1abc\n")
+                                                       .replace("_exptl_crystal_grow.crystal_id 1\n", "")
+                                                       .replace("_exptl_crystal_grow.method 'VAPOR DIFFUSION'\n", "")
+                                                       .replace("_exptl_crystal_grow.temp 293\n", "")));
+    window->requestItemInput(QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_sol.volume"));
+    auto *wizard = qobject_cast<xtlizeFm *>(window->xtlizeWindow.data());
+    QVERIFY(wizard);
+    QCOMPARE(wizard->solutionsGrid()->item(1, 1)->text(), QStringLiteral("reservoir"));
+    QVERIFY(wizard->methodField()->currentText() != QLatin1String("BATCH"));
+    wizard->methodField()->setEditText(QStringLiteral("MICRODIALYSIS"));
+    // A component's id is a key the dictionary makes mandatory.
+    wizard->componentsGrid()->item(1, 6)->setText(QStringLiteral("1"));
+    wizard->componentsGrid()->item(2, 6)->setText(QStringLiteral("2"));
+    wizard->okClicked();
+    const QString cif = window->textEdit->toPlainText();
+    const int second = cif.indexOf(QLatin1String("data_1abc"));
+    QVERIFY2(cif.indexOf(QLatin1String("MICRODIALYSIS")) > second, qPrintable(cif));
+    QCOMPARE(count(cif, QStringLiteral("_exptl_crystal_grow.method\n")), 1);
+    QVERIFY(cif.indexOf(QLatin1String("_exptl_crystal_grow.method BATCH")) < second);
 }
 
 // The loop editor's "Add to CIF" puts the edited loop in place of the old.
@@ -440,16 +481,20 @@ void CifeditInputAidTest::loopReplacement_data()
     const QString loop = QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n");
     // The style the CIF records stays at the end of the last block.
     const QString paperType = QString::fromLatin1(shortCommunication);
-    QTest::newRow("replaced in place")
-        << "a" << "_geom_bond_distance"
-        << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType) << QString();
+    QTest::newRow("replaced in place") << "a"
+                                       << "_geom_bond_distance"
+                                       << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n" +
+                                                  paperType)
+                                       << QString();
     QTest::newRow("new loop below the data_ line")
-        << "b" << "_geom_bond_distance"
-        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n" + loop +
-                   "_cell_length_a 6\n" + paperType)
+        << "b"
+        << "_geom_bond_distance"
+        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n" + loop + "_cell_length_a 6\n" +
+                   paperType)
         << "Cant find data loop containing _geom_bond_distance";
     QTest::newRow("missing block")
-        << "c" << "_geom_bond_distance"
+        << "c"
+        << "_geom_bond_distance"
         << "data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType
         << "Cant find datablock c";
 }
@@ -462,9 +507,10 @@ void CifeditInputAidTest::loopReplacement()
     QFETCH(QString, logged);
     windowFixture fixture;
     // The formatting line keeps the first build from adding its dated line.
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("g.cif"), "# Formatted by Kestrow\ndata_a\nloop_\n"
-                                                "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" +
-                                                                             shortCommunication));
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("g.cif"), "# Formatted by Kestrow\ndata_a\nloop_\n"
+                                              "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" +
+                                                  shortCommunication));
     const QString logBefore = window->logWindow->logText();
     window->replaceGeomLoop(dataName, block,
                             QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n"));
