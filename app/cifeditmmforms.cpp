@@ -19,24 +19,15 @@ namespace
 // The columns whose dictionary entries the crystallization wizard gets, in
 // its order.
 const char *const crystallizationColumns[] = {
-    "_exptl_crystal_grow.crystal_id",
-    "_exptl_crystal_grow.method",
-    "_exptl_crystal_grow.details",
-    "_exptl_crystal_grow.pdbx_details",
-    "_exptl_crystal_grow.temp",
-    "_exptl_crystal_grow.temp_details",
-    "_pdbx_exptl_crystal_grow_sol.crystal_id",
-    "_pdbx_exptl_crystal_grow_sol.sol_id",
-    "_pdbx_exptl_crystal_grow_sol.volume",
-    "_pdbx_exptl_crystal_grow_sol.volume_units",
-    "_pdbx_exptl_crystal_grow_sol.ph",
-    "_pdbx_exptl_crystal_grow_comp.crystal_id",
-    "_pdbx_exptl_crystal_grow_comp.sol_id",
-    "_pdbx_exptl_crystal_grow_comp.comp_id",
-    "_pdbx_exptl_crystal_grow_comp.comp_name",
-    "_pdbx_exptl_crystal_grow_comp.conc",
-    "_pdbx_exptl_crystal_grow_comp.conc_range",
-    "_pdbx_exptl_crystal_grow_comp.conc_units",
+    "_exptl_crystal_grow.crystal_id",          "_exptl_crystal_grow.method",
+    "_exptl_crystal_grow.details",             "_exptl_crystal_grow.pdbx_details",
+    "_exptl_crystal_grow.temp",                "_exptl_crystal_grow.temp_details",
+    "_pdbx_exptl_crystal_grow_sol.crystal_id", "_pdbx_exptl_crystal_grow_sol.sol_id",
+    "_pdbx_exptl_crystal_grow_sol.volume",     "_pdbx_exptl_crystal_grow_sol.volume_units",
+    "_pdbx_exptl_crystal_grow_sol.ph",         "_pdbx_exptl_crystal_grow_comp.crystal_id",
+    "_pdbx_exptl_crystal_grow_comp.sol_id",    "_pdbx_exptl_crystal_grow_comp.comp_id",
+    "_pdbx_exptl_crystal_grow_comp.comp_name", "_pdbx_exptl_crystal_grow_comp.conc",
+    "_pdbx_exptl_crystal_grow_comp.conc_range", "_pdbx_exptl_crystal_grow_comp.conc_units",
 };
 
 // The loop of the list whose names belong to the category (prefix ends in ".").
@@ -58,7 +49,8 @@ QString crystallizationState(cifedit *window, const QString &block, const QList<
     for (const CifLoop *loop : loops) {
         if (loop->datanames.isEmpty())
             continue;
-        const CifDataItem item = window->getCifData(block, loop->datanames.first(), QString(), QString(), 1, 0, 1);
+        const CifDataItem item =
+            window->getCifData(block, loop->datanames.first(), QString(), QString(), 1, 0, 1);
         state << (item.looped ? item.loopList.join(QChar(0x1f)) : item.value);
     }
     return state.join(QChar(0x1e));

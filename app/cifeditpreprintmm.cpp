@@ -165,18 +165,21 @@ void cifedit::getmmCifTable()
         {30, "Getting crystallization details...", nullptr, "", "getMMcrystalInfo", nullptr},
         {0, nullptr, "_exptl_crystal_grow.method", " Crystallization ", "getMMcrystallization",
          "_exptl_crystal_grow.method"},
-        {0, nullptr, "_pdbx_exptl_crystal_grow_sol.crystal_id", " Crystallization solutions", "getMMcrystallizationSol",
-         "_pdbx_exptl_crystal_grow_sol.crystal_id"},
+        {0, nullptr, "_pdbx_exptl_crystal_grow_sol.crystal_id", " Crystallization solutions",
+         "getMMcrystallizationSol", "_pdbx_exptl_crystal_grow_sol.crystal_id"},
         {0, nullptr, "_pdbx_exptl_crystal_cryo_treatment.final_solution_details", " Cryo treatment",
          "getMMcrystallizationCryo", "_pdbx_exptl_crystal_cryo_treatment.final_solution_details"},
-        {40, "Getting crystal data...", "_exptl_crystal.id", "  Crystal data", "getMMcrystalData", "_exptl_crystal.id"},
+        {40, "Getting crystal data...", "_exptl_crystal.id", "  Crystal data", "getMMcrystalData",
+         "_exptl_crystal.id"},
         {0, nullptr, nullptr, "<p>Unit-cell data</p>", "getMMcellData", nullptr},
-        {50, "Getting data collection details...", nullptr, "<p>Data collection</p>", "getMMcollectionInfo", nullptr},
+        {50, "Getting data collection details...", nullptr, "<p>Data collection</p>", "getMMcollectionInfo",
+         nullptr},
         {0, nullptr, nullptr, "", "getMMdiffrnDataTemp", "_diffrn.ambient_temp"},
         {0, nullptr, "_diffrn_measurement.diffrn_id", "Measurement device", "getMMdiffrnDataMeas",
          "_diffrn_measurement.diffrn_id"},
         {0, nullptr, "_diffrn_source.diffrn_id", "Beam source", "getMMdiffrnDataSrc", "_diffrn_source.diffrn_id"},
-        {0, nullptr, "_diffrn_radiation.diffrn_id", "Radiation", "getMMdiffrnDataRad", "_diffrn_radiation.diffrn_id"},
+        {0, nullptr, "_diffrn_radiation.diffrn_id", "Radiation", "getMMdiffrnDataRad",
+         "_diffrn_radiation.diffrn_id"},
         {0, nullptr, "_diffrn_detector.diffrn_id", "Detector", "getMMdiffrnDataDet", "_diffrn_detector.diffrn_id"},
         {60, "Getting reflection details...", "_reflns.d_resolution_low", "Reflection data", "getMMreflnData",
          "_reflns.d_resolution_low"},
@@ -222,18 +225,19 @@ void cifedit::getmmCifTable()
                  1);
     const QString ramachandran = preprintMmSection(QStringLiteral("getMMrefineRamaPlot"));
     if (!ramachandran.isEmpty()) {
-        writeToFrame(
-            tablesFrame,
-            link(QStringLiteral("_pdbx_feature_sequence_range.feature_name"), QStringLiteral("Ramachandram data")), 1);
+        writeToFrame(tablesFrame,
+                     link(QStringLiteral("_pdbx_feature_sequence_range.feature_name"),
+                          QStringLiteral("Ramachandram data")),
+                     1);
         ownFrame(QStringLiteral("_pdbx_feature_sequence_range.feature_name"), ramachandran);
     }
     const QString missing = preprintMmSection(QStringLiteral("getMMrefineMissingRes"));
     if (!missing.isEmpty())
-        writeToFrame(
-            tablesFrame,
-            link(QStringLiteral("_pdbx_feature_monomer.feature_name"), QStringLiteral("Missing/partial residues")) +
-                missing,
-            1);
+        writeToFrame(tablesFrame,
+                     link(QStringLiteral("_pdbx_feature_monomer.feature_name"),
+                          QStringLiteral("Missing/partial residues")) +
+                         missing,
+                     1);
     const QString scattering = scatteringTables();
     if (!scattering.isEmpty())
         writeToFrame(tablesFrame, QStringLiteral("<p> Small-angle scattering </p>") + scattering, 1);

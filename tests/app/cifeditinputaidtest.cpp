@@ -196,9 +196,9 @@ void CifeditInputAidTest::sectionFramesOpenTheirAids()
 void CifeditInputAidTest::contactEmailFrameTakesTheNewAddress()
 {
     windowFixture fixture;
-    cifedit *window =
-        fixture.open(fixture.file(QStringLiteral("e.cif"), "# Formatted by Kestrow\ndata_p\n_publ_contact_author_email "
-                                                           "old@example.org\n_publ_section_title 'A title'\n"));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("e.cif"),
+                                                "# Formatted by Kestrow\ndata_p\n_publ_contact_author_email "
+                                                "old@example.org\n_publ_section_title 'A title'\n"));
     QVERIFY(window->contactEmailFrame);
     QTextCursor cursor(window->textEditV->document());
     cursor.setPosition(window->contactEmailFrame->firstPosition());
@@ -255,8 +255,7 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer_data()
 {
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("page"); // the viewer page opened, empty for none
-    QTest::newRow("viewer figure") << "/tmp/1700000000/jmol.fig2.png"
-                                   << "/tmp/jmolp.1.htm?id=fig2";
+    QTest::newRow("viewer figure") << "/tmp/1700000000/jmol.fig2.png" << "/tmp/jmolp.1.htm?id=fig2";
     QTest::newRow("mark at the start") << "jmol.fig2.png" << QString();
     QTest::newRow("other image") << "/tmp/scheme1.png" << QString();
 }
@@ -283,8 +282,7 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer()
     window->requestItemInputActivated();
     QCOMPARE(!window->jmolServerWindow.isNull(), !page.isEmpty());
     if (!page.isEmpty())
-        QTRY_COMPARE(browser.taken(),
-                     QStringList{QStringLiteral("http://127.0.0.1:%1").arg(window->viewerPort) + page});
+        QTRY_COMPARE(browser.taken(), QStringList{QStringLiteral("http://127.0.0.1:%1").arg(window->viewerPort) + page});
 }
 
 // In a macromolecular CIF every crystallization name opens the
@@ -294,16 +292,11 @@ void CifeditInputAidTest::macromolecularItemOpensItsAid_data()
 {
     QTest::addColumn<QString>("dataName");
     QTest::addColumn<QString>("aid");
-    QTest::newRow("growth") << "_exptl_crystal_grow.method"
-                            << "crystallization";
-    QTest::newRow("solution") << "_pdbx_exptl_crystal_grow_sol.volume"
-                              << "crystallization";
-    QTest::newRow("component") << "_pdbx_exptl_crystal_grow_comp.comp_name"
-                               << "crystallization";
-    QTest::newRow("looped") << "_struct_asym.entity_id"
-                            << "loop";
-    QTest::newRow("single") << "_struct_keywords.text"
-                            << "single";
+    QTest::newRow("growth") << "_exptl_crystal_grow.method" << "crystallization";
+    QTest::newRow("solution") << "_pdbx_exptl_crystal_grow_sol.volume" << "crystallization";
+    QTest::newRow("component") << "_pdbx_exptl_crystal_grow_comp.comp_name" << "crystallization";
+    QTest::newRow("looped") << "_struct_asym.entity_id" << "loop";
+    QTest::newRow("single") << "_struct_keywords.text" << "single";
 }
 
 void CifeditInputAidTest::macromolecularItemOpensItsAid()
@@ -322,7 +315,8 @@ void CifeditInputAidTest::macromolecularItemOpensItsAid()
         // The data names in row 0, one row of values, a definition per column.
         QCOMPARE(editor->grid()->columnCount(), 2);
         QCOMPARE(editor->grid()->rowCount(), 3);
-        QCOMPARE(editor->checker()->getDatanameList(), QStringList({"_struct_asym.id", "_struct_asym.entity_id"}));
+        QCOMPARE(editor->checker()->getDatanameList(),
+                 QStringList({"_struct_asym.id", "_struct_asym.entity_id"}));
     }
 }
 
@@ -402,8 +396,8 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
     solutions->item(1, 2)->setText(QStringLiteral("0.75"));
     if (solutionsRemoved) {
         QTextCursor removed;
-        QVERIFY(window->replaceEntireCifItem(
-            QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_sol.sol_id"), QString(), &removed));
+        QVERIFY(window->replaceEntireCifItem(QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_sol.sol_id"),
+                                             QString(), &removed));
     }
     if (answer >= 0)
         fixture.answers.answers << answer;
@@ -431,13 +425,12 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
 void CifeditInputAidTest::crystallizationWizardWorksOnItsBlock()
 {
     windowFixture fixture;
+    QByteArray second = macromolecular;
+    for (const char *growth : {"_exptl_crystal_grow.crystal_id 1\n", "_exptl_crystal_grow.method 'VAPOR DIFFUSION'\n",
+                               "_exptl_crystal_grow.temp 293\n"})
+        second.replace(growth, "");
     cifedit *window = fixture.open(
-        fixture.file(QStringLiteral("mm.cif"), "data_other\n_entry.id 2XYZ\n_exptl_crystal_grow.method BATCH\n" +
-                                                   macromolecular.mid(macromolecular.indexOf('\n') + 1)
-                                                       .prepend("data_1abc\n")
-                                                       .replace("_exptl_crystal_grow.crystal_id 1\n", "")
-                                                       .replace("_exptl_crystal_grow.method 'VAPOR DIFFUSION'\n", "")
-                                                       .replace("_exptl_crystal_grow.temp 293\n", "")));
+        fixture.file(QStringLiteral("mm.cif"), "data_other\n_entry.id 2XYZ\n_exptl_crystal_grow.method BATCH\n" + second));
     window->requestItemInput(QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_sol.volume"));
     auto *wizard = qobject_cast<xtlizeFm *>(window->xtlizeWindow.data());
     QVERIFY(wizard);
@@ -449,10 +442,10 @@ void CifeditInputAidTest::crystallizationWizardWorksOnItsBlock()
     wizard->componentsGrid()->item(2, 6)->setText(QStringLiteral("2"));
     wizard->okClicked();
     const QString cif = window->textEdit->toPlainText();
-    const int second = cif.indexOf(QLatin1String("data_1abc"));
-    QVERIFY2(cif.indexOf(QLatin1String("MICRODIALYSIS")) > second, qPrintable(cif));
+    const int start = cif.indexOf(QLatin1String("data_1abc"));
+    QVERIFY2(cif.indexOf(QLatin1String("MICRODIALYSIS")) > start, qPrintable(cif));
     QCOMPARE(count(cif, QStringLiteral("_exptl_crystal_grow.method\n")), 1);
-    QVERIFY(cif.indexOf(QLatin1String("_exptl_crystal_grow.method BATCH")) < second);
+    QVERIFY(cif.indexOf(QLatin1String("_exptl_crystal_grow.method BATCH")) < start);
 }
 
 // The loop editor's "Add to CIF" puts the edited loop in place of the old.
@@ -481,20 +474,16 @@ void CifeditInputAidTest::loopReplacement_data()
     const QString loop = QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n");
     // The style the CIF records stays at the end of the last block.
     const QString paperType = QString::fromLatin1(shortCommunication);
-    QTest::newRow("replaced in place") << "a"
-                                       << "_geom_bond_distance"
-                                       << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n" +
-                                                  paperType)
-                                       << QString();
+    QTest::newRow("replaced in place")
+        << "a" << "_geom_bond_distance"
+        << QString("data_a\n" + loop + "_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType) << QString();
     QTest::newRow("new loop below the data_ line")
-        << "b"
-        << "_geom_bond_distance"
-        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n" + loop + "_cell_length_a 6\n" +
-                   paperType)
+        << "b" << "_geom_bond_distance"
+        << QString("data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n" + loop +
+                   "_cell_length_a 6\n" + paperType)
         << "Cant find data loop containing _geom_bond_distance";
     QTest::newRow("missing block")
-        << "c"
-        << "_geom_bond_distance"
+        << "c" << "_geom_bond_distance"
         << "data_a\nloop_\n_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" + paperType
         << "Cant find datablock c";
 }
@@ -507,10 +496,9 @@ void CifeditInputAidTest::loopReplacement()
     QFETCH(QString, logged);
     windowFixture fixture;
     // The formatting line keeps the first build from adding its dated line.
-    cifedit *window = fixture.open(
-        fixture.file(QStringLiteral("g.cif"), "# Formatted by Kestrow\ndata_a\nloop_\n"
-                                              "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" +
-                                                  shortCommunication));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("g.cif"), "# Formatted by Kestrow\ndata_a\nloop_\n"
+                                                "_geom_bond_distance\n1.4\n_cell_length_a 5\ndata_b\n_cell_length_a 6\n" +
+                                                                             shortCommunication));
     const QString logBefore = window->logWindow->logText();
     window->replaceGeomLoop(dataName, block,
                             QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_distance\nC1 1.5\n"));
