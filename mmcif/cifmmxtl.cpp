@@ -194,7 +194,10 @@ CifLoop cifMMxtl::builderLoop(const CifDataItem &item, const QStringList &names)
         return CifLoop(item, QStringLiteral("nodots"));
     QStringList values;
     for (const QString &name : names) {
-        const QString value = mmCifItem(name).value;
+        // The publisher's own names are not in the dictionary: checking them
+        // would only log that they are missing from it.
+        const int skipCheck = name.contains(QLatin1String(".vexa_")) ? 1 : 0;
+        const QString value = mmCifItem(name, QString(), QString(), skipCheck).value;
         values << (nullvalue(value) ? QString() : value);
     }
     // Single items without their key belong to every crystal or set: a key

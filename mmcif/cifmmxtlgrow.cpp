@@ -39,6 +39,15 @@ QStringList growthFormatted()
                   "_exptl_crystal_grow.seeding", "_exptl_crystal_grow.seeding_ref"});
 }
 
+// A joined free text with its first letter in capitals: the blank that joins
+// an empty first part would otherwise take the capital. Nothing but blanks
+// stays as it is.
+QString capitalised(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? text : cifStringF::initcaps(trimmed);
+}
+
 bool allEmpty(const QString &cells)
 {
     return QRegExp(QStringLiteral("^(<td></td>)+$")).exactMatch(cells);
@@ -257,7 +266,7 @@ void cifMMxtl::getXtlGrow(CifDataItem *item, QList<CifXtlizationData> *list)
             rows[6] += cell(nullvalue(row.at(11)) ? initcaps(row.at(10))
                                                   : initcaps(row.at(10)) + QStringLiteral(" (reference: ") +
                                                         initcaps(row.at(11)) + QLatin1Char(')'));
-            rows[7] += cell(initcaps(row.at(2) + QLatin1Char(' ') + row.at(3)));
+            rows[7] += cell(capitalised(row.at(2) + QLatin1Char(' ') + row.at(3)));
         }
         if (list) {
             CifXtlizationData data;
@@ -350,7 +359,7 @@ void cifMMxtl::getXtlGrowS(CifDataItem *item)
             rows[2] += cell(temp);
             rows[3] += emptyCell;
             rows[4] += emptyCell;
-            rows[5] += cell(initcaps(reservoir));
+            rows[5] += cell(capitalised(reservoir));
             rows[6] += emptyCell;
             rows[7] += emptyCell;
         }

@@ -231,7 +231,8 @@ void MmCrystalTest::fixedLayoutRow_data()
         << QStringList{"<td>Method</td><td>Vapor diffusion, hanging drop</td>", "<td>Temperature (K)</td><td>291</td>"};
     QTest::newRow("a drop only") << "_exptl_crystal_grow.pdbx_details 'sitting drop in 0.1 M HEPES'\n"
                                  << QStringList{"<td>Method</td><td>Sitting drop</td>",
-                                                "<td>Temperature (K)</td><td></td>"};
+                                                "<td>Temperature (K)</td><td></td>",
+                                                "<td>Composition of reservoir solution</td><td>In 0.1 M "};
     QTest::newRow("method given") << "_exptl_crystal_grow.method 'Batch, under oil'\n_exptl_crystal_grow.temp 277\n"
                                      "_exptl_crystal_grow.pdbx_details 'BATCH under oil, temperature 291 K, 20% PEG'\n"
                                   << QStringList{"<td>Method</td><td>Batch, under oil</td>",
