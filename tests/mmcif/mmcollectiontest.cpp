@@ -60,6 +60,7 @@ private slots:
     void processingSoftware();
     void reflectionStatistics_data();
     void reflectionStatistics();
+    void withoutABlock();
     void realEntries();
 };
 
@@ -200,6 +201,26 @@ void MmCollectionTest::reflectionStatistics()
     QVERIFY(item.note.startsWith("#_reflns_shell.d_res_high#_reflns_shell.d_res_low#"));
     QVERIFY(item.note.endsWith("then F_all, F_obs. [OwnFrame]"));
     QVERIFY(!item.html.contains("<tr>"));
+}
+
+// Without a data block the wrappers give nothing and the builders stop at
+// empty tables.
+void MmCollectionTest::withoutABlock()
+{
+    MmFixture f;
+    for (int layout = 0; layout <= 2; ++layout) {
+        const QString all = f.mm.getMMdiffrnDataDet(layout) + f.mm.getMMdiffrnDataRad(layout) +
+                            f.mm.getMMdiffrnDataSrc(layout) + f.mm.getMMdiffrnDataMeas(layout) +
+                            f.mm.getMMdiffrnDataTemp(layout) + f.mm.getMMreflnData(layout) +
+                            f.mm.getMMcellData(layout) + f.mm.getMMdiffrnDataComp() + f.mm.getMMcrystalData() +
+                            f.mm.getMMcrystallization() + f.mm.getMMcrystallizationSol() +
+                            f.mm.getMMcrystallizationCryo() + f.mm.getMMcrystallizationS() + f.mm.getMMcrystalInfo();
+        QCOMPARE(all, QString());
+    }
+    CifDataItem item;
+    f.mm.getReflnShellData(&item, 1);
+    QVERIFY(item.html.startsWith("<table>"));
+    QCOMPARE(f.mm.getWizXtlizeData().size(), 31);
 }
 
 // Every real entry builds every table in each layout, and the tables show
