@@ -229,6 +229,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     schemeList.clear();
     cifClosed = false;
     modeE = modeCPlus = modeCE = modeCB = modeEE = modeEX = false;
+    sectionEPreview = false;
     keystrokeMirrored = false;
 
     if (datablocks.isEmpty())
