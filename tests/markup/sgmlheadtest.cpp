@@ -119,10 +119,7 @@ private slots:
         QString notes;
         const QString text = head(fixture, journal, &notes);
         QVERIFY2(text.contains(found), qPrintable(text.left(400)));
-        if (journal != QLatin1String("x"))
-            QVERIFY(notes.contains(note));
-        else
-            QVERIFY(notes.contains(note));
+        QVERIFY(notes.contains(note));
     }
 
     void rewritesCategoryOfJournalE()
