@@ -1,6 +1,7 @@
 #include "markupfixture.h"
 
 #include "markup/sgmlsettings.h"
+#include "preprint/cifgraphic.h"
 
 #include <QtTest>
 
@@ -120,6 +121,80 @@ private slots:
         const QString text = head(fixture, journal, &notes);
         QVERIFY2(text.contains(found), qPrintable(text.left(400)));
         QVERIFY(notes.contains(note));
+    }
+
+    void journalE()
+    {
+        const QString cif = paper().replace("C123456", "e123456").replace("category          FO", "category          QO");
+        MarkupFixture fixture(cif);
+        QString notes;
+        QString text = head(fixture, "e", &notes);
+        QVERIFY(text.contains(QLatin1String("</atl><?show [setzunaelocalmods schememag=0 exptrigger=2400000 ")));
+        QVERIFY(text.contains(QLatin1String("<datafile caption=\"Supplementary materials\" locator=\"ab1234sup0.html\"")));
+        QVERIFY(!text.contains(QLatin1String("<synopsis>")));
+        QCOMPARE(notes, QStringLiteral("<p><!-- WARNING -->No key indicators</p>"));
+        fixture.write("ab1234.kdi", "<kdi>1</kdi>");
+        QVERIFY(head(fixture, "e", &notes).contains(QLatin1String("</datafile><kdi>1</kdi><abs>")));
+
+        MarkupFixture research(cif);
+        research.layer.modeEE = true;
+        text = head(research, "e", &notes);
+        QVERIFY(text.contains(QLatin1String(" stylehints=\"numberedsections\">")));
+        QVERIFY(!text.contains(QLatin1String("setzunaelocalmods")));
+        QVERIFY(text.contains(QLatin1String("<synopsis><p><unl><b>Please provide a synopsis")));
+        QCOMPARE(notes, QString());
+    }
+
+    void journalXSchemes()
+    {
+        const QString cif = paper().replace("C123456", "x123456").replace("category          FO", "category          HO");
+        MarkupFixture fixture(cif);
+        QString notes;
+        QString text = head(fixture, "x", &notes);
+        QVERIFY(text.contains(QLatin1String(" dvn=\"x123456\"")));
+        QVERIFY(text.contains(QLatin1String("</p></abs>")));
+        QVERIFY(text.contains(QLatin1String("<scheme id=\"scheme3D1\" loc=\"fixed\"><schmlnk file=\"ab1234scheme3D1.tif\" "
+                                            "printmag=\"100\"></scheme><scheme id=\"scheme-3D1\" loc=\"fixed\"><schmlnk "
+                                            "file=\"ab1234scheme-3D1.tif\" printmag=\"100\"></scheme></p></abs>")));
+        fixture.write("ab1234scheme1.tif");
+        fixture.write("ab1234scheme2.tif");
+        CifGraphic scheme;
+        CifHtmImageFrame frame;
+        frame.scale = 80.7;
+        scheme.frames.append(frame);
+        fixture.layer.schemeList.append(scheme);
+        text = head(fixture, "x", &notes);
+        QVERIFY(text.contains(QLatin1String("file=\"ab1234scheme1.tif\" printmag=\"80\"")));
+        QVERIFY(text.contains(QLatin1String("file=\"ab1234scheme2.tif\" printmag=\"80\"")));
+        QVERIFY(text.contains(QLatin1String("<scheme id=\"scheme1-3D1\"")));
+    }
+
+    void titleAndAuthors_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("footnote") << "_publ_section_abstract" << "_publ_section_title_footnote 'Dedicated to B.'\n_publ_section_abstract"
+                                  << "<?show \"^fnintitle\"1><atl>The structure of 4-nitro&shy;phenol at 100&emsp14;K<?print show "
+                                     "[fnintitle]><fnr id=\"fn1\"><fn id=\"fn1\"><p>Dedicated to B.</p></fn></atl>"
+                                  << "";
+        QTest::newRow("no title") << "_publ_section_title\n" << "_publ_section_title_none\n" << "<atl>&nbsp;</atl>"
+                                  << "<p><!-- FATAL -->There is no title</p>";
+        QTest::newRow("no authors") << "_publ_author_name" << "_publ_author_none" << "<shortatl>"
+                                    << "<p><!-- FATAL -->There are no authors</p>";
+    }
+    void titleAndAuthors()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, found);
+        QFETCH(QString, note);
+        MarkupFixture fixture(paper().replace(from, to));
+        QString notes;
+        const QString text = head(fixture, "c", &notes);
+        QVERIFY2(text.contains(found), qPrintable(text.mid(text.indexOf("<fm>"), 300)));
+        QCOMPARE(notes, note);
     }
 
     void rewritesCategoryOfJournalE()
