@@ -97,6 +97,11 @@ private slots:
         QCOMPARE(tables(fixture, true, &tableNo, &footnoteNo), (QStringList{QString(), QString()}));
         QCOMPARE(tableNo, 2);
         QCOMPARE(footnoteNo, 1);
+
+        // No symmetry, atom-site or geometry loop at all.
+        MarkupFixture bare(QStringLiteral("data_I\n_cell_length_a 5\n"));
+        QCOMPARE(tables(bare, false, &tableNo, &footnoteNo), (QStringList{QString(), QString()}));
+        QCOMPARE(tableNo, 2);
     }
 
     void extraTables()
