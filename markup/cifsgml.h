@@ -120,12 +120,20 @@ public:
     QString fundersSgml;          // funder markup of the paper
     QString fundingStatement;     // funding statement the head added; empty when none
 
+    // Set by a run that promises no dialogs (regenerate and compare): the
+    // builders then log their warnings instead of showing a box.
+    bool sgmlNoDialogs = false;
+
     // How long each poll of the deposition-number script waits (ms); tests
     // shorten it.
     int depnoPollWait = 1000;
     // The day the article is built (publication date, journal year); null
     // means today.
     QDate articleDate;
+
+    // A warning box titled "Kestrow" with one OK button, or a log line
+    // while sgmlNoDialogs is set.
+    void sgmlWarning(const QString &text);
 
 private:
     // The whole front matter "<fm>" ... "</fm>" (cifsgmlfront.cpp); notes
