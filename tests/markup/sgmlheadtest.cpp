@@ -37,7 +37,7 @@ private slots:
         QTest::newRow("copyright, e") << "e" << " \n" << "signed" << 1 << transferred;
         QTest::newRow("copyright, c") << "c" << "" << "signed" << 1 << "";
         QTest::newRow("none, c") << "c" << "" << "" << 2 << none;
-        QTest::newRow("none, x") << "x" << "" << "" << 3 << none;
+        QTest::newRow("none, e") << "e" << "" << "" << 3 << none;
     }
     void accessType()
     {
@@ -101,6 +101,10 @@ private slots:
         QTest::newRow("received date")
             << "c" << "2015-03-04" << "'4 March 2015'" << "<acc day="
             << "<p><!-- FATAL -->Received date (_journal_date_recd_electronic =  4 March 2015) in error.</p>";
+        // A value quoted in a note for the log is shown as text, not as markup.
+        QTest::newRow("received date with markup")
+            << "c" << "2015-03-04" << "'<b>x</b>'" << "<acc day="
+            << "(_journal_date_recd_electronic =  &lt;b&gt;x&lt;/b&gt;) in error.</p>";
         QTest::newRow("production number")
             << "e" << "C123456" << "c123456" << "jid=\"e000000\""
             << "<p><!-- FATAL -->Production number (_journal_techeditor_code = e000000) in error.</p>";
