@@ -199,7 +199,8 @@ QString cifSgml::sgmlDataFiles(const QString &journal, const QString &code, cons
             QString caption;
             if (readWhole(paperFolder.filePath(QLatin1Char('.') + name + QLatin1String("_note")), &caption)) {
                 caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                caption = caption.trimmed();
+                // A quote would end the attribute value early.
+                caption = cifStringF::findreplace(caption.trimmed(), QStringLiteral("\""), QStringLiteral("&quot;"));
             }
             blockEntries.append(QStringLiteral("<datafile locator=\"%1\" locator-type=\"file\" object-type=\"%2\"%3>"
                                                "</datafile>")

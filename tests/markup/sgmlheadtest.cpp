@@ -278,12 +278,12 @@ private slots:
         QDir(fixture.folder.path()).mkdir("ab1234_");
         fixture.write("I.cml", "<cml/>");
         fixture.write("ab1234sup2.hkl", "x");
-        fixture.write(".ab1234sup2.hkl_note", "Structure\nfactors\n");
+        fixture.write(".ab1234sup2.hkl_note", "Structure\n\"factors\"\n");
         fixture.write("ab1234sup3.HKL", "x");
         QString notes;
         const QString text = head(fixture, "c", &notes);
         QVERIFY(text.contains(QLatin1String("<datafile locator=\"ab1234sup2.hkl\" locator-type=\"file\" "
-                                            "object-type=\"hkl\" caption=\"Structure factors\"></datafile>"
+                                            "object-type=\"hkl\" caption=\"Structure &quot;factors&quot;\"></datafile>"
                                             "<datafile locator=\"ab1234sup3.HKL\" locator-type=\"file\" "
                                             "object-type=\"hkl\"></datafile>")));
         QVERIFY(!text.contains(QLatin1String("object-type=\"cml\"")));
