@@ -119,8 +119,7 @@ cifedit::cifedit(const QString &cifPath, const QString &second, const QString &m
         return;
     }
     const bool throughDocument = mode == QLatin1String("C--");
-    if (!batchReadCif(cifPath, throughDocument ? batchReading::ReaderDocument : batchReading::Reader, 10) &&
-        !throughDocument) {
+    if (!batchReadCif(cifPath, throughDocument ? batchReading::ReaderDocument : batchReading::Reader, 10)) {
         batchEnd();
         return;
     }

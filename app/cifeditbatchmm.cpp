@@ -1,8 +1,152 @@
-// The macromolecular jobs of the batch window.
+// The macromolecular jobs of the batch window: the preprint as RTF
+// ("-htmm"), the entry-form page ("-htmmf…"), the preprint in the helper
+// programs' template pages ("-htmmo4" to "-htmmo8") and the production run
+// for the preprint service ("-htmmo" with any other mode), which leaves
+// the submission records beside the submission folder.
 #include "app/cifedit.h"
+
+#include "app/batchrecords.h"
+#include "mmcif/sascif.h"
+#include "services/cifeditsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegExp>
+#include <QTime>
+#include <QTextStream>
+
+#include <cstdlib>
+
+namespace
+{
+
+// What the macromolecular preprint builder gives a production run besides
+// its page: the submission records, the reports and the article pieces.
+struct mmProduction {
+    QString articleRecord, authorRecord, mainReport, authorReport;
+    QString front, body, tables, figures, back;
+};
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    file.write(text.toUtf8());
+    return file.error() == QFile::NoError;
+}
+
+// The stem of the CIF's file name (less its last four characters) and the
+// name of the folder above the CIF's folder, the submitting account.
+QString cifStem(const QString &cifPath)
+{
+    const QString name = QFileInfo(cifPath).fileName();
+    return name.size() < 4 ? name : name.left(name.size() - 4);
+}
+
+QString accountName(const QString &cifPath)
+{
+    return QFileInfo(QFileInfo(cifPath).absolutePath()).dir().dirName();
+}
+
+} // namespace
 
 void cifedit::batchMacromolecular(const QStringList &options)
 {
+    const QString first = options.value(0);
+    if (first.startsWith(QLatin1String("cifforms")))
+        batchMmForms(options);
+    else if (first.startsWith(QLatin1String("htmrtf")))
+        batchMmOutput(options);
+    else
+        // The plain run: the preprint as RTF on standard output.
+        batchBuilderMissing(QStringLiteral("the macromolecular preprint"));
+}
+
+void cifedit::batchMmForms(const QStringList &options)
+{
+    Q_UNUSED(options);
+    batchBuilderMissing(QStringLiteral("the mmCIF entry forms"));
+}
+
+void cifedit::batchMmOutput(const QStringList &options)
+{
     Q_UNUSED(options);
     batchBuilderMissing(QStringLiteral("the macromolecular preprint"));
+}
+
+void cifedit::batchMmProduction(const QStringList &options, QString page)
+{
+    // The submission folder counts only when "/submit/" stands inside it.
+    const QString folder = options.value(3);
+    const bool submission = folder.indexOf(QLatin1String("/submit/")) > 0;
+    const QString journal = submission ? options.value(4) : QString();
+    const QString stem = cifStem(batchCifPath);
+    const QString account = accountName(batchCifPath);
+    const QString previewAddress = QStringLiteral("http://") + previewHost;
+    mmProduction production;
+    batchRecords::userRecord user;
+    if (submission) {
+        QFile record(QStringLiteral("../trovusers/") + account + QStringLiteral("/userrec.xml"));
+        if (record.open(QIODevice::ReadOnly | QIODevice::Text))
+            user = batchRecords::readUserRecord(QString::fromUtf8(record.readAll()));
+    }
+
+    const QString figureOpening = QStringLiteral("<img class=\"figurelink\" border=\"0\" src=\"");
+    const QString equationOpening = QStringLiteral("<img class=\"equationobject\" border=\"0\" align=\"middle\" src=\"");
+    const QString figureFolder = QStringLiteral("/trovusers/") + account + QLatin1Char('/') + stem + QLatin1Char('/');
+    QString rtf = page;
+    if (submission) {
+        page.replace(figureOpening, figureOpening + previewAddress + figureFolder);
+        rtf.remove(QRegExp(QStringLiteral("<img class=\"figurelink\"[^>]+>")));
+    } else {
+        page.replace(figureOpening, figureOpening + QStringLiteral("..") + figureFolder);
+        rtf.replace(figureOpening, figureOpening + previewAddress + figureFolder);
+        // One number for the whole page, so that a browser loads the
+        // figures of this run and not those it kept from an earlier one.
+        std::srand(uint(QTime(0, 0).secsTo(QTime::currentTime())));
+        page.replace(QRegExp(QStringLiteral("(<img class=\"figurelink\" border=\"0\" src=\"[^\"]+)\"")),
+                     QStringLiteral("\\1?nocache=") + QString::number(std::rand()) + QLatin1Char('"'));
+    }
+    page.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
+    rtf.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
+    rtf = htmToRtf(rtf, QString());
+
+    if (!production.articleRecord.isEmpty())
+        writeText(batchRecords::besideSubmission(folder, QStringLiteral("articledetails.pl")),
+                  batchRecords::finishedArticleRecord(production.articleRecord, journal, folder));
+    if (!production.authorRecord.isEmpty())
+        writeText(batchRecords::besideSubmission(folder, QStringLiteral("authordetails.pl")),
+                  batchRecords::finishedAuthorRecord(production.authorRecord, user.memberId, folder));
+    if (submission) {
+        writeText(batchRecords::besideSubmission(folder, QStringLiteral("kestrowreport.htm")),
+                  batchRecords::reportPage(production.mainReport, production.authorReport));
+        writeText(folder + QStringLiteral("xx0000.sgml"),
+                  batchRecords::articleSkeleton({production.front, production.body, production.tables,
+                                                 production.figures, production.back, cifeditSettings::skeletoncoden(),
+                                                 cifeditSettings::skeletoneditor(), cifeditSettings::skeletonissn()}));
+    }
+
+    // The output step: a named web page and RTF file, else standard output.
+    QString htmlFile, rtfFile;
+    for (int position : {1, 2}) {
+        const QString name = options.value(position);
+        if (name.right(4).toUpper() == QLatin1String("HTML"))
+            htmlFile = name;
+        else if (name.right(3).toUpper() == QLatin1String("RTF"))
+            rtfFile = name;
+    }
+    QString toOutput;
+    if (htmlFile.isEmpty()) {
+        toOutput = page;
+    } else {
+        const QString wrapped =
+            batchRecords::previewPage(page, previewAddress + QStringLiteral("/pellora/css/preview.css"));
+        if (!writeText(htmlFile, wrapped))
+            toOutput = wrapped;
+    }
+    if (rtfFile.isEmpty() || rtf.isEmpty() || !writeText(rtfFile, rtf))
+        toOutput += rtf;
+    batchWrite(toOutput);
 }

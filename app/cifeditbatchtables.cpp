@@ -5,6 +5,8 @@
 // one loop for the loop-editing page ("-htmboLoopEdit").
 #include "app/cifedit.h"
 
+#include "app/batchrecords.h"
+
 #include "common/cifloop.h"
 #include "common/textescape.h"
 
@@ -156,12 +158,7 @@ void cifedit::batchComparisonTable(const QString &option)
         toOutput = html;
     } else {
         const QString page =
-            QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-                           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
-                           "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en-US\" xml:lang=\"en-US\"><head>"
-                           "<title>pellora preview</title><link rel=\"stylesheet\" type=\"text/css\" href=\"http://") +
-            previewHost + QStringLiteral("/css/preview.css\" /></head><body>") + html +
-            QStringLiteral("</body></html>");
+            batchRecords::previewPage(html, QStringLiteral("http://") + previewHost + QStringLiteral("/css/preview.css"));
         if (!writeTextFile(options.htmlFile, page))
             toOutput = page;
     }

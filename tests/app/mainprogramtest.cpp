@@ -31,6 +31,7 @@ void MainProgramTest::unknownOptionEndsWithoutAWord_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("lone unknown option") << QStringList{"-bogus"};
     QTest::newRow("unknown option and a file") << QStringList{"-foo", "paper.cif"};
+    QTest::newRow("unknown option, a file and more") << QStringList{"-bogus", "a", "b"};
 }
 
 void MainProgramTest::unknownOptionEndsWithoutAWord()
