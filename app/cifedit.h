@@ -791,9 +791,14 @@ private:
     // The CIF as the helper pages carry it, in a hidden text area.
     QString batchCifTextArea() const;
     void batchTemplatePreprint();
+    // The paper template filled from the CIF (markers left for the caller).
+    QString batchFilledTemplate(const QString &pageName, const QString &templateName, QString *scriptData);
     void batchCompareFragment();
     void batchReferenceCheckPage();
     void batchMacromolecular(const QStringList &options);
+    // The macromolecular preprint for the options, and the entry-form page.
+    QString batchMmPreprint(const QStringList &options);
+    QString batchMmFormPage(const QString &templatePath, int formSet);
     void batchMmForms(const QStringList &options);
     void batchMmOutput(const QStringList &options);
     void batchMmProduction(const QStringList &options, QString page);

@@ -10,13 +10,10 @@
 #include "reader/cif.h"
 #include "reader/cifencoding.h"
 #include "reader/zcifparser.h"
-#include "refs/trovrefs.h"
 #include "services/cifeditsettings.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QTextStream>

@@ -6,6 +6,7 @@
 #include "app/cifedit.h"
 
 #include "app/batchrecords.h"
+#include "common/textescape.h"
 #include "mmcif/sascif.h"
 #include "services/cifeditsettings.h"
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegExp>
 #include <QTime>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include <cstdlib>
@@ -52,28 +54,85 @@ QString accountName(const QString &cifPath)
 
 } // namespace
 
+QString cifedit::batchMmPreprint(const QStringList &options)
+{
+    Q_UNUSED(options);
+    batchBuilderMissing(QStringLiteral("the macromolecular preprint"));
+    return QString();
+}
+
+QString cifedit::batchMmFormPage(const QString &templatePath, int formSet)
+{
+    Q_UNUSED(templatePath);
+    Q_UNUSED(formSet);
+    batchBuilderMissing(QStringLiteral("the mmCIF entry forms"));
+    return QString();
+}
+
 void cifedit::batchMacromolecular(const QStringList &options)
 {
     const QString first = options.value(0);
-    if (first.startsWith(QLatin1String("cifforms")))
+    if (first.startsWith(QLatin1String("cifforms"))) {
         batchMmForms(options);
-    else if (first.startsWith(QLatin1String("htmrtf")))
+    } else if (first.startsWith(QLatin1String("htmrtf"))) {
         batchMmOutput(options);
-    else
+    } else {
         // The plain run: the preprint as RTF on standard output.
-        batchBuilderMissing(QStringLiteral("the macromolecular preprint"));
+        exportMode = true;
+        exportSymbolImages = false;
+        const QString page = batchMmPreprint(options);
+        if (batchExitStatus == 0)
+            batchWrite(htmToRtf(page, QString()));
+    }
 }
 
 void cifedit::batchMmForms(const QStringList &options)
 {
-    Q_UNUSED(options);
-    batchBuilderMissing(QStringLiteral("the mmCIF entry forms"));
+    const QString first = options.value(0);
+    const QChar mode = first.isEmpty() ? QChar() : first.at(first.size() - 1);
+    const int formSet = mode.isDigit() && mode != QLatin1Char('0') ? mode.digitValue() : 1;
+    const QString given = options.value(1);
+    const QString templatePath =
+        given.right(3).toUpper() == QLatin1String("HTM") ? given : appDir + QStringLiteral("mmtempl.htm");
+    QString page = batchMmFormPage(templatePath, formSet);
+    if (batchExitStatus != 0)
+        return;
+    page.replace(QLatin1String("<input type=\"hidden\" name=\"ciffileid\" value=\"\" />"),
+                 QStringLiteral("<input type=\"hidden\" name=\"ciffileid\" value=\"") +
+                     textEscape::htmlAttribute(cifStem(batchCifPath)) + QStringLiteral("\" />"));
+    batchWrite(page);
 }
 
 void cifedit::batchMmOutput(const QStringList &options)
 {
-    Q_UNUSED(options);
-    batchBuilderMissing(QStringLiteral("the macromolecular preprint"));
+    exportMode = true;
+    exportSymbolImages = false;
+    const QString digit = options.value(0).right(1);
+    QString page = batchMmPreprint({digit});
+    if (batchExitStatus != 0)
+        return;
+    if (!QStringList({"4", "5", "6", "7", "8"}).contains(digit)) {
+        batchMmProduction(options, page);
+        return;
+    }
+    // The helper programs' template pages, with the small-angle tables of
+    // a scattering CIF.
+    const bool scattering =
+        (options.size() > 1 && options.at(1) == QLatin1String("-sas")) ||
+        cifDocument->toPlainText().contains(QRegExp(QStringLiteral("\\b_sas_results\\.id")));
+    if (scattering) {
+        sascif tables{QString(), QString()};
+        if (digit == QLatin1String("4")) {
+            page.replace(QLatin1String("<!-- table5 -->"), tables.getTables(batchReaderDocument, QStringLiteral("pellora")));
+        } else {
+            const QString word = tables.getTables(batchReaderDocument, QStringLiteral("word"));
+            if (page.contains(QLatin1String("<!-- sastable -->")))
+                page.replace(QLatin1String("<!-- sastable -->"), word);
+            else
+                page += word;
+        }
+    }
+    batchWrite(page);
 }
 
 void cifedit::batchMmProduction(const QStringList &options, QString page)

@@ -20,6 +20,7 @@ private slots:
     void helperPagesEndWithTheEscapedCif_data();
     void helperPagesEndWithTheEscapedCif();
     void journalPreprintKeepsCharacters();
+    void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
 
 private:
@@ -171,6 +172,17 @@ void BatchModesTest::journalPreprintKeepsCharacters()
     // The title's character as the preprint writes such characters.
     QVERIFY(result.out.contains("Z<span class=\"symbol252\">&#252;</span>rich"));
     QVERIFY(!result.out.contains("Z?rich"));
+}
+
+void BatchModesTest::comparisonFragmentLinksCallThePage()
+{
+    copyFixture(QStringLiteral("t.cif"));
+    const run result = kestrow({"-htmPXb", "t.cif"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.contains("<a class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" "
+                                "name=\"II _chemical_formula_iupac\""));
+    QVERIFY(!result.out.contains("href="));
+    QVERIFY(!result.out.contains("table-layout:fixed;"));
 }
 
 void BatchModesTest::supportingPageOverNumberedFiles()
