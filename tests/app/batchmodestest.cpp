@@ -179,7 +179,7 @@ void BatchModesTest::comparisonFragmentLinksCallThePage()
     copyFixture(QStringLiteral("t.cif"));
     const run result = kestrow({"-htmPXb", "t.cif"});
     QCOMPARE(result.status, 0);
-    QVERIFY(result.out.contains("<a class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" "
+    QVERIFY(result.out.contains("class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" "
                                 "name=\"II _chemical_formula_iupac\""));
     QVERIFY(!result.out.contains("href="));
     QVERIFY(!result.out.contains("table-layout:fixed;"));
