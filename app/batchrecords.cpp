@@ -52,6 +52,21 @@ batchRecords::userRecord batchRecords::readUserRecord(const QString &xml)
     return user;
 }
 
+batchRecords::production batchRecords::startProduction(const QString &folder, const QString &journal,
+                                                       const QString &userRecordXml)
+{
+    production run;
+    run.submission = folder.indexOf(QLatin1String("/submit/")) > 0;
+    if (!run.submission)
+        return run;
+    run.folder = folder;
+    run.journal = journal;
+    run.articleRecord = QStringLiteral("#!/usr/bin/perl\nuse Storable;\n%article = (\n");
+    run.authorRecord = QStringLiteral("#!/usr/bin/perl\nuse Storable;\n");
+    run.user = readUserRecord(userRecordXml);
+    return run;
+}
+
 QString batchRecords::besideSubmission(const QString &folder, const QString &name)
 {
     return QString(folder).replace(QLatin1String("/submit/"), QLatin1Char('/') + name);
@@ -89,8 +104,8 @@ QString batchRecords::articleSkeleton(const skeletonPieces &pieces)
                        "<vexa-art jid=\"f000000\" aid=\"xx0000\" access=\"pay\" docsubty=\"fa\" crt=\"Vexa\" "
                        "language=\"0\"><jnlinfo name=\"Zuna Crystallographica Section F\" yr=\"2009\" issue=\"1\" "
                        "volume=\"41\" abbrtitle=\"Zuna Cryst. F\" coden=\"") +
-        textEscape::xmlAttribute(pieces.coden) + QStringLiteral("\" editor=\"") + textEscape::xmlAttribute(pieces.editor) +
-        QStringLiteral("\" issn=\"") + textEscape::xmlAttribute(pieces.issn) +
+        textEscape::xmlAttribute(pieces.coden) + QStringLiteral("\" editor=\"") +
+        textEscape::xmlAttribute(pieces.editor) + QStringLiteral("\" issn=\"") + textEscape::xmlAttribute(pieces.issn) +
         QStringLiteral("\" fpage=\"0\" lpage=\"0\"><fm>");
     // Placed by position: the pieces are markup that may hold backslashes,
     // which a regular-expression replacement would read as references.

@@ -21,6 +21,23 @@ struct userRecord {
 };
 userRecord readUserRecord(const QString &xml);
 
+// A macromolecular production run for the preprint service: what it is
+// given (the submission folder, counted only when "/submit/" stands inside
+// it, the journal and the submitting user), and what the preprint builder
+// leaves besides its page: the records as it extends them, its reports and
+// the pieces of the article skeleton.
+struct production {
+    bool submission = false;
+    QString folder, journal;
+    userRecord user;
+    QString articleRecord, authorRecord, mainReport, authorReport;
+    QString front, body, tables, figures, back;
+};
+// A production run's start for the options of "-htmmo" (the output files,
+// the submission folder and the journal code from position 1); the user
+// record is read from userRecordXml.
+production startProduction(const QString &folder, const QString &journal, const QString &userRecordXml);
+
 // The production file beside the submission folder: every "/submit/" of
 // folder replaced by "/" + name.
 QString besideSubmission(const QString &folder, const QString &name);

@@ -40,6 +40,10 @@ class QToolBar;
 class QToolButton;
 class chThread;
 class cif;
+namespace batchRecords
+{
+struct production;
+}
 class chThreadm;
 class cifSyntaxHighlighter;
 class cifTextEdit;
@@ -797,11 +801,13 @@ private:
     void batchReferenceCheckPage();
     void batchMacromolecular(const QStringList &options);
     // The macromolecular preprint for the options, and the entry-form page.
-    QString batchMmPreprint(const QStringList &options);
+    // With a production run the builder also fills the run's records,
+    // reports and article pieces.
+    QString batchMmPreprint(const QStringList &options, batchRecords::production *run);
     QString batchMmFormPage(const QString &templatePath, int formSet);
     void batchMmForms(const QStringList &options);
     void batchMmOutput(const QStringList &options);
-    void batchMmProduction(const QStringList &options, QString page);
+    void batchMmProduction(const QStringList &options, QString page, const batchRecords::production &run);
     void batchSupportingPage(const QString &stylesheet);
     void batchJournalPreprint(const QString &stylesheet, const QString &layout, bool accepted);
     // Says on standard error that a builder the job needs is not part of

@@ -26,16 +26,31 @@ namespace
 // The values of these items are held aside by the reader of "-htmPP": the
 // page carries the CIF, and hundreds of kilobytes of reflections or powder
 // points would only weigh it down.
-const QStringList heldAsideForPage = {
-    "_shelx_hkl_file",          "_shelx_res_file",          "_diffrn_refln_index_h",
-    "_diffrn_refln_index_k",    "_diffrn_refln_index_l",    "_pd_proc_point_id",
-    "_pd_meas_2theta_scan",     "_pd_meas_2theta_corrected", "_pd_proc_2theta_corrected",
-    "_pd_proc_d_spacing",       "_pd_proc_recip_len_q",     "_pd_meas_time_of_flight",
-    "_pd_meas_counts_total",    "_pd_meas_intensity_total", "_pd_proc_intensity_net",
-    "_pd_proc_intensity_total", "_pd_meas_intensity_net",   "_pd_calc_intensity_net",
-    "_pd_calc_intensity_total", "_pd_meas_counts_background", "_pd_meas_counts_container",
-    "_pd_meas_intensity_background", "_pd_meas_intensity_container", "_pd_proc_intensity_bkg_calc",
-    "_pd_proc_intensity_bkg_fix"};
+const QStringList heldAsideForPage = {"_shelx_hkl_file",
+                                      "_shelx_res_file",
+                                      "_diffrn_refln_index_h",
+                                      "_diffrn_refln_index_k",
+                                      "_diffrn_refln_index_l",
+                                      "_pd_proc_point_id",
+                                      "_pd_meas_2theta_scan",
+                                      "_pd_meas_2theta_corrected",
+                                      "_pd_proc_2theta_corrected",
+                                      "_pd_proc_d_spacing",
+                                      "_pd_proc_recip_len_q",
+                                      "_pd_meas_time_of_flight",
+                                      "_pd_meas_counts_total",
+                                      "_pd_meas_intensity_total",
+                                      "_pd_proc_intensity_net",
+                                      "_pd_proc_intensity_total",
+                                      "_pd_meas_intensity_net",
+                                      "_pd_calc_intensity_net",
+                                      "_pd_calc_intensity_total",
+                                      "_pd_meas_counts_background",
+                                      "_pd_meas_counts_container",
+                                      "_pd_meas_intensity_background",
+                                      "_pd_meas_intensity_container",
+                                      "_pd_proc_intensity_bkg_calc",
+                                      "_pd_proc_intensity_bkg_fix"};
 
 QByteArray normalisedLineEnds(QByteArray bytes)
 {
@@ -71,8 +86,9 @@ cifedit::cifedit(const QString &cifPath) : QMainWindow(nullptr), cifSgml(this)
     batchPrologue(1);
     const bool referenceCheck = option == QLatin1String("-htmPP");
     const bool withReader = option == QLatin1String("-htmPX") || option == QLatin1String("-htmPXb");
-    const batchReading how =
-        referenceCheck ? batchReading::ReaderDocument : withReader ? batchReading::Reader : batchReading::PlainText;
+    const batchReading how = referenceCheck ? batchReading::ReaderDocument
+                             : withReader   ? batchReading::Reader
+                                            : batchReading::PlainText;
     if (!batchReadCif(cifPath, how, 10)) {
         batchEnd();
         return;

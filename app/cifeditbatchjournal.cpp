@@ -84,7 +84,8 @@ QStringList supportingFiles(const QString &cifPath)
     const QDir folder(given.canonicalPath());
     QRegExp pattern(paperCode + QStringLiteral(".*sup([0-9]+)\\.cif$"));
     QMap<int, QString> numbered;
-    for (const QFileInfo &entry : folder.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name | QDir::IgnoreCase)) {
+    for (const QFileInfo &entry :
+         folder.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name | QDir::IgnoreCase)) {
         const QString path = entry.absoluteFilePath();
         if (pattern.indexIn(path) < 0 || pattern.cap(1) == QLatin1String("1"))
             continue;

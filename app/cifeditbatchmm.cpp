@@ -23,13 +23,6 @@
 namespace
 {
 
-// What the macromolecular preprint builder gives a production run besides
-// its page: the submission records, the reports and the article pieces.
-struct mmProduction {
-    QString articleRecord, authorRecord, mainReport, authorReport;
-    QString front, body, tables, figures, back;
-};
-
 bool writeText(const QString &path, const QString &text)
 {
     QFile file(path);
@@ -54,9 +47,10 @@ QString accountName(const QString &cifPath)
 
 } // namespace
 
-QString cifedit::batchMmPreprint(const QStringList &options)
+QString cifedit::batchMmPreprint(const QStringList &options, batchRecords::production *run)
 {
     Q_UNUSED(options);
+    Q_UNUSED(run);
     batchBuilderMissing(QStringLiteral("the macromolecular preprint"));
     return QString();
 }
@@ -80,7 +74,7 @@ void cifedit::batchMacromolecular(const QStringList &options)
         // The plain run: the preprint as RTF on standard output.
         exportMode = true;
         exportSymbolImages = false;
-        const QString page = batchMmPreprint(options);
+        const QString page = batchMmPreprint(options, nullptr);
         if (batchExitStatus == 0)
             batchWrite(htmToRtf(page, QString()));
     }
@@ -108,22 +102,31 @@ void cifedit::batchMmOutput(const QStringList &options)
     exportMode = true;
     exportSymbolImages = false;
     const QString digit = options.value(0).right(1);
-    QString page = batchMmPreprint({digit});
+    // A submission folder asks the builder for the records, the reports and
+    // the article pieces, with the submitting user's details.
+    QString userRecordXml;
+    if (options.value(3).indexOf(QLatin1String("/submit/")) > 0) {
+        QFile record(QStringLiteral("../trovusers/") + accountName(batchCifPath) + QStringLiteral("/userrec.xml"));
+        if (record.open(QIODevice::ReadOnly | QIODevice::Text))
+            userRecordXml = QString::fromUtf8(record.readAll());
+    }
+    batchRecords::production run = batchRecords::startProduction(options.value(3), options.value(4), userRecordXml);
+    QString page = batchMmPreprint({digit}, &run);
     if (batchExitStatus != 0)
         return;
     if (!QStringList({"4", "5", "6", "7", "8"}).contains(digit)) {
-        batchMmProduction(options, page);
+        batchMmProduction(options, page, run);
         return;
     }
     // The helper programs' template pages, with the small-angle tables of
     // a scattering CIF.
-    const bool scattering =
-        (options.size() > 1 && options.at(1) == QLatin1String("-sas")) ||
-        cifDocument->toPlainText().contains(QRegExp(QStringLiteral("\\b_sas_results\\.id")));
+    const bool scattering = (options.size() > 1 && options.at(1) == QLatin1String("-sas")) ||
+                            cifDocument->toPlainText().contains(QRegExp(QStringLiteral("\\b_sas_results\\.id")));
     if (scattering) {
         sascif tables{QString(), QString()};
         if (digit == QLatin1String("4")) {
-            page.replace(QLatin1String("<!-- table5 -->"), tables.getTables(batchReaderDocument, QStringLiteral("pellora")));
+            page.replace(QLatin1String("<!-- table5 -->"),
+                         tables.getTables(batchReaderDocument, QStringLiteral("pellora")));
         } else {
             const QString word = tables.getTables(batchReaderDocument, QStringLiteral("word"));
             if (page.contains(QLatin1String("<!-- sastable -->")))
@@ -135,25 +138,17 @@ void cifedit::batchMmOutput(const QStringList &options)
     batchWrite(page);
 }
 
-void cifedit::batchMmProduction(const QStringList &options, QString page)
+void cifedit::batchMmProduction(const QStringList &options, QString page, const batchRecords::production &run)
 {
-    // The submission folder counts only when "/submit/" stands inside it.
-    const QString folder = options.value(3);
-    const bool submission = folder.indexOf(QLatin1String("/submit/")) > 0;
-    const QString journal = submission ? options.value(4) : QString();
     const QString stem = cifStem(batchCifPath);
     const QString account = accountName(batchCifPath);
     const QString previewAddress = QStringLiteral("http://") + previewHost;
-    mmProduction production;
-    batchRecords::userRecord user;
-    if (submission) {
-        QFile record(QStringLiteral("../trovusers/") + account + QStringLiteral("/userrec.xml"));
-        if (record.open(QIODevice::ReadOnly | QIODevice::Text))
-            user = batchRecords::readUserRecord(QString::fromUtf8(record.readAll()));
-    }
+    const bool submission = run.submission;
+    const QString folder = run.folder;
 
     const QString figureOpening = QStringLiteral("<img class=\"figurelink\" border=\"0\" src=\"");
-    const QString equationOpening = QStringLiteral("<img class=\"equationobject\" border=\"0\" align=\"middle\" src=\"");
+    const QString equationOpening =
+        QStringLiteral("<img class=\"equationobject\" border=\"0\" align=\"middle\" src=\"");
     const QString figureFolder = QStringLiteral("/trovusers/") + account + QLatin1Char('/') + stem + QLatin1Char('/');
     QString rtf = page;
     if (submission) {
@@ -172,19 +167,19 @@ void cifedit::batchMmProduction(const QStringList &options, QString page)
     rtf.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
     rtf = htmToRtf(rtf, QString());
 
-    if (!production.articleRecord.isEmpty())
+    if (submission && !run.articleRecord.isEmpty())
         writeText(batchRecords::besideSubmission(folder, QStringLiteral("articledetails.pl")),
-                  batchRecords::finishedArticleRecord(production.articleRecord, journal, folder));
-    if (!production.authorRecord.isEmpty())
+                  batchRecords::finishedArticleRecord(run.articleRecord, run.journal, folder));
+    if (submission && !run.authorRecord.isEmpty())
         writeText(batchRecords::besideSubmission(folder, QStringLiteral("authordetails.pl")),
-                  batchRecords::finishedAuthorRecord(production.authorRecord, user.memberId, folder));
+                  batchRecords::finishedAuthorRecord(run.authorRecord, run.user.memberId, folder));
     if (submission) {
         writeText(batchRecords::besideSubmission(folder, QStringLiteral("kestrowreport.htm")),
-                  batchRecords::reportPage(production.mainReport, production.authorReport));
+                  batchRecords::reportPage(run.mainReport, run.authorReport));
         writeText(folder + QStringLiteral("xx0000.sgml"),
-                  batchRecords::articleSkeleton({production.front, production.body, production.tables,
-                                                 production.figures, production.back, cifeditSettings::skeletoncoden(),
-                                                 cifeditSettings::skeletoneditor(), cifeditSettings::skeletonissn()}));
+                  batchRecords::articleSkeleton({run.front, run.body, run.tables, run.figures, run.back,
+                                                 cifeditSettings::skeletoncoden(), cifeditSettings::skeletoneditor(),
+                                                 cifeditSettings::skeletonissn()}));
     }
 
     // The output step: a named web page and RTF file, else standard output.

@@ -136,9 +136,9 @@ void cifedit::batchComparisonTable(const QString &option)
     html = tidyHtml(html);
     html = replacedAll(html, QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;)"), QStringLiteral("&amp;"));
 
-    const QString rtf = geometry ? htmToRtf(html, QStringLiteral("equalcols"))
-                                 : htmToRtf(replacedAll(html, QStringLiteral("</table><table[^>]*>"), QString()),
-                                            QString());
+    const QString rtf = geometry
+                            ? htmToRtf(html, QStringLiteral("equalcols"))
+                            : htmToRtf(replacedAll(html, QStringLiteral("</table><table[^>]*>"), QString()), QString());
 
     if (!geometry) {
         // The options the table was built with are kept in the CIF. The file
@@ -157,8 +157,8 @@ void cifedit::batchComparisonTable(const QString &option)
     if (options.htmlFile.isEmpty()) {
         toOutput = html;
     } else {
-        const QString page =
-            batchRecords::previewPage(html, QStringLiteral("http://") + previewHost + QStringLiteral("/css/preview.css"));
+        const QString page = batchRecords::previewPage(html, QStringLiteral("http://") + previewHost +
+                                                                 QStringLiteral("/css/preview.css"));
         if (!writeTextFile(options.htmlFile, page))
             toOutput = page;
     }
@@ -214,7 +214,8 @@ void cifedit::batchLoopEdit()
     QString value = loop.listForm().join(QLatin1Char('\t'));
     value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
     const QString first = loop.listForm().value(1).toLower();
-    batchWrite(QStringLiteral("\n<input type=\"hidden\" name=\"") + textEscape::htmlAttribute(first) + QStringLiteral("\" id=\"") +
-               textEscape::htmlAttribute(first) + QStringLiteral("\" class=\"") + textEscape::htmlAttribute(block) + QStringLiteral("\"value=\"") +
-               value + QStringLiteral("\" />") + batchCifTextArea());
+    batchWrite(QStringLiteral("\n<input type=\"hidden\" name=\"") + textEscape::htmlAttribute(first) +
+               QStringLiteral("\" id=\"") + textEscape::htmlAttribute(first) + QStringLiteral("\" class=\"") +
+               textEscape::htmlAttribute(block) + QStringLiteral("\"value=\"") + value + QStringLiteral("\" />") +
+               batchCifTextArea());
 }

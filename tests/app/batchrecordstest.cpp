@@ -49,10 +49,18 @@ void BatchRecordsTest::perlRecordsCompile_data()
     QTest::addColumn<QString>("journal");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("memberId");
-    QTest::newRow("plain") << "A kinase" << "f" << "/x/p12/submit/" << "m17";
-    QTest::newRow("title holding \\'") << "The 5\\' end of it's chain" << "f" << "/x/p12/submit/" << "m17";
-    QTest::newRow("quotes and backslashes in the journal, folder and id")
-        << "A" << "f', 'x" << "/x/o'neil\\/submit/" << "1\\'; system('id');";
+    QTest::newRow("plain") << "A kinase"
+                           << "f"
+                           << "/x/p12/submit/"
+                           << "m17";
+    QTest::newRow("title holding \\'") << "The 5\\' end of it's chain"
+                                       << "f"
+                                       << "/x/p12/submit/"
+                                       << "m17";
+    QTest::newRow("quotes and backslashes in the journal, folder and id") << "A"
+                                                                          << "f', 'x"
+                                                                          << "/x/o'neil\\/submit/"
+                                                                          << "1\\'; system('id');";
 }
 
 void BatchRecordsTest::perlRecordsCompile()
@@ -81,11 +89,11 @@ void BatchRecordsTest::perlRecordsCompile()
 
 void BatchRecordsTest::userRecord()
 {
-    const QString xml = QStringLiteral(
-        "<user><title>Dr</title><firstname lang=\"en\">Ana</firstname><initials>A. B.</initials>"
-        "<surname>Ruiz</surname><email>ana@lab.example</email><vexaid>m17</vexaid>"
-        "<address><department>Chemistry</department><organization>Uni</organization><city>Lund</city>"
-        "<country>Sweden</country></address><address><city>Other</city></address></user>");
+    const QString xml =
+        QStringLiteral("<user><title>Dr</title><firstname lang=\"en\">Ana</firstname><initials>A. B.</initials>"
+                       "<surname>Ruiz</surname><email>ana@lab.example</email><vexaid>m17</vexaid>"
+                       "<address><department>Chemistry</department><organization>Uni</organization><city>Lund</city>"
+                       "<country>Sweden</country></address><address><city>Other</city></address></user>");
     const batchRecords::userRecord user = batchRecords::readUserRecord(xml);
     QCOMPARE(user.title, QString("Dr"));
     QCOMPARE(user.firstName, QString("Ana"));
@@ -94,6 +102,12 @@ void BatchRecordsTest::userRecord()
     QCOMPARE(user.memberId, QString("m17"));
     // The first address alone, its parts in their order.
     QCOMPARE(user.postalAddress, QString("Chemistry, Uni, Lund, Sweden"));
+    // A submission folder must hold "/submit/" after its start.
+    QVERIFY(!batchRecords::startProduction("/submit/p12/", "f", xml).submission);
+    const batchRecords::production run = batchRecords::startProduction("/x/p12/submit/", "f", xml);
+    QVERIFY(run.submission);
+    QCOMPARE(run.user.memberId, QString("m17"));
+    QCOMPARE(run.articleRecord, QString("#!/usr/bin/perl\nuse Storable;\n%article = (\n"));
     QCOMPARE(batchRecords::besideSubmission("/x/p12/submit/", "articledetails.pl"),
              QString("/x/p12/articledetails.pl"));
 }
