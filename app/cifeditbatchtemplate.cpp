@@ -50,11 +50,7 @@ QString pageNameOf(const QString &cifPath)
 
 QString cifedit::batchFilledTemplate(const QString &pageName, const QString &templateName, QString *scriptData)
 {
-    Q_UNUSED(pageName);
-    Q_UNUSED(templateName);
-    Q_UNUSED(scriptData);
-    batchBuilderMissing(QStringLiteral("the template preprint"));
-    return QString();
+    return getPreprintHtmlTemplate(QString(), pageName, templateName, scriptData);
 }
 
 void cifedit::batchTemplatePreprint()
@@ -96,8 +92,6 @@ void cifedit::batchTemplatePreprint()
 
     QString scriptData;
     QString page = batchFilledTemplate(pageName, templateName, dataPaper ? nullptr : &scriptData);
-    if (batchExitStatus != 0)
-        return;
     page.replace(QLatin1String("<!-- jsoncif -->"), QString());
     page.replace(QLatin1String("<!-- jscif -->"), scriptData);
     page.replace(QLatin1String("<!-- cif -->"), cifDocument->toPlainText());
@@ -119,8 +113,6 @@ void cifedit::batchReferenceCheckPage()
     fundingHtml = extractFundingDataFromCif(pageName);
 
     QString page = batchFilledTemplate(pageName, templateArgument(), nullptr);
-    if (batchExitStatus != 0)
-        return;
     const QString reflections = getReflectionData(QString());
     page.replace(QLatin1String("<!-- jsoncif -->"), QString());
     page.replace(QLatin1String("<!-- jscif -->"), QString());

@@ -22,6 +22,7 @@ private slots:
     void journalPreprintKeepsCharacters();
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
+    void templatePreprintWithSideFiles();
 
 private:
     struct run {
@@ -103,6 +104,14 @@ void BatchModesTest::comparisonTableIntoFiles()
     QCOMPARE(fileBytes(cif), expected);
     QVERIFY(expected.contains("Zürich"));
     QVERIFY(expected.contains("workshop.\n\n\nAnd the library."));
+
+    // A CIF in an 8-bit encoding is written back in it, byte for byte.
+    QFile latin1(folder.filePath(QStringLiteral("l.cif")));
+    QVERIFY(latin1.open(QIODevice::WriteOnly));
+    latin1.write(QString::fromUtf8(expected).toLatin1());
+    latin1.close();
+    QCOMPARE(kestrow({"-htmbo", "l.cif", "-output", "l.rtf"}).status, 0);
+    QCOMPARE(fileBytes(QStringLiteral("l.cif")), QString::fromUtf8(expected).toLatin1());
 }
 
 void BatchModesTest::comparisonTableOnStandardOutput()
@@ -204,6 +213,27 @@ void BatchModesTest::supportingPageOverNumberedFiles()
     const run alone = kestrow({"-htmSup", "ab1234sup2.cif"});
     QCOMPARE(alone.status, 0);
     QVERIFY(!alone.out.contains("supciffile"));
+}
+
+void BatchModesTest::templatePreprintWithSideFiles()
+{
+    copyFixture(QStringLiteral("t.cif"));
+    const run result = kestrow({"-htmPX", "t.cif", "C"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.contains("<html"));
+    QVERIFY(!result.out.contains("<!-- cif -->"));
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("t.mod.cif"))));
+    QCOMPARE(fileBytes(QStringLiteral("test.cif")), fileBytes(QStringLiteral("t.cif")));
+    // The page carries the CIF as read, escaped where it is page text.
+    QVERIFY(!result.out.contains("Z?rich"));
+
+    // The reference check's page leaves nothing beside the CIF.
+    QDir(folder.path()).remove(QStringLiteral("test.cif"));
+    QDir(folder.path()).remove(QStringLiteral("t.mod.cif"));
+    const run checked = kestrow({"-htmPP", "t.cif", "C"});
+    QCOMPARE(checked.status, 0);
+    QVERIFY(checked.out.contains("<html"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"t.cif"}));
 }
 
 KESTROW_TEST(BatchModesTest)
