@@ -376,3 +376,44 @@ void cifeditSettings::setValidationsite(const QString &address)
 {
     write(key::validationsite, address);
 }
+
+QString cifeditSettings::previewhost()
+{
+    return read(key::previewhost, QStringLiteral("pellora.vexa.example.org")).toString();
+}
+
+QString cifeditSettings::submissionhost()
+{
+    return read(key::submissionhost, QStringLiteral("ostrane.vexa.example.org")).toString();
+}
+
+QString cifeditSettings::localsubmissionpath()
+{
+    return read(key::localsubmissionpath, QStringLiteral("localhost/ostrane")).toString();
+}
+
+QString cifeditSettings::supstylesheet()
+{
+    return read(key::supstylesheet, QStringLiteral("https://journals.vexa.example.org/e/styles/kestrow-sub.css"))
+        .toString();
+}
+
+QString cifeditSettings::supcopyright()
+{
+    return read(key::supcopyright, QStringLiteral("&#169; Vexa ")).toString();
+}
+
+QString cifeditSettings::skeletoncoden()
+{
+    return read(key::skeletoncoden, QStringLiteral("ZCSFAA")).toString();
+}
+
+QString cifeditSettings::skeletoneditor()
+{
+    return read(key::skeletoneditor, QStringLiteral("Production Editor")).toString();
+}
+
+QString cifeditSettings::skeletonissn()
+{
+    return read(key::skeletonissn, QStringLiteral("0000-0000")).toString();
+}

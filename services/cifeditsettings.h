@@ -66,6 +66,21 @@ inline constexpr char equationsite[] = "cifedit/equationsite";
 // The citation of the published reporting guidelines for small-angle
 // scattering that the word-processor form of the scattering table names.
 inline constexpr char sasguidelines[] = "cifedit/sasguidelines";
+// The batch jobs: the preprint service's web server (a host, possibly with
+// a path) whose stylesheets and images the preview pages use; the
+// submission service's host and its path on a local web server, which an
+// installation on those machines uses instead; the default stylesheet and
+// the copyright meta text (the year follows it) of the supporting-
+// information page; and the CODEN, editor and ISSN of the macromolecular
+// article skeleton.
+inline constexpr char previewhost[] = "batch/previewhost";
+inline constexpr char submissionhost[] = "batch/submissionhost";
+inline constexpr char localsubmissionpath[] = "batch/localsubmissionpath";
+inline constexpr char supstylesheet[] = "batch/supstylesheet";
+inline constexpr char supcopyright[] = "batch/supcopyright";
+inline constexpr char skeletoncoden[] = "batch/skeletoncoden";
+inline constexpr char skeletoneditor[] = "batch/skeletoneditor";
+inline constexpr char skeletonissn[] = "batch/skeletonissn";
 
 // The highlighter's options (colour names, and 1 or 0 for the two
 // rendering switches), read and written by its options dialog.
@@ -167,6 +182,14 @@ QString rurudiprogram();
 void setRurudiprogram(const QString &program);
 QString trovtexprogram();
 void setTrovtexprogram(const QString &program);
+QString previewhost();
+QString submissionhost();
+QString localsubmissionpath();
+QString supstylesheet();
+QString supcopyright();
+QString skeletoncoden();
+QString skeletoneditor();
+QString skeletonissn();
 
 // The font families the window uses for an empty setting.
 inline constexpr char defaultSymbolFont[] = "Times New Roman";
