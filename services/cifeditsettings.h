@@ -66,6 +66,9 @@ inline constexpr char equationsite[] = "cifedit/equationsite";
 // The citation of the published reporting guidelines for small-angle
 // scattering that the word-processor form of the scattering table names.
 inline constexpr char sasguidelines[] = "cifedit/sasguidelines";
+// The publisher's script host (ends in "/"), which serves the database
+// records and supporting files that the supporting-files page links to.
+inline constexpr char scripthost[] = "cifedit/scripthost";
 
 // The highlighter's options (colour names, and 1 or 0 for the two
 // rendering switches), read and written by its options dialog.
@@ -149,6 +152,8 @@ QString pelmsite();
 void setPelmsite(const QString &address);
 QString journalsite();
 void setJournalsite(const QString &address);
+QString scripthost();
+void setScripthost(const QString &address);
 QString copyrightnotice();
 void setCopyrightnotice(const QString &notice);
 QString equationsite();
