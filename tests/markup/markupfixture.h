@@ -3,17 +3,24 @@
 
 #include "dialogs/logform.h"
 #include "markup/cifsgml.h"
+#include "testrunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWidget>
 
 // The article-markup layer bound to a document of CIF text, as the main
-// window binds it to the CIF pane, with the block list filled and a folder
-// for the paper's files.
+// window binds it to the CIF pane, with the block list filled and a paper
+// folder of its own.
 struct MarkupFixture {
     explicit MarkupFixture(const QString &text = QString())
+    {
+        setText(text);
+    }
+
+    void setText(const QString &text)
     {
         document.setPlainText(text);
         layer.setTextEdit(&document);
@@ -21,20 +28,30 @@ struct MarkupFixture {
     }
 
     QString log() const { return layer.logWindow->logText(); }
-    // Writes a file of the paper's folder; its path.
-    QString write(const QString &name, const QString &text) const
+    // A file of the paper folder, written with the given text.
+    QString write(const QString &name, const QByteArray &text = QByteArray()) const
     {
-        const QString path = folder.path() + QLatin1Char('/') + name;
+        const QString path = QDir(folder.path()).filePath(name);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
-            file.write(text.toUtf8());
+            file.write(text);
         return path;
     }
+    QString path(const QString &name) const { return QDir(folder.path()).filePath(name); }
 
     QWidget owner;
     QTextDocument document;
     cifSgml layer{&owner};
     QTemporaryDir folder;
 };
+
+// The text of one of the repository's own fixtures.
+inline QString markupFixtureText(const QString &name)
+{
+    QFile file(testrunner::ownFixture(QStringLiteral("markup/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
 
 #endif

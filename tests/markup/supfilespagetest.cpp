@@ -124,7 +124,7 @@ void SupFilesPageTest::dataBlocks()
     QFETCH(QString, text);
     QFETCH(QString, description);
     MarkupFixture f;
-    f.write("s.dat", text);
+    f.write("s.dat", text.toUtf8());
     const QString page = f.layer.getDatafilesAsHTML(article(datafile(type, "s.dat")), f.folder.path(), 1);
     QCOMPARE(page, heading + proofNote + "\n<p>" + description + " s.dat</p>");
 }
@@ -132,7 +132,7 @@ void SupFilesPageTest::dataBlocks()
 void SupFilesPageTest::proofTriesTheArticleCif()
 {
     MarkupFixture f;
-    f.write("xy1234.cif", "data_I\n_cell_length_a 5\n");
+    f.write("xy1234.cif", QByteArray("data_I\n_cell_length_a 5\n"));
     const QString text = article(datafile("cif", "missing.cif"));
     QVERIFY(f.layer.getDatafilesAsHTML(text, f.folder.path(), 1)
                 .endsWith("\n<p>Crystal structure: contains datablock I. missing.cif</p>"));
@@ -143,7 +143,7 @@ void SupFilesPageTest::linksAreEscapedAndStayInTheFolder()
 {
     MarkupFixture f;
     QDir(f.folder.path()).mkdir("paper");
-    f.write("secret.cif", "data_secret\n_cell_length_a 5\n");
+    f.write("secret.cif", QByteArray("data_secret\n_cell_length_a 5\n"));
     const QString folder = f.folder.path() + "/paper";
     // A locator that climbs out of the folder is never read.
     QString page = f.layer.getDatafilesAsHTML(article(datafile("cif", "../secret.cif")), folder, 0);
@@ -191,9 +191,9 @@ void SupFilesPageTest::articleFoundByFullCode()
     QFETCH(QStringList, articles);
     QFETCH(QString, found);
     MarkupFixture f;
-    const QString cifPath = f.write(cif, "data_I\n_cell_length_a 5\n");
+    const QString cifPath = f.write(cif, QByteArray("data_I\n_cell_length_a 5\n"));
     for (const QString &name : articles)
-        f.write(name, article(datafile("cif", cif)));
+        f.write(name, article(datafile("cif", cif)).toUtf8());
     QCOMPARE(QFileInfo(cifSgml::supArticlePath(cifPath)).fileName(), found);
     QVERIFY(f.layer.supPageForCif(cifPath).contains("Crystal structure: contains datablock I. <a href="));
 }
