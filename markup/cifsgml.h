@@ -120,12 +120,37 @@ public:
     QString fundersSgml;          // funder markup of the paper
     QString fundingStatement;     // funding statement the head added; empty when none
 
+    // Set by a run that promises no dialogs (regenerate and compare): the
+    // builders then log their warnings instead of showing a box.
+    bool sgmlNoDialogs = false;
+
     // How long each poll of the deposition-number script waits (ms); tests
     // shorten it.
     int depnoPollWait = 1000;
     // The day the article is built (publication date, journal year); null
     // means today.
     QDate articleDate;
+
+    // --- the article build (cifsgmlbuild.cpp) ---
+    // Builds the article of the open CIF, asks where to save it, writes it
+    // and runs the parse check on it: "OK" when the article was written and
+    // passed the check, "" when the build stopped, was cancelled or failed
+    // (the user is told why). Journal "B" writes the comparison table across
+    // the blocks alone ("OK" once written).
+    QString getZunaSgml(const QString &journal, const QString &cifPath);
+    // Rebuilds the article without dialogs into "{code}.n.sgml" beside the
+    // CIF and compares it with "{code}.o.sgml": "SAME", the comparison
+    // report, or "" without a co-editor code.
+    QString getZunaSgmlBatch(const QString &journal, const QString &cifPath);
+    // How long each poll of the parse check waits (ms); tests shorten it.
+    int parsePollWait = 1000;
+
+    // --- article body (cifsgmlbody.cpp) ---
+    // "<bdy>" ... "</bdy>": the text sections laid out by journal code ("e",
+    // "c", "x", "ce"; any other as "c"), the experimental section and its
+    // tables, programs, figures, schemes and the supporting-files footnote.
+    QString getSgmlBody(const QString &journal, const QString &cifPath, const QString &coeditorCode,
+                        QString *messages, const QString &options);
 
     // --- experimental part of the article body (cifsgmlexptl*.cpp) ---
     // For every structure block its crystal data, data collection and
@@ -160,6 +185,10 @@ public:
     // "-htmSup" job makes it; "" without an article.
     QString supPageForCif(const QString &cifPath);
 
+    // A warning box titled "Kestrow" with one OK button, or a log line
+    // while sgmlNoDialogs is set.
+    void sgmlWarning(const QString &text);
+
 private:
     // The whole front matter "<fm>" ... "</fm>" (cifsgmlfront.cpp); notes
     // are appended to *notes.
@@ -173,6 +202,17 @@ private:
     QString sgmlAbstract(const QString &journal, const QString &code, const QString &folder);
     // The two geometry layouts share their preparation and hydrogen-bond table.
     QStringList geomSgml(Cifblock *block, int *tableNo, int *footnoteNo, bool newLayout);
+
+    // --- the article build and the body (cifsgmlbuild.cpp, cifsgmlbody.cpp) ---
+    // Atom sites of the structure blocks read into their records; the
+    // co-editor code in lower case, "" when the CIF has none.
+    QString sgmlPrepare();
+    // The parse check of a written article; true when it found nothing.
+    bool sgmlParseCheck(const QString &fileName);
+    // A text item of any block as article text with paragraphs, or "&nbsp;".
+    QString sgmlBodyText(const QString &dataName);
+    QString sgmlBodyX();
+    QString sgmlBodyCE();
 
     // --- the three lists of a structure block (cifsgmlexptllists.cpp) ---
     // Appends the block's crystal-data, data-collection and refinement

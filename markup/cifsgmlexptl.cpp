@@ -54,21 +54,7 @@ QString cifSgml::getSgmlExptl(const QString &journal, const QString &cifPath, co
 {
     setBlockUuids(&datablocks);
 
-    CifDataItem item = getCifData(QStringLiteral("BRELK"), orderBlockId, QString(), QString(), 1, 1, 0);
-    CifLoop loop;
-    if (item.looped) {
-        loop = CifLoop(item, QStringLiteral("nodots"));
-    } else {
-        QStringList list{QStringLiteral("2"), orderBlockId, orderItem};
-        for (const QString &name : {orderBlockId, orderItem}) {
-            const QString value = getCifData(QStringLiteral("BRELK"), name, QString(), QString(), 1, 0, 1).value;
-            const bool missing = value.isEmpty() || value == QLatin1String("?") || value == QLatin1String(".") ||
-                                 value == QLatin1String("NOT FOUND");
-            list.append(missing ? QString() : value);
-        }
-        loop.setLoop(list, QString());
-    }
-
+    const CifLoop loop = pairedItems(orderBlockId, orderItem);
     QList<QStringList> order = loop.getRows({orderBlockId, orderItem}, QStringList(), 0);
     bool counting = false;
     bool namesCompare = false;

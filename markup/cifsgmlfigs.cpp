@@ -50,11 +50,6 @@ QRegExp imagePattern(const QString &prefix, const QString &kind, const QString &
                    + QLatin1String(")[\\.]([Tt][Ii][Ff])$"));
 }
 
-void warn(const QString &text)
-{
-    prompter::instance()->warning(nullptr, QStringLiteral("Kestrow"), text);
-}
-
 // A caption without a leading figure label, stray punctuation or bold end tags.
 QString cleanCaption(QString caption)
 {
@@ -73,6 +68,14 @@ QString cleanCaption(QString caption)
 }
 
 } // namespace
+
+void cifSgml::sgmlWarning(const QString &text)
+{
+    if (sgmlNoDialogs)
+        logmsg(text, 2);
+    else
+        prompter::instance()->warning(nullptr, QStringLiteral("Kestrow"), text);
+}
 
 QString cifSgml::getSgmlSchemes(const QString &journal, const QString &prefix, const QString &folder,
                                 const QString &)
@@ -140,7 +143,7 @@ QString cifSgml::getSgmlFigs(const QString &journal, const QString &prefix, cons
             return QString();
         if (journalE)
             return missingFiles;
-        warn(missingFiles);
+        sgmlWarning(missingFiles);
     }
     const QList<QPair<int, QString>> sorted = byKey(links);
     QString result;
@@ -180,6 +183,6 @@ QString cifSgml::getSgmlFigs(const QString &journal, const QString &prefix, cons
                                      "<figlnk file=\"%3fig%1.tif\"></fig>")
                           .arg(QString::number(j), cleanCaption(captions.at(j)), prefix);
     }
-    warn(QStringLiteral("<p>The number of figure captions does not match the number of tifs</p>"));
+    sgmlWarning(QStringLiteral("<p>The number of figure captions does not match the number of tifs</p>"));
     return result;
 }

@@ -1,6 +1,7 @@
 #ifndef KESTROW_PREPRINT_CIFPREPRINTSC_H
 #define KESTROW_PREPRINT_CIFPREPRINTSC_H
 
+#include "common/cifloop.h"
 #include "preprint/cifpreprints.h"
 #include "preprint/preprintrun.h"
 
@@ -99,6 +100,11 @@ public:
     QHash<QString, QString> hyphenatedWords;       // word -> word with soft hyphens
     int shortestPatternKey = 0;
     int longestPatternKey = 0;
+
+    // The loop of two paired data names of any block (with "." and "?"
+    // read as empty), or, where they are single items, a loop of their one
+    // row, a missing or null value read as empty.
+    CifLoop pairedItems(const QString &first, const QString &second);
 
 private:
     // The working state of one getPreprintHtmlStructuresC call.

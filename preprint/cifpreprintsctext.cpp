@@ -78,6 +78,25 @@ QString cifPreprintsC::bodyFormatted(const QString &input, const QString &format
                                      format);
 }
 
+CifLoop cifPreprintsC::pairedItems(const QString &first, const QString &second)
+{
+    const CifDataItem item = getCifData(QStringLiteral("BRELK"), first, second, QString(), 1, 1, 0);
+    CifLoop loop;
+    if (item.looped) {
+        loop = CifLoop(item, QStringLiteral("nodots"));
+        return loop;
+    }
+    QStringList list = {QStringLiteral("2"), first, second};
+    for (const QString &name : {first, second}) {
+        const QString value = getCifData(QStringLiteral("BRELK"), name, QString(), QString(), 1, 0, 1).value;
+        const bool none = value.isEmpty() || value == QLatin1String("?") || value == QLatin1String(".") ||
+                          value == QLatin1String("NOT FOUND");
+        list.append(none ? QString() : value);
+    }
+    loop.setLoop(list, QString());
+    return loop;
+}
+
 void cifPreprintsC::pageBodySections(PreprintRun *run)
 {
     interactiveText::progress(this, QStringLiteral("Getting main text sections..."));
@@ -87,20 +106,7 @@ void cifPreprintsC::pageBodySections(PreprintRun *run)
     const QString title = QStringLiteral("_publ_body_title");
     const QString contents = QStringLiteral("_publ_body_contents");
     const QString element = QStringLiteral("_publ_body_element");
-    const CifDataItem item = getCifData(QStringLiteral("BRELK"), title, contents, QString(), 1, 1, 0);
-    CifLoop loop;
-    if (item.looped) {
-        loop = CifLoop(item, QStringLiteral("nodots"));
-    } else {
-        QStringList list = {QStringLiteral("2"), title, contents};
-        for (const QString &name : {title, contents}) {
-            const QString value = getCifData(QStringLiteral("BRELK"), name, QString(), QString(), 1, 0, 1).value;
-            const bool none = value.isEmpty() || value == QLatin1String("?") || value == QLatin1String(".") ||
-                              value == QLatin1String("NOT FOUND");
-            list.append(none ? QString() : value);
-        }
-        loop.setLoop(list, QString());
-    }
+    const CifLoop loop = pairedItems(title, contents);
     QStringList names = {title, contents};
     const bool hasElement = loop.datanames.contains(element);
     if (hasElement)

@@ -74,6 +74,16 @@ private slots:
                      (QStringList{"<p><!-- FATAL -->Figure captions but no tifs found</p>",
                                   "<p>The number of figure captions does not match the number of tifs</p>"}));
         }
+        {
+            // A run that promises no dialogs logs the same warnings.
+            answeringPrompter prompts;
+            MarkupFixture fixture(captions(2));
+            fixture.layer.sgmlNoDialogs = true;
+            QCOMPARE(fixture.layer.getSgmlFigs("c", "ab1234", fixture.folder.path(), "").count("<fig id="), 2);
+            QVERIFY(prompts.asked.isEmpty());
+            QVERIFY(fixture.log().contains(QLatin1String("Figure captions but no tifs found")));
+            QVERIFY(fixture.log().contains(QLatin1String("does not match the number of tifs")));
+        }
         answeringPrompter prompts;
         MarkupFixture fixture(captions(2));
         QCOMPARE(fixture.layer.getSgmlFigs("e", "ab1234", fixture.folder.path(), ""),
