@@ -219,10 +219,10 @@ private:
     // sub-sections to *text; the lists take the numbers after *listCounter,
     // which is left at the refinement list's number. The refinement
     // sub-section and its paragraph are left open.
-    void sgmlExptlLists(const Cifblock &block, int compound, bool numbering, int *listCounter, QString *text);
-    void sgmlCrystalList(const Cifblock &block, const QString &head, int number, QString *text);
-    void sgmlCollectionList(const Cifblock &block, const QString &head, int number, QString *text);
-    void sgmlRefinementList(const Cifblock &block, const QString &head, int number, QString *text);
+    void sgmlExptlLists(int index, int compound, bool numbering, int *listCounter, QString *text);
+    void sgmlCrystalList(int index, const QString &head, int number, QString *text);
+    void sgmlCollectionList(int index, const QString &head, int number, QString *text);
+    void sgmlRefinementList(int index, const QString &head, int number, QString *text);
     // The items of the rows of the part built last, with the midpoint mark.
     QString sgmlListItems(bool spaceGroupRule);
     QString sgmlSpaceGroupItem(const QString &html, bool *pairsOk);

@@ -26,7 +26,7 @@ QString cifSgml::sgmlExptlClassic()
         const Cifblock block = datablocks.at(i);
         const QString label = compoundLabel(block.name);
         QString blockText = sgmlCompoundHead(block, compound, numbering, structures);
-        sgmlExptlLists(block, compound, numbering, &lists, &blockText);
+        sgmlExptlLists(i, compound, numbering, &lists, &blockText);
 
         QString tableText = getGeomSgml(&datablocks[i], &tables, &footnotes).join(QString());
         // With one structure the captions name neither the compound nor the scheme.

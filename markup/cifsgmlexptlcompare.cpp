@@ -127,12 +127,13 @@ QString cifSgml::getSgmlExptlNew(const QList<QStringList> &tableOrder, const QSt
     QString section;
     int lists = 0;
     int compound = 0;
-    for (const Cifblock &block : QList<Cifblock>(datablocks)) {
+    for (int i = 0; i < datablocks.size(); ++i) {
+        const Cifblock block = datablocks.at(i);
         if (!block.structure)
             continue;
         ++compound;
         QString blockText = sgmlCompoundHead(block, compound, numbering, structures);
-        sgmlExptlLists(block, compound, numbering, &lists, &blockText);
+        sgmlExptlLists(i, compound, numbering, &lists, &blockText);
         section += blockText + QStringLiteral("</p></sec>");
         if (numbering)
             section += QStringLiteral("</sec>");

@@ -91,28 +91,30 @@ bool isSpaceGroupRow(const QString &dataName)
 
 } // namespace
 
-void cifSgml::sgmlExptlLists(const Cifblock &block, int compound, bool numbering, int *listCounter, QString *text)
+void cifSgml::sgmlExptlLists(int index, int compound, bool numbering, int *listCounter, QString *text)
 {
+    // Each part is built from the record as the part before left it: the
+    // builders record facts there (hydrogen, area detector) for the next.
     const int first = *listCounter + 1;
-    sgmlCrystalList(block, subsectionHead(compound, numbering, 1, QStringLiteral("Crystal data")), first, text);
-    sgmlCollectionList(block, subsectionHead(compound, numbering, 2, QStringLiteral("Data collection")), first + 1,
+    sgmlCrystalList(index, subsectionHead(compound, numbering, 1, QStringLiteral("Crystal data")), first, text);
+    sgmlCollectionList(index, subsectionHead(compound, numbering, 2, QStringLiteral("Data collection")), first + 1,
                        text);
-    sgmlRefinementList(block, subsectionHead(compound, numbering, 3, QStringLiteral("Refinement")), first + 2, text);
+    sgmlRefinementList(index, subsectionHead(compound, numbering, 3, QStringLiteral("Refinement")), first + 2, text);
     *listCounter = first + 2;
 }
 
-void cifSgml::sgmlCrystalList(const Cifblock &block, const QString &head, int number, QString *text)
+void cifSgml::sgmlCrystalList(int index, const QString &head, int number, QString *text)
 {
-    getCrystalData(block, QStringLiteral("C"));
+    getCrystalData(Cifblock(datablocks.at(index)), QStringLiteral("C"));
     *text += head + listHead(number);
     if (!sectionRows.isEmpty())
         splitRadiation(&sectionRows);
     *text += sgmlListItems(true) + listEnd + QStringLiteral("</p></sec>");
 }
 
-void cifSgml::sgmlCollectionList(const Cifblock &block, const QString &head, int number, QString *text)
+void cifSgml::sgmlCollectionList(int index, const QString &head, int number, QString *text)
 {
-    getCollectionData(block, QStringLiteral("C"));
+    getCollectionData(Cifblock(datablocks.at(index)), QStringLiteral("C"));
     *text += head + listHead(number);
     joinToPrevious(&sectionRows, QStringLiteral("_exptl_absorpt_correction_t_"));
     joinToPrevious(&sectionRows, QStringLiteral("_diffrn_standards_decay_"));
@@ -124,9 +126,9 @@ void cifSgml::sgmlCollectionList(const Cifblock &block, const QString &head, int
     *text += sgmlListItems(false) + listEnd + QStringLiteral("</p></sec>");
 }
 
-void cifSgml::sgmlRefinementList(const Cifblock &block, const QString &head, int number, QString *text)
+void cifSgml::sgmlRefinementList(int index, const QString &head, int number, QString *text)
 {
-    getRefinementData(block, QStringLiteral("C"));
+    getRefinementData(Cifblock(datablocks.at(index)), QStringLiteral("C"));
     *text += head + listHead(number);
     const int restraints = firstNamed(sectionRows, QStringLiteral("_refine_ls_number_restraints"));
     if (restraints >= 0) {

@@ -40,6 +40,7 @@ private slots:
     void body_data();
     void body();
     void bodyListSections();
+    void rebuildAndCompare();
 };
 
 void SgmlBuildTest::parseCheck_data()
@@ -178,6 +179,23 @@ void SgmlBuildTest::bodyListSections()
                              "<sec id=\"sec2\"><st>D</st><p>d.</p></sec><sec id=\"sec3\"><st>Comment</st><p>The comment."),
              qPrintable(body));
     QVERIFY(body.endsWith("</p></sec></bdy>"));
+}
+
+void SgmlBuildTest::rebuildAndCompare()
+{
+    MarkupFixture f(markupFixtureText("ab1234.cif"));
+    answeringPrompter answers;
+    const QString cifPath = f.path("ab1234.cif");
+    // Without an earlier article the comparison says so.
+    QVERIFY(f.layer.getZunaSgmlBatch("c", cifPath).startsWith("ERROR: unable to open "));
+    const QString rebuilt = fileText(f.path("ab1234.n.sgml"));
+    QVERIFY(rebuilt.startsWith("<!DOCTYPE VEXA-ART PUBLIC"));
+    QVERIFY(!fileText(f.path("ab1234.log")).isEmpty());
+    // The same article again compares the same, and no dialog was shown.
+    f.write("ab1234.o.sgml", rebuilt.toUtf8());
+    QCOMPARE(f.layer.getZunaSgmlBatch("c", cifPath), QString("SAME"));
+    QVERIFY(answers.asked.isEmpty() && answers.fileDialogs.isEmpty());
+    QCOMPARE(MarkupFixture("data_a\n_cell_length_a 5\n").layer.getZunaSgmlBatch("c", cifPath), QString());
 }
 
 KESTROW_TEST(SgmlBuildTest)
