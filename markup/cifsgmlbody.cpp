@@ -160,7 +160,7 @@ QString cifSgml::sgmlBodyCE()
     const QString title = QStringLiteral("_publ_body_title");
     const QString contents = QStringLiteral("_publ_body_contents");
     const QString element = QStringLiteral("_publ_body_element");
-    const CifLoop loop = pairedItems(title, contents);
+    const CifLoop loop = loopOrOneRow({title, contents}, contents);
     QStringList columns{title, contents};
     const bool withLevels = loop.datanames.contains(element, Qt::CaseInsensitive);
     if (withLevels)

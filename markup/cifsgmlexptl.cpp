@@ -54,7 +54,7 @@ QString cifSgml::getSgmlExptl(const QString &journal, const QString &cifPath, co
 {
     setBlockUuids(&datablocks);
 
-    const CifLoop loop = pairedItems(orderBlockId, orderItem);
+    const CifLoop loop = loopOrOneRow({orderBlockId, orderItem}, QString());
     QList<QStringList> order = loop.getRows({orderBlockId, orderItem}, QStringList(), 0);
     bool counting = false;
     bool namesCompare = false;
