@@ -190,6 +190,8 @@ public:
     void sgmlWarning(const QString &text);
 
 private:
+    // Logs that the conversion of the item's value removed unpaired tags.
+    void logMismatchedTags(const QString &dataName);
     // The whole front matter "<fm>" ... "</fm>" (cifsgmlfront.cpp); notes
     // are appended to *notes.
     QString sgmlFrontMatter(const QString &journal, const QString &cifPath, const QString &code,

@@ -47,7 +47,7 @@ QString cifSgml::getExtraTableSgml(const QString &block, const QString &letter, 
     bool ok = true;
     body = cifToSgmlStr(body, QStringLiteral("fullformat"), &ok, false, true);
     if (!ok)
-        logmsg(QLatin1String("Warning: removed mismatched formatting tags in ") + first.dataname, 1);
+        logMismatchedTags(first.dataname);
     body.replace(QLatin1String("<thead><row>"), QLatin1String("<thead valign=\"bottom\"><row rowsep=\"1\">"));
     body.replace(QLatin1String("<tbody>"), QLatin1String("<tbody valign=\"top\">"));
 

@@ -1,5 +1,6 @@
 #include "markup/cifsgml.h"
 
+#include "common/textescape.h"
 #include "core/cifdataitem.h"
 
 #include <QRegExp>
@@ -67,7 +68,8 @@ QString cifSgml::getSgmlFoot(const QString &journal, const QString &, const QStr
         for (int n = 0; n < paragraphs.size(); ++n) {
             const QString &paragraph = paragraphs.at(n);
             if (suspectReference(paragraph))
-                notes += QLatin1String("<p><font color=red>Suspect formatting:<br />") + paragraph
+                // The paragraph is shown as written, tags and all.
+                notes += QLatin1String("<p><font color=red>Suspect formatting:<br />") + textEscape::htmlText(paragraph)
                          + QLatin1String("</font></p>");
             bool paired = true;
             QString converted = ciftosgml(paragraph, &paired, false, true);

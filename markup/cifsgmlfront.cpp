@@ -150,7 +150,7 @@ QString cifSgml::sgmlDates(QString *notes)
             result += QStringLiteral("<%1 day=\"%2\" mo=\"%3\" yr=\"%4\">")
                           .arg(QLatin1String(entry.element), rx.cap(3), rx.cap(2), rx.cap(1));
         else
-            *notes += QLatin1String("<p><!-- FATAL -->") + QLatin1String(entry.note) + value
+            *notes += QLatin1String("<p><!-- FATAL -->") + QLatin1String(entry.note) + textEscape::htmlText(value)
                       + QLatin1String(") in error.</p>");
     }
     return result;
@@ -199,7 +199,8 @@ QString cifSgml::sgmlDataFiles(const QString &journal, const QString &code, cons
             QString caption;
             if (readWhole(paperFolder.filePath(QLatin1Char('.') + name + QLatin1String("_note")), &caption)) {
                 caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                caption = caption.trimmed();
+                // A quote would end the attribute value early.
+                caption = cifStringF::findreplace(caption.trimmed(), QStringLiteral("\""), QStringLiteral("&quot;"));
             }
             blockEntries.append(QStringLiteral("<datafile locator=\"%1\" locator-type=\"file\" object-type=\"%2\"%3>"
                                                "</datafile>")
@@ -312,7 +313,7 @@ QString cifSgml::sgmlKeywords()
     bool ok = true;
     text = cifToSgmlStr(text, QString(), &ok, false, true);
     if (!ok)
-        logmsg(QLatin1String("Warning: removed mismatched formatting tags in ") + item.dataname, 1);
+        logMismatchedTags(item.dataname);
     text = xsgmltextformat(&datablocks, text);
     text.replace(QLatin1String("&lt;/kwd"), QLatin1String("</kwd"));
     text.replace(QLatin1String("&lt;kwd"), QLatin1String("<kwd"));

@@ -1,5 +1,6 @@
 #include "markup/cifsgml.h"
 
+#include "common/textescape.h"
 #include "reader/cifencoding.h"
 
 #include <QCoreApplication>
@@ -109,7 +110,7 @@ QString cifSgml::getSgmlHead(const QString &journal, const QString &cifPath, con
 
     QString category = value("_journal_paper_category");
     const QString categoryNote = QLatin1String("<p><!-- FATAL -->Paper category (_journal_paper_category = ")
-                                 + category + QLatin1String(") in error.</p>");
+                                 + textEscape::htmlText(category) + QLatin1String(") in error.</p>");
     if (journalX) {
         if (nullvalue(category) || !QRegExp(QStringLiteral("^[Hh][IiOoMm]$")).exactMatch(category))
             notes += categoryNote;

@@ -1,6 +1,7 @@
 #include "markup/cifsgml.h"
 
 #include "common/cifblock.h"
+#include "common/textescape.h"
 #include "convert/formattingrules.h"
 #include "core/cifdataitem.h"
 
@@ -109,8 +110,13 @@ QString cifSgml::getCifDataSgml(CifDataItem *item, const QString &block, const Q
     bool ok = true;
     const QString text = cifToSgmlStr(item->value, options, &ok, keepParagraphs, sgmlTagNames);
     if (!ok)
-        logmsg(QLatin1String("Warning: removed mismatched formatting tags in ") + item->dataname, 1);
+        logMismatchedTags(item->dataname);
     return xsgmltextformat(&datablocks, text);
+}
+
+void cifSgml::logMismatchedTags(const QString &dataName)
+{
+    logmsg(QLatin1String("Warning: removed mismatched formatting tags in ") + textEscape::htmlText(dataName), 1);
 }
 
 QString cifSgml::formatGeneralSgml(const QString &text, const QStringList &mapFiles)

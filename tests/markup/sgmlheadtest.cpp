@@ -37,7 +37,7 @@ private slots:
         QTest::newRow("copyright, e") << "e" << " \n" << "signed" << 1 << transferred;
         QTest::newRow("copyright, c") << "c" << "" << "signed" << 1 << "";
         QTest::newRow("none, c") << "c" << "" << "" << 2 << none;
-        QTest::newRow("none, x") << "x" << "" << "" << 3 << none;
+        QTest::newRow("none, e") << "e" << "" << "" << 3 << none;
     }
     void accessType()
     {
@@ -101,6 +101,10 @@ private slots:
         QTest::newRow("received date")
             << "c" << "2015-03-04" << "'4 March 2015'" << "<acc day="
             << "<p><!-- FATAL -->Received date (_journal_date_recd_electronic =  4 March 2015) in error.</p>";
+        // A value quoted in a note for the log is shown as text, not as markup.
+        QTest::newRow("received date with markup")
+            << "c" << "2015-03-04" << "'<b>x</b>'" << "<acc day="
+            << "(_journal_date_recd_electronic =  &lt;b&gt;x&lt;/b&gt;) in error.</p>";
         QTest::newRow("production number")
             << "e" << "C123456" << "c123456" << "jid=\"e000000\""
             << "<p><!-- FATAL -->Production number (_journal_techeditor_code = e000000) in error.</p>";
@@ -274,12 +278,12 @@ private slots:
         QDir(fixture.folder.path()).mkdir("ab1234_");
         fixture.write("I.cml", "<cml/>");
         fixture.write("ab1234sup2.hkl", "x");
-        fixture.write(".ab1234sup2.hkl_note", "Structure\nfactors\n");
+        fixture.write(".ab1234sup2.hkl_note", "Structure\n\"factors\"\n");
         fixture.write("ab1234sup3.HKL", "x");
         QString notes;
         const QString text = head(fixture, "c", &notes);
         QVERIFY(text.contains(QLatin1String("<datafile locator=\"ab1234sup2.hkl\" locator-type=\"file\" "
-                                            "object-type=\"hkl\" caption=\"Structure factors\"></datafile>"
+                                            "object-type=\"hkl\" caption=\"Structure &quot;factors&quot;\"></datafile>"
                                             "<datafile locator=\"ab1234sup3.HKL\" locator-type=\"file\" "
                                             "object-type=\"hkl\"></datafile>")));
         QVERIFY(!text.contains(QLatin1String("object-type=\"cml\"")));
