@@ -82,6 +82,9 @@ public:
     // Preview HTML in the fixed form of the exported page; depends only on
     // its argument.
     static QString tidyHtml(const QString &html);
+    // What a supporting file of the lower-case extension (or type) holds,
+    // as "Text file"; "" for a key the table does not know.
+    static QString supportingFileKind(const QString &key);
 
     // --- supporting files (cifpreprintssupfiles.cpp) ---
     // The supporting files of folder named after stem (and a block name) as
