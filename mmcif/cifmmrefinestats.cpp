@@ -59,9 +59,10 @@ QHash<QString, double> cifMMrefine::getMMrefineDataStats()
         }
     }
 
-    // The atom-site loop is read whatever its length, without checking its
-    // values against the dictionary.
-    const CifDataItem sites = mmCifItem(QStringLiteral("_atom_site.label_comp_id"), QString(), QString(), 1);
+    // The atom-site loop is read whatever its length (a model has thousands
+    // of atoms), without checking its values against the dictionary.
+    const CifDataItem sites =
+        getCifData(firstBlockName(), QStringLiteral("_atom_site.label_comp_id"), QString(), QString(), 1, 1, 0);
     if (!sites.looped)
         return stats;
     std::array<double, ClassCount> weights{};

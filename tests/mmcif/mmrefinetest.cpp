@@ -280,7 +280,13 @@ void MmRefineTest::realCifs()
     for (const QString &name : files) {
         QFile file(QDir(folder).filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        MmFixture f(QString::fromUtf8(file.readAll()));
+        const QString text = QString::fromUtf8(file.readAll());
+        MmFixture f(text);
+        // A model is counted whole, however many atoms it has.
+        if (text.contains("_atom_site.label_comp_id")) {
+            const QHash<QString, double> stats = f.mm.getMMrefineDataStats();
+            QVERIFY2(stats.value("protein_number") + stats.value("nucleic_number") > 0, qPrintable(name));
+        }
         for (int mode : {0, 1}) {
             const QString table = f.mm.getMMrefineData(mode);
             QVERIFY2(table.startsWith("<table>") && table.endsWith("</table>"), qPrintable(name));
