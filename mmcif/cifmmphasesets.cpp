@@ -1,6 +1,7 @@
 #include "mmcif/cifmmphase.h"
 
 #include "common/cifloop.h"
+#include "common/textescape.h"
 
 namespace
 {
@@ -115,7 +116,7 @@ QList<CifPhasingSet> cifMMphase::getPhaseSets()
             QStringList links;
             for (int i = 0; i < setNames.size(); ++i) {
                 const QString shown = i == 2 ? initcaps(row.at(i)) : row.at(i);
-                links << mmItemLink(block, setNames.at(i), shown);
+                links << mmItemLink(block, setNames.at(i), textEscape::htmlText(shown));
             }
             sets.append({row.at(0), row.at(1), row.at(2), row.at(3), row.at(4), row.at(5), row.at(6), links.at(0),
                          links.at(1), links.at(2), links.at(3), links.at(4), links.at(5), links.at(6)});
@@ -179,7 +180,9 @@ void cifMMphase::getPhaseSetsMAD(CifDataItem *item)
     if (sets.isEmpty())
         logNoPhasingSets(QStringLiteral("_phasing_MAD.entry_id"));
     const CifLoop loop = phasingCategoryLoop(*item, madNames);
-    const auto link = [&block](int column, const QString &text) { return mmItemLink(block, madNames.at(column), text); };
+    const auto link = [&block](int column, const QString &text) {
+        return mmItemLink(block, madNames.at(column), textEscape::htmlText(text));
+    };
     const QString unit = QStringLiteral(" \\%A");
     QStringList rows{QStringLiteral("<tr><td>Phasing set</td>"), QStringLiteral("<tr><td>Radiation source</td>"),
                      QStringLiteral("<tr><td>Temperature (K)</td>"),
@@ -188,8 +191,9 @@ void cifMMphase::getPhaseSetsMAD(CifDataItem *item)
     for (const QStringList &r : loop.getRows(madNames, QStringList(), 0)) {
         const QString f = cell(link(5, r.at(5)) + QStringLiteral(", ") + link(6, r.at(6)));
         if (sets.isEmpty()) {
-            const QString w = present(r.at(2)) ? link(2, r.at(2)) + unit : r.at(2);
-            const QString c = present(r.at(1)) ? QLatin1Char('[') + link(1, r.at(1)) + QLatin1Char(']') : r.at(1);
+            const QString w = present(r.at(2)) ? link(2, r.at(2)) + unit : textEscape::htmlText(r.at(2));
+            const QString c =
+                present(r.at(1)) ? QLatin1Char('[') + link(1, r.at(1)) + QLatin1Char(']') : textEscape::htmlText(r.at(1));
             rows[0] += cell(w + QLatin1Char(' ') + c);
             rows[1] += blankCell;
             rows[2] += blankCell;
@@ -205,9 +209,10 @@ void cifMMphase::getPhaseSetsMAD(CifDataItem *item)
             }
         }
         const bool ownLimits = givenLimit(r.at(4));
-        QString wavelength = present(r.at(2)) ? link(2, r.at(2)) : (set ? set->wavelengthLink : r.at(2));
-        QString high = ownLimits ? link(4, r.at(4)) : (set ? set->dResHighLink : r.at(4));
-        QString low = ownLimits ? link(3, r.at(3)) : (set ? set->dResLowLink : r.at(3));
+        QString wavelength =
+            present(r.at(2)) ? link(2, r.at(2)) : (set ? set->wavelengthLink : textEscape::htmlText(r.at(2)));
+        QString high = ownLimits ? link(4, r.at(4)) : (set ? set->dResHighLink : textEscape::htmlText(r.at(4)));
+        QString low = ownLimits ? link(3, r.at(3)) : (set ? set->dResLowLink : textEscape::htmlText(r.at(3)));
         if (set) {
             rows[0] += cell(wavelength + unit);
             rows[1] += cell(set->sourceLink);
@@ -234,7 +239,9 @@ void cifMMphase::getPhaseSetsMIR(CifDataItem *item)
     if (sets.isEmpty())
         logNoPhasingSets(QStringLiteral("_phasing_MIR.entry_id"));
     const CifLoop loop = phasingCategoryLoop(*item, mirNames);
-    const auto link = [&block](int column, const QString &text) { return mmItemLink(block, mirNames.at(column), text); };
+    const auto link = [&block](int column, const QString &text) {
+        return mmItemLink(block, mirNames.at(column), textEscape::htmlText(text));
+    };
     QStringList rows{QStringLiteral("<tr><td>Phasing set</td>"),     QStringLiteral("<tr><td>Radiation source</td>"),
                      QStringLiteral("<tr><td>Wavelength (\\%A)</td>"), QStringLiteral("<tr><td>Temperature (K)</td>"),
                      QStringLiteral("<tr><td>Resolution range (\\%A)</td>"), QStringLiteral("<tr><td>Preparation</td>")};

@@ -1,6 +1,7 @@
 #include "mmcif/cifmmrefine.h"
 
 #include "common/cifloop.h"
+#include "common/textescape.h"
 
 #include <QRegExp>
 
@@ -251,11 +252,11 @@ QString cifMMrefine::ramachandranRows()
         QVector<QString> cells(4);
         for (const QStringList &r : rows) {
             if (count > 1)
-                ranges += QStringLiteral("<td>") + r.at(0) + QStringLiteral("</td>");
+                ranges += QStringLiteral("<td>") + textEscape::htmlText(r.at(0)) + QStringLiteral("</td>");
             for (int i = 0; i < 4; ++i) {
                 bool ok = false;
                 const double percent = r.at(i + 1).trimmed().toDouble(&ok);
-                cells[i] += QStringLiteral("<td>") + (ok && percent > 0 ? r.at(i + 1) : QString()) +
+                cells[i] += QStringLiteral("<td>") + (ok && percent > 0 ? textEscape::htmlText(r.at(i + 1)) : QString()) +
                             QStringLiteral("</td>");
             }
         }

@@ -1,6 +1,7 @@
 #include "mmcif/cifmmrefine.h"
 
 #include "common/cifloop.h"
+#include "common/textescape.h"
 
 #include <QRegExp>
 
@@ -40,7 +41,7 @@ void cifMMrefine::getRefineHighShellData(CifDataItem *item)
             }
         }
         if (found)
-            item->html = mmItemLink(firstBlockName(), name, chosen);
+            item->html = mmItemLink(firstBlockName(), name, textEscape::htmlText(chosen));
     }
     item->note = QLatin1Char('#') + name + QLatin1Char('#');
 }
@@ -87,7 +88,7 @@ void cifMMrefine::getRefineRamaPlotData(CifDataItem *item)
     QVector<QString> cells(5);
     for (const QStringList &row : rows) {
         for (int i = 0; i < 5; ++i)
-            cells[i] += QStringLiteral("<td>") + row.at(i) + QStringLiteral("</td>");
+            cells[i] += QStringLiteral("<td>") + textEscape::htmlText(row.at(i)) + QStringLiteral("</td>");
     }
     const char *labels[] = {"Most favoured regions (%)", "Additionally allowed regions (%)",
                             "Generously allowed regions (%)", "Disallowed regions (%)"};
@@ -132,7 +133,7 @@ void cifMMrefine::getRefineBisoData(CifDataItem *item)
             text = text.trimmed();
             text.chop(1);
         }
-        item->html = mmItemLink(firstBlockName(), QStringLiteral("_refine_b_iso.treatment"), text);
+        item->html = mmItemLink(firstBlockName(), QStringLiteral("_refine_b_iso.treatment"), textEscape::htmlText(text));
     }
     item->dataname = QStringLiteral("_refine_b_iso.treatment");
     item->note = QStringLiteral("#_refine_b_iso.treatment#_refine_b_iso.class##class only printed if more than one "

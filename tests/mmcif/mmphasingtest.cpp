@@ -149,6 +149,10 @@ void MmPhasingTest::phasingSets()
     QCOMPARE(sets.at(1).temp, QString());
     QCOMPARE(sets.at(1).tempLink, QString("<A href=\"x _phasing_set.temp\"></A>"));
     QCOMPARE(sets.at(2).id, QString("peak"));
+    // A value of the CIF reaches the page as text.
+    f.setText("data_x\nloop_\n_phasing_set.id\n_phasing_set.radiation_source_specific\n1 '<img src=x>'\n");
+    QCOMPARE(f.mm.getPhaseSets().first().sourceLink,
+             QString("<A href=\"x _phasing_set.radiation_source_specific\">&lt;img src=x&gt;</A>"));
 
     f.setText("data_x\n_phasing_set.id 1\n_phasing_set.pdbx_temp_details ?\n"
               "_phasing_set.radiation_source_specific 'rotating anode'\n");
