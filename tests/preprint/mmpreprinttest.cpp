@@ -50,6 +50,7 @@ private slots:
     void templateNotes_data();
     void templateNotes();
     void templateMissing();
+    void templateAuthors();
     void referenceOrder();
     void figures();
     void figureCopies();
@@ -219,6 +220,29 @@ void MmPreprintTest::templateMissing()
     empty.layer.appDir = empty.folder.path() + "/app/";
     QCOMPARE(empty.layer.getMMCifPreprintTemplate(QStringList("4")), QString());
     QVERIFY(!empty.layer.preprintBusy);
+}
+
+void MmPreprintTest::templateAuthors()
+{
+    PreprintFixture f("data_x\nloop_\n_publ_author_name\n_publ_author_address\n'Smith, Anna B.' 'Dept. of Physics'\n"
+                      "'Jones, C.' 'Dept. of Physics'\n_audit_author.name 'Other, X.'\n");
+    const QString app = f.folder.path() + "/app/";
+    writeFile(app + "py/dvtemplate_word_str.html", "<!-- cifauthorsxml -->|<!-- authorsection -->|<!-- cifauthorloop -->");
+    writeFile(app + "py/dvtemplate.html", "<!-- cifauthorsxml -->|<!-- authorsection -->|<!-- cifauthorloop -->");
+    f.layer.appDir = app;
+    const QString word = f.layer.getMMCifPreprintTemplate(QStringList("6"));
+    QVERIFY2(!word.section('|', 0, 0).contains("cifauthorsxml") && word.section('|', 0, 0).contains("Smith"),
+             qPrintable(word));
+    const QString block = word.section('|', 1, 1);
+    QVERIFY(block.contains("Smith") && block.contains("Jones"));
+    QVERIFY(!block.contains("<div") && !block.contains("</div"));
+    QVERIFY(block.contains("<p class=\"Vexasanstext\">Dept. of Physics</p>"));
+    QVERIFY(!block.contains("class=\"trovaffiliations\""));
+    // The loops made from the core items, for the page's scripts.
+    QVERIFY(word.section('|', 2, 2).contains("\tSmith\t") || word.section('|', 2, 2).contains("Smith"));
+    const QString plain = f.layer.getMMCifPreprintTemplate(QStringList("4"));
+    QVERIFY(plain.startsWith("<!-- cifauthorsxml -->|"));
+    QVERIFY(plain.section('|', 1, 1).contains("Smith"));
 }
 
 void MmPreprintTest::referenceOrder()
