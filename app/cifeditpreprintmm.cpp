@@ -42,6 +42,35 @@ QString cifedit::preprintMmSection(const QString &builder)
         return getMMsource();
     if (builder == QLatin1String("getMMproduction"))
         return getMMproduction();
+    // The crystal, crystallization and data-collection tables, in the view's
+    // layout (0).
+    const struct {
+        const char *name;
+        QString (cifMMcoll::*build)();
+    } plainTables[] = {{"getMMcrystalInfo", &cifMMcoll::getMMcrystalInfo},
+                       {"getMMcrystallization", &cifMMcoll::getMMcrystallization},
+                       {"getMMcrystallizationSol", &cifMMcoll::getMMcrystallizationSol},
+                       {"getMMcrystallizationCryo", &cifMMcoll::getMMcrystallizationCryo},
+                       {"getMMcrystalData", &cifMMcoll::getMMcrystalData},
+                       {"getMMcollectionInfo", &cifMMcoll::getMMcollectionInfo}};
+    for (const auto &table : plainTables) {
+        if (builder == QLatin1String(table.name))
+            return (this->*table.build)();
+    }
+    const struct {
+        const char *name;
+        QString (cifMMcoll::*build)(const int &);
+    } layoutTables[] = {{"getMMcellData", &cifMMcoll::getMMcellData},
+                        {"getMMdiffrnDataTemp", &cifMMcoll::getMMdiffrnDataTemp},
+                        {"getMMdiffrnDataMeas", &cifMMcoll::getMMdiffrnDataMeas},
+                        {"getMMdiffrnDataSrc", &cifMMcoll::getMMdiffrnDataSrc},
+                        {"getMMdiffrnDataRad", &cifMMcoll::getMMdiffrnDataRad},
+                        {"getMMdiffrnDataDet", &cifMMcoll::getMMdiffrnDataDet},
+                        {"getMMreflnData", &cifMMcoll::getMMreflnData}};
+    for (const auto &table : layoutTables) {
+        if (builder == QLatin1String(table.name))
+            return (this->*table.build)(0);
+    }
     // Phasing and refinement.
     const struct {
         const char *name;
@@ -59,9 +88,7 @@ QString cifedit::preprintMmSection(const QString &builder)
     }
     if (builder == QLatin1String("getMMrefineData"))
         return getMMrefineData(0);
-    // Least form of the crystal and collection builders: the view shows
-    // where each table stands and says that it is not available yet.
-    return QStringLiteral("<p style=\"color:gray\"><i>") + builder + QStringLiteral(": not available yet</i></p>");
+    return QString();
 }
 
 QString cifedit::scatteringTables()
