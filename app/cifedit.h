@@ -646,7 +646,6 @@ public:
     QList<zCifReport> lastReports;
 
     // --- preprint and navigation ---
-    bool preprintBusy = false;
     bool preprintLive = false;
     bool preprintEditable = false;
     bool followInCif = false;
@@ -873,7 +872,6 @@ private:
     // The paper's reference list read afresh into paperRefs, one entry per
     // reference: its marked text for "fullformat", else its working text.
     QStringList preprintReferences(const QString &formattingOption);
-    QString preprintMmSection(const QString &builder);
     // The small-angle-scattering summary table of the CIF in the pane, or
     // the empty text for a CIF without scattering results.
     QString scatteringTables();
