@@ -41,13 +41,14 @@ void splitName(const QString &name, QString *surname, QString *forename)
 
 // The seven parts of an address of one line each: department,
 // organization, street, city, province, code and country. The last line
-// is the country; lines past the province go to the code.
+// is the country; lines past the province go to the code. The line breaks
+// that open and close a text field are no lines of the address.
 QStringList addressParts(const QString &address)
 {
     QStringList parts;
     for (int i = 0; i < 7; ++i)
         parts.append(QString());
-    const QStringList lines = address.split(QLatin1Char('\n'));
+    const QStringList lines = address.trimmed().split(QLatin1Char('\n'));
     if (lines.size() == 1) {
         parts[0] = lines.first();
         return parts;
