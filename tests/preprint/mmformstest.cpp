@@ -56,6 +56,7 @@ class MmFormsTest : public QObject
 
 private slots:
     void entryFormPage();
+    void realEntryForm();
     void coreAuthors_data();
     void coreAuthors();
     void cifCannotLeaveItsPlaces();
@@ -100,6 +101,21 @@ void MmFormsTest::entryFormPage()
     QCOMPARE(hiddenInputs(refilled).size(), 40);
     QCOMPARE(refilled.count(QLatin1String("<textarea")), 1);
     QCOMPARE(refilled.count(QLatin1String("<div name=\"srcdata\">")), 1);
+}
+
+// A real mmCIF: every category reaches the page, the CIF is marked once.
+void MmFormsTest::realEntryForm()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(dir, QStringLiteral("mmcif"));
+    QFile cif(dir + QStringLiteral("/3dg1_final.cif"));
+    QVERIFY(cif.open(QIODevice::ReadOnly));
+    FormFixture f(QString::fromUtf8(cif.readAll()));
+    const QString page = f.page();
+    QCOMPARE(hiddenInputs(page).size(), 40);
+    QVERIFY(page.contains(QLatin1String("<input type=\"hidden\" id=\"_entry.id\" value=\"3DG1\" />")));
+    QVERIFY(page.contains(QLatin1String("_audit.update_record")));
+    f.page();
+    QCOMPARE(f.document.toPlainText().count(QLatin1String("# Formatted by pellora system")), 1);
 }
 
 void MmFormsTest::coreAuthors_data()

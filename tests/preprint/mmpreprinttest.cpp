@@ -57,6 +57,8 @@ private slots:
     void submissionRecordsAreValidPerl();
     void articleMarkup();
     void crystallizationTables();
+    void realPapers_data();
+    void realPapers();
 };
 
 void MmPreprintTest::tableGroups_data()
@@ -232,6 +234,30 @@ void MmPreprintTest::crystallizationTables()
     QVERIFY(!page.contains(QLatin1String("Table 3.")));
     QCOMPARE(f.layer.sgmlTables.count(QLatin1String("<tgroup")), 2);
     QVERIFY(f.layer.sgmlTables.contains(QLatin1String("id=\"table2\"")));
+}
+
+void MmPreprintTest::realPapers_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("3dg1") << "3dg1_final.cif" << "SEGMENT SSTNVG";
+    QTest::newRow("1a8o") << "1A8O.cif" << "HIV CAPSID";
+}
+
+// Real mmCIFs give their paper: title, contents list and Tables 1 to 3.
+void MmPreprintTest::realPapers()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    KESTROW_REQUIRE_SHARED_FIXTURES(dir, QStringLiteral("mmcif"));
+    QFile cif(dir + QLatin1Char('/') + file);
+    QVERIFY(cif.open(QIODevice::ReadOnly));
+    PreprintFixture f(QString::fromUtf8(cif.readAll()));
+    const QString page = f.layer.getMMCifPreprint(QStringList());
+    QVERIFY2(page.contains(title), qPrintable(page.left(400)));
+    QVERIFY(page.contains(QLatin1String("<div class=\"contentslist\"><ul>")));
+    for (const char *table : {"Table 1. Sample information", "Table 2. Data collection", "Table 3. Structure refinement"})
+        QCOMPARE(page.count(QLatin1String(table)), 2);
 }
 
 KESTROW_TEST(MmPreprintTest)
