@@ -55,6 +55,8 @@ private slots:
     void optionKinds();
     void equationObjects();
     void submissionRecordsAreValidPerl();
+    void contactAuthorChoice_data();
+    void contactAuthorChoice();
     void articleMarkup();
     void crystallizationTables();
     void realPapers_data();
@@ -205,6 +207,49 @@ void MmPreprintTest::submissionRecordsAreValidPerl()
         &output);
     QVERIFY2(failure.isEmpty(), qPrintable(failure + source));
     QCOMPARE(output, QStringLiteral("O'Neil|Back\\ slash||O'Neil, Ann*\nBack\\ slash, Bob*"));
+}
+
+void MmPreprintTest::contactAuthorChoice_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("the user, a contact author")
+        << "O'Neil" << "y n" << "%author = (\n'email' => 'a@x.org',\n'emailchk' => 'a@x.org',\n'title' => 'Dr',\n"
+        << "";
+    QTest::newRow("the user, no contact author")
+        << "O'Neil" << "n n" << "%author = (\n'email' => 'a@x.org',"
+        << "<p>NOTE: no correspondence author is indicated - defaulting to your details</p>";
+    QTest::newRow("the user, another contact author")
+        << "O'Neil" << "n y" << "%author = (\n'email' => 'b@x.org,a@x.org',\n'emailchk' => 'b@x.org,a@x.org',\n'title' => 'Dr',"
+        << "<p>NOTE: you are not listed as a correspondence author.</p><p>Bob Back\\ slash will be used as the contact "
+           "author for the purposes of this submission</p><p>but your email address will also be used in correspondence</p>";
+    QTest::newRow("not the user, one contact author")
+        << "Nobody" << "n y" << "%author = (\n'email' => 'b@x.org',\n'emailchk' => 'b@x.org',\n'title' => '',"
+        << "";
+}
+
+// The contact author of a submission: the submitting user where the paper
+// allows, with the notes that tell the user what was chosen.
+void MmPreprintTest::contactAuthorChoice()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, flags);
+    QFETCH(QString, records);
+    QFETCH(QString, note);
+    const QStringList flag = flags.split(QLatin1Char(' '));
+    QString cif = QString::fromLatin1(paper);
+    cif.replace(QLatin1String("a@x.org y\n"), QStringLiteral("a@x.org ") + flag.at(0) + QLatin1Char('\n'));
+    cif.replace(QLatin1String("b@x.org y\n"), QStringLiteral("b@x.org ") + flag.at(1) + QLatin1Char('\n'));
+    PreprintFixture f(cif);
+    f.layer.articleDetails = QStringLiteral("%article = (\n");
+    f.layer.userSurname = user;
+    f.layer.userTitle = QStringLiteral("Dr");
+    f.layer.userEmail = QStringLiteral("me@x.org");
+    f.layer.getMMCifPreprintHead(QStringList());
+    QVERIFY2(f.layer.authorDetails.startsWith(records), qPrintable(f.layer.authorDetails));
+    QCOMPARE(f.layer.authorReport, note);
 }
 
 // The article markup of the parts: front matter, nested body sections,
