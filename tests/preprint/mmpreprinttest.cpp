@@ -59,6 +59,8 @@ private slots:
     void contactAuthorChoice();
     void articleMarkup();
     void crystallizationTables();
+    void bodyProblems_data();
+    void bodyProblems();
     void realPapers_data();
     void realPapers();
 };
@@ -279,6 +281,33 @@ void MmPreprintTest::crystallizationTables()
     QVERIFY(!page.contains(QLatin1String("Table 3.")));
     QCOMPARE(f.layer.sgmlTables.count(QLatin1String("<tgroup")), 2);
     QVERIFY(f.layer.sgmlTables.contains(QLatin1String("id=\"table2\"")));
+}
+
+void MmPreprintTest::bodyProblems_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("sgml");
+    QTest::newRow("no section 1") << "loop_\n_publ_body.label\n_publ_body.title\n_publ_body.contents\n01 A B\n"
+                                  << "<p class=\"fatal\">Missing body sections</p>"
+                                  << "<sec id=\"sec1\"><st></st><p></p></sec>";
+    QTest::newRow("empty section") << "_publ_body.label 1\n_publ_body.title Intro\n_publ_body.contents ?\n"
+                                   << "<p class=\"fatal\">Empty body section 1</p>"
+                                   << "<sec id=\"sec1\"><st>Intro</st><p>&nbsp;</p></sec>";
+}
+
+// In article markup an empty or missing body is reported, and still has
+// its section elements.
+void MmPreprintTest::bodyProblems()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, report);
+    QFETCH(QString, sgml);
+    PreprintFixture f(QStringLiteral("data_x\n_entry.id X\n") + body);
+    f.layer.sgmlOutput = true;
+    QVERIFY(f.layer.getMMCifPreprintBody(QStringList()).isEmpty() == (report.contains(QLatin1String("Missing"))));
+    QCOMPARE(f.layer.problemReport, report);
+    QCOMPARE(f.layer.sgmlBody, sgml);
 }
 
 void MmPreprintTest::realPapers_data()
