@@ -43,7 +43,7 @@ QString perlCheck(const QString &source, const QString &print, QString *output)
 
 } // namespace
 
-class MmPreprintTest : public QObject
+class MmPaperTest : public QObject
 {
     Q_OBJECT
 
@@ -65,7 +65,7 @@ private slots:
     void realPapers();
 };
 
-void MmPreprintTest::tableGroups_data()
+void MmPaperTest::tableGroups_data()
 {
     QTest::addColumn<QStringList>("fragments");
     QTest::addColumn<QString>("body");
@@ -100,7 +100,7 @@ void MmPreprintTest::tableGroups_data()
         << 3;
 }
 
-void MmPreprintTest::tableGroups()
+void MmPaperTest::tableGroups()
 {
     QFETCH(QStringList, fragments);
     QFETCH(QString, body);
@@ -115,7 +115,7 @@ void MmPreprintTest::tableGroups()
 
 // Head, sections in label order, acknowledgements, references and the
 // tables, with the contents list filled into its place in the same order.
-void MmPreprintTest::pageOrderAndContents()
+void MmPaperTest::pageOrderAndContents()
 {
     PreprintFixture f(QString::fromLatin1(paper));
     const QString page = f.layer.getMMCifPreprint(QStringList());
@@ -147,7 +147,7 @@ void MmPreprintTest::pageOrderAndContents()
     QVERIFY(f.layer.articleDetails.isEmpty() && f.layer.sgmlHead.isEmpty());
 }
 
-void MmPreprintTest::optionKinds_data()
+void MmPaperTest::optionKinds_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<bool>("head");
@@ -159,7 +159,7 @@ void MmPreprintTest::optionKinds_data()
     QTest::newRow("template") << QStringList{QStringLiteral("5")} << false << false;
 }
 
-void MmPreprintTest::optionKinds()
+void MmPaperTest::optionKinds()
 {
     QFETCH(QStringList, options);
     QFETCH(bool, head);
@@ -174,7 +174,7 @@ void MmPreprintTest::optionKinds()
 
 // A TeX object of the abstract and of a section becomes its equation image,
 // the TeX source in its address.
-void MmPreprintTest::equationObjects()
+void MmPaperTest::equationObjects()
 {
     PreprintFixture f(QString::fromLatin1(paper));
     const QString page = f.layer.getMMCifPreprint(QStringList());
@@ -187,7 +187,7 @@ void MmPreprintTest::equationObjects()
 // The records a submission service runs as Perl: valid for every author,
 // the one without an address included, and every string reading back as
 // it was meant.
-void MmPreprintTest::submissionRecordsAreValidPerl()
+void MmPaperTest::submissionRecordsAreValidPerl()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("perl")).isEmpty())
         QSKIP("perl is not installed");
@@ -211,7 +211,7 @@ void MmPreprintTest::submissionRecordsAreValidPerl()
     QCOMPARE(output, QStringLiteral("O'Neil|Back\\ slash||O'Neil, Ann*\nBack\\ slash, Bob*"));
 }
 
-void MmPreprintTest::contactAuthorChoice_data()
+void MmPaperTest::contactAuthorChoice_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("flags");
@@ -234,7 +234,7 @@ void MmPreprintTest::contactAuthorChoice_data()
 
 // The contact author of a submission: the submitting user where the paper
 // allows, with the notes that tell the user what was chosen.
-void MmPreprintTest::contactAuthorChoice()
+void MmPaperTest::contactAuthorChoice()
 {
     QFETCH(QString, user);
     QFETCH(QString, flags);
@@ -256,7 +256,7 @@ void MmPreprintTest::contactAuthorChoice()
 
 // The article markup of the parts: front matter, nested body sections,
 // back matter and three table groups, one after the other.
-void MmPreprintTest::articleMarkup()
+void MmPaperTest::articleMarkup()
 {
     PreprintFixture f(QString::fromLatin1(paper));
     f.layer.sgmlOutput = true;
@@ -272,7 +272,7 @@ void MmPreprintTest::articleMarkup()
 }
 
 // A crystallization paper has Tables 1 and 2 only.
-void MmPreprintTest::crystallizationTables()
+void MmPaperTest::crystallizationTables()
 {
     PreprintFixture f(QString::fromLatin1(paper) + QStringLiteral("_publ.requested_category XC\n"));
     f.layer.sgmlOutput = true;
@@ -283,7 +283,7 @@ void MmPreprintTest::crystallizationTables()
     QVERIFY(f.layer.sgmlTables.contains(QLatin1String("id=\"table2\"")));
 }
 
-void MmPreprintTest::bodyProblems_data()
+void MmPaperTest::bodyProblems_data()
 {
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("report");
@@ -298,7 +298,7 @@ void MmPreprintTest::bodyProblems_data()
 
 // In article markup an empty or missing body is reported, and still has
 // its section elements.
-void MmPreprintTest::bodyProblems()
+void MmPaperTest::bodyProblems()
 {
     QFETCH(QString, body);
     QFETCH(QString, report);
@@ -310,7 +310,7 @@ void MmPreprintTest::bodyProblems()
     QCOMPARE(f.layer.sgmlBody, sgml);
 }
 
-void MmPreprintTest::realPapers_data()
+void MmPaperTest::realPapers_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
@@ -319,7 +319,7 @@ void MmPreprintTest::realPapers_data()
 }
 
 // Real mmCIFs give their paper: title, contents list and Tables 1 to 3.
-void MmPreprintTest::realPapers()
+void MmPaperTest::realPapers()
 {
     QFETCH(QString, file);
     QFETCH(QString, title);
@@ -334,5 +334,5 @@ void MmPreprintTest::realPapers()
         QCOMPARE(page.count(QLatin1String(table)), 2);
 }
 
-KESTROW_TEST(MmPreprintTest)
-#include "mmpreprinttest.moc"
+KESTROW_TEST(MmPaperTest)
+#include "mmpapertest.moc"
