@@ -24,6 +24,16 @@ public:
     void getCollRad(CifDataItem *item, const int &layout);
     void getCollDet(CifDataItem *item, const int &layout);
     void getReflnShellData(CifDataItem *item, const int &layout);
+
+    // --- tables of the macromolecular preprint (cifmmsectionstandins.cpp) ---
+    // Source, radiation, temperature and detector tables per diffraction set
+    // and the reflection statistics, as preview HTML; layout 2 lists the
+    // values of all sets in one cell.
+    QString getMMdiffrnDataSrc(const int &layout);
+    QString getMMdiffrnDataRad(const int &layout);
+    QString getMMdiffrnDataTemp(const int &layout);
+    QString getMMdiffrnDataDet(const int &layout);
+    QString getMMreflnData(const int &layout);
 };
 
 #endif

@@ -37,6 +37,12 @@ public:
     void getXtlCryo(CifDataItem *item);
     void getXtlGrowSol(CifDataItem *item);
     void getXtlGrow(CifDataItem *item);
+
+    // --- tables of the macromolecular preprint (cifmmsectionstandins.cpp) ---
+    // The cell table (layout 0 the tables view, 1 the fixed layout) and the
+    // crystallization table of the fixed layout, as preview HTML.
+    QString getMMcellData(const int &layout);
+    QString getMMcrystallizationS();
 };
 
 #endif

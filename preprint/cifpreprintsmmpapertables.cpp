@@ -164,7 +164,23 @@ QString cifPreprints::mmSectionTable(const QString &builder)
         return getMMsourceP(QStringLiteral("xtlize"));
     if (builder == QLatin1String("getMMproduction"))
         return getMMproduction();
-    // The crystal, data-collection, phasing and refinement builders are
-    // not built yet: until they are, their sections stay empty.
+    const struct {
+        const char *name;
+        QString (cifMMrefine::*build)();
+    } phasingAndRefinement[] = {
+        {"getMMphasingInfo", &cifMMrefine::getMMphasingInfo},       {"getMMphasingDataMAD", &cifMMrefine::getMMphasingDataMAD},
+        {"getMMphasingDataMIR", &cifMMrefine::getMMphasingDataMIR}, {"getMMphasingDataMR", &cifMMrefine::getMMphasingDataMR},
+        {"getMMphasingSetsMAD", &cifMMrefine::getMMphasingSetsMAD}, {"getMMphasingSetsMIR", &cifMMrefine::getMMphasingSetsMIR},
+        {"getMMphasingSetsMR", &cifMMrefine::getMMphasingSetsMR},   {"getMMrefineDataStat", &cifMMrefine::getMMrefineDataStat},
+        {"getMMrefineRamaPlot", &cifMMrefine::getMMrefineRamaPlot}, {"getMMrefineMissingRes", &cifMMrefine::getMMrefineMissingRes},
+    };
+    for (const auto &section : phasingAndRefinement) {
+        if (builder == QLatin1String(section.name))
+            return (this->*section.build)();
+    }
+    if (builder == QLatin1String("getMMrefineData"))
+        return getMMrefineData(0);
+    // The crystal and data-collection builders are not built yet: until
+    // they are, their sections stay empty.
     return QString();
 }

@@ -111,6 +111,10 @@ void MmPaperTest::tableGroups()
         expected += QStringLiteral("<colspec colnum=\"%1\" colname=\"col%1\" align=\"left\">").arg(i);
     expected += QStringLiteral("<tbody>") + body + QStringLiteral("</tbody></tgroup>");
     QCOMPARE(cifPreprints::htmTablesToSgml(fragments), expected);
+    // The HTML merge of the same fragments has the same columns.
+    PreprintFixture f;
+    const QString html = f.layer.htmTablesToSingleHtmlTable(fragments);
+    QVERIFY2(html.contains(QStringLiteral("<col span=\"%1\"").arg(columns - 1)), qPrintable(html));
 }
 
 // Head, sections in label order, acknowledgements, references and the
