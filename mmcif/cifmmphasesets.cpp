@@ -78,7 +78,7 @@ QString temperatureCell(const CifPhasingSet &set)
 }
 
 // The finished table of a set builder in its item, under the key name.
-void fillSetItem(CifDataItem *item, const QStringList &rows, const QStringList &names, const QString &noteText)
+void fillPhasingSetItem(CifDataItem *item, const QStringList &rows, const QStringList &names, const QString &noteText)
 {
     const QString table = greyTable(rows);
     item->value = table;
@@ -227,7 +227,7 @@ void cifMMphase::getPhaseSetsMAD(CifDataItem *item)
         rows[3] += cell(high + QStringLiteral("--") + low);
         rows[4] += f;
     }
-    fillSetItem(item, rows, madNames, QStringLiteral("Obtains as much as possible from _phasing_MAD_set, refering to the "
+    fillPhasingSetItem(item, rows, madNames, QStringLiteral("Obtains as much as possible from _phasing_MAD_set, refering to the "
                                                   "_phasing_set data by id. If no _phasing_set data, will report e.g. "
                                                   "cluster_id if found."));
 }
@@ -275,7 +275,7 @@ void cifMMphase::getPhaseSetsMIR(CifDataItem *item)
                                                   : ownRange);
         rows[5] += preparation;
     }
-    fillSetItem(item, rows, mirNames, QStringLiteral("Obtains as much as possible from _phasing_MIR_der, refering to the "
+    fillPhasingSetItem(item, rows, mirNames, QStringLiteral("Obtains as much as possible from _phasing_MIR_der, refering to the "
                                                   "_phasing_set data by id. "));
 }
 

@@ -180,7 +180,35 @@ QString cifPreprints::mmSectionTable(const QString &builder)
     }
     if (builder == QLatin1String("getMMrefineData"))
         return getMMrefineData(0);
-    // The crystal and data-collection builders are not built yet: until
-    // they are, their sections stay empty.
+    // The crystal, crystallization and data-collection tables, in the
+    // layout of the view and the page (0).
+    const struct {
+        const char *name;
+        QString (cifMMcoll::*build)();
+    } plainTables[] = {{"getMMcrystalInfo", &cifMMcoll::getMMcrystalInfo},
+                       {"getMMcrystallization", &cifMMcoll::getMMcrystallization},
+                       {"getMMcrystallizationSol", &cifMMcoll::getMMcrystallizationSol},
+                       {"getMMcrystallizationCryo", &cifMMcoll::getMMcrystallizationCryo},
+                       {"getMMcrystalData", &cifMMcoll::getMMcrystalData},
+                       {"getMMcollectionInfo", &cifMMcoll::getMMcollectionInfo},
+                       {"getMMdiffrnDataComp", &cifMMcoll::getMMdiffrnDataComp}};
+    for (const auto &table : plainTables) {
+        if (builder == QLatin1String(table.name))
+            return (this->*table.build)();
+    }
+    const struct {
+        const char *name;
+        QString (cifMMcoll::*build)(const int &);
+    } layoutTables[] = {{"getMMcellData", &cifMMcoll::getMMcellData},
+                        {"getMMdiffrnDataTemp", &cifMMcoll::getMMdiffrnDataTemp},
+                        {"getMMdiffrnDataMeas", &cifMMcoll::getMMdiffrnDataMeas},
+                        {"getMMdiffrnDataSrc", &cifMMcoll::getMMdiffrnDataSrc},
+                        {"getMMdiffrnDataRad", &cifMMcoll::getMMdiffrnDataRad},
+                        {"getMMdiffrnDataDet", &cifMMcoll::getMMdiffrnDataDet},
+                        {"getMMreflnData", &cifMMcoll::getMMreflnData}};
+    for (const auto &table : layoutTables) {
+        if (builder == QLatin1String(table.name))
+            return (this->*table.build)(0);
+    }
     return QString();
 }
