@@ -392,7 +392,8 @@ void CifeditPreprintTest::macromolecularView()
                            "_diffrn_source.diffrn_id",
                            "_diffrn_radiation.diffrn_id",
                            "_diffrn_detector.diffrn_id",
-                           "_reflns.d_resolution_low"};
+                           "_reflns.d_resolution_low",
+                           "_pdbx_feature_sequence_range.feature_name"};
     for (int run = 0; run < 2; ++run) {
         window->mmCifAction->trigger();
         QStringList recorded;
