@@ -980,7 +980,6 @@ private:
     // The paper's reference list read afresh into paperRefs, one entry per
     // reference: its marked text for "fullformat", else its working text.
     QStringList preprintReferences(const QString &formattingOption);
-    QString preprintMmSection(const QString &builder);
     // The small-angle-scattering summary table of the CIF in the pane, or
     // the empty text for a CIF without scattering results.
     QString scatteringTables();

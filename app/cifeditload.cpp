@@ -334,6 +334,9 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     QTextCursor start(document);
     textEdit->setTextCursor(start);
     document->setUndoRedoEnabled(true);
+    // An mmCIF shows its paper at once.
+    if (mmCifView)
+        getmmCifTable();
 }
 
 void cifedit::refillBlockCombo(const QStringList &blockNames)

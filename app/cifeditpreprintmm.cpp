@@ -1,6 +1,6 @@
 // The macromolecular view of the preprint pane: a read-only document of the
-// experimental data of an mmCIF, section by section, each table in a frame
-// of its own that the mmCIF update finds by data name.
+// paper of an mmCIF, followed by the data of its tables section by section,
+// each table in a frame of its own that the mmCIF update finds by data name.
 #include "app/cifedit.h"
 
 #include "dialogs/ciftextedit.h"
@@ -33,63 +33,6 @@ struct mmSection {
 };
 
 } // namespace
-
-QString cifedit::preprintMmSection(const QString &builder)
-{
-    if (builder == QLatin1String("getMMtitleInfo"))
-        return getMMtitleInfo();
-    if (builder == QLatin1String("getMMsource"))
-        return getMMsource();
-    if (builder == QLatin1String("getMMproduction"))
-        return getMMproduction();
-    // The crystal, crystallization and data-collection tables, in the view's
-    // layout (0).
-    const struct {
-        const char *name;
-        QString (cifMMcoll::*build)();
-    } plainTables[] = {{"getMMcrystalInfo", &cifMMcoll::getMMcrystalInfo},
-                       {"getMMcrystallization", &cifMMcoll::getMMcrystallization},
-                       {"getMMcrystallizationSol", &cifMMcoll::getMMcrystallizationSol},
-                       {"getMMcrystallizationCryo", &cifMMcoll::getMMcrystallizationCryo},
-                       {"getMMcrystalData", &cifMMcoll::getMMcrystalData},
-                       {"getMMcollectionInfo", &cifMMcoll::getMMcollectionInfo}};
-    for (const auto &table : plainTables) {
-        if (builder == QLatin1String(table.name))
-            return (this->*table.build)();
-    }
-    const struct {
-        const char *name;
-        QString (cifMMcoll::*build)(const int &);
-    } layoutTables[] = {{"getMMcellData", &cifMMcoll::getMMcellData},
-                        {"getMMdiffrnDataTemp", &cifMMcoll::getMMdiffrnDataTemp},
-                        {"getMMdiffrnDataMeas", &cifMMcoll::getMMdiffrnDataMeas},
-                        {"getMMdiffrnDataSrc", &cifMMcoll::getMMdiffrnDataSrc},
-                        {"getMMdiffrnDataRad", &cifMMcoll::getMMdiffrnDataRad},
-                        {"getMMdiffrnDataDet", &cifMMcoll::getMMdiffrnDataDet},
-                        {"getMMreflnData", &cifMMcoll::getMMreflnData}};
-    for (const auto &table : layoutTables) {
-        if (builder == QLatin1String(table.name))
-            return (this->*table.build)(0);
-    }
-    // Phasing and refinement.
-    const struct {
-        const char *name;
-        QString (cifedit::*build)();
-    } phasingAndRefinement[] = {
-        {"getMMphasingInfo", &cifedit::getMMphasingInfo},       {"getMMphasingDataMAD", &cifedit::getMMphasingDataMAD},
-        {"getMMphasingDataMIR", &cifedit::getMMphasingDataMIR}, {"getMMphasingDataMR", &cifedit::getMMphasingDataMR},
-        {"getMMphasingSetsMAD", &cifedit::getMMphasingSetsMAD}, {"getMMphasingSetsMIR", &cifedit::getMMphasingSetsMIR},
-        {"getMMphasingSetsMR", &cifedit::getMMphasingSetsMR},   {"getMMrefineDataStat", &cifedit::getMMrefineDataStat},
-        {"getMMrefineRamaPlot", &cifedit::getMMrefineRamaPlot}, {"getMMrefineMissingRes", &cifedit::getMMrefineMissingRes},
-    };
-    for (const auto &section : phasingAndRefinement) {
-        if (builder == QLatin1String(section.name))
-            return (this->*section.build)();
-    }
-    if (builder == QLatin1String("getMMrefineData"))
-        return getMMrefineData(0);
-    return QString();
-}
 
 QString cifedit::scatteringTables()
 {
@@ -136,7 +79,6 @@ void cifedit::getmmCifTable()
     connect(&progress, &QProgressDialog::canceled, this, &cifedit::showCifLog);
     progress.setValue(0);
     QCoreApplication::processEvents();
-    datablocks = getDatablocks();
     const QString firstBlock = firstBlockName();
 
     const auto link = [this](const QString &dataName, const QString &caption) {
@@ -155,18 +97,19 @@ void cifedit::getmmCifTable()
         QCoreApplication::processEvents();
     };
 
+    // The paper as its page is exported: head, body, references, Tables 1
+    // to 3 and figures; then the data of those tables section by section,
+    // each in a frame of its own that double-clicking opens for editing.
+    const QString paper = getMMCifPreprint(QStringList());
+    preprintBusy = true;
+    datablocks = getDatablocks();
     writeToFrame(tablesFrame,
-                 QStringLiteral("<p>This preprint is under development. The functionality is similar to that of Zuna "
-                                "C/E preprints, though given the relational nature of mmCIFs and the more frequent use "
-                                "of loops, more sophisticated input wizards are required. An example 'wizard' for "
-                                "entering crystallization data can be activated by double-clicking the crystallization "
-                                "tables. Double clicking elsewhere will activate 'generic' input boxes or loop "
-                                "editors.</p><p>The help messages, shown by clicking <img src=\"") +
-                     appDir +
-                     QStringLiteral("images/infowiz.png\">,  provide lists of data items used as source for the "
-                                    "presented tables. Full help documentation needs to be provided, with links to "
-                                    "online documentation</p>") +
-                     preprintMmSection(QStringLiteral("getMMtitleInfo")),
+                 paper + QStringLiteral("<h2>Data of the tables</h2><p>The sections below show the data of the "
+                                        "paper's tables item by item. Double-clicking a table opens its input "
+                                        "wizard (the crystallization tables) or a loop editor; the help links ") +
+                     QStringLiteral("<img src=\"") + appDir +
+                     QStringLiteral("images/infowiz.png\"> list the data items each table is built from.</p>") +
+                     mmSectionTable(QStringLiteral("getMMtitleInfo")),
                  1);
 
     const mmSection sections[] = {
@@ -204,7 +147,7 @@ void cifedit::getmmCifTable()
             writeToFrame(tablesFrame, link(QLatin1String(section.link), caption), 1);
         else if (!caption.isEmpty())
             writeToFrame(tablesFrame, caption, 1);
-        const QString table = preprintMmSection(QLatin1String(section.builder));
+        const QString table = mmSectionTable(QLatin1String(section.builder));
         if (section.frameKey)
             ownFrame(QLatin1String(section.frameKey), table);
         else
@@ -220,21 +163,21 @@ void cifedit::getmmCifTable()
                    {"MR", "_phasing_set.id", "MR phasing sets"}};
     for (const auto &part : phasing) {
         const QString method = QLatin1String(part.method);
-        const QString data = preprintMmSection(QStringLiteral("getMMphasingData") + method);
+        const QString data = mmSectionTable(QStringLiteral("getMMphasingData") + method);
         if (data.isEmpty())
             continue;
         writeToFrame(tablesFrame, QStringLiteral("<p><b>") + method + QStringLiteral("</b></p>") + data, 1);
         writeToFrame(tablesFrame, link(QLatin1String(part.link), QLatin1String(part.caption)), 1);
-        ownFrame(QLatin1String(part.link), preprintMmSection(QStringLiteral("getMMphasingSets") + method));
+        ownFrame(QLatin1String(part.link), mmSectionTable(QStringLiteral("getMMphasingSets") + method));
     }
 
     step(90, tr("Getting refinement details..."));
     writeToFrame(tablesFrame,
-                 QStringLiteral("<p> Refinement </p>") + preprintMmSection(QStringLiteral("getMMrefineData")) +
+                 QStringLiteral("<p> Refinement </p>") + mmSectionTable(QStringLiteral("getMMrefineData")) +
                      QStringLiteral("<p>  Model validation </p>") +
-                     preprintMmSection(QStringLiteral("getMMrefineDataStat")),
+                     mmSectionTable(QStringLiteral("getMMrefineDataStat")),
                  1);
-    const QString ramachandran = preprintMmSection(QStringLiteral("getMMrefineRamaPlot"));
+    const QString ramachandran = mmSectionTable(QStringLiteral("getMMrefineRamaPlot"));
     if (!ramachandran.isEmpty()) {
         writeToFrame(tablesFrame,
                      link(QStringLiteral("_pdbx_feature_sequence_range.feature_name"),
@@ -242,7 +185,7 @@ void cifedit::getmmCifTable()
                      1);
         ownFrame(QStringLiteral("_pdbx_feature_sequence_range.feature_name"), ramachandran);
     }
-    const QString missing = preprintMmSection(QStringLiteral("getMMrefineMissingRes"));
+    const QString missing = mmSectionTable(QStringLiteral("getMMrefineMissingRes"));
     if (!missing.isEmpty())
         writeToFrame(tablesFrame,
                      link(QStringLiteral("_pdbx_feature_monomer.feature_name"),

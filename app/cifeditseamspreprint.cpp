@@ -47,7 +47,19 @@ void cifedit::htmfilePrint()
     // pane, not of the page's copy.
     const QString html = preprintForPrint::html(textEditV->document());
     QString exportText = html;
-    if (!mmCifView) {
+    if (mmCifView) {
+        // The macromolecular paper as the page builds it, as a document of
+        // its own.
+        QString page = getMMCifPreprint(QStringList());
+        page.replace(QLatin1String("cellpadding=5"), QLatin1String("cellpadding=\"5\""));
+        page.replace(QLatin1String("<br>"), QLatin1String("<br />"));
+        exportText = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+                                    "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<title> </title>\n"
+                                    "<link rel=\"stylesheet\" type=\"text/css\" href=\"./preview.css\" />\n"
+                                    "</head>\n<body>\n") +
+                     page + QStringLiteral("\n</body>\n</html>\n");
+    } else {
         const QList<CifReference> references = paperRefs;
         const QHash<QString, QString> namesById = blockNameById;
         const QHash<QString, QString> idsByName = blockIdByName;

@@ -14,6 +14,7 @@
 class CifLoop;
 class QWidget;
 struct CifDataItem;
+struct Cifauthor;
 
 // The layer that builds the static HTML preprint of a paper (page head, main
 // text, figures, structure tables, acknowledgements, funding, references,
@@ -125,6 +126,50 @@ public:
     // each marker replaced by its note mark ("#", "&#8224;", ...).
     static QString mmTableFootnotes(QString *table);
 
+    // --- the macromolecular paper (cifpreprintsmm*.cpp) ---
+    // The paper of the open mmCIF as one HTML fragment: head, body, foot,
+    // Tables 1 to 3 and figures, its contents list filled in and its TeX
+    // objects turned into images. options: empty (no journal style), a
+    // first entry "4" to "8" (the word-processor template), "3" (the tables
+    // alone) or another digit-led list handed to the part builders.
+    QString getMMCifPreprint(const QStringList &options);
+    // The parts of that page; the first option is the formatting option
+    // ("fullformat" when the list is empty). Each appends its entries to
+    // contentsList and, with sgmlOutput, leaves its article markup.
+    QString getMMCifPreprintHead(const QStringList &options);
+    QString getMMCifPreprintBody(const QStringList &options);
+    QString getMMCifPreprintFoot(const QStringList &options);
+    // Tables 1 to 3 ("xtlize": the crystallization paper, Tables 1 and 2).
+    QString getMMCifPreprintTables(const QStringList &options);
+    // The same fragments as one article-markup table group on a common
+    // column grid, narrower rows spread over it with spans.
+    static QString htmTablesToSgml(QStringList fragments);
+    // One section table of an mmCIF by its builder's name ("getMMcellData",
+    // ...), as preview HTML of the first block; "" for an unknown name.
+    QString mmSectionTable(const QString &builder);
+
+    // --- mmCIF entry forms (cifpreprintsmmform*.cpp) ---
+    // The entry-form page: the template with its hidden inputs (one
+    // serialised loop per form category) and the CIF in its text area; the
+    // CIF is marked as formatted once. "" when the template cannot be read.
+    QString getHtmMMCifForms(const QString &templatePath, int form);
+    // The forty form loops, each category rewritten as one marked loop in
+    // the first block; alreadyFormatted 0 sets free text in sentence case.
+    QList<CifLoop> getHtmFormLoopData(int alreadyFormatted);
+    // The entry form of one category from the first loaded dictionary,
+    // with the help page of each data name under appDir + "helpfiles/".
+    QString createHtmlFormDataForCat(const QString &category, const QStringList &firstNames, const QString &suffix1,
+                                     const QString &suffix2);
+    // The form of "_refine_b_iso." written to standard output.
+    void createHtmlFormData();
+
+    // Shared by the parts of the macromolecular paper and its submission.
+    QString sgmlHead, sgmlBody, sgmlTables, sgmlBack; // article markup of the parts
+    QString articleDetails, authorDetails;             // submission records (Perl)
+    QString authorReport;                              // notes on the contact author
+    QString journalCode;                               // of the submission
+    QString userTitle, userForename, userInitials, userSurname, userDynasty, userEmail;
+
     QStringList contentsList;     // the HTML lines of the page's contents list
     QString problemReport;        // HTML paragraphs on problems met while building
     bool sgmlOutput = false;      // set in the submission run: write article markup
@@ -136,6 +181,17 @@ public:
     QString stylesheetAddress;    // of the page being built
 
 private:
+    // The submitting user's contact author among the authors (positions;
+    // [-1]: none), with the notes and problems it reports.
+    QList<int> chooseContactAuthor(QList<Cifauthor> *authors, QStringList *courtesyTitles);
+    void writeAuthorRecords(const QList<Cifauthor> &authors, const QStringList &courtesyTitles,
+                            const QList<int> &chosen);
+    // The paper's TeX objects in page (and in sgmlBody) as equation images
+    // (and formulas).
+    QString mmEquationObjects(QString page);
+    // The form's author and address loops filled from the core or audit
+    // author names when the form holds no surname.
+    void fillFormAuthors(CifLoop *authorLoop, CifLoop *addressLoop);
     // The macromolecular template's authors (loops for the page's scripts
     // and the author block) and its four tables with their notes; *molProbity
     // is set when the refinement table reports a Ramachandran analysis.

@@ -376,7 +376,9 @@ void CifeditLoadTest::keptDefinitionsFollowTheOpenCif()
     QVERIFY(!window->dicItemCache.isEmpty());
     QVERIFY(window->loadFile(fixture.file(QStringLiteral("m.cif"), "data_m\n_entry.id m\n_audit_conform.dict_name "
                                                                    "mmcif_pdbx.dic\n_cell.length_a 5\n")));
-    QVERIFY(window->dicItemCache.isEmpty());
+    // The paper shown at once may have asked the new dictionaries already.
+    for (const dicDataItem &kept : qAsConst(window->dicItemCache))
+        QVERIFY2(kept.dataName != QLatin1String("_cell_length_a"), qPrintable(kept.dataName));
     for (const dicForm *form : window->dicForms)
         QVERIFY(form->cifdicName() != QLatin1String("cif_core.dic"));
 }

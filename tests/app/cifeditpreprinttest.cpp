@@ -374,8 +374,9 @@ void CifeditPreprintTest::blockNamesShownAsText()
     QVERIFY(window->logWindow->logText().contains(QLatin1String("block x&lt;b&gt;y")));
 }
 
-// The mmCIF view: read-only, each table in a frame found by its data name;
-// a second run replaces the first; no view while a journal style is shown.
+// The mmCIF view: read-only, the paper first, then each table in a frame
+// found by its data name; a second run replaces the first; no view while a
+// journal style is shown.
 void CifeditPreprintTest::macromolecularView()
 {
     windowFixture fixture;
@@ -403,7 +404,10 @@ void CifeditPreprintTest::macromolecularView()
         QCOMPARE(recorded, keys);
         QVERIFY(window->textEditV->isReadOnly());
         QVERIFY(window->preprintLive && window->followInCif && !window->followInPreprint);
-        QVERIFY(window->textEditV->toPlainText().trimmed().startsWith(QLatin1String("This preprint is under development.")));
+        const QString shown = window->textEditV->toPlainText();
+        QVERIFY2(shown.contains(QLatin1String("Table 1. Sample information")), qPrintable(shown.left(400)));
+        QVERIFY(shown.indexOf(QLatin1String("Table 3. Structure refinement")) < shown.indexOf(QLatin1String("Data of the tables")));
+        QVERIFY(!shown.contains(QLatin1String("not available yet")));
     }
     window->buildCPreprint(QStringLiteral("C"), QString());
     const QString journal = window->textEditV->toPlainText();

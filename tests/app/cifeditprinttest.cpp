@@ -69,6 +69,16 @@ void CifeditPrintTest::printOpensThePreview()
     // Its HTML export is the journal's page of the paper.
     QVERIFY(preview->htmlExportText.startsWith(QLatin1String("<!DOCTYPE html PUBLIC")));
     QVERIFY(preview->htmlExportText.contains(QLatin1String("<div class=\"datablock999\">")));
+
+    // An mmCIF's export is its paper's page with the preview stylesheet.
+    windowFixture mm;
+    cifedit *mmWindow = mm.open(mm.file(QStringLiteral("mm.cif"), "data_1abc\n_entry.id 1ABC\n"
+                                                                  "_struct.title 'A protein'\n"));
+    trovHtmX *mmPreview = openPreview(mmWindow);
+    QVERIFY(mmPreview);
+    QVERIFY(mmPreview->htmlExportText.contains(QLatin1String("href=\"./preview.css\"")));
+    QVERIFY(mmPreview->htmlExportText.contains(QLatin1String("<h1>A protein</h1>")));
+    QVERIFY(mmPreview->htmlExportText.contains(QLatin1String("Table 3. Structure refinement and model validation")));
 }
 
 void CifeditPrintTest::printedPaperOfEachStyle_data()

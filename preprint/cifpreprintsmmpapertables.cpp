@@ -1,0 +1,214 @@
+// Tables 1 to 3 of the macromolecular paper: the section tables of the
+// mmCIF builders, each table's sections merged onto one column grid with
+// sub-heading rows; in article markup as well for a submission.
+#include "preprint/cifpreprints.h"
+#include "preprint/cifpreprintsmm.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+
+QString subHeading(const QString &text)
+{
+    return QStringLiteral("<table><tr><td>") + text + QStringLiteral("</td></tr></table>");
+}
+
+QString withoutTableTags(QString html)
+{
+    static const QRegularExpression start(QStringLiteral("(<table[^>]*>)"));
+    html.remove(start);
+    html.remove(QLatin1String("</table>"));
+    return html;
+}
+
+QString tableHead(int number, const QString &caption, bool outerShellNote)
+{
+    const QString n = QString::number(number);
+    return QStringLiteral("<div class=\"tablehead\"><a name=\"table") + n +
+           QStringLiteral("\"></a> <span class=\"heading3\">Table ") + n + QStringLiteral(". ") + caption +
+           QStringLiteral("</span><!-- endheading3span --> <span class=\"toplink\"><a class=\"uplink\" "
+                          "href=\"#top\">&#160;</a></span><!-- endtoplinkspan --></div><!-- endtableheaddiv -->") +
+           (outerShellNote ? QStringLiteral("<div class=\"tableheadnote\"><p class=\"tableheadnotep\">Values for the "
+                                            "outer shell are given in parentheses.</p></div><!-- endtableheadnotediv -->")
+                           : QStringLiteral("<div class=\"tableheadnotep\"><p> </p></div><!-- endtableheadnotediv -->"));
+}
+
+QString contentsEntry(int number, const QString &caption)
+{
+    const QString n = QString::number(number);
+    return QStringLiteral("<li class=\"table") + n + QStringLiteral("li\"><a class=\"downlink\" title=\"Table ") + n +
+           QStringLiteral("\" href=\"#table") + n + QStringLiteral("\">Table ") + n + QStringLiteral(". ") + caption +
+           QStringLiteral("</a></li>");
+}
+
+QString sgmlStart(int number, const QString &caption, bool outerShellNote)
+{
+    return QStringLiteral("<table frame=\"topbot\" colsep=\"0\" rowsep=\"0\" pgwide=\"0\" id=\"table") +
+           QString::number(number) + QStringLiteral("\"><tbcaption>") + caption + QStringLiteral("</tbcaption>") +
+           (outerShellNote ? QStringLiteral("<tbheadn><p>Values for the outer shell are given in parentheses.</p></tbheadn>")
+                           : QString());
+}
+
+// White space around the tags of the table structure goes.
+QString tightened(QString sgml)
+{
+    static const QString tags =
+        QStringLiteral("(<row>|<entry[^>]*>|<tbody>|<table>|</row>|</entry>|</tbody>|</table>)");
+    static const QRegularExpression after(tags + QStringLiteral("\\s+"));
+    static const QRegularExpression before(QStringLiteral("\\s+") + tags);
+    sgml.replace(after, QStringLiteral("\\1"));
+    sgml.replace(before, QStringLiteral("\\1"));
+    return sgml;
+}
+
+const QString captions[] = {QStringLiteral("Sample information"),
+                            QStringLiteral("Data collection and structure solution statistics"),
+                            QStringLiteral("Structure refinement and model validation")};
+
+} // namespace
+
+QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
+{
+    const bool crystallization = options.value(0) == QLatin1String("xtlize");
+    const int tableCount = crystallization ? 2 : 3;
+    for (int i = 0; i < tableCount; ++i)
+        contentsList.append(contentsEntry(i + 1, captions[i]));
+
+    QStringList table1;
+    const auto section = [&](const QString &heading, const QString &html, bool always) {
+        if (always || !html.isEmpty())
+            table1 << subHeading(heading) << html;
+    };
+    section(QStringLiteral("Macromolecule details"),
+            mmSectionTable(crystallization ? QStringLiteral("getMMsourceP xtlize") : QStringLiteral("getMMsourceP")),
+            true);
+    section(QStringLiteral("Macromolecule production"), mmSectionTable(QStringLiteral("getMMproduction")), false);
+    section(QStringLiteral("Crystallization and crystal data"), mmSectionTable(QStringLiteral("getMMcrystallization")),
+            true);
+    section(QStringLiteral("Crystallization solutions"), mmSectionTable(QStringLiteral("getMMcrystallizationSol")), true);
+    section(QStringLiteral("Cryotreatment"), mmSectionTable(QStringLiteral("getMMcrystallizationCryo")), false);
+    section(QStringLiteral("Crystal data"), mmSectionTable(QStringLiteral("getMMcrystalData")), true);
+    section(QStringLiteral("Unit-cell data"), mmSectionTable(QStringLiteral("getMMcellData")), true);
+
+    QStringList table2;
+    QString collection;
+    for (const char *builder : {"getMMdiffrnDataSrc", "getMMdiffrnDataMeas", "getMMdiffrnDataRad",
+                                "getMMdiffrnDataDet", "getMMdiffrnDataTemp"})
+        collection += mmSectionTable(QLatin1String(builder));
+    QString reflections = mmSectionTable(QStringLiteral("getMMreflnData"));
+    reflections += mmSectionTable(QStringLiteral("getMMdiffrnDataComp"));
+    table2 << withoutTableTags(collection) << withoutTableTags(reflections);
+    QStringList table3;
+    if (!crystallization) {
+        for (const char *method : {"MAD", "MIR", "MR"}) {
+            const QString data = mmSectionTable(QStringLiteral("getMMphasingData") + QLatin1String(method));
+            if (data.isEmpty())
+                continue;
+            table2 << withoutTableTags(data);
+            table2 << withoutTableTags(mmSectionTable(QStringLiteral("getMMphasingSets") + QLatin1String(method)));
+        }
+        QString refinement = mmSectionTable(QStringLiteral("getMMrefineData"));
+        refinement += mmSectionTable(QStringLiteral("getMMrefineDataStat"));
+        table3 << withoutTableTags(refinement);
+        const QString ramachandran = mmSectionTable(QStringLiteral("getMMrefineRamaPlot"));
+        if (!ramachandran.isEmpty())
+            table3 << subHeading(QStringLiteral("Ramachandran plot analysis")) << withoutTableTags(ramachandran);
+        const QString missing = mmSectionTable(QStringLiteral("getMMrefineMissingRes"));
+        if (!missing.isEmpty())
+            table3 << subHeading(QStringLiteral("Missing/partial residues")) << withoutTableTags(missing);
+    }
+
+    const QList<QStringList> lists{table1, table2, table3};
+    static const QRegularExpression links(QStringLiteral("<[Aa]>|<[Aa][^>]+>|</[Aa]>|<CIF [^>]+>"));
+    QString body;
+    QString sgml;
+    for (int i = 0; i < tableCount; ++i) {
+        QString merged = htmTablesToSingleHtmlTable(lists.at(i));
+        merged.remove(links);
+        merged.remove(QLatin1String("</CIF>"));
+        body += QStringLiteral("<div class=\"tablewrap\">") + tableHead(i + 1, captions[i], i > 0) +
+                QStringLiteral("<div class=\"tabledatadiv\">") + merged +
+                QStringLiteral("</div></div><!-- endtablewrapdiv -->");
+        if (sgmlOutput)
+            sgml += sgmlStart(i + 1, captions[i], i > 0) + htmtosgml(htmTablesToSgml(lists.at(i))) +
+                    QStringLiteral("</table>");
+    }
+
+    static const QRegularExpression icon(QStringLiteral("<img\\s+src=[^>]+/images/infowiz.png\">"));
+    static const QRegularExpression bareAmpersand(QStringLiteral("&(?!#\\d\\d|amp)"));
+    static const QRegularExpression emptyTable(QStringLiteral("(<table[^>]*>)\\s*</table>"));
+    body.remove(icon);
+    body = tidyHtml(mmPage::fixSymbolFont(body));
+    body.replace(QLatin1String("<table style=\"table-layout:fixed\""), QLatin1String("<table"));
+    body.replace(QLatin1String("<a "), QLatin1String("<A "));
+    body.replace(QLatin1String("</a>"), QLatin1String("</A>"));
+    body.replace(bareAmpersand, QStringLiteral("&amp;"));
+    body.replace(emptyTable, QStringLiteral("\\1<tr><td></td></tr></table>"));
+    if (crystallization)
+        preprintBusy = false;
+    if (sgmlOutput)
+        sgmlTables = tightened(sgml);
+    return QStringLiteral("<div class=\"tableareadiv\">") + body + QStringLiteral("</div>");
+}
+
+QString cifPreprints::mmSectionTable(const QString &builder)
+{
+    if (builder == QLatin1String("getMMtitleInfo"))
+        return getMMtitleInfo();
+    if (builder == QLatin1String("getMMsource"))
+        return getMMsource();
+    if (builder == QLatin1String("getMMsourceP"))
+        return getMMsourceP(QString());
+    if (builder == QLatin1String("getMMsourceP xtlize"))
+        return getMMsourceP(QStringLiteral("xtlize"));
+    if (builder == QLatin1String("getMMproduction"))
+        return getMMproduction();
+    const struct {
+        const char *name;
+        QString (cifMMrefine::*build)();
+    } phasingAndRefinement[] = {
+        {"getMMphasingInfo", &cifMMrefine::getMMphasingInfo},       {"getMMphasingDataMAD", &cifMMrefine::getMMphasingDataMAD},
+        {"getMMphasingDataMIR", &cifMMrefine::getMMphasingDataMIR}, {"getMMphasingDataMR", &cifMMrefine::getMMphasingDataMR},
+        {"getMMphasingSetsMAD", &cifMMrefine::getMMphasingSetsMAD}, {"getMMphasingSetsMIR", &cifMMrefine::getMMphasingSetsMIR},
+        {"getMMphasingSetsMR", &cifMMrefine::getMMphasingSetsMR},   {"getMMrefineDataStat", &cifMMrefine::getMMrefineDataStat},
+        {"getMMrefineRamaPlot", &cifMMrefine::getMMrefineRamaPlot}, {"getMMrefineMissingRes", &cifMMrefine::getMMrefineMissingRes},
+    };
+    for (const auto &section : phasingAndRefinement) {
+        if (builder == QLatin1String(section.name))
+            return (this->*section.build)();
+    }
+    if (builder == QLatin1String("getMMrefineData"))
+        return getMMrefineData(0);
+    // The crystal, crystallization and data-collection tables, in the
+    // layout of the view and the page (0).
+    const struct {
+        const char *name;
+        QString (cifMMcoll::*build)();
+    } plainTables[] = {{"getMMcrystalInfo", &cifMMcoll::getMMcrystalInfo},
+                       {"getMMcrystallization", &cifMMcoll::getMMcrystallization},
+                       {"getMMcrystallizationSol", &cifMMcoll::getMMcrystallizationSol},
+                       {"getMMcrystallizationCryo", &cifMMcoll::getMMcrystallizationCryo},
+                       {"getMMcrystalData", &cifMMcoll::getMMcrystalData},
+                       {"getMMcollectionInfo", &cifMMcoll::getMMcollectionInfo},
+                       {"getMMdiffrnDataComp", &cifMMcoll::getMMdiffrnDataComp}};
+    for (const auto &table : plainTables) {
+        if (builder == QLatin1String(table.name))
+            return (this->*table.build)();
+    }
+    const struct {
+        const char *name;
+        QString (cifMMcoll::*build)(const int &);
+    } layoutTables[] = {{"getMMcellData", &cifMMcoll::getMMcellData},
+                        {"getMMdiffrnDataTemp", &cifMMcoll::getMMdiffrnDataTemp},
+                        {"getMMdiffrnDataMeas", &cifMMcoll::getMMdiffrnDataMeas},
+                        {"getMMdiffrnDataSrc", &cifMMcoll::getMMdiffrnDataSrc},
+                        {"getMMdiffrnDataRad", &cifMMcoll::getMMdiffrnDataRad},
+                        {"getMMdiffrnDataDet", &cifMMcoll::getMMdiffrnDataDet},
+                        {"getMMreflnData", &cifMMcoll::getMMreflnData}};
+    for (const auto &table : layoutTables) {
+        if (builder == QLatin1String(table.name))
+            return (this->*table.build)(0);
+    }
+    return QString();
+}
