@@ -23,6 +23,8 @@ private slots:
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
     void templatePreprintWithSideFiles();
+    void macromolecularFormPage();
+    void macromolecularSubmission();
 
 private:
     struct run {
@@ -234,6 +236,42 @@ void BatchModesTest::templatePreprintWithSideFiles()
     QCOMPARE(checked.status, 0);
     QVERIFY(checked.out.contains("<html"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"t.cif"}));
+}
+
+void BatchModesTest::macromolecularFormPage()
+{
+    QFile::copy(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/mm.cif"), folder.filePath("lysozyme.cif"));
+    const run result = kestrow({"-htmmf", "lysozyme.cif"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.contains("<input type=\"hidden\" name=\"ciffileid\" value=\"lysozyme\" />"));
+    QVERIFY(result.out.contains("</form>"));
+}
+
+void BatchModesTest::macromolecularSubmission()
+{
+    // The submitting account's paper folder, with its submission folder.
+    QVERIFY(QDir().mkpath(folder.filePath("u1/p12/submit")));
+    QFile::copy(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/mm.cif"), folder.filePath("u1/p12/m.cif"));
+    const QString submit = folder.filePath("u1/p12/submit/");
+    const run result = kestrow({"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf", submit, "c"});
+    QCOMPARE(result.status, 0);
+
+    const QString article = folder.filePath("u1/p12/articledetails.pl");
+    const QString author = folder.filePath("u1/p12/authordetails.pl");
+    QVERIFY(fileBytes("u1/p12/articledetails.pl").contains("'jnl' => 'c'"));
+    // The title's apostrophe stays inside its Perl string.
+    QVERIFY(fileBytes("u1/p12/articledetails.pl").contains("kinase\\'s"));
+    for (const QString &record : {article, author}) {
+        QProcess perl;
+        perl.start(QStringLiteral("perl"), {QStringLiteral("-c"), record});
+        QVERIFY(perl.waitForFinished(20000));
+        QVERIFY2(perl.exitCode() == 0, perl.readAllStandardError().constData());
+    }
+    // The builder's problems reach the report; the article carries the title.
+    QVERIFY(fileBytes("u1/p12/kestrowreport.htm").contains("<div name=\"mainreport\">"));
+    QVERIFY(fileBytes("u1/p12/submit/xx0000.sgml").contains("lysozyme"));
+    QVERIFY(fileBytes("o.html").contains("lysozyme"));
+    QVERIFY(fileBytes("o.rtf").startsWith("{\\rtf1"));
 }
 
 KESTROW_TEST(BatchModesTest)
