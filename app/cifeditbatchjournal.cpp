@@ -47,6 +47,11 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
         batchWrite(page);
 }
 
+void cifedit::batchAcceptedPdf(const QString &page)
+{
+    acceptedPdfBatch(batchCifPath, page);
+}
+
 QString cifedit::getVexaSupHtml(const QString &cifPath, const QString &stylesheet, const QString &mode)
 {
     Q_UNUSED(stylesheet);

@@ -25,6 +25,7 @@ private slots:
     void templatePreprintWithSideFiles();
     void macromolecularFormPage();
     void macromolecularSubmission();
+    void acceptedPdfBesideTheCif();
 
 private:
     struct run {
@@ -272,6 +273,19 @@ void BatchModesTest::macromolecularSubmission()
     QVERIFY(fileBytes("u1/p12/submit/xx0000.sgml").contains("lysozyme"));
     QVERIFY(fileBytes("o.html").contains("lysozyme"));
     QVERIFY(fileBytes("o.rtf").startsWith("{\\rtf1"));
+}
+
+void BatchModesTest::acceptedPdfBesideTheCif()
+{
+    copyFixture(QStringLiteral("ab1234.cif"));
+    QFile info(folder.filePath(".production_info"));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
+    info.close();
+    const run result = kestrow({"-acceptedpdf", "ab1234.cif"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(fileBytes(QStringLiteral("ab1234a.pdf")).startsWith("%PDF"));
 }
 
 KESTROW_TEST(BatchModesTest)
