@@ -216,6 +216,21 @@ void BatchModesTest::supportingPageOverNumberedFiles()
     const run alone = kestrow({"-htmSup", "ab1234sup2.cif"});
     QCOMPARE(alone.status, 0);
     QVERIFY(!alone.out.contains("supciffile"));
+    QVERIFY(!alone.out.contains("vexadatafiles"));
+
+    // With the paper's article markup beside it the page carries the
+    // listing of the other supporting files for the print-ready paper.
+    QFile article(folder.filePath("ab1234.sgml"));
+    QVERIFY(article.open(QIODevice::WriteOnly));
+    article.write("<vexa-art lang=\"en\" aid=\"ab1234\"><front><datafile object-type=\"cif\" "
+                  "locator-type=\"file\" locator=\"ab1234sup2.cif\"></datafile></front></vexa-art>");
+    article.close();
+    const run listed = kestrow({"-htmSup", "ab1234sup2.cif"});
+    QCOMPARE(listed.status, 0);
+    const QString listedPage = QString::fromUtf8(listed.out);
+    QVERIFY(listedPage.contains(QRegExp("<!-- vexadatafiles\n.*Crystal structure: contains datablocks? .*ab1234sup2\\.cif.*"
+                                        "\n--></body>")));
+    QVERIFY(listedPage.trimmed().endsWith("</html>"));
 }
 
 void BatchModesTest::templatePreprintWithSideFiles()
