@@ -250,6 +250,71 @@ private slots:
         QCOMPARE(element, text);
     }
 
+    void structure_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QStringList>("elements");
+        QTest::newRow("heading") << "<h2 style='x'>Results</h2><H1>Title</H1>" << "html"
+                                 << QStringList({"<p style='x'>Results</p>", "<p>Title</p>"});
+        QTest::newRow("pre and list") << "<pre class=code>a</pre><ul type=disc><li>a</li><li>b</li></ul>" << "html"
+                                      << QStringList({"<p class=code >a</p>", "<p type=disc>ab</p>"});
+        QTest::newRow("inline formula") << "<p>x &lt;sgmlfi&gt;a+<p>b&lt;/sgmlfi&gt; y</p>" << "html"
+                                        << QStringList({"<p>x <fi>a+b</fi> y</p>"});
+        QTest::newRow("class mode") << "<p class=MsoNormal>a</p><p class=MsoNormal>b</p>" << "Vexaabstract"
+                                    << QStringList({"<p class=\"Vexaabstract\" >a</p>", "<p class=\"Vexaabstract\" >b</p>"});
+        QTest::newRow("plain text") << "plain" << "html" << QStringList({"<p>plain</p>"});
+        QTest::newRow("plain text, class") << "plain" << "X" << QStringList({"<p class=\"X\" >plain</p>"});
+        QTest::newRow("unclosed last") << "<p>a</p><p>b" << "html" << QStringList({"<p>a</p>", "<p>b"});
+        QTest::newRow("split and list")
+            << "<p class=MsoListParagraph><span class=Vexalist>1.</span> Item</p><p>a<p>b</p>" << "html"
+            << QStringList({"<p class=Vexalist >1. Item</p>", "<p>a</p>", "<p>b</p>"});
+        QTest::newRow("bibliography")
+            << "<w:sdt Bibliography=t><p>R1</p><p>R2</p></w:sdt>" << "html"
+            << QStringList({"<p class=\"biblio_start\" >biblio start</p>", "<p>R1</p>", "<p>R2</p>",
+                            "<p class=\"biblio_end\" >biblio end</p>"});
+        QTest::newRow("tables")
+            << "<table class=Vexatable1><tr><td><p class=MsoNormal>1<sup>a</sup></p></td></tr></table>"
+               "<table class=MsoTableGrid><tr><td><p>c</p></td></tr></table>"
+               "<table class=\"Vexatable\"><tr><td><table><tr><td>n</td></tr></table></td></tr></table>"
+            << "html"
+            << QStringList({"<p class=\"Vexatableplaceholder\" >TABLE2</p>", "<p>c</p>",
+                            "<p class=\"Vexatableplaceholder\" >TABLE3</p>"});
+        QTest::newRow("comment and citation")
+            << "<p class=MsoNormal style='x'>A<!-- note -->B</p><p>See<!--[if supportFields]>ADDIN EN.CITE "
+               "&lt;EndNote&gt;&lt;Cite&gt;&lt;Author&gt;Li&lt;/Author&gt;&lt;/Cite&gt;&lt;/EndNote&gt;<![endif]--> (Li)</p>"
+            << "html" << QStringList({"<p class=MsoNormal >AB</p>", "<p>See<a href=\"#bbr0\" class=\"trov_bbr\">[0]</a> (Li)</p>"});
+        QTest::newRow("footnotes")
+            << "<p>T<a href=\"#_ftn1\" name=\"_ftnref1\">[1]</a>U<a href=\"#_ftn12\" name=\"_ftnref12\">[12]</a></p>"
+               "<div id=ftn1><p class=MsoFootnoteText><a href=\"#_ftnref1\" name=\"_ftn1\">[1]</a> Note.</p></div>"
+               "<div id=ftn12><p>Other</p></div>"
+            << "html"
+            << QStringList({"<p>T<span class=\"trov_footnote_ref\" >[1]</span>U<span class=\"trov_footnote_ref\" >[2]</span></p>"});
+    }
+
+    void structure()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, cls);
+        QFETCH(QStringList, elements);
+        trovHtmlDoc doc;
+        doc.tableList << "earlier";
+        doc.footnoteList << "earlier";
+        doc.addElement(html, cls);
+        QCOMPARE(doc.elementList, elements);
+        if (QTest::currentDataTag() == QLatin1String("tables")) {
+            QCOMPARE(doc.tableList.size(), 3);
+            QCOMPARE(doc.tableList.at(1), QString("<table class=Vexatable1><tr><td>1<sup>a</sup></td></tr></table>"));
+            QVERIFY(doc.tableList.at(2).contains("<td>n</td></tr></table></td></tr></table>"));
+        }
+        if (QTest::currentDataTag() == QLatin1String("comment and citation"))
+            QCOMPARE(doc.citationList, QStringList("<div><a name=\"bbr0\">[0]</a> ADDIN EN.CITE &lt;EndNote&gt;<br />"
+                                                   "&lt;Cite&gt;<br />&lt;Author&gt;Li&lt;/Author&gt;&lt;/Cite&gt;"
+                                                   "&lt;/EndNote&gt;</div>"));
+        if (QTest::currentDataTag() == QLatin1String("footnotes"))
+            QCOMPARE(doc.footnoteList, QStringList({"earlier", "<p class=MsoFootnoteText> Note.</p>", "<p>Other</p>"}));
+    }
+
     void calsTable_data()
     {
         QTest::addColumn<QString>("html");
