@@ -315,6 +315,44 @@ private slots:
             QCOMPARE(doc.footnoteList, QStringList({"earlier", "<p class=MsoFootnoteText> Note.</p>", "<p>Other</p>"}));
     }
 
+    void articleMarkup_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("sgml");
+        QTest::newRow("footnote reference") << "<span class=\"fnr\" id=\"fn2\" >2</span><span class=\"fnr\" id=\"fn3\" >x</span>"
+                                            << "<fnr id=\"fn2\"><span class=\"fnr\" id=\"fn3\" >x</span>";
+        QTest::newRow("footnotes") << "<div class=\"fn\" id=\"fn2\" >See ref.</div><!-- fn --><div class=\"fn\" id=\"fn3\" >B</div><!-- fn -->"
+                                   << "<fn id=\"fn2\">See ref.</fn><fn id=\"fn3\">B</fn>";
+        QTest::newRow("numbered display") << "<p><fi>E=mc^2</fi>, (3)</p>"
+                                          << "<p><fd type=\"tex\" id=\"fd1\">E=mc^2 , \\eqno(3)</fd></p>";
+        QTest::newRow("number in next paragraph") << "<p><fi>a+b</fi></p><p>(4)</p>"
+                                                  << "<p><fd type=\"tex\" id=\"fd1\">a+b \\eqno(4)</fd></p>";
+        QTest::newRow("joined to text") << "<p>Text</p> <p><fi>x</fi>, (1)</p><p><fi>y</fi> .</p>"
+                                        << "<p>Text<fd type=\"tex\" id=\"fd1\">x , \\eqno(1)</fd>"
+                                           "<fd type=\"tex\" id=\"fd2\">y .</fd></p>";
+        QTest::newRow("inline stays") << "<p><fi>x</fi></p><fi> </fi>" << "<p><fi type=\"tex\">x</fi></p>";
+        QTest::newRow("entities to tex") << "<fi>&alpha;+&beta;</fi>" << "<fi type=\"tex\">\\alpha +\\beta </fi>";
+        QTest::newRow("angle brackets") << "<p><fi>\\lang x\\rang y</fi> .</p>"
+                                        << "<p><fd type=\"tex\" id=\"fd1\">\\langle x\\rangle y .</fd></p>";
+        QTest::newRow("accents") << "\\buildrel{\\wedge }\\over{x}\\buildrel{-}\\over{y}" << " \\widehat{x} \\overline{y}";
+        QTest::newRow("structure")
+            << "<div class=s id=\"sec2\"><h2>Results</h2><h2 class=x>t</h2></div><div class=a id=\"app1\">x</div><!-- app -->"
+            << "<sec id=\"sec2\"><st>Results</st><h2 class=x>t</st></sec><app id=\"app1\">x</app>";
+        QTest::newRow("inline tags") << "<sub>2</sub><i>x</i><u>y</u>" << "<inf>2</inf><it>x</it><unl>y</unl>";
+        QTest::newRow("citation links") << "a<a href=\"#bbr3\" class=c>ref. 3</a>b" << "ab";
+        QTest::newRow("queries and blanks") << "<p> </p><query>Check  units</query>&amp;quot;"
+                                            << "<?show [query]>Check units<?show [/query]>'";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void articleMarkup()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, sgml);
+        trovHtmlDoc doc;
+        QCOMPARE(doc.htmtosgml(html), sgml);
+    }
+
     void calsTable_data()
     {
         QTest::addColumn<QString>("html");
