@@ -86,12 +86,6 @@ QString Application::getParsedReferences()
     return getParsedReferences(QString());
 }
 
-bool Application::getSupData(const QString &path)
-{
-    Q_UNUSED(path)
-    return false;
-}
-
 QString Application::sgmlToUnicode(const QString &text)
 {
     static const QRegularExpression named(QStringLiteral("&([A-Za-z]+[A-Za-z1-9]+;)"));

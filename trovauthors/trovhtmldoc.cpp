@@ -22,17 +22,21 @@ void trovHtmlDoc::clear()
 
 void trovHtmlDoc::setFilename(const QString &path)
 {
+    splitFilename(path, &fileFolder, &fileBaseName);
+}
+
+void trovHtmlDoc::splitFilename(const QString &path, QString *folder, QString *baseName)
+{
     const QFileInfo info(path);
     const QString fileName = info.fileName();
-    fileBaseName = fileName.section(QLatin1Char('.'), 0, 0);
-    QString folder = info.canonicalPath();
-    if (folder + QLatin1Char('/') + fileName != path)
-        folder = info.absolutePath();
-    fileFolder = folder;
+    *baseName = fileName.section(QLatin1Char('.'), 0, 0);
+    *folder = info.canonicalPath();
+    if (*folder + QLatin1Char('/') + fileName != path)
+        *folder = info.absolutePath();
     // A name that begins with the paper code is cut to it: "ab1234_v2" is
     // the article ab1234.
     static const QRegularExpression code(QStringLiteral("[A-Za-z][A-Za-z]\\d\\d\\d\\d"));
-    const QRegularExpressionMatch match = code.match(fileBaseName);
+    const QRegularExpressionMatch match = code.match(*baseName);
     if (match.hasMatch() && match.capturedStart() == 0)
-        fileBaseName = fileBaseName.left(6);
+        *baseName = baseName->left(6);
 }

@@ -43,6 +43,8 @@ public:
     // The article file's folder and base name (cut to the paper code when the
     // name begins with one) from the document's path.
     void setFilename(const QString &path);
+    // The folder and base name setFilename takes from a path.
+    static void splitFilename(const QString &path, QString *folder, QString *baseName);
 
     // One piece of the paper's HTML: cls is "html" for a whole document or the
     // paragraph class every paragraph of the piece takes.

@@ -3,7 +3,11 @@
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QDir>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -450,6 +454,109 @@ private slots:
         doc.verifiedVexaids = confirmed;
         doc.verifiedOrcids = confirmed;
         QCOMPARE(doc.postProcessSgml(), result);
+    }
+
+    void referenceItems()
+    {
+        trovHtmlDoc doc;
+        QCOMPARE(doc.parseReferences(QStringList({"A", "B"})), QString("<bb id=\"bb1\">A</bb><bb id=\"bb2\">B</bb>"));
+        QCOMPARE(doc.referenceList, QStringList({"A", "B"}));
+        QCOMPARE(doc.parseReferences(QStringList()), QString());
+    }
+
+    void referenceRunWithoutCheck_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("colour goes, file written") << "-noparserefs" << true;
+        QTest::newRow("colour kept, nothing written") << "-tagcolor -noparserefs" << false;
+    }
+
+    void referenceRunWithoutCheck()
+    {
+        QFETCH(QString, options);
+        QFETCH(bool, written);
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        doc.setFilename(folder.filePath("ab1234.docx"));
+        const QString coloured = "<p><styled-content type=\"css\" style=\"color:red\">x</styled-content></p>";
+        doc.sgmlText = coloured;
+        QSignalSpy finished(&doc, &trovHtmlDoc::referenceCheckFinished);
+        doc.fullReferenceParse(options);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(doc.sgmlText, written ? QString("<p>x</p>") : coloured);
+        QCOMPARE(QFileInfo::exists(folder.filePath("ab1234.sgml")), written);
+    }
+
+    void checkedReferencesReplaceBibliography()
+    {
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        doc.setFilename(folder.filePath("ab1234.docx"));
+        doc.sgmlText = "<art><bibl><bb id=\"bb1\">x</bb></bibl></art>";
+        QSignalSpy finished(&doc, &trovHtmlDoc::referenceCheckFinished);
+        QVERIFY(QMetaObject::invokeMethod(&doc, "addFormattedReferences", Q_ARG(QString, "  ")));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!QFileInfo::exists(folder.filePath("ab1234.sgml")));
+        doc.verifiedVexaids << "x";
+        doc.verifiedOrcids << "x";
+        QVERIFY(QMetaObject::invokeMethod(&doc, "addFormattedReferences",
+                                          Q_ARG(QString, "<bb id=\"bb1\">Li, 1-2 [CNOR]</bb>")));
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(readBytes(folder.filePath("ab1234.sgml")), QByteArray("<art><bibl><bb id=\"bb1\">Li, 1-2.<?[OK]></bb></bibl></art>"));
+    }
+
+    void supportingCover_data()
+    {
+        QTest::addColumn<QString>("jnlinfo");
+        QTest::addColumn<QString>("authors");
+        QTest::addColumn<QStringList>("pageParts");
+        QTest::addColumn<QString>("record");
+        const QString head = "<vexa:trovjnl xmlns:vexa=\"https://journals.vexa.example.org/trovjnl\">";
+        QTest::newRow("section journal")
+            << "<jnlinfo name=\"Zuna Crystallographica C\" abbrtitle=\"Zuna Cryst. C\" yr=\"2020\" volume=\"76\" fpage=\"5\" lpage=\"9\" doi=\"10.1/j\">"
+            << "<au><fnm>A. B.</fnm><snm index=\"Li\">Li</snm></au><au><snm index=\"Wu\">Wu</snm><jnr>Jr</jnr></au>"
+               "<au><fnm>C.</fnm><snm>No index</snm></au>"
+            << QStringList({"color:#c30f00;", "logobanner_c.png", "Volume 76 (2020)", "href=\"https://doi.example.org/10.1/root\"",
+                            "<i>T</i> &#38; S</a>", ">A. B. Li, Wu Jr and C.</p>"})
+            << head + "<jnlname>Zuna Crystallographica C</jnlname><jnlabbr>Zuna Cryst.</jnlabbr><jnlabbrsec>C</jnlabbrsec>"
+                      "<jnlcategory>supporting information</jnlcategory><jnlyear>2020</jnlyear><jnlvolume>76</jnlvolume>"
+                      "<jnlpages>5-9</jnlpages><jnldoi>10.1/root</jnldoi></vexa:trovjnl>";
+        QTest::newRow("own name in banner")
+            << "<jnlinfo name=\"VexaJ Journal\" abbrtitle=\"VexaJ\" fpage=\"0\" lpage=\"9\">"
+            << "<au><fnm>A.</fnm><snm index=\"Li\">Li</snm></au><au><fnm>B.</fnm><snm index=\"Wu\">Wu</snm></au>"
+            << QStringList({"color:#990000;", "org/m\">VexaJ Journal</a>", ">A. Li and B. Wu</p>"})
+            << head + "<jnlname>VexaJ Journal</jnlname><jnlabbr>VexaJ</jnlabbr><jnlabbrsec></jnlabbrsec>"
+                      "<jnlcategory>supporting information</jnlcategory><jnlyear></jnlyear><jnlvolume></jnlvolume>"
+                      "<jnlpages></jnlpages><jnldoi>10.1/root</jnldoi></vexa:trovjnl>";
+        QTest::newRow("unknown journal")
+            << "<jnlinfo abbrtitle=\"Other J.\" fpage=\"3\" lpage=\"3\">" << ""
+            << QStringList({"color:#000000;", "logobanner_..png", "href=\"https://journals.vexa.example.org/\""})
+            << head + "<jnlname></jnlname><jnlabbr>Other J.</jnlabbr><jnlabbrsec></jnlabbrsec>"
+                      "<jnlcategory>supporting information</jnlcategory><jnlyear></jnlyear><jnlvolume></jnlvolume>"
+                      "<jnlpages>3</jnlpages><jnldoi>10.1/root</jnldoi></vexa:trovjnl>";
+    }
+
+    void supportingCover()
+    {
+        QFETCH(QString, jnlinfo);
+        QFETCH(QString, authors);
+        QFETCH(QStringList, pageParts);
+        QFETCH(QString, record);
+        QTemporaryDir home;
+        Application application(nullptr, home.filePath("paper.docx_data.xml"), true);
+        QVERIFY(!application.getSupData(home.filePath("xy1234sup1.docx")));
+        writeBytes(home.filePath("xy1234.sgml"), ("<vexa-art doi=\"10.1/root\">" + jnlinfo + "<atl><it>T</it> &amp; S</atl>" +
+                                                  authors + "</vexa-art>").toUtf8());
+        QSignalSpy xml(&application, &Application::supDataXml);
+        QVERIFY(application.getSupData(home.filePath("xy1234sup1.docx")));
+        QCOMPARE(xml.count(), 1);
+        QCOMPARE(xml.at(0).at(0).toString(), record);
+        const QString page = QApplication::clipboard()->mimeData()->html();
+        QVERIFY(page.contains("Supporting information for article:</p>"));
+        QVERIFY(page.endsWith("<o:p></o:p>"));
+        for (const QString &part : pageParts)
+            QVERIFY2(page.contains(part), qPrintable(part + " in " + page));
     }
 
     void mathmlEntities_data()
