@@ -39,6 +39,11 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class chThread;
+class cif;
+namespace batchRecords
+{
+struct production;
+}
 class chThreadm;
 class cifSyntaxHighlighter;
 class cifTextEdit;
@@ -390,7 +395,45 @@ public:
     bool openSectionAid(QTextFrame *frame);
     void openFrameAid(QTextFrame *frame);
 
+    // --- in-house production: absorption scaling, TeX test (cifeditproduction.cpp) ---
+    // Starts the absorption-scaling program on the open CIF: mode 0 offers
+    // its factors once it ends, mode 1 logs its first answer.
+    void generateKdi(const int &mode);
+    // --- the accepted-article PDF (cifeditaccepted.cpp) ---
+    // The actions of the in-house production menu, which exists only while
+    // the in-house switch is on.
+    void createProductionActions();
+    // The accepted article of the CIF read by a batch job, whose preprint
+    // page is given: "<base>a.pdf", or nothing when the production-info file
+    // names no journal.
+    void acceptedPdfBatch(const QString &cifPath, QString page);
+    // The steps both entries share, from the first-page foot to the PDF;
+    // the interactive entry reports them in the log.
+    void acceptedArticle(bool batch, const QString &basePath, const QString &folder, QString page,
+                         const QString &letter, const QString &doi, QString date);
+    // --- the supplementary-materials PostScript (cifeditsupplement.cpp) ---
+    // "<base>extended.ps" of the open paper for the journal letter; mode 1
+    // is the proof with line numbers.
+    void makeZunaSup(const QString &journalLetter, const int &supplementaryMode);
+    // The journal letter of the production number when it is one of
+    // accepted; otherwise a warning and an empty text.
+    QString productionJournalLetter(const QString &accepted);
+    // The two supplementary slots: the letters they take and the mode they pass.
+    void supplementSlot(const QString &accepted, int mode);
+    // Before a production run: the CIF without citation tags, the tool
+    // dialogs closed and the panes in their default mode.
+    void prepareProductionRun();
+
 public slots:
+    // Adds the scaled transmission factors of the absorption-factor file
+    // beside the CIF to its blocks, after asking, and saves.
+    void scaleTransFactors();
+    void rurudiAction_activated();
+    void makeAcceptedDoc();
+    void makeZunaSupTrov();
+    void makeZunaSupProof();
+    // Typesets the CIF pane's selection with the TeX runner, as a test.
+    void runTex();
     // CIF file commands.
     void open();
     bool save();
@@ -609,6 +652,13 @@ public:
     chThread *fragmentWorker = nullptr;
     chThreadm *frameWorkers[3] = {nullptr, nullptr, nullptr};
     procThread *lexvetRunner = nullptr; // the syntax checker's latest run
+    procThread *rurudiRunner = nullptr; // the absorption-scaling program's latest run
+    procThread *texRunner = nullptr;    // the TeX test's latest run
+    QAction *acceptedDocAction = nullptr;
+    QAction *rurudiAction = nullptr;
+    QAction *supTrovAction = nullptr;
+    QAction *supProofAction = nullptr;
+    QMenu *productionMenu = nullptr;
     QSplashScreen *splash = nullptr;    // null once start-up is over
 
     // --- dialogs ---
@@ -711,8 +761,28 @@ public:
     QByteArray defaultSplitterState;
     QHash<QString, QString> helpInfo;
 
-    // The exit status of a batch run.
+    // The exit status of a batch run: 0, or 1 after a failure that the job
+    // reported on standard error.
     int batchExitStatus = 0;
+
+    // --- batch jobs (cifeditbatch*.cpp) ---
+    // The print-ready export jobs ("-htmcoPdf", "-htmcoPs", "-htmcoX"), run
+    // after the one-file start-up with the option that chose them.
+    void batchPrintReady(const QString &option);
+    // The accepted-article job: the journal's static preprint page of the
+    // CIF, built by the journal conversion, made into the accepted PDF.
+    void batchAcceptedPdf(const QString &page);
+    // Writes text to standard output as UTF-8.
+    static void batchWrite(const QString &text);
+    // Ends the job as failed, the reason on standard error.
+    void batchFail(const QString &reason);
+    // The HTML of the structure tables of one CIF file, which it makes the
+    // window's current paper (the supporting-information page reads it).
+    QString getVexaSupHtml(const QString &cifPath, const QString &stylesheet, const QString &mode);
+    QString batchCifPath;     // the CIF of the batch job, as given
+    QString batchCifFolder;   // its canonical folder, set by the jobs that work beside it
+    QString previewHost;      // the web server of the preview pages and their images
+    bool tiffFiguresOnly = false; // "-tiffs_only", or a journal layout that takes TIFF figures only
     // An accepted close asks the application to quit; tests that close
     // windows inside their own event loops switch that off.
     bool quitApplicationOnClose = true;
@@ -755,7 +825,43 @@ private:
     // scratch folder; a file that cannot be written is skipped.
     void writeHeldItems(const QList<zCifCachedItem> &items) const;
     void closeInputWizard();
-    void batchNotBuilt(const QString &mode);
+    // The batch start-up and the jobs (cifeditbatch*.cpp). How a job reads
+    // its CIF: as plain text, through the CIF reader (values held aside),
+    // or into a reader document that the builders then read.
+    enum class batchReading { PlainText, Reader, ReaderDocument };
+    void batchPrologue(int parseType);
+    // Reads the CIF into the window as the current paper; false (after
+    // batchFail) when it cannot be read.
+    bool batchReadCif(const QString &cifPath, batchReading how, int readerMode);
+    void batchEnd();
+    // The rest of the reader-document start-up, after the load.
+    void batchSetText(const QString &text);
+    void batchComparisonTable(const QString &option);
+    void batchGeometryScript();
+    void batchLoopEdit();
+    // The CIF as the helper pages carry it, in a hidden text area.
+    QString batchCifTextArea() const;
+    void batchTemplatePreprint();
+    // The paper template filled from the CIF (markers left for the caller).
+    QString batchFilledTemplate(const QString &pageName, const QString &templateName, QString *scriptData);
+    void batchCompareFragment();
+    void batchReferenceCheckPage();
+    void batchMacromolecular(const QStringList &options);
+    // The macromolecular preprint for the options, and the entry-form page.
+    // With a production run the builder also fills the run's records,
+    // reports and article pieces.
+    QString batchMmPreprint(const QStringList &options, batchRecords::production *run);
+    QString batchMmFormPage(const QString &templatePath, int formSet);
+    void batchMmForms(const QStringList &options);
+    void batchMmOutput(const QStringList &options);
+    void batchMmProduction(const QStringList &options, QString page, const batchRecords::production &run);
+    void batchSupportingPage(const QString &stylesheet);
+    void batchJournalPreprint(const QString &stylesheet, const QString &layout, bool accepted);
+    // Says on standard error that a builder the job needs is not part of
+    // this program yet, and fails the job.
+    void batchBuilderMissing(const QString &builder);
+    cif *batchReaderDocument = nullptr; // owned; deleted at the end of the job
+    QByteArray batchCifCodec;           // the encoding the CIF file was read in
     // A journal-style mode command: the preprint built anew in mode.
     void buildInMode(const QString &mode);
     // Records a first full-formatting build: one dated line in the audit record.

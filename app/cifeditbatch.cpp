@@ -1,39 +1,274 @@
 // The batch forms of the main window: each does one conversion job inside
-// its constructor, without a window. The jobs themselves come with the batch
-// conversion modes; until then each constructor says so on standard error
-// and leaves a non-zero exit status for main.
+// its constructor, without showing the window and without an event loop,
+// and main deletes the window when the constructor returns. The helper
+// programs and production read the results from standard output or from
+// the files named on the command line; a job that fails says why on
+// standard error and leaves a non-zero exit status, so that a caller never
+// takes missing output for an empty result.
 #include "app/cifedit.h"
 
-#include <QCoreApplication>
+#include "reader/cif.h"
+#include "reader/cifencoding.h"
+#include "reader/zcifparser.h"
+#include "services/cifeditsettings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextCodec>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include <cstdio>
 
-cifedit::cifedit(const QString &cif, const QStringList &options) : QMainWindow(nullptr), cifSgml(this)
+namespace
 {
-    Q_UNUSED(cif);
-    batchNotBuilt(options.value(0, QStringLiteral("-htmm")));
+
+// The values of these items are held aside by the reader of "-htmPP": the
+// page carries the CIF, and hundreds of kilobytes of reflections or powder
+// points would only weigh it down.
+const QStringList heldAsideForPage = {"_shelx_hkl_file",
+                                      "_shelx_res_file",
+                                      "_diffrn_refln_index_h",
+                                      "_diffrn_refln_index_k",
+                                      "_diffrn_refln_index_l",
+                                      "_pd_proc_point_id",
+                                      "_pd_meas_2theta_scan",
+                                      "_pd_meas_2theta_corrected",
+                                      "_pd_proc_2theta_corrected",
+                                      "_pd_proc_d_spacing",
+                                      "_pd_proc_recip_len_q",
+                                      "_pd_meas_time_of_flight",
+                                      "_pd_meas_counts_total",
+                                      "_pd_meas_intensity_total",
+                                      "_pd_proc_intensity_net",
+                                      "_pd_proc_intensity_total",
+                                      "_pd_meas_intensity_net",
+                                      "_pd_calc_intensity_net",
+                                      "_pd_calc_intensity_total",
+                                      "_pd_meas_counts_background",
+                                      "_pd_meas_counts_container",
+                                      "_pd_meas_intensity_background",
+                                      "_pd_meas_intensity_container",
+                                      "_pd_proc_intensity_bkg_calc",
+                                      "_pd_proc_intensity_bkg_fix"};
+
+QByteArray normalisedLineEnds(QByteArray bytes)
+{
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    return bytes;
 }
 
-cifedit::cifedit(const QString &cif) : QMainWindow(nullptr), cifSgml(this)
+} // namespace
+
+// "-htmm", "-htmmf…", "-htmmo…": the macromolecular jobs.
+cifedit::cifedit(const QString &cifPath, const QStringList &options) : QMainWindow(nullptr), cifSgml(this)
 {
-    Q_UNUSED(cif);
-    batchNotBuilt(QCoreApplication::arguments().value(1));
+    batchPrologue(2);
+    // The reader document keeps the values as they are; the text the core
+    // reads is the reader's text.
+    if (!batchReadCif(cifPath, batchReading::ReaderDocument, 20)) {
+        batchEnd();
+        return;
+    }
+    mmCifView = true;
+    exportMode = false;
+    useCifObject = false;
+    batchMacromolecular(options);
+    batchEnd();
 }
 
-cifedit::cifedit(const QString &cif, const QString &second, const QString &mode)
+// "-htmbo…", "-htmco…", "-htmPX…", "-htmPP…": everything else is read from
+// the command line.
+cifedit::cifedit(const QString &cifPath) : QMainWindow(nullptr), cifSgml(this)
+{
+    const QString option = QCoreApplication::arguments().value(1);
+    batchPrologue(1);
+    const bool referenceCheck = option == QLatin1String("-htmPP");
+    const bool withReader = option == QLatin1String("-htmPX") || option == QLatin1String("-htmPXb");
+    const batchReading how = referenceCheck ? batchReading::ReaderDocument
+                             : withReader   ? batchReading::Reader
+                                            : batchReading::PlainText;
+    if (!batchReadCif(cifPath, how, 10)) {
+        batchEnd();
+        return;
+    }
+    if (datablocks.isEmpty()) {
+        batchFail(QStringLiteral("no data block in ") + cifPath);
+        batchEnd();
+        return;
+    }
+    getSpaceGroups();
+
+    if (option == QLatin1String("-htmPXb"))
+        batchCompareFragment();
+    else if (referenceCheck)
+        batchReferenceCheckPage();
+    else if (option == QLatin1String("-htmPX"))
+        batchTemplatePreprint();
+    else if (option == QLatin1String("-htmcoPdf") || option == QLatin1String("-htmcoPs") ||
+             option == QLatin1String("-htmcoX"))
+        batchPrintReady(option);
+    else if (option == QLatin1String("-htmboGeomEdit"))
+        batchGeometryScript();
+    else if (option == QLatin1String("-htmboLoopEdit"))
+        batchLoopEdit();
+    else
+        batchComparisonTable(option);
+    batchEnd();
+}
+
+// Every other "-htm…" option, and "-acceptedpdf": the journal's pages.
+cifedit::cifedit(const QString &cifPath, const QString &second, const QString &mode)
     : QMainWindow(nullptr), cifSgml(this)
 {
-    Q_UNUSED(cif);
-    Q_UNUSED(second);
-    batchNotBuilt(QCoreApplication::arguments().value(1, mode));
+    batchPrologue(1);
+    useCifObject = false;
+    if (mode == QLatin1String("C---")) {
+        // The supporting-information page reads each of its CIFs itself.
+        batchCifPath = cifPath;
+        batchSupportingPage(second);
+        batchEnd();
+        return;
+    }
+    const bool throughDocument = mode == QLatin1String("C--");
+    if (!batchReadCif(cifPath, throughDocument ? batchReading::ReaderDocument : batchReading::Reader, 10)) {
+        batchEnd();
+        return;
+    }
+    getSpaceGroups();
+    bool accepted = false;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("-tiffs_only"))
+            tiffFiguresOnly = true;
+        else if (argument == QLatin1String("-acceptedpdf"))
+            accepted = true;
+    }
+    batchJournalPreprint(second, mode, accepted);
+    batchEnd();
 }
 
-void cifedit::batchNotBuilt(const QString &mode)
+void cifedit::batchPrologue(int parseType)
 {
-    modeE = false;
-    modeCPlus = false;
-    QTextStream err(stderr);
-    err << "kestrow: the batch mode " << mode << " is not built yet\n";
-    batchExitStatus = 2;
+    batchMode = true;
+    checkMode = parseType;
+    symbolFont = QLatin1String(cifeditSettings::defaultSymbolFont);
+    previewFontFamily = QLatin1String(cifeditSettings::defaultPreprintFont);
+    cifFontFamily = QLatin1String(cifeditSettings::defaultCifFont);
+    // A batch run always works with the folders beside the program.
+    appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    userDir = QCoreApplication::applicationDirPath() + QLatin1String("/user/");
+
+    // The preview host follows the installation: one that lives on the
+    // submission service's machine, or under its name on a local server.
+    previewHost = cifeditSettings::previewhost();
+    if (appDir.contains(cifeditSettings::submissionhost()))
+        previewHost = cifeditSettings::submissionhost();
+    else if (appDir.contains(QLatin1String("ostrane")))
+        previewHost = cifeditSettings::localsubmissionpath();
+
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QApplication::setQuitOnLastWindowClosed(false);
+    exportMode = true;
+    exportSymbolImages = false;
+    preprintBusy = true;
+    followInCif = true;
+    followInPreprint = false;
+}
+
+bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerMode)
+{
+    batchCifPath = cifPath;
+    QString text;
+    if (how == batchReading::ReaderDocument) {
+        delete batchReaderDocument;
+        batchReaderDocument = new cif(QString(), readerMode, QString(), true);
+        if (readerMode == 10 && QCoreApplication::arguments().value(1) == QLatin1String("-htmPP"))
+            batchReaderDocument->setOnloadCacheList(heldAsideForPage);
+        cifObject = batchReaderDocument;
+        const bool loaded = batchReaderDocument->loadCif(cifPath, -1, true);
+        text = batchReaderDocument->rawCif();
+        useCifObject = true;
+        batchSetText(text);
+        if (!loaded) {
+            batchFail(QStringLiteral("cannot read ") + cifPath);
+            return false;
+        }
+        return true;
+    }
+
+    QFile file(cifPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        batchFail(QStringLiteral("cannot read ") + cifPath + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    const QByteArray bytes = normalisedLineEnds(file.readAll());
+    batchCifCodec = CifEncoding::codecFor(bytes)->name();
+    if (how == batchReading::Reader) {
+        QTextStream stream(bytes, QIODevice::ReadOnly);
+        CifEncoding::prepareStream(&stream, bytes);
+        zCifParser reader(1, appDir + QLatin1String("py/autodel.txt"));
+        QList<zCifReport> reports;
+        text = reader.cifStreamToString(&stream, &reports, 1);
+        cachedItems = reader.cachedItems;
+    } else {
+        text = CifEncoding::decode(bytes);
+    }
+    useCifObject = false;
+    batchSetText(text);
+    return true;
+}
+
+void cifedit::batchSetText(const QString &text)
+{
+    // The text keeps every character of the CIF: the outputs carry names
+    // and values as the author wrote them, and a CIF written back loses
+    // nothing.
+    cifLoading = true;
+    auto *document = new QTextDocument(this);
+    document->setUndoRedoEnabled(false);
+    document->setPlainText(text);
+    setTextEdit(document);
+    cifLoading = false;
+    mmCifView = false;
+    comparisonTableView = false;
+    modeE = modeCPlus = modeCE = modeCB = modeEE = modeEX = false;
+    datablocks = getDatablocks();
+}
+
+void cifedit::batchEnd()
+{
+    delete batchReaderDocument;
+    batchReaderDocument = nullptr;
+    cifObject = nullptr;
+    useCifObject = false;
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+void cifedit::batchWrite(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return;
+    out.write(text.toUtf8());
+    out.close();
+}
+
+void cifedit::batchFail(const QString &reason)
+{
+    QFile err;
+    if (err.open(stderr, QIODevice::WriteOnly)) {
+        err.write((QStringLiteral("kestrow: ") + reason + QLatin1Char('\n')).toUtf8());
+        err.close();
+    }
+    batchExitStatus = 1;
+}
+
+void cifedit::batchBuilderMissing(const QString &builder)
+{
+    batchFail(QCoreApplication::arguments().value(1) + QStringLiteral(": ") + builder +
+              QStringLiteral(" is not built yet"));
 }

@@ -129,3 +129,11 @@ QString textEscape::pathComponent(const QString &text)
     }
     return name;
 }
+
+QString textEscape::perlString(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return escaped;
+}

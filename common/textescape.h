@@ -54,6 +54,11 @@ QString urlQueryValue(const QString &text, const QByteArray &kept = QByteArray()
 // "", "." and ".." become "_".
 QString pathComponent(const QString &text);
 
+// The inside of a single-quoted Perl string literal: backslashes and
+// apostrophes escaped, so the literal gives back the text and nothing
+// ends it.
+QString perlString(const QString &text);
+
 } // namespace textEscape
 
 #endif

@@ -3,12 +3,24 @@
 
 #include "preprint/cifpreprintsc.h"
 
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 class QWidget;
+struct Cifblock;
+struct CifDataItem;
 
 // The layer that writes the paper as an SGML article and its supporting-files
 // page; the top of the chain under the main window.
 // One link of the main window's chain of layers: a plain class whose only
 // virtual member is its destructor.
+//
+// The head, body and back-matter builders share one parameter list: journal
+// code ("c", "e", "x", "b"; exact), CIF path, co-editor code in lower case
+// (the paper code that names the paper's files), the notes text (HTML
+// paragraphs; "<!-- FATAL -->" in one stops the build) and an options text.
 class cifSgml : public cifPreprintsC
 {
 public:
@@ -18,6 +30,126 @@ public:
     // The article's entity names as decimal references, for a page that
     // shows a piece of article text (a few names become plain letters).
     static QString sgmlToUnicode(const QString &text);
+
+    // --- head, journal information and front matter (cifsgmlhead.cpp,
+    // cifsgmlfront.cpp) ---
+    // Document type, root start tag, journal information, access-type
+    // instruction and the whole front matter; *messages is replaced by the
+    // notes for the proof. Resets schemeCount, sets fundersSgml and
+    // fundingStatement; may rewrite _journal_paper_category in the CIF.
+    QString getSgmlHead(const QString &journal, const QString &cifPath, const QString &coeditorCode,
+                        QString *messages, const QString &options);
+
+    // --- access type (cifsgmlcopyright.cpp) ---
+    // 0 open access, 1 copyright transferred, 2 no agreement (journal "c"),
+    // 3 no agreement (other journals), from the agreement files beside the
+    // CIF; 0 at once, reading nothing, while inHouseMode is off. *messages
+    // is replaced when there is a note.
+    int checkCopyright(const QString &journal, const QString &cifPath, QString *messages);
+
+    // --- back matter (cifsgmlfoot.cpp) ---
+    // Acknowledgements and references in "<bm>", then the root end tag;
+    // *messages becomes the notes on suspect reference formatting.
+    QString getSgmlFoot(const QString &journal, const QString &cifPath, const QString &coeditorCode,
+                        QString *messages, const QString &options);
+
+    // --- figures and schemes (cifsgmlfigs.cpp) ---
+    // Figure elements (journal "e": data-file entries) from the captions and
+    // the files prefix + "figN.tif" of folder; for journal "e" a problem
+    // note with "<!-- FATAL -->" in place of the markup.
+    QString getSgmlFigs(const QString &journal, const QString &prefix, const QString &folder,
+                        const QString &options);
+    // Scheme elements from the files prefix + "schemeN[a-z].tif" of folder;
+    // sets schemeCount to the number placed.
+    QString getSgmlSchemes(const QString &journal, const QString &prefix, const QString &folder,
+                           const QString &spare);
+
+    // --- CIF values as article text (cifsgmlvalue.cpp) ---
+    // The item as article text; "&nbsp;" when it is missing, null or the
+    // placeholder "(type here to add)". *item receives the record read.
+    QString getCifDataSgml(CifDataItem *item, const QString &block, const QString &dataName,
+                           const QString &altName1, const QString &altName2, const QString &options,
+                           bool keepParagraphs, bool sgmlTagNames);
+    // One value as article text; "?" for an empty value. Options:
+    // "fullformat", "progformat", "noesdsp" or anything else. *ok is cleared
+    // when unpaired markers or tags had to be removed.
+    QString cifToSgmlStr(const QString &value, const QString &options, bool *ok, bool keepParagraphs,
+                         bool sgmlTagNames);
+    // The article map rows (read from mapFiles on the first call that finds
+    // none) applied in order, then the tags tidied.
+    QString formatGeneralSgml(const QString &text, const QStringList &mapFiles);
+    // Appends the rows of one map file to sgmlFindList and sgmlReplaceList.
+    void getSgmlRegExps(const QString &path);
+    // Scheme references after compound labels "(I)" of the structure blocks
+    // when the article has schemes; every scheme reference removed when not.
+    QString xsgmltextformat(QList<Cifblock> *blocks, const QString &text);
+
+    // --- whole-article clean-up (cifsgmlformat.cpp) ---
+    QString globalSgmlFormat(QString article);
+
+    // --- article comparison (cifsgmlcompare.cpp) ---
+    // "SAME", "ERROR: unable to open " + path, or the report of differences.
+    QString sgmlFileCompare(const QString &firstPath, const QString &secondPath);
+    // True when the element (group 1 of pattern) agrees in both texts;
+    // lines of differences are appended to *report.
+    bool sgmlElCompare(const QString &first, const QString &second, const QString &pattern, QString *report,
+                       const int &printElements, const int &everyOccurrence, const int &firstOffset,
+                       const int &secondOffset);
+    bool sgmlElCompareWithinEl(const QString &first, const QString &second, const QString &enclosing,
+                               const QString &inner, QString *report, const int &printElements);
+
+    // --- geometry tables (cifsgmlgeom.cpp) ---
+    // The geometry table and the hydrogen-bond table of one block (either
+    // may be empty), classic layout and new layout. The counters are the
+    // article's last table and footnote numbers, advanced by what is written.
+    QStringList getGeomSgml(Cifblock *block, int *tableNo, int *footnoteNo);
+    QStringList getGeomSgmlNew(Cifblock *block, int *tableNo, int *footnoteNo);
+
+    // --- extra tables (cifsgmlextra.cpp) ---
+    // The extra table of one letter of a block, or "".
+    QString getExtraTableSgml(const QString &block, const QString &letter, int *tableNo, int *footnoteNo,
+                              const QString &spare);
+    // Every extra table of a block in letter order, cells tidied.
+    QString getExtraTablesSgml(const QString &block, int *tableNo, int *footnoteNo, const QString &options);
+
+    // --- members of the article build ---
+    int schemeCount = 0;          // schemes placed by the last scheme build
+    QStringList sgmlFindList;     // article map rows: patterns ...
+    QStringList sgmlReplaceList;  // ... and their templates (%1 to %9)
+    bool sgmlOldE = false;        // set while the previous-version command builds
+    QString fundersSgml;          // funder markup of the paper
+    QString fundingStatement;     // funding statement the head added; empty when none
+
+    // Set by a run that promises no dialogs (regenerate and compare): the
+    // builders then log their warnings instead of showing a box.
+    bool sgmlNoDialogs = false;
+
+    // How long each poll of the deposition-number script waits (ms); tests
+    // shorten it.
+    int depnoPollWait = 1000;
+    // The day the article is built (publication date, journal year); null
+    // means today.
+    QDate articleDate;
+
+    // A warning box titled "Kestrow" with one OK button, or a log line
+    // while sgmlNoDialogs is set.
+    void sgmlWarning(const QString &text);
+
+private:
+    // Logs that the conversion of the item's value removed unpaired tags.
+    void logMismatchedTags(const QString &dataName);
+    // The whole front matter "<fm>" ... "</fm>" (cifsgmlfront.cpp); notes
+    // are appended to *notes.
+    QString sgmlFrontMatter(const QString &journal, const QString &cifPath, const QString &code,
+                            const QString &folder, const QString &layout, const QString &editedBy, QString *notes);
+    QString sgmlShortTitle();
+    QString sgmlDates(QString *notes);
+    QString sgmlDataFiles(const QString &journal, const QString &code, const QString &folder, QString *notes);
+    QStringList sgmlDepositionNumbers(const QString &code, QString *notes);
+    QString sgmlKeywords();
+    QString sgmlAbstract(const QString &journal, const QString &code, const QString &folder);
+    // The two geometry layouts share their preparation and hydrogen-bond table.
+    QStringList geomSgml(Cifblock *block, int *tableNo, int *footnoteNo, bool newLayout);
 };
 
 #endif

@@ -73,7 +73,7 @@ public:
     // option markers for the table helper, 2 HTML for the HTML preprints, 3
     // article markup. Empty or out-of-range arguments take the options stored
     // in the CIF. The option items are written back to the CIF only by an
-    // explicit change of the options (a mode 0 run with arguments); every
+    // explicit change of the options (a mode 0 or 1 run with arguments); every
     // other build, and a failed one, leaves the CIF text as it was.
     QString getDataCompareTable(const int &mode, const QStringList &blocks, const QString &headerItem,
                                 const QStringList &supItems, const int &columns, const int &useHeadnotes);

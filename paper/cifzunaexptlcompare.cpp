@@ -44,8 +44,9 @@ QString cifZunaExptl::getDataCompareTable(const int &mode, const QStringList &bl
 {
     // Builds for export, article markup or a plain preview read the stored
     // options but leave the user's CIF as it was; only a change made in the
-    // options dialog (a mode 0 run with arguments) is written back.
-    const bool explicitChange = mode == 0 && (!blocks.isEmpty() || !headerItem.isEmpty() || !supItems.isEmpty() ||
+    // options dialog (a mode 0 run with arguments) or asked for by the table
+    // helper (a mode 1 run with arguments) is written back.
+    const bool explicitChange = (mode == 0 || mode == 1) && (!blocks.isEmpty() || !headerItem.isEmpty() || !supItems.isEmpty() ||
                                               columns > 1 || useHeadnotes == 0 || useHeadnotes == 1);
     const QString textBefore = cifDocument->toPlainText();
     const int undoBefore = cifDocument->availableUndoSteps();

@@ -337,6 +337,36 @@ void cifeditSettings::setEquationsite(const QString &address)
     write(key::equationsite, address);
 }
 
+QString cifeditSettings::refchecksite()
+{
+    return read(key::refchecksite, QStringLiteral("http://refcheck.vexa.example.org")).toString();
+}
+
+void cifeditSettings::setRefchecksite(const QString &address)
+{
+    write(key::refchecksite, address);
+}
+
+QString cifeditSettings::rurudiprogram()
+{
+    return read(key::rurudiprogram, QStringLiteral("/usr/local/bin/rurudi")).toString();
+}
+
+void cifeditSettings::setRurudiprogram(const QString &program)
+{
+    write(key::rurudiprogram, program);
+}
+
+QString cifeditSettings::trovtexprogram()
+{
+    return read(key::trovtexprogram, QString()).toString();
+}
+
+void cifeditSettings::setTrovtexprogram(const QString &program)
+{
+    write(key::trovtexprogram, program);
+}
+
 QString cifeditSettings::validationsite()
 {
     return read(key::validationsite, QStringLiteral("https://auditrix.vexa.example.org/")).toString();
@@ -345,4 +375,45 @@ QString cifeditSettings::validationsite()
 void cifeditSettings::setValidationsite(const QString &address)
 {
     write(key::validationsite, address);
+}
+
+QString cifeditSettings::previewhost()
+{
+    return read(key::previewhost, QStringLiteral("pellora.vexa.example.org")).toString();
+}
+
+QString cifeditSettings::submissionhost()
+{
+    return read(key::submissionhost, QStringLiteral("ostrane.vexa.example.org")).toString();
+}
+
+QString cifeditSettings::localsubmissionpath()
+{
+    return read(key::localsubmissionpath, QStringLiteral("localhost/ostrane")).toString();
+}
+
+QString cifeditSettings::supstylesheet()
+{
+    return read(key::supstylesheet, QStringLiteral("https://journals.vexa.example.org/e/styles/kestrow-sub.css"))
+        .toString();
+}
+
+QString cifeditSettings::supcopyright()
+{
+    return read(key::supcopyright, QStringLiteral("&#169; Vexa ")).toString();
+}
+
+QString cifeditSettings::skeletoncoden()
+{
+    return read(key::skeletoncoden, QStringLiteral("ZCSFAA")).toString();
+}
+
+QString cifeditSettings::skeletoneditor()
+{
+    return read(key::skeletoneditor, QStringLiteral("Production Editor")).toString();
+}
+
+QString cifeditSettings::skeletonissn()
+{
+    return read(key::skeletonissn, QStringLiteral("0000-0000")).toString();
 }

@@ -66,6 +66,21 @@ inline constexpr char equationsite[] = "cifedit/equationsite";
 // The citation of the published reporting guidelines for small-angle
 // scattering that the word-processor form of the scattering table names.
 inline constexpr char sasguidelines[] = "cifedit/sasguidelines";
+// The batch jobs: the preprint service's web server (a host, possibly with
+// a path) whose stylesheets and images the preview pages use; the
+// submission service's host and its path on a local web server, which an
+// installation on those machines uses instead; the default stylesheet and
+// the copyright meta text (the year follows it) of the supporting-
+// information page; and the CODEN, editor and ISSN of the macromolecular
+// article skeleton.
+inline constexpr char previewhost[] = "batch/previewhost";
+inline constexpr char submissionhost[] = "batch/submissionhost";
+inline constexpr char localsubmissionpath[] = "batch/localsubmissionpath";
+inline constexpr char supstylesheet[] = "batch/supstylesheet";
+inline constexpr char supcopyright[] = "batch/supcopyright";
+inline constexpr char skeletoncoden[] = "batch/skeletoncoden";
+inline constexpr char skeletoneditor[] = "batch/skeletoneditor";
+inline constexpr char skeletonissn[] = "batch/skeletonissn";
 
 // The highlighter's options (colour names, and 1 or 0 for the two
 // rendering switches), read and written by its options dialog.
@@ -79,6 +94,14 @@ inline constexpr char staxhlapplyib[] = "cifedit/staxhlapplyib";
 inline constexpr char staxhlapplyss[] = "cifedit/staxhlapplyss";
 // The online validation service that the dictionary check's closing lines name.
 inline constexpr char validationsite[] = "cifedit/validationsite";
+// The reference-check service (scheme and host) whose search page every
+// reference of the print-ready paper links to. Only "http:" links survive
+// the print path's tidy step.
+inline constexpr char refchecksite[] = "cifedit/refchecksite";
+// The production workflow's absorption-scaling program.
+inline constexpr char rurudiprogram[] = "cifedit/rurudiprogram";
+// The TeX runner of the TeX test; empty means "trovtex" in the program's py folder.
+inline constexpr char trovtexprogram[] = "cifedit/trovtexprogram";
 } // namespace key
 
 // One key ("group/key") of the program's settings store; the dialogs'
@@ -153,6 +176,20 @@ QString copyrightnotice();
 void setCopyrightnotice(const QString &notice);
 QString equationsite();
 void setEquationsite(const QString &address);
+QString refchecksite();
+void setRefchecksite(const QString &address);
+QString rurudiprogram();
+void setRurudiprogram(const QString &program);
+QString trovtexprogram();
+void setTrovtexprogram(const QString &program);
+QString previewhost();
+QString submissionhost();
+QString localsubmissionpath();
+QString supstylesheet();
+QString supcopyright();
+QString skeletoncoden();
+QString skeletoneditor();
+QString skeletonissn();
 
 // The font families the window uses for an empty setting.
 inline constexpr char defaultSymbolFont[] = "Times New Roman";

@@ -12,7 +12,8 @@ class MainProgramTest : public QObject
 private slots:
     void unknownOptionEndsWithoutAWord_data();
     void unknownOptionEndsWithoutAWord();
-    void batchModeNotBuiltYet();
+    void failedBatchJobSaysWhy_data();
+    void failedBatchJobSaysWhy();
 };
 
 namespace
@@ -30,6 +31,7 @@ void MainProgramTest::unknownOptionEndsWithoutAWord_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("lone unknown option") << QStringList{"-bogus"};
     QTest::newRow("unknown option and a file") << QStringList{"-foo", "paper.cif"};
+    QTest::newRow("unknown option, a file and more") << QStringList{"-bogus", "a", "b"};
 }
 
 void MainProgramTest::unknownOptionEndsWithoutAWord()
@@ -49,18 +51,28 @@ void MainProgramTest::unknownOptionEndsWithoutAWord()
     QVERIFY(kestrow.readAllStandardError().isEmpty());
 }
 
-void MainProgramTest::batchModeNotBuiltYet()
+void MainProgramTest::failedBatchJobSaysWhy_data()
 {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("comparison table") << "-htmbo";
+    QTest::newRow("macromolecular preprint") << "-htmm";
+    QTest::newRow("journal preprint") << "-htmx";
+}
+
+void MainProgramTest::failedBatchJobSaysWhy()
+{
+    QFETCH(QString, option);
     QProcess kestrow;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     kestrow.setProcessEnvironment(environment);
-    kestrow.start(program(), {QStringLiteral("-htmx"), QStringLiteral("paper.cif")});
+    kestrow.start(program(), {option, QStringLiteral("missing.cif")});
     QVERIFY(kestrow.waitForFinished(20000));
     QCOMPARE(kestrow.exitStatus(), QProcess::NormalExit);
     QVERIFY(kestrow.exitCode() != 0);
-    QVERIFY(kestrow.readAllStandardError().contains("-htmx is not built yet"));
+    QVERIFY(kestrow.readAllStandardOutput().isEmpty());
+    QVERIFY(kestrow.readAllStandardError().contains("cannot read missing.cif"));
 }
 
 KESTROW_TEST(MainProgramTest)

@@ -251,12 +251,16 @@ void ExptlCompareTest::blockOrder()
 void ExptlCompareTest::computingLine()
 {
     // The programs of the compared blocks only, each once, links removed.
-    ExptlFixture f(structureBlock("a") + "_computing_data_collection XA\n" + structureBlock("b") +
-                   "_computing_data_collection XB\n_computing_structure_refinement XR\n" + structureBlock("c") +
-                   "_computing_data_collection XB\n_computing_structure_refinement XR\n");
+    const QString cif = structureBlock("a") + "_computing_data_collection XA\n" + structureBlock("b") +
+                        "_computing_data_collection XB\n_computing_structure_refinement XR\n" + structureBlock("c") +
+                        "_computing_data_collection XB\n_computing_structure_refinement XR\n";
+    ExptlFixture f(cif);
     const QString line = "<p class=\"tablefootnote\">Computer programs: XB, XR.</p>";
     QVERIFY2(f.exptl.getDataCompareTable(1, {"b", "c"}, "", {}, 0, -1).contains(line), qPrintable(line));
-    QVERIFY(f.exptl.getDataCompareTable(1, {}, "", {}, 0, -1)
+    // (That choice of blocks is now stored in the CIF; a CIF without one
+    // compares every block.)
+    ExptlFixture all(cif);
+    QVERIFY(all.exptl.getDataCompareTable(1, {}, "", {}, 0, -1)
                 .contains("<p class=\"tablefootnote\">Computer programs: XA, XB, XR.</p>"));
 }
 

@@ -1,0 +1,206 @@
+// The macromolecular jobs of the batch window: the preprint as RTF
+// ("-htmm"), the entry-form page ("-htmmf…"), the preprint in the helper
+// programs' template pages ("-htmmo4" to "-htmmo8") and the production run
+// for the preprint service ("-htmmo" with any other mode), which leaves
+// the submission records beside the submission folder.
+#include "app/cifedit.h"
+
+#include "app/batchrecords.h"
+#include "common/textescape.h"
+#include "mmcif/sascif.h"
+#include "services/cifeditsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegExp>
+#include <QTime>
+#include <QTextDocument>
+#include <QTextStream>
+
+#include <cstdlib>
+
+namespace
+{
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    file.write(text.toUtf8());
+    return file.error() == QFile::NoError;
+}
+
+// The stem of the CIF's file name (less its last four characters) and the
+// name of the folder above the CIF's folder, the submitting account.
+QString cifStem(const QString &cifPath)
+{
+    const QString name = QFileInfo(cifPath).fileName();
+    return name.size() < 4 ? name : name.left(name.size() - 4);
+}
+
+QString accountName(const QString &cifPath)
+{
+    return QFileInfo(QFileInfo(cifPath).absolutePath()).dir().dirName();
+}
+
+} // namespace
+
+QString cifedit::batchMmPreprint(const QStringList &options, batchRecords::production *run)
+{
+    Q_UNUSED(options);
+    Q_UNUSED(run);
+    batchBuilderMissing(QStringLiteral("the macromolecular preprint"));
+    return QString();
+}
+
+QString cifedit::batchMmFormPage(const QString &templatePath, int formSet)
+{
+    Q_UNUSED(templatePath);
+    Q_UNUSED(formSet);
+    batchBuilderMissing(QStringLiteral("the mmCIF entry forms"));
+    return QString();
+}
+
+void cifedit::batchMacromolecular(const QStringList &options)
+{
+    const QString first = options.value(0);
+    if (first.startsWith(QLatin1String("cifforms"))) {
+        batchMmForms(options);
+    } else if (first.startsWith(QLatin1String("htmrtf"))) {
+        batchMmOutput(options);
+    } else {
+        // The plain run: the preprint as RTF on standard output.
+        exportMode = true;
+        exportSymbolImages = false;
+        const QString page = batchMmPreprint(options, nullptr);
+        if (batchExitStatus == 0)
+            batchWrite(htmToRtf(page, QString()));
+    }
+}
+
+void cifedit::batchMmForms(const QStringList &options)
+{
+    const QString first = options.value(0);
+    const QChar mode = first.isEmpty() ? QChar() : first.at(first.size() - 1);
+    const int formSet = mode.isDigit() && mode != QLatin1Char('0') ? mode.digitValue() : 1;
+    const QString given = options.value(1);
+    const QString templatePath =
+        given.right(3).toUpper() == QLatin1String("HTM") ? given : appDir + QStringLiteral("mmtempl.htm");
+    QString page = batchMmFormPage(templatePath, formSet);
+    if (batchExitStatus != 0)
+        return;
+    page.replace(QLatin1String("<input type=\"hidden\" name=\"ciffileid\" value=\"\" />"),
+                 QStringLiteral("<input type=\"hidden\" name=\"ciffileid\" value=\"") +
+                     textEscape::htmlAttribute(cifStem(batchCifPath)) + QStringLiteral("\" />"));
+    batchWrite(page);
+}
+
+void cifedit::batchMmOutput(const QStringList &options)
+{
+    exportMode = true;
+    exportSymbolImages = false;
+    const QString digit = options.value(0).right(1);
+    // A submission folder asks the builder for the records, the reports and
+    // the article pieces, with the submitting user's details.
+    QString userRecordXml;
+    if (options.value(3).indexOf(QLatin1String("/submit/")) > 0) {
+        QFile record(QStringLiteral("../trovusers/") + accountName(batchCifPath) + QStringLiteral("/userrec.xml"));
+        if (record.open(QIODevice::ReadOnly | QIODevice::Text))
+            userRecordXml = QString::fromUtf8(record.readAll());
+    }
+    batchRecords::production run = batchRecords::startProduction(options.value(3), options.value(4), userRecordXml);
+    QString page = batchMmPreprint({digit}, &run);
+    if (batchExitStatus != 0)
+        return;
+    if (!QStringList({"4", "5", "6", "7", "8"}).contains(digit)) {
+        batchMmProduction(options, page, run);
+        return;
+    }
+    // The helper programs' template pages, with the small-angle tables of
+    // a scattering CIF.
+    const bool scattering = (options.size() > 1 && options.at(1) == QLatin1String("-sas")) ||
+                            cifDocument->toPlainText().contains(QRegExp(QStringLiteral("\\b_sas_results\\.id")));
+    if (scattering) {
+        sascif tables{QString(), QString()};
+        if (digit == QLatin1String("4")) {
+            page.replace(QLatin1String("<!-- table5 -->"),
+                         tables.getTables(batchReaderDocument, QStringLiteral("pellora")));
+        } else {
+            const QString word = tables.getTables(batchReaderDocument, QStringLiteral("word"));
+            if (page.contains(QLatin1String("<!-- sastable -->")))
+                page.replace(QLatin1String("<!-- sastable -->"), word);
+            else
+                page += word;
+        }
+    }
+    batchWrite(page);
+}
+
+void cifedit::batchMmProduction(const QStringList &options, QString page, const batchRecords::production &run)
+{
+    const QString stem = cifStem(batchCifPath);
+    const QString account = accountName(batchCifPath);
+    const QString previewAddress = QStringLiteral("http://") + previewHost;
+    const bool submission = run.submission;
+    const QString folder = run.folder;
+
+    const QString figureOpening = QStringLiteral("<img class=\"figurelink\" border=\"0\" src=\"");
+    const QString equationOpening =
+        QStringLiteral("<img class=\"equationobject\" border=\"0\" align=\"middle\" src=\"");
+    const QString figureFolder = QStringLiteral("/trovusers/") + account + QLatin1Char('/') + stem + QLatin1Char('/');
+    QString rtf = page;
+    if (submission) {
+        page.replace(figureOpening, figureOpening + previewAddress + figureFolder);
+        rtf.remove(QRegExp(QStringLiteral("<img class=\"figurelink\"[^>]+>")));
+    } else {
+        page.replace(figureOpening, figureOpening + QStringLiteral("..") + figureFolder);
+        rtf.replace(figureOpening, figureOpening + previewAddress + figureFolder);
+        // One number for the whole page, so that a browser loads the
+        // figures of this run and not those it kept from an earlier one.
+        std::srand(uint(QTime(0, 0).secsTo(QTime::currentTime())));
+        page.replace(QRegExp(QStringLiteral("(<img class=\"figurelink\" border=\"0\" src=\"[^\"]+)\"")),
+                     QStringLiteral("\\1?nocache=") + QString::number(std::rand()) + QLatin1Char('"'));
+    }
+    page.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
+    rtf.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
+    rtf = htmToRtf(rtf, QString());
+
+    if (submission && !run.articleRecord.isEmpty())
+        writeText(batchRecords::besideSubmission(folder, QStringLiteral("articledetails.pl")),
+                  batchRecords::finishedArticleRecord(run.articleRecord, run.journal, folder));
+    if (submission && !run.authorRecord.isEmpty())
+        writeText(batchRecords::besideSubmission(folder, QStringLiteral("authordetails.pl")),
+                  batchRecords::finishedAuthorRecord(run.authorRecord, run.user.memberId, folder));
+    if (submission) {
+        writeText(batchRecords::besideSubmission(folder, QStringLiteral("kestrowreport.htm")),
+                  batchRecords::reportPage(run.mainReport, run.authorReport));
+        writeText(folder + QStringLiteral("xx0000.sgml"),
+                  batchRecords::articleSkeleton({run.front, run.body, run.tables, run.figures, run.back,
+                                                 cifeditSettings::skeletoncoden(), cifeditSettings::skeletoneditor(),
+                                                 cifeditSettings::skeletonissn()}));
+    }
+
+    // The output step: a named web page and RTF file, else standard output.
+    QString htmlFile, rtfFile;
+    for (int position : {1, 2}) {
+        const QString name = options.value(position);
+        if (name.right(4).toUpper() == QLatin1String("HTML"))
+            htmlFile = name;
+        else if (name.right(3).toUpper() == QLatin1String("RTF"))
+            rtfFile = name;
+    }
+    QString toOutput;
+    if (htmlFile.isEmpty()) {
+        toOutput = page;
+    } else {
+        const QString wrapped =
+            batchRecords::previewPage(page, previewAddress + QStringLiteral("/pellora/css/preview.css"));
+        if (!writeText(htmlFile, wrapped))
+            toOutput = wrapped;
+    }
+    if (rtfFile.isEmpty() || rtf.isEmpty() || !writeText(rtfFile, rtf))
+        toOutput += rtf;
+    batchWrite(toOutput);
+}

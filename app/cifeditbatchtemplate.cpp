@@ -1,0 +1,124 @@
+// The template jobs of the batch window for the word-processor side: the
+// template preprint page ("-htmPX"), the clickable comparison-table
+// fragment ("-htmPXb") and the template page after a reference check
+// without online look-up ("-htmPP").
+#include "app/cifedit.h"
+
+#include "common/procthread.h"
+#include "common/textescape.h"
+#include "refs/trovrefs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegExp>
+#include <QTextDocument>
+
+void cifedit::batchCompareFragment()
+{
+    batchCifFolder = QFileInfo(batchCifPath).canonicalPath();
+    comparisonTableView = true;
+    QString table = getDataCompareTable(2, QStringList(), QString(), QStringList(), 0, -1);
+    comparisonTableView = false;
+    table.replace(QRegExp(QStringLiteral("(<[Aa]\\s[^>]*)href(=[^>]+>)")),
+                  QStringLiteral("\\1 class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" name\\2"));
+    table = tidyHtmlC(table);
+    // Equation images live in the CIF's folder, as in the other jobs that
+    // place them.
+    table.replace(QRegExp(QStringLiteral("tex\\d+://(object_\\d+_tex)")), batchCifFolder + QStringLiteral("/\\1"));
+    table.remove(QStringLiteral("style=\"table-layout:fixed;\""));
+    batchWrite(table);
+}
+
+namespace
+{
+
+QString templateArgument()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    return arguments.size() > 4 ? arguments.at(4) : QStringLiteral("kestrowtemplate.html");
+}
+
+QString pageNameOf(const QString &cifPath)
+{
+    const QString name = QFileInfo(cifPath).fileName();
+    return (name.size() < 4 ? name : name.left(name.size() - 4)) + QStringLiteral(".htm");
+}
+
+} // namespace
+
+QString cifedit::batchFilledTemplate(const QString &pageName, const QString &templateName, QString *scriptData)
+{
+    return getPreprintHtmlTemplate(QString(), pageName, templateName, scriptData);
+}
+
+void cifedit::batchTemplatePreprint()
+{
+    const QString templateName = templateArgument();
+    const bool dataPaper = templateName == QLatin1String("vexadatatemplate.html");
+    const QString pageName = pageNameOf(batchCifPath);
+    const QString stem = pageName.left(pageName.size() - 4);
+    const QString canonical = QFileInfo(batchCifPath).canonicalFilePath();
+    batchCifFolder = QFileInfo(batchCifPath).canonicalPath();
+    const QString folder = batchCifFolder + QLatin1Char('/');
+
+    // The values the reader held aside, one file each; the placeholder is
+    // the reader's, but the name stays inside the CIF's folder whatever it holds.
+    for (const zCifCachedItem &item : qAsConst(cachedItems)) {
+        QFile file(folder + textEscape::pathComponent(item.placeholder + QStringLiteral(".cache")));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            file.write(item.text.toUtf8());
+    }
+    if (!dataPaper) {
+        QFile modified(folder + stem + QStringLiteral(".mod.cif"));
+        if (modified.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            modified.write(cifDocument->toPlainText().toUtf8());
+        // An existing copy is kept, and then no figure is drawn again.
+        if (QFile::copy(batchCifPath, folder + QStringLiteral("test.cif"))) {
+            scratchFolder = batchCifFolder;
+            printJmolFigs();
+            // No event loop runs: the renderings end before the job does.
+            if (jmolProcess)
+                jmolProcess->wait();
+        }
+        getFigLinks(&schemeList, canonical, 1, 0);
+        figureList = getFigs(canonical, 0);
+    }
+    QDir::setSearchPaths(QStringLiteral("tex"), {batchCifFolder});
+    texEngine.workDir = batchCifFolder;
+    getEquationsFromCif();
+    fundingHtml = extractFundingDataFromCif(pageName);
+
+    QString scriptData;
+    QString page = batchFilledTemplate(pageName, templateName, dataPaper ? nullptr : &scriptData);
+    page.replace(QLatin1String("<!-- jsoncif -->"), QString());
+    page.replace(QLatin1String("<!-- jscif -->"), scriptData);
+    page.replace(QLatin1String("<!-- cif -->"), cifDocument->toPlainText());
+    batchWrite(page);
+}
+
+void cifedit::batchReferenceCheckPage()
+{
+    // The CIF text of the page is the text as read; the check's results go
+    // into the reader document, from which the page's sections are built.
+    const QString cifText = cifDocument->toPlainText();
+    refChecker->processCifObject(batchReaderDocument,
+                                 {QStringLiteral("-nolookup"), QStringLiteral("-cif"), QStringLiteral("-cifobj")});
+    const QString pageName = pageNameOf(batchCifPath);
+    batchCifFolder = QFileInfo(batchCifPath).canonicalPath();
+    QDir::setSearchPaths(QStringLiteral("tex"), {batchCifFolder});
+    texEngine.workDir = batchCifFolder;
+    getEquationsFromCif();
+    fundingHtml = extractFundingDataFromCif(pageName);
+
+    QString page = batchFilledTemplate(pageName, templateArgument(), nullptr);
+    const QString reflections = getReflectionData(QString());
+    page.replace(QLatin1String("<!-- jsoncif -->"), QString());
+    page.replace(QLatin1String("<!-- jscif -->"), QString());
+    page.replace(QLatin1String("<!-- cif -->"), cifText);
+    page.replace(QLatin1String("<div id=\"extratables_sup\">"),
+                 QStringLiteral("<div id=\"extratables_sup\">\n") + reflections);
+    page.replace(QRegExp(QStringLiteral("&#92;bbr(\\d+)")), QStringLiteral("<span class=\"bb\\1\"></span>"));
+    batchWrite(page);
+}

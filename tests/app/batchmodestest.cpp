@@ -1,0 +1,240 @@
+#include "testrunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The batch jobs of the kestrow executable, run as the helper programs run
+// them: no display, the results on standard output or in the named files.
+class BatchModesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void comparisonTableIntoFiles();
+    void comparisonTableOnStandardOutput();
+    void helperPagesEndWithTheEscapedCif_data();
+    void helperPagesEndWithTheEscapedCif();
+    void journalPreprintKeepsCharacters();
+    void comparisonFragmentLinksCallThePage();
+    void supportingPageOverNumberedFiles();
+    void templatePreprintWithSideFiles();
+
+private:
+    struct run {
+        int status = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    run kestrow(const QStringList &arguments);
+    QString copyFixture(const QString &name);
+    QByteArray fileBytes(const QString &name) const;
+
+    QTemporaryDir folder;
+};
+
+namespace
+{
+
+const QString fixture = QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/batch.cif");
+
+} // namespace
+
+void BatchModesTest::init()
+{
+    QVERIFY(folder.isValid());
+    QDir(folder.path()).removeRecursively();
+    QDir().mkpath(folder.path());
+}
+
+BatchModesTest::run BatchModesTest::kestrow(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), arguments);
+    run result;
+    if (!process.waitForFinished(60000))
+        return result;
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString BatchModesTest::copyFixture(const QString &name)
+{
+    const QString path = folder.filePath(name);
+    QFile::copy(fixture, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return name;
+}
+
+QByteArray BatchModesTest::fileBytes(const QString &name) const
+{
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void BatchModesTest::comparisonTableIntoFiles()
+{
+    const QString cif = copyFixture(QStringLiteral("t.cif"));
+    const run result = kestrow({"-htmbo", cif, "-output", "t.html", "t.rtf"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.isEmpty());
+    const QByteArray page = fileBytes(QStringLiteral("t.html"));
+    QVERIFY(page.startsWith("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\""));
+    QVERIFY(page.contains("<title>pellora preview</title>"));
+    QVERIFY(page.contains("<!-- cifblock_trov:I --><!-- cifblock_trov:II -->"));
+    QVERIFY(page.endsWith("</body></html>"));
+    QVERIFY(fileBytes(QStringLiteral("t.rtf")).startsWith("{\\rtf1"));
+
+    // The CIF keeps every character and the blank lines of its text fields;
+    // only the runs of blank lines between items become one.
+    QFile original(fixture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray expected = original.readAll().replace("\n\n\n\n\ndata_I", "\n\ndata_I");
+    QCOMPARE(fileBytes(cif), expected);
+    QVERIFY(expected.contains("Zürich"));
+    QVERIFY(expected.contains("workshop.\n\n\nAnd the library."));
+
+    // A CIF in an 8-bit encoding is written back in it, byte for byte.
+    QFile latin1(folder.filePath(QStringLiteral("l.cif")));
+    QVERIFY(latin1.open(QIODevice::WriteOnly));
+    latin1.write(QString::fromUtf8(expected).toLatin1());
+    latin1.close();
+    QCOMPARE(kestrow({"-htmbo", "l.cif", "-output", "l.rtf"}).status, 0);
+    QCOMPARE(fileBytes(QStringLiteral("l.cif")), QString::fromUtf8(expected).toLatin1());
+}
+
+void BatchModesTest::comparisonTableOnStandardOutput()
+{
+    // An RTF name alone, as the table helper gives it: the HTML comes on
+    // standard output; a ".htm" name is not taken for the page.
+    const QString cif = copyFixture(QStringLiteral("t.cif"));
+    const run result = kestrow({"-htmbo", cif, "-output", "t.htm", "exptl.rtf", "-maxcols", "3"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.startsWith("<!-- startoptions -->"));
+    QVERIFY(!result.out.contains("{\\rtf1"));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("t.htm"))));
+    QVERIFY(fileBytes(QStringLiteral("exptl.rtf")).startsWith("{\\rtf1"));
+
+    // Nothing named: the HTML, then the RTF.
+    const run both = kestrow({"-htmco", cif});
+    QCOMPARE(both.status, 0);
+    const int rtf = both.out.indexOf("{\\rtf1");
+    QVERIFY(rtf > 0);
+    QVERIFY(both.out.left(rtf).contains("<!-- structurecount:2 -->"));
+
+    // Chosen blocks: the options are kept in the CIF, which keeps the rest.
+    const run chosen = kestrow({"-htmbo", cif, "-blocks", "II", "I", "-maxcols", "3"});
+    QCOMPARE(chosen.status, 0);
+    QVERIFY(chosen.out.contains("<!-- cifblock_trov:II --><!-- cifblock_trov:I -->"));
+    const QByteArray stored = fileBytes(cif);
+    QVERIFY2(stored.contains("_kestrow_info_exptl_table_max_cols 3"), stored.right(600).constData());
+    QVERIFY(stored.contains("Zürich"));
+}
+
+void BatchModesTest::helperPagesEndWithTheEscapedCif_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("loop page") << QStringList{"-htmboLoopEdit", "t.cif", "_atom_site_label", "I"}
+                               << QByteArray("\n<input type=\"hidden\" name=\"_atom_site_label\" "
+                                             "id=\"_atom_site_label\" class=\"I\"value=\"");
+    QTest::newRow("geometry script") << QStringList{"-htmboGeomEdit", "t.cif"}
+                                     << QByteArray("<script type=\"text/javascript\">\n");
+}
+
+void BatchModesTest::helperPagesEndWithTheEscapedCif()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, start);
+    copyFixture(QStringLiteral("t.cif"));
+    const QByteArray before = fileBytes(QStringLiteral("t.cif"));
+    const run result = kestrow(arguments);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.startsWith(start), result.out.left(200).constData());
+    const QByteArray area = "\n<textarea name=\"cif\" class=\"mceNoEditor\" id=\"cif\" style=\"display:none\"  >";
+    QCOMPARE(result.out.count(area), 1);
+    QVERIFY(result.out.endsWith("</textarea>\n"));
+    const QByteArray text = result.out.mid(result.out.indexOf(area) + area.size());
+    // The CIF's own "</textarea>" cannot end the text area.
+    QCOMPARE(text.count("</textarea>"), 1);
+    QVERIFY(text.contains("Zürich test compound &lt;/textarea&gt;&lt;b&gt;"));
+    QCOMPARE(fileBytes(QStringLiteral("t.cif")), before);
+}
+
+void BatchModesTest::journalPreprintKeepsCharacters()
+{
+    copyFixture(QStringLiteral("t.cif"));
+    const run result = kestrow({"-htmx", "t.cif"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.startsWith("<!DOCTYPE html PUBLIC"));
+    // The title's character as the preprint writes such characters.
+    QVERIFY(result.out.contains("Z<span class=\"symbol252\">&#252;</span>rich"));
+    QVERIFY(!result.out.contains("Z?rich"));
+}
+
+void BatchModesTest::comparisonFragmentLinksCallThePage()
+{
+    copyFixture(QStringLiteral("t.cif"));
+    const run result = kestrow({"-htmPXb", "t.cif"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.contains("class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" "
+                                "name=\"II _chemical_formula_iupac\""));
+    QVERIFY(!result.out.contains("href="));
+    QVERIFY(!result.out.contains("table-layout:fixed;"));
+}
+
+void BatchModesTest::supportingPageOverNumberedFiles()
+{
+    for (const char *name : {"ab1234sup1.cif", "ab1234sup10.cif", "ab1234sup3.cif", "ab1234sup2.cif", "cd5678sup2.cif"})
+        copyFixture(QLatin1String(name));
+    const run result = kestrow({"-htmSup", "ab1234sup1.cif"});
+    QCOMPARE(result.status, 0);
+    QRegExp id(QStringLiteral("<div class=\"supciffile\" id=\"([^\"]+)\">"));
+    QStringList order;
+    const QString page = QString::fromUtf8(result.out);
+    for (int at = id.indexIn(page); at >= 0; at = id.indexIn(page, at + 1))
+        order.append(id.cap(1));
+    QCOMPARE(order, QStringList({"ab1234sup1.cif", "ab1234sup2.cif", "ab1234sup3.cif", "ab1234sup10.cif"}));
+    QVERIFY(page.contains("<h1>supporting information</h1>"));
+    QVERIFY(page.trimmed().endsWith("</html>"));
+
+    // Another first file stands alone, without a file division.
+    const run alone = kestrow({"-htmSup", "ab1234sup2.cif"});
+    QCOMPARE(alone.status, 0);
+    QVERIFY(!alone.out.contains("supciffile"));
+}
+
+void BatchModesTest::templatePreprintWithSideFiles()
+{
+    copyFixture(QStringLiteral("t.cif"));
+    const run result = kestrow({"-htmPX", "t.cif", "C"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.contains("<html"));
+    QVERIFY(!result.out.contains("<!-- cif -->"));
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("t.mod.cif"))));
+    QCOMPARE(fileBytes(QStringLiteral("test.cif")), fileBytes(QStringLiteral("t.cif")));
+    // The page carries the CIF as read, escaped where it is page text.
+    QVERIFY(!result.out.contains("Z?rich"));
+
+    // The reference check's page leaves nothing beside the CIF.
+    QDir(folder.path()).remove(QStringLiteral("test.cif"));
+    QDir(folder.path()).remove(QStringLiteral("t.mod.cif"));
+    const run checked = kestrow({"-htmPP", "t.cif", "C"});
+    QCOMPARE(checked.status, 0);
+    QVERIFY(checked.out.contains("<html"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"t.cif"}));
+}
+
+KESTROW_TEST(BatchModesTest)
+#include "batchmodestest.moc"
