@@ -698,7 +698,6 @@ public:
     QList<zCifReport> lastReports;
 
     // --- preprint and navigation ---
-    bool preprintBusy = false;
     bool preprintLive = false;
     bool preprintEditable = false;
     bool followInCif = false;

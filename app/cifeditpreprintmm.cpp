@@ -71,13 +71,24 @@ QString cifedit::preprintMmSection(const QString &builder)
         if (builder == QLatin1String(table.name))
             return (this->*table.build)(0);
     }
-    // Least form of the phasing and refinement builders: the view shows
-    // where each table stands and says that it is not available yet. The
-    // phasing parts and the missing residues are shown only when their
-    // builders find data, so their least form is empty.
-    if (builder.startsWith(QLatin1String("getMMphasingData")) || builder == QLatin1String("getMMrefineMissingRes"))
-        return QString();
-    return QStringLiteral("<p style=\"color:gray\"><i>") + builder + QStringLiteral(": not available yet</i></p>");
+    // Phasing and refinement.
+    const struct {
+        const char *name;
+        QString (cifedit::*build)();
+    } phasingAndRefinement[] = {
+        {"getMMphasingInfo", &cifedit::getMMphasingInfo},       {"getMMphasingDataMAD", &cifedit::getMMphasingDataMAD},
+        {"getMMphasingDataMIR", &cifedit::getMMphasingDataMIR}, {"getMMphasingDataMR", &cifedit::getMMphasingDataMR},
+        {"getMMphasingSetsMAD", &cifedit::getMMphasingSetsMAD}, {"getMMphasingSetsMIR", &cifedit::getMMphasingSetsMIR},
+        {"getMMphasingSetsMR", &cifedit::getMMphasingSetsMR},   {"getMMrefineDataStat", &cifedit::getMMrefineDataStat},
+        {"getMMrefineRamaPlot", &cifedit::getMMrefineRamaPlot}, {"getMMrefineMissingRes", &cifedit::getMMrefineMissingRes},
+    };
+    for (const auto &section : phasingAndRefinement) {
+        if (builder == QLatin1String(section.name))
+            return (this->*section.build)();
+    }
+    if (builder == QLatin1String("getMMrefineData"))
+        return getMMrefineData(0);
+    return QString();
 }
 
 QString cifedit::scatteringTables()

@@ -131,6 +131,60 @@ public:
     // means today.
     QDate articleDate;
 
+    // --- the article build (cifsgmlbuild.cpp) ---
+    // Builds the article of the open CIF, asks where to save it, writes it
+    // and runs the parse check on it: "OK" when the article was written and
+    // passed the check, "" when the build stopped, was cancelled or failed
+    // (the user is told why). Journal "B" writes the comparison table across
+    // the blocks alone ("OK" once written).
+    QString getZunaSgml(const QString &journal, const QString &cifPath);
+    // Rebuilds the article without dialogs into "{code}.n.sgml" beside the
+    // CIF and compares it with "{code}.o.sgml": "SAME", the comparison
+    // report, or "" without a co-editor code.
+    QString getZunaSgmlBatch(const QString &journal, const QString &cifPath);
+    // How long each poll of the parse check waits (ms); tests shorten it.
+    int parsePollWait = 1000;
+
+    // --- article body (cifsgmlbody.cpp) ---
+    // "<bdy>" ... "</bdy>": the text sections laid out by journal code ("e",
+    // "c", "x", "ce"; any other as "c"), the experimental section and its
+    // tables, programs, figures, schemes and the supporting-files footnote.
+    QString getSgmlBody(const QString &journal, const QString &cifPath, const QString &coeditorCode,
+                        QString *messages, const QString &options);
+
+    // --- experimental part of the article body (cifsgmlexptl*.cpp) ---
+    // For every structure block its crystal data, data collection and
+    // refinement as lists, with the geometry and extra tables: in the order
+    // the CIF's table-order loop records, else by journal code ("ce" and "x"
+    // the comparison layout, any other the classic one). Writes a block
+    // identifier into the CIF for every block that has none. The three texts
+    // and the pointer are handed through and not read.
+    QString getSgmlExptl(const QString &journal, const QString &cifPath, const QString &coeditorCode,
+                         QString *out, const QString &options);
+    // The comparison layout: the tables placed and renumbered in the order of
+    // tableOrder (rows of block name and reference item); the block lists
+    // left out when the comparison table across the blocks is placed.
+    QString getSgmlExptlNew(const QList<QStringList> &tableOrder, const QString &journal, const QString &cifPath,
+                            const QString &coeditorCode, QString *out, const QString &options);
+    // The label of a block in captions and compound titles: the name in
+    // parentheses when it is a roman or small arabic compound number.
+    static QString compoundLabel(const QString &blockName);
+
+    // --- supporting-files page (cifsgmlsup*.cpp) ---
+    // The page of the paper's supporting files named by the article's
+    // datafile elements, as HTML paragraphs; folder holds those files; form
+    // 0 is the publication page with links, 1 the proof page. Prints the
+    // path of each supporting CIF it looks at on standard output.
+    QString getDatafilesAsHTML(const QString &article, const QString &folder, const int &form);
+    // The article of the paper whose supporting CIF is cifPath: the file
+    // named by the paper's full code (the CIF's name less "sup" and its
+    // number) and ".sgml" in the CIF's folder; the name of the first six
+    // characters only when the first does not exist.
+    static QString supArticlePath(const QString &cifPath);
+    // The publication form of the page for the paper of cifPath, as the
+    // "-htmSup" job makes it; "" without an article.
+    QString supPageForCif(const QString &cifPath);
+
     // A warning box titled "Kestrow" with one OK button, or a log line
     // while sgmlNoDialogs is set.
     void sgmlWarning(const QString &text);
@@ -150,6 +204,37 @@ private:
     QString sgmlAbstract(const QString &journal, const QString &code, const QString &folder);
     // The two geometry layouts share their preparation and hydrogen-bond table.
     QStringList geomSgml(Cifblock *block, int *tableNo, int *footnoteNo, bool newLayout);
+
+    // --- the article build and the body (cifsgmlbuild.cpp, cifsgmlbody.cpp) ---
+    // Atom sites of the structure blocks read into their records; the
+    // co-editor code in lower case, "" when the CIF has none.
+    QString sgmlPrepare();
+    // The parse check of a written article; true when it found nothing.
+    bool sgmlParseCheck(const QString &fileName);
+    // A text item of any block as article text with paragraphs, or "&nbsp;".
+    QString sgmlBodyText(const QString &dataName);
+    QString sgmlBodyX();
+    QString sgmlBodyCE();
+
+    // --- the three lists of a structure block (cifsgmlexptllists.cpp) ---
+    // Appends the block's crystal-data, data-collection and refinement
+    // sub-sections to *text; the lists take the numbers after *listCounter,
+    // which is left at the refinement list's number. The refinement
+    // sub-section and its paragraph are left open.
+    void sgmlExptlLists(int index, int compound, bool numbering, int *listCounter, QString *text);
+    void sgmlCrystalList(int index, const QString &head, int number, QString *text);
+    void sgmlCollectionList(int index, const QString &head, int number, QString *text);
+    void sgmlRefinementList(int index, const QString &head, int number, QString *text);
+    // The items of the rows of the part built last, with the midpoint mark.
+    QString sgmlListItems(bool spaceGroupRule);
+    QString sgmlSpaceGroupItem(const QString &html, bool *pairsOk);
+
+    // --- the two layouts (cifsgmlexptlclassic.cpp, cifsgmlexptlcompare.cpp) ---
+    QString sgmlExptlClassic();
+    // The per-block section head; empty with numbering off.
+    static QString sgmlCompoundHead(const Cifblock &block, int compound, bool numbering, int structures);
+    int structureCount() const;
+    QList<QStringList> sgmlDefaultTableOrder();
 };
 
 #endif

@@ -37,6 +37,13 @@ CifDataItem cifMMids::mmCifItem(const QString &dataName, const QString &altName1
     return getCifData(datablocks.first().name, dataName, altName1, altName2, 1, skipCheck, 1);
 }
 
+void cifMMids::explainOnly(CifDataItem *item, const QString &dataName) const
+{
+    item->dataname = dataName.toLower();
+    item->blockName = firstBlockName();
+    item->note = QLatin1Char('#') + item->dataname + QLatin1Char('#');
+}
+
 bool cifMMids::usableValue(const QString &value)
 {
     return !value.isEmpty() && value != QLatin1String("?") && value != QLatin1String(".") &&

@@ -3,6 +3,8 @@
 
 #include "mmcif/cifmmphase.h"
 
+#include <QHash>
+
 class QWidget;
 
 // The layer that builds the refinement section of an mmCIF paper.
@@ -14,13 +16,37 @@ public:
     explicit cifMMrefine(QWidget *parent);
     ~cifMMrefine() override;
 
-    // --- section builders of the mmCIF item look-up (cifmmsectionstandins.cpp) ---
-    // The displacement treatment, the outer-shell refinement data (read under
-    // the item's data name), the Ramachandran table and the omitted residues.
+    // --- the refinement table (cifmmrefine.cpp) ---
+    // Mode 0 for the tables view and preprint tables, 1 for the fixed-layout
+    // tables (average B per class, Ramachandran rows and their marker).
+    QString getMMrefineData(const int &mode);
+    // Both kept for their callers; they have nothing to add.
+    QString getMMrefineInfo();
+    QString getMMrefineDataStat();
+
+    // --- model statistics (cifmmrefinestats.cpp) ---
+    // Non-hydrogen atoms ("protein_number", "nucleic_number",
+    // "ligand_number", "ion_number", "water_number") and their mean B
+    // ("protein_biso", ...) per component class, counted from the atom sites.
+    QHash<QString, double> getMMrefineDataStats();
+
+    // --- detail entries (cifmmrefinedetails.cpp) ---
+    // The displacement treatment, the outer-shell value (read under the
+    // item's data name), the Ramachandran table and the omitted residues.
     void getRefineBisoData(CifDataItem *item);
     void getRefineHighShellData(CifDataItem *item);
     void getRefineRamaPlotData(CifDataItem *item);
     void getRefineMissingResData(CifDataItem *item);
+    QString getMMrefineMissingRes();
+    QString getMMrefineRamaPlot();
+
+private:
+    // Entry HTML as the tables view shows it: grey rows, markup converted.
+    QString refineHtml(const QString &html);
+    // The r.m.s. deviation rows of the refinement table.
+    QString restraintRows();
+    // The Ramachandran rows of the fixed layout, with their marker.
+    QString ramachandranRows();
 };
 
 #endif

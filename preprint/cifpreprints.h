@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class CifLoop;
 class QWidget;
 struct CifDataItem;
 
@@ -82,6 +83,9 @@ public:
     // Preview HTML in the fixed form of the exported page; depends only on
     // its argument.
     static QString tidyHtml(const QString &html);
+    // What a supporting file of the lower-case extension (or type) holds,
+    // as "Text file"; "" for a key the table does not know.
+    static QString supportingFileKind(const QString &key);
 
     // --- supporting files (cifpreprintssupfiles.cpp) ---
     // The supporting files of folder named after stem (and a block name) as
@@ -100,10 +104,51 @@ public:
     // How many polls of about a second each TeX run may take.
     int texPolls = 10;
 
+    // --- the macromolecular paper (cifpreprintsmmtables.cpp,
+    //     cifpreprintsmmtemplate.cpp, cifpreprintsmmfigs.cpp) ---
+    // Tables merged into one on a common column grid: the first column the
+    // labels, the cells of a narrower table spread with column spans.
+    QString htmTablesToSingleHtmlTable(QStringList tables);
+    // The four fixed-layout tables (source, crystallization, data collection
+    // and processing, refinement), cleaned for editing; options ("xtlize" or
+    // "") change none of them.
+    QStringList getMMCifPreprintTablesS(const QStringList &options);
+    // A paper template of the folder "py" filled from the open mmCIF: request
+    // "5" to "8" the word-processor documents, anything else the plain page;
+    // "" when the template cannot be read or the CIF has no data block.
+    QString getMMCifPreprintTemplate(const QStringList &request);
+    // The figures section: one division per figure 1, 2, ... with its
+    // contents entry and problem paragraphs; in the submission run also the
+    // article markup and the copies under production names.
+    QString getMMCifPreprintFigs(const QStringList &options);
+    // The footnotes that the marker comments of a statistics table call for,
+    // each marker replaced by its note mark ("#", "&#8224;", ...).
+    static QString mmTableFootnotes(QString *table);
+
     QStringList contentsList;     // the HTML lines of the page's contents list
+    QString problemReport;        // HTML paragraphs on problems met while building
+    bool sgmlOutput = false;      // set in the submission run: write article markup
+    QString sgmlFigures;          // article markup of the figures
+    QString submissionFolder;     // copies of the figure files go here (ends in "/"), or ""
+    // Raised while a preprint or table is built: the CIF pane's cursor
+    // handlers, the preprint updates and the pop-up menus wait for it.
+    bool preprintBusy = false;
     QString stylesheetAddress;    // of the page being built
 
 private:
+    // The macromolecular template's authors (loops for the page's scripts
+    // and the author block) and its four tables with their notes; *molProbity
+    // is set when the refinement table reports a Ramachandran analysis.
+    QString fillMMCifTemplateAuthors(QString page, bool word);
+    QString fillMMCifTemplateTables(QString page, bool word, bool crystallization, bool *molProbity);
+    // The figure or figure-link loop of the first block (its key name first),
+    // a loop of one row when the items are not looped.
+    CifLoop mmFigureLoop(const QStringList &names);
+    // Copies an author's figure file into the submission folder under its
+    // production name; false when the file is missing, lies outside the
+    // author's folder or could not be copied.
+    bool copyFigureFile(const QString &authorFolder, const QString &reference, const QString &productionName);
+
     QString plainPageHead() const;
     QString plainPageValidationReplies(const QString &options);
     // The authors' names, then their addresses, as paragraphs joined by

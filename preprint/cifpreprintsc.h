@@ -137,6 +137,11 @@ public:
     int shortestPatternKey = 0;
     int longestPatternKey = 0;
 
+    // Shared by the page, the templates and the article.
+    // The loop of the first name (any block), or one row of the names'
+    // single values ("" for a missing or null one).
+    CifLoop loopOrOneRow(const QStringList &names, const QString &alternative);
+
 private:
     // The working state of one getPreprintHtmlStructuresC call.
     struct BlockBuild {
@@ -178,10 +183,6 @@ private:
     void equationImages(QString *page, bool service);
     static bool variantWithTablesC(const QString &variant);
 
-    // Shared by the page and the templates.
-    // The loop of the first name (any block), or one row of the names'
-    // single values ("" for a missing or null one).
-    CifLoop loopOrOneRow(const QStringList &names, const QString &alternative);
     QList<QStringList> bodyRows(bool *hasElement); // title, contents[, element] of each body row
     QString referenceParagraphs(const QString &format); // "<p>" + text + "</p>" per parsed reference
     QString readerModelReferences();                    // the same from the reader model, with their identifiers

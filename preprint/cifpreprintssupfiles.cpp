@@ -68,11 +68,8 @@ const char *const extensionRows[][2] = {
 
 QString extensionDescription(const QString &extension)
 {
-    for (const auto &row : extensionRows) {
-        if (extension == QLatin1String(row[0]))
-            return QLatin1String(row[1]) + QLatin1String(". ");
-    }
-    return QStringLiteral("Supporting information file. ");
+    const QString kind = cifPreprints::supportingFileKind(extension);
+    return kind.isEmpty() ? QStringLiteral("Supporting information file. ") : kind + QLatin1String(". ");
 }
 
 // The description of one supporting file: its note, when the hidden note
@@ -96,6 +93,15 @@ QString entry(const QString &name, const QString &text)
 }
 
 } // namespace
+
+QString cifPreprints::supportingFileKind(const QString &key)
+{
+    for (const auto &row : extensionRows) {
+        if (key == QLatin1String(row[0]))
+            return QLatin1String(row[1]);
+    }
+    return QString();
+}
 
 QString cifPreprints::getSupFileList(const QString &, const QString &, const QString &stem, const QString &folder)
 {

@@ -307,6 +307,16 @@ void cifeditSettings::setPelmsite(const QString &address)
     write(key::pelmsite, address);
 }
 
+QString cifeditSettings::scripthost()
+{
+    return read(key::scripthost, QStringLiteral("https://scripts.vexa.example.org/")).toString();
+}
+
+void cifeditSettings::setScripthost(const QString &address)
+{
+    write(key::scripthost, address);
+}
+
 QString cifeditSettings::journalsite()
 {
     return read(key::journalsite, QStringLiteral("https://journals.vexa.example.org/")).toString();

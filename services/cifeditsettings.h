@@ -81,6 +81,9 @@ inline constexpr char supcopyright[] = "batch/supcopyright";
 inline constexpr char skeletoncoden[] = "batch/skeletoncoden";
 inline constexpr char skeletoneditor[] = "batch/skeletoneditor";
 inline constexpr char skeletonissn[] = "batch/skeletonissn";
+// The publisher's script host (ends in "/"), which serves the database
+// records and supporting files that the supporting-files page links to.
+inline constexpr char scripthost[] = "cifedit/scripthost";
 
 // The highlighter's options (colour names, and 1 or 0 for the two
 // rendering switches), read and written by its options dialog.
@@ -172,6 +175,8 @@ QString pelmsite();
 void setPelmsite(const QString &address);
 QString journalsite();
 void setJournalsite(const QString &address);
+QString scripthost();
+void setScripthost(const QString &address);
 QString copyrightnotice();
 void setCopyrightnotice(const QString &notice);
 QString equationsite();

@@ -1,0 +1,202 @@
+#include "answeringprompter.h"
+#include "markup/sgmlsettings.h"
+#include "markupfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace
+{
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A stand-in for the production parse check.
+QString parseScript(const MarkupFixture &f, const QString &body, bool executable = true)
+{
+    const QString path = f.write("parse.sh", ("#!/bin/sh\n" + body + "\n").toUtf8());
+    if (executable)
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+class SgmlBuildTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseCheck_data();
+    void parseCheck();
+    void missingCoeditorCode();
+    void cancelledSave();
+    void comparisonTableFile();
+    void body_data();
+    void body();
+    void bodyListSections();
+    void rebuildAndCompare();
+};
+
+void SgmlBuildTest::parseCheck_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("passes") << "exit 0" << true << "OK" << "OK<br>";
+    QTest::newRow("two lines of findings") << "echo 'line one'\necho 'line two'" << true << QString()
+                                           << "line one<br>line two<br>";
+    QTest::newRow("does not run") << "exit 0" << false << QString() << "SGML parsing program failed to run";
+    QTest::newRow("too slow") << "sleep 3" << true << QString() << "SGML parsing process timed out";
+    QTest::newRow("fails silently") << "exit 3" << true << QString() << "reported a failure";
+    // Without the production check the article is parsed against our own
+    // document type.
+    QTest::newRow("checked by onsgmls") << QString() << true << "OK" << "OK<br>";
+}
+
+void SgmlBuildTest::parseCheck()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, executable);
+    QFETCH(QString, result);
+    QFETCH(QString, logged);
+    MarkupFixture f(markupFixtureText("ab1234.cif"));
+    f.layer.parsePollWait = script.isEmpty() ? 1000 : 100;
+    sgmlSettings::setParseprogram(script.isEmpty() ? f.path("absent.pl") : parseScript(f, script, executable));
+    answeringPrompter answers;
+    answers.files << f.path("paper");
+    const QString cifPath = f.write("ab1234.cif", f.document.toPlainText().toUtf8());
+
+    const QString built = f.layer.getZunaSgml("c", cifPath);
+    if (qEnvironmentVariableIsSet("KESTROW_KEEP_ARTICLE"))
+        QFile::copy(f.path("paper.sgml"), qEnvironmentVariable("KESTROW_KEEP_ARTICLE"));
+    QVERIFY2(built == result, qPrintable(f.log()));
+    const QString article = fileText(f.path("paper.sgml"));
+    QVERIFY2(article.startsWith("<!DOCTYPE VEXA-ART PUBLIC"), qPrintable(article.left(300)));
+    QVERIFY(!article.contains('\n'));
+    QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
+    QVERIFY(f.log().endsWith("<b>Finished</b><br>") || f.log().endsWith("<b>Finished</b>"));
+    QCOMPARE(answers.fileDialogs, QStringList({"Save sgml|" + f.path("ab1234.sgml")}));
+    // A failed check is never taken for a good article: the user is told.
+    QCOMPARE(answers.texts().join('\n').contains("did not pass the SGML check"), result.isEmpty());
+}
+
+void SgmlBuildTest::missingCoeditorCode()
+{
+    MarkupFixture f(QString(markupFixtureText("ab1234.cif")).replace("_journal_coeditor_code           AB1234",
+                                                                       "_journal_coeditor_code ?"));
+    answeringPrompter answers;
+    QCOMPARE(f.layer.getZunaSgml("c", f.path("ab1234.cif")), QString());
+    QCOMPARE(answers.texts(), QStringList({"<p>The coeditor code is missing - unable to proceed</p>"}));
+    QVERIFY(answers.fileDialogs.isEmpty());
+}
+
+void SgmlBuildTest::cancelledSave()
+{
+    MarkupFixture f(markupFixtureText("ab1234.cif"));
+    answeringPrompter answers;
+    QCOMPARE(f.layer.getZunaSgml("c", f.path("ab1234.cif")), QString());
+    QCOMPARE(answers.fileDialogs.size(), 1);
+    QVERIFY(QDir(f.folder.path()).entryList({"*.sgml"}).isEmpty());
+}
+
+void SgmlBuildTest::comparisonTableFile()
+{
+    MarkupFixture f(markupFixtureText("ab1234.cif"));
+    answeringPrompter answers;
+    answers.files << f.path("paper_exptl");
+    QCOMPARE(f.layer.getZunaSgml("B", f.path("paper.cif")), QString("OK"));
+    QCOMPARE(answers.fileDialogs, QStringList({"Save sgml|" + f.path("paper_exptl.sgml")}));
+    const QString table = fileText(f.path("paper_exptl.sgml"));
+    QVERIFY2(table.contains("<tbcaption>Experimental details</tbcaption>"), qPrintable(table));
+    // Every table footnote numbered in order, none left without its id.
+    QVERIFY(table.contains("<tfn id=\"tfnu1\">"));
+    QCOMPARE(table.count("<tfn"), table.count(QRegularExpression("<tfn id=\"tfnu\\d\">")));
+    QVERIFY(f.log().endsWith("<b>Finished</b><br>") || f.log().endsWith("<b>Finished</b>"));
+}
+
+void SgmlBuildTest::body_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QStringList>("pieces");
+    const QString fn = "<fn id=\"fnu1\"><p>Supporting information for this paper is available from the Vexa "
+                       "electronic archives (Reference: <intra-ref locator=\"ab1234\" locator-type=\"CODE\" "
+                       "object-type=\"CIF\">AB1234</intra-ref>).</p></fn>";
+    QTest::newRow("c") << "c"
+                       << QStringList{"<bdy><sec id=\"sec1\"><st>Comment</st><p>The comment.</p>"
+                                      "<?show \"^nolinenumbers\"0></sec><sec id=\"sec2\"><st>Experimental</st>"
+                                      "<?show \"^nolinenumbers\"0><p><?show \"\"[expstyle]>Made it."
+                                      "<?tpb=20pt></p><sec id=\"sec2.1\"><st>Crystal data</st>",
+                                      "<?show \"^nolinenumbers\"0><?print show [ctableanchors]><p>"
+                                      "<?show \"\"[expstyle]>Refined.</p><?show \"^nolinenumbers\"0>"
+                                      "<?show [localmod id=\"presoftware\"]><p><?show \"\"[expstyle]>",
+                                      "<p></p><p>" + fn + "</p></sec></bdy>"};
+    QTest::newRow("e") << "e"
+                       << QStringList{"<bdy><sec id=\"sec1\"><st>Related literature</st>&nbsp;"
+                                      "<?show \"^nolinenumbers\"0></sec><?show \"^nolinenumbers\"0>"
+                                      "<sec id=\"sec2\"><st>Experimental</st><?show \"^nolinenumbers\"0>"
+                                      "<sec id=\"sec2.1\">",
+                                      "</p><p>" + fn + "</p></sec></bdy>"};
+    QTest::newRow("x") << "x"
+                       << QStringList{"<bdy><sec id=\"sec1\"><st>Synthesis and crystallization</st><p>Made it.",
+                                      "<sec id=\"sec2\"><st>Refinement</st><p>Refined.<table ",
+                                      "<!-- " + fn + " --></p></sec></bdy>"};
+}
+
+void SgmlBuildTest::body()
+{
+    QFETCH(QString, journal);
+    QFETCH(QStringList, pieces);
+    MarkupFixture f(markupFixtureText("ab1234.cif") +
+                    "data_text\n_publ_section_comment 'The comment.'\n_publ_section_exptl_prep 'Made it.'\n"
+                    "_publ_section_exptl_refinement 'Refined.'\n");
+    const QString body = f.layer.getSgmlBody(journal, f.path("ab1234.cif"), "ab1234", nullptr, QString());
+    for (const QString &piece : pieces)
+        QVERIFY2(body.contains(piece), qPrintable(piece + "\n\n" + body));
+    QVERIFY(body.startsWith(pieces.first()));
+    QVERIFY(body.endsWith(pieces.last()));
+    // Only the layouts with the tables in the text take them out of their own paragraphs.
+    QCOMPARE(body.contains("<p><table "), journal != "x");
+    QCOMPARE(body.contains("<figr") || body.contains("<fig "), false);
+}
+
+void SgmlBuildTest::bodyListSections()
+{
+    MarkupFixture f("data_p\n_journal_coeditor_code AB1234\nloop_\n_publ_body_element\n_publ_body_title\n"
+                    "_publ_body_contents\nsubsection Pre 'P.'\nsection A 'a.'\nsubsection B 'b.'\n"
+                    "subsubsection C 'c.'\nSection Skipped 'x.'\nsection D 'd.'\nsection ? ?\n"
+                    "_publ_section_comment 'The comment.'\n");
+    const QString body = f.layer.getSgmlBody("ce", f.path("p.cif"), "ab1234", nullptr, QString());
+    QVERIFY2(body.startsWith("<bdy><sec><st>MISSING</st><sec id=\"sec0.1\"><st>Pre</st><p>P.</p></sec></sec>"
+                             "<sec id=\"sec1\"><st>A</st><p>a.</p><sec id=\"sec1.1\"><st>B</st><p>b.</p>"
+                             "<sec id=\"sec1.1.1\"><st>C</st><p>c.</p></sec></sec></sec>"
+                             "<sec id=\"sec2\"><st>D</st><p>d.</p></sec><sec id=\"sec3\"><st>Comment</st><p>The comment."),
+             qPrintable(body));
+    QVERIFY(body.endsWith("</p></sec></bdy>"));
+}
+
+void SgmlBuildTest::rebuildAndCompare()
+{
+    MarkupFixture f(markupFixtureText("ab1234.cif"));
+    answeringPrompter answers;
+    const QString cifPath = f.path("ab1234.cif");
+    // Without an earlier article the comparison says so.
+    QVERIFY(f.layer.getZunaSgmlBatch("c", cifPath).startsWith("ERROR: unable to open "));
+    const QString rebuilt = fileText(f.path("ab1234.n.sgml"));
+    QVERIFY(rebuilt.startsWith("<!DOCTYPE VEXA-ART PUBLIC"));
+    QVERIFY(!fileText(f.path("ab1234.log")).isEmpty());
+    // The same article again compares the same, and no dialog was shown.
+    f.write("ab1234.o.sgml", rebuilt.toUtf8());
+    QCOMPARE(f.layer.getZunaSgmlBatch("c", cifPath), QString("SAME"));
+    QVERIFY(answers.asked.isEmpty() && answers.fileDialogs.isEmpty());
+    QCOMPARE(MarkupFixture("data_a\n_cell_length_a 5\n").layer.getZunaSgmlBatch("c", cifPath), QString());
+}
+
+KESTROW_TEST(SgmlBuildTest)
+#include "sgmlbuildtest.moc"
