@@ -32,6 +32,12 @@ public:
     // Forgets the document: author group and identifier answers.
     void clear();
 
+    // The article markup's form of a converted text: decimal references above
+    // ">" as characters, then the characters of the entity table as entity
+    // names (a few as plain text), fullwidth ASCII folded, "&degrees;" as
+    // "&deg;". Depends on the text alone.
+    static QString htmtosgmlEnts(const QString &text);
+
     QString authorMarkup;
     QMap<QString, QString> countryCodes;
     QStringList verifiedVexaids;
