@@ -382,7 +382,9 @@ public:
     void lookupDatanameA(const QString &dataName);
     void openInputWizard(CifDataItem &item);
     // --- the loop editors of the input aid (cifeditmmforms.cpp) ---
-    void openXtlizeWizard();
+    // The crystallization wizard on the block's data; the CIF changes only
+    // when the wizard's OK writes them back (replaceXtlizeData).
+    void openXtlizeWizard(const QString &block);
     void openLoopEditor(const QString &block, const QString &dataName, const CifDataItem &item);
     // --- the input aid's section-frame and frame-without-anchor paths (cifeditinputaid.cpp) ---
     bool openSectionAid(QTextFrame *frame);

@@ -227,6 +227,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     schemeList.clear();
     cifClosed = false;
     modeE = modeCPlus = modeCE = modeCB = modeEE = modeEX = false;
+    sectionEPreview = false;
     keystrokeMirrored = false;
 
     if (datablocks.isEmpty())

@@ -56,6 +56,10 @@ QString crystallizationState(cifedit *window, const QString &block, const QList<
     return state.join(QChar(0x1e));
 }
 
+// The wizard's block and the categories it did not find there.
+const char wizardBlockProperty[] = "kestrowBlock";
+const char wizardAbsentProperty[] = "kestrowAbsent";
+
 // A whole item's place in the text ends before its line break, which stays.
 QString withoutFinalBreak(QString text)
 {
@@ -66,11 +70,12 @@ QString withoutFinalBreak(QString text)
 
 } // namespace
 
-void cifedit::openXtlizeWizard()
+void cifedit::openXtlizeWizard(const QString &block)
 {
-    // Fetching the loops rewrites their categories in the pane already, so
-    // each stands there as one loop the write-back can replace.
-    const QList<CifLoop> loops = getWizXtlizeData();
+    const QString source = block.isEmpty() ? firstBlockName() : block;
+    // Reading the loops leaves the CIF alone: a wizard the author cancels
+    // changes nothing.
+    const QList<CifLoop> loops = getWizXtlizeData(source);
     QList<dicDataItem> entries;
     for (const char *column : crystallizationColumns) {
         const QString name = QLatin1String(column);
@@ -82,9 +87,19 @@ void cifedit::openXtlizeWizard()
     const CifLoop solutions = categoryLoop(loops, QStringLiteral("_pdbx_exptl_crystal_grow_sol."));
     const CifLoop components = categoryLoop(loops, QStringLiteral("_pdbx_exptl_crystal_grow_comp."));
     auto *wizard = new xtlizeFm(growth, solutions, components, entries, this);
-    if (!datablocks.isEmpty())
-        wizard->setStartState(
-            crystallizationState(this, datablocks.first().name, {&growth, &solutions, &components}));
+    wizard->setStartState(crystallizationState(this, source, {&growth, &solutions, &components}));
+    // Where the write-back goes, and which categories were not in the block
+    // at all (written new) as against removed while the wizard was open.
+    QStringList absent;
+    for (const CifLoop *loop : {&growth, &solutions, &components}) {
+        if (loop->datanames.isEmpty())
+            continue;
+        const CifDataItem item = getCifData(source, loop->datanames.first(), QString(), QString(), 1, 0, 1);
+        if (!item.looped && item.value == QLatin1String("NOT FOUND"))
+            absent << loop->datanames.first();
+    }
+    wizard->setProperty(wizardBlockProperty, source);
+    wizard->setProperty(wizardAbsentProperty, absent);
     xtlizeWindow = wizard;
     connect(wizard, &xtlizeFm::lookupDicitem, this, &cifedit::lookupDatanameA);
     connect(wizard, &xtlizeFm::finishedXtlizeFm, this, &cifedit::replaceXtlizeData);
@@ -93,13 +108,14 @@ void cifedit::openXtlizeWizard()
 
 void cifedit::replaceXtlizeData(const CifLoop &growth, const CifLoop &solutions, const CifLoop &components)
 {
-    if (datablocks.isEmpty())
+    const auto *wizard = qobject_cast<const xtlizeFm *>(sender());
+    const QString block = wizard ? wizard->property(wizardBlockProperty).toString() : firstBlockName();
+    if (block.isEmpty())
         return;
-    const QString block = datablocks.first().name;
+    const QStringList absent = wizard ? wizard->property(wizardAbsentProperty).toStringList() : QStringList();
     // The wizard works on copies: data changed in the CIF meanwhile are
     // replaced only when the author agrees, and otherwise the wizard's loops
     // go to the log window, to be pasted by hand.
-    const auto *wizard = qobject_cast<const xtlizeFm *>(sender());
     if (wizard && wizard->cifStartState() != crystallizationState(this, block, {&growth, &solutions, &components}) &&
         !prompter::instance()->yesNo(this, QMessageBox::Question, QStringLiteral("Kestrow"),
                                      tr("<p>The crystallization data in the CIF have changed since the wizard was "
@@ -113,11 +129,19 @@ void cifedit::replaceXtlizeData(const CifLoop &growth, const CifLoop &solutions,
         return;
     }
     for (const CifLoop *loop : {&growth, &solutions, &components}) {
-        // A loop removed from the CIF meanwhile is left out; the others still go in.
         if (loop->datanames.isEmpty())
             continue;
+        const QString first = loop->datanames.first();
+        const CifDataItem item = getCifData(block, first, QString(), QString(), 1, 0, 1);
+        // A category removed from the CIF meanwhile is left out; the others go in.
+        if (!item.looped && item.value == QLatin1String("NOT FOUND") && !absent.contains(first))
+            continue;
+        // First the category becomes one marked loop (its single items
+        // gathered, a new one placed below the data_ line), then the
+        // wizard's loop takes its place.
+        createCifLoop(block, loop->datanames, QString(), 2, QStringList());
         QTextCursor written;
-        replaceEntireCifItem(block, loop->datanames.first(), withoutFinalBreak(loop->printLoop()), &written);
+        replaceEntireCifItem(block, first, withoutFinalBreak(loop->printLoop()), &written);
     }
 }
 

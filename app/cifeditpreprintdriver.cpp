@@ -67,6 +67,10 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
             }
         }
         generateButton->setDefaultAction(defaultAction);
+        // Once the short-article preview was shown, the interactive page
+        // keeps the comparison table out of the paper's table list.
+        if (modeE)
+            sectionEPreview = true;
 
         textEditV->clear();
         // The equation images of the text are found through their search

@@ -42,10 +42,39 @@ QString cifedit::preprintMmSection(const QString &builder)
         return getMMsource();
     if (builder == QLatin1String("getMMproduction"))
         return getMMproduction();
-    // Least form of the crystal, collection, phasing and refinement
-    // builders: the view shows where each table stands and says that it is
-    // not available yet. The phasing parts and the missing residues are
-    // shown only when their builders find data, so their least form is empty.
+    // The crystal, crystallization and data-collection tables, in the view's
+    // layout (0).
+    const struct {
+        const char *name;
+        QString (cifMMcoll::*build)();
+    } plainTables[] = {{"getMMcrystalInfo", &cifMMcoll::getMMcrystalInfo},
+                       {"getMMcrystallization", &cifMMcoll::getMMcrystallization},
+                       {"getMMcrystallizationSol", &cifMMcoll::getMMcrystallizationSol},
+                       {"getMMcrystallizationCryo", &cifMMcoll::getMMcrystallizationCryo},
+                       {"getMMcrystalData", &cifMMcoll::getMMcrystalData},
+                       {"getMMcollectionInfo", &cifMMcoll::getMMcollectionInfo}};
+    for (const auto &table : plainTables) {
+        if (builder == QLatin1String(table.name))
+            return (this->*table.build)();
+    }
+    const struct {
+        const char *name;
+        QString (cifMMcoll::*build)(const int &);
+    } layoutTables[] = {{"getMMcellData", &cifMMcoll::getMMcellData},
+                        {"getMMdiffrnDataTemp", &cifMMcoll::getMMdiffrnDataTemp},
+                        {"getMMdiffrnDataMeas", &cifMMcoll::getMMdiffrnDataMeas},
+                        {"getMMdiffrnDataSrc", &cifMMcoll::getMMdiffrnDataSrc},
+                        {"getMMdiffrnDataRad", &cifMMcoll::getMMdiffrnDataRad},
+                        {"getMMdiffrnDataDet", &cifMMcoll::getMMdiffrnDataDet},
+                        {"getMMreflnData", &cifMMcoll::getMMreflnData}};
+    for (const auto &table : layoutTables) {
+        if (builder == QLatin1String(table.name))
+            return (this->*table.build)(0);
+    }
+    // Least form of the phasing and refinement builders: the view shows
+    // where each table stands and says that it is not available yet. The
+    // phasing parts and the missing residues are shown only when their
+    // builders find data, so their least form is empty.
     if (builder.startsWith(QLatin1String("getMMphasingData")) || builder == QLatin1String("getMMrefineMissingRes"))
         return QString();
     return QStringLiteral("<p style=\"color:gray\"><i>") + builder + QStringLiteral(": not available yet</i></p>");

@@ -50,7 +50,7 @@ void cifedit::requestItemInput(const QString &block, const QString &dataName)
     // The crystallization categories are edited together, whichever of
     // their names was asked for.
     if (dataName.contains(QLatin1String("_exptl_crystal_grow")))
-        return openXtlizeWizard();
+        return openXtlizeWizard(block);
     if (item.looped)
         return openLoopEditor(block, dataName, item);
     if (inputWizOpen)

@@ -201,8 +201,11 @@ QString cifStringF::initlower(const QString &text)
 bool cifStringF::nullvalue(const QString &value)
 {
     QString text = value;
-    text.remove(QRegExp(QStringLiteral("<[Aa]\\s+[^>]+>"), Qt::CaseSensitive, QRegExp::RegExp));
-    text.remove(QRegExp(QStringLiteral("</[Aa]>"), Qt::CaseSensitive, QRegExp::RegExp));
+    // Link tags are taken away first; most values hold no tag at all.
+    if (text.contains(QLatin1Char('<'))) {
+        text.remove(QRegExp(QStringLiteral("<[Aa]\\s+[^>]+>"), Qt::CaseSensitive, QRegExp::RegExp));
+        text.remove(QRegExp(QStringLiteral("</[Aa]>"), Qt::CaseSensitive, QRegExp::RegExp));
+    }
     text = text.trimmed();
     return text.isEmpty() || text == QLatin1String("?") || text == QLatin1String(".") ||
            text == QLatin1String("NOT FOUND") || text == QLatin1String("NOT_FOUND");

@@ -2,10 +2,71 @@
 // numeric operations of the string-utility layer.
 #include "common/cifstringf.h"
 
-#include <QRegExp>
-
 namespace
 {
+
+// Rounding runs for every number of a long geometry table, so its tests of
+// characters are plain loops.
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool allDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+bool holdsNonZeroDigit(const QString &text)
+{
+    for (const QChar c : text)
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+            return true;
+    return false;
+}
+
+// A number's start: a sign or digit followed by a digit or point.
+bool startsNumber(const QString &w)
+{
+    return w.size() >= 2 && (w.at(0) == QLatin1Char('-') || isAsciiDigit(w.at(0))) &&
+           (isAsciiDigit(w.at(1)) || w.at(1) == QLatin1Char('.'));
+}
+
+// A minus sign followed only by zeros and points.
+bool negativeZero(const QString &w)
+{
+    if (w.size() < 2 || w.at(0) != QLatin1Char('-'))
+        return false;
+    for (int i = 1; i < w.size(); ++i)
+        if (w.at(i) != QLatin1Char('0') && w.at(i) != QLatin1Char('.'))
+            return false;
+    return true;
+}
+
+// "(" followed by exactly that many digits and ")" at the start of text.
+bool uncertaintyAtStart(const QString &text, int length)
+{
+    if (text.size() < length + 2 || text.at(0) != QLatin1Char('(') || text.at(length + 1) != QLatin1Char(')'))
+        return false;
+    for (int i = 1; i <= length; ++i)
+        if (!text.at(i).isDigit())
+            return false;
+    return true;
+}
+
+// "0." followed by one or more zeros.
+bool zeroWithDecimals(const QString &text)
+{
+    if (text.size() < 3 || !text.startsWith(QLatin1String("0.")))
+        return false;
+    for (int i = 2; i < text.size(); ++i)
+        if (text.at(i) != QLatin1Char('0'))
+            return false;
+    return true;
+}
 
 // The largest standard uncertainty, in units of the last decimal kept.
 const int largestUncertainty = 19;
@@ -55,8 +116,7 @@ DecimalDigits decimalDigits(const QString &number)
     const int point = text.indexOf(QLatin1Char('.'));
     digits.whole = point < 0 ? text : text.left(point);
     digits.fraction = point < 0 ? QString() : text.mid(point + 1);
-    const QRegExp run(QStringLiteral("\\d*"));
-    if (!run.exactMatch(digits.whole) || !run.exactMatch(digits.fraction))
+    if (!allDigits(digits.whole) || !allDigits(digits.fraction))
         digits = DecimalDigits();
     return digits;
 }
@@ -72,7 +132,7 @@ QString roundedText(const DecimalDigits &number, int decimals)
     if (!dropped.isEmpty()) {
         const QChar first = dropped.at(0);
         up = number.negative ? first > QLatin1Char('5') ||
-                                   (first == QLatin1Char('5') && dropped.mid(1).contains(QRegExp(QStringLiteral("[1-9]"))))
+                                   (first == QLatin1Char('5') && holdsNonZeroDigit(dropped.mid(1)))
                              : first >= QLatin1Char('5');
     }
     if (up) {
@@ -91,7 +151,7 @@ QString roundedText(const DecimalDigits &number, int decimals)
     whole = whole.mid(leading);
     if (whole.isEmpty())
         whole = QStringLiteral("0");
-    const bool zero = !kept.contains(QRegExp(QStringLiteral("[1-9]")));
+    const bool zero = !holdsNonZeroDigit(kept);
     QString text = (number.negative && !zero ? QStringLiteral("-") : QString()) + whole;
     if (decimals > 0)
         text += QLatin1Char('.') + kept.right(decimals);
@@ -118,7 +178,7 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
     if (value == QLatin1String("."))
         return value;
     const QString w = normalisedStart(value.trimmed());
-    if (QRegExp(QStringLiteral("^[-0-9][0-9.]")).indexIn(w) != 0 || QRegExp(QStringLiteral("^-[0.]+$")).indexIn(w) == 0)
+    if (!startsNumber(w) || negativeZero(w))
         return value;
 
     const QString number = w.left(numberLength(w));
@@ -133,9 +193,7 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
     QString rest = w.mid(number.size()).trimmed();
     QString uncertainty;
     for (int length = 1; length <= longestUncertainty; ++length) {
-        const QString pattern =
-            QStringLiteral("^[(]") + QStringLiteral("\\d").repeated(length) + QStringLiteral("[)]");
-        if (QRegExp(pattern).indexIn(rest) == 0) {
+        if (uncertaintyAtStart(rest, length)) {
             uncertainty = rest.mid(1, length);
             rest = rest.mid(length + 2);
         }
@@ -158,7 +216,7 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
     // its first significant digit shows.
     for (;; ++kept) {
         const QString text = roundedText(digits, kept);
-        if (!QRegExp(QStringLiteral("^[0]\\.[0]+$")).exactMatch(text))
+        if (!zeroWithDecimals(text))
             return text + rest;
         if (text.size() >= number.size() || kept >= own)
             return value;

@@ -4,8 +4,9 @@
 #include "convert/safehtml.h"
 #include "convert/textsearch.h"
 
+#include "common/qtpattern.h"
+
 #include <QHash>
-#include <QRegExp>
 #include <QSet>
 #include <QVector>
 
@@ -18,18 +19,17 @@ const QString cursorMarker(QChar(0x2323));
 // replacement text is taken literally, folder paths included.
 template <typename Make> QString replaceMatches(const QString &text, const QString &pattern, Make make)
 {
-    QRegExp rx(pattern);
-    int at = rx.indexIn(text);
-    if (at < 0)
+    QRegularExpressionMatchIterator matches = qtPattern::compiled(pattern).globalMatch(text);
+    if (!matches.hasNext())
         return text;
     QString out;
     out.reserve(text.size() + 64);
     int copied = 0;
-    while (at >= 0) {
-        out.append(text.midRef(copied, at - copied));
-        out.append(make(rx));
-        copied = at + rx.matchedLength();
-        at = rx.indexIn(text, copied);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        out.append(text.midRef(copied, match.capturedStart() - copied));
+        out.append(make(match));
+        copied = match.capturedEnd();
     }
     out.append(text.midRef(copied));
     return out;
@@ -38,11 +38,11 @@ template <typename Make> QString replaceMatches(const QString &text, const QStri
 // "\N" in the template stands for group N; the rest is literal.
 QString replacePattern(const QString &text, const QString &pattern, const QString &templ)
 {
-    return replaceMatches(text, pattern, [&templ](const QRegExp &rx) {
+    return replaceMatches(text, pattern, [&templ](const QRegularExpressionMatch &match) {
         QString filled;
         for (int i = 0; i < templ.size(); ++i) {
             if (templ.at(i) == QLatin1Char('\\') && i + 1 < templ.size() && templ.at(i + 1).isDigit())
-                filled += rx.cap(templ.at(++i).digitValue());
+                filled += match.captured(templ.at(++i).digitValue());
             else
                 filled += templ.at(i);
         }
@@ -344,7 +344,7 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
 
     const QString scheme = QLatin1String("<img src=\"") + appFolder + QLatin1String("symbols/xtla.png\">");
     if (html.contains(QLatin1String("\\\\sch")))
-        html = replaceMatches(html, QStringLiteral(R"(\\\\sch[0-9])"), [&scheme](const QRegExp &) { return scheme; });
+        html = replaceMatches(html, QStringLiteral(R"(\\\\sch[0-9])"), [&scheme](const QRegularExpressionMatch &) { return scheme; });
     if (html.contains(QLatin1String("\\\\object_")))
         html = replacePattern(html, QStringLiteral(R"(\\\\(object_)(\d+)(_tex)\b)"),
                               QStringLiteral(R"(<img src="tex\2://\1\2\3.png">)"));

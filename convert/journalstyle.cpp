@@ -3,7 +3,7 @@
 #include "common/cifstringf.h"
 
 #include <QLatin1String>
-#include <QRegExp>
+#include "common/qtpattern.h"
 
 QString journalStyle::replaceRows(QString text, std::initializer_list<Row> rows)
 {
@@ -15,6 +15,6 @@ QString journalStyle::replaceRows(QString text, std::initializer_list<Row> rows)
 QString journalStyle::replaceRegExp(const QString &text, const QString &pattern, const QString &replacement)
 {
     QString result = text;
-    result.replace(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp), replacement);
+    qtPattern::replaceAll(result, pattern, replacement);
     return result;
 }

@@ -31,5 +31,7 @@ QString cifToHtm::FormatNumbers(const QString &value, int decimals)
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
     // Only a leading minus sign is typographic here; "10 -5" is left to the author.
-    return journalStyle::replaceRegExp(text, QStringLiteral("^-(\\d)"), QStringLiteral("&minus;\\1"));
+    if (text.size() > 1 && text.at(0) == QLatin1Char('-') && text.at(1).isDigit())
+        text.replace(0, 1, QStringLiteral("&minus;"));
+    return text;
 }

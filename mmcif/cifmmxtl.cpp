@@ -171,17 +171,72 @@ cifMMxtl::cifMMxtl(QWidget *parent) : cifMMmol(parent) {}
 
 cifMMxtl::~cifMMxtl() = default;
 
-QList<CifLoop> cifMMxtl::getWizXtlizeData()
+const char cifMMxtl::shadedRow[] = "<tr bgcolor=\"#e6e6e6\">";
+
+QList<CifLoop> cifMMxtl::getWizXtlizeData(const QString &block)
 {
-    const QString block = firstBlockName();
+    const QString source = block.isEmpty() ? firstBlockName() : block;
     QList<CifLoop> loops;
     for (const auto &category : wizardCategories) {
         const QString prefix = QLatin1String(category.category) + QLatin1Char('.');
         QStringList names;
         for (const QString &column : QString::fromLatin1(category.names).split(QLatin1Char(' ')))
             names.append(prefix + column);
-        // Each call rewrites the category in the pane before the next reads it.
-        loops.append(createCifLoop(block, names, QString(), 2, QStringList()));
+        // Read only: a wizard the user cancels must leave the CIF as it was.
+        loops.append(createCifLoop(source, names, QString(), 0, QStringList()));
     }
     return loops;
+}
+
+CifLoop cifMMxtl::builderLoop(const CifDataItem &item, const QStringList &names)
+{
+    if (item.looped)
+        return CifLoop(item, QStringLiteral("nodots"));
+    QStringList values;
+    for (const QString &name : names) {
+        // The publisher's own names are not in the dictionary: checking them
+        // would only log that they are missing from it.
+        const int skipCheck = name.contains(QLatin1String(".vexa_")) ? 1 : 0;
+        const QString value = mmCifItem(name, QString(), QString(), skipCheck).value;
+        values << (nullvalue(value) ? QString() : value);
+    }
+    // Single items without their key belong to every crystal or set: a key
+    // column of one empty value would match none of the ids and hide them.
+    const int from = values.value(0).isEmpty() ? 1 : 0;
+    QStringList list{QString::number(names.size() - from)};
+    list << names.mid(from) << values.mid(from);
+    // Empty values stay empty rather than becoming ".".
+    return CifLoop(list, QStringLiteral("nodots"));
+}
+
+CifLoop cifMMxtl::sentenceCase(const CifLoop &loop, const QStringList &names)
+{
+    QStringList lower;
+    for (const QString &name : names)
+        lower << name.toLower();
+    const CifLoop formatted =
+        loop.formatItems(lower, QStringLiteral("nodots"), &properNames, &genera, &italicNames, &ucAbbreviations);
+    // The copy writes an empty value as "."; the builders want it empty.
+    return CifLoop(formatted.listForm(), QStringLiteral("nodots"));
+}
+
+QString cifMMxtl::fullFormatHtml(const QString &text)
+{
+    QString html = text;
+    if (!html.isEmpty()) {
+        bool ok = true;
+        html = cifToHtmStr(html, QStringLiteral("fullformat"), &ok);
+    }
+    return html.replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
+}
+
+QString cifMMxtl::entitiesHtml(const QString &text)
+{
+    bool ok = true;
+    return ciftohtmEnts(text, appDir, &ok).replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
+}
+
+QString cifMMxtl::shaded(QString text)
+{
+    return text.replace(QLatin1String("<tr>"), QLatin1String(shadedRow));
 }

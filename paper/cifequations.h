@@ -53,9 +53,10 @@ public:
     QList<CifEquation> equationList;
     CifTexEngine texEngine;
 
-private:
     // The folder of the equation images: the engine's, else the temporary folder.
     QString imageFolder();
+
+private:
     void registerSearchPath(const QString &id);
 };
 

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QMultiHash>
 #include <QString>
 #include <QStringList>
@@ -255,6 +256,11 @@ public:
     QStringList geomCodes;
     QStringList hbondCodes;
 
+    // While kept, each geometry loop is read from the CIF once and its rows
+    // serve every table built from it: for a build that makes several tables
+    // of one unchanged text. Off, the copies are dropped.
+    void keepGeometryRows(bool keep);
+
 private:
     // --- geometry tables of one block ---
     // True when the kind's loop carries average, minimum or maximum values.
@@ -262,6 +268,8 @@ private:
     // The rows of the kind's loop in the column order of GeomKind::columns;
     // false when the block has no such loop.
     bool geomLoopRows(const GeomKind &kind, const QString &block, bool modulated, QList<QStringList> *rows);
+    bool keepingGeometryRows = false;
+    QHash<QString, QPair<bool, QList<QStringList>>> keptGeometryRows; // found, rows
     // The operation a site-symmetry code denotes, empty for none and for
     // the identity (plain or superspace).
     QString rowOperation(const QString &code, bool modulated);

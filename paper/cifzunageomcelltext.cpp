@@ -147,17 +147,37 @@ bool cifZunaGeom::geomLoopModulated(const GeomKind &kind, const QString &block)
     return false;
 }
 
+void cifZunaGeom::keepGeometryRows(bool keep)
+{
+    keepingGeometryRows = keep;
+    keptGeometryRows.clear();
+}
+
 bool cifZunaGeom::geomLoopRows(const GeomKind &kind, const QString &block, bool modulated, QList<QStringList> *rows)
 {
+    const QString key = kind.valueName + QLatin1Char('\n') + block + (modulated ? QStringLiteral("\nm") : QString());
+    if (keepingGeometryRows) {
+        const auto kept = keptGeometryRows.constFind(key);
+        if (kept != keptGeometryRows.constEnd()) {
+            if (kept->first)
+                *rows = kept->second;
+            return kept->first;
+        }
+    }
     // A modulated loop is found through the first of its three value
     // columns that the block holds, so a loop with only a minimum counts.
     const CifDataItem item =
         modulated ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 1, 1, tableLoopMode)
                   : getCifData(block, kind.valueName, QString(), QString(), 1, 1, tableLoopMode);
-    if (nullvalue(item.value))
+    QList<QStringList> found;
+    const bool present = !nullvalue(item.value);
+    if (present)
+        found = CifLoop(item, QString()).getRows(kind.columns(modulated), QStringList(), 0);
+    if (keepingGeometryRows)
+        keptGeometryRows.insert(key, qMakePair(present, found));
+    if (!present)
         return false;
-    const CifLoop loop(item, QString());
-    *rows = loop.getRows(kind.columns(modulated), QStringList(), 0);
+    *rows = found;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "paper/cifzunageom.h"
 
+#include "common/qtpattern.h"
+
 #include <QHash>
 #include <QMap>
 #include <QPair>
@@ -123,11 +125,11 @@ QString cifZunaGeom::numsymcodesOld(const QString &html)
 
     // Entries left empty (identities, codes no cell used) go with their
     // separators.
-    text = findreplaceRex(text, "<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>;", QString(), 2);
-    text = findreplaceRex(text, ";\\s*<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>\\.", QStringLiteral("."), 2);
-    text = findreplaceRex(text, ":\\s*<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>", QStringLiteral(": "), 2);
-    text = findreplaceRex(text, "<table[^>]*><tr\\s*[^>]+><td[^>]*>Symmetry\\s*codes:\\s*\\.?</td></tr></table>",
-                          QString(), 2);
+    qtPattern::replaceAll(text, "<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>;", QString(), true);
+    qtPattern::replaceAll(text, ";\\s*<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>\\.", QStringLiteral("."), true);
+    qtPattern::replaceAll(text, ":\\s*<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>", QStringLiteral(": "), true);
+    qtPattern::replaceAll(text, "<table[^>]*><tr\\s*[^>]+><td[^>]*>Symmetry\\s*codes:\\s*\\.?</td></tr></table>",
+                          QString(), true);
     return text;
 }
 

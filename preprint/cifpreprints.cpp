@@ -65,43 +65,57 @@ QString cifPreprints::getZunaCPreprintHtml(const QString &mode, const QString &o
     return texEquationImages(page, QFileInfo(outputName).path());
 }
 
+QString cifPreprints::paperFunding()
+{
+    QString funding;
+    for (const Cifblock &block : qAsConst(datablocks)) {
+        const QString value =
+            getCifData(block.name, QStringLiteral("_kestrow_funding_html"), QString(), QString(), 1, 1, 1).value;
+        if (!nullvalue(value))
+            funding = value;
+    }
+    return funding.isEmpty() ? fundingHtml : funding;
+}
+
+bool cifPreprints::addAuditRecord()
+{
+    if (cifDocument && !cifDocument->find(formattedNote, 0, QTextDocument::FindCaseSensitively).isNull())
+        return false;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    if (datablocks.isEmpty())
+        datablocks = getDatablocks();
+    int blockPosition = findDatablock(getTrovBlock(nullptr));
+    if (blockPosition < 0 && !datablocks.isEmpty())
+        blockPosition = findDatablock(datablocks.first().name);
+    if (findDataname(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record")) < 0) {
+        if (cifDocument) {
+            QTextCursor cursor(cifDocument);
+            if (blockPosition < 0) {
+                cursor.movePosition(QTextCursor::End);
+            } else {
+                cursor.setPosition(blockPosition);
+                cursor.movePosition(QTextCursor::NextBlock);
+            }
+            cursor.insertText(QStringLiteral("\n_audit_update_record\n;\n") + today + QLatin1Char(' ') + formattedNote +
+                              QStringLiteral("\n;\n"));
+        }
+    } else {
+        const QString value =
+            getCifData(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record"), QString(), QString(), 0, 1, 1).value;
+        QTextCursor none;
+        replaceCifItem(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record"),
+                       value + QStringLiteral("\n\n") + today + QLatin1Char(' ') + formattedNote + QLatin1Char('\n'),
+                       QStringLiteral(";"), &none);
+    }
+    return true;
+}
+
 QString cifPreprints::buildZunaCPreprintHtml(const QString &mode, const QString &outputName)
 {
     const bool production = mode == QLatin1String("C-");
     QString format = QStringLiteral("fullformat");
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    if (production) {
+    if (production || !addAuditRecord())
         format.clear();
-    } else if (cifDocument && !cifDocument->find(formattedNote, 0, QTextDocument::FindCaseSensitively).isNull()) {
-        format.clear();
-    } else {
-        if (datablocks.isEmpty())
-            datablocks = getDatablocks();
-        int blockPosition = findDatablock(getTrovBlock(nullptr));
-        if (blockPosition < 0 && !datablocks.isEmpty())
-            blockPosition = findDatablock(datablocks.first().name);
-        if (findDataname(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record")) < 0) {
-            if (cifDocument) {
-                QTextCursor cursor(cifDocument);
-                if (blockPosition < 0) {
-                    cursor.movePosition(QTextCursor::End);
-                } else {
-                    cursor.setPosition(blockPosition);
-                    cursor.movePosition(QTextCursor::NextBlock);
-                }
-                cursor.insertText(QStringLiteral("\n_audit_update_record\n;\n") + today + QLatin1Char(' ') +
-                                  formattedNote + QStringLiteral("\n;\n"));
-            }
-        } else {
-            const QString value = getCifData(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record"), QString(),
-                                             QString(), 0, 1, 1)
-                                      .value;
-            QTextCursor none;
-            replaceCifItem(QStringLiteral("BRELK"), QStringLiteral("_audit_update_record"),
-                           value + QStringLiteral("\n\n") + today + QLatin1Char(' ') + formattedNote + QLatin1Char('\n'),
-                           QStringLiteral(";"), &none);
-        }
-    }
     if (!production)
         autocorrectDataitems();
 
@@ -128,14 +142,7 @@ QString cifPreprints::buildZunaCPreprintHtml(const QString &mode, const QString 
             contentsList << QStringLiteral("<li class=\"acknowledgements\"><a title=\"Acknowledgements\" "
                                            "href=\"#acknowledgements\">Acknowledgements</a></li>");
         }
-        for (const Cifblock &block : qAsConst(datablocks)) {
-            const QString value =
-                getCifData(block.name, QStringLiteral("_kestrow_funding_html"), QString(), QString(), 1, 1, 1).value;
-            if (!nullvalue(value))
-                funding = value;
-        }
-        if (funding.isEmpty())
-            funding = fundingHtml;
+        funding = paperFunding();
         if (!funding.isEmpty())
             funding = QStringLiteral("<div class=\"funding\"><a name=\"funding\"></a>") +
                       heading2(QStringLiteral("Funding information")) +

@@ -40,6 +40,15 @@ public:
     // The stylesheet link of the page head.
     QString getPreprintHtmlCss(const QString &mode);
 
+    // Marks the CIF as brought into journal form: a dated
+    // "# Formatted by Vexa Kestrow system" line in _audit_update_record (a
+    // new item after the data_ line of the publication block when there is
+    // none). False, with nothing written, when the CIF holds the mark already.
+    bool addAuditRecord();
+    // The paper's funding statement: _kestrow_funding_html of the last block
+    // that has one, else the funding the author layer keeps; "" for none.
+    QString paperFunding();
+
     // --- paper items (cifpreprintsitems.cpp) ---
     // One item's value as preprint HTML ("&#160;" when it has nothing to
     // show); with "fullformat" in journal style and written back through

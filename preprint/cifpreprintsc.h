@@ -2,7 +2,9 @@
 #define KESTROW_PREPRINT_CIFPREPRINTSC_H
 
 #include "preprint/cifpreprints.h"
+#include "common/cifloop.h"
 #include "preprint/preprintrun.h"
+#include "preprint/templaterun.h"
 
 #include <QHash>
 #include <QMultiHash>
@@ -93,6 +95,41 @@ public:
     // Build steps 1 to 6: title, authors, abstract, body and classic sections.
     void buildPreprintTextBlocks(PreprintRun *run);
 
+    // --- the whole interactive page (cifpreprintscbuild.cpp) ---
+    // Mode ("gui" + journal mode, "vexa", "C-"), the output file the pages
+    // are meant for, a stylesheet address (blank: the inline style of the
+    // mode) and, when given, a text that receives the blocks' script data.
+    // Returns the interactive page, the article print page and the
+    // supporting-information print page, in this order.
+    QStringList getPreprintHtmlC(const QString &mode, const QString &outputFile, const QString &stylesheet,
+                                 QString *extra);
+
+    // --- a paper template filled from the CIF (cifpreprintsctemplate*.cpp) ---
+    // The template is a plain file name in the program's "py" folder
+    // ("kestrowtemplate.html", "vexadatatemplate.html",
+    // "zciftemplate_word.html"); outputFile names the page the result is
+    // meant for (its name less four characters is the figure stem). Returns
+    // the filled page, or "" (with a logged message) when the template is
+    // not there; *scriptData, when given, receives the blocks' script data.
+    // The markers "<!-- jsoncif -->", "<!-- jscif -->" and "<!-- cif -->"
+    // are left for the caller.
+    QString getPreprintHtmlTemplate(const QString &unused, const QString &outputFile, const QString &templateName,
+                                    QString *scriptData);
+
+    // The figures table of a production build from the files beside the
+    // output: thumbnails of "<base>fig<N>" pages and images with the CIF's
+    // captions, after the links of the "<base>scheme<N>" images.
+    QString getPreprintHtmlFigsC(const QString &mode, const QString &format, const QString &baseName,
+                                 const QString &folder);
+    // The borders of the print pages' tables, written into their start tags.
+    static void printTableBorders(QString *text);
+
+    // Set while the preview shows the short-article mode "E": the page then
+    // never places the comparison table from the paper's table list.
+    bool sectionEPreview = false;
+    // Set while a comparison table is built for a whole paper.
+    bool compareTableBuild = false;
+
     QMultiHash<QString, QString> geomValueAnchors; // printed value -> cell anchors
     QMultiHash<QString, QString> atomChainAnchors; // "C1-C2" -> cell anchors
     QHash<QString, QString> hyphenPatterns;        // letters -> pattern as written
@@ -126,6 +163,60 @@ private:
     void pageBodySections(PreprintRun *run);
     void pageClassicSections(PreprintRun *run);
     QString bodyFormatted(const QString &text, const QString &format);
+
+    // Steps of the interactive page after the text blocks.
+    void pageFigures(PreprintRun *run);
+    void pageReferences(PreprintRun *run);
+    void pageTables(PreprintRun *run, QString *extra);
+    void pageSections(PreprintRun *run);
+    void pageCompareTable(PreprintRun *run);
+    void placeListedTables(PreprintRun *run);
+    void assemblePages(PreprintRun *run, QStringList *pages);
+    void finishPages(const PreprintRun &run, QStringList *pages);
+    // Resource names of the equation images become files of the image
+    // folder; with service the images address the equation service.
+    void equationImages(QString *page, bool service);
+    static bool variantWithTablesC(const QString &variant);
+
+    // Shared by the page and the templates.
+    // The loop of the first name (any block), or one row of the names'
+    // single values ("" for a missing or null one).
+    CifLoop loopOrOneRow(const QStringList &names, const QString &alternative);
+    QList<QStringList> bodyRows(bool *hasElement); // title, contents[, element] of each body row
+    QString referenceParagraphs(const QString &format); // "<p>" + text + "</p>" per parsed reference
+    QString readerModelReferences();                    // the same from the reader model, with their identifiers
+    QString cleanReferences(QString text);              // "" for none; escaped and converted
+    QList<QStringList> tableListFromCif(bool *listed, bool *exptlListed);
+    QList<QStringList> defaultTableList();
+    // Geometry tables by block name + " _geom" / " _geom_hbonds", extra
+    // tables by their id with the block name.
+    QHash<QString, QString> tableMap(QString *article, QString *supplementary);
+    // The listed tables in list order (reference items put in lower case).
+    // For the page (supplementary null) the comparison table stands in a
+    // div of its own and extra tables get their number span; for a template
+    // they are taken as they are and extra tables leave *supplementary.
+    // *placed receives the tables found, *comparePlaced (may be null) is
+    // set when the comparison table is listed.
+    QStringList listedTables(QList<QStringList> *list, const QHash<QString, QString> &map, QString *supplementary,
+                             QStringList *placed, bool *comparePlaced);
+    static QString numberTable(QString entry, int number);
+    static QString numberTablesFrom(QString text, int number);
+    static QString bodyNumber(const QString &element, int numbers[3]);
+
+    // Steps of a template filling, each at its markers.
+    void templateTitle(TemplateRun *run);
+    void templateAuthors(TemplateRun *run);
+    void templateTables(TemplateRun *run);
+    void templateTexts(TemplateRun *run);
+    void templateBody(TemplateRun *run);
+    void templateClosingSections(TemplateRun *run);
+    void templateFigures(TemplateRun *run);
+    void templateReferences(TemplateRun *run);
+    void templateFinish(TemplateRun *run);
+    // Numbered (print, page and contents texts of the run) or, for the
+    // other modes, unnumbered and titled sections only.
+    void bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page, QString *contents,
+                          int *sectionNumber);
 };
 
 #endif

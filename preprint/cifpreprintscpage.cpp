@@ -8,13 +8,6 @@
 #include <QTextDocument>
 #include <QTextStream>
 
-namespace {
-
-// The marker a build in journal form leaves in the audit record; a CIF that
-// holds it is in journal form already and is not formatted again.
-const QString formattedMarker = QStringLiteral("# Formatted by Vexa Kestrow system");
-
-} // namespace
 
 PreprintRun cifPreprintsC::startPreprintRun(const QString &mode, const QString &outputFile, const QString &stylesheet)
 {
@@ -41,10 +34,13 @@ PreprintRun cifPreprintsC::startPreprintRun(const QString &mode, const QString &
     symbolFont = QStringLiteral("Times");
     run.stylesheet = stylesheet.trimmed();
     // Outside the preview the paper is brought into journal form, unless an
-    // earlier build did so already. Least form of the build prologue: the
-    // audit record and the automatic corrections it also runs are not built yet.
-    const bool formatted = cifDocument && cifDocument->toPlainText().contains(formattedMarker);
-    run.format = run.guiMode || formatted ? QString() : QStringLiteral("fullformat");
+    // earlier build did so already (the audit record says so).
+    if (run.guiMode) {
+        run.format.clear();
+    } else {
+        run.format = addAuditRecord() ? QStringLiteral("fullformat") : QString();
+        autocorrectDataitems();
+    }
     run.savedBlocks = datablocks;
 
     const QFileInfo output(outputFile);
@@ -65,8 +61,7 @@ QString cifPreprintsC::preprintPageHead(const PreprintRun &run)
 {
     QString style;
     if (!run.stylesheet.isEmpty()) {
-        // Least form of the prologue's linked stylesheet element (not built yet).
-        style = "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + textEscape::htmlAttribute(run.stylesheet) + "\" />\n";
+        style = "<link href=\"" + textEscape::htmlAttribute(run.stylesheet) + "\" rel=\"stylesheet\" type=\"text/css\" />\n";
     } else {
         const QString letter = run.mode.isEmpty() ? QString() : run.mode.left(1).toLower();
         QFile file(appDir + "/py/kestrow" + letter + ".css");

@@ -52,17 +52,7 @@ void cifPreprintsC::pageTitleBlocks(PreprintRun *run)
     run->authorBlock = printAuthors(authors, addresses, notes, 0);
     run->authorBlock.replace(QLatin1String("<h2>"), QLatin1String("<p class=\"heading2\">"));
     run->authorBlock.replace(QLatin1String("</h2>"), QLatin1String("</p>"));
-    QRegExp authorsDiv(QStringLiteral("<div class=\"trovauthors\">.*<!-- endtrovauthorsdiv -->"));
-    authorsDiv.setMinimal(true);
-    run->supAuthorBlock.clear();
-    if (authorsDiv.indexIn(run->authorBlock) >= 0) {
-        QString names = authorsDiv.cap(0);
-        QRegExp fnMarker(QStringLiteral("<span class=\"fnmarker\">.*</span>"));
-        fnMarker.setMinimal(true);
-        QRegExp affMarker(QStringLiteral("<span class=\"affmarker\">.*</span>"));
-        affMarker.setMinimal(true);
-        run->supAuthorBlock = names.remove(fnMarker).remove(affMarker);
-    }
+    run->supAuthorBlock = interactiveText::namesWithoutMarkers(run->authorBlock);
 
     interactiveText::progress(this, QStringLiteral("Getting abstract..."));
     QString abstract = getCifDataHtmlC(&work, QStringLiteral("BRELK"), QStringLiteral("_publ_section_abstract"), QString(),
@@ -78,22 +68,15 @@ QString cifPreprintsC::bodyFormatted(const QString &input, const QString &format
                                      format);
 }
 
-void cifPreprintsC::pageBodySections(PreprintRun *run)
+CifLoop cifPreprintsC::loopOrOneRow(const QStringList &names, const QString &alternative)
 {
-    interactiveText::progress(this, QStringLiteral("Getting main text sections..."));
-    run->bodyElements.clear();
-    run->bodyTitles.clear();
-    run->bodyContents.clear();
-    const QString title = QStringLiteral("_publ_body_title");
-    const QString contents = QStringLiteral("_publ_body_contents");
-    const QString element = QStringLiteral("_publ_body_element");
-    const CifDataItem item = getCifData(QStringLiteral("BRELK"), title, contents, QString(), 1, 1, 0);
+    const CifDataItem item = getCifData(QStringLiteral("BRELK"), names.first(), alternative, QString(), 1, 1, 0);
     CifLoop loop;
     if (item.looped) {
         loop = CifLoop(item, QStringLiteral("nodots"));
     } else {
-        QStringList list = {QStringLiteral("2"), title, contents};
-        for (const QString &name : {title, contents}) {
+        QStringList list = QStringList{QString::number(names.size())} + names;
+        for (const QString &name : names) {
             const QString value = getCifData(QStringLiteral("BRELK"), name, QString(), QString(), 1, 0, 1).value;
             const bool none = value.isEmpty() || value == QLatin1String("?") || value == QLatin1String(".") ||
                               value == QLatin1String("NOT FOUND");
@@ -101,11 +84,30 @@ void cifPreprintsC::pageBodySections(PreprintRun *run)
         }
         loop.setLoop(list, QString());
     }
+    return loop;
+}
+
+QList<QStringList> cifPreprintsC::bodyRows(bool *hasElement)
+{
+    const QString title = QStringLiteral("_publ_body_title");
+    const QString contents = QStringLiteral("_publ_body_contents");
+    const QString element = QStringLiteral("_publ_body_element");
+    const CifLoop loop = loopOrOneRow({title, contents}, contents);
     QStringList names = {title, contents};
-    const bool hasElement = loop.datanames.contains(element);
-    if (hasElement)
+    *hasElement = loop.datanames.contains(element);
+    if (*hasElement)
         names.append(element);
-    const QList<QStringList> rows = loop.getRows(names, QStringList(), 0);
+    return loop.getRows(names, QStringList(), 0);
+}
+
+void cifPreprintsC::pageBodySections(PreprintRun *run)
+{
+    interactiveText::progress(this, QStringLiteral("Getting main text sections..."));
+    run->bodyElements.clear();
+    run->bodyTitles.clear();
+    run->bodyContents.clear();
+    bool hasElement = false;
+    const QList<QStringList> rows = bodyRows(&hasElement);
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList &row = rows.at(i);
         QString kind = QStringLiteral("section");

@@ -1,6 +1,6 @@
 #include "preprint/cifpreprintsc.h"
 
-#include <QRegExp>
+#include <QRegularExpression>
 
 namespace {
 
@@ -25,9 +25,11 @@ void wrapSymbol(QString *html, int number)
     *html = out;
 }
 
+// The pages are megabytes long: the patterns run compiled, and the dot
+// matches line breaks as everywhere in the page builders.
 void replaceRex(QString *html, const QString &pattern, const QString &replacement)
 {
-    html->replace(QRegExp(pattern), replacement);
+    html->replace(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption), replacement);
 }
 
 } // namespace

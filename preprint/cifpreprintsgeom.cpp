@@ -147,6 +147,12 @@ void extraTableCleaning(QString &text)
 
 QString cifPreprints::geometryTables(StructureState *state, Cifblock *block, const QString &number)
 {
+    // The long and the short tables are built from the same loops.
+    struct KeptRows {
+        cifZunaGeom *layer;
+        ~KeptRows() { layer->keepGeometryRows(false); }
+    } kept{this};
+    keepGeometryRows(true);
     atomSiteList = block->atomSites;
     QString tables = getGeometryTablesVexa(QStringLiteral("C+-"), block);
     if (tables == QLatin1String("?") || tables.isEmpty()) {

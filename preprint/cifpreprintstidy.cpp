@@ -6,6 +6,7 @@
 #include "preprint/preprinthtml.h"
 
 #include "convert/ciftohtm.h"
+#include "convert/textsearch.h"
 
 #include <QRegExp>
 
@@ -13,6 +14,12 @@ using namespace preprintHtml;
 
 namespace
 {
+
+// A literal replacement over the whole page, which runs dozens of times.
+void replaceLiteral(QString &text, const char *search, const char *replacement)
+{
+    textSearch::replaceAll(text, QString::fromLatin1(search), QString::fromLatin1(replacement));
+}
 
 // Every reference to character number that does not already stand right
 // behind the opening tag of its own class span gets that span.
@@ -70,44 +77,44 @@ void unwrapSpansInLinkTags(QString &text)
 QString cifPreprints::tidyHtml(const QString &html)
 {
     QString text = html;
-    text.replace(QLatin1String("&unitsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&esdsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&thinsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&middot;"), QLatin1String("&#183;"));
-    text.replace(QLatin1String("<A "), QLatin1String("<a "));
-    text.replace(QLatin1String("</A>"), QLatin1String("</a>"));
+    replaceLiteral(text, "&unitsp;", " ");
+    replaceLiteral(text, "&esdsp;", " ");
+    replaceLiteral(text, "&thinsp;", " ");
+    replaceLiteral(text, "&middot;", "&#183;");
+    replaceLiteral(text, "<A ", "<a ");
+    replaceLiteral(text, "</A>", "</a>");
     replacePattern(text, QStringLiteral("<CIF\\s+[^>]+>"), QString());
     replacePattern(text, QStringLiteral("</CIF>"), QString());
     replacePattern(text, QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|unitsp|thinsp)[^>]+>"), QStringLiteral(" "));
-    text.replace(QLatin1String("&#978;"), QLatin1String("&#933;"));
-    text.replace(QLatin1String("&#65309;"), QLatin1String("&#9552;"));
+    replaceLiteral(text, "&#978;", "&#933;");
+    replaceLiteral(text, "&#65309;", "&#9552;");
     wrapSymbol(text, 9552);
-    text.replace(QLatin1String("&#8764;"), QLatin1String("~"));
-    text.replace(QLatin1String("\\&amp;s"), QLatin1String("&#223;"));
-    text.replace(QLatin1String("&square;"), QLatin1String("&#x25A1;"));
+    replaceLiteral(text, "&#8764;", "~");
+    replaceLiteral(text, "\\&amp;s", "&#223;");
+    replaceLiteral(text, "&square;", "&#x25A1;");
     replacePattern(text, QStringLiteral("\\s*bgcolor=\"[^\"]+\""), QString());
-    text.replace(QLatin1String("<br>"), QLatin1String("<br />"));
-    text.replace(QLatin1String("<br/>"), QLatin1String("<br />"));
-    text.replace(QLatin1String("<hr>"), QLatin1String("<hr />"));
+    replaceLiteral(text, "<br>", "<br />");
+    replaceLiteral(text, "<br/>", "<br />");
+    replaceLiteral(text, "<hr>", "<hr />");
     replacePattern(text, QStringLiteral("(<div[^>]*>)"), QStringLiteral("\n\\1\n"));
-    text.replace(QLatin1String("</div>"), QLatin1String("\n</div>\n"));
-    text.replace(QLatin1String("<span style=\"font-family:Times\">&#9001;</span>"), QLatin1String("&#9001;"));
+    replaceLiteral(text, "</div>", "\n</div>\n");
+    replaceLiteral(text, "<span style=\"font-family:Times\">&#9001;</span>", "&#9001;");
     wrapSymbol(text, 9001);
-    text.replace(QLatin1String("<span style=\"font-family:Times\">&#9002;</span>"), QLatin1String("&#9002;"));
+    replaceLiteral(text, "<span style=\"font-family:Times\">&#9002;</span>", "&#9002;");
     wrapSymbol(text, 9002);
-    text.replace(QLatin1String("<span style=\"font-family:Times\">&#8723;</span>"), QLatin1String("&#8723;"));
-    text.replace(QLatin1String("&minus;"), QLatin1String("&#8722;"));
-    text.replace(QLatin1String("&ndash;"), QLatin1String("&#8211;"));
-    text.replace(QLatin1String("&plusmn;"), QLatin1String("&#177;"));
-    text.replace(QLatin1String("&mnplus;"), QLatin1String("&#8723;"));
+    replaceLiteral(text, "<span style=\"font-family:Times\">&#8723;</span>", "&#8723;");
+    replaceLiteral(text, "&minus;", "&#8722;");
+    replaceLiteral(text, "&ndash;", "&#8211;");
+    replaceLiteral(text, "&plusmn;", "&#177;");
+    replaceLiteral(text, "&mnplus;", "&#8723;");
     wrapSymbol(text, 8723);
-    text.replace(QLatin1String("&Aring;"), QLatin1String("&#197;"));
-    text.replace(QLatin1String("&deg;"), QLatin1String("&#176;"));
-    text.replace(QLatin1String("&times;"), QLatin1String("&#215;"));
-    text.replace(QLatin1String("&rarr;"), QLatin1String("&#8594;"));
-    text.replace(QLatin1String("&nbsp;"), QLatin1String("&#160;"));
-    text.replace(QLatin1String("<table>"), QLatin1String("<table width=\"100%\">"));
-    text.replace(QLatin1String("<table "), QLatin1String("<table style=\"table-layout:fixed\" "));
+    replaceLiteral(text, "&Aring;", "&#197;");
+    replaceLiteral(text, "&deg;", "&#176;");
+    replaceLiteral(text, "&times;", "&#215;");
+    replaceLiteral(text, "&rarr;", "&#8594;");
+    replaceLiteral(text, "&nbsp;", "&#160;");
+    replaceLiteral(text, "<table>", "<table width=\"100%\">");
+    replaceLiteral(text, "<table ", "<table style=\"table-layout:fixed\" ");
     const QString overline = QStringLiteral("<span style=\"text-decoration:overline\">\\1</span>");
     replacePattern(text, QStringLiteral("&#175;([0-9])"), overline);
     replacePattern(text, QStringLiteral("<span class=\"symbol175\">&#175;</span>([0-9])"), overline);
@@ -115,10 +122,10 @@ QString cifPreprints::tidyHtml(const QString &html)
         wrapSymbol(text, number);
     cifToHtm::cleanupHtml(&text);
     unwrapSpansInLinkTags(text);
-    text.replace(QLatin1String("<span class=\"symbol731\">&#731;</span>S"), QLatin1String("<span class=\"symbol350\">&#350;</span>"));
-    text.replace(QLatin1String("<span class=\"symbol731\">&#731;</span>s"), QLatin1String("<span class=\"symbol351\">&#351;</span>"));
-    text.replace(QLatin1String("&#731;S"), QLatin1String("&#350;"));
-    text.replace(QLatin1String("&#731;s"), QLatin1String("&#351;"));
+    replaceLiteral(text, "<span class=\"symbol731\">&#731;</span>S", "<span class=\"symbol350\">&#350;</span>");
+    replaceLiteral(text, "<span class=\"symbol731\">&#731;</span>s", "<span class=\"symbol351\">&#351;</span>");
+    replaceLiteral(text, "&#731;S", "&#350;");
+    replaceLiteral(text, "&#731;s", "&#351;");
     for (const char *tag : {"sub", "sup", "b", "i"})
         replacePattern(text, QStringLiteral("<%1>\\s+</%1>").arg(QLatin1String(tag)), QStringLiteral(" "));
     return text;

@@ -21,6 +21,19 @@ QString withoutItalicBold(QString text)
     return text;
 }
 
+QString namesWithoutMarkers(const QString &authorBlock)
+{
+    QRegExp names(QStringLiteral("<div class=\"trovauthors\">.*<!-- endtrovauthorsdiv -->"));
+    names.setMinimal(true);
+    if (names.indexIn(authorBlock) < 0)
+        return QString();
+    QRegExp fnMarker(QStringLiteral("<span class=\"fnmarker\">.*</span>"));
+    fnMarker.setMinimal(true);
+    QRegExp affMarker(QStringLiteral("<span class=\"affmarker\">.*</span>"));
+    affMarker.setMinimal(true);
+    return names.cap(0).remove(fnMarker).remove(affMarker);
+}
+
 void progress(cifPreprintsC *layer, const QString &message)
 {
     layer->logmsg(message, 2);

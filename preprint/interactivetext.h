@@ -13,6 +13,9 @@ QString withoutLinks(const QString &text);
 // Every "<i>", "</i>", "<b>" and "</b>" removed: what is left of tags that
 // did not pair.
 QString withoutItalicBold(QString text);
+// The names div of an author block ("" when it has none) without the
+// affiliation and footnote marks.
+QString namesWithoutMarkers(const QString &authorBlock);
 // A level-2 progress message, then one pass of the event loop so that the
 // log window shows it during a long build.
 void progress(cifPreprintsC *layer, const QString &message);

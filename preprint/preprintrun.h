@@ -41,6 +41,31 @@ struct PreprintRun {
     QString exptlRefBlock;
     QString computingBlock;
     QString acknowledgementsBlock;
+
+    // --- figures, references and data-block tables ---
+    QString schemesBlock;      // for the interactive page
+    QString schemesPrint;      // the same for the print pages
+    QString figuresText;
+    QString figuresPrint;
+    int figureCount = 0;
+    QString referencesText;
+    QString articleStructures;   // the per-block tables of the article
+    QString supStructures;       // those of the supporting information
+    QString articleStructureContents;
+    QString supStructureContents;
+    QList<QStringList> tableList; // (block name, reference item), as chosen for the paper
+    bool tablesListed = false;
+    bool exptlTableListed = false; // the comparison table is among them
+    QString compareTable;
+    QStringList removedExptlTables; // contents of the blocks' own experimental tables
+    QStringList removedTitles;      // contents of the structure titles
+
+    // --- numbered body sections and contents ---
+    QString articleContentsList;
+    QString printBodySections;
+    QString pageBodySections;
+    QString bodyContentsEntries;
+    int sectionNumber = 0;
 };
 
 #endif

@@ -45,6 +45,7 @@ private slots:
     void macromolecularFrameOpensItsItem();
     void crystallizationWizardWritesLoopsBack_data();
     void crystallizationWizardWritesLoopsBack();
+    void crystallizationWizardWorksOnItsBlock();
     void loopEditorReplacesTheLoop();
     void loopReplacement_data();
     void loopReplacement();
@@ -361,6 +362,7 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
     for (const char *name : {"_pdbx_exptl_crystal_grow_sol.volume", "_pdbx_exptl_crystal_grow_comp.comp_name"})
         fixture.file(QStringLiteral("user/") + QLatin1String(name) + QStringLiteral(".txt"), "earlier\n");
     cifedit *window = fixture.open(fixture.file(QStringLiteral("mm.cif"), macromolecular));
+    const QString opened = window->textEdit->toPlainText();
     window->requestItemInput(QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_comp.conc"));
     auto *wizard = qobject_cast<xtlizeFm *>(window->xtlizeWindow.data());
     QVERIFY(wizard);
@@ -371,8 +373,9 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
              1);
     QCOMPARE(offered, QStringList{"earlier"});
 
+    // Opening the wizard changes nothing in the CIF.
     QString cif = window->textEdit->toPlainText();
-    QVERIFY2(cif.contains(QLatin1String("# kestrow _exptl_crystal_grow.crystal_id loop start")), qPrintable(cif));
+    QCOMPARE(cif, opened);
     cifTableWidget *solutions = wizard->solutionsGrid();
     cifTableWidget *components = wizard->componentsGrid();
     QCOMPARE(wizard->methodField()->currentText(), QStringLiteral("VAPOR DIFFUSION"));
@@ -404,14 +407,45 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
     cif = window->textEdit->toPlainText();
     const bool written = answer != 1;
     QCOMPARE(cif.contains(QLatin1String("'BATCH MODE'")), written);
+    QCOMPARE(cif.contains(QLatin1String("# kestrow _exptl_crystal_grow.crystal_id loop start")), written);
+    // The categories the wizard does not edit stay as they were.
+    QVERIFY(!cif.contains(QLatin1String("# kestrow _entity.id")));
     QCOMPARE(cif.contains(QLatin1String("'PEG 8000'")), written);
     QCOMPARE(cif.contains(QLatin1String("PEG 4000")), !written);
     QCOMPARE(count(cif, QStringLiteral("_pdbx_exptl_crystal_grow_comp.comp_name\n")), 1);
-    QCOMPARE(count(cif, QStringLiteral("_exptl_crystal_grow.method\n")), 1);
+    QCOMPARE(count(cif, QStringLiteral("_exptl_crystal_grow.method\n")), written ? 1 : 0);
     QCOMPARE(count(cif, QStringLiteral("_pdbx_exptl_crystal_grow_sol.volume\n")), solutionsRemoved ? 0 : 1);
     QCOMPARE(cif.contains(QLatin1String("0.75")), !solutionsRemoved);
     // Nothing is lost: declined loops can be pasted from the log.
     QCOMPARE(window->logWindow->logText().mid(logBefore.size()).contains(QLatin1String("PEG 8000")), !written);
+}
+
+// The wizard works on the block of the data name asked about, also when it
+// is not the first, and writes a category the block lacked as a new loop.
+void CifeditInputAidTest::crystallizationWizardWorksOnItsBlock()
+{
+    windowFixture fixture;
+    QByteArray second = macromolecular;
+    for (const char *growth : {"_exptl_crystal_grow.crystal_id 1\n", "_exptl_crystal_grow.method 'VAPOR DIFFUSION'\n",
+                               "_exptl_crystal_grow.temp 293\n"})
+        second.replace(growth, "");
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("mm.cif"), "data_other\n_entry.id 2XYZ\n_exptl_crystal_grow.method BATCH\n" + second));
+    window->requestItemInput(QStringLiteral("1abc"), QStringLiteral("_pdbx_exptl_crystal_grow_sol.volume"));
+    auto *wizard = qobject_cast<xtlizeFm *>(window->xtlizeWindow.data());
+    QVERIFY(wizard);
+    QCOMPARE(wizard->solutionsGrid()->item(1, 1)->text(), QStringLiteral("reservoir"));
+    QVERIFY(wizard->methodField()->currentText() != QLatin1String("BATCH"));
+    wizard->methodField()->setEditText(QStringLiteral("MICRODIALYSIS"));
+    // A component's id is a key the dictionary makes mandatory.
+    wizard->componentsGrid()->item(1, 6)->setText(QStringLiteral("1"));
+    wizard->componentsGrid()->item(2, 6)->setText(QStringLiteral("2"));
+    wizard->okClicked();
+    const QString cif = window->textEdit->toPlainText();
+    const int start = cif.indexOf(QLatin1String("data_1abc"));
+    QVERIFY2(cif.indexOf(QLatin1String("MICRODIALYSIS")) > start, qPrintable(cif));
+    QCOMPARE(count(cif, QStringLiteral("_exptl_crystal_grow.method\n")), 1);
+    QVERIFY(cif.indexOf(QLatin1String("_exptl_crystal_grow.method BATCH")) < start);
 }
 
 // The loop editor's "Add to CIF" puts the edited loop in place of the old.

@@ -507,9 +507,10 @@ void CifeditSyncTablesTest::macromolecularViewFollowsItsItems()
     window->textEdit->setTextCursor(value);
     window->updatePreprintM(0);
     QTest::qWait(50);
-    QVERIFY(!frameText(window, own).contains(QLatin1String("vapour diffusion")));
+    // The growth table writes the method with a capital.
+    QVERIFY(!frameText(window, own).contains(QLatin1String("vapour diffusion"), Qt::CaseInsensitive));
     window->updatePreprintM(1);
-    QTRY_VERIFY2(frameText(window, own).contains(QLatin1String("vapour diffusion")), qPrintable(frameText(window, own)));
+    QTRY_VERIFY2(frameText(window, own).contains(QLatin1String("Vapour diffusion")), qPrintable(frameText(window, own)));
 }
 
 // A cursor inside a protected item is put at the end of the line before it,

@@ -120,8 +120,8 @@ void PreprintPageTest::linkedStylesheet()
     const PreprintRun run = f.layer.startPreprintRun(QStringLiteral("guiC"), QStringLiteral("p.htm"),
                                                      QStringLiteral(" s.css?a=1&b=\"x\" "));
     QCOMPARE(f.layer.preprintPageHead(run),
-             QStringLiteral("<head>\n<title>Kestrow folioview</title>\n<link rel=\"stylesheet\" type=\"text/css\" "
-                            "href=\"s.css?a=1&amp;b=&quot;x&quot;\" />\n</head>\n"));
+             QStringLiteral("<head>\n<title>Kestrow folioview</title>\n<link href=\"s.css?a=1&amp;b=&quot;x&quot;\" "
+                            "rel=\"stylesheet\" type=\"text/css\" />\n</head>\n"));
     f.layer.finishPreprintRun(run);
 }
 

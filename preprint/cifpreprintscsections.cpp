@@ -1,0 +1,112 @@
+// The interactive page between the data-block tables and the assembly: the
+// comparison table, the numbered body sections with their contents entries,
+// and the borders the print pages give their tables.
+#include "preprint/cifpreprintsc.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+
+// Case-insensitive, shortest match, the dot matching line breaks too.
+QRegularExpression borderPattern(const QString &pattern)
+{
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption |
+                                           QRegularExpression::InvertedGreedinessOption);
+}
+
+} // namespace
+
+void cifPreprintsC::pageCompareTable(PreprintRun *run)
+{
+    const QString div = QStringLiteral("div");
+    const QString remove = QStringLiteral("delete");
+    const bool compare = variantWithTablesC(run->variant) || run->exptlTableListed;
+    run->compareTable.clear();
+    run->removedExptlTables.clear();
+    run->removedTitles.clear();
+    if (!compare && !run->tablesListed)
+        return;
+    if (compare)
+        run->compareTable = getDataCompareTable(2, QStringList(), QString(), QStringList(), 0, -1);
+    run->removedExptlTables = getElementsByTagClass(&run->articleStructures, div, QStringLiteral("_exptl_publ"), remove);
+    run->removedTitles = getElementsByTagClass(&run->articleStructures, div, QStringLiteral("structuretitle"), remove);
+    if (compare)
+        run->articleStructures.prepend(run->compareTable);
+    if (run->tablesListed)
+        placeListedTables(run);
+}
+
+QString cifPreprintsC::bodyNumber(const QString &element, int numbers[3])
+{
+    if (element == QLatin1String("section")) {
+        ++numbers[0];
+        numbers[1] = numbers[2] = 0;
+        return QString::number(numbers[0]) + ". ";
+    }
+    if (element == QLatin1String("subsection")) {
+        ++numbers[1];
+        numbers[2] = 0;
+        return QString::number(numbers[0]) + "." + QString::number(numbers[1]) + ". ";
+    }
+    if (element == QLatin1String("subsubsection")) {
+        ++numbers[2];
+        return QString::number(numbers[0]) + "." + QString::number(numbers[1]) + "." + QString::number(numbers[2]) + ". ";
+    }
+    return QString();
+}
+
+void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page,
+                                     QString *contents, int *sectionNumber)
+{
+    int numbers[3] = {0, 0, 0};
+    for (int i = 0; i < run.bodyContents.size(); ++i) {
+        const QString title = run.bodyTitles.value(i);
+        const QString text = run.bodyContents.at(i);
+        if (numbered ? (title.isEmpty() && text.isEmpty()) : title.isEmpty())
+            continue;
+        QString prefix;
+        if (numbered) {
+            prefix = bodyNumber(run.bodyElements.value(i), numbers);
+            if (run.mode == QLatin1String("E"))
+                prefix.prepend(QLatin1Char('S'));
+        }
+        const QString id = "_publ_body_contents_" + QString::number(i);
+        const QString heading = "<div class=\"heading3wrap\"><p class=\"heading3\">" + prefix + title +
+                                "</p></div><!-- endheading3wrapdiv -->";
+        *print += heading + text;
+        *page += "<div id=\"" + id + "_div\">" + heading + tagGeometry(text) + "</div>";
+        *contents += "<li class=\"contents\"><a title=\"" + title + "\" href=\"#" + id + "\">" + prefix + title + "</a></li>\n";
+    }
+    if (sectionNumber)
+        *sectionNumber = numbers[0];
+}
+
+void cifPreprintsC::pageSections(PreprintRun *run)
+{
+    pageCompareTable(run);
+    run->articleContentsList = QStringLiteral("<li class=\"contents\"><a title=\"Abstract\" href=\"#abstract\">Abstract</a></li>\n");
+    run->printBodySections.clear();
+    run->pageBodySections.clear();
+    run->bodyContentsEntries.clear();
+    bodySectionTexts(*run, true, &run->printBodySections, &run->pageBodySections, &run->bodyContentsEntries,
+                     &run->sectionNumber);
+}
+
+void cifPreprintsC::printTableBorders(QString *text)
+{
+    static const QString div = QStringLiteral("(<div\\s+[^>]*class=\"tablewrap");
+    text->replace(borderPattern(div + "(?:crystaldata|datacollection|refinementdata)(?:sup|short|long)?\"[^>]*>.*<table\\b)"),
+                  QStringLiteral("\\1 border=\"10\" "));
+    const QRegularExpression modulated = borderPattern(div + "geom(short|long|sup)?\"[^>]*>.*<!--\\s+modstruct\\s+--><table\\b)");
+    if (text->contains(modulated))
+        text->replace(modulated, QStringLiteral("\\1 border=\"2\" "));
+    else
+        text->replace(borderPattern(div + "geom(?:short|long|sup)?\"[^>]*>.*<table\\b)"), QStringLiteral("\\1 border=\"1\" "));
+    text->replace(borderPattern(div + "hbonds(short|long|sup)?\"[^>]*>.*<table\\b)"), QStringLiteral("\\1 border=\"2\" "));
+    text->replace(borderPattern(div + "(coords|adps)\"[^>]*>.*<table\\b)"), QStringLiteral("\\1 border=\"2\" width=\"100%\" "));
+    text->replace(borderPattern(div + "(xtable|exptl)\"[^>]*>.*<table\\b)"), QStringLiteral("\\1 border=\"1\" "));
+    text->replace(borderPattern(QStringLiteral("(<table\\s[^>]*border=\"\\d+\"[^>]+)border=\"\\d+\"([^>]*>)")),
+                  QStringLiteral("\\1 \\2"));
+}

@@ -1,0 +1,69 @@
+// The compiled patterns must replace exactly what the classic engine
+// replaces: the preprint's passes moved to them without changing a byte.
+#include "common/qtpattern.h"
+
+#include "testrunner.h"
+
+#include <QRegExp>
+#include <QTest>
+
+class QtPatternTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replacesAsTheClassicEngine_data();
+    void replacesAsTheClassicEngine();
+    void reportsWhetherAnythingMatched();
+};
+
+void QtPatternTest::replacesAsTheClassicEngine_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("minimal");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("dot crosses lines") << "<b>.*</b>" << false << "a<b>x\ny</b>c" << "B";
+    QTest::newRow("dollar only at the end") << "x$" << false << "ax\n" << "Y";
+    QTest::newRow("dollar at the end") << "x$" << false << "ax" << "Y";
+    QTest::newRow("caret only at the start") << "^a" << false << "ab\nab" << "-";
+    QTest::newRow("four-digit hex character") << "\\x2323" << false << QString("a") + QChar(0x2323) + "23" << "#";
+    QTest::newRow("minimal") << "<i>(.+)</i>" << true << "<i>a</i> <i>b</i>" << "[\\1]";
+    QTest::newRow("greedy") << "<i>(.+)</i>" << false << "<i>a</i> <i>b</i>" << "[\\1]";
+    QTest::newRow("two groups swapped") << "(\\d+)-(\\d+)" << false << "1-2 and 30-40" << "\\2-\\1";
+    QTest::newRow("twelve groups") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)" << false << "abcdefghijkl" << "\\12\\1";
+    QTest::newRow("mark inside a word") << "\\bmg/ml\\b" << false << QString("5 mg/ml") + QChar(0x301) << "x";
+    QTest::newRow("word boundary") << "\\bmL\\b" << false << "5 mL, mLx" << "ml";
+    QTest::newRow("digit of another script") << "\\d" << false << QString("1") + QChar(0x663) << "D";
+    QTest::newRow("space of another kind") << "a\\s+b" << false << QString("a") + QChar(0xa0) + "b" << "ab";
+    QTest::newRow("word class in a set") << "[\\w.]+@" << false << "x.y_1@z" << "@";
+    QTest::newRow("class with a bracket") << "[]a]+" << false << "]a]b" << "-";
+    QTest::newRow("no match") << "zz" << false << "abc" << "x";
+    QTest::newRow("optional whitespace") << "\\s*bgcolor=\"[^\"]+\"" << false << "<td  bgcolor=\"#e0e3ff\">" << "";
+}
+
+void QtPatternTest::replacesAsTheClassicEngine()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, minimal);
+    QFETCH(QString, text);
+    QFETCH(QString, replacement);
+    QRegExp classic(pattern);
+    classic.setMinimal(minimal);
+    QString expected = text;
+    expected.replace(classic, replacement);
+    QString actual = text;
+    qtPattern::replaceAll(actual, pattern, replacement, minimal);
+    QCOMPARE(actual, expected);
+}
+
+void QtPatternTest::reportsWhetherAnythingMatched()
+{
+    QString text = QStringLiteral("abc");
+    QVERIFY(!qtPattern::replaceAll(text, QStringLiteral("x"), QStringLiteral("y")));
+    QVERIFY(qtPattern::replaceAll(text, QStringLiteral("b"), QStringLiteral("y")));
+    QCOMPARE(text, QStringLiteral("ayc"));
+}
+
+KESTROW_TEST(QtPatternTest)
+#include "qtpatterntest.moc"
