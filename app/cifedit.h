@@ -390,7 +390,45 @@ public:
     bool openSectionAid(QTextFrame *frame);
     void openFrameAid(QTextFrame *frame);
 
+    // --- in-house production: absorption scaling, TeX test (cifeditproduction.cpp) ---
+    // Starts the absorption-scaling program on the open CIF: mode 0 offers
+    // its factors once it ends, mode 1 logs its first answer.
+    void generateKdi(const int &mode);
+    // --- the accepted-article PDF (cifeditaccepted.cpp) ---
+    // The actions of the in-house production menu, which exists only while
+    // the in-house switch is on.
+    void createProductionActions();
+    // The accepted article of the CIF read by a batch job, whose preprint
+    // page is given: "<base>a.pdf", or nothing when the production-info file
+    // names no journal.
+    void acceptedPdfBatch(const QString &cifPath, QString page);
+    // The steps both entries share, from the first-page foot to the PDF;
+    // the interactive entry reports them in the log.
+    void acceptedArticle(bool batch, const QString &basePath, const QString &folder, QString page,
+                         const QString &letter, const QString &doi, QString date);
+    // --- the supplementary-materials PostScript (cifeditsupplement.cpp) ---
+    // "<base>extended.ps" of the open paper for the journal letter; mode 1
+    // is the proof with line numbers.
+    void makeZunaSup(const QString &journalLetter, const int &supplementaryMode);
+    // The journal letter of the production number when it is one of
+    // accepted; otherwise a warning and an empty text.
+    QString productionJournalLetter(const QString &accepted);
+    // The two supplementary slots: the letters they take and the mode they pass.
+    void supplementSlot(const QString &accepted, int mode);
+    // Before a production run: the CIF without citation tags, the tool
+    // dialogs closed and the panes in their default mode.
+    void prepareProductionRun();
+
 public slots:
+    // Adds the scaled transmission factors of the absorption-factor file
+    // beside the CIF to its blocks, after asking, and saves.
+    void scaleTransFactors();
+    void rurudiAction_activated();
+    void makeAcceptedDoc();
+    void makeZunaSupTrov();
+    void makeZunaSupProof();
+    // Typesets the CIF pane's selection with the TeX runner, as a test.
+    void runTex();
     // CIF file commands.
     void open();
     bool save();
@@ -609,6 +647,13 @@ public:
     chThread *fragmentWorker = nullptr;
     chThreadm *frameWorkers[3] = {nullptr, nullptr, nullptr};
     procThread *lexvetRunner = nullptr; // the syntax checker's latest run
+    procThread *rurudiRunner = nullptr; // the absorption-scaling program's latest run
+    procThread *texRunner = nullptr;    // the TeX test's latest run
+    QAction *acceptedDocAction = nullptr;
+    QAction *rurudiAction = nullptr;
+    QAction *supTrovAction = nullptr;
+    QAction *supProofAction = nullptr;
+    QMenu *productionMenu = nullptr;
     QSplashScreen *splash = nullptr;    // null once start-up is over
 
     // --- dialogs ---

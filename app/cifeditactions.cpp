@@ -243,4 +243,5 @@ void cifedit::createActions()
     highlightMenu->addAction(highlightOptionsAction);
     highlightButton->setToolTip(QStringLiteral("Toggle CIF syntax highlighting (long press for more options)"));
     highlightButton->setMenu(highlightMenu);
+    createProductionActions();
 }

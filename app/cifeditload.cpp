@@ -221,6 +221,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     }
 
     fitLineNumbers(lineNos, document->blockCount());
+    // In-house production scales the absorption factors of every CIF opened.
+    generateKdi(0);
 
     searchforartwork();
     figureList.clear();

@@ -337,6 +337,36 @@ void cifeditSettings::setEquationsite(const QString &address)
     write(key::equationsite, address);
 }
 
+QString cifeditSettings::refchecksite()
+{
+    return read(key::refchecksite, QStringLiteral("http://refcheck.vexa.example.org")).toString();
+}
+
+void cifeditSettings::setRefchecksite(const QString &address)
+{
+    write(key::refchecksite, address);
+}
+
+QString cifeditSettings::rurudiprogram()
+{
+    return read(key::rurudiprogram, QStringLiteral("/usr/local/bin/rurudi")).toString();
+}
+
+void cifeditSettings::setRurudiprogram(const QString &program)
+{
+    write(key::rurudiprogram, program);
+}
+
+QString cifeditSettings::trovtexprogram()
+{
+    return read(key::trovtexprogram, QString()).toString();
+}
+
+void cifeditSettings::setTrovtexprogram(const QString &program)
+{
+    write(key::trovtexprogram, program);
+}
+
 QString cifeditSettings::validationsite()
 {
     return read(key::validationsite, QStringLiteral("https://auditrix.vexa.example.org/")).toString();

@@ -79,6 +79,14 @@ inline constexpr char staxhlapplyib[] = "cifedit/staxhlapplyib";
 inline constexpr char staxhlapplyss[] = "cifedit/staxhlapplyss";
 // The online validation service that the dictionary check's closing lines name.
 inline constexpr char validationsite[] = "cifedit/validationsite";
+// The reference-check service (scheme and host) whose search page every
+// reference of the print-ready paper links to. Only "http:" links survive
+// the print path's tidy step.
+inline constexpr char refchecksite[] = "cifedit/refchecksite";
+// The production workflow's absorption-scaling program.
+inline constexpr char rurudiprogram[] = "cifedit/rurudiprogram";
+// The TeX runner of the TeX test; empty means "trovtex" in the program's py folder.
+inline constexpr char trovtexprogram[] = "cifedit/trovtexprogram";
 } // namespace key
 
 // One key ("group/key") of the program's settings store; the dialogs'
@@ -153,6 +161,12 @@ QString copyrightnotice();
 void setCopyrightnotice(const QString &notice);
 QString equationsite();
 void setEquationsite(const QString &address);
+QString refchecksite();
+void setRefchecksite(const QString &address);
+QString rurudiprogram();
+void setRurudiprogram(const QString &program);
+QString trovtexprogram();
+void setTrovtexprogram(const QString &program);
 
 // The font families the window uses for an empty setting.
 inline constexpr char defaultSymbolFont[] = "Times New Roman";

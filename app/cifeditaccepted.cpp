@@ -1,0 +1,269 @@
+// The accepted-article PDF: the static HTML preprint with a first-page foot
+// (licence, the notice that this is the accepted, unedited version, the
+// citation with its DOI), set by the print-ready builder and converted to
+// PDF by the script "ps2pdf.sh" beside the program.
+#include "app/cifedit.h"
+
+#include "common/procthread.h"
+#include "dialogs/logform.h"
+#include "print/trovhtm.h"
+#include "services/cifeditsettings.h"
+#include "services/prompter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegExp>
+#include <QWhatsThis>
+
+namespace
+{
+
+struct ProductionInfo {
+    QString date;
+    QString letter;
+    QString doi;
+};
+
+// The production-info file of the CIF's folder: fields separated by ":".
+ProductionInfo readProductionInfo(const QString &folder)
+{
+    ProductionInfo info;
+    QFile file(folder + QLatin1String("/.production_info"));
+    if (!file.open(QIODevice::ReadOnly))
+        return info;
+    const QStringList fields = QString::fromUtf8(file.readAll()).split(QLatin1Char(':'));
+    if (fields.size() > 2)
+        info.date = fields.at(2).trimmed();
+    if (fields.size() > 3)
+        info.letter = fields.at(3).trimmed().toLower().left(1);
+    if (fields.size() > 6)
+        info.doi = fields.at(6).trimmed();
+    return info;
+}
+
+// 2016-03-05 becomes 5 March 2016; other dates stay as written.
+QString formatDate(const QString &date)
+{
+    QRegExp iso(QStringLiteral("(20\\d\\d)-(\\d\\d)-(\\d\\d)"));
+    if (iso.indexIn(date) != 0)
+        return date;
+    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    QString day = iso.cap(3);
+    if (day.startsWith(QLatin1Char('0')))
+        day.remove(0, 1);
+    const int month = iso.cap(2).toInt();
+    const QString monthText = month >= 1 && month <= 12 && iso.cap(2).size() == 2
+                                  ? QLatin1Char(' ') + QLatin1String(months[month - 1]) + QLatin1Char(' ')
+                                  : iso.cap(2);
+    return day + monthText + iso.cap(1);
+}
+
+QString journalName(const QString &letter)
+{
+    if (letter == QLatin1String("e"))
+        return QStringLiteral("<i>Zuna Cryst. E</i>");
+    if (letter == QLatin1String("c"))
+        return QStringLiteral("<i>Zuna Cryst. C</i>");
+    if (letter == QLatin1String("x"))
+        return QStringLiteral("<i>VexaData</i>");
+    return QString();
+}
+
+const char *const openAccess =
+    "This is an open-access article distributed under the terms of the Creative Commons Attribution (CC-BY) "
+    "Licence, which permits unrestricted use, distribution, and reproduction in any medium, provided the "
+    "original authors and source are cited.";
+
+} // namespace
+
+void cifedit::createProductionActions()
+{
+    acceptedDocAction = new QAction(tr("Make accepted doc"), this);
+    acceptedDocAction->setWhatsThis(tr("Generate Accepted PostScript"));
+    connect(acceptedDocAction, &QAction::triggered, this, &cifedit::makeAcceptedDoc);
+    rurudiAction = new QAction(tr("Generate KDI"), this);
+    connect(rurudiAction, &QAction::triggered, this, &cifedit::rurudiAction_activated);
+    supTrovAction = new QAction(tr("Make SUP trov"), this);
+    supTrovAction->setWhatsThis(tr("Generate SUP PostScript"));
+    connect(supTrovAction, &QAction::triggered, this, &cifedit::makeZunaSupTrov);
+    supProofAction = new QAction(tr("Make SUP proof"), this);
+    supProofAction->setWhatsThis(tr("Generate SUP PostScript"));
+    connect(supProofAction, &QAction::triggered, this, &cifedit::makeZunaSupProof);
+    if (!inHouseMode)
+        return;
+    productionMenu = menuBar()->addMenu(tr("&Vexa"));
+    productionMenu->addAction(acceptedDocAction);
+    productionMenu->addAction(supTrovAction);
+    productionMenu->addAction(supProofAction);
+    productionMenu->addAction(rurudiAction);
+}
+
+void cifedit::makeAcceptedDoc()
+{
+    if (currentFile.isEmpty()) {
+        QWhatsThis::showText(QCursor::pos(), tr("Generate Accepted PostScript"));
+        return;
+    }
+    const QString letter = productionJournalLetter(QStringLiteral("cebx"));
+    if (letter.isEmpty())
+        return;
+    prepareProductionRun();
+    logWindow->raise();
+    logWindow->show();
+    logWindow->setMessage(QString());
+    QCoreApplication::processEvents();
+    logmsg(QString(74, QLatin1Char('-')), 2);
+    logmsg(QStringLiteral("<p>Creating accepted PDF ... this may take a few moments ...</p>"), 2);
+    QCoreApplication::processEvents();
+
+    const QString basePath = currentFile.left(currentFile.size() - 4);
+    const QString folder = QFileInfo(currentFile).canonicalPath();
+    exportMode = true;
+    const QString page = getZunaCPreprintHtml(QStringLiteral("C-"), basePath + QLatin1String(".htm"),
+                                              cifeditSettings::journalsite() + letter +
+                                                  QLatin1String("/styles/kestrow.css"));
+    QString doi = getCifData(QStringLiteral("BRELK"), QStringLiteral("_journal_paper_doi"), QString(), QString(), 1, 1, 1).value;
+    QString date;
+    if (nullvalue(doi)) {
+        const ProductionInfo info = readProductionInfo(folder);
+        doi = info.doi;
+        date = info.date;
+    }
+    acceptedArticle(false, basePath, folder, page, letter, doi, date);
+}
+
+void cifedit::acceptedPdfBatch(const QString &cifPath, QString page)
+{
+    const QFileInfo cif(cifPath);
+    const QString canonical = cif.canonicalFilePath();
+    const ProductionInfo info = readProductionInfo(cif.canonicalPath());
+    if (info.letter.isEmpty())
+        return;
+    exportMode = true;
+    acceptedArticle(true, canonical.left(canonical.size() - 4), cif.canonicalPath(), page, info.letter, info.doi,
+                    info.date);
+}
+
+void cifedit::acceptedArticle(bool batch, const QString &basePath, const QString &folder, QString page,
+                              const QString &letter, const QString &doi, QString date)
+{
+    const auto log = [this, batch](const QString &message) {
+        if (!batch)
+            logmsg(message, 2);
+    };
+    if (date.isEmpty()) {
+        date = getCifData(QStringLiteral("BRELK"), QStringLiteral("_journal_date_accepted"), QString(), QString(), 1, 1, 1).value;
+        if (nullvalue(date))
+            date = QDate::currentDate().toString(Qt::ISODate);
+    }
+    date = formatDate(date);
+
+    // The access code of the copyright form decides the licence of a "c"
+    // paper; without the article markup's copyright check every paper is
+    // open access.
+    const QString licence = QLatin1String(openAccess);
+
+    QStringList affiliations;
+    QStringList notes;
+    QStringList cited;
+    for (const Cifauthor &author : getAuthorsVexa(&affiliations, &notes, 0, QString())) {
+        const QString initials = author.initials.trimmed();
+        bool ok = true;
+        cited << ciftohtmEnts(author.surname + (initials.isEmpty() ? QString() : QLatin1String(", ") + initials), appDir, &ok);
+    }
+    QString authorLine;
+    if (cited.size() == 1)
+        authorLine = cited.at(0);
+    else if (cited.size() == 2)
+        authorLine = cited.at(0) + QLatin1String(" &amp; ") + cited.at(1);
+    else if (cited.size() > 2)
+        authorLine = cited.at(0) + QLatin1String(" <i>et al.</i>");
+
+    const QString name = journalName(letter);
+    const QString address = cifeditSettings::doiresolver() + doi;
+    const QString citation = name.isEmpty() ? QString()
+                                            : authorLine + QLatin1String("&#160;&#160;") + name +
+                                                  QLatin1String("&#160;&#160;") + address;
+    const QString foot = QLatin1String("<html><body><p>") + licence +
+                         QLatin1String("<br />This is an accepted, unedited version of this article. The edited and "
+                                       "typeset version of record will appear in future.<br />This article may be "
+                                       "cited using the DOI:<br />") +
+                         citation + QLatin1String("</p></body></html>");
+    page.replace(QLatin1String("</body>"), QLatin1String("<!-- vexafirstpagefoot\n") + foot + QLatin1String("\n--></body>"));
+    exportMode = false;
+    QCoreApplication::processEvents();
+    log(QStringLiteral("<p>Creating PostScript file...</p>"));
+    QCoreApplication::processEvents();
+
+    const QString code = letter == QLatin1String("e") && modeEE ? QStringLiteral("ce") : letter;
+    QStringList options{QString(), basePath + QLatin1String(".htm")};
+    if (letter == QLatin1String("e"))
+        options << QStringLiteral("-e");
+    options << QLatin1Char('-') + code << QStringLiteral("-artsup") << QStringLiteral("-ssa")
+            << QStringLiteral("py/printhtm.css") << QStringLiteral("-rh") << QStringLiteral("Accepted article")
+            << QStringLiteral("-doi") << doi << QStringLiteral("-acc") << date;
+    if (!name.isEmpty())
+        options << QStringLiteral("-rf")
+                << QLatin1String("<html><body><p><b>") + authorLine + QLatin1String("&#160;&#160;") + name +
+                       QLatin1String("&#160;&#160;") + address + QLatin1String("</b></p></body></html>")
+                << QStringLiteral("-rhx")
+                << QLatin1String("<html><body><p><b>") + name + QLatin1String("&#160;&#160;") + address +
+                       QLatin1String("</b></p></body></html>");
+    {
+        trovHtm builder(page, options);
+        for (const QString &problem : builder.problems())
+            log(QLatin1String("<p style=\"color:red;\">") + problem.toHtmlEscaped() + QLatin1String("</p>"));
+    }
+
+    const QString postScript = basePath + QLatin1String("_papsup.ps");
+    const QString pdf = basePath + QLatin1String("a.pdf");
+    if (batch) {
+        if (doi.isEmpty() || !QFileInfo::exists(postScript) || QFileInfo::exists(basePath + QLatin1String(".doc")) ||
+            QFileInfo::exists(basePath + QLatin1String(".docx")))
+            return;
+    } else {
+        if (!QFileInfo::exists(postScript)) {
+            log(QStringLiteral("<p style=\"color:red;\">Failed to create accepted file</p>"));
+            log(QStringLiteral("<p><b>Finished</b></p>"));
+            QCoreApplication::processEvents();
+            return;
+        }
+        log(QLatin1String("<p>Created PostScript file ") + basePath + QLatin1String("_papsup.ps</p>"));
+        log(QLatin1String("<p>Converting to ") + pdf + QLatin1String("</p>"));
+    }
+    if (QFileInfo::exists(pdf)) {
+        log(QLatin1String("<p>") + pdf + QLatin1String(" already exists - removing</p>"));
+        QFile::remove(pdf);
+    }
+    const QString script = QCoreApplication::applicationDirPath() + QLatin1String("/ps2pdf.sh");
+    log(QLatin1String("<p>Running ") + script + QLatin1Char(' ') + postScript + QLatin1Char(' ') + pdf +
+        QLatin1String("</p>"));
+    auto *runner = new procThread(this);
+    runner->startrun(script, {postScript, pdf}, folder, QString());
+    QString answer;
+    for (int poll = 0; poll < 60; ++poll) {
+        answer = runner->getOutput().trimmed();
+        if (answer != QLatin1String(procThread::stillRunning))
+            break;
+        QCoreApplication::processEvents();
+    }
+    if (answer == QLatin1String(procThread::stillRunning) || answer.startsWith(QLatin1String(procThread::failedToStart)))
+        runner->stoprun();
+    if (batch) {
+        if (QFileInfo::exists(pdf))
+            QFile::remove(basePath + QLatin1String("a.ps"));
+        return;
+    }
+    log(QLatin1String("<p>Output: ") + answer + QLatin1String("</p>"));
+    log(QLatin1String("<p>Accepted PDF created: ") + pdf + QLatin1String("</p>"));
+    log(QStringLiteral("<p><b>Finished</b></p>"));
+    QCoreApplication::processEvents();
+}

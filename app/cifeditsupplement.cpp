@@ -1,0 +1,116 @@
+// The supplementary-materials PostScript of the open paper: the static
+// preprint set by the print-ready builder as the journal's supporting
+// information, left beside the CIF as "<base>extended.ps".
+#include "app/cifedit.h"
+
+#include "dialogs/logform.h"
+#include "print/trovhtm.h"
+#include "services/cifeditsettings.h"
+#include "services/prompter.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QWhatsThis>
+
+QString cifedit::productionJournalLetter(const QString &accepted)
+{
+    const QString letter = getCifData(QStringLiteral("BRELK"), QStringLiteral("_journal_techeditor_code"), QString(),
+                                      QString(), 1, 1, 1)
+                               .value.left(1)
+                               .toLower();
+    if (!letter.isEmpty() && accepted.contains(letter))
+        return letter;
+    prompter::instance()->warning(this, tr("Kestrow"), tr("Unable to determine journal from techeditor_code"));
+    return QString();
+}
+
+void cifedit::makeZunaSupTrov()
+{
+    supplementSlot(QStringLiteral("cebx"), 2);
+}
+
+void cifedit::makeZunaSupProof()
+{
+    supplementSlot(QStringLiteral("cex"), 1);
+}
+
+void cifedit::supplementSlot(const QString &accepted, int mode)
+{
+    if (currentFile.isEmpty()) {
+        QWhatsThis::showText(QCursor::pos(), tr("Generate SUP PostScript"));
+        return;
+    }
+    const QString letter = productionJournalLetter(accepted);
+    if (letter.isEmpty())
+        return;
+    logWindow->raise();
+    logWindow->show();
+    logWindow->setMessage(QString());
+    QCoreApplication::processEvents();
+    makeZunaSup(letter, mode);
+}
+
+void cifedit::prepareProductionRun()
+{
+    if (citationTagsShown) {
+        removeBbrTags();
+        citationTagsShown = false;
+    }
+    closeAllForms();
+    if (navigationMode == 6)
+        restoreDefaultMode();
+}
+
+void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementaryMode)
+{
+    prepareProductionRun();
+    logmsg(QString(74, QLatin1Char('-')), 2);
+    logmsg(QStringLiteral("<p>Creating supplementary materials file ... this may take a few moments ...</p>"), 2);
+    QCoreApplication::processEvents();
+
+    exportMode = true;
+    const QString basePath = currentFile.left(currentFile.size() - 4);
+    const bool proof = supplementaryMode == 1;
+    // The supporting-files page of the article markup is not added here yet:
+    // the page is built without its data-files comment.
+    const QString page = getZunaCPreprintHtml(proof ? QStringLiteral("Vexa") : QStringLiteral("C-"),
+                                              basePath + QLatin1String(".htm"),
+                                              cifeditSettings::journalsite() + journalLetter +
+                                                  QLatin1String("/styles/kestrow.css"));
+    exportMode = false;
+    QCoreApplication::processEvents();
+    logmsg(QStringLiteral("<p>Creating PostScript file...</p>"), 2);
+    QCoreApplication::processEvents();
+
+    QStringList options{QString(), basePath + QLatin1String(".htm")};
+    if (journalLetter == QLatin1String("e"))
+        options << QStringLiteral("-e");
+    options << (journalLetter == QLatin1String("e") && modeEE ? QStringLiteral("-ce") : QLatin1Char('-') + journalLetter)
+            << QStringLiteral("-artsup") << QStringLiteral("-sup") << QStringLiteral("-ssa")
+            << QStringLiteral("py/printhtm.css");
+    if (proof)
+        options << QStringLiteral("-ln");
+    {
+        trovHtm builder(page, options);
+        for (const QString &problem : builder.problems())
+            logmsg(QLatin1String("<p style=\"color:red;\">") + problem.toHtmlEscaped() + QLatin1String("</p>"), 2);
+    }
+
+    const QString written = basePath + QLatin1String("_sup.ps");
+    const QString extended = basePath + QLatin1String("extended.ps");
+    if (!QFileInfo::exists(written)) {
+        logmsg(QStringLiteral("<p style=\"color:red;\">Failed to create supplementary file</p>"), 2);
+    } else {
+        QFile::remove(extended);
+        if (QFile::rename(written, extended))
+            logmsg(QLatin1String("<p>Supplementary file created: ") + extended + QLatin1String("</p>"), 2);
+        else
+            logmsg(QLatin1String("<p style=\"color:red;\">Problem writing supplementary file ") + extended +
+                       QLatin1String("</p>"),
+                   2);
+    }
+    logmsg(QStringLiteral("<p><b>Finished</b></p>"), 2);
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,89 @@
+#ifndef KESTROW_PRINT_TROVHTM_H
+#define KESTROW_PRINT_TROVHTM_H
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QNetworkReply;
+namespace Hyphenate
+{
+class Hyphenator;
+}
+
+// The print-ready paper builder: cuts the HTML preprint of a paper into its
+// sections and structure tables, sets them in the journal's print layout
+// (hyphenated, justified, numbered, with linked references) and exports the
+// paper and its supporting information as PostScript and/or PDF through a
+// hidden print preview. The whole job runs inside the working constructor;
+// the caller then looks for the files (named after the input path, see
+// trovhtmoutput.cpp). The dialog is never shown.
+//
+// The option list: element 0 is ignored, element 1 is the path of the .htm
+// file the page belongs to (only its name and folder are used), the rest are
+// options (trovhtmoptions.cpp).
+class trovHtm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit trovHtm(QWidget *parent = nullptr);
+    // With fewer than two options an empty dialog that does nothing.
+    trovHtm(const QString &html, const QStringList &options, QWidget *parent = nullptr);
+    ~trovHtm() override;
+
+    void processHtml(const QString &html, const QStringList &options);
+    // The same job from the program's own command line: reads the file named
+    // by argument 1 and ends the process.
+    void run();
+
+    // Why an output file is missing after the job; empty when all were written.
+    QStringList problems() const { return jobProblems; }
+
+    // Soft hyphens ("&shy;") in systematic chemical names; in the mode "full"
+    // also in long words, by the pattern hyphenator.
+    QString hyphenFormat(const QString &text, const QString &mode) const;
+    // Hyphenation by mode ("full", "hy", else none), justified paragraphs when
+    // justify is set, indented follow-on paragraphs in the mode "full" and
+    // upright hyphens in italic runs.
+    QString justifiedFormat(const QString &text, bool justify, const QString &mode) const;
+    // The paper HTML cleaned for printing: every comment goes.
+    static QString tidyHtml(const QString &text);
+    static QString sgmlToUnicode(const QString &text);
+
+    // An older-layout title in article markup turned into print HTML.
+    static QString convertTitleMarkup(const QString &title, const QString &inputFolder);
+    // The outside image converter; true when target exists afterwards.
+    static bool convertImageToJpg(const QString &source, const QString &target);
+    // folder/name.png typeset from tex by TeX; true when it was made.
+    static bool createTexImage(const QString &tex, const QString &folder, const QString &name);
+
+    // The job state, worked on step by step (trovhtmjob.h).
+    struct Job;
+
+public slots:
+    // Saves a downloaded image into the image cache folder.
+    void netReplyFinished(QNetworkReply *reply);
+
+private:
+    friend class TrovHtmTest;
+
+    // The English hyphenator; none when its patterns are missing (problems says why).
+    static std::unique_ptr<Hyphenate::Hyphenator> makeHyphenator(QStringList *problems);
+    static void readOptions(Job &job, const QStringList &options);
+    static void readDataFiles(Job &job);
+    static void cutSections(Job &job);
+    static void prepareTables(Job &job);
+    void formatText(Job &job) const;
+    void writeDocuments(Job &job);
+    // One PostScript text with its coloured links made live link annotations.
+    static QString rewritePostScript(const QStringList &lines, const QStringList &targets, const QString &journalCode);
+    static QString linkColour(int number);
+
+    std::unique_ptr<Hyphenate::Hyphenator> hyphenator;
+    QStringList jobProblems;
+};
+
+#endif

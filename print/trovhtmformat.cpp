@@ -1,0 +1,239 @@
+// The print-ready builder's text operations: soft hyphens in chemical names
+// and long words, justified paragraphs, and the tidy step before printing.
+#include "print/hyphenator.h"
+#include "print/trovhtm.h"
+#include "print/trovhtmjob.h"
+
+#include "convert/replacementrows.h"
+
+using namespace trovHtmRx;
+
+namespace
+{
+
+// Parts of systematic names after or before which a name may break; longer
+// forms stand before their prefixes.
+const char *const fragments[] = {
+    "[aA]cetat[eo]", "[aA]cetic", "[aA]cetoxy", "[aA]cetyl", "[aA]cyl", "[aA]ldehyde", "[aA]lkoxy", "[aA]lkyl",
+    "[aA]llyl", "[aA]mide", "[aA]midin[eo]", "[aA]mido", "[aA]mine", "[aA]mino", "[aA]mmonio", "[aA]mmonium",
+    "[aA]qua", "[aA]ryl", "[aA]za", "[aA]zido", "[bB]enzene", "[bB]enzeno", "[bB]enzyl", "[bB]enzoic", "[bB]enzoyl",
+    "[bB]romo", "[bB]utan[eo]", "[bB]utoxy", "[bB]utyl", "[cC]arbonyl", "[cC]arboxyl", "[cC]arboxy", "[cC]hloro",
+    "[cC]ontan[eo]", "[cC]ontyl", "[cC]osane", "[cC]osyl", "[cC]yanat[eo]", "[cC]yano", "[cC]yclo", "[dD]ecan[eo]",
+    "[dD]ecyl", "[dD]eoxy", "[dD]iazo", "[dD]ioxy", "[eE]poxy", "[eE]than[eo]", "[eE]thoxy", "[eE]thyl",
+    "[fF]luoro", "[fF]ormyl", "[fF]ulvalen[eo]", "[fF]uran", "[hH]eptyl", "[hH]exan[eo]", "[hH]exyl",
+    "[hH]ydrogeno", "[hH]ydroxy", "[hH]ydro", "[iI]odo", "[iI]midazol[eo]", "[iI]mide", "[iI]midoyl", "[iI]mine",
+    "[iI]mino", "[iI]nden[eo]", "[iI]ndole", "[mM]ethane", "[mM]ethano", "[mM]ethoxy", "[mM]ethyl",
+    "[mM]orpholin[eo]", "[nN]aphthalen[eo]", "[nN]aphtho", "[nN]aphthyl", "[nN]itrile", "[nN]itrilo", "[nN]itro",
+    "[pP]entan[eo]", "[pP]entyl", "[pP]eroxy", "[pP]henanthren[eo]", "[pP]henon[eo]", "[pP]henyl", "[pP]henoxy",
+    "[pP]hosphono", "[pP]hosphonium", "[pP]hospho", "[pP]iperidin[eo]", "[pP]ropan[eo]", "[pP]ropyl", "[pP]yran",
+    "[pP]yrazol[eo]", "[pP]yrazin[eo]", "[pP]yridin[eo]", "[pP]yridyl", "[pP]yrimidin[eo]", "[pP]yrrol[eo]",
+    "[qQ]uinolin[eo]", "[qQ]uinon[eo]", "[sS]eleno", "[sS]piro", "[sS]ulfat[eo]", "[sS]ulfid[eo]", "[sS]ulfinic",
+    "[sS]ulfinyl", "[sS]ulfonat[eo]", "[sS]ulfon[eo]", "[sS]ulfonic", "[sS]ulfonium", "[sS]ulfonyl",
+    "[sS]ulfoxid[eo]", "[tT]hia", "[tT]hiol", "[tT]hiophen[eo]", "[tT]hio", "[tT]oluen[eo]", "[tT]olyl",
+    "[tT]osyl", "[vV]inyl"};
+
+// The fragment rows, compiled once per thread (QRegExp keeps match state).
+struct FragmentRows {
+    std::vector<PatternRow> rows;
+    // The letters of each fragment without its first, for a quick test.
+    std::vector<QString> tails;
+    FragmentRows()
+    {
+        for (const char *fragment : fragments) {
+            const QString f = QLatin1String(fragment);
+            rows.emplace_back(QLatin1Char('(') + f + QLatin1String(")([a-z][a-z][a-z]|[\\(\\[\\{])"), Qt::CaseSensitive, false);
+            rows.emplace_back(QLatin1Char('(') + f + QLatin1String(")([\\)\\]\\}])([a-z])"), Qt::CaseSensitive, false);
+            rows.emplace_back(QLatin1String("(yl|ane|ene|yne|ano|ene)(") + f + QLatin1Char(')'), Qt::CaseSensitive, false);
+            rows.emplace_back(QLatin1String("([aeiou])(") + f + QLatin1Char(')'), Qt::CaseSensitive, false);
+            QString tail = f.mid(4);
+            const int bracket = tail.indexOf(QLatin1Char('['));
+            tails.push_back(bracket < 0 ? tail : tail.left(bracket));
+        }
+    }
+};
+
+const ReplacementRows &fixedRows()
+{
+    static thread_local const ReplacementRows rows{
+        {ReplacementRow::Greedy, "oxy\\b", "&shy;oxy"},
+        {ReplacementRow::Greedy, "idene\\b", "&shy;idene"},
+        {ReplacementRow::Greedy, "idyne\\b", "&shy;idyne"},
+        {ReplacementRow::Greedy, "\\bbis", "bis&shy;"},
+        {ReplacementRow::Greedy, "\\btris", "tris&shy;"},
+        {ReplacementRow::Greedy, "([Tt]etra|[Pp]enta|[Hh]exa|[Hh]epta|[Oo]cta|[Nn]ona|[Dd]eca|[Cc]osa|[Cc]onta)(kis|ene)",
+         "\\1&shy;\\2&shy;"},
+        {ReplacementRow::Greedy, "&shy;(&shy;)+", "&shy;"},
+        {ReplacementRow::Text, "-&shy;", "-"},
+        {ReplacementRow::Text, "&shy;-", "-"},
+        {ReplacementRow::Text, "hydr&shy;oxy", "hy&shy;droxy"},
+        {ReplacementRow::Text, "Hydr&shy;oxy", "Hy&shy;droxy"},
+        {ReplacementRow::Text, "ydro&shy;gen", "ydrogen"},
+        {ReplacementRow::Text, "ydro&shy;ly", "ydroly"},
+        {ReplacementRow::Text, "arboxy&shy;lic", "arboxylic"},
+        {ReplacementRow::Text, "&shy;x", "x"},
+        {ReplacementRow::Text, "deca&shy;de", "decade"},
+        {ReplacementRow::Text, "&shy;yl ", "yl "},
+        {ReplacementRow::Text, "&shy;yl-", "yl-"},
+        {ReplacementRow::Greedy, "&shy;([a-z]{1,2})&shy;", "&shy;\\1"},
+        {ReplacementRow::Greedy, "&shy;([a-z]{1,2})([\\-\\s,\\.;])", "\\1\\2"},
+    };
+    return rows;
+}
+
+const ReplacementRows &cleanUpRows()
+{
+    static thread_local const ReplacementRows rows{
+        {ReplacementRow::Text, "-&shy;", "-"},
+        {ReplacementRow::Text, "&shy;-", "-"},
+        {ReplacementRow::Greedy, "\\s&shy;", " "},
+        {ReplacementRow::Greedy, "&shy;\\s", " "},
+        {ReplacementRow::Greedy, "&shy;([a-z]{1,2})&shy;", "&shy;\\1"},
+        {ReplacementRow::Greedy, "&shy;([a-z]{1,2})([\\-\\s,\\.;])", "\\1\\2"},
+        {ReplacementRow::Text, "&shy;", "\xc2\xad"},
+    };
+    return rows;
+}
+
+const ReplacementRows &tidyRows()
+{
+    static thread_local const ReplacementRows rows{
+        {ReplacementRow::Greedy, "</tr>\\s+<tr", "</tr><tr"},
+        {ReplacementRow::Greedy, "</td>\\s+<td", "</td><td"},
+        {ReplacementRow::Greedy, "(<img\\s[^>]+width=\"\\d+)px(\"[^>]+>)", "\\1\\2"},
+        {ReplacementRow::Greedy, "\\.png\\?nocache=\\d+\"", ".png\""},
+        {ReplacementRow::Minimal, "<!--\\s+NOT\\s+RTF\\s+-->.*<!--\\s+/NOT\\s+RTF\\s+-->", ""},
+        {ReplacementRow::Minimal, "<div\\s+class=\"contentslist\">.*</div>", ""},
+        {ReplacementRow::Minimal, "<!--.*-->", ""},
+        {ReplacementRow::Minimal, "<span\\s+class=\"toplink\"[^>]*>.*</span>", ""},
+        {ReplacementRow::Text, "font-family:Standard Symbols l", "font-family:Times"},
+        {ReplacementRow::Text, "font-family:Times", "font-family:'Times New Roman',Cosmetica;"},
+    };
+    return rows;
+}
+
+// Wraps every reference in a symbol span, leaving those already wrapped.
+void wrapSymbol(QString &text, const QString &reference, const QString &opening)
+{
+    QString out;
+    int copied = 0;
+    for (int at = text.indexOf(reference); at >= 0; at = text.indexOf(reference, at + reference.size())) {
+        if (at >= opening.size() && text.midRef(at - opening.size(), opening.size()) == opening)
+            continue;
+        out += text.midRef(copied, at - copied);
+        out += opening + reference + QLatin1String("</span>");
+        copied = at + reference.size();
+    }
+    if (copied == 0)
+        return;
+    out += text.midRef(copied);
+    text = out;
+}
+
+} // namespace
+
+QString trovHtm::hyphenFormat(const QString &text, const QString &mode) const
+{
+    static thread_local const FragmentRows fragmentRows;
+    QString result = text;
+    for (size_t f = 0; f < fragmentRows.tails.size(); ++f) {
+        // A fragment whose letters the text lacks cannot match any row.
+        if (!result.contains(fragmentRows.tails[f]))
+            continue;
+        fragmentRows.rows[4 * f].replaceAll(result, QStringLiteral("\\1&shy;\\2"));
+        fragmentRows.rows[4 * f + 1].replaceAll(result, QStringLiteral("\\1\\2&shy;\\3"));
+        fragmentRows.rows[4 * f + 2].replaceAll(result, QStringLiteral("\\1&shy;\\2"));
+        fragmentRows.rows[4 * f + 3].replaceAll(result, QStringLiteral("\\1&shy;\\2"));
+    }
+    result = fixedRows().apply(result);
+
+    if (mode == QLatin1String("full") && hyphenator) {
+        QRegExp word(QStringLiteral("(\\s)([A-Za-z][a-z][a-z][a-z][a-z][a-z]+)([\\s,:\\.])"));
+        QString out;
+        int copied = 0;
+        int at;
+        while ((at = word.indexIn(result, copied)) >= 0) {
+            out += result.midRef(copied, at - copied);
+            out += word.cap(1);
+            out += QString::fromStdString(hyphenator->hyphenate(word.cap(2).toStdString(), "&shy;"));
+            // The closing separator may open the next word.
+            copied = at + word.matchedLength() - 1;
+        }
+        out += result.midRef(copied);
+        result = out;
+    }
+
+    result = cleanUpRows().apply(result);
+    replaceUntilStable(result, greedy(QStringLiteral("(<[^>]*)\\x00ad([^>]*>)")), QStringLiteral("\\1\\2"));
+    replaceUntilStable(result, greedy(QStringLiteral("(&[A-Za-z]+)\\x00ad([A-Za-z]*;)")), QStringLiteral("\\1\\2"));
+    result.replace(QChar(0xad), QLatin1String("&shy;"));
+    replace(result, "&shy;(\\s*</)", QStringLiteral("\\1"));
+    return result;
+}
+
+QString trovHtm::justifiedFormat(const QString &text, bool justify, const QString &mode) const
+{
+    QString result = text;
+    const bool full = mode == QLatin1String("full");
+    if (full || mode == QLatin1String("hy"))
+        result = hyphenFormat(result, justify ? QStringLiteral("full") : QStringLiteral("hy"));
+    if (justify) {
+        replace(result, "<p\\s+([^>]*>)", QStringLiteral("<p align=\"justify\" \\1"));
+        result.replace(QLatin1String("<p>"), QLatin1String("<p align=\"justify\">"));
+    }
+    if (full) {
+        replace(result, "</p>\\s*<p\\s+([^>]*>)", QStringLiteral("</p>\n<p class=\"firstlineindent\" \\1"));
+        replace(result, "</p>\\s*<p>", QStringLiteral("</p>\n<p class=\"firstlineindent\">"));
+    }
+    QRegExp italic = lazy(QStringLiteral("(<i>.*</i>)"), Qt::CaseSensitive);
+    int from = 0;
+    int at;
+    while ((at = italic.indexIn(result, from)) >= 0) {
+        QString run = italic.cap(1);
+        replace(run, "\\-+", QStringLiteral("</i>-<i>"));
+        result.replace(at, italic.matchedLength(), run);
+        from = at + run.size();
+    }
+    return result;
+}
+
+QString trovHtm::tidyHtml(const QString &text)
+{
+    QString result = tidyRows().apply(text);
+    for (int n = 945; n <= 969; ++n)
+        wrapSymbol(result, QStringLiteral("&#%1;").arg(n), QStringLiteral("<span class=\"symbol%1\">").arg(n));
+    wrapSymbol(result, QStringLiteral("&#181;"), QStringLiteral("<span class=\"symbol181\">"));
+    replace(result, "'(?![a-z])", QStringLiteral("&#8242;"));
+    replaceUntilStable(result, greedy(QStringLiteral("(<[^>]+)&#8242;([^>]*>)")), QStringLiteral("\\1'\\2"));
+    result.replace(QLatin1String("&#8242;"), QLatin1String("<span style=\"font-family:'Times New Roman';\">&#8242;</span>"));
+
+    // Only links to outside pages stay links in print.
+    QRegExp link = lazy(QStringLiteral("(<a[^>]+>)(.*)</a>"));
+    int from = 0;
+    int at;
+    while ((at = link.indexIn(result, from)) >= 0) {
+        if (link.cap(1).contains(QLatin1String("http:"))) {
+            from = at + link.matchedLength();
+            continue;
+        }
+        const QString content = link.cap(2);
+        result.replace(at, link.matchedLength(), content);
+        from = at + content.size();
+    }
+    replace(result, lazy(QStringLiteral("(<[a-z][^>]+)\\sid=\"([^\"]+)\"([^>]*>)")), QStringLiteral("\\1 data=\"id_\\2\"\\3"));
+
+    QRegExp pre = lazy(QStringLiteral("(<pre[^>]*>)(.*)</pre>"));
+    from = 0;
+    while ((at = pre.indexIn(result, from)) >= 0) {
+        QString content = pre.cap(2);
+        if (!content.contains(QLatin1String("<hr>"))) {
+            from = at + pre.matchedLength();
+            continue;
+        }
+        content.replace(QLatin1String("<hr>"), QLatin1String("</pre><hr><pre>"), Qt::CaseInsensitive);
+        const QString block = pre.cap(1) + content + QLatin1String("</pre>");
+        result.replace(at, pre.matchedLength(), block);
+        from = at + block.size();
+    }
+    result.replace(QLatin1String("&#8212;"), QLatin1String("&#8203;&#8212;&#8203;"));
+    return result;
+}

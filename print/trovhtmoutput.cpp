@@ -1,0 +1,278 @@
+// The print-ready builder's output: the paper and its supporting information
+// assembled in the journal's layout, exported through a hidden print preview
+// as PDF and/or PostScript, and the PostScript rewritten so that the coloured
+// links of the paper become live link annotations.
+#include "print/trovhtm.h"
+#include "print/trovhtmjob.h"
+#include "print/trovhtmx.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QThread>
+
+#include <cmath>
+
+using namespace trovHtmRx;
+
+namespace
+{
+
+enum class Layout { Column, DataReport, Standard };
+
+QString sectionsOf(const QMap<QString, QString> &sections, std::initializer_list<const char *> names)
+{
+    QString text;
+    for (const char *name : names)
+        text += sections.value(QLatin1String(name));
+    return text;
+}
+
+QString shownTableNumbers(QString block)
+{
+    replace(block, "<!\\-\\-\\s+<span\\s+class=\"tablenum\"", QStringLiteral("<span class=\"tablenum\""));
+    replace(block, "</span>\\s*<br\\s*/>\\s+\\-\\->", QStringLiteral("</span>"));
+    return block;
+}
+
+// Title and authors without markers, links and title footnotes.
+QString coverHeading(const QMap<QString, QString> &sections)
+{
+    QString title = sections.value(QStringLiteral("trovtitle"));
+    QString authors = sections.value(QStringLiteral("trovauthors"));
+    QRegExp rx = lazy(QStringLiteral("<span\\s+class=\"(fnmarker|affmarker)\"\\s*>.*</span>"));
+    replace(title, rx, QString());
+    replace(authors, rx, QString());
+    replace(authors, "<a[^>]*>", QString());
+    replace(authors, "</a[^>]*>", QString());
+    replace(title, lazy(QStringLiteral("(<div\\s+[^>]*class=\"trovtitlefn\"[^>]*>.*<\\!\\-\\-\\s+endtrovtitlefndiv\\s+\\-\\->)")),
+            QString());
+    return title + authors;
+}
+
+void imageSources(QString &document, const QString &inputFolder)
+{
+    replace(document, "src=\"[^\"]*(/teximages[^\"]+)\"", QStringLiteral("src=\".\\1\""));
+    replace(document, "src=\"\\./([^\"]+)\"", QLatin1String("src=\"") + inputFolder + QLatin1String("/\\1\""));
+}
+
+// Waits for a PostScript file to settle: two sizes above 1000 bytes measured
+// half a second apart, or 30 waits.
+void waitForFile(const QString &path)
+{
+    qint64 lastSize = -1;
+    for (int tries = 0; tries < 30;) {
+        const QFileInfo info(path);
+        if (info.exists()) {
+            if (lastSize > 1000 && info.size() == lastSize)
+                return;
+            lastSize = info.size();
+        }
+        QThread::msleep(500);
+        ++tries;
+    }
+}
+
+QString postScriptString(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('('), QLatin1String("\\("));
+    text.replace(QLatin1Char(')'), QLatin1String("\\)"));
+    return text;
+}
+
+} // namespace
+
+// The PostScript comes from pdftops: a fill colour is a line "[r g b] sc",
+// every run of text is painted between "q" and "Q", placed by lines "x y Td"
+// after two "0 0 Td" lines that only reset the text matrix, and user space
+// runs downwards (one unit is 0.06 pt).
+QString trovHtm::rewritePostScript(const QStringList &lines, const QStringList &targets, const QString &journalCode)
+{
+    QString colourLine = QStringLiteral("[0 0 0] sc");
+    if (journalCode == QLatin1String("c"))
+        colourLine = QStringLiteral("[0.764705882 0.058823529 0] sc");
+    else if (journalCode == QLatin1String("e"))
+        colourLine = QStringLiteral("[0.643137255 0.172549020 0.470588235] sc");
+    else if (journalCode == QLatin1String("x"))
+        colourLine = QStringLiteral("[0.600000000 0 0] sc");
+
+    // A link's colour: red (and, past 255, green) counted in 255ths.
+    QRegExp colour(QStringLiteral("^\\[(0\\.\\d+|1) (0|0\\.\\d+|1) 0\\] sc$"));
+    QRegExp position(QStringLiteral("^\\-?\\d+\\.?\\d* \\-?\\d+\\.?\\d* Td$"));
+    const QString pdfmark = QStringLiteral("/pdfmark where {pop} {userdict /pdfmark /cleartomark load put} ifelse %KJZ");
+    QString out;
+    bool pdfmarkDefined = false;
+    int state = 0;
+    int link = 0;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("/BD{bind def}"))) {
+            out += pdfmark + QLatin1Char('\n') + line;
+            pdfmarkDefined = true;
+        } else if (line.startsWith(QLatin1String("%%EndProlog"))) {
+            if (!pdfmarkDefined)
+                out += pdfmark + QLatin1Char('\n');
+            pdfmarkDefined = true;
+            out += line + QLatin1String("\n[/Creator (Qt 4.7.3) /DOCINFO pdfmark");
+        } else if (colour.indexIn(line) == 0) {
+            const int red = static_cast<int>(std::floor(colour.cap(1).toDouble() * 255 + 0.5));
+            const int green = static_cast<int>(std::floor(colour.cap(2).toDouble() * 255 + 0.5));
+            const int n = red == 0 ? 0 : red + 255 * green;
+            if (n >= 1 && n <= targets.size()) {
+                link = n - 1;
+                out += colourLine;
+                state = 1;
+            } else {
+                out += line;
+            }
+        } else if (state == 1 && position.indexIn(line) == 0 && line != QLatin1String("0 0 Td")) {
+            out += line + QLatin1String("\ncurrentpoint transform /y exch def /x exch def %KJZ");
+            state = 2;
+        } else if (state != 0 && line == QLatin1String("Q")) {
+            // A run whose text was never placed gets no annotation rather than
+            // one placed at later text. The rectangle covers the run from its
+            // start to its end and one line height (12 pt) above the baseline.
+            if (state == 2)
+                out += QLatin1String("%KJZ\ncurrentpoint transform /yy exch def /xx exch def\n"
+                                     "xx yy itransform /ey exch def /ex exch def\n"
+                                     "x y itransform /sy exch def /sx exch def\n"
+                                     "[ /Rect [sx sy 200 sub ex ey]\n/Border [0 0 0]\n"
+                                     "/Action << /Subtype /URI /URI (") +
+                       postScriptString(targets.at(link)) + QLatin1String(") >>\n/Subtype /Link\n/ANN pdfmark\n\n");
+            out += line;
+            state = 0;
+        } else {
+            out += line;
+        }
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+void trovHtm::writeDocuments(Job &job)
+{
+    const Layout layout = job.cJournal ? Layout::Column : job.xJournal ? Layout::DataReport : Layout::Standard;
+    const QMap<QString, QString> &s = job.sections;
+    const QString head = sectionsOf(s, {"trovtitle", "trovauthors", "trovaffiliations", "auemail", "trovaunote",
+                                        "synopsis", "abstract", "keywords", "trovschemes"});
+    const QString tail = sectionsOf(s, {"acknowledgements", "funding", "trovreferences"});
+    QString paper = head;
+    QString support = coverHeading(s);
+    const QString extras = job.extraTablesText + job.dataFilesText;
+    if (layout == Layout::Column) {
+        paper += sectionsOf(s, {"trovbody", "comment", "experimental", "refinement", "trovfigs"});
+        for (const QString &block : job.paperBlocks)
+            paper += shownTableNumbers(block);
+        paper += tail;
+        support += s.value(QStringLiteral("computingdetails")) + job.supportBlocks.join(QString()) + extras;
+    } else if (layout == Layout::DataReport) {
+        if (!s.value(QStringLiteral("manuscripttext")).isEmpty())
+            paper += sectionsOf(s, {"manuscripttext", "experimental", "refinement"});
+        else
+            paper += sectionsOf(s, {"trovbody", "comment", "experimental", "refinement", "relatedliterature"});
+        replace(paper, "(<span[^>]+class=\"section_number\"[^>]+>)S?([\\d\\.\\s]*</span>)", QString());
+        paper += s.value(QStringLiteral("trovfigs"));
+        for (const QString &block : job.paperBlocks)
+            paper += shownTableNumbers(block);
+        paper += tail;
+        support += job.supportBlocks.join(QString()) + extras;
+    } else {
+        paper += s.value(QStringLiteral("relatedliterature")) + job.paperBlocks.join(QString()) +
+                 s.value(QStringLiteral("computingdetails")) + tail;
+        support += sectionsOf(s, {"trovbody", "comment", "experimental", "refinement", "trovfigs"}) +
+                   job.supportBlocks.join(QString()) + extras;
+    }
+
+    imageSources(paper, job.inputFolder);
+    imageSources(support, job.inputFolder);
+    paper = tidyHtml(paper);
+    support = tidyHtml(support);
+    const QString foot = job.runningFoot.isEmpty()
+                             ? QString()
+                             : QLatin1String("\n<!-- vexarunfoot: ") + job.runningFoot + QLatin1String(" /vexarunfoot -->");
+    paper += QLatin1String("\n<!-- vexadoctype:art -->");
+    if (!job.runningHead.isEmpty())
+        paper += QLatin1String("\n<!-- vexarunhead: ") + job.runningHead + QLatin1String(" /vexarunhead -->");
+    paper = QLatin1String("<html><body>") + paper + foot + job.styleSheetMarker + QLatin1String("</body></html>");
+    support += layout == Layout::DataReport ? QLatin1String("\n<!-- vexadoctype:supx -->")
+                                            : QLatin1String("\n<!-- vexadoctype:sup -->");
+    support += foot + job.styleSheetMarker;
+    if (layout == Layout::DataReport)
+        support = QLatin1String("<html><body>\n<!-- vexarunhead: data reports /vexarunhead -->\n"
+                                "<p style=\"font-family:Optima,Cosmetica;font-size:20pt;color:#666;\">"
+                                "<b>full crystallographic data</b><br /></p>") +
+                  support;
+    else
+        support = QLatin1String("<html><body><p style=\"font-family:Optima,Cosmetica;font-size:20pt;color:#aaaaaa;\">"
+                                "<b>supporting information</b><br /></p>") +
+                  support;
+    support += QLatin1String("</body></html>");
+    const QString cover = QString(QStringLiteral("<br />")).repeated(15) +
+                          QLatin1String("<p style=\"font-family:Optima,Cosmetica;font-size:20pt;\"><b>supporting "
+                                        "information</b></p>");
+
+    auto *preview = new trovHtmX({paper, cover, support}, job.baseName, QString(), this);
+    preview->journalCode = job.journalCode;
+    if (job.lineNumbers)
+        preview->lineNumbering = 1;
+
+    const QString base = job.inputFolder + QLatin1Char('/') + job.baseName;
+    const bool wanted[3] = {job.makeCombined, job.makeArticle, job.makeSupplement};
+    const QString names[3] = {job.combinedName, job.articleName, job.supplementName};
+    const QStringList finals{QStringLiteral("_papsup"), QStringLiteral("_paper"), QStringLiteral("_sup")};
+    const QStringList temporaries{QStringLiteral("_papsup_tmp"), QStringLiteral("_paper_tmp"), QStringLiteral("_sup_tmp")};
+    QList<int> flags{0, 0, 0};
+    QStringList outputNames = finals;
+    QStringList finalPs;
+    QStringList temporaryPs;
+    for (int k = 0; k < 3; ++k) {
+        if (!wanted[k])
+            continue;
+        if (names[k].isEmpty()) {
+            flags[k] = 1;
+            finalPs << base + finals.at(k) + QLatin1String(".ps");
+        } else {
+            flags[k] = job.wantPostScript ? 1 : 2;
+            outputNames[k] = names[k];
+            finalPs << names[k];
+        }
+        temporaryPs << base + temporaries.at(k) + QLatin1String(".ps");
+    }
+    if (job.wantPdf && !preview->exportPdfFile(base, flags, outputNames))
+        jobProblems << preview->error();
+    if (!job.wantPostScript)
+        return;
+    if (!preview->exportPsFile(base, flags, temporaries))
+        jobProblems << preview->error();
+    for (int i = 0; i < temporaryPs.size(); ++i) {
+        const QString &temporary = temporaryPs.at(i);
+        waitForFile(temporary);
+        QFile in(temporary);
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            jobProblems << QStringLiteral("Cannot read file %1:\n%2.").arg(temporary, in.errorString());
+            continue;
+        }
+        QTextStream stream(&in);
+        QStringList lines;
+        while (!stream.atEnd())
+            lines << stream.readLine();
+        in.close();
+        const QString rewritten = rewritePostScript(lines, job.linkTargets, job.journalCode);
+        QFile target(finalPs.at(i));
+        bool written = target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+        if (written) {
+            QTextStream outStream(&target);
+            outStream << rewritten;
+            outStream.flush();
+            target.close();
+            written = target.error() == QFile::NoError;
+        }
+        // A final file that cannot be written keeps its temporary file, so
+        // the printed paper is not lost.
+        if (!written) {
+            jobProblems << QStringLiteral("Cannot write file %1:\n%2.").arg(finalPs.at(i), target.errorString());
+            continue;
+        }
+        QFile::remove(temporary);
+    }
+}
