@@ -46,6 +46,12 @@ public:
     // The folder and base name setFilename takes from a path.
     static void splitFilename(const QString &path, QString *folder, QString *baseName);
 
+    // The article markup's form of a converted text: decimal references above
+    // ">" as characters, then the characters of the entity table as entity
+    // names (a few as plain text), fullwidth ASCII folded, "&degrees;" as
+    // "&deg;". Depends on the text alone.
+    static QString htmtosgmlEnts(const QString &text);
+
     // One piece of the paper's HTML: cls is "html" for a whole document or the
     // paragraph class every paragraph of the piece takes.
     void addElement(const QString &html, const QString &cls);

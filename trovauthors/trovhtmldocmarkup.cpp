@@ -95,7 +95,7 @@ QString trovHtmlDoc::htmtosgml(const QString &input)
     text.replace(rx(blanks), QStringLiteral(" "));
     row("<a\\s[^>]*href=\"#bbr\\d+[^>]+>[^<]*</a>", "");
 
-    text = articleEntities::htmtosgmlEnts(text);
+    text = htmtosgmlEnts(text);
 
     // Entities inside formulas become TeX control words.
     text = repeatAll(text, rx(QStringLiteral("(<fd>[^<]*)&([A-Za-z0-9]+);([^<]*</fd>)")), QStringLiteral("\\1\\\\2 \\3"));
