@@ -20,7 +20,7 @@ packages=(
   qt5-image-formats-plugins
   hyphen-en-us nodejs python3-html5lib
   adwaita-icon-theme
-  opensp
+  opensp ghostscript
   "$@"
 )
 
