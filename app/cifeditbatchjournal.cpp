@@ -47,6 +47,11 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
         batchWrite(page);
 }
 
+void cifedit::batchAcceptedPdf(const QString &page)
+{
+    acceptedPdfBatch(batchCifPath, page);
+}
+
 QString cifedit::getVexaSupHtml(const QString &cifPath, const QString &stylesheet, const QString &mode)
 {
     Q_UNUSED(stylesheet);
@@ -142,12 +147,9 @@ void cifedit::batchSupportingPage(const QString &stylesheet)
     head += heading2(QStringLiteral("computingdetails"), QStringLiteral("Computing details")) + QStringLiteral("<p>") +
             computing + QStringLiteral("</p></div><!-- endcomputingdetailsdiv -->\n\n");
 
-    const QString sgmlPath = QFileInfo(batchCifPath).canonicalPath() + QLatin1Char('/') +
-                             QFileInfo(batchCifPath).fileName().left(6) + QStringLiteral(".sgml");
-    if (QFile::exists(sgmlPath)) {
-        batchBuilderMissing(QStringLiteral("the supporting-files listing of the article markup"));
-        return;
-    }
+    // The paper's article markup beside the CIF lists its other supporting
+    // files; the listing rides in a comment for the print-ready paper.
+    const QString listing = supPageForCif(batchCifPath);
 
     QString foot = QStringLiteral("<div class=\"references\"></div><!-- endreferencesdiv -->");
     for (int i = 0; i < 45; ++i)
@@ -156,5 +158,7 @@ void cifedit::batchSupportingPage(const QString &stylesheet)
 
     QString page = tidyHtml(head + body + foot);
     page.replace(QLatin1String("font-family:Standard Symbols l"), QLatin1String("font-family:Times"));
+    if (!listing.isEmpty())
+        page.replace(QLatin1String("</body>"), QStringLiteral("<!-- vexadatafiles\n") + listing + QStringLiteral("\n--></body>"));
     batchWrite(page);
 }

@@ -49,18 +49,49 @@ QString accountName(const QString &cifPath)
 
 QString cifedit::batchMmPreprint(const QStringList &options, batchRecords::production *run)
 {
-    Q_UNUSED(options);
-    Q_UNUSED(run);
-    batchBuilderMissing(QStringLiteral("the macromolecular preprint"));
-    return QString();
+    // The builder reads the run from its shared members and leaves its
+    // records, reports and article pieces there; a run without a
+    // submission folder starts them all empty.
+    const bool submission = run && run->submission;
+    sgmlOutput = submission;
+    submissionFolder = submission ? run->folder : QString();
+    journalCode = run ? run->journal : QString();
+    articleDetails = run ? run->articleRecord : QString();
+    authorDetails = run ? run->authorRecord : QString();
+    const batchRecords::userRecord user = run ? run->user : batchRecords::userRecord();
+    userTitle = user.title;
+    userForename = user.firstName;
+    userInitials = user.initials;
+    userSurname = user.surname;
+    userDynasty = user.dynasty;
+    userEmail = user.email;
+    problemReport.clear();
+    authorReport.clear();
+    sgmlHead.clear();
+    sgmlBody.clear();
+    sgmlTables.clear();
+    sgmlFigures.clear();
+    sgmlBack.clear();
+
+    const QString page = getMMCifPreprint(options);
+
+    if (run) {
+        run->articleRecord = articleDetails;
+        run->authorRecord = authorDetails;
+        run->mainReport = problemReport;
+        run->authorReport = authorReport;
+        run->front = sgmlHead;
+        run->body = sgmlBody;
+        run->tables = sgmlTables;
+        run->figures = sgmlFigures;
+        run->back = sgmlBack;
+    }
+    return page;
 }
 
 QString cifedit::batchMmFormPage(const QString &templatePath, int formSet)
 {
-    Q_UNUSED(templatePath);
-    Q_UNUSED(formSet);
-    batchBuilderMissing(QStringLiteral("the mmCIF entry forms"));
-    return QString();
+    return getHtmMMCifForms(templatePath, formSet);
 }
 
 void cifedit::batchMacromolecular(const QStringList &options)

@@ -1,7 +1,5 @@
-// The print-ready jobs of the batch window: the print-ready export
-// ("-htmcoPdf", "-htmcoPs", "-htmcoX") and the accepted-article PDF
-// ("-acceptedpdf"). The dispatcher in cifeditbatch.cpp calls these two
-// entries; the jobs behind them come with the print-ready paper.
+// The print-ready export of the batch window ("-htmcoPdf", "-htmcoPs",
+// "-htmcoX"), called by the dispatcher in cifeditbatch.cpp.
 #include "app/cifedit.h"
 
 void cifedit::batchPrintReady(const QString &option)
@@ -10,8 +8,3 @@ void cifedit::batchPrintReady(const QString &option)
     batchBuilderMissing(QStringLiteral("the print-ready export"));
 }
 
-void cifedit::batchAcceptedPdf(const QString &page)
-{
-    Q_UNUSED(page);
-    batchBuilderMissing(QStringLiteral("the accepted-article PDF"));
-}

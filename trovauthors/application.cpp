@@ -15,6 +15,7 @@ Application::Application(QObject *parent, const QString &documentArgument, bool 
     : QObject(parent), htmlDoc(new trovHtmlDoc(this))
 {
     webpage = QStringLiteral("authorsonly.html");
+    connect(htmlDoc, &trovHtmlDoc::referenceCheckFinished, this, &Application::sgmlCreated);
     splitDocumentArgument(documentArgument, &documentFolder, &documentName, &exchangeFileName);
     refreshResourceCopy();
     resourceFolder = resourceCopyFolder();

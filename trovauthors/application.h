@@ -71,6 +71,17 @@ public slots:
     // lists (and check their identifiers online); true when it is not empty.
     bool addAuthorElements(const QString &authors, const QString &addresses);
 
+    // One command of the converter's protocol: "FILE:" or "FILE_IT:" and the
+    // document's path, a piece's style name (its HTML is on the clipboard),
+    // "SAVE" or "POSTPROCESS". False when the article was not written.
+    bool addHtmlElement(const QString &text);
+    // Starts the reference check; its end is announced by sgmlCreated().
+    QString getParsedReferences(const QString &options);
+    QString getParsedReferences();
+    // Puts the supporting-information cover page of the article at path on
+    // the clipboard; false when the article file does not open.
+    bool getSupData(const QString &path);
+
     void searchOrcid(const QString &address);
     void searchPelm(const QString &address);
     void addOrcid(const QString &first, const QString &second);
@@ -81,6 +92,10 @@ public slots:
 public:
     // The clipboard's HTML, or empty text; the argument is not used.
     QString getClipboardHtml(const QString &unused = QString()) const;
+    // Named entities to numeric references: the article's own table first,
+    // then the MathML and HTML names; none is left bare.
+    static QString sgmlToUnicode(const QString &text);
+    static QString mathmlToUnicode(const QString &text);
     // The reduction of word-processor HTML to italic, bold, sub- and superscript.
     static QString reduceHtml(const QString &html);
     // Whether a frame at this address may reach the bridge: the helper's own

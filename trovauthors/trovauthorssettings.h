@@ -25,6 +25,15 @@ inline constexpr char pelmSearchHost[] = "pelmsearchhost";
 inline constexpr char identifierCheckHost[] = "identifiercheckhost";
 inline constexpr char identifierCheckHostDefault[] = "https://journals.vexa.example.org";
 
+// Addresses of the supporting-information cover page: the journals' web site
+// and the DOI resolver (both end in "/"), and the journal record's namespace.
+inline constexpr char journalSite[] = "journalsite";
+inline constexpr char journalSiteDefault[] = "https://journals.vexa.example.org/";
+inline constexpr char doiResolver[] = "doiresolver";
+inline constexpr char doiResolverDefault[] = "https://doi.example.org/";
+inline constexpr char journalRecordNamespace[] = "journalrecordnamespace";
+inline constexpr char journalRecordNamespaceDefault[] = "https://journals.vexa.example.org/trovjnl";
+
 inline QSettings store()
 {
     return QSettings(QLatin1String(organisation), QLatin1String(application));

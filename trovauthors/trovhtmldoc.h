@@ -1,18 +1,26 @@
 #ifndef KESTROW_TROVAUTHORS_TROVHTMLDOC_H
 #define KESTROW_TROVAUTHORS_TROVHTMLDOC_H
 
+#include <QColor>
+#include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
+class QNetworkAccessManager;
 class QNetworkReply;
+class trovRefs;
 
-// The helper's converter of the paper into the SGML article. Here: the
-// article's author group built from the author editor's lists, with online
-// checks of the member and ORCID identifiers it names.
+// The helper's converter of the paper into the SGML article: the state of one
+// conversion between the page's commands (pieces of the paper's HTML parsed
+// into paragraphs, tables, footnotes and citations), the passes that turn them
+// into article markup, the reference check and the article's author group
+// with online checks of the member and ORCID identifiers it names.
 class trovHtmlDoc : public QObject
 {
     Q_OBJECT
@@ -29,18 +37,81 @@ public:
     // authorMarkup alone.
     QString getAuthorsCif(const QStringList &authorLoop, const QStringList &addressLoop);
     QString setAuthorsCif(const QStringList &authorLoop, const QStringList &addressLoop);
-    // Forgets the document: author group and identifier answers.
+    // Forgets the document: parsed lists, author group, identifier answers
+    // and the collected character codes.
     void clear();
+    // The article file's folder and base name (cut to the paper code when the
+    // name begins with one) from the document's path.
+    void setFilename(const QString &path);
+    // The folder and base name setFilename takes from a path.
+    static void splitFilename(const QString &path, QString *folder, QString *baseName);
 
+    // The article markup's form of a converted text: decimal references above
+    // ">" as characters, then the characters of the entity table as entity
+    // names (a few as plain text), fullwidth ASCII folded, "&degrees;" as
+    // "&deg;". Depends on the text alone.
+    static QString htmtosgmlEnts(const QString &text);
+
+    // One piece of the paper's HTML: cls is "html" for a whole document or the
+    // paragraph class every paragraph of the piece takes.
+    void addElement(const QString &html, const QString &cls);
+    void parseHtml(const QString &html, const QString &cls);
+    QStringList parsePara(const QString &block);
+    QString parseTable(const QString &table);
+    QString parseFootnotes(const QString &html, QStringList *footnotes);
+    // Reduces word-processor HTML to the inline tags; keys name the block
+    // tags ("p", "table") that are kept.
+    QString tidyHtml(const QString &html, const QStringList &keys);
+
+    // The entry's paragraph class; the entry is cut to its inline content
+    // with its footnotes attached.
+    QString normalizeAndGetElementClass(QString *element);
+
+    QString getNearestNamedColor(const QString &color);
+    QString replaceColorSpans(const QString &html);
+
+    // 0: open access agreement beside the article; 1: none; 2: see note.
+    int checkCopyrightSgml(const QString &code, const QString &articlePath, QString *note);
+    void entityrep(QString *table, const QString &reference, const QString &name);
+
+    QString htmtosgml(const QString &text);
+    QString htmTableToSgml(const QString &html, const QString &mode);
+
+    // The whole article from the lists; the preview page's body goes to preview.
+    QString getSgml(QString *preview);
+    QString postProcessSgml();
+
+    QString parseReferences(const QStringList &refs);
+    void fullReferenceParse(const QString &options);
+
+    QString fileFolder;
+    QString fileBaseName;
+    QStringList charCodeList;
+    int fileItMode = 0;
+    QStringList elementList;
+    QStringList tableList;
+    QStringList footnoteList;
+    QStringList citationList;
     QString authorMarkup;
     QMap<QString, QString> countryCodes;
     QStringList verifiedVexaids;
     QStringList verifiedOrcids;
-    int fileItMode = 0;
+    QStringList referenceList;
+    QString formattedReferences;
+    QString sgmlText;
+    QNetworkAccessManager *networkManager = nullptr;
+    trovRefs *refChecker = nullptr;
+    // Kept in order: of two named colours equally near, the first wins.
+    QVector<QPair<QString, QColor>> namedColors;
+    QHash<QString, QString> nearestColorCache;
+
+signals:
+    void referenceCheckFinished();
 
 private slots:
     void pelmRequestFinished(QNetworkReply *reply);
     void orcidRequestFinished(QNetworkReply *reply);
+    void addFormattedReferences(const QString &formatted);
 
 private:
     struct AuthorValues {

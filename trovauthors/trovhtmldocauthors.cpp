@@ -31,15 +31,6 @@ QString letterOf(const QString &id)
 
 } // namespace
 
-trovHtmlDoc::trovHtmlDoc(QObject *parent) : QObject(parent) {}
-
-void trovHtmlDoc::clear()
-{
-    authorMarkup.clear();
-    verifiedVexaids.clear();
-    verifiedOrcids.clear();
-}
-
 void trovHtmlDoc::loadCountryCodes()
 {
     QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/country.map"));

@@ -23,6 +23,9 @@ private slots:
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
     void templatePreprintWithSideFiles();
+    void macromolecularFormPage();
+    void macromolecularSubmission();
+    void acceptedPdfBesideTheCif();
 
 private:
     struct run {
@@ -213,6 +216,21 @@ void BatchModesTest::supportingPageOverNumberedFiles()
     const run alone = kestrow({"-htmSup", "ab1234sup2.cif"});
     QCOMPARE(alone.status, 0);
     QVERIFY(!alone.out.contains("supciffile"));
+    QVERIFY(!alone.out.contains("vexadatafiles"));
+
+    // With the paper's article markup beside it the page carries the
+    // listing of the other supporting files for the print-ready paper.
+    QFile article(folder.filePath("ab1234.sgml"));
+    QVERIFY(article.open(QIODevice::WriteOnly));
+    article.write("<vexa-art lang=\"en\" aid=\"ab1234\"><front><datafile object-type=\"cif\" "
+                  "locator-type=\"file\" locator=\"ab1234sup2.cif\"></datafile></front></vexa-art>");
+    article.close();
+    const run listed = kestrow({"-htmSup", "ab1234sup2.cif"});
+    QCOMPARE(listed.status, 0);
+    const QString listedPage = QString::fromUtf8(listed.out);
+    QVERIFY(listedPage.contains(QRegExp("<!-- vexadatafiles\n.*Crystal structure: contains datablocks? .*ab1234sup2\\.cif.*"
+                                        "\n--></body>")));
+    QVERIFY(listedPage.trimmed().endsWith("</html>"));
 }
 
 void BatchModesTest::templatePreprintWithSideFiles()
@@ -234,6 +252,55 @@ void BatchModesTest::templatePreprintWithSideFiles()
     QCOMPARE(checked.status, 0);
     QVERIFY(checked.out.contains("<html"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"t.cif"}));
+}
+
+void BatchModesTest::macromolecularFormPage()
+{
+    QFile::copy(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/mm.cif"), folder.filePath("lysozyme.cif"));
+    const run result = kestrow({"-htmmf", "lysozyme.cif"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.contains("<input type=\"hidden\" name=\"ciffileid\" value=\"lysozyme\" />"));
+    QVERIFY(result.out.contains("</form>"));
+}
+
+void BatchModesTest::macromolecularSubmission()
+{
+    // The submitting account's paper folder, with its submission folder.
+    QVERIFY(QDir().mkpath(folder.filePath("u1/p12/submit")));
+    QFile::copy(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/mm.cif"), folder.filePath("u1/p12/m.cif"));
+    const QString submit = folder.filePath("u1/p12/submit/");
+    const run result = kestrow({"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf", submit, "c"});
+    QCOMPARE(result.status, 0);
+
+    const QString article = folder.filePath("u1/p12/articledetails.pl");
+    const QString author = folder.filePath("u1/p12/authordetails.pl");
+    QVERIFY(fileBytes("u1/p12/articledetails.pl").contains("'jnl' => 'c'"));
+    // The title's apostrophe stays inside its Perl string.
+    QVERIFY(fileBytes("u1/p12/articledetails.pl").contains("kinase\\'s"));
+    for (const QString &record : {article, author}) {
+        QProcess perl;
+        perl.start(QStringLiteral("perl"), {QStringLiteral("-c"), record});
+        QVERIFY(perl.waitForFinished(20000));
+        QVERIFY2(perl.exitCode() == 0, perl.readAllStandardError().constData());
+    }
+    // The builder's problems reach the report; the article carries the title.
+    QVERIFY(fileBytes("u1/p12/kestrowreport.htm").contains("<div name=\"mainreport\">"));
+    QVERIFY(fileBytes("u1/p12/submit/xx0000.sgml").contains("lysozyme"));
+    QVERIFY(fileBytes("o.html").contains("lysozyme"));
+    QVERIFY(fileBytes("o.rtf").startsWith("{\\rtf1"));
+}
+
+void BatchModesTest::acceptedPdfBesideTheCif()
+{
+    copyFixture(QStringLiteral("ab1234.cif"));
+    QFile info(folder.filePath(".production_info"));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
+    info.close();
+    const run result = kestrow({"-acceptedpdf", "ab1234.cif"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(fileBytes(QStringLiteral("ab1234a.pdf")).startsWith("%PDF"));
 }
 
 KESTROW_TEST(BatchModesTest)

@@ -1,0 +1,143 @@
+// The page's commands that drive the converter: start of a document, its
+// pieces from the clipboard, the save of the article and its post-processing.
+
+#include "trovauthors/application.h"
+
+#include "common/articleentities.h"
+#include "trovauthors/mathmlentitytable.h"
+#include "trovauthors/textfiles.h"
+#include "trovauthors/trovhtmldoc.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QtDebug>
+
+namespace {
+
+// The article file must not be skipped silently: the page would believe a
+// paper was written that is not on disk.
+bool writeArticle(const trovHtmlDoc &doc, const QString &text)
+{
+    const QString path = doc.fileFolder + QLatin1Char('/') + doc.fileBaseName + QStringLiteral(".sgml");
+    if (textFiles::write(path, text))
+        return true;
+    qWarning().noquote() << QStringLiteral("trovauthors: the article file %1 could not be written").arg(path);
+    return false;
+}
+
+} // namespace
+
+bool Application::addHtmlElement(const QString &text)
+{
+    const QString folder = resourceFolder + QStringLiteral("/trovauthors/");
+    const QString entsPath = folder + QStringLiteral("ents.txt");
+    if (text == QLatin1String("SAVE")) {
+        bool opened = false;
+        QString page = textFiles::read(folder + QStringLiteral("test.html"), &opened);
+        if (!opened)
+            return false;
+        QString preview;
+        const QString article = htmlDoc->getSgml(&preview);
+        textFiles::write(entsPath, htmlDoc->charCodeList.join(QLatin1Char(',')));
+        page.replace(QStringLiteral("<!-- KESTROW -->"), preview);
+        QSaveFile pageFile(folder + QStringLiteral("tmptest.html"));
+        if (pageFile.open(QIODevice::WriteOnly)) {
+            pageFile.write("\xEF\xBB\xBF");
+            pageFile.write(page.toUtf8());
+            pageFile.commit();
+        }
+        return writeArticle(*htmlDoc, article);
+    }
+    if (text == QLatin1String("POSTPROCESS")) {
+        const bool written = writeArticle(*htmlDoc, htmlDoc->postProcessSgml());
+        htmlDoc->clear();
+        return written;
+    }
+    if (text.startsWith(QLatin1String("FILE:"))) {
+        htmlDoc->clear();
+        htmlDoc->setFilename(text.mid(5));
+        htmlDoc->fileItMode = 0;
+        bool opened = false;
+        const QString codes = textFiles::read(entsPath, &opened);
+        if (opened)
+            htmlDoc->charCodeList += codes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        return true;
+    }
+    if (text.startsWith(QLatin1String("FILE_IT:"))) {
+        htmlDoc->clear();
+        htmlDoc->setFilename(text.mid(8));
+        htmlDoc->fileItMode = 1;
+        return true;
+    }
+    htmlDoc->addElement(getClipboardHtml(text), text);
+    return true;
+}
+
+QString Application::getParsedReferences(const QString &options)
+{
+    htmlDoc->fullReferenceParse(options);
+    return QString();
+}
+
+QString Application::getParsedReferences()
+{
+    return getParsedReferences(QString());
+}
+
+QString Application::sgmlToUnicode(const QString &text)
+{
+    static const QRegularExpression named(QStringLiteral("&([A-Za-z]+[A-Za-z1-9]+;)"));
+    QString result = articleEntities::sgmlToUnicode(text);
+    if (named.match(result).hasMatch())
+        result = mathmlToUnicode(result);
+    // A name neither table knows reaches the reader as plain text.
+    if (named.match(result).hasMatch())
+        result.replace(named, QStringLiteral("&#38;\\1"));
+    return result;
+}
+
+QString Application::mathmlToUnicode(const QString &text)
+{
+    // One scan with a lookup gives what the rows applied in order give: no
+    // replacement holds a name, and a name that stands twice keeps its
+    // first row.
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> rows;
+        for (int i = 0; i < mathmlEntities::rowCount; ++i) {
+            const QString name = QString::fromLatin1(mathmlEntities::rows[i].name);
+            if (!rows.contains(name))
+                rows.insert(name, QString::fromLatin1(mathmlEntities::rows[i].replacement));
+        }
+        return rows;
+    }();
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    const int size = text.size();
+    int i = 0;
+    while (i < size) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('&')) {
+            result.append(c);
+            ++i;
+            continue;
+        }
+        int end = i + 1;
+        while (end < size && text.at(end).unicode() < 128 && text.at(end).isLetterOrNumber())
+            ++end;
+        if (end < size && end > i + 1 && text.at(end) == QLatin1Char(';')) {
+            const auto found = table.constFind(text.mid(i, end - i + 1));
+            if (found != table.constEnd()) {
+                result.append(found.value());
+                i = end + 1;
+                continue;
+            }
+        }
+        result.append(c);
+        ++i;
+    }
+    return result;
+}

@@ -1,0 +1,68 @@
+#include "trovauthors/trovfrontmatter.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace trovFrontMatter
+{
+
+QString cleanTitle(const QString &title)
+{
+    QString cleaned = title;
+    for (const char *pattern : {"&lt;!DOCTYPE.+?&gt;", "&lt;vexa-art.+?&gt;", "&lt;jnlinfo.+?&gt;"})
+        cleaned.remove(QRegularExpression(QLatin1String(pattern), QRegularExpression::DotMatchesEverythingOption));
+    for (const char *tag : {"&lt;fm&gt;", "&lt;atl&gt;", "&lt;/atl&gt;", "<b>", "</b>"})
+        cleaned.remove(QLatin1String(tag));
+    return cleaned;
+}
+
+QString frontMatter(const Texts &texts, bool chapterMode)
+{
+    QString synopsis = texts.synopsis;
+    synopsis.remove(QRegularExpression(QLatin1String("<b>(\\s*synopsis\\s*)+[\\s\\.:]*</b>"),
+                                       QRegularExpression::CaseInsensitiveOption));
+    if (synopsis.trimmed().isEmpty())
+        synopsis = QLatin1String("<query>Please provide a synopsis (of not more than two sentences) to appear in the "
+                                 "<it>Contents</it> listing of the journal.</query>");
+    QString abstract = texts.abstract;
+    abstract.remove(QRegularExpression(QLatin1String("<b>(\\s*abstract\\s*)+[\\s\\.:]*</b>"),
+                                       QRegularExpression::CaseInsensitiveOption));
+    const QString abstractElement = QLatin1String("<abs><p>") + abstract.trimmed() + QLatin1String("</p></abs>");
+    if (chapterMode)
+        return QLatin1String("<fm><ch-title>") + texts.title +
+               QLatin1String("</ch-title><shortch-title></shortch-title><shortpart-title></shortpart-title>") +
+               texts.authors + abstractElement;
+    return QLatin1String("<fm><atl>") + texts.title + QLatin1String("</atl><shortatl>") + texts.title +
+           QLatin1String("</shortatl>") + texts.authors + texts.received + texts.accepted + texts.editedBy +
+           texts.datafiles + texts.submissionPdb + QLatin1String("<synopsis><p>") + synopsis.trimmed() +
+           QLatin1String("</p></synopsis>") + abstractElement;
+}
+
+QString keywordGroup(const QString &keywords)
+{
+    QString group;
+    const QStringList parts = keywords.split(QRegularExpression(QLatin1String("[,;:]")), Qt::SkipEmptyParts);
+    for (QString part : parts) {
+        part.remove(QLatin1String("<b>"));
+        part.remove(QLatin1String("</b>"));
+        part.remove(QLatin1String("keywords"), Qt::CaseInsensitive);
+        part = part.trimmed();
+        if (!part.isEmpty())
+            group += QLatin1String("<kwd>") + part + QLatin1String("</kwd>");
+    }
+    if (group.trimmed().isEmpty())
+        group = QLatin1String("<kwd></kwd>");
+    return QLatin1String("<kwdg>") + group + QLatin1String("</kwdg></fm>");
+}
+
+QString backMatterStart(const QString &acknowledgements)
+{
+    QString text = acknowledgements;
+    text.remove(QRegularExpression(QLatin1String("<b>\\s*Acknowl[^<]+</b>"), QRegularExpression::CaseInsensitiveOption));
+    text = text.trimmed();
+    if (text.isEmpty())
+        return QLatin1String("<bm>");
+    return QLatin1String("<bm><ack><p>") + text + QLatin1String("</p></ack>");
+}
+
+} // namespace trovFrontMatter

@@ -1,0 +1,127 @@
+// HTML tables to the article's CALS tables.
+
+#include "trovauthors/trovhtmldoc.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+namespace {
+
+const QRegularExpression::PatternOptions anyLine = QRegularExpression::DotMatchesEverythingOption;
+const QRegularExpression::PatternOptions anyCase = anyLine | QRegularExpression::CaseInsensitiveOption;
+
+// Every capture 1 (or whole match) of a pattern, left to right.
+QStringList allMatches(const QRegularExpression &pattern, const QString &text, int group)
+{
+    QStringList found;
+    for (QRegularExpressionMatchIterator it = pattern.globalMatch(text); it.hasNext();)
+        found << it.next().captured(group);
+    return found;
+}
+
+} // namespace
+
+QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
+{
+    const bool localMods = mode == QLatin1String("f_localmods");
+    QString table = html;
+    static const QRegularExpression tableStart(QStringLiteral("(<table\\s[^>]*>|<table>)"), anyCase);
+    if (table.count(tableStart) > 1) {
+        // The rows of an inner table become rows of this one.
+        table.remove(QRegularExpression(QStringLiteral("^\\s*(<table\\s[^>]*>|<table>)"), anyCase));
+        table.remove(QRegularExpression(QStringLiteral("</table\\s*>\\s*$"), anyCase));
+        table.replace(tableStart, QStringLiteral("</td></tr>"));
+        table.replace(QRegularExpression(QStringLiteral("</table\\s*>"), anyCase), QStringLiteral("<tr><td>"));
+    }
+    static const QRegularExpression rowPattern(QStringLiteral("<tr[^>]*>(.*?)</tr>"), anyLine);
+    static const QRegularExpression cellPattern(QStringLiteral("(<td[^>]*>.*?</td>)"), anyLine);
+    QList<QStringList> rows;
+    int columns = 1;
+    for (const QString &row : allMatches(rowPattern, table, 1)) {
+        rows << allMatches(cellPattern, row, 1);
+        columns = qMax(columns, rows.last().size());
+    }
+
+    static const QRegularExpression rowSpan(QStringLiteral("<td\\s[^>]*rowspan=\"?([1-9]+)[\\s\"]"), anyLine);
+    static const QRegularExpression colSpan(QStringLiteral("<td\\s[^>]*colspan=\"?(\\d+)[\\s\"]"), anyLine);
+    static const QRegularExpression cellTag(QStringLiteral("(<td\\s[^>]*>|<td>)"), anyLine);
+    static const QRegularExpression anyTag(QStringLiteral("<[^>]+>"), anyLine);
+    static const QRegularExpression capitals(QStringLiteral("[A-Z]{40}"));
+    QMap<int, QList<int>> occupied;
+    bool wideText = false;
+    QString body = QStringLiteral("<tbody>");
+    for (int k = 0; k < rows.size(); ++k) {
+        body += QLatin1String("<row>");
+        const QList<int> taken = occupied.value(k);
+        int c = 1;
+        for (QString cell : rows.at(k)) {
+            while (taken.contains(c))
+                ++c;
+            int extraRows = 0;
+            QString moreRows;
+            const QRegularExpressionMatch rm = rowSpan.match(cell);
+            if (rm.hasMatch() && rm.captured(1).toInt() >= 2) {
+                extraRows = rm.captured(1).toInt() - 1;
+                moreRows = QStringLiteral("morerows=\"%1\" ").arg(extraRows);
+            }
+            const QRegularExpressionMatch cm = colSpan.match(cell);
+            const int span = cm.hasMatch() ? cm.captured(1).toInt() : 0;
+            const QString names =
+                span >= 2 ? QStringLiteral("namest=\"col%1\" nameend=\"col%2\"").arg(c).arg(c + span - 1) : QString();
+            const int width = span >= 1 ? span : 1;
+            for (int m = 1; m <= extraRows && k + m < rows.size(); ++m)
+                for (int w = 0; w < width; ++w)
+                    occupied[k + m].append(c + w);
+            if (span >= 2)
+                c += span - 1;
+            cell.remove(cellTag);
+            cell.remove(QStringLiteral("</td>"));
+            if (localMods) {
+                QString plain = cell;
+                plain.remove(QChar(0x200B)).remove(QStringLiteral("&#8203;")).remove(anyTag);
+                if (plain.contains(capitals))
+                    wideText = true;
+            }
+            body += QStringLiteral("<entry ") + moreRows + names + QStringLiteral(" align=\"left\" valign=\"top\">") +
+                    cell.trimmed() + QStringLiteral("</entry>");
+            ++c;
+        }
+        body += QLatin1String("</row>");
+    }
+    body += QLatin1String("</tbody>");
+
+    const bool wide = localMods && wideText;
+    QString specs;
+    for (int n = 1; n <= columns; ++n) {
+        QString widthText;
+        if (wide) {
+            specs += n == 1 ? QStringLiteral("<?print show \"^colmaxw\"3cm>") : QStringLiteral("<?print show \"^colmaxw\"5.5cm>");
+            if (n <= 2)
+                widthText = QStringLiteral(" colwidth=\"4.233cm\"");
+        }
+        specs += QStringLiteral("<colspec colnum=\"%1\" colname=\"col%1\" align=\"left\"").arg(n) + widthText +
+                 QLatin1Char('>');
+    }
+    QString result = QStringLiteral("<tgroup cols=\"%1\" colsep=\"0\" rowsep=\"0\" align=\"left\">").arg(columns) +
+                     specs + body + QStringLiteral("</tgroup>");
+    if (wide)
+        result.prepend(QStringLiteral("<?print show \"^colgutterval\"4pt++1*>"));
+
+    static const QRegularExpression reference(
+        QStringLiteral("<span\\s+class=\"trov_footnote_ref\"[^>]*>\\[(\\d+)\\]</span>"), anyLine);
+    QString footnotes;
+    int from = 0;
+    for (QRegularExpressionMatch m = reference.match(result, from); m.hasMatch(); m = reference.match(result, from)) {
+        const int i = m.captured(1).toInt();
+        if (i >= 0 && i < footnoteList.size())
+            footnotes += QStringLiteral("<tfn id=\"tfn%1\">").arg(i + 1) + footnoteList.at(i) + QStringLiteral("</tfn>");
+        const QString tag = QStringLiteral("<tfnr id=\"tfn%1\">").arg(i + 1);
+        result.replace(m.capturedStart(), m.capturedLength(), tag);
+        from = m.capturedStart() + tag.size();
+    }
+    if (!footnotes.isEmpty()) {
+        footnotes.replace(QRegularExpression(QStringLiteral("<p\\s[^>]*>"), anyLine), QStringLiteral("<p>"));
+        result += footnotes;
+    }
+    return result;
+}

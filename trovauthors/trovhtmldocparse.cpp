@@ -1,0 +1,275 @@
+// The structure parse of one piece of the paper's HTML into the converter's lists.
+
+#include "trovauthors/trovhtmldoc.h"
+
+#include <QPair>
+#include <QRegularExpression>
+
+namespace {
+
+const QRegularExpression::PatternOptions anyLine = QRegularExpression::DotMatchesEverythingOption;
+const QRegularExpression::PatternOptions anyCase = anyLine | QRegularExpression::CaseInsensitiveOption;
+
+} // namespace
+
+void trovHtmlDoc::addElement(const QString &html, const QString &cls)
+{
+    parseHtml(html, cls);
+}
+
+void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
+{
+    const bool htmlMode = cls == QLatin1String("html");
+    QString text = html;
+    // Headings, preformatted blocks and lists become paragraphs.
+    const QPair<const char *, const char *> blocks[] = {
+        {"<[Hh][123456]\\s+([^>]*)>", "<p \\1>"}, {"<[Hh][123456]>", "<p>"}, {"</\\s*[Hh][123456]\\s*>", "</p>"},
+        {"<(pre|PRE)\\s+([^>]*)>", "<p \\2>"}, {"<(pre|PRE)>", "<p>"}, {"</\\s*(pre|PRE)\\s*>", "</p>"},
+        {"<(ul|UL|ol|OL)\\s+([^>]*)>", "<p \\2>"}, {"<(ul|UL|ol|OL)>", "<p>"}, {"</\\s*(ul|UL|ol|OL)\\s*>", "</p>"},
+    };
+    for (const auto &block : blocks)
+        text.replace(QRegularExpression(QLatin1String(block.first)), QLatin1String(block.second));
+
+    // Inline formulas written as escaped "<sgmlfi>" ... "</sgmlfi>".
+    static const QRegularExpression formula(QStringLiteral("&lt;sgmlfi&gt;(.*?)&lt;/sgmlfi&gt;"), anyLine);
+    static const QRegularExpression paragraphOrStart(QStringLiteral("<p(\\s[^>]+>|>)"));
+    int from = 0;
+    for (QRegularExpressionMatch m = formula.match(text, from); m.hasMatch(); m = formula.match(text, from)) {
+        QString inner = m.captured(1);
+        inner.remove(paragraphOrStart);
+        inner.remove(QStringLiteral("</p>"));
+        const QString replacement = QStringLiteral(" <trov_fi>") + inner + QStringLiteral("</trov_fi> ");
+        text.replace(m.capturedStart(), m.capturedLength(), replacement);
+        from = m.capturedStart() + replacement.size();
+    }
+
+    text = parseFootnotes(text, &footnoteList);
+
+    // Tables of the journal's table style, nested tables included.
+    static const QRegularExpression journalTable(QStringLiteral("(<table[^>]*class=\"?Vexatable[^>]*>.*?</table>)"),
+                                                 anyCase);
+    static const QRegularExpression tableOpen(QStringLiteral("(<table\\s[^>]*>|<table>)"), anyCase);
+    static const QRegularExpression tableClose(QStringLiteral("(</table\\s*>)"), anyCase);
+    from = 0;
+    for (QRegularExpressionMatch m = journalTable.match(text, from); m.hasMatch(); m = journalTable.match(text, from)) {
+        const int pos = m.capturedStart();
+        int length = -1;
+        if (m.captured(1).count(tableOpen) <= 1) {
+            length = m.capturedLength();
+        } else {
+            for (QRegularExpressionMatch c = tableClose.match(text, m.capturedEnd()); c.hasMatch();
+                 c = tableClose.match(text, c.capturedEnd())) {
+                const QString segment = text.mid(pos, c.capturedEnd() - pos);
+                if (segment.count(tableOpen) == segment.count(tableClose)) {
+                    length = segment.size();
+                    break;
+                }
+            }
+        }
+        if (length < 0) {
+            // Never balanced: left in the text, and the search moves on.
+            from = m.capturedEnd();
+            continue;
+        }
+        tableList << parseTable(text.mid(pos, length));
+        const QString placeholder =
+            QStringLiteral("<p class=\"Vexatableplaceholder\">TABLE%1</p>").arg(tableList.size());
+        text.replace(pos, length, placeholder);
+        from = pos + placeholder.size();
+    }
+
+    // The first bibliography content control is marked.
+    static const QRegularExpression bibliography(QStringLiteral("<w:sdt\\s+[^>]*Bibliograph[^>]+>"), anyCase);
+    const QRegularExpressionMatch b = bibliography.match(text);
+    if (b.hasMatch()) {
+        const int start = b.capturedStart();
+        for (int e = text.indexOf(QStringLiteral("</w:sdt>"), start, Qt::CaseInsensitive); e >= 0;
+             e = text.indexOf(QStringLiteral("</w:sdt>"), e + 7, Qt::CaseInsensitive)) {
+            const QString segment = text.mid(start, e + 8 - start);
+            if (segment.count(bibliography) == segment.count(QStringLiteral("</w:sdt>"), Qt::CaseInsensitive)) {
+                text.replace(start, segment.size(),
+                             QStringLiteral("<p class=\"biblio_start\">biblio start</p>") + segment +
+                                 QStringLiteral("<p class=\"biblio_end\">biblio end</p>"));
+                break;
+            }
+        }
+    }
+
+    // Paragraphs.
+    static const QRegularExpression paragraphStart(QStringLiteral("(<p\\s[^>]*>|<p>)"));
+    const QString classStart = QStringLiteral("<p class=\"") + cls + QStringLiteral("\" >");
+    auto store = [&](const QString &segment) {
+        if (htmlMode) {
+            elementList += parsePara(segment);
+            return;
+        }
+        QString joined = parsePara(segment).join(QString());
+        joined.remove(paragraphStart);
+        joined.remove(QStringLiteral("</p>"));
+        elementList << classStart + joined + QStringLiteral("</p>");
+    };
+    QRegularExpressionMatch p = paragraphStart.match(text);
+    if (!p.hasMatch()) {
+        if (htmlMode)
+            elementList << parsePara(QStringLiteral("<p>") + text + QStringLiteral("</p>")).join(QString());
+        else
+            elementList << classStart + parsePara(text).join(QString()) + QStringLiteral("</p>");
+        return;
+    }
+    while (p.hasMatch()) {
+        const int s = p.capturedStart();
+        int e = text.indexOf(QStringLiteral("</p>"), s);
+        while (e >= 0) {
+            const QString segment = text.mid(s, e + 4 - s);
+            if (segment.count(paragraphStart) == segment.count(QStringLiteral("</p>")))
+                break;
+            e = text.indexOf(QStringLiteral("</p>"), e + 3);
+        }
+        if (e < 0) {
+            store(text.mid(s));
+            return;
+        }
+        store(text.mid(s, e + 4 - s));
+        p = paragraphStart.match(text, e + 4);
+    }
+}
+
+namespace {
+
+// A citation of the reference manager rides in a conditional comment; every
+// other comment goes.
+QString takeCitations(trovHtmlDoc *doc, const QString &input)
+{
+    static const QRegularExpression comment(QStringLiteral("(<!--.*?-->)"), anyLine);
+    static const QRegularExpression opening(QStringLiteral("&gt;&lt;(?!/)"));
+    QString text = input;
+    int from = 0;
+    for (QRegularExpressionMatch m = comment.match(text, from); m.hasMatch(); m = comment.match(text, from)) {
+        QString replacement;
+        if (m.captured(1).contains(QStringLiteral("EndNote&gt;&lt;Cite"))) {
+            QString field = doc->tidyHtml(m.captured(1), QStringList());
+            const QString n = QString::number(doc->citationList.size());
+            field.replace(opening, QStringLiteral("&gt;<br />&lt;"));
+            doc->citationList << QStringLiteral("<div><a name=\"bbr") + n + QStringLiteral("\">[") + n +
+                                     QStringLiteral("]</a> ") + field + QStringLiteral("</div>");
+            replacement = QStringLiteral("<trov_a href=\"#bbr") + n + QStringLiteral("\" class=\"trov_bbr\">[") + n +
+                          QStringLiteral("]</trov_a>");
+        }
+        text.replace(m.capturedStart(), m.capturedLength(), replacement);
+        from = m.capturedStart() + replacement.size();
+    }
+    return text;
+}
+
+QString plainNames(QString text)
+{
+    return text.replace(QStringLiteral("<trov_"), QStringLiteral("<")).replace(QStringLiteral("</trov_"), QStringLiteral("</"));
+}
+
+} // namespace
+
+QStringList trovHtmlDoc::parsePara(const QString &block)
+{
+    QString text = takeCitations(this, block);
+    static const QRegularExpression listSpan(QStringLiteral("<span[^>]+class=\"?Vexalist[^>]*>"));
+    const bool list = text.contains(listSpan);
+    text = plainNames(tidyHtml(text, QStringList(QStringLiteral("p"))));
+    text.replace(QRegularExpression(QStringLiteral("<p\\s[^>]*(class=\"?[^\\s>]+)[^>]*>")), QStringLiteral("<p \\1 >"));
+    if (list)
+        text.replace(QRegularExpression(QStringLiteral("<p[^>]*>")), QStringLiteral("<p class=Vexalist >"));
+
+    static const QRegularExpression start(QStringLiteral("<p(\\s[^>]*>|>)"));
+    if (text.count(start) <= 1)
+        return QStringList(text);
+    QStringList paragraphs;
+    QRegularExpressionMatch m = start.match(text);
+    while (m.hasMatch()) {
+        const int s = m.capturedStart();
+        const QRegularExpressionMatch next = start.match(text, m.capturedEnd());
+        if (!next.hasMatch()) {
+            paragraphs << text.mid(s);
+            break;
+        }
+        const int e = text.indexOf(QStringLiteral("</p>"), s);
+        if (e >= 0 && e < next.capturedStart()) {
+            paragraphs << text.mid(s, e - s) + QStringLiteral("</p>");
+            m = start.match(text, e + 4);
+        } else {
+            paragraphs << text.mid(s, next.capturedStart() - s) + QStringLiteral("</p>");
+            m = next;
+        }
+    }
+    return paragraphs;
+}
+
+QString trovHtmlDoc::parseTable(const QString &table)
+{
+    return plainNames(tidyHtml(takeCitations(this, table), QStringList(QStringLiteral("table"))));
+}
+
+QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
+{
+    const int base = footnotes->size();
+    static const QRegularExpression body(QStringLiteral("<div[^>]+id[^>]+ftn(\\d+)[^>]*>(.*?)</div>"), anyLine);
+    static const QRegularExpression backReference(QStringLiteral("<a\\s+[^>]+ftnref[^>]+>.*?</a>"), anyLine);
+    QString text = html;
+    QStringList numbers;
+    int from = 0;
+    for (QRegularExpressionMatch m = body.match(text, from); m.hasMatch(); m = body.match(text, from)) {
+        numbers << m.captured(1);
+        *footnotes << tidyHtml(m.captured(2).remove(backReference), QStringList(QStringLiteral("p")));
+        from = m.capturedStart();
+        text.remove(from, m.capturedLength());
+    }
+    for (int k = 0; k < numbers.size(); ++k) {
+        const QRegularExpression reference(
+            QStringLiteral("<a\\s+[^>]+ftnref") + numbers.at(k) + QStringLiteral("[\"'\\s][^>]*>.*?</a>"), anyLine);
+        text.replace(reference, QStringLiteral("<trov_span class=\"trov_footnote_ref\" >[%1]</trov_span>").arg(base + k));
+    }
+    return text;
+}
+
+QString trovHtmlDoc::normalizeAndGetElementClass(QString *element)
+{
+    QString text = *element;
+    static const QRegularExpression classPattern(QStringLiteral("<p\\s[^>]*class=\"?([^\\s\"]+)"));
+    const QString cls = classPattern.match(text).captured(1);
+    static const QRegularExpression paragraphStart(QStringLiteral("(<p\\s[^>]*>|<p>)"));
+    text.remove(paragraphStart);
+    text.remove(QStringLiteral("</p>"));
+
+    // Footnote references are numbered for the article and their texts follow
+    // the paragraph.
+    static const QRegularExpression reference(
+        QStringLiteral("<span\\s+class=\"trov_footnote_ref\"[^>]*>\\[(\\d+)\\]</span>"));
+    QString footnotes;
+    int from = 0;
+    for (QRegularExpressionMatch m = reference.match(text, from); m.hasMatch(); m = reference.match(text, from)) {
+        const int n = m.captured(1).toInt();
+        const QString number = QString::number(n + 1);
+        if (n >= 0 && n < footnoteList.size())
+            footnotes += QStringLiteral("<div class=\"fn\" id=\"fn") + number + QStringLiteral("\" >") + footnoteList.at(n) +
+                         QStringLiteral("</div><!-- fn -->");
+        const QString span = QStringLiteral("<span class=\"fnr\" id=\"fn") + number + QStringLiteral("\" >") + number +
+                             QStringLiteral("</span>");
+        text.replace(m.capturedStart(), m.capturedLength(), span);
+        from = m.capturedStart() + span.size();
+    }
+    if (!footnotes.isEmpty()) {
+        footnotes.replace(QRegularExpression(QStringLiteral("<p\\s[^>]*>")), QStringLiteral("<p>"));
+        text += footnotes;
+    }
+
+    // A paragraph that is only a section heading word is dropped.
+    static const QString words =
+        QStringLiteral("(references|figures?|abstract|synopsis|keywords|acknowledgements?|figure\\s+legends?)");
+    static const QRegularExpression styledHeading(QStringLiteral("^\\s*(<b>|<i>)\\s*") + words +
+                                                      QStringLiteral("[\\s*\\.:;]*(</b>|</i>)[\\s*\\.:;]*$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plainHeading(QStringLiteral("^\\s*") + words + QStringLiteral("[\\s*\\.:;]*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    text.remove(styledHeading);
+    text.remove(plainHeading);
+    *element = text.trimmed();
+    return cls;
+}

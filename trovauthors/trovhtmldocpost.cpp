@@ -1,0 +1,82 @@
+// The article's last passes after the reference check: the checked reference
+// list into the bibliography, and identifiers that were not confirmed out.
+
+#include "trovauthors/trovhtmldoc.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QRegularExpression rx(const QString &pattern)
+{
+    return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
+}
+
+// The checker's marks become processing instructions, and every item ends in
+// one full stop (none after a closing instruction).
+QString tidyReferenceItems(QString refs)
+{
+    refs.replace(rx(QStringLiteral("\\s*\\[CNOR\\]\\s*")), QStringLiteral("<?[OK]>"));
+    refs.replace(rx(QStringLiteral("\\s*\\[CNOR:([A-Za-z][A-Za-z]\\d\\d\\d\\d)\\]\\s*")), QStringLiteral("<?[OK \\1]>"));
+    static const QRegularExpression doi = rx(QStringLiteral("\\s*\\[CDOI(.+?)\\]\\s+"));
+    int from = 0;
+    for (QRegularExpressionMatch m = doi.match(refs, from); m.hasMatch(); m = doi.match(refs, from)) {
+        QString value = m.captured(1);
+        value.replace(QRegularExpression(QStringLiteral("&(?!amp;)")), QStringLiteral("&amp;"));
+        value.replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+        refs.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("<?[DOI: ") + value + QStringLiteral("]>"));
+        from = m.capturedStart() + m.capturedLength();
+    }
+    refs.replace(rx(QStringLiteral("\\s*(\\[PMID[^\\]]+\\])\\s*")), QStringLiteral("<?\\1>"));
+    refs.replace(rx(QStringLiteral("\\s*(\\[ORIG:[^\\]]+\\])\\s*")), QStringLiteral("<?\\1>"));
+    refs.replace(rx(QStringLiteral("\\s*</bb>")), QStringLiteral("</bb>"));
+    refs.replace(rx(QStringLiteral("([^\\.])(<\\?[^>]+></bb>)")), QStringLiteral("\\1.\\2"));
+    refs.replace(QStringLiteral("</bb>"), QStringLiteral(".</bb>"));
+    refs.replace(rx(QStringLiteral("(<\\?[^>]+>)\\.</bb>")), QStringLiteral("\\1</bb>"));
+    refs.replace(rx(QStringLiteral("[\\.\\s]+</bb>")), QStringLiteral(".</bb>"));
+    refs.replace(QStringLiteral("X-Ray"), QStringLiteral("X-ray"));
+    refs.replace(rx(QStringLiteral("(\\d\\d\\d\\d\\d+)&ndash;(\\d&ndash;\\d)")), QStringLiteral("\\1-\\2"));
+    refs.replace(rx(QStringLiteral("\\s+<\\?")), QStringLiteral("<?"));
+    refs.replace(rx(QStringLiteral("\\s+<article\\-title>")), QStringLiteral(" <article-title>"));
+    refs.replace(rx(QStringLiteral("</article\\-title>([\\.,;:\\s]+)")), QStringLiteral("\\1</article-title>"));
+    refs.replace(rx(QStringLiteral("(<\\?[^>]+>)\\.(<\\?[^>]+>)")), QStringLiteral("\\1\\2"));
+    return refs;
+}
+
+// Removes every identifier attribute whose value begins with none of the
+// confirmed ids. The ids enter the pattern escaped: they come from replies of
+// outside services. A prefix of a longer id does not confirm it.
+QString dropUnconfirmed(const QString &text, const QString &prefix, const QString &replacement,
+                        const QStringList &confirmed)
+{
+    QStringList ids;
+    for (const QString &id : confirmed)
+        ids << QRegularExpression::escape(id);
+    const QRegularExpression unconfirmed(prefix + QStringLiteral("=\"(?!(") + ids.join(QLatin1Char('|')) +
+                                         QStringLiteral(")\")[^\"]+\""));
+    return QString(text).replace(unconfirmed, replacement);
+}
+
+} // namespace
+
+QString trovHtmlDoc::postProcessSgml()
+{
+    static const QRegularExpression bibl = rx(QStringLiteral("<bibl>.*?</bibl>"));
+    const QRegularExpressionMatch m = bibl.match(formattedReferences);
+    if (m.hasMatch() && m.capturedStart() == 0) {
+        formattedReferences = tidyReferenceItems(htmtosgml(formattedReferences));
+        // A literal replacement: the list may hold backslashes.
+        QString rebuilt;
+        int from = 0;
+        for (QRegularExpressionMatchIterator it = bibl.globalMatch(sgmlText); it.hasNext();) {
+            const QRegularExpressionMatch item = it.next();
+            rebuilt += sgmlText.midRef(from, item.capturedStart() - from) + formattedReferences;
+            from = item.capturedEnd();
+        }
+        sgmlText = rebuilt + sgmlText.midRef(from);
+    }
+    // With no answer yet, nothing is confirmed: every identifier goes.
+    sgmlText = dropUnconfirmed(sgmlText, QStringLiteral("<au\\s+vexaid"), QStringLiteral("<au"), verifiedVexaids);
+    sgmlText = dropUnconfirmed(sgmlText, QStringLiteral("\\s+orcid"), QString(), verifiedOrcids);
+    return sgmlText;
+}
