@@ -423,6 +423,12 @@ public:
     // Before a production run: the CIF without citation tags, the tool
     // dialogs closed and the panes in their default mode.
     void prepareProductionRun();
+    // --- the article-markup production run (cifeditarticle.cpp) ---
+    // Checks the paper, builds and saves its article markup for the journal
+    // of its production number, saves the CIF, adds the supplementary
+    // PostScript when supplementaryMode > 0 and runs the post-processing.
+    void makeZunaSgml(const int &supplementaryMode);
+    void createArticleActions();
 
 public slots:
     // Adds the scaled transmission factors of the absorption-factor file
@@ -432,6 +438,9 @@ public slots:
     void makeAcceptedDoc();
     void makeZunaSupTrov();
     void makeZunaSupProof();
+    void ciftosgmlActionSup_activated();
+    void ciftosgmlAction_activated();
+    void ciftosgmlActionOldE_activated();
     // Typesets the CIF pane's selection with the TeX runner, as a test.
     void runTex();
     // CIF file commands.
@@ -655,6 +664,9 @@ public:
     procThread *rurudiRunner = nullptr; // the absorption-scaling program's latest run
     procThread *texRunner = nullptr;    // the TeX test's latest run
     QAction *acceptedDocAction = nullptr;
+    QAction *ciftosgmlActionSup = nullptr;
+    QAction *ciftosgmlAction = nullptr;
+    QAction *ciftosgmlActionOldE = nullptr;
     QAction *rurudiAction = nullptr;
     QAction *supTrovAction = nullptr;
     QAction *supProofAction = nullptr;

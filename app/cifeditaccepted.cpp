@@ -97,9 +97,12 @@ void cifedit::createProductionActions()
     supProofAction = new QAction(tr("Make SUP proof"), this);
     supProofAction->setWhatsThis(tr("Generate SUP PostScript"));
     connect(supProofAction, &QAction::triggered, this, &cifedit::makeZunaSupProof);
+    createArticleActions();
     if (!inHouseMode)
         return;
     productionMenu = menuBar()->addMenu(tr("&Vexa"));
+    productionMenu->addAction(ciftosgmlActionSup);
+    productionMenu->addAction(ciftosgmlAction);
     productionMenu->addAction(acceptedDocAction);
     productionMenu->addAction(supTrovAction);
     productionMenu->addAction(supProofAction);

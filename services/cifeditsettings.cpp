@@ -377,6 +377,16 @@ void cifeditSettings::setTrovtexprogram(const QString &program)
     write(key::trovtexprogram, program);
 }
 
+QString cifeditSettings::sgmldonescript()
+{
+    return read(key::sgmldonescript, QString()).toString();
+}
+
+void cifeditSettings::setSgmldonescript(const QString &script)
+{
+    write(key::sgmldonescript, script);
+}
+
 QString cifeditSettings::validationsite()
 {
     return read(key::validationsite, QStringLiteral("https://auditrix.vexa.example.org/")).toString();

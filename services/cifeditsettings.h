@@ -105,6 +105,9 @@ inline constexpr char refchecksite[] = "cifedit/refchecksite";
 inline constexpr char rurudiprogram[] = "cifedit/rurudiprogram";
 // The TeX runner of the TeX test; empty means "trovtex" in the program's py folder.
 inline constexpr char trovtexprogram[] = "cifedit/trovtexprogram";
+// The production workflow's post-processing of a new article markup; empty
+// means "sgmlDone.sh" in the program folder.
+inline constexpr char sgmldonescript[] = "cifedit/sgmldonescript";
 } // namespace key
 
 // One key ("group/key") of the program's settings store; the dialogs'
@@ -187,6 +190,8 @@ QString rurudiprogram();
 void setRurudiprogram(const QString &program);
 QString trovtexprogram();
 void setTrovtexprogram(const QString &program);
+QString sgmldonescript();
+void setSgmldonescript(const QString &script);
 QString previewhost();
 QString submissionhost();
 QString localsubmissionpath();

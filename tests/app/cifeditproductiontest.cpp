@@ -2,12 +2,14 @@
 #include "common/procthread.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
+#include "markup/sgmlsettings.h"
 #include "services/cifeditsettings.h"
 
 #include "testrunner.h"
 #include "windowfixture.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QFileInfo>
 #include <QTest>
 #include <QTextCursor>
@@ -30,6 +32,11 @@ private slots:
     void acceptedArticleBatch();
     void supplementaryPostScript_data();
     void supplementaryPostScript();
+    void articleMarkup_data();
+    void articleMarkup();
+    void articleChecks_data();
+    void articleChecks();
+    void productionMenu();
 };
 
 namespace
@@ -42,6 +49,19 @@ QString fileText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The shipped sample paper with the production records that a production
+// run needs.
+QByteArray productionSample(const QByteArray &productionNumber)
+{
+    QFile file(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll().replace("data_global\n", "data_global\n_journal_techeditor_code " + productionNumber +
+                                                      "\n_journal_coeditor_code AB1234\n_journal_paper_category FO\n"
+                                                      "_journal_date_recd_electronic 2015-03-04\n"
+                                                      "_journal_date_accepted 2015-04-20\n");
 }
 
 } // namespace
@@ -263,6 +283,136 @@ void CifeditProductionTest::supplementaryPostScript()
     QVERIFY(log.endsWith(QLatin1String("<p><b>Finished</b></p>")) || log.contains(QLatin1String("Finished")));
 }
 
-KESTROW_TEST(CifeditProductionTest)
 
+void CifeditProductionTest::articleMarkup_data()
+{
+    QTest::addColumn<QString>("parser"); // stand-in parse check; empty: our own document type
+    QTest::addColumn<bool>("answered");  // the save dialog gets a name
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("article passes the check") << QString() << true << true;
+    QTest::newRow("check finds faults") << "#!/bin/sh\necho 'onsgmls:E: element not allowed here'\n" << true << false;
+    QTest::newRow("check program fails") << "#!/bin/sh\nexit 2\n" << true << false;
+    QTest::newRow("save dialog cancelled") << QString() << false << false;
+}
+
+// The article is written and checked; only a passing article lets the run
+// save the CIF and hand the result to the post-processing.
+void CifeditProductionTest::articleMarkup()
+{
+    QFETCH(QString, parser);
+    QFETCH(bool, answered);
+    QFETCH(bool, passes);
+    windowFixture fixture;
+    cifeditSettings::setSgmldonescript(QStringLiteral(KESTROW_SOURCE_DIR "/tests/app/scripts/sgmlDone.sh"));
+    QString parseProgram = fixture.folder.path() + QLatin1String("/absent.pl");
+    if (!parser.isEmpty()) {
+        parseProgram = fixture.file(QStringLiteral("parse.sh"), parser.toUtf8());
+        QFile::setPermissions(parseProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    sgmlSettings::setParseprogram(parseProgram);
+    const QByteArray original = productionSample("C123456");
+    QVERIFY(!original.isEmpty());
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("ab1234.cif"), original));
+    window->inHouseMode = true;
+    QTextCursor cursor(window->textEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n# edited before the run\n"));
+    QVERIFY(window->textEdit->document()->isModified());
+    const QString shown = window->textEdit->toPlainText();
+
+    answeringPrompter answers;
+    if (answered)
+        answers.files << fixture.folder.path() + QLatin1String("/ab1234.sgml");
+    window->sgmlOldE = true; // left over: this command never builds the previous layout
+    window->ciftosgmlAction_activated();
+    QVERIFY(!window->sgmlOldE);
+
+    const QString base = fixture.folder.path() + QLatin1String("/ab1234");
+    const QString log = window->logWindow->logText();
+    // The sample has no citation tags: the author is warned, the run goes on.
+    QVERIFY(answers.texts().contains(QStringLiteral("Warning: there are no \\\\bbr tags in the CIF")));
+    QVERIFY2(answers.fileDialogs == QStringList({"Save sgml|" + base + ".sgml"}),
+             qPrintable(answers.texts().join('\n') + log));
+    QVERIFY(fileText(base + QLatin1String(".cif.tmp")).contains(QLatin1String("# edited before the run")));
+    QCOMPARE(window->textEdit->toPlainText(), shown);
+    if (!passes) {
+        QCOMPARE(fileText(window->currentFile), QString::fromUtf8(original));
+        QVERIFY(window->textEdit->document()->isModified());
+        QVERIFY(!QFileInfo::exists(base + QLatin1String(".sgmldone")));
+        QVERIFY(!log.contains(QLatin1String("Running ")));
+        QCOMPARE(answers.texts().join('\n').contains(QLatin1String("did not pass the SGML check")), answered);
+        return;
+    }
+    QVERIFY2(fileText(base + QLatin1String(".sgml")).startsWith(QLatin1String("<!DOCTYPE VEXA-ART PUBLIC")),
+             qPrintable(log));
+    QVERIFY2(fileText(window->currentFile).contains(QLatin1String("# edited before the run")),
+             qPrintable(answers.texts().join("\n") + log.right(1500)));
+    QVERIFY(!window->textEdit->document()->isModified());
+    QVERIFY(window->windowTitle().endsWith(QLatin1String("(saved)")));
+    QVERIFY(window->citationTagsShown);
+    // The post-processing gets the base path and the journal letter as two
+    // arguments, and its answer is logged.
+    QCOMPARE(fileText(base + QLatin1String(".sgmldone")), base + QLatin1String("\nc\n"));
+    QVERIFY2(log.contains(QLatin1String("post-processed ") + base + QLatin1String(" for c")), qPrintable(log));
+}
+
+void CifeditProductionTest::articleChecks_data()
+{
+    QTest::addColumn<QByteArray>("extra"); // added to the sample's first block
+    QTest::addColumn<QByteArray>("productionNumber");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("no production number") << QByteArray() << QByteArray("?")
+                                          << "Unable to determine journal from techeditor_code";
+    QTest::newRow("unknown journal") << QByteArray() << QByteArray("Q123456")
+                                     << "Unable to determine journal from techeditor_code";
+    QTest::newRow("melting point below the temperature")
+        << QByteArray("_chemical_melting_point 95(3)\n") << QByteArray("e123456")
+        << "Melting point (95(3)) is less than diffraction temperature (120(2)) in block ";
+}
+
+// A paper that fails a check before the build is reported and left alone:
+// no article, no autosave refresh, no save, no post-processing.
+void CifeditProductionTest::articleChecks()
+{
+    QFETCH(QByteArray, extra);
+    QFETCH(QByteArray, productionNumber);
+    QFETCH(QString, warning);
+    windowFixture fixture;
+    cifeditSettings::setSgmldonescript(QStringLiteral(KESTROW_SOURCE_DIR "/tests/app/scripts/sgmlDone.sh"));
+    QByteArray text = productionSample(productionNumber);
+    text.replace("_diffrn_ambient_temperature", extra + "_diffrn_ambient_temperature");
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("ab1234.cif"), text));
+    QFile::remove(window->currentFile + QLatin1String(".tmp"));
+    answeringPrompter answers;
+    window->ciftosgmlActionSup_activated();
+    QVERIFY2(answers.texts().join('\n').contains(warning), qPrintable(answers.texts().join('\n')));
+    QVERIFY(answers.fileDialogs.isEmpty());
+    QVERIFY(!QFileInfo::exists(window->currentFile + QLatin1String(".tmp")));
+    QCOMPARE(fileText(window->currentFile), QString::fromUtf8(text));
+    QVERIFY(!QFileInfo::exists(fixture.folder.path() + QLatin1String("/ab1234.sgmldone")));
+}
+
+// The in-house menu exists only with the switch on, the article commands
+// first; the previous-version command is in no menu.
+void CifeditProductionTest::productionMenu()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    QVERIFY(!window->productionMenu);
+    window->inHouseMode = true;
+    window->createProductionActions();
+    QVERIFY(window->productionMenu);
+    QStringList labels;
+    for (const QAction *action : window->productionMenu->actions())
+        labels << action->text();
+    QCOMPARE(labels, QStringList({"CIF to SGML", "CIF to SGML (excl. SUP)", "Make accepted doc", "Make SUP trov",
+                                  "Make SUP proof", "Generate KDI"}));
+    // Without a CIF no command runs, and the previous layout stays off.
+    answeringPrompter answers;
+    window->ciftosgmlActionOldE->trigger();
+    QVERIFY(!window->sgmlOldE);
+    QVERIFY(answers.asked.isEmpty() && answers.fileDialogs.isEmpty());
+}
+
+KESTROW_TEST(CifeditProductionTest)
 #include "cifeditproductiontest.moc"
