@@ -80,6 +80,10 @@ QString cifZunaAu::countryCodeOf(const QString &country, const QString &fullAddr
     const int found = countryNames.indexOf(country);
     if (found >= 0)
         return countryCodes.at(found);
+    // An author without any address has no country to look for: the
+    // message would name an empty address.
+    if (country.trimmed().isEmpty() && fullAddress.trimmed().isEmpty())
+        return QString();
     logmsg(QStringLiteral("Unable to identify country in address: \n") + fullAddress, 1);
     return QString();
 }

@@ -162,6 +162,17 @@ private slots:
         QVERIFY(f.log().contains("Somewhere, united kingdom"));
     }
 
+    void authorWithoutAddressLogsNoCountry()
+    {
+        AuFixture f("data_x\n_vexa_publ_author.id 1\nloop_\n_vexa_publ_author_address.author_id\n"
+                    "_vexa_publ_author_address.country\n_vexa_publ_author_address.full\n"
+                    "1 ? ?\n");
+        QStringList affiliations;
+        QStringList notes;
+        f.au.getAuthorsVexa(&affiliations, &notes, 0, QString());
+        QVERIFY(!f.log().contains("Unable to identify country"));
+    }
+
     // With no CIF open, or an open CIF without a block, every reader answers
     // "no authors".
     void noCifOrNoBlock_data()
