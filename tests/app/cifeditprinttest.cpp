@@ -1,4 +1,5 @@
 #include "app/cifedit.h"
+#include "dialogs/logform.h"
 #include "dialogs/htmtextedit.h"
 #include "print/trovhtmx.h"
 
@@ -6,14 +7,15 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
-// The preprint's Print command opens the print preview of the paper as the
-// preprint shows it, without the preprint's editing controls.
+// The preprint's Print command opens the print preview on the journal's
+// printed documents of the paper in the style the preprint shows.
 class CifeditPrintTest : public QObject
 {
     Q_OBJECT
@@ -59,16 +61,19 @@ void CifeditPrintTest::printOpensThePreview()
     const QString path = fixture.file(QStringLiteral("paper.cif"), "data_paper\n_cell_length_a 5.0\n");
     cifedit *window = fixture.open(path);
     QVERIFY(window->findChildren<trovHtmX *>().isEmpty());
+    window->preprintEditable = false;
     trovHtmX *preview = openPreview(window);
     QVERIFY(preview);
     QVERIFY(preview->isVisible());
     QVERIFY(!preview->isModal());
     QVERIFY(preview->basePath.endsWith(QLatin1String("/paper")));
     QCOMPARE(preview->runningFoot, QStringLiteral("paper.cif"));
-    QCOMPARE(preview->oneColumnDocs.size(), 1);
-    // Its HTML export is the journal's page of the paper.
-    QVERIFY(preview->htmlExportText.startsWith(QLatin1String("<!DOCTYPE html PUBLIC")));
-    QVERIFY(preview->htmlExportText.contains(QLatin1String("<div class=\"datablock999\">")));
+    QVERIFY(window->preprintEditable);
+    QVERIFY(window->logWindow->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+    // Its HTML export is the journal's interactive page of the paper.
+    QVERIFY2(preview->htmlExportText.contains(QLatin1String("<title>Kestrow folioview</title>")),
+             qPrintable(preview->htmlExportText.left(300)));
 
     // An mmCIF's export is its paper's page with the preview stylesheet.
     windowFixture mm;
@@ -84,29 +89,40 @@ void CifeditPrintTest::printOpensThePreview()
 void CifeditPrintTest::printedPaperOfEachStyle_data()
 {
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("builderMode");
     QTest::addColumn<QString>("runningHead");
-    QTest::newRow("EE, the sample's own") << "EE" << "Zuna E research communication";
-    QTest::newRow("C") << "C" << "Zuna C preprint";
-    QTest::newRow("C+") << "C+" << "General preprint (includes supplementary data)";
-    QTest::newRow("CE") << "CE" << "Zuna C research paper";
-    QTest::newRow("E") << "E" << "Zuna E data report";
-    QTest::newRow("EX") << "EX" << "VexaData report";
+    QTest::addColumn<QStringList>("documents");
+    const QStringList withSupplement{"art", "sup"};
+    QTest::newRow("EE, the sample's own") << "EE" << "guiEE" << "research communications" << withSupplement;
+    QTest::newRow("C") << "C" << "guiC" << "data reports" << withSupplement;
+    QTest::newRow("C+") << "C+" << "guiG" << "data reports" << QStringList{"art"};
+    QTest::newRow("CE") << "CE" << "guiCE" << "research papers" << withSupplement;
+    QTest::newRow("E") << "E" << "guiE" << "data reports" << withSupplement;
+    QTest::newRow("EX") << "EX" << "guiX" << "data reports" << withSupplement;
 }
 
-// The sample printed to PDF in each style: every page carries the paper
-// type the preprint shows, and no page a place to type, a note on a part
-// not available yet or a picture of a control; the file carries the
-// paper's title and authors.
+// The sample printed to PDF in each style: the journal's documents of the
+// style (the paper, and its supporting information where the style has
+// one), every page of the paper with the journal's running head, and no
+// page a place to type, a note on a part not available yet or a picture of
+// a control; the file carries the paper's title and authors.
 void CifeditPrintTest::printedPaperOfEachStyle()
 {
     QFETCH(QString, mode);
+    QFETCH(QString, builderMode);
     QFETCH(QString, runningHead);
+    QFETCH(QStringList, documents);
     windowFixture fixture;
     const QString path = fixture.file(QStringLiteral("sample.cif"), sampleBytes());
     cifedit *window = fixture.open(path);
     window->buildCPreprint(mode, QString());
+    QCOMPARE(window->journalModeName(), builderMode);
     trovHtmX *preview = openPreview(window);
     QVERIFY(preview);
+    QStringList kinds;
+    for (const QTextDocument *doc : qAsConst(preview->oneColumnDocs))
+        kinds << doc->property("doctype").toString();
+    QCOMPARE(kinds, documents);
     QVERIFY(!preview->htmlTexts.first().contains(QLatin1String("/images/")));
 
     QTemporaryDir dir;
