@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -24,6 +25,7 @@ private slots:
     void printOpensThePreview();
     void printedPaperOfEachStyle_data();
     void printedPaperOfEachStyle();
+    void comparisonTablePrint();
     void generalPreprintPdfShowsSymbols_data();
     void generalPreprintPdfShowsSymbols();
 };
@@ -74,6 +76,12 @@ void CifeditPrintTest::printOpensThePreview()
     // Its HTML export is the journal's interactive page of the paper.
     QVERIFY2(preview->htmlExportText.contains(QLatin1String("<title>Kestrow folioview</title>")),
              qPrintable(preview->htmlExportText.left(300)));
+    // "Export..." opens the same preview; "Export PDF" leaves that to it.
+    QCOMPARE(window->exportPreprintAction->statusTip(), QStringLiteral("Export the preprint as PDF, HTML, RTF..."));
+    window->exportPreprintAction->trigger();
+    QCOMPARE(window->findChildren<trovHtmX *>().size(), 2);
+    window->exportPdfAction->trigger();
+    QCOMPARE(window->findChildren<trovHtmX *>().size(), 2);
 
     // An mmCIF's export is its paper's page with the preview stylesheet.
     windowFixture mm;
@@ -146,6 +154,47 @@ void CifeditPrintTest::printedPaperOfEachStyle()
              qPrintable(info));
     QVERIFY2(info.contains(QString::fromUtf8("Author:          Marta Kowalczyk, J\u00fcrgen M\u00fcller and Ra\u00fal Ni\u00f1o")),
              qPrintable(info));
+}
+
+// While a comparison table is the work in hand, the table and the geometry
+// page are printed without links; the exported page's CIF items call the
+// page script, with every block name kept inside its script string.
+void CifeditPrintTest::comparisonTablePrint()
+{
+    windowFixture fixture;
+    const QByteArray atoms = "loop_\n_atom_site_label\n_atom_site_fract_x\nO1 0.1\n";
+    const QString path = fixture.file(QStringLiteral("two.cif"),
+                                      "data_I\n_cell_length_a 5.0\n_chemical_formula_sum 'C2 H6 O'\n" + atoms +
+                                          "data_x');alert('1\n_cell_length_a 6.0\n_chemical_formula_sum 'C H4 & O'\n" +
+                                          atoms);
+    cifedit *window = fixture.open(path);
+    window->comparisonTableView = true;
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
+    QCOMPARE(preview->htmlTexts.size(), 2);
+    for (const QString &document : preview->htmlTexts) {
+        QVERIFY(!document.contains(QLatin1String("<a "), Qt::CaseInsensitive));
+        QVERIFY(!document.contains(QLatin1String("<CIF")));
+    }
+    const QString page = preview->htmlExportText;
+    QVERIFY(page.startsWith(QLatin1String("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"")));
+    QVERIFY(page.contains(QLatin1String("/css/preview.css\"")));
+    QVERIFY2(page.contains(QLatin1String("<a class=\"cifitem\" name=\"cifitem\" onclick=\"cifitem('I', '_cell_length_a', "
+                                         "this);return false;\" title=\"I _cell_length_a\">")),
+             qPrintable(page));
+    QVERIFY2(page.contains(QLatin1String("onclick=\"cifitem('x\\&#39;);alert(\\&#39;1', '_cell_length_a'")),
+             qPrintable(page));
+    // Read as the browser reads it, every handler is the one call.
+    const QRegularExpression handler(QStringLiteral("onclick=\"([^\"]*)\""));
+    const QRegularExpression call(QStringLiteral("^cifitem\\('(?:[^'\\\\]|\\\\.)*', '(?:[^'\\\\]|\\\\.)*', this\\);return false;$"));
+    int handlers = 0;
+    for (auto it = handler.globalMatch(page); it.hasNext(); ++handlers) {
+        const QString script = it.next().captured(1).replace(QLatin1String("&#39;"), QLatin1String("'"));
+        QVERIFY2(call.match(script).hasMatch(), qPrintable(script));
+    }
+    QVERIFY(handlers >= 2);
+    QVERIFY(!page.contains(QRegularExpression(QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;)"))));
+    QVERIFY(window->preprintEditable);
 }
 
 void CifeditPrintTest::generalPreprintPdfShowsSymbols_data()
