@@ -314,17 +314,18 @@ void BatchModesTest::printReadyExport_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("written");
     QTest::addColumn<QString>("printed");
-    QTest::newRow("body only") << QStringList{"-htmcoX", "t.cif", "C", "linenos"} << QStringList() << QString();
+    QTest::addColumn<bool>("earlierCopy");
+    QTest::newRow("body only") << QStringList{"-htmcoX", "t.cif", "C", "linenos"} << QStringList() << QString() << false;
     QTest::newRow("PDF with line numbers")
         << QStringList{"-htmcoPdf", "t.cif", "C", "linenos"} << QStringList{"folioview.pdf", "folioview_art.pdf"}
-        << QStringLiteral("folioview.pdf");
+        << QStringLiteral("folioview.pdf") << false;
     QTest::newRow("PDF, two columns")
         << QStringList{"-htmcoPdf", "t.cif", "C", "twocols", "Linenos"}
-        << QStringList{"folioview.pdf", "folioview_art.pdf"} << QStringLiteral("folioview_art.pdf");
+        << QStringList{"folioview.pdf", "folioview_art.pdf"} << QStringLiteral("folioview_art.pdf") << false;
     QTest::newRow("no supporting information") << QStringList{"-htmcoPdf", "t.cif", "G"}
-                                               << QStringList{"folioview.pdf"} << QStringLiteral("folioview.pdf");
-    QTest::newRow("PostScript") << QStringList{"-htmcoPs", "t.cif", "C"}
-                                << QStringList{"folioview.ps", "folioview_art.ps"} << QString();
+                                               << QStringList{"folioview.pdf"} << QStringLiteral("folioview.pdf") << false;
+    QTest::newRow("PostScript, a copy there before")
+        << QStringList{"-htmcoPs", "t.cif", "C"} << QStringList{"folioview.ps", "folioview_art.ps"} << QString() << true;
 }
 
 // The print-ready export prints the page's body and leaves the printed
@@ -334,13 +335,21 @@ void BatchModesTest::printReadyExport()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, written);
     QFETCH(QString, printed);
+    QFETCH(bool, earlierCopy);
     copyFixture(QStringLiteral("t.cif"));
+    // A copy left by an earlier run is kept as it is.
+    if (earlierCopy) {
+        QFile copy(folder.filePath(QStringLiteral("test.cif")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write("data_earlier\n");
+    }
     const run result = kestrow(arguments);
     QCOMPARE(result.status, 0);
     QVERIFY2(result.out.startsWith("<body><script"), result.out.left(200).constData());
     QVERIFY(!result.out.contains("<head>"));
     QVERIFY(result.out.contains("Two polymorphs"));
-    QCOMPARE(fileBytes(QStringLiteral("test.cif")), fileBytes(QStringLiteral("t.cif")));
+    QCOMPARE(fileBytes(QStringLiteral("test.cif")),
+             earlierCopy ? QByteArray("data_earlier\n") : fileBytes(QStringLiteral("t.cif")));
     QStringList files = QDir(folder.path()).entryList({QStringLiteral("folioview*")}, QDir::Files);
     std::sort(files.begin(), files.end());
     QCOMPARE(files, written);
