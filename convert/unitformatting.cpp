@@ -157,12 +157,19 @@ public:
 
     bool isEmpty() const { return anchored.isEmpty(); }
     const QSet<QString> &words() const { return unitWords; }
-    // As QRegExp::indexIn(text, from).
+    // As QRegExp::indexIn(text, from), except that no match starts inside a
+    // tag: a link to the block "1A8O" must not become "1&unitsp;A8O".
     int indexIn(const QString &text, int from) const
     {
         const QChar *data = text.constData();
         const int size = text.size();
         for (int at = from; at < size; ++at) {
+            if (data[at] == QLatin1Char('<')) {
+                const int close = text.indexOf(QLatin1Char('>'), at);
+                if (close > at)
+                    at = close;
+                continue;
+            }
             if (!data[at].isDigit())
                 continue;
             bool mayLead = false;

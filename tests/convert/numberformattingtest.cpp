@@ -234,6 +234,9 @@ void NumberFormattingTest::previewUnits_data()
     QTest::newRow("sentence end") << "cooled to 100 K. Then" << "cooled to 100&unitsp;K. Then";
     QTest::newRow("year") << "Smith (1999) wrote" << "Smith (1999) wrote";
     QTest::newRow("no digits") << "no numbers here" << "no numbers here";
+    // Item links name their block: a name such as "1A8O" is no number and unit.
+    QTest::newRow("link to a block named like a number")
+        << "<A href=\"1A8O _refine.ls_d_res_high\">2 A</A>" << "<A href=\"1A8O _refine.ls_d_res_high\">2&unitsp;A</A>";
 }
 
 void NumberFormattingTest::previewUnits()
