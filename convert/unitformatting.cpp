@@ -272,6 +272,12 @@ QString runPass(const QString &text, UnitPass &pass)
         if (position < 0)
             break;
         const int end = position + pass.first.matchedLength();
+        // A unit glued to its number with a digit right behind it is part of
+        // a code such as the entry "1A8O", not a quantity.
+        if (pass.first.cap(2).isEmpty() && end < text.size() && text.at(end).isDigit()) {
+            search = end;
+            continue;
+        }
         const QString numberText = pass.first.cap(1);
         const QString unit = pass.first.cap(pass.prefixed ? 4 : 3);
         const QString filled = pass.prefixed ? numberText + pass.first.cap(2) + QLatin1String("&unitsp;")
