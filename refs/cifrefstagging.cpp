@@ -48,34 +48,37 @@ int filledGroups(const QRegExp &match)
     return count;
 }
 
-// The pattern a tagger applies for a reference; false when the reference
-// is passed over (no year, no pattern, or a pattern that is not valid).
+// The pattern a tagger applies for a reference; null when the reference is
+// passed over (no year, no pattern, or a pattern that is not valid).
 template <typename Compile>
-bool taggingPattern(const CifReference &reference, const QString &text, const Compile &compile, QRegExp *pattern)
+const QRegExp *taggingPattern(const CifReference &reference, const QString &text, const Compile &compile)
 {
     if (reference.year == QLatin1String("9999") || text.trimmed().isEmpty())
-        return false;
-    *pattern = compile(text);
-    return pattern->isValid();
+        return nullptr;
+    const QRegExp &pattern = compile(text);
+    return pattern.isValid() ? &pattern : nullptr;
 }
 
 // Calls step for every match of every usable pattern, reference by
 // reference in list order; step returns where the next search for that
-// reference starts. compile gives the compiled pattern of a text (a copy
-// with its own match state).
+// reference starts. compile gives the compiled pattern of a text, kept by
+// the caller: matching with it, not with a copy, spares a copy's match
+// state, which for a long citation pattern is most of the cost of a search.
+// step may search with the same pattern again, since every search here
+// starts afresh.
 template <typename Compile, typename Step>
 void forEachCitation(QList<CifReference> *references, QString CifReference::*patternText, const QString &working,
                      const Compile &compile, Step step)
 {
     for (int r = 0; r < references->size(); ++r) {
         const CifReference reference = references->at(r);
-        QRegExp pattern;
-        if (!taggingPattern(reference, reference.*patternText, compile, &pattern))
+        const QRegExp *pattern = taggingPattern(reference, reference.*patternText, compile);
+        if (!pattern)
             continue;
         int position = 0;
         int found;
-        while ((found = pattern.indexIn(working, position)) != -1)
-            position = step(r, reference, pattern, found);
+        while ((found = pattern->indexIn(working, position)) != -1)
+            position = step(r, reference, *pattern, found);
     }
 }
 
@@ -117,7 +120,7 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
 
     // Citation patterns are long and each is compiled once: compiling them
     // for every text item took most of the tagging time.
-    const auto compile = [this](const QString &pattern) { return compiledRule(pattern); };
+    const auto compile = [this](const QString &pattern) -> const QRegExp & { return compiledRule(pattern); };
     forEachCitation(
         references, &CifReference::citationPattern, working, compile,
         [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
@@ -153,7 +156,7 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                     const CifReference &other = references->at(r2);
                     if (other.firstAuthor != reference.firstAuthor || other.year != reference.year)
                         continue;
-                    QRegExp otherPattern(other.citationPattern);
+                    const QRegExp &otherPattern = compile(other.citationPattern);
                     int otherNamed = 0;
                     if (otherPattern.indexIn(citation) != 0 ||
                         !namedCoauthors(otherPattern, other.citeForms, &otherNamed))
@@ -222,7 +225,7 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
     QString working = text;
     if (references->isEmpty())
         return working;
-    const auto compile = [this](const QString &pattern) { return compiledRule(pattern); };
+    const auto compile = [this](const QString &pattern) -> const QRegExp & { return compiledRule(pattern); };
     forEachCitation(references, &CifReference::looseCitationPattern, working, compile,
                     [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
                         const int length = pattern.matchedLength();
@@ -235,7 +238,7 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
                                 const CifReference &other = references->at(r2);
                                 if (other.firstAuthor != reference.firstAuthor || other.year != reference.year)
                                     continue;
-                                QRegExp otherPattern = compile(other.citationPattern);
+                                const QRegExp &otherPattern = compile(other.citationPattern);
                                 if (otherPattern.indexIn(citation) == 0 && named < filledGroups(otherPattern))
                                     tag = false;
                             }
