@@ -48,6 +48,94 @@ int filledGroups(const QRegExp &match)
     return count;
 }
 
+// A quick test of the places where a citation pattern can match, so that
+// the pattern's costly search runs only where one can. It holds for a
+// pattern that begins with a word boundary and a plain word, holds the
+// reference's four year digits outside any group, has no top-level
+// alternative and matches only characters it names (no "." or "\\W"
+// wildcard, no negated or other class than these of the patterns made here).
+// Every match then begins with the word and lies in one stretch of such
+// characters that also holds the year.
+class citationPlaces
+{
+public:
+    citationPlaces(const QString &pattern, const QString &year)
+    {
+        static const QRegExp plainStart(QStringLiteral("^\\\\b(\\w+)\\\\b"));
+        const int yearAt = pattern.lastIndexOf(QLatin1String("\\(?") + year.left(4));
+        if (plainStart.indexIn(pattern) != 0 || !QRegExp(QStringLiteral("^[0-9]{4}$")).exactMatch(year.left(4)) ||
+            yearAt == -1)
+            return;
+        static const QStringList knownClasses{QStringLiteral("\\s,;"), QStringLiteral("\\s\\.,;"),
+                                              QStringLiteral("0-9"), QStringLiteral("a-z")};
+        int depth = 0;
+        for (int i = 0; i < pattern.size(); ++i) {
+            const QChar c = pattern.at(i);
+            if (i == yearAt && depth != 0)
+                return; // the year is in an optional part
+            if (c == QLatin1Char('\\')) {
+                // Of the escapes that stand for other characters than
+                // themselves, only white space and the word boundary.
+                if (++i >= pattern.size() ||
+                    (pattern.at(i).isLetterOrNumber() && pattern.at(i) != QLatin1Char('s') &&
+                     pattern.at(i) != QLatin1Char('b')))
+                    return;
+                allow(pattern.at(i)); // an escaped character matches itself
+            } else if (c == QLatin1Char('[')) {
+                const int close = pattern.indexOf(QLatin1Char(']'), i + 1);
+                if (close == -1 || !knownClasses.contains(pattern.mid(i + 1, close - i - 1)))
+                    return;
+                for (int k = i + 1; k < close; ++k)
+                    allow(pattern.at(k));
+                i = close;
+            } else if (c == QLatin1Char('.') || (c == QLatin1Char('|') && depth == 0)) {
+                return;
+            } else if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')')) {
+                --depth;
+            }
+            allow(c);
+        }
+        for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            allowed[int(c)] = true;
+        for (char c = 'a'; c <= 'z'; ++c)
+            allowed[int(c)] = true;
+        for (char c = '0'; c <= '9'; ++c)
+            allowed[int(c)] = true;
+        word = plainStart.cap(1);
+        digits = year.left(4);
+    }
+
+    // The first place at or after from where a match can begin; -1 when
+    // there is none. Without a quick test, from itself.
+    int next(const QString &text, int from) const
+    {
+        if (word.isEmpty())
+            return from;
+        for (int at = text.indexOf(word, from); at != -1; at = text.indexOf(word, at + 1)) {
+            int end = at;
+            // Characters beyond ASCII are let through: the test stays sound.
+            while (end < text.size() && (text.at(end).unicode() >= 128 || allowed[text.at(end).unicode()]))
+                ++end;
+            if (text.midRef(at + word.size(), end - at - word.size()).contains(digits))
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    void allow(QChar c)
+    {
+        if (c.unicode() < 128)
+            allowed[c.unicode()] = true;
+    }
+
+    QString word;
+    QString digits;
+    bool allowed[128] = {};
+};
+
 // The pattern a tagger applies for a reference; null when the reference is
 // passed over (no year, no pattern, or a pattern that is not valid).
 template <typename Compile>
@@ -75,9 +163,11 @@ void forEachCitation(QList<CifReference> *references, QString CifReference::*pat
         const QRegExp *pattern = taggingPattern(reference, reference.*patternText, compile);
         if (!pattern)
             continue;
+        const citationPlaces places(reference.*patternText, reference.year);
         int position = 0;
         int found;
-        while ((found = pattern->indexIn(working, position)) != -1)
+        while ((position = places.next(working, position)) != -1 &&
+               (found = pattern->indexIn(working, position)) != -1)
             position = step(r, reference, *pattern, found);
     }
 }
