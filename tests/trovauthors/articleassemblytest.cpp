@@ -155,7 +155,8 @@ private slots:
         Application application(nullptr, home.filePath("paper.docx_data.xml"), true);
         const QString resources = application.resourcesInUse() + "/trovauthors/";
         QVERIFY(QDir().mkpath(resources));
-        writeFile(resources + "test.html", "<html><!-- KESTROW --></html>");
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/resources/trovauthors/test.html",
+                            resources + "test.html") || QFileInfo::exists(resources + "test.html"));
         QFile::remove(resources + "ents.txt");
 
         const auto piece = [&application](const QString &command, const QByteArray &html) {
@@ -177,8 +178,10 @@ private slots:
         QVERIFY(application.addHtmlElement("SAVE"));
 
         const QByteArray article = readFile(paper + "/xy1234.sgml");
-        if (qEnvironmentVariableIsSet("KESTROW_KEEP_ARTICLE"))
+        if (qEnvironmentVariableIsSet("KESTROW_KEEP_ARTICLE")) {
             writeFile(qEnvironmentVariable("KESTROW_KEEP_ARTICLE"), article);
+            writeFile(qEnvironmentVariable("KESTROW_KEEP_ARTICLE") + ".html", readFile(resources + "tmptest.html"));
+        }
         QCOMPARE(QString::fromUtf8(article),
                  QString::fromUtf8(readFile(testrunner::ownFixture("trovauthors/paper.sgml"))).trimmed());
 
