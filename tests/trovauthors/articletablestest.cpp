@@ -175,14 +175,23 @@ private slots:
         QCOMPARE(trovArticleNotes::dropUnconfirmedMemberIds(article, confirmed), result);
     }
 
+    void tableFootnotesNumbered_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("none") << "<p>none</p>" << "<p>none</p>";
+        QTest::newRow("across tables in article order")
+            << "<table><tfn>a</tfn><tfn>b</tfn></table><table></table><table><tfn>c</tfn></table>"
+            << "<table><tfn id=\"tfn1\">a</tfn><tfn id=\"tfn2\">b</tfn></table><table></table><table>"
+               "<tfn id=\"tfn3\">c</tfn></table>";
+        QTest::newRow("numbers of cell footnotes are not taken again")
+            << "<table><tfn id=\"tfn2\">cell</tfn><tfn>a</tfn><tfn>b</tfn><tfn x>c</tfn></table>"
+            << "<table><tfn id=\"tfn2\">cell</tfn><tfn id=\"tfn1\">a</tfn><tfn id=\"tfn3\">b</tfn><tfn x>c</tfn></table>";
+    }
     void tableFootnotesNumbered()
     {
-        QCOMPARE(trovArticleNotes::numberTableFootnotes(
-                     "<table><tfn>a</tfn><tfn>b</tfn></table><table></table><table><tfn id=\"tfn9\">c</tfn>"
-                     "<tfn>d</tfn></table>"),
-                 QString("<table><tfn id=\"tfn1\">a</tfn><tfn id=\"tfn2\">b</tfn></table><table></table><table>"
-                         "<tfn id=\"tfn9\">c</tfn><tfn id=\"tfn3\">d</tfn></table>"));
-        QCOMPARE(trovArticleNotes::numberTableFootnotes("<p>none</p>"), QString("<p>none</p>"));
+        QFETCH(QString, article);
+        QTEST(trovArticleNotes::numberTableFootnotes(article), "numbered");
     }
 };
 
