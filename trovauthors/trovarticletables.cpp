@@ -6,6 +6,7 @@
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -218,11 +219,21 @@ QString dropUnconfirmedMemberIds(const QString &article, const QStringList &conf
 
 QString numberTableFootnotes(const QString &article)
 {
+    // The footnotes a table's cells refer to already carry "tfn" + their
+    // footnote's number; a note paragraph's footnote must not take one of
+    // those, or the article would hold one identifier twice.
+    static const QRegularExpression taken(QStringLiteral("<tfn\\s+id=\"tfn(\\d+)\""));
+    QSet<int> used;
+    for (QRegularExpressionMatchIterator it = taken.globalMatch(article); it.hasNext();)
+        used.insert(it.next().captured(1).toInt());
     const QLatin1String bare("<tfn>");
     QString numbered = article;
     int count = 0;
     for (int at = numbered.indexOf(bare); at >= 0; at = numbered.indexOf(bare, at + 1)) {
-        const QString tag = QStringLiteral("<tfn id=\"tfn") + QString::number(++count) + QStringLiteral("\">");
+        do
+            ++count;
+        while (used.contains(count));
+        const QString tag = QStringLiteral("<tfn id=\"tfn") + QString::number(count) + QStringLiteral("\">");
         numbered.replace(at, bare.size(), tag);
         at += tag.size() - 1;
     }

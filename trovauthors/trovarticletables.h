@@ -69,7 +69,8 @@ QString dropUnconfirmed(const QString &article, const QString &attribute, const 
                         const QStringList &confirmed);
 // Member identifiers of author elements that no answer confirmed.
 QString dropUnconfirmedMemberIds(const QString &article, const QStringList &confirmed);
-// Every bare "<tfn>" numbered "tfn1", "tfn2" ... in article order.
+// Every bare "<tfn>" numbered "tfn1", "tfn2" ... in article order, passing
+// over the numbers that footnotes of table cells already carry.
 QString numberTableFootnotes(const QString &article);
 
 } // namespace trovArticleNotes

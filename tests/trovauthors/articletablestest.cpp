@@ -2,6 +2,10 @@
 #include "trovauthors/trovarticletables.h"
 #include "trovauthors/trovhtmldoc.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -18,6 +22,22 @@ trovArticleTables gather(trovHtmlDoc &doc, const QList<Element> &elements, const
     }
     tables.finish();
     return tables;
+}
+
+// What onsgmls says about a body of article markup; "-" when it cannot run.
+QString parseErrors(const QString &body)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("tables.sgml")));
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("-");
+    file.write("<!DOCTYPE bdy PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\">" + body.toUtf8());
+    file.close();
+    QProcess parser;
+    parser.start(QStringLiteral("onsgmls"), {QStringLiteral("-s"), QStringLiteral("-c"),
+                                             QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"),
+                                             file.fileName()});
+    return parser.waitForFinished(60000) ? QString::fromLocal8Bit(parser.readAllStandardError()) : QStringLiteral("-");
 }
 
 const QString wrapStart = "<table frame=\"topbot\" colsep=\"0\" rowsep=\"0\" pgwide=\"0\" id=\"table";
@@ -125,6 +145,33 @@ private slots:
             QVERIFY2(tables.tableSgmlList.at(i).startsWith(wrapStart + articles.at(i)), qPrintable(tables.tableSgmlList.at(i)));
     }
 
+    // Every form a gathered table can take, converted and numbered as in the
+    // whole article, passes the parse check: notes from the caption and from
+    // paragraphs, a cell footnote beside a paragraph footnote, spanned cells,
+    // and a table without body.
+    void tablesPassParseCheck()
+    {
+        trovHtmlDoc doc;
+        doc.footnoteList << "<p class=MsoFootnoteText>Cell note.</p>";
+        doc.tableList << "<table><tr><td rowspan=2>a<span class=\"trov_footnote_ref\" >[0]</span></td><td>b</td></tr>"
+                         "<tr><td>c</td></tr></table>";
+        const trovArticleTables tables = gather(
+            doc, {{"Vexatablecaption", "Table 1 Data<span class=\"fnr\" id=\"fn2\" >2</span>"
+                                       "<div class=\"fn\" id=\"fn2\" ><p>At 100 K.</p></div><!-- fn -->"},
+                  {"Vexatableheadnote", "Head"},
+                  {"Vexatableplaceholder", "TABLE1"},
+                  {"Vexatablefootnote", "Foot"},
+                  {"Vexatablecaption", "Table 2 Without body"}});
+        const QString body =
+            trovArticleNotes::numberTableFootnotes(doc.htmtosgml("<bdy>" + tables.tableSgmlList.join(QString()) + "</bdy>"));
+        QVERIFY2(body.contains("<tfn id=\"tfn1\"><p>Cell note.</p></tfn><tfn id=\"tfn2\"><p>Foot</p></tfn>"),
+                 qPrintable(body));
+        const QString errors = parseErrors(body);
+        if (errors == QLatin1String("-"))
+            QSKIP("onsgmls is not installed");
+        QCOMPARE(errors, QString());
+    }
+
     void journalTableOption_data()
     {
         QTest::addColumn<QString>("journalCode");
@@ -175,14 +222,23 @@ private slots:
         QCOMPARE(trovArticleNotes::dropUnconfirmedMemberIds(article, confirmed), result);
     }
 
+    void tableFootnotesNumbered_data()
+    {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("none") << "<p>none</p>" << "<p>none</p>";
+        QTest::newRow("across tables in article order")
+            << "<table><tfn>a</tfn><tfn>b</tfn></table><table></table><table><tfn>c</tfn></table>"
+            << "<table><tfn id=\"tfn1\">a</tfn><tfn id=\"tfn2\">b</tfn></table><table></table><table>"
+               "<tfn id=\"tfn3\">c</tfn></table>";
+        QTest::newRow("numbers of cell footnotes are not taken again")
+            << "<table><tfn id=\"tfn2\">cell</tfn><tfn>a</tfn><tfn>b</tfn><tfn x>c</tfn></table>"
+            << "<table><tfn id=\"tfn2\">cell</tfn><tfn id=\"tfn1\">a</tfn><tfn id=\"tfn3\">b</tfn><tfn x>c</tfn></table>";
+    }
     void tableFootnotesNumbered()
     {
-        QCOMPARE(trovArticleNotes::numberTableFootnotes(
-                     "<table><tfn>a</tfn><tfn>b</tfn></table><table></table><table><tfn id=\"tfn9\">c</tfn>"
-                     "<tfn>d</tfn></table>"),
-                 QString("<table><tfn id=\"tfn1\">a</tfn><tfn id=\"tfn2\">b</tfn></table><table></table><table>"
-                         "<tfn id=\"tfn9\">c</tfn><tfn id=\"tfn3\">d</tfn></table>"));
-        QCOMPARE(trovArticleNotes::numberTableFootnotes("<p>none</p>"), QString("<p>none</p>"));
+        QFETCH(QString, article);
+        QTEST(trovArticleNotes::numberTableFootnotes(article), "numbered");
     }
 };
 
