@@ -1,5 +1,6 @@
 #include "testrunner.h"
 #include "trovauthors/trovarticlebody.h"
+#include "trovauthors/trovhtmldoc.h"
 
 #include <QTest>
 
@@ -144,6 +145,20 @@ private slots:
         body.paragraph("Normal", "x", nullptr);
         body.finish();
         QCOMPARE(body.appendixText, "<p>kept</p>" + app("a", "Missing heading") + "<p>x</p></div><!-- app -->");
+    }
+
+    // The end comment of a top-level appendix is what the conversion to
+    // article markup tells appendices from sections by.
+    void converted()
+    {
+        const trovArticleBody body =
+            route({"Vexaheading1|Body", "Normal|P", "Vexaappendixheading1|Appendix A. Data", "Vexaheading2|Sub",
+                   "Vexalist|i", "Vexaheading1|Next"});
+        trovHtmlDoc doc;
+        QCOMPARE(doc.htmtosgml(body.bodyElement(false) + body.appendixElement()),
+                 QString("<bdy><sec id=\"sec1\"><st>Body</st><p>P</p></sec></bdy><appm><app id=\"appa\"><st>Data</st>"
+                         "<sec id=\"seca1\"><st>Sub</st><p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>i</p></li>"
+                         "</l></p></sec></app><app id=\"appb\"><st>Next</st></app></appm>"));
     }
 
     void placed()
