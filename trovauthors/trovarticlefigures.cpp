@@ -1,5 +1,6 @@
 #include "trovauthors/trovarticlefigures.h"
 
+#include "trovauthors/trovarticlehead.h"
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QRegularExpression>
@@ -36,13 +37,15 @@ QString figuresText(const QStringList &captions, const QString &baseName)
     // A label opening the bold caption title goes; the title stays bold.
     static const QRegularExpression boldLabel(QStringLiteral("^<b>\\s*Fig\\.?u?r?e?\\s*\\d+\\.?\\s*"),
                                               QRegularExpression::CaseInsensitiveOption);
+    // The document's name may hold what would end or break the attribute.
+    const QString fileBase = trovArticleHead::attributeValue(baseName);
     QString figures;
     for (int i = 0; i < captions.size(); ++i) {
         QString caption = captions.at(i);
         caption.replace(boldLabel, QStringLiteral("<b>"));
         const QString number = QString::number(i + 1);
         figures += QStringLiteral("<fig id=\"fig") + number + QStringLiteral("\" loc=\"float\"><caption><p>") +
-                   caption.trimmed() + QStringLiteral("</p></caption><figlnk file=\"") + baseName +
+                   caption.trimmed() + QStringLiteral("</p></caption><figlnk file=\"") + fileBase +
                    QStringLiteral("fig") + number + QStringLiteral(".tif\"></fig>");
     }
     return figures;
@@ -63,6 +66,11 @@ void placeIntoBody(QString *bodyText, const QString &figures, const QStringList 
                           QStringLiteral("<p>") + insert + QStringLiteral("</p></div>"));
     else
         *bodyText += QStringLiteral("<p>") + insert + QStringLiteral("</p>");
+}
+
+bool isReferenceClass(const QString &elementClass)
+{
+    return elementClass == QLatin1String("Vexareferences");
 }
 
 QString referenceList(trovHtmlDoc *doc, const QStringList &references)

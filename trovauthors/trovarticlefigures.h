@@ -24,6 +24,9 @@ QString figuresText(const QStringList &captions, const QString &baseName);
 // Puts figures and then tables at the end of the body's last paragraph, or
 // into a paragraph of their own when the body has none.
 void placeIntoBody(QString *bodyText, const QString &figures, const QStringList &tableSgmlList);
+// Whether a paragraph class is the reference style (exactly; a numbered
+// variant is an ordinary paragraph).
+bool isReferenceClass(const QString &elementClass);
 // The reference list and the end of the back matter: "<bibl>" + the numbered
 // references + "</bibl></bm>". The converter keeps the paragraphs for its
 // later reference check.
