@@ -40,7 +40,8 @@ QString pdbElement(const QString &code, const QString &content)
 
 QString fileElement(const QString &locator, const QString &caption, const QString &kind)
 {
-    return QStringLiteral("<datafile locator=\"%1\" locator-type=\"file\" caption=\"%2\" object-type=\"%3\"></datafile>")
+    return QStringLiteral(
+               "<datafile locator=\"%1\" locator-type=\"file\" caption=\"%2\" object-type=\"%3\"></datafile>")
         .arg(locator, caption, kind);
 }
 
@@ -88,8 +89,8 @@ QStringList folderElements(const QString &folder, const QString &baseName, const
 
 } // namespace
 
-void addParagraph(const QString &elementClass, const QString &elementText, const QString &baseName,
-                  QStringList *files, QString *pdbText)
+void addParagraph(const QString &elementClass, const QString &elementText, const QString &baseName, QStringList *files,
+                  QString *pdbText)
 {
     const QString kind = elementClass.mid(13);
     const QString caption = captionText(elementText);
@@ -98,8 +99,8 @@ void addParagraph(const QString &elementClass, const QString &elementText, const
                         .arg(kind.mid(7), caption);
         return;
     }
-    const QString locator = baseName + QLatin1String("sup") + QString::number(files->size() + 1) +
-                            QLatin1Char('.') + kind;
+    const QString locator =
+        baseName + QLatin1String("sup") + QString::number(files->size() + 1) + QLatin1Char('.') + kind;
     files->append(fileElement(locator, caption, kind.toLower()));
 }
 
@@ -107,8 +108,8 @@ QString submissionPdbElements(const QString &info)
 {
     QString elements;
     const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
-    const QRegularExpressionMatch block = QRegularExpression(QStringLiteral("<pdbinfo>(.*?)</pdbinfo>"), options)
-                                              .match(info);
+    const QRegularExpressionMatch block =
+        QRegularExpression(QStringLiteral("<pdbinfo>(.*?)</pdbinfo>"), options).match(info);
     if (block.hasMatch()) {
         const QRegularExpression entry(
             QStringLiteral("<pdbid>([^<]+?)</pdbid>\\s*?<pdbname>([^<]+?)</pdbname>\\s*?</pdbref>"), options);
@@ -122,8 +123,8 @@ QString submissionPdbElements(const QString &info)
     }
     if (!elements.isEmpty())
         return elements;
-    const QRegularExpressionMatch list = QRegularExpression(QStringLiteral("<pdbids>([^<]+?)</pdbids>"), options)
-                                             .match(info);
+    const QRegularExpressionMatch list =
+        QRegularExpression(QStringLiteral("<pdbids>([^<]+?)</pdbids>"), options).match(info);
     if (!list.hasMatch())
         return elements;
     for (const QString &part : list.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -164,8 +165,8 @@ void appendDepositionElements(const QString &path, QStringList *elements)
     }
 }
 
-Elements collect(const QString &folder, const QString &baseName, const QString &journalCode,
-                 const QStringList &files, const QString &pdbText)
+Elements collect(const QString &folder, const QString &baseName, const QString &journalCode, const QStringList &files,
+                 const QString &pdbText)
 {
     Elements result;
     result.datafiles = files.join(QString()) + pdbText;

@@ -14,8 +14,8 @@ namespace trovDataFiles
 // One data-file paragraph (its class begins with "Vexadatafile"): a file
 // element is appended to files, a PDB element to pdbText. Files are numbered
 // over the file paragraphs alone.
-void addParagraph(const QString &elementClass, const QString &elementText, const QString &baseName,
-                  QStringList *files, QString *pdbText);
+void addParagraph(const QString &elementClass, const QString &elementText, const QString &baseName, QStringList *files,
+                  QString *pdbText);
 
 struct Elements {
     QString datafiles;     // the paragraphs' elements, or what the folder holds
@@ -23,8 +23,8 @@ struct Elements {
 };
 // The front matter's data-file elements. The folder is looked at only when
 // the document has no data-file paragraph.
-Elements collect(const QString &folder, const QString &baseName, const QString &journalCode,
-                 const QStringList &files, const QString &pdbText);
+Elements collect(const QString &folder, const QString &baseName, const QString &journalCode, const QStringList &files,
+                 const QString &pdbText);
 
 // The PDB elements of a submission information text: its named entries, or
 // else its plain code list.

@@ -76,8 +76,8 @@ QString previewText(const Gathered &texts, const trovArticleBody &body, const tr
            QLatin1String("</p>\n\n") + body.bodyText + QLatin1String("\n\n<p>") + texts.acknowledgements +
            QLatin1String("</p>\n\n<p>") + texts.references.join(QLatin1String("</p>\n\n<p>")) +
            tables.tableHtmlList.join(QLatin1Char('\n')) + body.appendixText + QLatin1String("\n<!--\n") +
-           tables.tableSgmlList.join(QLatin1Char('\n')) + QLatin1String("\n-->\n") +
-           footnotes.join(QLatin1Char('\n')) + citations.join(QLatin1Char('\n'));
+           tables.tableSgmlList.join(QLatin1Char('\n')) + QLatin1String("\n-->\n") + footnotes.join(QLatin1Char('\n')) +
+           citations.join(QLatin1Char('\n'));
 }
 
 } // namespace

@@ -10,11 +10,11 @@ namespace trovProductionInfo
 {
 
 struct Values {
-    QString paperCode;   // the file's code when it has 6 characters, else the base name
-    QString received;    // "<re ...>" with the date, "<re>" without one; empty without the file
-    QString accepted;    // the same as "<acc ...>"
-    QString journalId;   // lower case
-    QString journalCode; // the journal id's first letter when it is one of the journals' codes
+    QString paperCode;    // the file's code when it has 6 characters, else the base name
+    QString received;     // "<re ...>" with the date, "<re>" without one; empty without the file
+    QString accepted;     // the same as "<acc ...>"
+    QString journalId;    // lower case
+    QString journalCode;  // the journal id's first letter when it is one of the journals' codes
     QString categoryText; // lower case
     QString subjectArea;
     QString doiText;

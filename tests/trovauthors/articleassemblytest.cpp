@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -54,8 +55,8 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::newRow("no paragraphs") << Paragraphs() << "<p></p>\n\n\n\n<p></p>\n\n<p></p>\n\n<p></p>\n\n\n\n<p>";
         QTest::newRow("two titles, empty paragraph dropped")
-            << Paragraphs({{"title", "A"}, {"Vexatitle", ""}, {"Vexatitle2", "B"}, {"Vexakeywords", "k"},
-                           {"synopsis", "s"}})
+            << Paragraphs(
+                   {{"title", "A"}, {"Vexatitle", ""}, {"Vexatitle2", "B"}, {"Vexakeywords", "k"}, {"synopsis", "s"}})
             << "<p>A B </p>\n\n\n\n<p>k </p>\n\n<p>s </p>\n\n<p></p>";
     }
     void preview()
@@ -73,6 +74,35 @@ private slots:
         QCOMPARE(doc.sgmlText, article);
     }
 
+    // The class decides, never the text: a reference style is a reference
+    // by its exact name or between the bibliography markers.
+    void references_data()
+    {
+        QTest::addColumn<Paragraphs>("paragraphs");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("reference style") << Paragraphs({{"Vexareferences", "R"}})
+                                         << "<bdy></bdy><bm><bibl><bb id=\"bb1\">R</bb>";
+        QTest::newRow("numbered style outside the markers")
+            << Paragraphs({{"Vexareferences2", "R"}}) << "<bdy><p>R</p></bdy><bm><bibl></bibl>";
+        QTest::newRow("between the markers")
+            << Paragraphs({{"biblio_start", "biblio start"},
+                           {"Vexareferences2", "R"},
+                           {"Normal", "S"},
+                           {"biblio_end", "biblio end"},
+                           {"Normal", "T"}})
+            << "<bdy><p>T</p></bdy><bm><bibl><bb id=\"bb1\">R</bb><bb id=\"bb2\">S</bb></bibl>";
+    }
+    void references()
+    {
+        QFETCH(Paragraphs, paragraphs);
+        QFETCH(QString, part);
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, paragraphs);
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains(part), qPrintable(article));
+    }
+
     // The production information wins over the journal and category
     // paragraphs; the journal chooses the journal information, whose issue
     // and volume follow the date.
@@ -87,11 +117,12 @@ private slots:
                             "volume=\"77\""});
         QTest::newRow("from the production information")
             << "xy12345:2013-01-02:x:s:Short communications:chem:10.9999/zz\"1<2>"
-            << QStringList({"<re day=\"02\" mo=\"01\" yr=\"2013\"><acc><edited-by>",
-                            "pii=\"zz&#34;1&#60;2&#62;\" jid=\"s\" aid=\"xy1234\" docsubarea=\"chem\" "
-                            "docsubty=\"short communications\"",
-                            "<jnlinfo doi=\"10.9999/zz&#34;1&#60;2&#62;\" name=\"Journal of Ferrow Radiation\" yr=\"2021\" "
-                            "issue=\"3\" volume=\"28\""});
+            << QStringList(
+                   {"<re day=\"02\" mo=\"01\" yr=\"2013\"><acc><edited-by>",
+                    "pii=\"zz&#34;1&#60;2&#62;\" jid=\"s\" aid=\"xy1234\" docsubarea=\"chem\" "
+                    "docsubty=\"short communications\"",
+                    "<jnlinfo doi=\"10.9999/zz&#34;1&#60;2&#62;\" name=\"Journal of Ferrow Radiation\" yr=\"2021\" "
+                    "issue=\"3\" volume=\"28\""});
     }
     void head()
     {
@@ -101,8 +132,11 @@ private slots:
         if (!productionInfo.isEmpty())
             writeFile(folder.filePath(".production_info"), productionInfo.toUtf8());
         trovHtmlDoc doc;
-        prepare(&doc, folder, {{"journal", "Zuna Cryst. Section C"}, {"category", "Research papers"},
-                               {"journal", "Synchrotron studies"}, {"category", "Beamlines"}});
+        prepare(&doc, folder,
+                {{"journal", "Zuna Cryst. Section C"},
+                 {"category", "Research papers"},
+                 {"journal", "Synchrotron studies"},
+                 {"category", "Beamlines"}});
         const QString article = doc.getSgml(nullptr);
         for (const QString &part : parts)
             QVERIFY2(article.contains(part), qPrintable(part + "\n" + article));
@@ -156,7 +190,8 @@ private slots:
         const QString resources = application.resourcesInUse() + "/trovauthors/";
         QVERIFY(QDir().mkpath(resources));
         QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/resources/trovauthors/test.html",
-                            resources + "test.html") || QFileInfo::exists(resources + "test.html"));
+                            resources + "test.html") ||
+                QFileInfo::exists(resources + "test.html"));
         QFile::remove(resources + "ents.txt");
 
         const auto piece = [&application](const QString &command, const QByteArray &html) {
@@ -186,8 +221,8 @@ private slots:
                  QString::fromUtf8(readFile(testrunner::ownFixture("trovauthors/paper.sgml"))).trimmed());
 
         QProcess parser;
-        parser.start("onsgmls", {"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog",
-                                 paper + "/xy1234.sgml"});
+        parser.start("onsgmls",
+                     {"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", paper + "/xy1234.sgml"});
         QVERIFY(parser.waitForFinished(60000));
         QCOMPARE(QString::fromLocal8Bit(parser.readAllStandardError()), QString());
         QCOMPARE(parser.exitCode(), 0);

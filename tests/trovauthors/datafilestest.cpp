@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -44,16 +45,31 @@ private slots:
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("journalCode");
         QTest::addColumn<QString>("doiSuffix");
-        QTest::newRow("seven-character code, one date")
-            << "xy12345:2013-01-02" << "xy1234" << "<re day=\"02\" mo=\"01\" yr=\"2013\">" << "<acc>" << ""
-            << "";
+        QTest::newRow("seven-character code, one date") << "xy12345:2013-01-02"
+                                                        << "xy1234"
+                                                        << "<re day=\"02\" mo=\"01\" yr=\"2013\">"
+                                                        << "<acc>"
+                                                        << ""
+                                                        << "";
         QTest::newRow("all fields") << "ab9876 : 2012-03-04:2012-05-06x:Section C:Research Papers:chem:"
                                        "10.9999/10.9999/zz0001\n"
-                                    << "ab9876" << "<re day=\"04\" mo=\"03\" yr=\"2012\">"
-                                    << "<acc day=\"06\" mo=\"05\" yr=\"2012\">" << "s" << "zz0001";
-        QTest::newRow("date not at the start, no journal") << "ab9876:received 2013-01-02:1999-01-02:e" << "ab9876"
-                                                           << "<re>" << "<acc>" << "" << "";
-        QTest::newRow("code letter") << "ab9876:::c" << "ab9876" << "<re>" << "<acc>" << "c" << "";
+                                    << "ab9876"
+                                    << "<re day=\"04\" mo=\"03\" yr=\"2012\">"
+                                    << "<acc day=\"06\" mo=\"05\" yr=\"2012\">"
+                                    << "s"
+                                    << "zz0001";
+        QTest::newRow("date not at the start, no journal") << "ab9876:received 2013-01-02:1999-01-02:e"
+                                                           << "ab9876"
+                                                           << "<re>"
+                                                           << "<acc>"
+                                                           << ""
+                                                           << "";
+        QTest::newRow("code letter") << "ab9876:::c"
+                                     << "ab9876"
+                                     << "<re>"
+                                     << "<acc>"
+                                     << "c"
+                                     << "";
     }
     void productionInfo()
     {
@@ -85,15 +101,16 @@ private slots:
     {
         QStringList files;
         QString pdb;
-        trovDataFiles::addParagraph("Vexadatafile_cif", "Structure <i>factors</i> of \"A\" and B's", "ab1234",
-                                    &files, &pdb);
+        trovDataFiles::addParagraph("Vexadatafile_cif", "Structure <i>factors</i> of \"A\" and B's", "ab1234", &files,
+                                    &pdb);
         trovDataFiles::addParagraph("Vexadatafile_pdbref_1ABC", "Lysozyme", "ab1234", &files, &pdb);
         trovDataFiles::addParagraph("Vexadatafile_Fcf", "Factors", "ab1234", &files, &pdb);
         QCOMPARE(files, QStringList({"<datafile locator=\"ab1234sup1.cif\" locator-type=\"file\" caption=\"Structure "
                                      "factors of &Quot;A&Quot; and B&quot;s\" object-type=\"cif\"></datafile>",
                                      "<datafile locator=\"ab1234sup2.Fcf\" locator-type=\"file\" "
                                      "caption=\"Factors\" object-type=\"fcf\"></datafile>"}));
-        QCOMPARE(pdb, QString("<datafile locator=\"1ABC\" locator-type=\"code\" object-type=\"pdb\">Lysozyme</datafile>"));
+        QCOMPARE(pdb,
+                 QString("<datafile locator=\"1ABC\" locator-type=\"code\" object-type=\"pdb\">Lysozyme</datafile>"));
 
         // With paragraphs the folder's files are not looked at.
         QTemporaryDir folder;
@@ -115,7 +132,8 @@ private slots:
         QTest::newRow("entry without code") << "<pdbinfo><pdbref><pdbid> </pdbid><pdbname>N</pdbname></pdbref>"
                                                "</pdbinfo><pdbids>3abc</pdbids>"
                                             << element.arg("3abc", "3abc");
-        QTest::newRow("neither") << "<pdb>1abc</pdb>" << "";
+        QTest::newRow("neither") << "<pdb>1abc</pdb>"
+                                 << "";
     }
     void submissionPdb()
     {
@@ -131,8 +149,9 @@ private slots:
         writeFile(dir + "ab1234sup2.hkl", "x");
         writeFile(dir + "AB1234SUP3.FCF", "x");
         writeFile(dir + "ab1234sup4_old.txt", "x");
-        writeFile(dir + "ab1234sup5.cif", cifWith("deposited as ccdc1234567").toUtf8() + "data_y\n"
-                                          "_database_code_depnum_ccdc_archive 'CCDC 7654321'\n");
+        writeFile(dir + "ab1234sup5.cif", cifWith("deposited as ccdc1234567").toUtf8() +
+                                              "data_y\n"
+                                              "_database_code_depnum_ccdc_archive 'CCDC 7654321'\n");
         writeFile(dir + "ab1234sup6.txt", "x");
         writeFile(dir + ".ab1234sup6.txt_frag", " <datafile locator=\"ab1234sup6.txt\" object-type=\"CIF file\">"
                                                 "Notes</datafile>\n");
@@ -144,10 +163,10 @@ private slots:
                                   "</datafile>")
                 .arg(QLatin1String(name), QLatin1String(kind));
         };
-        QCOMPARE(elements.datafiles,
-                 csd("1234567") + csd("7654321") + file("AB1234SUP3.FCF", "fcf") + file("ab1234sup1.cif", "cif") +
-                     file("ab1234sup2.hkl", "hkl") + file("ab1234sup5.cif", "cif") +
-                     "<datafile locator=\"ab1234sup6.txt\" object-type=\"txt\">Notes</datafile>");
+        QCOMPARE(elements.datafiles, csd("1234567") + csd("7654321") + file("AB1234SUP3.FCF", "fcf") +
+                                         file("ab1234sup1.cif", "cif") + file("ab1234sup2.hkl", "hkl") +
+                                         file("ab1234sup5.cif", "cif") +
+                                         "<datafile locator=\"ab1234sup6.txt\" object-type=\"txt\">Notes</datafile>");
         QCOMPARE(elements.submissionPdb,
                  QString("<datafile object-type=\"pdb\" locator-type=\"code\" locator=\"1abc\">1abc</datafile>"));
     }
@@ -159,14 +178,16 @@ private slots:
         QTest::addColumn<QString>("journalCode");
         QTest::addColumn<QString>("datafiles");
         QTest::newRow("journal c") << "c" << csd("1234567");
-        QTest::newRow("journal a") << "a" << "";
+        QTest::newRow("journal a") << "a"
+                                   << "";
     }
     void paperCif()
     {
         QFETCH(QString, journalCode);
         QTemporaryDir folder;
-        writeFile(folder.filePath("ab1234.cif"), cifWith("CCDC 1234567").toUtf8() + "data_y\n"
-                                                 "_database_code_depnum_ccdc_archive CCDC-1");
+        writeFile(folder.filePath("ab1234.cif"), cifWith("CCDC 1234567").toUtf8() +
+                                                     "data_y\n"
+                                                     "_database_code_depnum_ccdc_archive CCDC-1");
         QTEST(trovDataFiles::collect(folder.path(), "ab1234", journalCode, {}, QString()).datafiles, "datafiles");
     }
 };
