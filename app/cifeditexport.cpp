@@ -45,6 +45,20 @@ void copySymbolImages(const QString &from, const QString &to)
     }
 }
 
+// The content of a whole page's body: the converter takes a body's
+// content, and would write the document type and head as text.
+QString pageBody(QString page)
+{
+    QRegExp open(QStringLiteral("<body[^>]*>"), Qt::CaseInsensitive);
+    const int start = open.indexIn(page);
+    if (start >= 0)
+        page.remove(0, start + open.matchedLength());
+    const int end = page.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    if (end >= 0)
+        page.truncate(end);
+    return page;
+}
+
 } // namespace
 
 void cifedit::addExportActions()
@@ -98,10 +112,10 @@ void cifedit::makeRtf()
     // A small-molecule paper is exported as the journal's page of it,
     // through the same converter as the macromolecular preprint.
     const QString html = mmCifView ? getMMCifPreprint(QStringList())
-                                   : keepingPaneState(this, [&]() {
+                                   : pageBody(keepingPaneState(this, [&]() {
                                          return getZunaCPreprintHtml(QStringLiteral("Vexa"),
                                                                      base + QLatin1String(".htm"), QString());
-                                     });
+                                     }));
     const bool written = commitText(&file, htmToRtf(html, QString()));
     QApplication::restoreOverrideCursor();
     exportMode = false;

@@ -140,6 +140,9 @@ void CifeditExportTest::rtf()
     QCOMPARE(readRtf(rtf, &read, &errors), 0);
     QVERIFY2(!errors.contains(QLatin1String("rror")), qPrintable(errors));
     QVERIFY2(read.contains(text), qPrintable(read.left(2000)));
+    // Only the page's content: no document type or head as text.
+    QVERIFY2(!read.contains(QLatin1String("&lt;!DOCTYPE")) && !read.contains(QLatin1String("&lt;head")),
+             qPrintable(read.left(2000)));
 }
 
 void CifeditExportTest::html_data()
