@@ -98,48 +98,38 @@ const QRegularExpression &compiled(const QString &pattern, bool minimal)
 
 bool replaceAll(QString &text, const QString &pattern, const QString &replacement, bool minimal)
 {
-    const QRegularExpression &expression = compiled(pattern, minimal);
-    QRegularExpressionMatchIterator matches = expression.globalMatch(text);
-    if (!matches.hasNext())
-        return false;
-    const int groups = expression.captureCount();
+    const int groups = compiled(pattern, minimal).captureCount();
     const bool literal = !replacement.contains(QLatin1Char('\\'));
-    QString result;
-    result.reserve(text.size());
-    int copied = 0;
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        result += text.midRef(copied, match.capturedStart() - copied);
-        copied = match.capturedEnd();
-        if (literal) {
-            result += replacement;
-            continue;
-        }
-        for (int i = 0; i < replacement.size(); ++i) {
-            const QChar c = replacement.at(i);
-            if (c == QLatin1Char('\\') && i + 1 < replacement.size() && replacement.at(i + 1).isDigit() &&
-                replacement.at(i + 1) != QLatin1Char('0')) {
-                int group = replacement.at(i + 1).digitValue();
-                int used = 1;
-                if (i + 2 < replacement.size() && replacement.at(i + 2).isDigit()) {
-                    const int two = group * 10 + replacement.at(i + 2).digitValue();
-                    if (two <= groups) {
-                        group = two;
-                        used = 2;
+    return replaceEach(
+        text, pattern,
+        [&](const QRegularExpressionMatch &match, QString &result) {
+            if (literal) {
+                result += replacement;
+                return;
+            }
+            for (int i = 0; i < replacement.size(); ++i) {
+                const QChar c = replacement.at(i);
+                if (c == QLatin1Char('\\') && i + 1 < replacement.size() && replacement.at(i + 1).isDigit() &&
+                    replacement.at(i + 1) != QLatin1Char('0')) {
+                    int group = replacement.at(i + 1).digitValue();
+                    int used = 1;
+                    if (i + 2 < replacement.size() && replacement.at(i + 2).isDigit()) {
+                        const int two = group * 10 + replacement.at(i + 2).digitValue();
+                        if (two <= groups) {
+                            group = two;
+                            used = 2;
+                        }
+                    }
+                    if (group <= groups) {
+                        result += match.capturedRef(group);
+                        i += used;
+                        continue;
                     }
                 }
-                if (group <= groups) {
-                    result += match.capturedRef(group);
-                    i += used;
-                    continue;
-                }
+                result += c;
             }
-            result += c;
-        }
-    }
-    result += text.midRef(copied);
-    text = result;
-    return true;
+        },
+        minimal);
 }
 
 } // namespace qtPattern

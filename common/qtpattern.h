@@ -22,6 +22,28 @@ const QRegularExpression &compiled(const QString &pattern, bool minimal = false)
 // literal. Returns whether anything matched.
 bool replaceAll(QString &text, const QString &pattern, const QString &replacement, bool minimal = false);
 
+// Every match replaced, left to right, by what append(match, result)
+// appends to the result in its place. Returns whether anything matched.
+template <typename Append>
+bool replaceEach(QString &text, const QString &pattern, Append append, bool minimal = false)
+{
+    QRegularExpressionMatchIterator matches = compiled(pattern, minimal).globalMatch(text);
+    if (!matches.hasNext())
+        return false;
+    QString result;
+    result.reserve(text.size());
+    int copied = 0;
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        result += text.midRef(copied, match.capturedStart() - copied);
+        copied = match.capturedEnd();
+        append(match, result);
+    }
+    result += text.midRef(copied);
+    text = result;
+    return true;
+}
+
 // The pattern in the compiled engine's syntax (for tests).
 QString translated(const QString &pattern);
 

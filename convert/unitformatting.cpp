@@ -157,12 +157,19 @@ public:
 
     bool isEmpty() const { return anchored.isEmpty(); }
     const QSet<QString> &words() const { return unitWords; }
-    // As QRegExp::indexIn(text, from).
+    // As QRegExp::indexIn(text, from), except that no match starts inside a
+    // tag: a link to the block "1A8O" must not become "1&unitsp;A8O".
     int indexIn(const QString &text, int from) const
     {
         const QChar *data = text.constData();
         const int size = text.size();
         for (int at = from; at < size; ++at) {
+            if (data[at] == QLatin1Char('<')) {
+                const int close = text.indexOf(QLatin1Char('>'), at);
+                if (close > at)
+                    at = close;
+                continue;
+            }
             if (!data[at].isDigit())
                 continue;
             bool mayLead = false;
@@ -265,6 +272,12 @@ QString runPass(const QString &text, UnitPass &pass)
         if (position < 0)
             break;
         const int end = position + pass.first.matchedLength();
+        // A unit glued to its number with a digit right behind it is part of
+        // a code such as the entry "1A8O", not a quantity.
+        if (pass.first.cap(2).isEmpty() && end < text.size() && text.at(end).isDigit()) {
+            search = end;
+            continue;
+        }
         const QString numberText = pass.first.cap(1);
         const QString unit = pass.first.cap(pass.prefixed ? 4 : 3);
         const QString filled = pass.prefixed ? numberText + pass.first.cap(2) + QLatin1String("&unitsp;")

@@ -1,11 +1,15 @@
 #include "core/cifcore.h"
 
 #include "core/ciftextlines.h"
+#include "core/ciftextsnapshot.h"
 #include "dialogs/dicform.h"
 
 #include <QRegExp>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace
 {
@@ -175,9 +179,37 @@ CifLoop cifCore::createCifLoop(const QString &block, const QStringList &names, c
         const QString tail = QStringLiteral("\\.([A-Za-z]+[A-Za-z1-9_%\\[\\]\\.]+\\s+)");
         const QRegExp search(prefix + tail, Qt::CaseInsensitive);
         const QRegExp standsAlone(QStringLiteral("\\s") + prefix + tail);
+        // Every match starts with the prefix and a ".", and lies in one line:
+        // with a plain prefix only the lines where they stand are searched,
+        // as the document's own search would find them, instead of reading
+        // the document block by block to its end.
+        const bool plainPrefix =
+            std::all_of(prefix.cbegin(), prefix.cend(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+        const QString literal = prefix + QLatin1Char('.');
+        const auto nextMatch = [&](int start) {
+            const cifTextSnapshot *snapshot = plainPrefix ? textSnapshot->update(cifDocument) : nullptr;
+            if (!snapshot)
+                return cifDocument->find(search, start);
+            while (true) {
+                const int next = snapshot->text().indexOf(literal, start, Qt::CaseInsensitive);
+                if (next < 0)
+                    return QTextCursor();
+                const QTextBlock line = cifDocument->findBlock(next);
+                QString text = line.text();
+                text.replace(QChar::Nbsp, QLatin1Char(' '));
+                const int at = search.indexIn(text, std::max(start, line.position()) - line.position());
+                if (at >= 0) {
+                    QTextCursor found(cifDocument);
+                    found.setPosition(line.position() + at);
+                    found.setPosition(line.position() + at + search.matchedLength(), QTextCursor::KeepAnchor);
+                    return found;
+                }
+                start = line.position() + line.length();
+            }
+        };
         int from = 0;
         while (true) {
-            QTextCursor match = cifDocument->find(search, from);
+            QTextCursor match = nextMatch(from);
             if (match.isNull())
                 break;
             from = match.selectionEnd() + prefix.size();

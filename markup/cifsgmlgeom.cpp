@@ -15,16 +15,6 @@ const char blankRow[] = "<row><entry> </entry><entry> </entry><entry> </entry><e
 const char averageHeading[] =
     "<row><entry></entry><entry>Average</entry><entry>Minimum</entry><entry>Maximum</entry></row>";
 
-// "(I)" for a compound label (a roman numeral or a number of one or two
-// digits, each with an optional letter); other block names as they are.
-QString blockLabel(const QString &name)
-{
-    QString label = name;
-    label.replace(QRegExp(QStringLiteral("^([IVX]+|[IVX]+[A-Za-z]|[0-9]{1,2}|[0-9]{1,2}[A-Za-z])$")),
-                  QStringLiteral("(\\1)"));
-    return label;
-}
-
 QString caption(bool bonds, bool contacts, bool angles, bool torsions)
 {
     if ((bonds || contacts) && (angles || torsions))
@@ -85,7 +75,7 @@ QStringList cifSgml::geomSgml(Cifblock *block, int *tableNo, int *footnoteNo, bo
     int tables = *tableNo;
     int footnotes = *footnoteNo;
     const QString name = block->name;
-    const QString label = blockLabel(name);
+    const QString label = compoundLabel(name);
 
     QList<CifAtomSite> sites = block->atomSites;
     if (sites.isEmpty())

@@ -48,12 +48,15 @@ QString cifPreprints::getZunaCPreprintHtml(const QString &mode, const QString &o
     // record, the corrections and the reference list that the build writes
     // go into a copy of the CIF text, which the page is built from, so the
     // CIF pane and what the user saves stay as they were. The copy is plain
-    // text without an undo history: nobody undoes in it.
+    // text; its undo history starts empty and lets the steps that try an
+    // edit and take it back (the comparison table's options) undo a few
+    // small edits instead of setting the whole text again.
     QTextDocument *pane = cifDocument;
     const std::unique_ptr<QTextDocument> copy(pane ? new QTextDocument : nullptr);
     if (copy) {
         copy->setUndoRedoEnabled(false);
         copy->setPlainText(pane->toPlainText());
+        copy->setUndoRedoEnabled(true);
     }
     cifDocument = copy.get();
     QString page = buildZunaCPreprintHtml(mode, outputName);

@@ -43,6 +43,14 @@ const QString F29 = "<div id=\"computing_div\"><div id=\"computing_head_div\" st
 const QString F30 = QStringLiteral("<li class=\"contents\"><a title=\"Computer programs\" href=\"#computingdetails\" >Computer programs</a></li>\n");
 const QString F31 = "<div id=\"acknowl_div\">" + heading3 + "Acknowledgements" + heading3End;
 const QString F32 = heading3 + "Acknowledgements" + heading3End;
+const QString computingAnchor = QStringLiteral("<a name=\"computingdetails\" href=\"#computingdetails\"></a>");
+
+// The computing text behind the heading that carries its anchor: one page
+// must not name the same place twice.
+QString underHeading(const QString &computingBlock)
+{
+    return QString(computingBlock).remove(computingAnchor);
+}
 const QString F33 = QStringLiteral("<li class=\"contents\"><a title=\"Acknowledgements\" href=\"#acknowledgements\">Acknowledgements</a></li>\n");
 const QString fundingStart = QStringLiteral("<div class=\"funding\"><p>Funding for this research was provided by: ");
 const QString F34 = "<div id=\"funding_div\">" + heading3 + "Funding information" + heading3End + fundingStart;
@@ -91,6 +99,10 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
     label.setMinimal(true);
     run->articleStructureContents.replace(label, QStringLiteral("<span class=\"datablockid\">\\1</span>"));
     run->supStructureContents.replace(label, QStringLiteral("<span class=\"datablockid\">\\1</span>"));
+    // A comparison table in place of the structures' own parts leaves the
+    // article's contents links to them nothing to find.
+    if (!run->articleStructures.contains(QLatin1String("<a name=\"chemicalname")))
+        run->articleStructureContents.clear();
 
     Pages p;
     p.contents = run->articleContentsList;
@@ -104,7 +116,11 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
     p.printArt += run->schemesPrint;
 
     auto endMatter = [&](Pages *q) {
-        q->pageArt += F31 + run->acknowledgementsBlock + F3;
+        // Without a text the heading still answers the contents link.
+        q->pageArt += F31 +
+                      (run->acknowledgementsBlock.isEmpty() ? QStringLiteral("<a name=\"acknowledgements\"></a>")
+                                                            : run->acknowledgementsBlock) +
+                      F3;
         q->printArt += F32 + run->acknowledgementsBlock;
         q->contents += F33;
         const QString &funding = fundingHtml;
@@ -199,7 +215,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
                 p.printArt += run->exptlRefBlock;
             }
             run->computingBlock.replace(QLatin1String("<p>"), QLatin1String("<p class=\"firstlineindent\">"));
-            p.pageArt += F29 + run->computingBlock + F3;
+            p.pageArt += F29 + underHeading(run->computingBlock) + F3;
             p.printArt += run->computingBlock;
             p.contents += F30;
         }
@@ -208,7 +224,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         titleSupplement(variant == QLatin1String("X") ? F44 : F43);
         if (numberedVariant || run->exptlTableListed) {
             run->computingBlock.replace(QLatin1String("</p><p>"), QLatin1String("</p><p class=\"firstlineindent\">"));
-            p.pageSup += F29 + run->computingBlock + F3;
+            p.pageSup += F29 + underHeading(run->computingBlock) + F3;
             p.printSup += heading3 + "Computing details" + heading3End + run->computingBlock;
             p.supContents += F30;
         }
@@ -224,7 +240,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         p.printArt += F19 + run->articleStructures;
         p.contents += F20;
         run->computingBlock.replace(QLatin1String("</p><p>"), QLatin1String("</p><p class=\"firstlineindent\">"));
-        p.pageArt += F29 + run->computingBlock + F3;
+        p.pageArt += F29 + underHeading(run->computingBlock) + F3;
         p.printArt += run->computingBlock;
         p.contents += run->articleStructureContents + F30;
         endMatter(&p);
@@ -286,8 +302,8 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
                           "\n" + run->exptlRefBlock;
         }
         p.pageArt += "<div id=\"computing_div\"><div id=\"computing_head_div\">" + computingHead + "</div>\n" +
-                     run->computingBlock + F3;
-        p.printArt += computingHead + "\n" + run->computingBlock;
+                     underHeading(run->computingBlock) + F3;
+        p.printArt += computingHead + "\n" + underHeading(run->computingBlock);
         p.contents += F30;
         endMatter(&p);
         figures(&p.pageArt, &p.printArt, &p.contents);

@@ -5,6 +5,7 @@
 #include "preprint/cifpreprints.h"
 #include "preprint/preprinthtml.h"
 
+#include "common/qtpattern.h"
 #include "common/textescape.h"
 
 #include <QRegExp>
@@ -19,14 +20,18 @@ const QString spacerRow = QStringLiteral("<tr><td width=\"25%\"></td><td width=\
                                          "<td width=\"25%\"></td></tr>");
 const QString plainCell = QStringLiteral("<td class=\"tabledata\" >");
 
-// Table cells: a width kept as a percentage, every other cell plain.
+// Table cells: a width kept as a percentage, every other cell with a
+// vertical alignment, a background or no attribute plain. Each form lies
+// within one start tag, and none of the rewritten tags takes another form,
+// so one pass that tries the forms in this order at every cell rewrites
+// them all.
 void cellRewrites(QString &text)
 {
-    replacePattern(text, QStringLiteral("<td width=\"?([0-9]+)\"?[^>]+>"),
-                   QStringLiteral("<td width=\"\\1%\" class=\"tabledata\" >"));
-    replacePattern(text, QStringLiteral("<td valign=[^>]+>"), plainCell);
-    replacePattern(text, QStringLiteral("<td bgcolor=[^>]+>"), plainCell);
-    replacePattern(text, QStringLiteral("<td\\s*>"), plainCell);
+    const QString widthCell = QStringLiteral("<td width=\"%1%\" class=\"tabledata\" >");
+    qtPattern::replaceEach(text, QStringLiteral("<td(?: width=\"?([0-9]+)\"?[^>]+| valign=[^>]+| bgcolor=[^>]+|\\s*)>"),
+                           [&](const QRegularExpressionMatch &match, QString &out) {
+                               out += match.capturedStart(1) < 0 ? plainCell : widthCell.arg(match.captured(1));
+                           });
     replacePattern(text, QStringLiteral("<!--\\s+hr([0-9]+)\\s+-->"), QString());
 }
 
@@ -66,11 +71,19 @@ void geometryRewrites(QString &text, const QString &form)
     cellRewrites(text);
 }
 
+// Every link, its start tag with whatever attributes and its end tag,
+// becomes a CIF element, in one pass over the text.
 void linksToCifElements(QString &text)
 {
-    replacePattern(text, QStringLiteral("<[Aa](\\s+href=[^>]+>)"), QStringLiteral("<CIF\\1"));
-    replacePattern(text, QStringLiteral("<[Aa](\\s+[^>]*>)"), QStringLiteral("<CIF\\1"));
-    replacePattern(text, QStringLiteral("</[Aa]>"), QStringLiteral("</CIF>"));
+    qtPattern::replaceEach(text, QStringLiteral("<(?:[Aa](\\s+[^>]*>)|/[Aa]>)"),
+                           [](const QRegularExpressionMatch &match, QString &out) {
+                               if (match.capturedStart(1) < 0) {
+                                   out += QLatin1String("</CIF>");
+                               } else {
+                                   out += QLatin1String("<CIF");
+                                   out += match.capturedRef(1);
+                               }
+                           });
 }
 
 QString headingPattern(const QString &dataName, bool tableNumber, const QString &capture)

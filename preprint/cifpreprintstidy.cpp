@@ -43,6 +43,34 @@ void wrapSymbol(QString &text, int number)
     text = out;
 }
 
+// Every background attribute with a value, bgcolor="...", goes with the
+// white space before it. Found by its literal start: an expression that
+// may begin with white space would be tried at every blank of the page.
+void removeBackgrounds(QString &text)
+{
+    const QString attribute = QStringLiteral("bgcolor=\"");
+    QString out;
+    int copied = 0;
+    for (int at = text.indexOf(attribute); at >= 0; at = text.indexOf(attribute, at)) {
+        const int valueStart = at + attribute.size();
+        const int close = text.indexOf(QLatin1Char('"'), valueStart);
+        if (close <= valueStart) { // no value, or no closing quote
+            at = valueStart;
+            continue;
+        }
+        int start = at;
+        while (start > copied && text.at(start - 1).isSpace())
+            --start;
+        out += text.midRef(copied, start - copied);
+        copied = close + 1;
+        at = copied;
+    }
+    if (copied == 0)
+        return;
+    out += text.midRef(copied);
+    text = out;
+}
+
 // Symbol wrapping can put spans into attribute values of a link's opening
 // tag (a title); they are taken out again there and left in the link text.
 void unwrapSpansInLinkTags(QString &text)
@@ -92,7 +120,7 @@ QString cifPreprints::tidyHtml(const QString &html)
     replaceLiteral(text, "&#8764;", "~");
     replaceLiteral(text, "\\&amp;s", "&#223;");
     replaceLiteral(text, "&square;", "&#x25A1;");
-    replacePattern(text, QStringLiteral("\\s*bgcolor=\"[^\"]+\""), QString());
+    removeBackgrounds(text);
     replaceLiteral(text, "<br>", "<br />");
     replaceLiteral(text, "<br/>", "<br />");
     replaceLiteral(text, "<hr>", "<hr />");

@@ -50,6 +50,10 @@ void runPlainPass(QString &text, PlainUnitPass &pass)
         if (at < 0)
             return;
         const int end = at + pass.first.matchedLength();
+        if (pass.first.cap(2).isEmpty() && end < text.size() && text.at(end).isDigit()) {
+            search = end;
+            continue;
+        }
         const QString number = pass.first.cap(1);
         const QString unit = pass.first.cap(pass.unitGroup);
         QStringList caps = pass.first.capturedTexts();
@@ -234,6 +238,12 @@ void NumberFormattingTest::previewUnits_data()
     QTest::newRow("sentence end") << "cooled to 100 K. Then" << "cooled to 100&unitsp;K. Then";
     QTest::newRow("year") << "Smith (1999) wrote" << "Smith (1999) wrote";
     QTest::newRow("no digits") << "no numbers here" << "no numbers here";
+    // A code such as the entry "1A8O" holds no quantity.
+    QTest::newRow("entry code") << "PDB code: 1A8O" << "PDB code: 1A8O";
+    // Item links name their block: a name such as "100K" is no number and unit.
+    QTest::newRow("link to a block named like a quantity")
+        << "<A href=\"100K _diffrn_ambient_temperature\">100 K</A>"
+        << "<A href=\"100K _diffrn_ambient_temperature\">100&unitsp;K</A>";
 }
 
 void NumberFormattingTest::previewUnits()

@@ -37,6 +37,7 @@ private slots:
     void missingCoeditorCode();
     void cancelledSave();
     void comparisonTableFile();
+    void comparisonTableFootnotes();
     void body_data();
     void body();
     void bodyListSections();
@@ -119,6 +120,28 @@ void SgmlBuildTest::comparisonTableFile()
     QVERIFY(table.contains("<tfn id=\"tfnu1\">"));
     QCOMPARE(table.count("<tfn"), table.count(QRegularExpression("<tfn id=\"tfnu\\d\">")));
     QVERIFY(f.log().endsWith("<b>Finished</b><br>") || f.log().endsWith("<b>Finished</b>"));
+}
+
+// Two modulated structures each give their table a symmetry-code note, the
+// computing details a third: the user's file numbers all three in order.
+void SgmlBuildTest::comparisonTableFootnotes()
+{
+    MarkupFixture f(markupFixtureText("exptl-footnotes.cif"));
+    answeringPrompter answers;
+    answers.files << f.path("paper_exptl");
+    QCOMPARE(f.layer.getZunaSgml("B", f.path("paper.cif")), QString("OK"));
+    const QString table = fileText(f.path("paper_exptl.sgml"));
+    QRegularExpressionMatchIterator notes = QRegularExpression("<tfn( [^>]*)?>").globalMatch(table);
+    QStringList found;
+    while (notes.hasNext())
+        found << notes.next().captured(0);
+    QCOMPARE(found, QStringList({"<tfn id=\"tfnu1\">", "<tfn id=\"tfnu2\">", "<tfn id=\"tfnu3\">"}));
+    QCOMPARE(table.count("</tfn>"), 3);
+    // Each structure's note is its own: the first under the dagger, the second under the double dagger.
+    const int first = table.indexOf("<tfn id=\"tfnu1\">");
+    const int second = table.indexOf("<tfn id=\"tfnu2\">");
+    QVERIFY2(table.mid(first, second - first).contains("&dagger;"), qPrintable(table));
+    QVERIFY2(table.mid(second).contains("&Dagger;"), qPrintable(table));
 }
 
 void SgmlBuildTest::body_data()

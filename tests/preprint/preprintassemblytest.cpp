@@ -83,6 +83,8 @@ private slots:
     void shortArticleMode();
     void realReader_data();
     void realReader();
+    void anchorsUniqueAndResolved_data();
+    void anchorsUniqueAndResolved();
 };
 
 void PreprintAssemblyTest::previewFigures_data()
@@ -375,6 +377,65 @@ void PreprintAssemblyTest::realReader()
         QStringList faults = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("parser error"));
         faults = faults.filter(QRegularExpression(QStringLiteral("^(?!.*Unexpected end tag : col$)")));
         QVERIFY2(status <= 1 && faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+}
+
+void PreprintAssemblyTest::anchorsUniqueAndResolved_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("thanks");
+    QTest::newRow("C") << "guiC" << true;
+    QTest::newRow("E") << "guiE" << true;
+    QTest::newRow("CE, comparison table") << "guiCE" << true;
+    QTest::newRow("C, no acknowledgements") << "guiC" << false;
+}
+
+// With two structures no id and no anchor a link leads to stands twice in a
+// page, and every link within the page finds its target. (The item and
+// geometry-row anchors share their names on purpose: the page's script
+// finds every cell of a row and every copy of an item by them.)
+void PreprintAssemblyTest::anchorsUniqueAndResolved()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, thanks);
+    QString text = ownFixtureText(QStringLiteral("preprint/twoblocks.cif"));
+    if (!thanks)
+        text.remove(QStringLiteral("_publ_section_acknowledgements\n;\nWe thank the workshop.\n;\n"));
+    QVERIFY(text.contains(QLatin1String("_publ_section_acknowledgements")) == thanks);
+    PreprintFixture f(text);
+    QString script;
+    const QStringList pages = f.layer.getPreprintHtmlC(mode, f.output(), QString(), &script);
+    QVERIFY(!pages.isEmpty());
+    const QRegularExpression idPattern(QStringLiteral("\\sid=\"([^\"]*)\""));
+    const QRegularExpression namePattern(QStringLiteral("<a\\s[^>]*name=\"([^\"]*)\""),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression linkPattern(QStringLiteral("href=\"#([^\"]*)\""));
+    auto all = [](const QRegularExpression &pattern, const QString &page) {
+        QStringList found;
+        for (auto it = pattern.globalMatch(page); it.hasNext();)
+            found << it.next().captured(1);
+        return found;
+    };
+    for (const QString &page : pages) {
+        const QStringList ids = all(idPattern, page);
+        const QStringList names = all(namePattern, page);
+        const QStringList links = all(linkPattern, page);
+        QStringList repeated;
+        QStringList unresolved;
+        for (const QString &id : ids) {
+            if (ids.count(id) > 1 || names.contains(id))
+                repeated << id;
+        }
+        for (const QString &target : links) {
+            const int places = ids.count(target) + names.count(target);
+            if (places == 0)
+                unresolved << target;
+            else if (places > 1)
+                repeated << target;
+        }
+        repeated.removeDuplicates();
+        QVERIFY2(repeated.isEmpty(), qPrintable(mode + ": " + repeated.join(' ')));
+        QVERIFY2(unresolved.isEmpty(), qPrintable(mode + ": " + unresolved.join(' ')));
     }
 }
 
