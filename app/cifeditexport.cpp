@@ -3,6 +3,7 @@
 // symbol images beside it when the user wants them.
 #include "app/cifedit.h"
 
+#include "common/textescape.h"
 #include "dialogs/logform.h"
 #include "services/prompter.h"
 
@@ -163,7 +164,8 @@ void cifedit::htmfileSave()
         const QString table = getDataCompareTable(0, QStringList(), QString(), QStringList(), 0, -1);
         preprintEditable = editable;
         const QString font = previewFontFamily.isEmpty() ? QStringLiteral("Times") : previewFontFamily;
-        page = QLatin1String("<html>\n<body style=\"font-family:") + font + QLatin1String("\">\n") + table +
+        page = QLatin1String("<html>\n<body style=\"font-family:") + textEscape::htmlAttribute(font) +
+               QLatin1String("\">\n") + table +
                QLatin1String("\n</body>\n</html>");
     } else if (mmCifView) {
         page = QLatin1String("<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"

@@ -173,6 +173,7 @@ void cifedit::runPyCifToSgm(const QString &journalCode)
         return;
     }
     if (report.contains(QLatin1String("color=red"))) {
+        // The program's own picture as the pointer while the warning is up.
         QApplication::restoreOverrideCursor();
         QApplication::setOverrideCursor(QCursor(windowIcon().pixmap(32, 32)));
         prompter::instance()->warning(this, tr("Kestrow"),
