@@ -411,6 +411,10 @@ public:
     // the interactive entry reports them in the log.
     void acceptedArticle(bool batch, const QString &basePath, const QString &folder, QString page,
                          const QString &letter, const QString &doi, QString date);
+    // The licence statement of the accepted article's first-page foot: open
+    // access, unless the copyright check of a "c" paper (on the agreement
+    // files beside basePath's CIF) says the publisher holds the copyright.
+    QString acceptedLicence(const QString &letter, const QString &basePath);
     // --- the supplementary-materials PostScript (cifeditsupplement.cpp) ---
     // "<base>extended.ps" of the open paper for the journal letter; mode 1
     // is the proof with line numbers.
@@ -442,7 +446,7 @@ public:
     // diffraction temperature, in block order.
     QString meltingPointProblems();
     // --- export of the preprint (cifeditexport.cpp) ---
-    // "Export RTF" after "Print..." in the preprint menu.
+    // "Export RTF" after "Export PDF" in the preprint menu.
     void addExportActions();
 
 public slots:
@@ -513,7 +517,10 @@ public slots:
     void zunaEAction_activated();
     void zunaCActionF_activated();
     void zunaCActionS_activated();
+    // The print preview on the journal's printed documents of the open
+    // paper (or on the comparison table and its geometry page).
     void htmfilePrint();
+    void makePdf();
     void setMode(QAction *action);
     void updatePreprint();
     void updateCif(const QString text, const QString block, const QString dataName);
@@ -642,6 +649,7 @@ public:
     QAction *spellCifAction, *spellHtmAction;
     QAction *zunaBAction, *mmCifAction, *zunaCEAction, *zunaEEAction, *zunaXAction, *zunaEAction, *zunaCActionF,
         *zunaCActionS, *printPreprintAction;
+    QAction *exportPreprintAction, *exportPdfAction;
     QAction *cifCheckAction, *cifDicAction, *checkRefsAction, *relatedLitAction, *standardRefsAction, *trovwizAction,
         *inputWizAction, *loopeditAction, *tableWizSelectAction, *loopeditActionV, *editAuthorsAction,
         *saveAuthorsAction;
@@ -805,6 +813,17 @@ public:
     // The print-ready export jobs ("-htmcoPdf", "-htmcoPs", "-htmcoX"), run
     // after the one-file start-up with the option that chose them.
     void batchPrintReady(const QString &option);
+    // Whether a print part of the page builder holds nothing to print (only
+    // white space and marker comments).
+    static bool printPartEmpty(const QString &part);
+    // The page builder's mode name of the journal style the preprint shows.
+    QString journalModeName() const;
+    // The macromolecular paper as one XHTML page for the print preview.
+    QString macromolecularPrintPage();
+    // The comparison table and the geometry comparison page as printed
+    // documents, without links; *wholePage receives both as one page whose
+    // CIF items call the page script.
+    QStringList comparisonPrintDocuments(QString *wholePage);
     // The accepted-article job: the journal's static preprint page of the
     // CIF, built by the journal conversion, made into the accepted PDF.
     void batchAcceptedPdf(const QString &page);
@@ -878,6 +897,12 @@ private:
     // The CIF as the helper pages carry it, in a hidden text area.
     QString batchCifTextArea() const;
     void batchTemplatePreprint();
+    // The paper's material from the CIF's folder, which it makes the job's
+    // CIF folder: with figures, the viewer figures (drawn once, from a
+    // "test.cif" copy made only where none exists), figures and schemes;
+    // always the equations and the funding text. Returns the page name: the
+    // CIF's file name less four characters, then ".htm".
+    QString batchPaperMaterial(bool figures);
     // The paper template filled from the CIF (markers left for the caller).
     QString batchFilledTemplate(const QString &pageName, const QString &templateName, QString *scriptData);
     void batchCompareFragment();
@@ -893,9 +918,6 @@ private:
     void batchMmProduction(const QStringList &options, QString page, const batchRecords::production &run);
     void batchSupportingPage(const QString &stylesheet);
     void batchJournalPreprint(const QString &stylesheet, const QString &layout, bool accepted);
-    // Says on standard error that a builder the job needs is not part of
-    // this program yet, and fails the job.
-    void batchBuilderMissing(const QString &builder);
     cif *batchReaderDocument = nullptr; // owned; deleted at the end of the job
     QByteArray batchCifCodec;           // the encoding the CIF file was read in
     // A journal-style mode command: the preprint built anew in mode.

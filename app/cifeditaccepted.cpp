@@ -156,6 +156,20 @@ void cifedit::acceptedPdfBatch(const QString &cifPath, QString page)
                     info.date);
 }
 
+QString cifedit::acceptedLicence(const QString &letter, const QString &basePath)
+{
+    // A "c" paper whose author transferred the copyright (or signed no
+    // agreement at all) is not open access; the agreement files lie beside
+    // the CIF.
+    if (letter == QLatin1String("c")) {
+        QString notes;
+        const int access = checkCopyright(letter, basePath + QLatin1String(".cif"), &notes);
+        if (access != 0 && access != 3)
+            return cifeditSettings::copyrightstatement();
+    }
+    return QLatin1String(openAccess);
+}
+
 void cifedit::acceptedArticle(bool batch, const QString &basePath, const QString &folder, QString page,
                               const QString &letter, const QString &doi, QString date)
 {
@@ -170,10 +184,7 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, const QString
     }
     date = formatDate(date);
 
-    // The access code of the copyright form decides the licence of a "c"
-    // paper; without the article markup's copyright check every paper is
-    // open access.
-    const QString licence = QLatin1String(openAccess);
+    const QString licence = acceptedLicence(letter, basePath);
 
     QStringList affiliations;
     QStringList notes;

@@ -99,6 +99,10 @@ void cifedit::createActions()
     connect(zunaCActionS, &QAction::triggered, this, &cifedit::zunaCActionS_activated);
     printPreprintAction = command(this, tr("Print..."), "printpreview/print-24.png", QString(), tr("Print the preprint"));
     connect(printPreprintAction, &QAction::triggered, this, &cifedit::htmfilePrint);
+    exportPreprintAction = command(this, tr("Export..."), "", QString(), tr("Export the preprint as PDF, HTML, RTF..."));
+    connect(exportPreprintAction, &QAction::triggered, this, &cifedit::htmfilePrint);
+    exportPdfAction = command(this, tr("Export PDF"), "", QString(), tr("Export the preprint as a PDF document"));
+    connect(exportPdfAction, &QAction::triggered, this, &cifedit::makePdf);
 
     // Checks, dictionary, references and wizards.
     cifCheckAction = command(this, tr("Check CIF"), "cifcheck.png", QString(),

@@ -266,9 +266,3 @@ void cifedit::batchFail(const QString &reason)
     }
     batchExitStatus = 1;
 }
-
-void cifedit::batchBuilderMissing(const QString &builder)
-{
-    batchFail(QCoreApplication::arguments().value(1) + QStringLiteral(": ") + builder +
-              QStringLiteral(" is not built yet"));
-}

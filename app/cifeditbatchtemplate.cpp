@@ -53,29 +53,14 @@ QString cifedit::batchFilledTemplate(const QString &pageName, const QString &tem
     return getPreprintHtmlTemplate(QString(), pageName, templateName, scriptData);
 }
 
-void cifedit::batchTemplatePreprint()
+QString cifedit::batchPaperMaterial(bool figures)
 {
-    const QString templateName = templateArgument();
-    const bool dataPaper = templateName == QLatin1String("vexadatatemplate.html");
     const QString pageName = pageNameOf(batchCifPath);
-    const QString stem = pageName.left(pageName.size() - 4);
     const QString canonical = QFileInfo(batchCifPath).canonicalFilePath();
     batchCifFolder = QFileInfo(batchCifPath).canonicalPath();
-    const QString folder = batchCifFolder + QLatin1Char('/');
-
-    // The values the reader held aside, one file each; the placeholder is
-    // the reader's, but the name stays inside the CIF's folder whatever it holds.
-    for (const zCifCachedItem &item : qAsConst(cachedItems)) {
-        QFile file(folder + textEscape::pathComponent(item.placeholder + QStringLiteral(".cache")));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-            file.write(item.text.toUtf8());
-    }
-    if (!dataPaper) {
-        QFile modified(folder + stem + QStringLiteral(".mod.cif"));
-        if (modified.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-            modified.write(cifDocument->toPlainText().toUtf8());
+    if (figures) {
         // An existing copy is kept, and then no figure is drawn again.
-        if (QFile::copy(batchCifPath, folder + QStringLiteral("test.cif"))) {
+        if (QFile::copy(batchCifPath, batchCifFolder + QStringLiteral("/test.cif"))) {
             scratchFolder = batchCifFolder;
             printJmolFigs();
             // No event loop runs: the renderings end before the job does.
@@ -89,6 +74,30 @@ void cifedit::batchTemplatePreprint()
     texEngine.workDir = batchCifFolder;
     getEquationsFromCif();
     fundingHtml = extractFundingDataFromCif(pageName);
+    return pageName;
+}
+
+void cifedit::batchTemplatePreprint()
+{
+    const QString templateName = templateArgument();
+    const bool dataPaper = templateName == QLatin1String("vexadatatemplate.html");
+    const QString pageName = pageNameOf(batchCifPath);
+    const QString stem = pageName.left(pageName.size() - 4);
+    const QString folder = QFileInfo(batchCifPath).canonicalPath() + QLatin1Char('/');
+
+    // The values the reader held aside, one file each; the placeholder is
+    // the reader's, but the name stays inside the CIF's folder whatever it holds.
+    for (const zCifCachedItem &item : qAsConst(cachedItems)) {
+        QFile file(folder + textEscape::pathComponent(item.placeholder + QStringLiteral(".cache")));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            file.write(item.text.toUtf8());
+    }
+    if (!dataPaper) {
+        QFile modified(folder + stem + QStringLiteral(".mod.cif"));
+        if (modified.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            modified.write(cifDocument->toPlainText().toUtf8());
+    }
+    batchPaperMaterial(!dataPaper);
 
     QString scriptData;
     QString page = batchFilledTemplate(pageName, templateName, dataPaper ? nullptr : &scriptData);
@@ -105,12 +114,7 @@ void cifedit::batchReferenceCheckPage()
     const QString cifText = cifDocument->toPlainText();
     refChecker->processCifObject(batchReaderDocument,
                                  {QStringLiteral("-nolookup"), QStringLiteral("-cif"), QStringLiteral("-cifobj")});
-    const QString pageName = pageNameOf(batchCifPath);
-    batchCifFolder = QFileInfo(batchCifPath).canonicalPath();
-    QDir::setSearchPaths(QStringLiteral("tex"), {batchCifFolder});
-    texEngine.workDir = batchCifFolder;
-    getEquationsFromCif();
-    fundingHtml = extractFundingDataFromCif(pageName);
+    const QString pageName = batchPaperMaterial(false);
 
     QString page = batchFilledTemplate(pageName, templateArgument(), nullptr);
     const QString reflections = getReflectionData(QString());

@@ -69,8 +69,7 @@ void cifedit::addExportActions()
     exportRtfAction->setWhatsThis(tr("Export the preprint as an RTF document"));
     connect(exportRtfAction, &QAction::triggered, this, &cifedit::makeRtf);
     const QList<QAction *> actions = preprintMenu->actions();
-    const int print = actions.indexOf(printPreprintAction);
-    preprintMenu->insertAction(actions.value(print + 1), exportRtfAction);
+    preprintMenu->insertAction(actions.value(actions.indexOf(exportPdfAction) + 1), exportRtfAction);
 }
 
 // The journal's page of a small-molecule paper, built without disturbing

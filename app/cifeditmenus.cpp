@@ -58,7 +58,7 @@ void cifedit::createMenus()
 
     preprintMenu = menuBar()->addMenu(tr("&Preprint"));
     fill(preprintMenu, {zunaCEAction, zunaEEAction, zunaXAction, zunaBAction, zunaCActionF, zunaCActionS, separator,
-                        printPreprintAction, separator, addFigAction, separator, symbolAction, equationAction,
+                        printPreprintAction, exportPreprintAction, exportPdfAction, separator, addFigAction, separator, symbolAction, equationAction,
                         separator, boldAction, italicAction, separator, subscriptA, superscriptA, normalscriptA});
     addExportActions();
 

@@ -337,6 +337,19 @@ void cifeditSettings::setCopyrightnotice(const QString &notice)
     write(key::copyrightnotice, notice);
 }
 
+QString cifeditSettings::copyrightstatement()
+{
+    return read(key::copyrightstatement,
+                QStringLiteral("Copyright &#169; Vexa. For permission to reproduce this article, please contact the "
+                               "publisher."))
+        .toString();
+}
+
+void cifeditSettings::setCopyrightstatement(const QString &statement)
+{
+    write(key::copyrightstatement, statement);
+}
+
 QString cifeditSettings::equationsite()
 {
     return read(key::equationsite, QStringLiteral("https://tex.vexa.example.org")).toString();

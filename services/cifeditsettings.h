@@ -62,6 +62,9 @@ inline constexpr char pelmsite[] = "cifedit/pelmsite";
 // addresses the page turns into local TeX images.
 inline constexpr char journalsite[] = "cifedit/journalsite";
 inline constexpr char copyrightnotice[] = "cifedit/copyrightnotice";
+// The publisher's copyright and permissions notice (one sentence) of an
+// accepted article whose copyright was transferred to the publisher.
+inline constexpr char copyrightstatement[] = "cifedit/copyrightstatement";
 inline constexpr char equationsite[] = "cifedit/equationsite";
 // The citation of the published reporting guidelines for small-angle
 // scattering that the word-processor form of the scattering table names.
@@ -185,6 +188,8 @@ QString scripthost();
 void setScripthost(const QString &address);
 QString copyrightnotice();
 void setCopyrightnotice(const QString &notice);
+QString copyrightstatement();
+void setCopyrightstatement(const QString &statement);
 QString equationsite();
 void setEquationsite(const QString &address);
 QString refchecksite();

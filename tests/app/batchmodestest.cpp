@@ -1,5 +1,7 @@
 #include "testrunner.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,10 @@ private slots:
     void macromolecularFormPage();
     void macromolecularSubmission();
     void acceptedPdfBesideTheCif();
+    void printReadyExport_data();
+    void printReadyExport();
+    void printReadyNeedsItsInput_data();
+    void printReadyNeedsItsInput();
 
 private:
     struct run {
@@ -301,6 +307,86 @@ void BatchModesTest::acceptedPdfBesideTheCif()
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.isEmpty());
     QVERIFY(fileBytes(QStringLiteral("ab1234a.pdf")).startsWith("%PDF"));
+}
+
+void BatchModesTest::printReadyExport_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<bool>("earlierCopy");
+    QTest::newRow("body only") << QStringList{"-htmcoX", "t.cif", "C", "linenos"} << QStringList() << QString() << false;
+    QTest::newRow("PDF with line numbers")
+        << QStringList{"-htmcoPdf", "t.cif", "C", "linenos"} << QStringList{"folioview.pdf", "folioview_art.pdf"}
+        << QStringLiteral("folioview.pdf") << false;
+    QTest::newRow("PDF, two columns")
+        << QStringList{"-htmcoPdf", "t.cif", "C", "twocols", "Linenos"}
+        << QStringList{"folioview.pdf", "folioview_art.pdf"} << QStringLiteral("folioview_art.pdf") << false;
+    QTest::newRow("no supporting information") << QStringList{"-htmcoPdf", "t.cif", "G"}
+                                               << QStringList{"folioview.pdf"} << QStringLiteral("folioview.pdf") << false;
+    QTest::newRow("PostScript, a copy there before")
+        << QStringList{"-htmcoPs", "t.cif", "C"} << QStringList{"folioview.ps", "folioview_art.ps"} << QString() << true;
+}
+
+// The print-ready export prints the page's body and leaves the printed
+// paper (with and without its supporting information) beside the CIF.
+void BatchModesTest::printReadyExport()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, written);
+    QFETCH(QString, printed);
+    QFETCH(bool, earlierCopy);
+    copyFixture(QStringLiteral("t.cif"));
+    // A copy left by an earlier run is kept as it is.
+    if (earlierCopy) {
+        QFile copy(folder.filePath(QStringLiteral("test.cif")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write("data_earlier\n");
+    }
+    const run result = kestrow(arguments);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.startsWith("<body><script"), result.out.left(200).constData());
+    QVERIFY(!result.out.contains("<head>"));
+    QVERIFY(result.out.contains("Two polymorphs"));
+    QCOMPARE(fileBytes(QStringLiteral("test.cif")),
+             earlierCopy ? QByteArray("data_earlier\n") : fileBytes(QStringLiteral("t.cif")));
+    QStringList files = QDir(folder.path()).entryList({QStringLiteral("folioview*")}, QDir::Files);
+    std::sort(files.begin(), files.end());
+    QCOMPARE(files, written);
+    for (const QString &file : written)
+        QVERIFY2(fileBytes(file).startsWith(file.endsWith(QLatin1String(".ps")) ? "%!PS" : "%PDF"), qPrintable(file));
+    if (printed.isEmpty())
+        return;
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), folder.filePath(printed), QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY(text.contains(QLatin1String("Two polymorphs")));
+    // Only the file with the supporting information shows it.
+    QCOMPARE(text.contains(QLatin1String("supporting information")), written.size() == 2 && printed == written.first());
+    // Line numbers only with "linenos", written exactly so.
+    QCOMPARE(text.contains(QRegExp(QStringLiteral("\\n\\s*5\\s"))), arguments.contains(QStringLiteral("linenos")));
+}
+
+void BatchModesTest::printReadyNeedsItsInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("no such CIF") << QStringList{"-htmcoPdf", "missing.cif", "C"} << QByteArray("cannot read missing.cif");
+    QTest::newRow("no journal code") << QStringList{"-htmcoPdf", "t.cif"} << QByteArray("journal code");
+}
+
+// Input that cannot give a paper fails with the reason and leaves nothing.
+void BatchModesTest::printReadyNeedsItsInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, reason);
+    copyFixture(QStringLiteral("t.cif"));
+    const run result = kestrow(arguments);
+    QCOMPARE(result.status, 1);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(result.err.contains(reason), result.err.constData());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"t.cif"}));
 }
 
 KESTROW_TEST(BatchModesTest)

@@ -104,7 +104,7 @@ void CifeditExportTest::rtf()
     cifedit *window = fixture.open(fixture.file(QStringLiteral("structure.cif"), cif));
     QCOMPARE(window->mmCifView, macromolecular);
     const QList<QAction *> menu = window->preprintMenu->actions();
-    QCOMPARE(menu.value(menu.indexOf(window->printPreprintAction) + 1), window->exportRtfAction);
+    QCOMPARE(menu.value(menu.indexOf(window->exportPdfAction) + 1), window->exportRtfAction);
 
     answeringPrompter answers;
     // Cancelled: nothing written, nothing logged.

@@ -1,4 +1,5 @@
 #include "app/cifedit.h"
+#include "dialogs/logform.h"
 #include "dialogs/htmtextedit.h"
 #include "print/trovhtmx.h"
 
@@ -6,14 +7,16 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
-// The preprint's Print command opens the print preview of the paper as the
-// preprint shows it, without the preprint's editing controls.
+// The preprint's Print command opens the print preview on the journal's
+// printed documents of the paper in the style the preprint shows.
 class CifeditPrintTest : public QObject
 {
     Q_OBJECT
@@ -22,6 +25,7 @@ private slots:
     void printOpensThePreview();
     void printedPaperOfEachStyle_data();
     void printedPaperOfEachStyle();
+    void comparisonTablePrint();
     void generalPreprintPdfShowsSymbols_data();
     void generalPreprintPdfShowsSymbols();
 };
@@ -59,16 +63,25 @@ void CifeditPrintTest::printOpensThePreview()
     const QString path = fixture.file(QStringLiteral("paper.cif"), "data_paper\n_cell_length_a 5.0\n");
     cifedit *window = fixture.open(path);
     QVERIFY(window->findChildren<trovHtmX *>().isEmpty());
+    window->preprintEditable = false;
     trovHtmX *preview = openPreview(window);
     QVERIFY(preview);
     QVERIFY(preview->isVisible());
     QVERIFY(!preview->isModal());
     QVERIFY(preview->basePath.endsWith(QLatin1String("/paper")));
     QCOMPARE(preview->runningFoot, QStringLiteral("paper.cif"));
-    QCOMPARE(preview->oneColumnDocs.size(), 1);
-    // Its HTML export is the journal's page of the paper.
-    QVERIFY(preview->htmlExportText.startsWith(QLatin1String("<!DOCTYPE html PUBLIC")));
-    QVERIFY(preview->htmlExportText.contains(QLatin1String("<div class=\"datablock999\">")));
+    QVERIFY(window->preprintEditable);
+    QVERIFY(window->logWindow->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+    // Its HTML export is the journal's interactive page of the paper.
+    QVERIFY2(preview->htmlExportText.contains(QLatin1String("<title>Kestrow folioview</title>")),
+             qPrintable(preview->htmlExportText.left(300)));
+    // "Export..." opens the same preview; "Export PDF" leaves that to it.
+    QCOMPARE(window->exportPreprintAction->statusTip(), QStringLiteral("Export the preprint as PDF, HTML, RTF..."));
+    window->exportPreprintAction->trigger();
+    QCOMPARE(window->findChildren<trovHtmX *>().size(), 2);
+    window->exportPdfAction->trigger();
+    QCOMPARE(window->findChildren<trovHtmX *>().size(), 2);
 
     // An mmCIF's export is its paper's page with the preview stylesheet.
     windowFixture mm;
@@ -84,29 +97,40 @@ void CifeditPrintTest::printOpensThePreview()
 void CifeditPrintTest::printedPaperOfEachStyle_data()
 {
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("builderMode");
     QTest::addColumn<QString>("runningHead");
-    QTest::newRow("EE, the sample's own") << "EE" << "Zuna E research communication";
-    QTest::newRow("C") << "C" << "Zuna C preprint";
-    QTest::newRow("C+") << "C+" << "General preprint (includes supplementary data)";
-    QTest::newRow("CE") << "CE" << "Zuna C research paper";
-    QTest::newRow("E") << "E" << "Zuna E data report";
-    QTest::newRow("EX") << "EX" << "VexaData report";
+    QTest::addColumn<QStringList>("documents");
+    const QStringList withSupplement{"art", "sup"};
+    QTest::newRow("EE, the sample's own") << "EE" << "guiEE" << "research communications" << withSupplement;
+    QTest::newRow("C") << "C" << "guiC" << "data reports" << withSupplement;
+    QTest::newRow("C+") << "C+" << "guiG" << "data reports" << QStringList{"art"};
+    QTest::newRow("CE") << "CE" << "guiCE" << "research papers" << withSupplement;
+    QTest::newRow("E") << "E" << "guiE" << "data reports" << withSupplement;
+    QTest::newRow("EX") << "EX" << "guiX" << "data reports" << withSupplement;
 }
 
-// The sample printed to PDF in each style: every page carries the paper
-// type the preprint shows, and no page a place to type, a note on a part
-// not available yet or a picture of a control; the file carries the
-// paper's title and authors.
+// The sample printed to PDF in each style: the journal's documents of the
+// style (the paper, and its supporting information where the style has
+// one), every page of the paper with the journal's running head, and no
+// page a place to type, a note on a part not available yet or a picture of
+// a control; the file carries the paper's title and authors.
 void CifeditPrintTest::printedPaperOfEachStyle()
 {
     QFETCH(QString, mode);
+    QFETCH(QString, builderMode);
     QFETCH(QString, runningHead);
+    QFETCH(QStringList, documents);
     windowFixture fixture;
     const QString path = fixture.file(QStringLiteral("sample.cif"), sampleBytes());
     cifedit *window = fixture.open(path);
     window->buildCPreprint(mode, QString());
+    QCOMPARE(window->journalModeName(), builderMode);
     trovHtmX *preview = openPreview(window);
     QVERIFY(preview);
+    QStringList kinds;
+    for (const QTextDocument *doc : qAsConst(preview->oneColumnDocs))
+        kinds << doc->property("doctype").toString();
+    QCOMPARE(kinds, documents);
     QVERIFY(!preview->htmlTexts.first().contains(QLatin1String("/images/")));
 
     QTemporaryDir dir;
@@ -130,6 +154,47 @@ void CifeditPrintTest::printedPaperOfEachStyle()
              qPrintable(info));
     QVERIFY2(info.contains(QString::fromUtf8("Author:          Marta Kowalczyk, J\u00fcrgen M\u00fcller and Ra\u00fal Ni\u00f1o")),
              qPrintable(info));
+}
+
+// While a comparison table is the work in hand, the table and the geometry
+// page are printed without links; the exported page's CIF items call the
+// page script, with every block name kept inside its script string.
+void CifeditPrintTest::comparisonTablePrint()
+{
+    windowFixture fixture;
+    const QByteArray atoms = "loop_\n_atom_site_label\n_atom_site_fract_x\nO1 0.1\n";
+    const QString path = fixture.file(QStringLiteral("two.cif"),
+                                      "data_I\n_cell_length_a 5.0\n_chemical_formula_sum 'C2 H6 O'\n" + atoms +
+                                          "data_x');alert('1\n_cell_length_a 6.0\n_chemical_formula_sum 'C H4 & O'\n" +
+                                          atoms);
+    cifedit *window = fixture.open(path);
+    window->comparisonTableView = true;
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
+    QCOMPARE(preview->htmlTexts.size(), 2);
+    for (const QString &document : preview->htmlTexts) {
+        QVERIFY(!document.contains(QLatin1String("<a "), Qt::CaseInsensitive));
+        QVERIFY(!document.contains(QLatin1String("<CIF")));
+    }
+    const QString page = preview->htmlExportText;
+    QVERIFY(page.startsWith(QLatin1String("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"")));
+    QVERIFY(page.contains(QLatin1String("/css/preview.css\"")));
+    QVERIFY2(page.contains(QLatin1String("<a class=\"cifitem\" name=\"cifitem\" onclick=\"cifitem('I', '_cell_length_a', "
+                                         "this);return false;\" title=\"I _cell_length_a\">")),
+             qPrintable(page));
+    QVERIFY2(page.contains(QLatin1String("onclick=\"cifitem('x\\&#39;);alert(\\&#39;1', '_cell_length_a'")),
+             qPrintable(page));
+    // Read as the browser reads it, every handler is the one call.
+    const QRegularExpression handler(QStringLiteral("onclick=\"([^\"]*)\""));
+    const QRegularExpression call(QStringLiteral("^cifitem\\('(?:[^'\\\\]|\\\\.)*', '(?:[^'\\\\]|\\\\.)*', this\\);return false;$"));
+    int handlers = 0;
+    for (auto it = handler.globalMatch(page); it.hasNext(); ++handlers) {
+        const QString script = it.next().captured(1).replace(QLatin1String("&#39;"), QLatin1String("'"));
+        QVERIFY2(call.match(script).hasMatch(), qPrintable(script));
+    }
+    QVERIFY(handlers >= 2);
+    QVERIFY(!page.contains(QRegularExpression(QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;)"))));
+    QVERIFY(window->preprintEditable);
 }
 
 void CifeditPrintTest::generalPreprintPdfShowsSymbols_data()

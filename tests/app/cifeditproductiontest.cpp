@@ -30,6 +30,8 @@ private slots:
     void acceptedArticle();
     void acceptedArticleBatch_data();
     void acceptedArticleBatch();
+    void acceptedArticleLicence_data();
+    void acceptedArticleLicence();
     void supplementaryPostScript_data();
     void supplementaryPostScript();
     void articleMarkup_data();
@@ -245,6 +247,39 @@ void CifeditProductionTest::acceptedArticleBatch()
     QFile result(base + QStringLiteral("a.pdf"));
     QVERIFY(result.open(QIODevice::ReadOnly));
     QCOMPARE(result.read(4) == "%PDF", pdf);
+}
+
+void CifeditProductionTest::acceptedArticleLicence_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<bool>("inHouse");
+    QTest::addColumn<QByteArray>("agreement");
+    QTest::addColumn<bool>("openAccess");
+    QTest::newRow("c, copyright transferred") << "c" << true << QByteArray("copyright.txt") << false;
+    QTest::newRow("c, no agreement") << "c" << true << QByteArray() << false;
+    QTest::newRow("c, open access") << "c" << true << QByteArray("openaccess.txt") << true;
+    QTest::newRow("c, outside production") << "c" << false << QByteArray("copyright.txt") << true;
+    QTest::newRow("e, copyright transferred") << "e" << true << QByteArray("copyright.txt") << true;
+}
+
+// The licence of the accepted article's first-page foot follows the
+// author's agreement beside the CIF for a Zuna C paper.
+void CifeditProductionTest::acceptedArticleLicence()
+{
+    QFETCH(QString, letter);
+    QFETCH(bool, inHouse);
+    QFETCH(QByteArray, agreement);
+    QFETCH(bool, openAccess);
+    windowFixture fixture;
+    cifeditSettings::setCopyrightstatement(QStringLiteral("Copyright held by the publisher."));
+    const QString cif = fixture.file(QStringLiteral("ab1234.cif"), acceptedPaper);
+    if (!agreement.isEmpty())
+        fixture.file(QStringLiteral("ab1234") + QString::fromLatin1(agreement), "signed 2016-03-01\n");
+    cifedit *window = fixture.open(cif);
+    window->inHouseMode = inHouse;
+    const QString licence = window->acceptedLicence(letter, cif.left(cif.size() - 4));
+    QCOMPARE(licence.startsWith(QLatin1String("This is an open-access article")), openAccess);
+    QCOMPARE(licence == QLatin1String("Copyright held by the publisher."), !openAccess);
 }
 
 void CifeditProductionTest::supplementaryPostScript_data()
