@@ -71,6 +71,12 @@ cifedit::cifedit(const QString &programPath, const QString &cifPath) : QMainWind
         finishSplash();
         setupDialog = new setupForm(this);
         connect(setupDialog, &setupForm::settingsChanged, this, &cifedit::updateSettings);
+        // The window is not placed yet: centred on it, the dialog would
+        // stand in a corner of the screen.
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            setupDialog->adjustSize();
+            setupDialog->move(screen->availableGeometry().center() - setupDialog->rect().center());
+        }
         prompter::instance()->exec(setupDialog);
         htmFontSize = 12;
         cifFontSize = 10;
@@ -220,17 +226,23 @@ void cifedit::placeOnScreen()
         resize(cifeditSettings::size());
         return;
     }
-    // First start: about four fifths of the screen's free area, centred, so
-    // that both panes are usable at once without the user resizing.
+    // First start: four fifths of the screen's free width, centred, and the
+    // upper seven tenths of its height, so that both panes are usable at
+    // once without the user resizing and the log window, shown when a CIF
+    // is opened, has the room below the window (logForm::placement).
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) {
         resize(cifeditSettings::size());
         return;
     }
     const QRect free = screen->availableGeometry();
-    const QSize size(free.width() * 4 / 5, free.height() * 4 / 5);
-    resize(size);
-    move(free.x() + (free.width() - size.width()) / 2, free.y() + (free.height() - size.height()) / 2);
+    const int top = free.height() / 50;
+    // The window manager's title bar is not known before the window is
+    // shown; this much is kept for it inside the window's share.
+    const int titleAllowance = 32;
+    const int width = free.width() * 4 / 5;
+    resize(width, free.height() * 7 / 10 - top - titleAllowance);
+    move(free.x() + (free.width() - width) / 2, free.y() + top);
 }
 
 void cifedit::init(const QString &programPath)

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QTextCursor>
 #include <QUrl>
+#include <QWebFrame>
+#include <QWebPage>
 #include <QWebView>
 
 namespace
@@ -110,6 +112,15 @@ int cifedit::askBodyConversion()
     QApplication::restoreOverrideCursor();
     webDialog page(this);
     page.setObjectName(QStringLiteral("bodyConversion"));
+    // The question is short: the dialog takes its height instead of
+    // standing a third empty below the last button.
+    connect(page.view(), &QWebView::loadFinished, &page, [&page](bool loaded) {
+        const int height =
+            page.view()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.documentElement.offsetHeight"))
+                .toInt();
+        if (loaded && height > 0)
+            page.resize(page.width(), qMin(page.height(), height + page.height() - page.view()->height()));
+    });
     page.view()->load(QUrl(QLatin1String("file://") + QCoreApplication::applicationDirPath() +
                            QLatin1String("/jswidgets/prefs_convert.html")));
     const int answer = prompter::instance()->exec(&page);

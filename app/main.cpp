@@ -35,8 +35,12 @@ int main(int argc, char **argv)
     switch (line.kind) {
     case commandLine::Interactive: {
         // The window deletes itself when it is closed.
-        auto *window = new cifedit(QFile::decodeName(argv[0]), line.cif);
+        // The window is shown before the CIF is read, so that the questions
+        // of the loading and the log window appear beside it, not alone.
+        auto *window = new cifedit(QFile::decodeName(argv[0]), QString());
         window->show();
+        if (!line.cif.isEmpty())
+            window->loadFile(line.cif);
         return app.exec();
     }
     case commandLine::BatchList:

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QRegExp>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -113,6 +114,40 @@ logForm::logForm(QWidget *parent) : QDialog(parent), form(new Ui_logForm)
 logForm::~logForm()
 {
     delete form;
+}
+
+QRect logForm::placement(const QRect &ownerFrame, const QRect &screen, const QSize &size, int titleHeight)
+{
+    // Less room than this below or beside the owner shows too little.
+    const int leastHeight = 150;
+    const int leastWidth = 300;
+    const int left = qMax(ownerFrame.left(), screen.left());
+    const int right = qMin(ownerFrame.right(), screen.right());
+    const int roomBelow = screen.bottom() - ownerFrame.bottom() - titleHeight;
+    if (roomBelow >= leastHeight && right - left + 1 >= leastWidth)
+        return QRect(left, ownerFrame.bottom() + 1 + titleHeight, right - left + 1, qMin(roomBelow, size.height()));
+    const int top = qMax(ownerFrame.top(), screen.top()) + titleHeight;
+    const int roomRight = screen.right() - ownerFrame.right();
+    if (roomRight >= leastWidth)
+        return QRect(ownerFrame.right() + 1, top, qMin(roomRight, size.width()),
+                     qMin(size.height(), screen.bottom() - top + 1));
+    const QSize corner = size.boundedTo(QSize(screen.width(), screen.height() - titleHeight));
+    return QRect(QPoint(screen.right() - corner.width() + 1, screen.bottom() - corner.height() + 1), corner);
+}
+
+void logForm::setVisible(bool visible)
+{
+    // Centred on the main window, the log would hide the middle of both
+    // panes every time a CIF is opened.
+    if (visible && !placed && parentWidget()) {
+        placed = true;
+        const QWidget *owner = parentWidget()->window();
+        if (const QScreen *screen = owner->screen()) {
+            const QRect frame = owner->frameGeometry();
+            setGeometry(placement(frame, screen->availableGeometry(), size(), owner->geometry().top() - frame.top()));
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 QTextEdit *logForm::view() const

@@ -2,6 +2,7 @@
 #define KESTROW_DIALOGS_LOGFORM_H
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 #include <QTextCharFormat>
 
@@ -58,6 +59,17 @@ public:
         overflowPages = 0;
     }
 
+    // Where the window goes when it is first shown for an owner window
+    // (ownerFrame, with its title bar of titleHeight, on the screen's free
+    // area screen), so that it covers none of the owner's panes: in the room
+    // below the owner and as wide as it; else beside it on the right; else,
+    // with no room left, in the screen's lower right corner. size is the
+    // window's own size, the largest it is made there. The result is the
+    // window's geometry without its frame.
+    static QRect placement(const QRect &ownerFrame, const QRect &screen, const QSize &size, int titleHeight);
+
+    void setVisible(bool visible) override;
+
 signals:
     // An item link ("item " + block + " " + data name) or a block link
     // ("block data_" + block), without the prefix.
@@ -88,6 +100,7 @@ private:
     QString overflowFile;
     int overflowPages = 0;
     QString nextOverflowPage();
+    bool placed = false; // placed beside its owner once; later the user's place
     QAction *copyAction;
     // The format the view starts with, given to every new message so that none
     // inherits the bold or colour in which the one before it ended.

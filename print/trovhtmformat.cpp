@@ -129,6 +129,41 @@ void wrapSymbol(QString &text, const QString &reference, const QString &opening)
     text = out;
 }
 
+// Primes inside tags back to apostrophes, as replacing
+// "(<[^>]+)&#8242;([^>]*>)" until nothing matches would, in one pass over a
+// long text: between one ">" and the next, every prime at least two
+// characters behind the first "<" goes; one after the last ">" stays.
+void apostrophesInTags(QString &text)
+{
+    const QLatin1String prime("&#8242;");
+    if (!text.contains(prime))
+        return;
+    QString out;
+    out.reserve(text.size());
+    const int size = text.size();
+    int from = 0;
+    while (from < size) {
+        const int close = text.indexOf(QLatin1Char('>'), from);
+        if (close < 0) {
+            out.append(text.constData() + from, size - from);
+            break;
+        }
+        int open = from;
+        while (open < close && text.at(open) != QLatin1Char('<'))
+            ++open;
+        const int inner = open + 2;
+        if (inner >= close || QStringView(text).mid(inner, close - inner).indexOf(prime) < 0) {
+            out.append(text.constData() + from, close + 1 - from);
+        } else {
+            out.append(text.constData() + from, inner - from);
+            out.append(text.mid(inner, close - inner).replace(prime, QLatin1String("'")));
+            out.append(QLatin1Char('>'));
+        }
+        from = close + 1;
+    }
+    text = out;
+}
+
 } // namespace
 
 QString trovHtm::hyphenFormat(const QString &text, const QString &mode) const
@@ -203,7 +238,7 @@ QString trovHtm::tidyHtml(const QString &text)
         wrapSymbol(result, QStringLiteral("&#%1;").arg(n), QStringLiteral("<span class=\"symbol%1\">").arg(n));
     wrapSymbol(result, QStringLiteral("&#181;"), QStringLiteral("<span class=\"symbol181\">"));
     replace(result, "'(?![a-z])", QStringLiteral("&#8242;"));
-    replaceUntilStable(result, greedy(QStringLiteral("(<[^>]+)&#8242;([^>]*>)")), QStringLiteral("\\1'\\2"));
+    apostrophesInTags(result);
     result.replace(QLatin1String("&#8242;"), QLatin1String("<span style=\"font-family:'Times New Roman';\">&#8242;</span>"));
 
     // Only links to outside pages stay links in print.

@@ -47,6 +47,47 @@ void rewriteEach(QString &text, QRegExp rx, Convert convert)
     }
 }
 
+// The first division of a class from "from" on, up to the first comment
+// "<!-- endNAME -->" behind its opening tag: what the minimal,
+// case-insensitive pattern "<div\s+[^>]*class="CLASS"[^>]*>.*<!--\s+END\s+-->"
+// finds, without running the pattern over the megabytes of a long page.
+// classPattern is the class in the pattern's syntax. Returns the position,
+// or -1, and the length.
+int divisionAt(const QString &html, int from, const QString &classPattern, const QString &endName, int *length)
+{
+    QRegExp opening(QLatin1String("^(?:<div\\s+[^>]*class=\"") + classPattern + QLatin1String("\"[^>]*>)"),
+                    Qt::CaseInsensitive, QRegExp::RegExp);
+    opening.setMinimal(true);
+    int at = -1;
+    for (int div = html.indexOf(QLatin1String("<div"), from, Qt::CaseInsensitive); div >= 0;
+         div = html.indexOf(QLatin1String("<div"), div + 1, Qt::CaseInsensitive)) {
+        if (opening.indexIn(html, div, QRegExp::CaretAtOffset) == div) {
+            at = div;
+            break;
+        }
+    }
+    if (at < 0)
+        return -1;
+    // No ">" can stand inside the opening tag, so it ends at the first one.
+    const int body = html.indexOf(QLatin1Char('>'), at) + 1;
+    for (int name = html.indexOf(endName, body, Qt::CaseInsensitive); name >= 0;
+         name = html.indexOf(endName, name + 1, Qt::CaseInsensitive)) {
+        int open = name;
+        while (open > body && html.at(open - 1).isSpace())
+            --open;
+        if (open == name || open - 4 < body || html.midRef(open - 4, 4) != QLatin1String("<!--"))
+            continue;
+        int close = name + endName.size();
+        while (close < html.size() && html.at(close).isSpace())
+            ++close;
+        if (close == name + endName.size() || html.midRef(close, 3) != QLatin1String("-->"))
+            continue;
+        *length = close + 3 - at;
+        return at;
+    }
+    return -1;
+}
+
 QString headNoteParagraph(QString note)
 {
     note.replace(QLatin1String("<br />"), QLatin1String(" "));
@@ -115,12 +156,13 @@ const char *const combinedTable =
 
 void trovHtm::prepareTables(Job &job)
 {
-    QRegExp blockRx = ci("(<div\\s+[^>]*class=\"datablock\\d+\"[^>]*>.*<\\!\\-\\-\\s+enddatablockdiv\\s+\\-\\->)");
     int from = 0;
     int at;
-    while ((at = blockRx.indexIn(job.html, from)) >= 0) {
-        from = at + qMax(1, blockRx.matchedLength());
-        QString block = blockRx.cap(1);
+    int length = 0;
+    while ((at = divisionAt(job.html, from, QStringLiteral("datablock\\d+"), QStringLiteral("enddatablockdiv"), &length))
+           >= 0) {
+        from = at + qMax(1, length);
+        QString block = job.html.mid(at, length);
         replace(block,
                 ci("(<div\\s+[^>]*class=\"tablewrap(?:crystaldata|datacollection|refinementdata)(?:short|long)\"[^>]*>.*<table\\s)"),
                 QStringLiteral("\\1border=\"10\" "));
@@ -209,12 +251,13 @@ void trovHtm::prepareTables(Job &job)
         paper.replace(QLatin1String("class=\"tablewrapxtabletrov\""), QLatin1String("class=\"tablewrapxtable\""));
     }
 
-    QRegExp supportRx = ci("(<div\\s+[^>]*class=\"tablewrapxtable\"[^>]*>.*<\\!\\-\\-\\s+endtablewrapxtablediv\\s+\\-\\->)");
     from = 0;
-    while ((at = supportRx.indexIn(job.html, from)) >= 0) {
-        QString table = supportRx.cap(1);
+    while ((at = divisionAt(job.html, from, QStringLiteral("tablewrapxtable"), QStringLiteral("endtablewrapxtablediv"),
+                            &length))
+           >= 0) {
+        QString table = job.html.mid(at, length);
         prepareExtraTable(table);
         job.supportExtraTables << table;
-        from = at + qMax(1, supportRx.matchedLength());
+        from = at + qMax(1, length);
     }
 }

@@ -232,7 +232,13 @@ bool trovHtmX::keepMoves(PageState &state, const QTextBlock &B, double blockY)
         return blockY + state.P(24) + m.F(B) + m.F(n) + m.t(n) + m.t(nn) >= H;
     }
     const double first = m.firstLine(n);
-    const double rest = first < 0 ? state.P(24) : 2 * first + 2 * state.G;
+    double rest = first < 0 ? state.P(24) : 2 * first + 2 * state.G;
+    // A paragraph of one line (a figure's label under the "Figures"
+    // heading) is no room to start on: the text after it needs two lines of
+    // its own, and without them the heading stays at the foot with the label.
+    if (!nImage && m.lines(n) == 1 && NN && !NN->table && !NN->frame && !isImage(NN->block) &&
+        NN->block.length() > 1 && m.lines(NN->block) > 0)
+        rest = m.F(n) + m.t(NN->block) + 2 * m.firstLine(NN->block) + 2 * state.G;
     return blockY + m.F(B) + m.t(n) + rest >= H;
 }
 

@@ -108,8 +108,15 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
             blockNumbers.append(it.currentBlock().blockNumber());
         }
     }
-    for (QTextTable *table : tables)
-        prepareTable(table);
+    // One edit for all tables: each table's own edit would lay the document
+    // out again from that table on, over and over in a long supplement.
+    {
+        QTextCursor edit(doc);
+        edit.beginEditBlock();
+        for (QTextTable *table : tables)
+            prepareTable(table);
+        edit.endEditBlock();
+    }
 
     for (int number : blockNumbers) {
         QTextBlock block = doc->findBlockByNumber(number);

@@ -213,8 +213,12 @@ double trovHtmX::rowAdvance(PageState &state, QTextTable *table, int row)
     // the layout counts pixels left pages half empty inside long tables).
     QAbstractTextDocumentLayout *layout = state.doc->documentLayout();
     if (row + 1 < table->rows()) {
-        const double top = rowContentTop(layout, table, row);
+        const double top = state.topTable == table && state.topRow == row ? state.topValue
+                                                                           : rowContentTop(layout, table, row);
         const double next = rowContentTop(layout, table, row + 1);
+        state.topTable = table;
+        state.topRow = row + 1;
+        state.topValue = next;
         if (top >= 0 && next > top)
             return next - top;
     }

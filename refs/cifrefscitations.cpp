@@ -56,10 +56,15 @@ bool cifRefs::prepareREs(CifReference *reference)
     QString clean = authors;
     for (const char *tag : {"<b>", "</b>", "<i>", "</i>"})
         clean.remove(QLatin1String(tag));
-    clean.remove(QRegExp(QStringLiteral("\\bet\\s+al\\b")));
-    if (clean.contains(QRegExp(QStringLiteral("\\b[Ee]ditors?\\b")))) {
-        clean.remove(QRegExp(QStringLiteral("\\([Ee]ditors?\\)")));
-        clean.remove(QRegExp(QStringLiteral("\\b[Ee]ditors?\\b")));
+    // Each pattern is made once: looking a pattern up in Qt's cache of
+    // compiled patterns, for every reference, took a third of the parsing.
+    static const QRegExp etAl(QStringLiteral("\\bet\\s+al\\b"));
+    static const QRegExp editor(QStringLiteral("\\b[Ee]ditors?\\b"));
+    static const QRegExp bracketedEditor(QStringLiteral("\\([Ee]ditors?\\)"));
+    clean.remove(etAl);
+    if (clean.contains(editor)) {
+        clean.remove(bracketedEditor);
+        clean.remove(editor);
     }
 
     // A first author written as surname, comma, initials and a comma: the
@@ -85,22 +90,26 @@ bool cifRefs::prepareREs(CifReference *reference)
     reference->isJournal = longForm;
 
     // Particles are joined to the name that follows, so that they stay one piece.
-    clean.replace(
-        QRegExp(QStringLiteral(
-            "\\b([Vv]an\\s+[Dd]en|[Vv]an\\s+[Dd]er|[Vv]an\\s+[Dd]e|[Vv]an\\s+[Hh]et|[Vv]an't|[Vv]an|[Vv]on|"
-            "[Dd]e\\s+[Ll]as|[Dd]e\\s+[Ll]a|[Dd]ella|[Dd]e|[Dd]a|[Dd]el|[Dd]es|[Dd]os|[Dd]u|[Ee]l|[Ll]e|[Ll]a|"
-            "[Ll]es|[Tt]er|[Tt]en|[Zz]ur)\\s+((?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z]|d'(?:" ACCENT ")?[A-Z](?:" ACCENT
-            ")?[a-z]|l'(?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z])")),
-        QStringLiteral("\\1@@@\\2"));
-    clean.replace(QRegExp(QStringLiteral("\\b([Vv]an)\\s+([Dd]en|[Dd]er|[Dd]e|[Hh]et)@@@")),
-                  QStringLiteral("\\1@@@\\2@@@"));
-    clean.replace(QRegExp(QStringLiteral("\\b([Dd]e)\\s+([Ll]as|[Ll]a)@@@")), QStringLiteral("\\1@@@\\2@@@"));
+    static const QRegExp particle(QStringLiteral(
+        "\\b([Vv]an\\s+[Dd]en|[Vv]an\\s+[Dd]er|[Vv]an\\s+[Dd]e|[Vv]an\\s+[Hh]et|[Vv]an't|[Vv]an|[Vv]on|"
+        "[Dd]e\\s+[Ll]as|[Dd]e\\s+[Ll]a|[Dd]ella|[Dd]e|[Dd]a|[Dd]el|[Dd]es|[Dd]os|[Dd]u|[Ee]l|[Ll]e|[Ll]a|"
+        "[Ll]es|[Tt]er|[Tt]en|[Zz]ur)\\s+((?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z]|d'(?:" ACCENT ")?[A-Z](?:" ACCENT
+        ")?[a-z]|l'(?:" ACCENT ")?[A-Z](?:" ACCENT ")?[a-z])"));
+    static const QRegExp vanParticle(QStringLiteral("\\b([Vv]an)\\s+([Dd]en|[Dd]er|[Dd]e|[Hh]et)@@@"));
+    static const QRegExp deParticle(QStringLiteral("\\b([Dd]e)\\s+([Ll]as|[Ll]a)@@@"));
+    clean.replace(particle, QStringLiteral("\\1@@@\\2"));
+    clean.replace(vanParticle, QStringLiteral("\\1@@@\\2@@@"));
+    clean.replace(deParticle, QStringLiteral("\\1@@@\\2@@@"));
 
     // Words that are no surnames.
-    clean.replace(QRegExp(QStringLiteral("([^\\\\])&")), QStringLiteral("\\1"));
-    clean.remove(QRegExp(QStringLiteral("\\b(and|Th|Tm|Ch|Wm|III|Jr|II|Hk)\\b(?!\\\\)")));
-    clean.remove(QRegExp(QStringLiteral("\\b(Yu|Ya|Ae|Ai|Bh|Bi|Ch|Chr|Cl|Cm|Cs|Cz|Da|De|Dj|El|Gh|Gy|Hj|Hl|Ij|Ir|Jm|"
-                                        "Jna|Ju|Jzn|Kh|Lj|Ll|Ma|Md|Nb|Ng|Ph|Qi|Rh|Sh|Sp|Sz|Tj|Vos|Zh|Zs)\\.")));
+    static const QRegExp ampersand(QStringLiteral("([^\\\\])&"));
+    static const QRegExp noSurname(QStringLiteral("\\b(and|Th|Tm|Ch|Wm|III|Jr|II|Hk)\\b(?!\\\\)"));
+    static const QRegExp abbreviatedForename(
+        QStringLiteral("\\b(Yu|Ya|Ae|Ai|Bh|Bi|Ch|Chr|Cl|Cm|Cs|Cz|Da|De|Dj|El|Gh|Gy|Hj|Hl|Ij|Ir|Jm|"
+                       "Jna|Ju|Jzn|Kh|Lj|Ll|Ma|Md|Nb|Ng|Ph|Qi|Rh|Sh|Sp|Sz|Tj|Vos|Zh|Zs)\\."));
+    clean.replace(ampersand, QStringLiteral("\\1"));
+    clean.remove(noSurname);
+    clean.remove(abbreviatedForename);
 
     static const QRegExp codeOrHyphen(QStringLiteral(ACCENT "|\\-"));
     QStringList names;

@@ -92,7 +92,7 @@ void cifRefs::checkJournalTitle(CifReference *reference, const QString &title, Q
         // Perhaps its abbreviation by rule is known.
         int abbreviatedCode = -1;
         QString abbreviatedNote;
-        const QString abbreviated = checkAbbrev(abbrevJournalName(journal), &abbreviatedCode, &abbreviatedNote);
+        const QString abbreviated = checkAbbrev(ruleAbbreviation(journal), &abbreviatedCode, &abbreviatedNote);
         if (abbreviatedCode == 2) {
             // The title comes from the reference: escaped for its attribute.
             note = link(QLatin1String("Changed from ") + journal.toHtmlEscaped());

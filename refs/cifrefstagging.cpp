@@ -48,34 +48,127 @@ int filledGroups(const QRegExp &match)
     return count;
 }
 
-// The pattern a tagger applies for a reference; false when the reference
-// is passed over (no year, no pattern, or a pattern that is not valid).
+// A quick test of the places where a citation pattern can match, so that
+// the pattern's costly search runs only where one can. It holds for a
+// pattern that begins with a word boundary and a plain word, holds the
+// reference's four year digits outside any group, has no top-level
+// alternative and matches only characters it names (no "." or "\\W"
+// wildcard, no negated or other class than these of the patterns made here).
+// Every match then begins with the word and lies in one stretch of such
+// characters that also holds the year.
+class citationPlaces
+{
+public:
+    citationPlaces(const QString &pattern, const QString &year)
+    {
+        static const QRegExp plainStart(QStringLiteral("^\\\\b(\\w+)\\\\b"));
+        const int yearAt = pattern.lastIndexOf(QLatin1String("\\(?") + year.left(4));
+        if (plainStart.indexIn(pattern) != 0 || !QRegExp(QStringLiteral("^[0-9]{4}$")).exactMatch(year.left(4)) ||
+            yearAt == -1)
+            return;
+        static const QStringList knownClasses{QStringLiteral("\\s,;"), QStringLiteral("\\s\\.,;"),
+                                              QStringLiteral("0-9"), QStringLiteral("a-z")};
+        int depth = 0;
+        for (int i = 0; i < pattern.size(); ++i) {
+            const QChar c = pattern.at(i);
+            if (i == yearAt && depth != 0)
+                return; // the year is in an optional part
+            if (c == QLatin1Char('\\')) {
+                // Of the escapes that stand for other characters than
+                // themselves, only white space and the word boundary.
+                if (++i >= pattern.size() ||
+                    (pattern.at(i).isLetterOrNumber() && pattern.at(i) != QLatin1Char('s') &&
+                     pattern.at(i) != QLatin1Char('b')))
+                    return;
+                allow(pattern.at(i)); // an escaped character matches itself
+            } else if (c == QLatin1Char('[')) {
+                const int close = pattern.indexOf(QLatin1Char(']'), i + 1);
+                if (close == -1 || !knownClasses.contains(pattern.mid(i + 1, close - i - 1)))
+                    return;
+                for (int k = i + 1; k < close; ++k)
+                    allow(pattern.at(k));
+                i = close;
+            } else if (c == QLatin1Char('.') || (c == QLatin1Char('|') && depth == 0)) {
+                return;
+            } else if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')')) {
+                --depth;
+            }
+            allow(c);
+        }
+        for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            allowed[int(c)] = true;
+        for (char c = 'a'; c <= 'z'; ++c)
+            allowed[int(c)] = true;
+        for (char c = '0'; c <= '9'; ++c)
+            allowed[int(c)] = true;
+        word = plainStart.cap(1);
+        digits = year.left(4);
+    }
+
+    // The first place at or after from where a match can begin; -1 when
+    // there is none. Without a quick test, from itself.
+    int next(const QString &text, int from) const
+    {
+        if (word.isEmpty())
+            return from;
+        for (int at = text.indexOf(word, from); at != -1; at = text.indexOf(word, at + 1)) {
+            int end = at;
+            // Characters beyond ASCII are let through: the test stays sound.
+            while (end < text.size() && (text.at(end).unicode() >= 128 || allowed[text.at(end).unicode()]))
+                ++end;
+            if (text.midRef(at + word.size(), end - at - word.size()).contains(digits))
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    void allow(QChar c)
+    {
+        if (c.unicode() < 128)
+            allowed[c.unicode()] = true;
+    }
+
+    QString word;
+    QString digits;
+    bool allowed[128] = {};
+};
+
+// The pattern a tagger applies for a reference; null when the reference is
+// passed over (no year, no pattern, or a pattern that is not valid).
 template <typename Compile>
-bool taggingPattern(const CifReference &reference, const QString &text, const Compile &compile, QRegExp *pattern)
+const QRegExp *taggingPattern(const CifReference &reference, const QString &text, const Compile &compile)
 {
     if (reference.year == QLatin1String("9999") || text.trimmed().isEmpty())
-        return false;
-    *pattern = compile(text);
-    return pattern->isValid();
+        return nullptr;
+    const QRegExp &pattern = compile(text);
+    return pattern.isValid() ? &pattern : nullptr;
 }
 
 // Calls step for every match of every usable pattern, reference by
 // reference in list order; step returns where the next search for that
-// reference starts. compile gives the compiled pattern of a text (a copy
-// with its own match state).
+// reference starts. compile gives the compiled pattern of a text, kept by
+// the caller: matching with it, not with a copy, spares a copy's match
+// state, which for a long citation pattern is most of the cost of a search.
+// step may search with the same pattern again, since every search here
+// starts afresh.
 template <typename Compile, typename Step>
 void forEachCitation(QList<CifReference> *references, QString CifReference::*patternText, const QString &working,
                      const Compile &compile, Step step)
 {
     for (int r = 0; r < references->size(); ++r) {
         const CifReference reference = references->at(r);
-        QRegExp pattern;
-        if (!taggingPattern(reference, reference.*patternText, compile, &pattern))
+        const QRegExp *pattern = taggingPattern(reference, reference.*patternText, compile);
+        if (!pattern)
             continue;
+        const citationPlaces places(reference.*patternText, reference.year);
         int position = 0;
         int found;
-        while ((found = pattern.indexIn(working, position)) != -1)
-            position = step(r, reference, pattern, found);
+        while ((position = places.next(working, position)) != -1 &&
+               (found = pattern->indexIn(working, position)) != -1)
+            position = step(r, reference, *pattern, found);
     }
 }
 
@@ -117,7 +210,7 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
 
     // Citation patterns are long and each is compiled once: compiling them
     // for every text item took most of the tagging time.
-    const auto compile = [this](const QString &pattern) { return compiledRule(pattern); };
+    const auto compile = [this](const QString &pattern) -> const QRegExp & { return compiledRule(pattern); };
     forEachCitation(
         references, &CifReference::citationPattern, working, compile,
         [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
@@ -153,7 +246,7 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                     const CifReference &other = references->at(r2);
                     if (other.firstAuthor != reference.firstAuthor || other.year != reference.year)
                         continue;
-                    QRegExp otherPattern(other.citationPattern);
+                    const QRegExp &otherPattern = compile(other.citationPattern);
                     int otherNamed = 0;
                     if (otherPattern.indexIn(citation) != 0 ||
                         !namedCoauthors(otherPattern, other.citeForms, &otherNamed))
@@ -222,7 +315,7 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
     QString working = text;
     if (references->isEmpty())
         return working;
-    const auto compile = [this](const QString &pattern) { return compiledRule(pattern); };
+    const auto compile = [this](const QString &pattern) -> const QRegExp & { return compiledRule(pattern); };
     forEachCitation(references, &CifReference::looseCitationPattern, working, compile,
                     [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
                         const int length = pattern.matchedLength();
@@ -235,7 +328,7 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
                                 const CifReference &other = references->at(r2);
                                 if (other.firstAuthor != reference.firstAuthor || other.year != reference.year)
                                     continue;
-                                QRegExp otherPattern = compile(other.citationPattern);
+                                const QRegExp &otherPattern = compile(other.citationPattern);
                                 if (otherPattern.indexIn(citation) == 0 && named < filledGroups(otherPattern))
                                     tag = false;
                             }

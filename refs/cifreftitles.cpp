@@ -75,6 +75,7 @@ void cifRefTitles::loadAbbRefs(const QString &folder)
 {
     abbrefsVersion = QStringLiteral("0");
     searchAnswers.clear();
+    ruleAnswers.clear();
     readAbbreviations(folder + QLatin1String("/abbrefs.txt"));
     readWordRules(folder + QLatin1String("/refs.map"));
     dataFolder = folder;

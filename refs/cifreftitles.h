@@ -43,6 +43,10 @@ public:
     // An abbreviation made by rule: small words dropped, words shortened by
     // the word rules of "refs.map", a few fixed shortenings.
     QString abbrevJournalName(const QString &title) const;
+    // The same, kept by title until the table loads again: a reference
+    // list names the same journals many times, and the word rules take
+    // most of the time of parsing a reference.
+    QString ruleAbbreviation(const QString &title) const;
     // The table's answer for a title: "EXACT MATCH" and the abbreviation;
     // or abbreviations that resemble it; or "ABBREV BUT NO MATCH" with the
     // percentage of its words that end in a full stop; or "NO ABBREVIATION".
@@ -84,6 +88,8 @@ protected:
     // A table pattern compiled once and kept by its text: Qt's own cache of
     // compiled patterns is too small for a whole table, and compiling is most
     // of the cost of abbreviating or recognising a title.
+    // The reference stays valid as long as the object (the hash never moves
+    // a value it holds); a caller may match with it directly, on one thread.
     const QRegExp &compiledRule(const QString &pattern, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
 
 private:
@@ -101,6 +107,8 @@ private:
     mutable QHash<QString, QRegExp> compiledRules[2];
     // The answers of searchRefAbbrev by title; emptied when the table loads.
     mutable QHash<QString, QStringList> searchAnswers;
+    // The answers of ruleAbbreviation by title; emptied when the table loads.
+    mutable QHash<QString, QString> ruleAnswers;
 
     QNetworkAccessManager *networkManager = nullptr;
     // The version a fetched file announces, by file name ("abbrefs"); it

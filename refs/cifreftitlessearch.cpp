@@ -105,6 +105,14 @@ QString cifRefTitles::abbrevJournalName(const QString &title) const
     return prefix + text;
 }
 
+QString cifRefTitles::ruleAbbreviation(const QString &title) const
+{
+    auto known = ruleAnswers.constFind(title);
+    if (known == ruleAnswers.constEnd())
+        known = ruleAnswers.insert(title, abbrevJournalName(title));
+    return known.value();
+}
+
 QStringList cifRefTitles::searchRefAbbrev(const QString &title) const
 {
     // A list names the same journals many times, and the full-title pattern

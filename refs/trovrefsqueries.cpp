@@ -167,7 +167,7 @@ QString trovRefs::processJournalTitle(const QString &title)
     if (state < 2) {
         int automaticState = 0;
         QString note;
-        const QString abbreviated = checkAbbrev(abbrevJournalName(title), &automaticState, &note);
+        const QString abbreviated = checkAbbrev(ruleAbbreviation(title), &automaticState, &note);
         answer = QString::number(automaticState) + QLatin1Char('\n') + abbreviated + QLatin1Char('\n') + note;
     }
     return answer;

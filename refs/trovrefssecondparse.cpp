@@ -157,7 +157,7 @@ void trovRefs::parseAgain(CifReference *reference, int index)
         reference->isJournal = true;
     } else {
         int automaticState = 0;
-        const QString abbreviation = checkAbbrev(abbrevJournalName(title), &automaticState, &link);
+        const QString abbreviation = checkAbbrev(ruleAbbreviation(title), &automaticState, &link);
         if (automaticState == 2) {
             title = abbreviation;
             reference->isJournal = true;

@@ -396,13 +396,21 @@ void CifeditProductionTest::articleChecks_data()
     QTest::addColumn<QByteArray>("extra"); // added to the sample's first block
     QTest::addColumn<QByteArray>("productionNumber");
     QTest::addColumn<QString>("warning");
+    QTest::addColumn<QByteArray>("country"); // of the second author's address
     QTest::newRow("no production number") << QByteArray() << QByteArray("?")
-                                          << "Unable to determine journal from techeditor_code";
+                                          << "Unable to determine journal from techeditor_code" << QByteArray("Germany");
     QTest::newRow("unknown journal") << QByteArray() << QByteArray("Q123456")
-                                     << "Unable to determine journal from techeditor_code";
+                                     << "Unable to determine journal from techeditor_code" << QByteArray("Germany");
     QTest::newRow("melting point below the temperature")
         << QByteArray("_chemical_melting_point 95(3)\n") << QByteArray("e123456")
-        << "Melting point (95(3)) is less than diffraction temperature (120(2)) in block ";
+        << "Melting point (95(3)) is less than diffraction temperature (120(2)) in block " << QByteArray("Germany");
+    // The country warning comes first and does not stop the run: the
+    // journal check after it still speaks.
+    QTest::newRow("address without a known country")
+        << QByteArray() << QByteArray("?")
+        << "Unable to identify country in:\n\nInstitut f\\\"ur Anorganische Chemie\nUniversit\\\"at Bergstadt\n"
+           "Bergstadt, Ruritania\n\n\nUnable to determine journal from techeditor_code"
+        << QByteArray("Ruritania");
 }
 
 // A paper that fails a check before the build is reported and left alone:
@@ -412,10 +420,12 @@ void CifeditProductionTest::articleChecks()
     QFETCH(QByteArray, extra);
     QFETCH(QByteArray, productionNumber);
     QFETCH(QString, warning);
+    QFETCH(QByteArray, country);
     windowFixture fixture;
     cifeditSettings::setSgmldonescript(QStringLiteral(KESTROW_SOURCE_DIR "/tests/app/scripts/sgmlDone.sh"));
     QByteArray text = productionSample(productionNumber);
     text.replace("_diffrn_ambient_temperature", extra + "_diffrn_ambient_temperature");
+    text.replace("Bergstadt, Germany", "Bergstadt, " + country);
     cifedit *window = fixture.open(fixture.file(QStringLiteral("ab1234.cif"), text));
     QFile::remove(window->currentFile + QLatin1String(".tmp"));
     answeringPrompter answers;

@@ -105,10 +105,19 @@ void CifeditStartupTest::firstStartRunsTheSetupDialogs()
     QCOMPARE(window->cifFontSize, 10);
     QCOMPARE(cifeditSettings::appdir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     QVERIFY(QApplication::quitOnLastWindowClosed());
-    // The first window takes about four fifths of the free screen area.
+    // The first window takes four fifths of the free screen width and the
+    // upper part of its height; the log window, shown when a CIF is
+    // opened, goes below it.
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(window->size(), QSize(free.width() * 4 / 5, free.height() * 4 / 5));
+    QCOMPARE(window->width(), free.width() * 4 / 5);
+    QVERIFY(window->height() >= free.height() * 3 / 5);
     QVERIFY(free.contains(window->frameGeometry().topLeft()));
+    QVERIFY(free.bottom() - window->frameGeometry().bottom() >= free.height() / 4);
+    // Nothing was stored before: the program has not moved.
+    QVERIFY(!window->logWindow->logText().contains(QLatin1String("seems to have moved")));
+    window->show();
+    window->logWindow->show();
+    QVERIFY(!window->logWindow->frameGeometry().intersects(window->frameGeometry()));
 }
 
 void CifeditStartupTest::firstStartAsksWhereTheDataFolderCannotBeMade()

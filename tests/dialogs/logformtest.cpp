@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QRect>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,8 @@ private slots:
     void longMessageShowsItsFirstLines_data();
     void longMessageShowsItsFirstLines();
     void eachLongMessageHasItsOwnFile();
+    void placedBesideItsOwner_data();
+    void placedBesideItsOwner();
 
 private:
     // Clicks into the middle of the only link of the view, with the focus in it.
@@ -215,6 +218,41 @@ void LogFormTest::eachLongMessageHasItsOwnFile()
         QVERIFY(QString::fromUtf8(page.readAll()).contains(messages.at(k)));
         QVERIFY(shown.contains(QStringLiteral("the whole message is in ") + pages.at(k) + QLatin1Char('.')));
     }
+}
+
+void LogFormTest::placedBesideItsOwner_data()
+{
+    QTest::addColumn<QRect>("owner"); // the main window's frame
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<int>("title");
+    QTest::addColumn<QRect>("placed");
+    const QSize size(591, 349);
+    // The first start leaves the lower three tenths of the screen free.
+    // Below or beside the owner it covers nothing of it.
+    QTest::newRow("first start, 1600 x 1000") << QRect(160, 20, 1280, 680) << QRect(0, 0, 1600, 1000) << 0
+                                              << QRect(160, 700, 1280, 300);
+    QTest::newRow("first start, 1280 x 800, with title bars") << QRect(128, 16, 1024, 544)
+                                                             << QRect(0, 0, 1280, 800) << 30
+                                                             << QRect(128, 590, 1024, 210);
+    QTest::newRow("little room below: beside it") << QRect(0, 0, 900, 900) << QRect(0, 0, 1600, 1000) << 0
+                                                  << QRect(900, 0, 591, 349);
+    QTest::newRow("a maximised window: the lower right corner")
+        << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 800) << 0 << QRect(QPoint(689, 451), size);
+    QTest::newRow("owner partly off the screen") << QRect(-100, 0, 800, 500) << QRect(0, 0, 1280, 800) << 0
+                                                 << QRect(0, 500, 700, 300);
+}
+
+// The log window, shown whenever a CIF is opened, covers none of the main
+// window's panes where the screen leaves room for it.
+void LogFormTest::placedBesideItsOwner()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QRect, screen);
+    QFETCH(int, title);
+    QFETCH(QRect, placed);
+    const QRect geometry = logForm::placement(owner, screen, QSize(591, 349), title);
+    QCOMPARE(geometry, placed);
+    QVERIFY(screen.contains(geometry));
 }
 
 KESTROW_TEST(LogFormTest)

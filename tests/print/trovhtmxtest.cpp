@@ -38,7 +38,8 @@ private slots:
     void tablePropertiesFromBorders_data();
     void tablePropertiesFromBorders();
     void softHyphensOfJustifiedText();
-    void keptHeadingMovesWithItsTable();
+    void keptHeadingMovesWithWhatFollows_data();
+    void keptHeadingMovesWithWhatFollows();
     void longTableFillsItsPages();
     void exportWritesPapersWithRunningHeads();
     void supplementaryPagesContinue();
@@ -254,39 +255,56 @@ void TrovHtmXTest::softHyphensOfJustifiedText()
     }
 }
 
-void TrovHtmXTest::keptHeadingMovesWithItsTable()
+void TrovHtmXTest::keptHeadingMovesWithWhatFollows_data()
 {
+    QTest::addColumn<QString>("follows"); // the HTML after the heading
+    QTest::addColumn<QString>("marker");  // the first text it prints
+    QTest::newRow("table") << "<table border=\"2\"><tr><td>first-row<br>of<br>several<br>lines</td></tr>"
+                              "<tr><td>second-row</td></tr></table>"
+                           << "first-row";
+    // A one-line paragraph (a figure's label) leaves the heading with it at
+    // the foot, alone but for the label, when the caption after it moves on.
+    QTest::newRow("label and caption")
+        << "<p><b>Figure 1</b></p><p>figure-caption: the molecular structure of the title compound, with "
+           "displacement ellipsoids drawn at the 50% probability level and the hydrogen atoms shown as small "
+           "spheres of arbitrary radii.</p>"
+        << "figure-caption";
+}
+
+void TrovHtmXTest::keptHeadingMovesWithWhatFollows()
+{
+    QFETCH(QString, follows);
+    QFETCH(QString, marker);
     QTemporaryDir dir;
     // The page on which each marker is printed.
     const auto pageOf = [](const QString &text, const QString &marker) {
         return text.left(text.indexOf(marker)).count(QLatin1Char('\f')) + 1;
     };
-    const auto paper = [](int fillers, bool keep) {
+    const auto paper = [&follows](int fillers, bool keep) {
         QString html;
         for (int i = 0; i < fillers; ++i)
             html += QStringLiteral("<p>Filler paragraph number %1 of the page.</p>").arg(i);
         html += QStringLiteral("<p%1>Kept heading</p>")
                     .arg(keep ? QStringLiteral(" style=\"page-break-before:always\"") : QString());
-        html += QStringLiteral("<table border=\"2\"><tr><td>first-row<br>of<br>several<br>lines</td></tr><tr><td>second-row</td></tr></table>");
-        return html;
+        return html + follows;
     };
-    // Find a filling that leaves the heading at the foot of a page and its
-    // table on the next; kept, the heading must go with the table.
+    // Find a filling that leaves the heading at the foot of a page and what
+    // follows it on the next; kept, the heading must go with what follows.
     int found = -1;
-    int tablePage = 0;
+    int followsPage = 0;
     for (int fillers = 1; fillers < 40 && found < 0; ++fillers) {
         trovHtmX dialog({paper(fillers, false)}, QStringLiteral("Kestrow"), QString());
         const QString text = printedText(dialog, dir.path());
-        tablePage = pageOf(text, QStringLiteral("first-row"));
-        if (pageOf(text, QStringLiteral("Kept heading")) == tablePage - 1)
+        followsPage = pageOf(text, marker);
+        if (pageOf(text, QStringLiteral("Kept heading")) == followsPage - 1)
             found = fillers;
     }
     QVERIFY(found > 0);
     trovHtmX dialog({paper(found, true)}, QStringLiteral("Kestrow"), QString());
     const QString text = printedText(dialog, dir.path());
-    QCOMPARE(pageOf(text, QStringLiteral("Kept heading")), tablePage);
-    QCOMPARE(pageOf(text, QStringLiteral("first-row")), tablePage);
-    QCOMPARE(text.count(QStringLiteral("first-row")), 1);
+    QCOMPARE(pageOf(text, QStringLiteral("Kept heading")), followsPage);
+    QCOMPARE(pageOf(text, marker), followsPage);
+    QCOMPARE(text.count(marker), 1);
 }
 
 // A long table of padded rows, as the preprint's tables are: every page
