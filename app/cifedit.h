@@ -433,6 +433,21 @@ public:
     // PostScript when supplementaryMode > 0 and runs the post-processing.
     void makeZunaSgml(const int &supplementaryMode);
     void createArticleActions();
+    // --- pre-production checks and the script conversion (cifeditpreproduction.cpp) ---
+    void createPreproductionActions();
+    // Checks the production data of the paper for the journal of
+    // journalCode ("c" or "ex"); only a paper without problems is converted
+    // by the script, and the CIF then saved.
+    void checkForProduction(const QString &journalCode);
+    // The conversion script run on the autosave copy into an article-markup
+    // file the user names; its report goes to the log.
+    void runPyCifToSgm(const QString &journalCode);
+    // One line for each block whose melting point lies below its
+    // diffraction temperature, in block order.
+    QString meltingPointProblems();
+    // --- export of the preprint (cifeditexport.cpp) ---
+    // "Export RTF" after "Export PDF" in the preprint menu.
+    void addExportActions();
 
 public slots:
     // Adds the scaled transmission factors of the absorption-factor file
@@ -445,6 +460,11 @@ public slots:
     void ciftosgmlActionSup_activated();
     void ciftosgmlAction_activated();
     void ciftosgmlActionOldE_activated();
+    void ciftosgmlActionC_activated();
+    void ciftosgmlActionE_activated();
+    // The preprint written to an RTF or HTML file the user names.
+    void makeRtf();
+    void htmfileSave();
     // Typesets the CIF pane's selection with the TeX runner, as a test.
     void runTex();
     // CIF file commands.
@@ -675,6 +695,11 @@ public:
     QAction *ciftosgmlActionSup = nullptr;
     QAction *ciftosgmlAction = nullptr;
     QAction *ciftosgmlActionOldE = nullptr;
+    QAction *ciftosgmlActionC = nullptr;
+    QAction *ciftosgmlActionE = nullptr;
+    QAction *exportRtfAction = nullptr;
+    procThread *cif2sgmRunner = nullptr; // the conversion script's latest run
+    int cif2sgmPolls = 30;               // polls of about a second each; tests shorten it
     QAction *rurudiAction = nullptr;
     QAction *supTrovAction = nullptr;
     QAction *supProofAction = nullptr;

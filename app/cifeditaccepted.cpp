@@ -98,6 +98,7 @@ void cifedit::createProductionActions()
     supProofAction->setWhatsThis(tr("Generate SUP PostScript"));
     connect(supProofAction, &QAction::triggered, this, &cifedit::makeZunaSupProof);
     createArticleActions();
+    createPreproductionActions();
     if (!inHouseMode)
         return;
     productionMenu = menuBar()->addMenu(tr("&Vexa"));

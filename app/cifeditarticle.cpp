@@ -78,15 +78,7 @@ void cifedit::makeZunaSgml(const int &supplementaryMode)
         return;
     if (textEdit->document()->find(QStringLiteral("\\\\bbr")).isNull())
         prompter::instance()->warning(this, tr("Kestrow"), tr("Warning: there are no \\\\bbr tags in the CIF"));
-    QString problems;
-    for (const Cifblock &block : qAsConst(datablocks)) {
-        QString melting;
-        QString temperature;
-        if (!meltingPointOK(block.name, &melting, &temperature))
-            problems += QLatin1String("Melting point (") + melting +
-                        QLatin1String(") is less than diffraction temperature (") + temperature +
-                        QLatin1String(") in block ") + block.name + QLatin1String("!\n");
-    }
+    const QString problems = meltingPointProblems();
     if (!problems.isEmpty()) {
         prompter::instance()->warning(this, tr("Kestrow"), problems);
         return;

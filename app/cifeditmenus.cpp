@@ -60,6 +60,7 @@ void cifedit::createMenus()
     fill(preprintMenu, {zunaCEAction, zunaEEAction, zunaXAction, zunaBAction, zunaCActionF, zunaCActionS, separator,
                         printPreprintAction, exportPreprintAction, exportPdfAction, separator, addFigAction, separator, symbolAction, equationAction,
                         separator, boldAction, italicAction, separator, subscriptA, superscriptA, normalscriptA});
+    addExportActions();
 
     generateMenu = new QMenu(tr("Generate preprint..."), this);
     fill(generateMenu, {zunaCEAction, zunaEEAction, zunaXAction, zunaBAction, zunaCActionS});

@@ -82,6 +82,11 @@ int nextRowPresent(const QString &text, int after)
 
 } // namespace
 
+QLatin1String referenceName(uint number)
+{
+    return nameByNumber().value(number);
+}
+
 QString htmtosgmlEnts(const QString &text)
 {
     // One scan from the left gives what the rows applied one after another

@@ -1,6 +1,7 @@
 #ifndef KESTROW_COMMON_ARTICLEENTITIES_H
 #define KESTROW_COMMON_ARTICLEENTITIES_H
 
+#include <QLatin1String>
 #include <QString>
 
 // The entity names of the SGML article and the decimal character references
@@ -27,6 +28,10 @@ extern const int referenceRowCount;
 // capital of their CIF code, "&hellip;" three full stops.
 extern const Row nameRows[];
 extern const int nameRowCount;
+
+// The name (or text) the reference table gives the decimal reference of a
+// character, or a null string when the table has no row for it.
+QLatin1String referenceName(uint number);
 
 // Every decimal reference of the reference table in the text as its entity
 // name. References in hexadecimal, with leading zeros or without a row stay

@@ -317,20 +317,35 @@ QString cifStringF::listToTable(const QStringList &list, int mode)
         for (int k = 1; k <= n && k < list.size(); ++k)
             header += QStringLiteral("<td><b>") + list.at(k).trimmed() + QStringLiteral("</b></td>");
     }
+    const bool widths = n > 1 && 100 / n > 5;
+    const QString widthCell =
+        widths ? QStringLiteral("<td width=") + QString::number(100 / n) + QStringLiteral("%>") : QString();
     QString body;
+    // Values without markup (the numbers of a geometry loop) are written
+    // with their final cell tags at once; a value with "<" in it takes the
+    // replacements over the whole table, which also reach into values.
+    bool markup = false;
     for (int i = n + 1; n > 0 && i < list.size(); ++i) {
         QString value = list.at(i).trimmed();
         if (value == QLatin1String(".") || value == QLatin1String("?"))
             value.clear();
-        body +=
-            QStringLiteral("<td>") + value + (i % n != 0 ? QStringLiteral("</td>") : QStringLiteral("</td></tr><tr>"));
+        markup = markup || value.contains(QLatin1Char('<'));
+        body += markup || !widths ? QStringLiteral("<td>") : widthCell;
+        body += value;
+        body += i % n != 0 ? QLatin1String("</td>") : QLatin1String("</td></tr><tr>");
     }
-    body += QStringLiteral("</tr></table>");
-    if (n > 1 && 100 / n > 5)
-        body = findreplace(body, QStringLiteral("<td>"),
-                           QStringLiteral("<td width=") + QString::number(100 / n) + QStringLiteral("%>"));
-    body = findreplace(body, QStringLiteral("<tr></tr></table>"), QStringLiteral("</table>"));
-    body.replace(QStringLiteral("</table>"), marker + QStringLiteral("</table>"));
+    if (markup) {
+        body += QStringLiteral("</tr></table>");
+        if (widths)
+            body = findreplace(body, QStringLiteral("<td>"), widthCell);
+        body = findreplace(body, QStringLiteral("<tr></tr></table>"), QStringLiteral("</table>"));
+        body.replace(QStringLiteral("</table>"), marker + QStringLiteral("</table>"));
+    } else if (body.endsWith(QLatin1String("</tr><tr>"))) {
+        body.chop(4);
+        body += marker + QStringLiteral("</table>");
+    } else {
+        body += QStringLiteral("</tr>") + marker + QStringLiteral("</table>");
+    }
     QString head = QStringLiteral("<table>") + marker + QStringLiteral("<tr>");
     if (mode == 1)
         head += header + QStringLiteral("</tr>") + marker + QStringLiteral("<tr>");

@@ -21,6 +21,7 @@ packages=(
   hyphen-en-us nodejs python3-html5lib
   adwaita-icon-theme
   opensp ghostscript
+  python-is-python3
   "$@"
 )
 

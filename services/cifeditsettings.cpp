@@ -400,6 +400,16 @@ void cifeditSettings::setSgmldonescript(const QString &script)
     write(key::sgmldonescript, script);
 }
 
+QString cifeditSettings::cif2sgmscript()
+{
+    return read(key::cif2sgmscript, QString()).toString();
+}
+
+void cifeditSettings::setCif2sgmscript(const QString &script)
+{
+    write(key::cif2sgmscript, script);
+}
+
 QString cifeditSettings::validationsite()
 {
     return read(key::validationsite, QStringLiteral("https://auditrix.vexa.example.org/")).toString();

@@ -111,6 +111,9 @@ inline constexpr char trovtexprogram[] = "cifedit/trovtexprogram";
 // The production workflow's post-processing of a new article markup; empty
 // means "sgmlDone.sh" in the program folder.
 inline constexpr char sgmldonescript[] = "cifedit/sgmldonescript";
+// The production workflow's conversion script from CIF to article markup,
+// run by "python"; empty means "py/cif2sgm.py" in the program folder.
+inline constexpr char cif2sgmscript[] = "cifedit/cif2sgmscript";
 } // namespace key
 
 // One key ("group/key") of the program's settings store; the dialogs'
@@ -197,6 +200,8 @@ QString trovtexprogram();
 void setTrovtexprogram(const QString &program);
 QString sgmldonescript();
 void setSgmldonescript(const QString &script);
+QString cif2sgmscript();
+void setCif2sgmscript(const QString &script);
 QString previewhost();
 QString submissionhost();
 QString localsubmissionpath();

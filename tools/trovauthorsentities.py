@@ -4,7 +4,11 @@ helper's article converter, which turns the characters of a converted paper
 into the entity references of the article markup.
 
 The table is a list of rows in the order in which they run; the first row of
-a character wins. Each block below gives its characters by code range (minus
+a character wins. Most characters take the name that the main program's
+reference table (tools/articleentities.py) gives them too, so the file holds
+only the rows in which the two differ: a character that table lacks or
+names otherwise, and, with no replacement, a character the helper leaves
+alone although that table names it. Each block below gives its characters by code range (minus
 the code points it leaves out) or, where the block is sparse, by the entity
 name, looked up in HTML's named references (Python's html.entities.html5)
 unless CHARACTERS gives the character this markup uses for it.
@@ -13,7 +17,11 @@ Run from the project folder:  python3 tools/trovauthorsentities.py
 """
 
 import html.entities
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import articleentities  # noqa: E402
 
 # Characters of names that HTML lacks or maps to another character.
 CHARACTERS = {
@@ -157,17 +165,37 @@ rows += [(0xA8, '&uml;'), (0xAF, '&macr;'), (0x2D8, '&breve;'), (0x2D9, '&dot;')
 if len(rows) != 752:
     sys.exit('%d character rows' % len(rows))
 
+# What the main program's reference table names, by code point.
+shared = {}
+for searched, replacement in articleentities.reference_rows():
+    if searched.count('&#') == 1:
+        shared[int(searched[2:-1])] = replacement
+
+# A character's first row wins; rows the shared table already gives go.
+own = {}
+differing = []
+for code, replacement in rows:
+    if code in own:
+        continue
+    own[code] = replacement
+    if shared.get(code) != replacement:
+        differing.append((code, replacement))
+FULLWIDTH = range(0xFF01, 0xFF5F)
+differing += [(code, None) for code in sorted(shared)
+              if code >= 0xA0 and code not in own and code not in FULLWIDTH]
+
 out = ['// Written by tools/trovauthorsentities.py: do not edit by hand.',
        '#include "trovauthors/trovhtmldocentitytable.h"', '',
        'const trovEntityRow trovEntityRows[] = {']
 line = '   '
-for code, replacement in rows:
-    item = ' {0x%04X, "%s"},' % (code, replacement.replace('"', '\\"'))
+for code, replacement in differing:
+    text = 'nullptr' if replacement is None else '"%s"' % replacement.replace('"', '\\"')
+    item = ' {0x%04X, %s},' % (code, text)
     if len(line) + len(item) > 110:
         out.append(line)
         line = '   '
     line += item
 out.append(line)
-out += ['};', '', 'const int trovEntityRowCount = %d;' % len(rows), '']
+out += ['};', '', 'const int trovEntityRowCount = %d;' % len(differing), '']
 with open('trovauthors/trovhtmldocentitytable.cpp', 'w') as f:
     f.write('\n'.join(out))

@@ -54,6 +54,8 @@ QString readTrimmed(const QString &path)
     return QTextStream(&file).readAll().trimmed();
 }
 
+} // namespace
+
 // An attribute value as the document gives it may hold quotes or markup;
 // character references keep the start tag whole. The converter's later
 // steps leave references up to ">" as they are.
@@ -66,6 +68,9 @@ QString attributeValue(const QString &value)
     escaped.replace(QLatin1Char('>'), QLatin1String("&#62;"));
     return escaped;
 }
+
+namespace
+{
 
 QString attribute(const char *name, const QString &value)
 {

@@ -20,6 +20,10 @@ QString journalCode(const QString &paragraph);
 // text in lower case.
 QString categoryCode(const QString &paragraph);
 
+// A value as the document gives it, fit to stand inside a double-quoted
+// attribute: "&", '"', "<" and ">" as character references.
+QString attributeValue(const QString &value);
+
 // The edited-by element of the paper's co-editor (the first two characters
 // of the paper code), or empty.
 QString editedBy(const QString &dataFolder, const QString &paperCode);

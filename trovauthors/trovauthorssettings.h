@@ -34,6 +34,10 @@ inline constexpr char doiResolverDefault[] = "https://doi.example.org/";
 inline constexpr char journalRecordNamespace[] = "journalrecordnamespace";
 inline constexpr char journalRecordNamespaceDefault[] = "https://journals.vexa.example.org/trovjnl";
 
+// The publisher's DOI prefix ("/" included), which the article's pii leaves out.
+inline constexpr char doiPrefix[] = "doiprefix";
+inline constexpr char doiPrefixDefault[] = "10.9999/";
+
 inline QSettings store()
 {
     return QSettings(QLatin1String(organisation), QLatin1String(application));

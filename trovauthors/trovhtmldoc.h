@@ -2,6 +2,7 @@
 #define KESTROW_TROVAUTHORS_TROVHTMLDOC_H
 
 #include <QColor>
+#include <QDate>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -79,6 +80,9 @@ public:
 
     // The whole article from the lists; the preview page's body goes to preview.
     QString getSgml(QString *preview);
+    // The day the article head reckons the coming issue from; today when
+    // not set.
+    QDate articleDate;
     QString postProcessSgml();
 
     QString parseReferences(const QStringList &refs);
@@ -114,6 +118,10 @@ private slots:
     void addFormattedReferences(const QString &formatted);
 
 private:
+    // The passes over the whole article once its head is in front: markup,
+    // unconfirmed member ids, table footnote numbers, the entity log's codes.
+    QString finishArticle(const QString &article);
+
     struct AuthorValues {
         QString forename, surname, suffix, email, phone, fax, vexaid, orcid, note, corrauthor, contactauthor;
     };

@@ -1,11 +1,194 @@
-// The article assembly; the whole-article form comes with the assembler's own work.
+// The article assembly: one pass over the document's paragraphs routes each
+// to its part of the article; then the preview page's text is written, the
+// article is put together in the order of the journal's article DTD, and the
+// whole goes through the markup conversion and the passes that need it whole.
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "trovauthors/trovarticlebody.h"
+#include "trovauthors/trovarticlefigures.h"
+#include "trovauthors/trovarticlehead.h"
+#include "trovauthors/trovarticletables.h"
+#include "trovauthors/trovauthorssettings.h"
+#include "trovauthors/trovdatafiles.h"
+#include "trovauthors/trovfrontmatter.h"
+#include "trovauthors/trovproductioninfo.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+namespace
+{
+
+// The texts the pass gathers outside the body and the tables; each
+// paragraph's text is followed by one blank.
+struct Gathered {
+    QString title, synopsis, abstract, keywords, acknowledgements;
+    QString journalCode, categoryText;
+    QStringList references;
+    QStringList datafiles;
+    QString pdbDatafiles;
+};
+
+bool isOrStartsWith(const QString &elementClass, const char *type, const char *style)
+{
+    return elementClass == QLatin1String(type) || elementClass.startsWith(QLatin1String(style));
+}
+
+// The routing of the paragraphs that belong to no body part and no table;
+// false leaves the paragraph to the tables and the body.
+bool gather(Gathered *texts, const QString &elementClass, const QString &elementText, const QString &baseName)
+{
+    const QString text = elementText + QLatin1Char(' ');
+    if (elementClass.startsWith(QLatin1String("Vexadatafile")))
+        trovDataFiles::addParagraph(elementClass, elementText, baseName, &texts->datafiles, &texts->pdbDatafiles);
+    else if (isOrStartsWith(elementClass, "title", "Vexatitle"))
+        texts->title += text;
+    else if (elementClass == QLatin1String("journal")) {
+        if (texts->journalCode.isEmpty())
+            texts->journalCode = trovArticleHead::journalCode(elementText);
+    } else if (elementClass == QLatin1String("category")) {
+        if (texts->categoryText.isEmpty())
+            texts->categoryText = trovArticleHead::categoryCode(elementText);
+    } else if (isOrStartsWith(elementClass, "synopsis", "Vexasynopsis"))
+        texts->synopsis += text;
+    else if (isOrStartsWith(elementClass, "abstract", "Vexaabstract"))
+        texts->abstract += text;
+    else if (isOrStartsWith(elementClass, "keywords", "Vexakeywords"))
+        texts->keywords += text;
+    else if (isOrStartsWith(elementClass, "acknowledgements", "Vexaacknowledgements"))
+        texts->acknowledgements += text;
+    else if (elementClass == QLatin1String("Vexareferences"))
+        texts->references.append(elementText);
+    else
+        return false;
+    return true;
+}
+
+// The preview page's content: the texts as the pass left them, the body
+// before figures and tables are placed into it, and the article form of the
+// tables inside a comment, hidden on the page.
+QString previewText(const Gathered &texts, const trovArticleBody &body, const trovArticleTables &tables,
+                    const QStringList &footnotes, const QStringList &citations)
+{
+    return QLatin1String("<p>") + texts.title + QLatin1String("</p>\n\n\n\n<p>") + texts.keywords +
+           QLatin1String("</p>\n\n<p>") + texts.synopsis + QLatin1String("</p>\n\n<p>") + texts.abstract +
+           QLatin1String("</p>\n\n") + body.bodyText + QLatin1String("\n\n<p>") + texts.acknowledgements +
+           QLatin1String("</p>\n\n<p>") + texts.references.join(QLatin1String("</p>\n\n<p>")) +
+           tables.tableHtmlList.join(QLatin1Char('\n')) + body.appendixText + QLatin1String("\n<!--\n") +
+           tables.tableSgmlList.join(QLatin1Char('\n')) + QLatin1String("\n-->\n") + footnotes.join(QLatin1Char('\n')) +
+           citations.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 QString trovHtmlDoc::getSgml(QString *preview)
 {
+    const QString dataFolder = QCoreApplication::applicationDirPath() + QLatin1String("/sgml");
+    const bool chapterMode = fileItMode == 1;
+    const QString doiPrefix =
+        trovAuthorsSettings::store()
+            .value(QLatin1String(trovAuthorsSettings::doiPrefix), QLatin1String(trovAuthorsSettings::doiPrefixDefault))
+            .toString();
+    const trovProductionInfo::Values info = trovProductionInfo::read(fileFolder, fileBaseName, doiPrefix);
+
+    Gathered texts;
+    texts.journalCode = info.journalCode;
+    texts.categoryText = info.categoryText;
+    trovArticleBody body;
+    trovArticleTables tables(*this);
+    QStringList figureCaptions;
+    for (const QString &element : qAsConst(elementList)) {
+        QString elementText = element;
+        const QString elementClass = normalizeAndGetElementClass(&elementText);
+        if (elementText.isEmpty())
+            continue;
+        body.listCheck(elementClass);
+        tables.closeUnlessTablePart(elementClass);
+        if (elementClass == QLatin1String("biblio_start"))
+            body.inBibliography = true;
+        else if (elementClass == QLatin1String("biblio_end"))
+            body.inBibliography = false;
+        else if (gather(&texts, elementClass, elementText, fileBaseName))
+            continue;
+        else if (trovArticleFigures::isCaptionClass(elementClass))
+            trovArticleFigures::addCaption(&figureCaptions, elementText);
+        else if (tables.take(elementClass, elementText, texts.journalCode))
+            continue;
+        else if (trovArticleBody::isHeadingClass(elementClass))
+            body.heading(elementClass, elementText);
+        else
+            body.paragraph(elementClass, elementText, &texts.references);
+    }
+    body.finish();
+    tables.finish();
+
     if (preview)
-        preview->clear();
-    sgmlText.clear();
+        *preview = previewText(texts, body, tables, footnoteList, citationList);
+
+    trovFrontMatter::Texts front;
+    front.editedBy = trovArticleHead::editedBy(dataFolder, info.paperCode);
+    front.title = trovFrontMatter::cleanTitle(texts.title);
+    const trovDataFiles::Elements data =
+        trovDataFiles::collect(fileFolder, fileBaseName, texts.journalCode, texts.datafiles, texts.pdbDatafiles);
+    front.datafiles = data.datafiles;
+    front.submissionPdb = data.submissionPdb;
+    front.synopsis = texts.synopsis;
+    front.abstract = texts.abstract;
+    front.authors = authorMarkup;
+    front.received = info.received;
+    front.accepted = info.accepted;
+
+    QString article = trovFrontMatter::frontMatter(front, chapterMode);
+    article += trovFrontMatter::keywordGroup(texts.keywords);
+    trovArticleFigures::placeIntoBody(&body.bodyText, trovArticleFigures::figuresText(figureCaptions, fileBaseName),
+                                      tables.tableSgmlList);
+    article += body.bodyElement(chapterMode);
+    article += body.appendixElement();
+    article += trovFrontMatter::backMatterStart(texts.acknowledgements);
+    article += trovArticleFigures::referenceList(this, texts.references);
+    article += QLatin1String(chapterMode ? "</ch>" : "</vexa-art>");
+
+    QString headText;
+    if (chapterMode) {
+        headText = trovArticleHead::chapterHead(dataFolder, fileBaseName);
+    } else {
+        trovArticleHead::ArticleValues values;
+        values.journalCode = texts.journalCode;
+        values.categoryText = texts.categoryText;
+        values.journalId = info.journalId;
+        values.paperCode = info.paperCode;
+        values.subjectArea = info.subjectArea;
+        values.doiText = info.doiText;
+        values.doiSuffix = info.doiSuffix;
+        QString note;
+        values.copyrightStatus =
+            checkCopyrightSgml(QString(), fileFolder + QLatin1Char('/') + fileBaseName + QLatin1String(".sgml"), &note);
+        headText = trovArticleHead::articleHead(dataFolder, values,
+                                                articleDate.isValid() ? articleDate : QDate::currentDate());
+    }
+    return finishArticle(headText + article);
+}
+
+QString trovHtmlDoc::finishArticle(const QString &article)
+{
+    QString text = htmtosgml(article);
+    text = trovArticleNotes::dropUnconfirmedMemberIds(text, verifiedVexaids);
+    text = trovArticleNotes::numberTableFootnotes(text);
+    // Each character the entity table left as itself is recorded once, in
+    // the order first met, for the production office's entity log.
+    QSet<QString> recorded(charCodeList.cbegin(), charCodeList.cend());
+    QSet<ushort> seen;
+    for (const QChar c : qAsConst(text)) {
+        if (c.unicode() < 0x7f || seen.contains(c.unicode()))
+            continue;
+        seen.insert(c.unicode());
+        const QString code = QString::number(c.unicode());
+        if (!recorded.contains(code)) {
+            recorded.insert(code);
+            charCodeList.append(code);
+        }
+    }
+    sgmlText = text;
     return sgmlText;
 }

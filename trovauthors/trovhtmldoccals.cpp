@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -110,11 +111,16 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
     static const QRegularExpression reference(
         QStringLiteral("<span\\s+class=\"trov_footnote_ref\"[^>]*>\\[(\\d+)\\]</span>"), anyLine);
     QString footnotes;
+    // A footnote that two cells refer to is written once: its identifier
+    // may stand only once in the article.
+    QSet<int> written;
     int from = 0;
     for (QRegularExpressionMatch m = reference.match(result, from); m.hasMatch(); m = reference.match(result, from)) {
         const int i = m.captured(1).toInt();
-        if (i >= 0 && i < footnoteList.size())
+        if (i >= 0 && i < footnoteList.size() && !written.contains(i)) {
+            written.insert(i);
             footnotes += QStringLiteral("<tfn id=\"tfn%1\">").arg(i + 1) + footnoteList.at(i) + QStringLiteral("</tfn>");
+        }
         const QString tag = QStringLiteral("<tfnr id=\"tfn%1\">").arg(i + 1);
         result.replace(m.capturedStart(), m.capturedLength(), tag);
         from = m.capturedStart() + tag.size();

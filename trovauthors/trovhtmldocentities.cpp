@@ -1,6 +1,8 @@
 #include "trovauthors/trovhtmldoc.h"
 #include "trovauthors/trovhtmldocentitytable.h"
 
+#include "common/articleentities.h"
+
 #include <QHash>
 #include <QLatin1String>
 
@@ -9,16 +11,14 @@
 namespace
 {
 
-// Character to replacement, the first row of a character kept.
-const QHash<ushort, QLatin1String> &replacementByCharacter()
+// The helper's own rows by character; a null replacement keeps the character.
+const QHash<ushort, QLatin1String> &ownReplacements()
 {
     static const QHash<ushort, QLatin1String> table = [] {
         QHash<ushort, QLatin1String> byCharacter;
         byCharacter.reserve(trovEntityRowCount);
-        for (int i = 0; i < trovEntityRowCount; ++i) {
-            if (!byCharacter.contains(trovEntityRows[i].character))
-                byCharacter.insert(trovEntityRows[i].character, QLatin1String(trovEntityRows[i].replacement));
-        }
+        for (int i = 0; i < trovEntityRowCount; ++i)
+            byCharacter.insert(trovEntityRows[i].character, QLatin1String(trovEntityRows[i].replacement));
         return byCharacter;
     }();
     return table;
@@ -71,7 +71,7 @@ QString decodeReferences(const QString &text)
 QString trovHtmlDoc::htmtosgmlEnts(const QString &text)
 {
     const QString decoded = decodeReferences(text);
-    const QHash<ushort, QLatin1String> &table = replacementByCharacter();
+    const QHash<ushort, QLatin1String> &own = ownReplacements();
     QString result;
     result.reserve(decoded.size() + decoded.size() / 8);
     for (const QChar c : decoded) {
@@ -85,11 +85,13 @@ QString trovHtmlDoc::htmtosgmlEnts(const QString &text)
             result.append(c);
             continue;
         }
-        const auto found = table.constFind(code);
-        if (found == table.constEnd())
+        const auto found = own.constFind(code);
+        const QLatin1String replacement =
+            found == own.constEnd() ? articleEntities::referenceName(code) : found.value();
+        if (replacement.data() == nullptr)
             result.append(c);
         else
-            result.append(found.value());
+            result.append(replacement);
     }
     // Last, so that a name that only the folding above completed counts too.
     result.replace(QLatin1String("&degrees;"), QLatin1String("&deg;"));

@@ -3,6 +3,8 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "trovauthors/trovarticletables.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -43,20 +45,6 @@ QString tidyReferenceItems(QString refs)
     return refs;
 }
 
-// Removes every identifier attribute whose value begins with none of the
-// confirmed ids. The ids enter the pattern escaped: they come from replies of
-// outside services. A prefix of a longer id does not confirm it.
-QString dropUnconfirmed(const QString &text, const QString &prefix, const QString &replacement,
-                        const QStringList &confirmed)
-{
-    QStringList ids;
-    for (const QString &id : confirmed)
-        ids << QRegularExpression::escape(id);
-    const QRegularExpression unconfirmed(prefix + QStringLiteral("=\"(?!(") + ids.join(QLatin1Char('|')) +
-                                         QStringLiteral(")\")[^\"]+\""));
-    return QString(text).replace(unconfirmed, replacement);
-}
-
 } // namespace
 
 QString trovHtmlDoc::postProcessSgml()
@@ -76,7 +64,7 @@ QString trovHtmlDoc::postProcessSgml()
         sgmlText = rebuilt + sgmlText.midRef(from);
     }
     // With no answer yet, nothing is confirmed: every identifier goes.
-    sgmlText = dropUnconfirmed(sgmlText, QStringLiteral("<au\\s+vexaid"), QStringLiteral("<au"), verifiedVexaids);
-    sgmlText = dropUnconfirmed(sgmlText, QStringLiteral("\\s+orcid"), QString(), verifiedOrcids);
+    sgmlText = trovArticleNotes::dropUnconfirmedMemberIds(sgmlText, verifiedVexaids);
+    sgmlText = trovArticleNotes::dropUnconfirmed(sgmlText, QStringLiteral("\\s+orcid"), QString(), verifiedOrcids);
     return sgmlText;
 }

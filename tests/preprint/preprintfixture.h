@@ -59,6 +59,20 @@ inline int readWith(const QString &program, const QStringList &arguments, const 
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// Debian's own interpreter, which has the html5lib of the set-up script.
+inline const QString html5Python = QStringLiteral("/usr/bin/python3");
+// html5lib reads the page (on its standard input) as HTML5 would; of what it
+// reports, the XHTML document type and the end tags of column elements are
+// the page's XHTML form, every other finding is a fault.
+inline const QString html5Parse = QStringLiteral(
+    "import sys, html5lib\n"
+    "parser = html5lib.HTMLParser()\n"
+    "parser.parse(sys.stdin.buffer.read())\n"
+    "faults = [e for e in parser.errors if e[1] != 'unknown-doctype' and not (e[1] == 'no-end-tag' and "
+    "e[2].get('name') == 'col')]\n"
+    "for e in faults: print(e, file=sys.stderr)\n"
+    "sys.exit(1 if faults else 0)\n");
+
 // The RTF read by unrtf into HTML: its exit status, its output in *html and
 // its error output in *errors; -1 when unrtf does not run.
 inline int readRtf(const QString &rtf, QString *html, QString *errors)

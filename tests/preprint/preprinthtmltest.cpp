@@ -17,19 +17,6 @@ QString sample()
     return QString::fromUtf8(file.readAll());
 }
 
-const QString python = QStringLiteral("/usr/bin/python3");
-// html5lib reads the page as HTML5 would; of what it reports, the XHTML
-// document type and the end tags of column elements are the page's XHTML
-// form, every other finding is a fault.
-const QString html5Parse = QStringLiteral(
-    "import sys, html5lib\n"
-    "parser = html5lib.HTMLParser()\n"
-    "parser.parse(sys.stdin.buffer.read())\n"
-    "faults = [e for e in parser.errors if e[1] != 'unknown-doctype' and not (e[1] == 'no-end-tag' and "
-    "e[2].get('name') == 'col')]\n"
-    "for e in faults: print(e, file=sys.stderr)\n"
-    "sys.exit(1 if faults else 0)\n");
-
 } // namespace
 
 class PreprintHtmlTest : public QObject
@@ -72,9 +59,9 @@ void PreprintHtmlTest::samplePage()
                       page.toUtf8(), &errors),
              0);
     QVERIFY2(errors.isEmpty(), qPrintable(errors));
-    if (!QFile::exists(python))
+    if (!QFile::exists(html5Python))
         QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
-    QCOMPARE(readWith(python, {QStringLiteral("-c"), html5Parse}, page.toUtf8(), &errors), 0);
+    QCOMPARE(readWith(html5Python, {QStringLiteral("-c"), html5Parse}, page.toUtf8(), &errors), 0);
     QVERIFY2(errors.isEmpty(), qPrintable(errors));
 
     if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())

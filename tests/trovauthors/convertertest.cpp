@@ -389,6 +389,12 @@ private slots:
                                      "colname=\"col1\" align=\"left\"><tbody><row>" + e +
                                          "1<tfnr id=\"tfn1\"></entry></row></tbody></tgroup><tfn id=\"tfn1\"><p>"
                                          "Measured at 100 K.</p></tfn>";
+        QTest::newRow("footnote referred to twice is written once")
+            << "<table><tr><td>1<span class=\"trov_footnote_ref\">[0]</span></td><td>2<span "
+               "class=\"trov_footnote_ref\">[0]</span></td></tr></table>"
+            << ""
+            << head2 + "<tbody><row>" + e + "1<tfnr id=\"tfn1\"></entry>" + e +
+                   "2<tfnr id=\"tfn1\"></entry></row></tbody></tgroup><tfn id=\"tfn1\"><p>Measured at 100 K.</p></tfn>";
         QTest::newRow("wide text")
             << "<table><tr><td>" + QString(40, 'A') + "</td></tr></table>" << "f_localmods"
             << "<?print show \"^colgutterval\"4pt++1*><tgroup cols=\"1\" colsep=\"0\" rowsep=\"0\" align=\"left\">"

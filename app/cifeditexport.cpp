@@ -1,0 +1,214 @@
+// Export of the preprint into a file the user names: RTF through the
+// program's one HTML-to-RTF converter, and a stand-alone HTML page with the
+// symbol images beside it when the user wants them.
+#include "app/cifedit.h"
+
+#include "common/textescape.h"
+#include "dialogs/logform.h"
+#include "services/prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QRegExp>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <functional>
+
+namespace
+{
+
+const char hyphenLine[] = "--------------------------------------------------------------------------";
+
+// Writes text to the opened file and puts it in place; false when any of
+// it could not be written, so that a failed export is never taken for done.
+bool commitText(QSaveFile *file, const QString &text)
+{
+    QTextStream out(file);
+    out.setCodec("UTF-8");
+    out << text;
+    out.flush();
+    return out.status() == QTextStream::Ok && file->commit();
+}
+
+// Copies the symbol images of one folder that the target lacks; an image
+// that cannot be copied leaves the page as it is, with that image missing.
+void copySymbolImages(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QString &name : source.entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String(".png")) && !QFileInfo::exists(to + name))
+            QFile::copy(source.filePath(name), to + name);
+    }
+}
+
+// The content of a whole page's body: the converter takes a body's
+// content, and would write the document type and head as text.
+QString pageBody(QString page)
+{
+    QRegExp open(QStringLiteral("<body[^>]*>"), Qt::CaseInsensitive);
+    const int start = open.indexIn(page);
+    if (start >= 0)
+        page.remove(0, start + open.matchedLength());
+    const int end = page.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    if (end >= 0)
+        page.truncate(end);
+    return page;
+}
+
+} // namespace
+
+void cifedit::addExportActions()
+{
+    exportRtfAction = new QAction(tr("Export RTF"), this);
+    exportRtfAction->setStatusTip(tr("Export the preprint as a RTF document"));
+    exportRtfAction->setWhatsThis(tr("Export the preprint as an RTF document"));
+    connect(exportRtfAction, &QAction::triggered, this, &cifedit::makeRtf);
+    const QList<QAction *> actions = preprintMenu->actions();
+    preprintMenu->insertAction(actions.value(actions.indexOf(exportPdfAction) + 1), exportRtfAction);
+}
+
+// The journal's page of a small-molecule paper, built without disturbing
+// what the window keeps for its own preprint: the parsed references and the
+// block identifiers.
+static QString keepingPaneState(cifedit *window, const std::function<QString()> &build)
+{
+    const QList<CifReference> references = window->paperRefs;
+    const QHash<QString, QString> namesById = window->blockNameById;
+    const QHash<QString, QString> idsByName = window->blockIdByName;
+    const QString page = build();
+    window->paperRefs = references;
+    window->blockNameById = namesById;
+    window->blockIdByName = idsByName;
+    return page;
+}
+
+void cifedit::makeRtf()
+{
+    if (currentFile.isEmpty())
+        return explain(tr("Export the preprint as an RTF document"));
+    closeAllForms();
+    const QString base = currentFile.left(currentFile.size() - 4);
+    const QString name =
+        prompter::instance()->saveFileName(this, tr("Export rtf"), base + QLatin1String(".rtf"), tr("rtf files (*.rtf)"));
+    if (name.isEmpty())
+        return;
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+        return;
+    }
+    exportSymbolImages = false;
+    logWindow->setVisible(true);
+    logmsg(QLatin1String(hyphenLine), 2);
+    logmsg(QStringLiteral("Generating xml for conversion to rtf..."), 2);
+    QCoreApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    exportMode = true;
+    // A small-molecule paper is exported as the journal's page of it,
+    // through the same converter as the macromolecular preprint.
+    const QString html = mmCifView ? getMMCifPreprint(QStringList())
+                                   : pageBody(keepingPaneState(this, [&]() {
+                                         return getZunaCPreprintHtml(QStringLiteral("Vexa"),
+                                                                     base + QLatin1String(".htm"), QString());
+                                     }));
+    const bool written = commitText(&file, htmToRtf(html, QString()));
+    QApplication::restoreOverrideCursor();
+    exportMode = false;
+    exportSymbolImages = false;
+    if (!written)
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+}
+
+void cifedit::htmfileSave()
+{
+    if (currentFile.isEmpty())
+        return explain(tr("Save the preprint as an html document"));
+    closeAllForms();
+    const QString pageName = currentFile.left(currentFile.size() - 4) + QLatin1String(".htm");
+    const QString name =
+        prompter::instance()->saveFileName(this, tr("Export html"), pageName, tr("htm files (*.htm)"));
+    if (name.isEmpty())
+        return;
+    exportSymbolImages = false;
+    const int answer = prompter::instance()->ask(
+        this, QMessageBox::Information, QStringLiteral("Kestrow"),
+        QStringLiteral("Would you like to use image files for the special symbols\n (a symbols folder will be created "
+                       "in the same location)\n\nor use only html entities for the symbols\n (recognised by most "
+                       "browsers)?"),
+        {QStringLiteral("HTML + image files"), QStringLiteral("HTML only"), QStringLiteral("Cancel")}, 0, 2);
+    if (answer != 0 && answer != 1)
+        return;
+    // The builders may reset the flag; the user's answer holds for the copy.
+    const bool images = answer == 0;
+    exportSymbolImages = images;
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        exportSymbolImages = false;
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+        return;
+    }
+    exportMode = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    QString page;
+    // The pane's editable state is what it was once the page is built.
+    const bool editable = preprintEditable;
+    if (comparisonTableView) {
+        preprintEditable = false;
+        const QString table = getDataCompareTable(0, QStringList(), QString(), QStringList(), 0, -1);
+        preprintEditable = editable;
+        const QString font = previewFontFamily.isEmpty() ? QStringLiteral("Times") : previewFontFamily;
+        page = QLatin1String("<html>\n<body style=\"font-family:") + textEscape::htmlAttribute(font) +
+               QLatin1String("\">\n") + table +
+               QLatin1String("\n</body>\n</html>");
+    } else if (mmCifView) {
+        page = QLatin1String("<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
+                             "<link rel=\"stylesheet\" type=\"text/css\" href=\"./preview.css\" />"
+                             "<title> </title>\n</head>\n<body>\n") +
+               getMMCifPreprint(QStringList()) + QLatin1String("\n</body>\n</html>");
+        page.replace(QLatin1String("cellpadding=5"), QLatin1String("cellpadding=\"5\""));
+        page.replace(QLatin1String("<br>"), QLatin1String("<br />"));
+    } else {
+        preprintEditable = false;
+        // Built in the E layout whatever the pane's journal mode.
+        page = keepingPaneState(this, [&]() {
+            return getPreprintHtmlC(QStringLiteral("guiE"), pageName, QString(), nullptr).value(0);
+        });
+        preprintEditable = editable;
+    }
+
+    // A page that stands on its own: no links, blanks for the spacing
+    // images, the program folder's images beside the page.
+    page.remove(QRegExp(QStringLiteral("<[Aa]\\s+[^>]+>")));
+    page.remove(QRegExp(QStringLiteral("</[Aa]>")));
+    page = findreplaceRex(page, QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|unitsp|thinsp)[^>]+>"),
+                          QStringLiteral(" "), 2);
+    page = findreplace(page, appDir, QStringLiteral("./"));
+    if (!images) {
+        page = findreplace(page, QStringLiteral("&#9001;"), QStringLiteral("&lt;"));
+        page = findreplace(page, QStringLiteral("&#9002;"), QStringLiteral("&gt;"));
+        page = findreplace(page, QStringLiteral("&#65309;"), QStringLiteral("=="));
+        page = findreplace(page, QStringLiteral("&#8764;"), QStringLiteral("~"));
+    }
+    page.remove(QRegExp(QStringLiteral("\\s*bgcolor=\"[^\"]+\"")));
+    page.replace(QRegExp(QStringLiteral("<td\\s*>")), QStringLiteral("<td valign=\"top\">"));
+
+    const bool written = commitText(&file, page);
+    if (written && images) {
+        const QString target = QFileInfo(name).absolutePath() + QLatin1String("/symbols/");
+        const QString source = appDir + QLatin1String("symbols/");
+        copySymbolImages(source, target);
+        copySymbolImages(source + QLatin1String("sub/"), target + QLatin1String("sub/"));
+        copySymbolImages(source + QLatin1String("sup/"), target + QLatin1String("sup/"));
+    }
+    QApplication::restoreOverrideCursor();
+    exportMode = false;
+    exportSymbolImages = false;
+    if (!written)
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+}

@@ -1,0 +1,56 @@
+// The author helper's article assembly on a long paper: 60 sections of 10
+// paragraphs with footnotes, a table and a figure each, and 200 references
+// (target: the whole SAVE conversion under 1 s, so that nobody waits).
+#include "benchtiming.h"
+#include "trovauthors/trovhtmldoc.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    trovHtmlDoc doc;
+    doc.setFilename(folder.filePath("xy1234.htm"));
+    doc.articleDate = QDate(2021, 3, 15);
+    QString html = QStringLiteral("<p class=Vexatitle>A long paper</p><p class=Vexaabstract>Abstract with "
+                                  "&#946; and &#176;.</p><p class=Vexakeywords>a; b; c</p>");
+    int note = 0;
+    for (int section = 1; section <= 60; ++section) {
+        html += QStringLiteral("<h1 class=Vexaheading1>Section %1</h1>").arg(section);
+        for (int paragraph = 0; paragraph < 10; ++paragraph) {
+            ++note;
+            html += QStringLiteral("<p class=MsoNormal>The Cu&#8212;N distance of 2.01&nbsp;&#197; agrees with "
+                                   "<i>earlier</i> work (Smith &amp; Jones, 2001)<a href=\"#_ftn%1\" "
+                                   "name=\"_ftnref%1\">[%1]</a>; the angle is 98.5&#176; at 100&nbsp;K.</p>")
+                        .arg(note);
+        }
+        html += QStringLiteral("<p class=Vexatablecaption>Geometry (&#197;, &#176;)</p><table class=Vexatable>"
+                               "<tr><td><p>D&#8212;H</p></td><td><p>0.91</p></td></tr>"
+                               "<tr><td><p>H&#183;&#183;&#183;A</p></td><td><p>2.10</p></td></tr></table>"
+                               "<p class=Vexatablefootnote>Symmetry code: (i) <i>x</i>, <i>y</i>+1, <i>z</i>.</p>"
+                               "<p class=Vexafigurecaption>Figure %1. The layer.</p>")
+                    .arg(section);
+    }
+    for (int reference = 0; reference < 200; ++reference)
+        html += QStringLiteral("<p class=Vexareferences>Smith, J. (%1). <i>Zuna Cryst.</i> C<b>59</b>, 1&#8211;3.</p>")
+                    .arg(1900 + reference);
+    html += QStringLiteral("<div>");
+    for (int n = 1; n <= note; ++n)
+        html += QStringLiteral("<div id=ftn%1><p><a href=\"#_ftnref%1\" name=\"_ftn%1\">[%1]</a> Note %1.</p></div>")
+                    .arg(n);
+    html += QStringLiteral("</div>");
+    doc.parseHtml(html, QStringLiteral("html"));
+
+    QString article;
+    const double ms = medianMilliseconds(5, [&] {
+        QString preview;
+        article = doc.getSgml(&preview);
+    });
+    std::printf("article assembly of %d paragraphs (%lld characters of article): %.1f ms (target 1000 ms)\n",
+                int(doc.elementList.size()), static_cast<long long>(article.size()), ms);
+    return ms < 1000 ? 0 : 1;
+}

@@ -1,0 +1,234 @@
+#include "testrunner.h"
+#include "trovauthors/application.h"
+#include "trovauthors/trovhtmldoc.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A converter for the document xy1234 in folder, with paragraphs of the
+// given classes and texts.
+void prepare(trovHtmlDoc *doc, const QTemporaryDir &folder, const QList<QPair<QString, QString>> &paragraphs)
+{
+    doc->setFilename(folder.filePath("xy1234.htm"));
+    doc->articleDate = QDate(2021, 3, 15);
+    for (const auto &paragraph : paragraphs)
+        doc->elementList << "<p class=\"" + paragraph.first + "\" >" + paragraph.second + "</p>";
+}
+
+using Paragraphs = QList<QPair<QString, QString>>;
+
+} // namespace
+
+// The article assembly of the helper's converter: the pass over the
+// document's paragraphs, the preview, the article and its final passes.
+class ArticleAssemblyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void preview_data()
+    {
+        QTest::addColumn<Paragraphs>("paragraphs");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("no paragraphs") << Paragraphs() << "<p></p>\n\n\n\n<p></p>\n\n<p></p>\n\n<p></p>\n\n\n\n<p>";
+        QTest::newRow("two titles, empty paragraph dropped")
+            << Paragraphs(
+                   {{"title", "A"}, {"Vexatitle", ""}, {"Vexatitle2", "B"}, {"Vexakeywords", "k"}, {"synopsis", "s"}})
+            << "<p>A B </p>\n\n\n\n<p>k </p>\n\n<p>s </p>\n\n<p></p>";
+    }
+    void preview()
+    {
+        QFETCH(Paragraphs, paragraphs);
+        QFETCH(QString, start);
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, paragraphs);
+        QString preview;
+        const QString article = doc.getSgml(&preview);
+        QVERIFY2(preview.startsWith(start), qPrintable(preview));
+        QVERIFY(preview.endsWith("\n<!--\n\n-->\n"));
+        QVERIFY(article.contains("<bdy>") && article.endsWith("</bibl></bm></vexa-art>"));
+        QCOMPARE(doc.sgmlText, article);
+    }
+
+    // The class decides, never the text: a reference style is a reference
+    // by its exact name or between the bibliography markers.
+    void references_data()
+    {
+        QTest::addColumn<Paragraphs>("paragraphs");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("reference style") << Paragraphs({{"Vexareferences", "R"}})
+                                         << "<bdy></bdy><bm><bibl><bb id=\"bb1\">R</bb>";
+        QTest::newRow("numbered style outside the markers")
+            << Paragraphs({{"Vexareferences2", "R"}}) << "<bdy><p>R</p></bdy><bm><bibl></bibl>";
+        QTest::newRow("between the markers")
+            << Paragraphs({{"biblio_start", "biblio start"},
+                           {"Vexareferences2", "R"},
+                           {"Normal", "S"},
+                           {"biblio_end", "biblio end"},
+                           {"Normal", "T"}})
+            << "<bdy><p>T</p></bdy><bm><bibl><bb id=\"bb1\">R</bb><bb id=\"bb2\">S</bb></bibl>";
+    }
+    void references()
+    {
+        QFETCH(Paragraphs, paragraphs);
+        QFETCH(QString, part);
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, paragraphs);
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains(part), qPrintable(article));
+    }
+
+    // The production information wins over the journal and category
+    // paragraphs; the journal chooses the journal information, whose issue
+    // and volume follow the date.
+    void head_data()
+    {
+        QTest::addColumn<QString>("productionInfo");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("from the paragraphs")
+            << ""
+            << QStringList({"<shortatl></shortatl><edited-by>", "aid=\"xy1234\" docsubty=\"fa\"",
+                            "<jnlinfo doi=\"\" name=\"Zuna Crystallographica Section C\" yr=\"2021\" issue=\"4\" "
+                            "volume=\"77\""});
+        QTest::newRow("from the production information")
+            << "xy12345:2013-01-02:x:s:Short communications:chem:10.9999/zz\"1<2>"
+            << QStringList(
+                   {"<re day=\"02\" mo=\"01\" yr=\"2013\"><acc><edited-by>",
+                    "pii=\"zz&#34;1&#60;2&#62;\" jid=\"s\" aid=\"xy1234\" docsubarea=\"chem\" "
+                    "docsubty=\"short communications\"",
+                    "<jnlinfo doi=\"10.9999/zz&#34;1&#60;2&#62;\" name=\"Journal of Ferrow Radiation\" yr=\"2021\" "
+                    "issue=\"3\" volume=\"28\""});
+    }
+    void head()
+    {
+        QFETCH(QString, productionInfo);
+        QFETCH(QStringList, parts);
+        QTemporaryDir folder;
+        if (!productionInfo.isEmpty())
+            writeFile(folder.filePath(".production_info"), productionInfo.toUtf8());
+        trovHtmlDoc doc;
+        prepare(&doc, folder,
+                {{"journal", "Zuna Cryst. Section C"},
+                 {"category", "Research papers"},
+                 {"journal", "Synchrotron studies"},
+                 {"category", "Beamlines"}});
+        const QString article = doc.getSgml(nullptr);
+        for (const QString &part : parts)
+            QVERIFY2(article.contains(part), qPrintable(part + "\n" + article));
+    }
+
+    // Characters the entity table leaves as themselves are logged once each,
+    // over saves; member ids nobody confirmed leave the article.
+    void finalPasses()
+    {
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, {{"abstract", QString::fromUtf8("\xe4\xb8\xad\n\xe4\xb8\xad \x7f~ \xf0\x9f\x98\x80")}});
+        doc.authorMarkup = "<aug><au vexaid=\"12\"><snm>A</snm></au><au vexaid=\"34\"><snm>B</snm></au></aug>";
+        doc.verifiedVexaids = QStringList({"INVALID", "34"});
+        doc.charCodeList = QStringList({"127"});
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY(!article.contains('\n'));
+        QVERIFY(article.contains("<au><snm>A</snm></au><au vexaid=\"34\">"));
+        QCOMPARE(doc.charCodeList, QStringList({"127", "20013", "55357", "56832"}));
+        doc.verifiedVexaids.clear();
+        QVERIFY(!doc.getSgml(nullptr).contains("vexaid"));
+        QCOMPARE(doc.charCodeList.size(), 4);
+    }
+
+    void chapter()
+    {
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, {{"Vexaheading1", "Start"}, {"Normal", "Text."}});
+        doc.fileItMode = 1;
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains("chid=\"xy1234\""), qPrintable(article));
+        QVERIFY(article.contains("<bdy><subch><sec id=\"sec1\">"));
+        QVERIFY(article.endsWith("</bm></ch>"));
+    }
+
+    // A word-processor document with the production office's files beside
+    // it, driven through the page's commands, gives the article of the golden
+    // file, and that article is valid by the article document type.
+    void wholeRun()
+    {
+        QTemporaryDir home;
+        const QString paper = home.filePath("paper");
+        QDir().mkpath(paper);
+        QDirIterator files(testrunner::ownFixture("trovauthors/paper"), QDir::Files | QDir::Hidden);
+        while (files.hasNext()) {
+            files.next();
+            QVERIFY(QFile::copy(files.filePath(), paper + "/" + files.fileName()));
+        }
+        Application application(nullptr, home.filePath("paper.docx_data.xml"), true);
+        const QString resources = application.resourcesInUse() + "/trovauthors/";
+        QVERIFY(QDir().mkpath(resources));
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/resources/trovauthors/test.html",
+                            resources + "test.html") ||
+                QFileInfo::exists(resources + "test.html"));
+        QFile::remove(resources + "ents.txt");
+
+        const auto piece = [&application](const QString &command, const QByteArray &html) {
+            auto *data = new QMimeData;
+            data->setHtml(QString::fromUtf8(html));
+            QApplication::clipboard()->setMimeData(data);
+            return application.addHtmlElement(command);
+        };
+        QVERIFY(application.addHtmlElement("FILE:" + paper + "/xy1234.htm"));
+        QVERIFY(piece("html", readFile(paper + "/xy1234.htm")));
+        QVERIFY(piece("journal", "<p>Zuna Cryst. Section A</p>"));
+        application.converter()->articleDate = QDate(2013, 3, 1);
+        application.converter()->setAuthors(
+            "<author><forename>Ana</forename><surname>Popa</surname><addrid>1</addrid><corrauthor>Y</corrauthor>"
+            "<email>ana@example.org</email></author><author><forename>Ion</forename><surname>Rusu</surname>"
+            "<addrid>1</addrid></author>",
+            "<address><id>1</id><department>Chemistry</department><city>Cluj</city><country>Romania</country>"
+            "</address>");
+        QVERIFY(application.addHtmlElement("SAVE"));
+
+        const QByteArray article = readFile(paper + "/xy1234.sgml");
+        if (qEnvironmentVariableIsSet("KESTROW_KEEP_ARTICLE")) {
+            writeFile(qEnvironmentVariable("KESTROW_KEEP_ARTICLE"), article);
+            writeFile(qEnvironmentVariable("KESTROW_KEEP_ARTICLE") + ".html", readFile(resources + "tmptest.html"));
+        }
+        QCOMPARE(QString::fromUtf8(article),
+                 QString::fromUtf8(readFile(testrunner::ownFixture("trovauthors/paper.sgml"))).trimmed());
+
+        QProcess parser;
+        parser.start("onsgmls",
+                     {"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", paper + "/xy1234.sgml"});
+        QVERIFY(parser.waitForFinished(60000));
+        QCOMPARE(QString::fromLocal8Bit(parser.readAllStandardError()), QString());
+        QCOMPARE(parser.exitCode(), 0);
+    }
+};
+
+KESTROW_TEST(ArticleAssemblyTest)
+
+#include "articleassemblytest.moc"

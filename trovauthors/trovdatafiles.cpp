@@ -1,0 +1,185 @@
+#include "trovauthors/trovdatafiles.h"
+
+#include "reader/zcifparser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace trovDataFiles
+{
+
+namespace
+{
+
+QString readText(const QString &path, bool *opened)
+{
+    QFile file(path);
+    *opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    return *opened ? QTextStream(&file).readAll() : QString();
+}
+
+// The paragraph's text as an attribute value: tags dropped, quotes written
+// as the names the article's later passes turn back into quotes.
+QString captionText(const QString &elementText)
+{
+    QString caption = elementText;
+    caption.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+    caption.replace(QLatin1Char('"'), QLatin1String("&Quot;"));
+    caption.replace(QLatin1Char('\''), QLatin1String("&quot;"));
+    return caption;
+}
+
+QString pdbElement(const QString &code, const QString &content)
+{
+    return QStringLiteral("<datafile object-type=\"pdb\" locator-type=\"code\" locator=\"%1\">%2</datafile>")
+        .arg(code, content);
+}
+
+QString fileElement(const QString &locator, const QString &caption, const QString &kind)
+{
+    return QStringLiteral(
+               "<datafile locator=\"%1\" locator-type=\"file\" caption=\"%2\" object-type=\"%3\"></datafile>")
+        .arg(locator, caption, kind);
+}
+
+// The supplementary files of the document's folder, with the deposition
+// numbers of their CIFs (or of the paper's own CIF for the journal that
+// keeps it beside the document), sorted.
+QStringList folderElements(const QString &folder, const QString &baseName, const QString &journalCode)
+{
+    QStringList elements;
+    bool noSupplementaryCif = true;
+    // The base name is the document's own text: it names itself in the
+    // pattern, so a name holding pattern characters still finds its files.
+    const QRegularExpression supplementary(QLatin1Char('^') + QRegularExpression::escape(baseName) +
+                                               QLatin1String("sup\\d+\\.([^_]+)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = supplementary.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString extension = match.captured(1).toLower();
+        const QString fragment = folder + QLatin1String("/.") + name + QLatin1String("_frag");
+        if (QFileInfo::exists(fragment)) {
+            bool opened = false;
+            QString element = readText(fragment, &opened).trimmed();
+            if (opened) {
+                element.replace(QRegularExpression(QStringLiteral("object\\-type=\"[^\"]*\"")),
+                                QLatin1String("object-type=\"") + extension + QLatin1Char('"'));
+                elements.append(element);
+            }
+        } else {
+            elements.append(fileElement(name, QString(), extension));
+        }
+        if (extension == QLatin1String("cif")) {
+            appendDepositionElements(folder + QLatin1Char('/') + name, &elements);
+            noSupplementaryCif = false;
+        }
+    }
+    const QString paperCif = folder + QLatin1Char('/') + baseName + QLatin1String(".cif");
+    if (journalCode == QLatin1String("c") && noSupplementaryCif && QFileInfo::exists(paperCif))
+        appendDepositionElements(paperCif, &elements);
+    elements.sort(Qt::CaseSensitive);
+    return elements;
+}
+
+} // namespace
+
+void addParagraph(const QString &elementClass, const QString &elementText, const QString &baseName, QStringList *files,
+                  QString *pdbText)
+{
+    const QString kind = elementClass.mid(13);
+    const QString caption = captionText(elementText);
+    if (kind.startsWith(QLatin1String("pdbref"))) {
+        *pdbText += QStringLiteral("<datafile locator=\"%1\" locator-type=\"code\" object-type=\"pdb\">%2</datafile>")
+                        .arg(kind.mid(7), caption);
+        return;
+    }
+    const QString locator =
+        baseName + QLatin1String("sup") + QString::number(files->size() + 1) + QLatin1Char('.') + kind;
+    files->append(fileElement(locator, caption, kind.toLower()));
+}
+
+QString submissionPdbElements(const QString &info)
+{
+    QString elements;
+    const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+    const QRegularExpressionMatch block =
+        QRegularExpression(QStringLiteral("<pdbinfo>(.*?)</pdbinfo>"), options).match(info);
+    if (block.hasMatch()) {
+        const QRegularExpression entry(
+            QStringLiteral("<pdbid>([^<]+?)</pdbid>\\s*?<pdbname>([^<]+?)</pdbname>\\s*?</pdbref>"), options);
+        auto entries = entry.globalMatch(block.captured(1));
+        while (entries.hasNext()) {
+            const QRegularExpressionMatch match = entries.next();
+            const QString code = match.captured(1).trimmed().toLower();
+            if (!code.isEmpty())
+                elements += pdbElement(code, match.captured(2).trimmed() + QLatin1String(", ") + code);
+        }
+    }
+    if (!elements.isEmpty())
+        return elements;
+    const QRegularExpressionMatch list =
+        QRegularExpression(QStringLiteral("<pdbids>([^<]+?)</pdbids>"), options).match(info);
+    if (!list.hasMatch())
+        return elements;
+    for (const QString &part : list.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString code = part.trimmed().toLower();
+        if (!code.isEmpty())
+            elements += pdbElement(code, code);
+    }
+    return elements;
+}
+
+void appendDepositionElements(const QString &path, QStringList *elements)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray bytes = file.readAll();
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    QString text = QString::fromUtf8(bytes);
+    QTextStream stream(&text, QIODevice::ReadOnly);
+    QList<zCifReport> reports;
+    zCifParser reader(0, QString());
+    reader.cifStreamToString(&stream, &reports, 1);
+    const QRegularExpression number(QStringLiteral("CCDC\\s*(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    for (const zCifBlock &block : qAsConst(reader.blocks)) {
+        const QList<zCifData> items = block.items.values(QStringLiteral("_database_code_depnum_ccdc_archive"));
+        // The hash hands a name's entries back newest first.
+        for (auto item = items.crbegin(); item != items.crend(); ++item) {
+            const QRegularExpressionMatch match = number.match(item->value.trimmed());
+            if (!match.hasMatch())
+                continue;
+            const QString element =
+                QStringLiteral("<datafile locator=\"%1\" locator-type=\"code\" object-type=\"csd\">%1</datafile>")
+                    .arg(match.captured(1));
+            if (!elements->contains(element))
+                elements->append(element);
+        }
+    }
+}
+
+Elements collect(const QString &folder, const QString &baseName, const QString &journalCode, const QStringList &files,
+                 const QString &pdbText)
+{
+    Elements result;
+    result.datafiles = files.join(QString()) + pdbText;
+    bool opened = false;
+    const QString info = readText(folder + QLatin1String("/.submission_info_pdb"), &opened);
+    if (!info.isEmpty())
+        result.submissionPdb = submissionPdbElements(info);
+    if (result.datafiles.isEmpty()) {
+        const QStringList found = folderElements(folder, baseName, journalCode);
+        if (!found.isEmpty())
+            result.datafiles = found.join(QString());
+    }
+    return result;
+}
+
+} // namespace trovDataFiles

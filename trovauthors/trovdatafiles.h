@@ -1,0 +1,38 @@
+#ifndef KESTROW_TROVAUTHORS_TROVDATAFILES_H
+#define KESTROW_TROVAUTHORS_TROVDATAFILES_H
+
+#include <QString>
+#include <QStringList>
+
+// The datafile elements of the helper's article: the supplementary files and
+// database codes that belong to the paper, from the document's data-file
+// paragraphs, the submission's PDB information and the files that lie beside
+// the document (with the CSD deposition numbers their CIFs carry).
+namespace trovDataFiles
+{
+
+// One data-file paragraph (its class begins with "Vexadatafile"): a file
+// element is appended to files, a PDB element to pdbText. Files are numbered
+// over the file paragraphs alone.
+void addParagraph(const QString &elementClass, const QString &elementText, const QString &baseName, QStringList *files,
+                  QString *pdbText);
+
+struct Elements {
+    QString datafiles;     // the paragraphs' elements, or what the folder holds
+    QString submissionPdb; // the codes of the submission's PDB information
+};
+// The front matter's data-file elements. The folder is looked at only when
+// the document has no data-file paragraph.
+Elements collect(const QString &folder, const QString &baseName, const QString &journalCode, const QStringList &files,
+                 const QString &pdbText);
+
+// The PDB elements of a submission information text: its named entries, or
+// else its plain code list.
+QString submissionPdbElements(const QString &info);
+// The CSD deposition numbers of a CIF file (its blocks' deposition items),
+// each element added once; nothing when the file cannot be read.
+void appendDepositionElements(const QString &path, QStringList *elements);
+
+} // namespace trovDataFiles
+
+#endif
