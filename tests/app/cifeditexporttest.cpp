@@ -2,8 +2,9 @@
 #include "dialogs/logform.h"
 #include "preprint/cifpreprints.h"
 
-#include "../preprint/preprintfixture.h"
+#include "filetext.h"
 #include "windowfixture.h"
+#include "../preprint/preprintfixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,11 +33,6 @@ private slots:
 namespace
 {
 
-QString fileText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 QByteArray fixtureBytes(const QString &path)
 {

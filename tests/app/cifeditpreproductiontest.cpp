@@ -4,6 +4,7 @@
 #include "dialogs/logform.h"
 #include "services/cifeditsettings.h"
 
+#include "filetext.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -29,11 +30,6 @@ private slots:
 namespace
 {
 
-QString fileText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // The shipped sample paper with the given production data, and a melting
 // point in its structure's block when given.

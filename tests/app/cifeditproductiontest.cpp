@@ -5,6 +5,7 @@
 #include "markup/sgmlsettings.h"
 #include "services/cifeditsettings.h"
 
+#include "filetext.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -47,11 +48,6 @@ namespace
 const QByteArray twoBlocks = "data_b1\n_exptl_absorpt_correction_T_min 0.61\n_exptl_absorpt_correction_T_max 0.75\n"
                              "data_b2\n_exptl_absorpt_correction_T_min 0.5\n_exptl_absorpt_correction_T_max 0.9\n";
 
-QString fileText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // The shipped sample paper with the production records that a production
 // run needs.

@@ -8,6 +8,7 @@
 #include "net/netsettings.h"
 
 #include "addresscatcher.h"
+#include "filetext.h"
 #include "httpstub.h"
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -28,12 +29,6 @@ const QByteArray loopHead = "loop_\n_kestrow_jmolscript.group\n_kestrow_jmolscri
                             "_kestrow_jmolscript.type_group\n_kestrow_jmolscript.caption\n"
                             "_kestrow_jmolscript.script\n";
 
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
 
 // Waits for the background rendering a load starts, so that nothing of it
 // outlives the test.
@@ -120,7 +115,7 @@ void CifeditViewerTest::renderingsAtLoad()
                            "fig7 1 1 o jmolButton . 'B' 'spin on;'\n";
     cifedit *window = fixture.open(fixture.file(QStringLiteral("r.cif"), cif));
     const QString folder = window->scratchFolder;
-    const QStringList commands = readFile(folder + QLatin1String("/printjmol.sh")).split(QLatin1Char('\n'));
+    const QStringList commands = fileText(folder + QLatin1String("/printjmol.sh")).split(QLatin1Char('\n'));
     waitForRenderings(window);
     QCOMPARE(commands.size(), 4);
     QCOMPARE(commands.at(0), QStringLiteral("#!/bin/sh"));
@@ -129,7 +124,7 @@ void CifeditViewerTest::renderingsAtLoad()
     QVERIFY(commands.at(2).contains(QLatin1String("print.fig3.spt")));
     QCOMPARE(commands.at(3), QString());
     // One line, the stored script's line breaks and tab made blanks.
-    const QString script = readFile(folder + QLatin1String("/print.fig3.spt"));
+    const QString script = fileText(folder + QLatin1String("/print.fig3.spt"));
     QCOMPARE(script.count(QLatin1Char('\n')), 0);
     QVERIFY2(script.contains(QRegularExpression(QStringLiteral(";select all; +spin off;;"))), qPrintable(script));
     QVERIFY(!QFile::exists(folder + QLatin1String("/print.fig6.spt")));

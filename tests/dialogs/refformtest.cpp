@@ -1,6 +1,7 @@
 #include "dialogs/refform.h"
 
 #include "answeringprompter.h"
+#include "filetext.h"
 #include "testrunner.h"
 
 #include <QApplication>
@@ -42,11 +43,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 } // namespace
 
@@ -170,7 +166,7 @@ void RefFormTest::savingAfterASearchKeepsTheUserList()
     refForm dialog(nullptr, userPath(), standardPath());
     QVERIFY(dialog.searchRefs(QStringLiteral("Brown")));
     QVERIFY(dialog.saveRefs());
-    QCOMPARE(readFile(userPath()), QString::fromUtf8(userList).replace(QLatin1String("\n "), QLatin1String("\n")));
+    QCOMPARE(fileText(userPath()), QString::fromUtf8(userList).replace(QLatin1String("\n "), QLatin1String("\n")));
     // Nor does a save copy the standard list into the user's, so a second
     // start reads every reference once.
     refForm again(nullptr, userPath(), standardPath());

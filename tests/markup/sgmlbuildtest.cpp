@@ -1,4 +1,5 @@
 #include "answeringprompter.h"
+#include "filetext.h"
 #include "markup/sgmlsettings.h"
 #include "markupfixture.h"
 
@@ -10,11 +11,6 @@
 namespace
 {
 
-QString fileText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // A stand-in for the production parse check.
 QString parseScript(const MarkupFixture &f, const QString &body, bool executable = true)

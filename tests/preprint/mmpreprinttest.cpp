@@ -1,3 +1,4 @@
+#include "filetext.h"
 #include "preprintfixture.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,6 @@ const char templateText[] =
     "<!-- materialssection --><!-- materialssectionb --><!-- referencessection -->"
     "<p>\\object_e1_tex and <img src=\"eq/object_e1_tex.png\" alt=\"\" /></p></body></html>";
 
-QString fileText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

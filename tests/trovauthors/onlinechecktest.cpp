@@ -1,3 +1,4 @@
+#include "filetext.h"
 #include "httpstub.h"
 #include "refs/refsettings.h"
 #include "testrunner.h"
@@ -11,11 +12,6 @@
 
 namespace {
 
-QString readText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 const char vexaidPath[] = "/kestrow/application/services/pelm/verifyvexaid.php?pelm=1234&pelmn=Berg";
 const char orcidPath[] = "/kestrow/application/services/pelm/verifyorcid.php?orcid=0000-0002-1825-0097&snm=Berg";
@@ -56,7 +52,7 @@ private slots:
                  qPrintable(searches.first()));
         // The colour marks are gone from the article and the list sent.
         QCOMPARE(doc.referenceList.first().left(6), QString("Smith,"));
-        const QString article = readText(folder.filePath("ab1234.sgml"));
+        const QString article = fileText(folder.filePath("ab1234.sgml"));
         QVERIFY2(article.startsWith("<art>Text<bibl><bb"), qPrintable(article));
         QVERIFY2(article.contains("345&ndash;351.<?[DOI: 10.1000/abc]>"), qPrintable(article));
         QVERIFY2(article.endsWith("</bb></bibl></art>") && !article.contains(">old<"), qPrintable(article));
