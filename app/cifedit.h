@@ -818,6 +818,21 @@ public:
     static bool printPartEmpty(const QString &part);
     // The page builder's mode name of the journal style the preprint shows.
     QString journalModeName() const;
+    // What build() gives: a page of the paper built from the CIF. The pane's
+    // parsed references (with a reference check's results) and block
+    // identifiers, which a build replaces, are put back afterwards.
+    template <typename Build>
+    auto keepingPaneState(Build build) -> decltype(build())
+    {
+        const QList<CifReference> references = paperRefs;
+        const QHash<QString, QString> namesById = blockNameById;
+        const QHash<QString, QString> idsByName = blockIdByName;
+        auto page = build();
+        paperRefs = references;
+        blockNameById = namesById;
+        blockIdByName = idsByName;
+        return page;
+    }
     // The macromolecular paper as one XHTML page for the print preview.
     QString macromolecularPrintPage();
     // The comparison table and the geometry comparison page as printed

@@ -16,8 +16,6 @@
 #include <QSaveFile>
 #include <QTextStream>
 
-#include <functional>
-
 namespace
 {
 
@@ -72,21 +70,6 @@ void cifedit::addExportActions()
     preprintMenu->insertAction(actions.value(actions.indexOf(exportPdfAction) + 1), exportRtfAction);
 }
 
-// The journal's page of a small-molecule paper, built without disturbing
-// what the window keeps for its own preprint: the parsed references and the
-// block identifiers.
-static QString keepingPaneState(cifedit *window, const std::function<QString()> &build)
-{
-    const QList<CifReference> references = window->paperRefs;
-    const QHash<QString, QString> namesById = window->blockNameById;
-    const QHash<QString, QString> idsByName = window->blockIdByName;
-    const QString page = build();
-    window->paperRefs = references;
-    window->blockNameById = namesById;
-    window->blockIdByName = idsByName;
-    return page;
-}
-
 void cifedit::makeRtf()
 {
     if (currentFile.isEmpty())
@@ -112,7 +95,7 @@ void cifedit::makeRtf()
     // A small-molecule paper is exported as the journal's page of it,
     // through the same converter as the macromolecular preprint.
     const QString html = mmCifView ? getMMCifPreprint(QStringList())
-                                   : pageBody(keepingPaneState(this, [&]() {
+                                   : pageBody(keepingPaneState([&]() {
                                          return getZunaCPreprintHtml(QStringLiteral("Vexa"),
                                                                      base + QLatin1String(".htm"), QString());
                                      }));
@@ -176,7 +159,7 @@ void cifedit::htmfileSave()
     } else {
         preprintEditable = false;
         // Built in the E layout whatever the pane's journal mode.
-        page = keepingPaneState(this, [&]() {
+        page = keepingPaneState([&]() {
             return getPreprintHtmlC(QStringLiteral("guiE"), pageName, QString(), nullptr).value(0);
         });
         preprintEditable = editable;

@@ -105,17 +105,10 @@ void cifedit::htmfilePrint()
         page = macromolecularPrintPage();
         documents << page;
     } else {
-        // The printed paper is built from the CIF; the pane's parsed
-        // references (with a reference check's results) and block
-        // identifiers stay those of the pane.
-        const QList<CifReference> references = paperRefs;
-        const QHash<QString, QString> namesById = blockNameById;
-        const QHash<QString, QString> idsByName = blockIdByName;
-        const QStringList pages = getPreprintHtmlC(
-            journalModeName(), currentFile.left(currentFile.size() - 4) + QStringLiteral(".htm"), QString(), nullptr);
-        paperRefs = references;
-        blockNameById = namesById;
-        blockIdByName = idsByName;
+        const QStringList pages = keepingPaneState([&]() {
+            return getPreprintHtmlC(journalModeName(), currentFile.left(currentFile.size() - 4) + QStringLiteral(".htm"),
+                                    QString(), nullptr);
+        });
         page = pages.value(0);
         documents << pages.value(1);
         if (!printPartEmpty(pages.value(2)))
