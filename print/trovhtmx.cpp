@@ -84,8 +84,12 @@ QString builtInSheet(bool twoColumns)
         return QLatin1String(twoColumns ? two : one);
     };
     return QStringList{
-               QStringLiteral("p, td, .tabledata {font-family: \"Times New Roman\", Times, Serif; font-size: ")
-                   + pick("12pt}", "10pt}"),
+               QStringLiteral("p {font-family: \"Times New Roman\", Times, Serif; font-size: ") + pick("12pt}", "10pt}"),
+               // No text size for cells here: the rich-text import gives an
+               // italic or subscript run in a cell the first size that any
+               // rule names for the cell, not the last, and the run then
+               // stands taller than its row and off the line of its column.
+               QStringLiteral("td, .tabledata {font-family: \"Times New Roman\", Times, Serif}"),
                QStringLiteral("p {text-align:justify}"),
                QStringLiteral("td, .tabledata, .tabledatax {padding:1px; font-size: ") + pick("9pt}", "8pt}"),
                QStringLiteral(".tabledatax {vertical-align:middle}"),
@@ -95,6 +99,10 @@ QString builtInSheet(bool twoColumns)
                QStringLiteral(".heading1, .heading2 {font-weight:bold; margin-top:6px}"),
                QStringLiteral("h4, .heading3, .heading4 {font-family: \"Times New Roman\"; font-size: ")
                    + pick("12pt", "10pt") + QStringLiteral("; font-weight:normal; font-style:italic}"),
+               // Marks the headings that the paginator keeps with the first
+               // lines of what follows them.
+               QStringLiteral("h1, h2, h3, h4, .heading1, .heading2, .heading3, .heading4, .figureheading "
+                              "{page-break-before:always}"),
                QStringLiteral("a {text-decoration:none; color:black}"),
                QStringLiteral(".trovaffiliations, .auemail {font-family: cosmetica; font-size: ")
                    + pick("10pt}", "8pt}"),

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
+#include <QMap>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
 #include <QPainter>
@@ -40,6 +41,8 @@ private slots:
     void softHyphensOfJustifiedText();
     void keptHeadingMovesWithWhatFollows_data();
     void keptHeadingMovesWithWhatFollows();
+    void cellRunsKeepTheCellSize_data();
+    void cellRunsKeepTheCellSize();
     void longTableFillsItsPages();
     void exportWritesPapersWithRunningHeads();
     void supplementaryPagesContinue();
@@ -259,33 +262,42 @@ void TrovHtmXTest::keptHeadingMovesWithWhatFollows_data()
 {
     QTest::addColumn<QString>("follows"); // the HTML after the heading
     QTest::addColumn<QString>("marker");  // the first text it prints
+    QTest::addColumn<QString>("kept");    // what marks the heading kept
+    const QString style = QStringLiteral(" style=\"page-break-before:always\"");
     QTest::newRow("table") << "<table border=\"2\"><tr><td>first-row<br>of<br>several<br>lines</td></tr>"
                               "<tr><td>second-row</td></tr></table>"
-                           << "first-row";
+                           << "first-row" << style;
     // A one-line paragraph (a figure's label) leaves the heading with it at
     // the foot, alone but for the label, when the caption after it moves on.
     QTest::newRow("label and caption")
         << "<p><b>Figure 1</b></p><p>figure-caption: the molecular structure of the title compound, with "
            "displacement ellipsoids drawn at the 50% probability level and the hydrogen atoms shown as small "
            "spheres of arbitrary radii.</p>"
-        << "figure-caption";
+        << "figure-caption" << style;
+    // The paper's own heading class, as the builder writes "Acknowledgements",
+    // is kept by the print style sheet.
+    QTest::newRow("heading class and text")
+        << "<p>acknowledged-text: we thank the University of Greenhaven for diffractometer time and the "
+           "crystallographic service for the data collection on the title compound.</p>"
+        << "acknowledged-text" << QStringLiteral(" class=\"heading3\"");
 }
 
 void TrovHtmXTest::keptHeadingMovesWithWhatFollows()
 {
     QFETCH(QString, follows);
     QFETCH(QString, marker);
+    QFETCH(QString, kept);
     QTemporaryDir dir;
     // The page on which each marker is printed.
     const auto pageOf = [](const QString &text, const QString &marker) {
         return text.left(text.indexOf(marker)).count(QLatin1Char('\f')) + 1;
     };
-    const auto paper = [&follows](int fillers, bool keep) {
+    const auto paper = [&follows, &kept](int fillers, bool keep) {
         QString html;
         for (int i = 0; i < fillers; ++i)
             html += QStringLiteral("<p>Filler paragraph number %1 of the page.</p>").arg(i);
         html += QStringLiteral("<p%1>Kept heading</p>")
-                    .arg(keep ? QStringLiteral(" style=\"page-break-before:always\"") : QString());
+                    .arg(keep ? kept : QString());
         return html + follows;
     };
     // Find a filling that leaves the heading at the foot of a page and what
@@ -305,6 +317,38 @@ void TrovHtmXTest::keptHeadingMovesWithWhatFollows()
     QCOMPARE(pageOf(text, QStringLiteral("Kept heading")), followsPage);
     QCOMPARE(pageOf(text, marker), followsPage);
     QCOMPARE(text.count(marker), 1);
+}
+
+void TrovHtmXTest::cellRunsKeepTheCellSize_data()
+{
+    QTest::addColumn<bool>("twoColumns");
+    QTest::newRow("one column") << false;
+    QTest::newRow("two columns") << true;
+}
+
+// An italic or subscript run in a cell of the experimental table is set in
+// the cell's size: a larger run stood taller than its row and put the label
+// off the line of its value.
+void TrovHtmXTest::cellRunsKeepTheCellSize()
+{
+    QFETCH(bool, twoColumns);
+    QString html = QStringLiteral("<table><tr><td>label <i>T</i><sub>min</sub></td><td>0.956</td></tr></table>"
+                                  "<p>text</p>");
+    if (twoColumns)
+        html += QStringLiteral("<!-- Kestrow two column output -->");
+    trovHtmX dialog({html}, QStringLiteral("Kestrow"), QString());
+    QTextDocument *doc = (twoColumns ? dialog.twoColumnDocs : dialog.oneColumnDocs).value(0);
+    QVERIFY(doc);
+    QMap<QString, double> sizes;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            sizes[it.fragment().text().trimmed()] = it.fragment().charFormat().font().pointSizeF();
+    const double cell = sizes.value(QStringLiteral("0.956"));
+    QVERIFY(cell > 0);
+    QVERIFY(cell < sizes.value(QStringLiteral("text")));
+    QCOMPARE(sizes.value(QStringLiteral("label")), cell);
+    QCOMPARE(sizes.value(QStringLiteral("T")), cell);
+    QCOMPARE(sizes.value(QStringLiteral("min")), cell);
 }
 
 // A long table of padded rows, as the preprint's tables are: every page
