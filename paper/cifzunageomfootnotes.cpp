@@ -5,13 +5,23 @@
 #include <QHash>
 #include <QMap>
 #include <QPair>
-#include <QRegularExpression>
+#include <QRegExp>
 
 namespace
 {
 
 // A site-symmetry code as the placeholder links carry it.
 const QString codeForm = QStringLiteral("(\\-?\\d+\\.?\\d*_?[0-9]?[0-9]?[0-9]?)");
+
+// Links are searched with minimal matching so that ".+" stops at the
+// first closing tag, in either case: the preview conversion, which runs
+// before the numbering, writes it as "</A>".
+QRegExp minimalPattern(const QString &pattern)
+{
+    QRegExp expression(pattern);
+    expression.setMinimal(true);
+    return expression;
+}
 
 QString italicCoordinates(QString operation)
 {
@@ -21,13 +31,23 @@ QString italicCoordinates(QString operation)
     return operation;
 }
 
-// Links are searched with minimal matching so that ".+" stops at the
-// first closing tag, in either case: the preview conversion, which runs
-// before the numbering, writes it as "</A>". What a rewrite writes is not
-// searched again.
-QString linkPattern(const QString &target)
+// The text with every match of the pattern, from the left, replaced by what
+// make gives for it (the match and its position in the text); what make
+// writes is not searched again.
+template <typename Make>
+QString rewriteMatches(const QString &text, QRegExp &pattern, Make make)
 {
-    return QStringLiteral("<A href=\"") + target + codeForm + QStringLiteral("\">.+</[Aa]>");
+    QString out;
+    out.reserve(text.size());
+    int copied = 0;
+    for (int position = 0; (position = pattern.indexIn(text, position)) != -1;) {
+        out += text.midRef(copied, position - copied);
+        out += make(pattern, position);
+        position += qMax(pattern.matchedLength(), 1);
+        copied = position;
+    }
+    out += text.midRef(copied);
+    return out;
 }
 
 QString footnoteLink(const QString &code)
@@ -72,45 +92,36 @@ QString cifZunaGeom::numsymcodesOld(const QString &html)
     // with thousands of codes keeps no placeholder. One pass finds them and
     // one writes the text, so the time grows with the text, not with the
     // number of links times the text.
-    const QString numberedLink = linkPattern(QStringLiteral("symop _code(\\d+)_"));
+    QRegExp numberedLink = minimalPattern("<A href=\"symop _code(\\d+)_" + codeForm + "\">.+</[Aa]>");
     QMap<int, QPair<int, QString>> firstOfNumber; // running number: position, code
-    for (QRegularExpressionMatchIterator links = qtPattern::compiled(numberedLink, true).globalMatch(html);
-         links.hasNext();) {
-        const QRegularExpressionMatch link = links.next();
-        const int number = link.captured(1).toInt();
+    for (int position = 0; (position = numberedLink.indexIn(html, position)) != -1;
+         position += numberedLink.matchedLength()) {
+        const int number = numberedLink.cap(1).toInt();
         if (number >= 1 && number <= symLinkCount && !firstOfNumber.contains(number))
-            firstOfNumber.insert(number, qMakePair(link.capturedStart(), link.captured(2)));
+            firstOfNumber.insert(number, qMakePair(position, numberedLink.cap(2)));
     }
     QHash<int, QString> numerals; // position of a link: its replacement
     for (auto link = firstOfNumber.cbegin(); link != firstOfNumber.cend(); ++link)
         numerals.insert(link.value().first, cellReplacement(link.value().second));
-    QString text = html;
-    qtPattern::replaceEach(
-        text, numberedLink,
-        [&numerals](const QRegularExpressionMatch &match, QString &out) {
-            const auto numeral = numerals.constFind(match.capturedStart());
-            out += numeral != numerals.constEnd() ? *numeral : match.captured(0);
-        },
-        true);
+    QString text = rewriteMatches(html, numberedLink, [&numerals](const QRegExp &match, int position) {
+        return numerals.contains(position) ? numerals.value(position) : match.cap(0);
+    });
 
-    qtPattern::replaceEach(
-        text, linkPattern(QStringLiteral("symop _code_")),
-        [&cellReplacement](const QRegularExpressionMatch &match, QString &out) { out += cellReplacement(match.captured(1)); },
-        true);
+    QRegExp plainLink = minimalPattern("<A href=\"symop _code_" + codeForm + "\">.+</[Aa]>");
+    text = rewriteMatches(text, plainLink,
+                          [&cellReplacement](const QRegExp &match, int) { return cellReplacement(match.cap(1)); });
 
-    qtPattern::replaceEach(
-        text, linkPattern(QStringLiteral("symopsfn _code_")),
-        [this](const QRegularExpressionMatch &match, QString &out) {
-            const QString code = match.captured(1);
-            QString entry;
-            const int numbered = numberedCodes.indexOf(code);
-            if (numbered >= 0) {
-                entry = "(" + intToRomNum(numbered + 1) + ") " +
-                        italicCoordinates(transformSymcode(code)).replace(QLatin1String("-"), QLatin1String("&minus;"));
-            }
-            out += "<A href=\"symopsfn _code_" + code + "\">" + entry + "</a>";
-        },
-        true);
+    QRegExp footLink = minimalPattern("<A href=\"symopsfn _code_" + codeForm + "\">.+</[Aa]>");
+    text = rewriteMatches(text, footLink, [this](const QRegExp &match, int) {
+        const QString code = match.cap(1);
+        QString entry;
+        const int numbered = numberedCodes.indexOf(code);
+        if (numbered >= 0) {
+            entry = "(" + intToRomNum(numbered + 1) + ") " +
+                    italicCoordinates(transformSymcode(code)).replace(QLatin1String("-"), QLatin1String("&minus;"));
+        }
+        return "<A href=\"symopsfn _code_" + code + "\">" + entry + "</a>";
+    });
 
     // Entries left empty (identities, codes no cell used) go with their
     // separators.
