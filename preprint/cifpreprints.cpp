@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QTextCursor>
+#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 
 #include <memory>
@@ -50,10 +51,14 @@ QString cifPreprints::getZunaCPreprintHtml(const QString &mode, const QString &o
     // CIF pane and what the user saves stay as they were. The copy is plain
     // text; its undo history starts empty and lets the steps that try an
     // edit and take it back (the comparison table's options) undo a few
-    // small edits instead of setting the whole text again.
+    // small edits instead of setting the whole text again. A plain-text
+    // layout makes the document report the range of every edit, so the
+    // lookups' copy of the text follows edits line by line instead of
+    // reading the whole text again.
     QTextDocument *pane = cifDocument;
     const std::unique_ptr<QTextDocument> copy(pane ? new QTextDocument : nullptr);
     if (copy) {
+        copy->setDocumentLayout(new QPlainTextDocumentLayout(copy.get()));
         copy->setUndoRedoEnabled(false);
         copy->setPlainText(pane->toPlainText());
         copy->setUndoRedoEnabled(true);
