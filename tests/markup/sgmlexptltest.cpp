@@ -12,7 +12,7 @@ QString structure(const QString &name, const QString &theta = "20.0", const QStr
 {
     return "data_" + name +
            "\n_symmetry_cell_setting monoclinic\n_symmetry_space_group_name_H-M 'P 21/c'\n"
-           "_cell_length_a 7.123(2)\n_diffrn_radiation_type synchrotron\n_diffrn_radiation_wavelength 0.71073\n"
+           "_cell_length_a 7.123(2)\n_diffrn_radiation_type neutron\n_diffrn_radiation_wavelength 0.71073\n"
            "_exptl_absorpt_correction_type multi-scan\n_exptl_absorpt_correction_T_min 0.62\n"
            "_exptl_absorpt_correction_T_max 0.75\n_diffrn_reflns_theta_max " +
            theta + "\n_refine_ls_R_factor_gt 0.041\n_refine_ls_number_restraints " + restraints +
@@ -78,7 +78,7 @@ void SgmlExptlTest::oneStructure()
     QVERIFY(text.contains("<sec id=\"sec2.2\"><st>Data collection</st><p><l type=\"UNORD\" id=\"l2\">"));
     QVERIFY(text.contains("<sec id=\"sec2.3\"><st>Refinement</st><p><l type=\"UNORD\" id=\"l3\">"));
     // The wavelength is an item of its own; the space group an inline formula.
-    QVERIFY(text.contains("<li><p>Synchrotron radiation</p></li><li><p>&lambda; = 0.71073 &Aring;</p></li>"));
+    QVERIFY(text.contains("<li><p>Neutron radiation</p></li><li><p>&lambda; = 0.71073 &Aring;</p></li>"));
     QVERIFY(text.contains("<li><p>Monoclinic, <fi type=\"tex\">P 2_1 /c </fi></p></li>"));
     // The transmission factors join the absorption correction's item.
     QVERIFY(text.contains(QRegularExpression("<li><p>Absorption correction: [^<]*(<\\?print show &softreturn;>[^<]*)+"
