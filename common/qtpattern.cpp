@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace qtPattern
 {
 
@@ -28,7 +30,40 @@ QString wordForm(QChar code, bool inClass)
     }
 }
 
+// Whether every surrogate of the text stands in a pair. Most texts hold
+// none: the first loop, which the compiler runs on many characters at once,
+// finds that out; only a text that holds one is walked pair by pair.
+bool pairedSurrogates(const QString &text)
+{
+    const ushort *chars = text.utf16();
+    const int size = text.size();
+    int first = 0;
+    for (; first < size; first += 256) {
+        const int end = std::min(size, first + 256);
+        ushort found = 0;
+        for (int i = first; i < end; ++i)
+            found |= ushort((chars[i] & 0xF800) == 0xD800);
+        if (found)
+            break;
+    }
+    for (int i = first; i < size; ++i) {
+        if (!QChar::isSurrogate(chars[i]))
+            continue;
+        if (!QChar::isHighSurrogate(chars[i]) || i + 1 >= size || !QChar::isLowSurrogate(chars[i + 1]))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 } // namespace
+
+QRegularExpressionMatchIterator matches(const QRegularExpression &expression, const QString &text)
+{
+    return expression.globalMatch(text, 0, QRegularExpression::NormalMatch,
+                                  pairedSurrogates(text) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                         : QRegularExpression::NoMatchOption);
+}
 
 QString translated(const QString &pattern)
 {

@@ -17,6 +17,13 @@ namespace qtPattern
 // The compiled form of a pattern, kept for the thread that asks.
 const QRegularExpression &compiled(const QString &pattern, bool minimal = false);
 
+// Every match of a compiled pattern in the text, left to right. The engine
+// would check the whole text for broken surrogate pairs before each search,
+// which on a long page costs more than the search: the text is checked here
+// once, much faster, and only a text that fails is left to the engine's own
+// check.
+QRegularExpressionMatchIterator matches(const QRegularExpression &expression, const QString &text);
+
 // Every match replaced, left to right; in the replacement "\N" (and "\NN"
 // where the pattern has that many groups) stands for group N, the rest is
 // literal. Returns whether anything matched.
@@ -27,7 +34,7 @@ bool replaceAll(QString &text, const QString &pattern, const QString &replacemen
 template <typename Append>
 bool replaceEach(QString &text, const QString &pattern, Append append, bool minimal = false)
 {
-    QRegularExpressionMatchIterator matches = compiled(pattern, minimal).globalMatch(text);
+    QRegularExpressionMatchIterator matches = qtPattern::matches(compiled(pattern, minimal), text);
     if (!matches.hasNext())
         return false;
     QString result;

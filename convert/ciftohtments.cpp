@@ -19,7 +19,7 @@ const QString cursorMarker(QChar(0x2323));
 // replacement text is taken literally, folder paths included.
 template <typename Make> QString replaceMatches(const QString &text, const QString &pattern, Make make)
 {
-    QRegularExpressionMatchIterator matches = qtPattern::compiled(pattern).globalMatch(text);
+    QRegularExpressionMatchIterator matches = qtPattern::matches(qtPattern::compiled(pattern), text);
     if (!matches.hasNext())
         return text;
     QString out;

@@ -15,6 +15,8 @@ private slots:
     void replacesAsTheClassicEngine_data();
     void replacesAsTheClassicEngine();
     void reportsWhetherAnythingMatched();
+    void findsWhatTheCheckedSearchFinds_data();
+    void findsWhatTheCheckedSearchFinds();
 };
 
 void QtPatternTest::replacesAsTheClassicEngine_data()
@@ -63,6 +65,36 @@ void QtPatternTest::reportsWhetherAnythingMatched()
     QVERIFY(!qtPattern::replaceAll(text, QStringLiteral("x"), QStringLiteral("y")));
     QVERIFY(qtPattern::replaceAll(text, QStringLiteral("b"), QStringLiteral("y")));
     QCOMPARE(text, QStringLiteral("ayc"));
+}
+
+// The search skips the engine's own check of the text only where every
+// surrogate stands in a pair; a broken pair anywhere is left to that check.
+void QtPatternTest::findsWhatTheCheckedSearchFinds_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString run(300, QLatin1Char('a'));
+    const QChar high(0xD835);
+    const QChar low(0xDC00);
+    QTest::newRow("no surrogates") << run + "x.x";
+    QTest::newRow("pair far in") << run + high + low + "x.";
+    QTest::newRow("pair at the start") << QString(high) + low + "x";
+    QTest::newRow("high surrogate alone far in") << run + high + "x.";
+    QTest::newRow("low surrogate alone") << QString(low) + "x";
+    QTest::newRow("high surrogate at the end") << run + "x" + high;
+    QTest::newRow("pair then a lone low one") << run + high + low + low + "x";
+}
+
+void QtPatternTest::findsWhatTheCheckedSearchFinds()
+{
+    QFETCH(QString, text);
+    const QRegularExpression &expression = qtPattern::compiled(QStringLiteral("x(.)"));
+    QStringList checked;
+    for (auto all = expression.globalMatch(text); all.hasNext();)
+        checked << all.next().captured(1);
+    QStringList found;
+    for (auto all = qtPattern::matches(expression, text); all.hasNext();)
+        found << all.next().captured(1);
+    QCOMPARE(found, checked);
 }
 
 KESTROW_TEST(QtPatternTest)
