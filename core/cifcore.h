@@ -316,6 +316,9 @@ private:
     void logMissingQuote(QChar quote, int lineNumber, QList<int> *errorLines);
     int loopImbalance(int columns, int values, int loopLine, QList<int> *errorLines);
     QTextCursor cursorAfterHeading(int headingPosition);
+    // Reads the loop whose "loop_" line is at loopPosition into lastLoopList
+    // as findDatavalue reads a looped item, without making its table.
+    void readLoopItem(const QString &dataName, int loopPosition, int loopMode);
     QString linkItem(const QString &block, const QString &dataName, const QString &shown) const;
     QString previewText(const QString &dataName, const CifDataItem &item, const int &joinMode);
     QList<Cifblock> readerDatablocks() const;

@@ -15,7 +15,6 @@ namespace
 // made for are written.
 const QString namesThenValue = QStringLiteral("(_[A-Za-z]+[_\\.][A-Za-z1-9_%\\[\\]\\.]+\\s+)+[^#\\s]");
 const QString nameThenValue = QStringLiteral("_[A-Za-z]+[_\\.][A-Za-z1-9_%\\[\\]\\.]+\\s+[^#\\s]");
-const QString startsWithName = QStringLiteral("_[A-Za-z]+[_\\.][A-Za-z1-9]");
 const QString namesBefore = QStringLiteral("(_[A-Za-z]+[_\\.][A-Za-z1-9_%\\[\\]\\.]+\\s+)+");
 const QString nameAlone = QStringLiteral("_[A-Za-z]+[A-Za-z_\\.]+[\\._A-Za-z0-9%\\[\\]]+(\\s+#|\\s*$)");
 
@@ -49,10 +48,10 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
     int loopPosition = -1;
     int fieldStart = -1;
 
-    const QRegExp headerEndsMany(namesThenValue);
-    const QRegExp headerEndsOne(nameThenValue);
-    const QRegExp nameFirst(startsWithName);
-    // Made only for a header line that may hold the name behind others.
+    // Made only for a header line with white space in it, the first time
+    // one comes: most lookups meet none.
+    QRegExp headerEndsMany;
+    QRegExp headerEndsOne;
     QRegExp behindOthers;
     const QChar nameStart = name.isEmpty() ? QChar() : name.at(0);
     const QString outsideBlock = QStringLiteral(";d");
@@ -126,16 +125,23 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
             // one line need white space in it: most header lines hold one
             // name alone and need no matching.
             const bool spaced = std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSpace(); });
-            const QString lower = t.toString().toLower();
-            if (spaced && lower.contains(name)) {
-                if (behindOthers.isEmpty())
-                    behindOthers = QRegExp(namesBefore + name + QStringLiteral("(\\s|$)"));
-                if (matchesAtStart(behindOthers, lower))
-                    return loopPosition;
+            if (spaced) {
+                const QString text = t.toString();
+                const QString lower = text.toLower();
+                if (lower.contains(name)) {
+                    if (behindOthers.isEmpty())
+                        behindOthers = QRegExp(namesBefore + name + QStringLiteral("(\\s|$)"));
+                    if (matchesAtStart(behindOthers, lower))
+                        return loopPosition;
+                }
+                if (headerEndsMany.isEmpty()) {
+                    headerEndsMany = QRegExp(namesThenValue);
+                    headerEndsOne = QRegExp(nameThenValue);
+                }
+                if (matchesAtStart(headerEndsMany, text) || matchesAtStart(headerEndsOne, text))
+                    inLoopHeader = false;
             }
-            const QString text = t.toString();
-            if ((spaced && (matchesAtStart(headerEndsMany, text) || matchesAtStart(headerEndsOne, text))) ||
-                !matchesAtStart(nameFirst, text))
+            if (!cifText::startsWithDataName(t))
                 inLoopHeader = false;
         } else if (!t.isEmpty() && !t.startsWith(QLatin1Char('#'))) {
             inLoopHeader = false;

@@ -47,19 +47,20 @@ QString cifCore::findPureLoopText(const int &position, const int &loopMode, QTex
     bool viewerScript = false;
     bool ended = false;
 
-    for (QTextBlock line = loopLine.next(); line.isValid(); line = line.next()) {
-        const int start = line.position();
-        const QString raw = line.text();
+    cifTextLines lines = textLines(loopLine.position());
+    for (lines.next(); !lines.atEnd(); lines.next()) {
+        const int start = lines.position();
+        const QStringRef raw = lines.text();
         // Only the first characters of a value line are looked at: trimmed in
         // place, they read as the simplified line does.
-        const QStringRef trimmed = raw.midRef(0).trimmed();
+        const QStringRef trimmed = raw.trimmed();
         if (++count > longLoopLines && capped && !viewerScript) {
             logmsg(QStringLiteral("Note: very long loop - not checking"), 2);
             lastValueEnd = provisionalEnd;
             return notFound;
         }
         if (inHeader) {
-            const QString clean = raw.simplified();
+            const QString clean = raw.toString().simplified();
             if (clean.startsWith(QLatin1Char('_')) && nameLine.indexIn(clean) == 0) {
                 if (clean.contains(QLatin1String("_kestrow_jmolscript")))
                     viewerScript = true;
@@ -83,7 +84,7 @@ QString cifCore::findPureLoopText(const int &position, const int &loopMode, QTex
                 const QString link =
                     QStringLiteral("(<A href=\"") + QString::number(start) + QStringLiteral("\">go to line</A>).");
                 const QString warning = QStringLiteral("Warning: found line starting with ") +
-                                        raw.left(5).toHtmlEscaped() +
+                                        raw.left(5).toString().toHtmlEscaped() +
                                         QStringLiteral("... in text field in loop. This could indicate that the "
                                                        "text field has not been closed properly (with ;).");
                 if (strict && !viewerScript) {
@@ -97,10 +98,11 @@ QString cifCore::findPureLoopText(const int &position, const int &loopMode, QTex
                 pendingEnd = -1;
             }
         }
-        loopText += raw + QLatin1Char('\n');
+        loopText += raw;
+        loopText += QLatin1Char('\n');
         if (pendingEnd != -1)
             provisionalEnd = pendingEnd;
-        else if (!line.next().isValid())
+        else if (lines.isLastLine())
             provisionalEnd = start + raw.size();
         else
             provisionalEnd = start;

@@ -41,8 +41,7 @@ QString cifCore::findDatavalue(const QString &block, const QString &dataName, in
         return notFound;
 
     if (option != 0 && cifText::isLoopKeyword(nameLine.text().trimmed().midRef(0))) {
-        lastLoopList.clear();
-        lastLoopList = findDatavalueLoop(dataName.toLower(), namePosition, loopMode);
+        readLoopItem(dataName, namePosition, loopMode);
         return listToTable(lastLoopList, 0);
     }
 
@@ -162,6 +161,13 @@ QString cifCore::findDatavalue(const QString &block, const QString &dataName, in
     return value;
 }
 
+void cifCore::readLoopItem(const QString &dataName, int loopPosition, int loopMode)
+{
+    lastDelimiter.clear();
+    lastTexTag.clear();
+    lastLoopList = findDatavalueLoop(dataName.toLower(), loopPosition, loopMode);
+}
+
 CifDataItem cifCore::getDatavalue(const QString &block, const QString &dataName, const int &joinMode,
                                   QTextCursor *cursor, const int &loopMode)
 {
@@ -176,7 +182,14 @@ CifDataItem cifCore::getDatavalue(const QString &block, const QString &dataName,
         return item;
     }
     item.looped = cifText::isLoopKeyword(cifDocument->findBlock(namePosition).text().trimmed().midRef(0));
-    item.value = findDatavalue(block, dataName, namePosition, 1, cursor, loopMode).trimmed();
+    if (item.looped && joinMode == 1) {
+        // The value becomes the joined column below, or "NOT FOUND" for a
+        // loop that cannot be read: the table findDatavalue would make of
+        // the loop is never used.
+        readLoopItem(dataName, namePosition, loopMode);
+    } else {
+        item.value = findDatavalue(block, dataName, namePosition, 1, cursor, loopMode).trimmed();
+    }
     item.delimiter = lastDelimiter;
     item.namePosition = namePosition;
     item.valueStart = lastValueStart;

@@ -155,6 +155,26 @@ bool cifText::isLoopKeyword(const QStringRef &trimmed)
     return trimmed.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive);
 }
 
+bool cifText::startsWithDataName(const QStringRef &text)
+{
+    const auto letter = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    };
+    if (text.isEmpty() || text.at(0) != QLatin1Char('_'))
+        return false;
+    // Letters are neither "_" nor ".", so the separator can only follow the
+    // whole run of letters.
+    int at = 1;
+    while (at < text.size() && letter(text.at(at)))
+        ++at;
+    if (at == 1 || at + 1 >= text.size())
+        return false;
+    const QChar separator = text.at(at);
+    const QChar next = text.at(at + 1);
+    return (separator == QLatin1Char('_') || separator == QLatin1Char('.')) &&
+           (letter(next) || (next >= QLatin1Char('1') && next <= QLatin1Char('9')));
+}
+
 QStringRef cifText::firstWord(const QStringRef &trimmed)
 {
     for (int i = 0; i < trimmed.size(); ++i) {

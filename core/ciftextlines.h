@@ -71,6 +71,10 @@ QChar firstNonBlank(const QStringRef &line);
 bool isHeading(const QStringRef &trimmed);
 // True when the trimmed line begins with "loop_" in any letter case.
 bool isLoopKeyword(const QStringRef &trimmed);
+// True when text begins with "_", ASCII letters, "_" or "." and an ASCII
+// letter or a digit other than 0: the start of a data name as a loop
+// header's lines hold them.
+bool startsWithDataName(const QStringRef &text);
 // The part of a trimmed line before its first white space.
 QStringRef firstWord(const QStringRef &trimmed);
 

@@ -3,6 +3,7 @@
 
 #include "testrunner.h"
 
+#include <QRegExp>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -170,6 +171,8 @@ private slots:
     void snapshotFollowsEdits_data();
     void snapshotFollowsEdits();
     void snapshotFollowsTheBoundDocument();
+    void dataNameStartAsThePatternReadsIt_data();
+    void dataNameStartAsThePatternReadsIt();
 };
 
 void CifTextLinesTest::walkMatchesTheDocumentsLines_data()
@@ -273,6 +276,22 @@ void CifTextLinesTest::snapshotFollowsTheBoundDocument()
     snapshot.setEnabled(true);
     edit(&third, QStringLiteral("typed characters"));
     QCOMPARE(snapshot.update(&third)->text(), third.toRawText());
+}
+
+void CifTextLinesTest::dataNameStartAsThePatternReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"_geom_bond_distance", "_atom_site.label", "_a_1", "_a.9 x", "_ab_0", "_a_", "_a",
+                             "_", "", "x_a_b", "__a_b", "_1a_b", "_a1_b", "_a._b", "_a_%", "_A_B", "_\u00e9_a",
+                             "_a_\u00e9", "_a b_c", " _a_b"})
+        QTest::addRow("%s", text) << QString::fromUtf8(text);
+}
+
+void CifTextLinesTest::dataNameStartAsThePatternReadsIt()
+{
+    QFETCH(QString, text);
+    const QRegExp pattern(QStringLiteral("_[A-Za-z]+[_\\.][A-Za-z1-9]"));
+    QCOMPARE(cifText::startsWithDataName(QStringRef(&text)), pattern.indexIn(text) == 0);
 }
 
 KESTROW_TEST(CifTextLinesTest)
