@@ -88,12 +88,15 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
             continue;
         }
 
-        if (cifText::isLoopKeyword(t)) {
+        // Only "L" folds to "l" and only "D" to "d", so other lines cannot
+        // begin with "loop_" or "data_".
+        if (first == QLatin1Char('l') && cifText::isLoopKeyword(t)) {
             loopPosition = at;
             t = t.mid(5).trimmed();
             inLoopHeader = true;
         }
-        if (cifText::isHeading(t)) {
+        const QChar head = t.isEmpty() ? QChar() : t.at(0);
+        if ((head == QLatin1Char('d') || head == QLatin1Char('D')) && cifText::isHeading(t)) {
             bool insideField = false;
             if (fieldStart != -1 && checkDatanameInTextfield(t.toString(), at, fieldStart)) {
                 logTextFieldWarning(t.toString(), at);
@@ -105,7 +108,7 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
             if (!insideField && !everyBlock)
                 return -1;
         }
-        if (t.startsWith(name, Qt::CaseInsensitive)) {
+        if (cifText::startsWithNoCase(t, name)) {
             if (!beginsWithWord(t, name))
                 continue;
             if (fieldStart == -1 || !checkDatanameInTextfield(name, at, fieldStart))

@@ -6,6 +6,8 @@
 #include <QRegExp>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -61,6 +63,26 @@ bool endsLoop(const QStringRef &trimmed)
         return false;
     return trimmed.startsWith(QLatin1Char('_')) || trimmed.startsWith(QLatin1String("data_"), Qt::CaseInsensitive) ||
            trimmed.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive);
+}
+
+// delimiters.join(','): a loop has one delimiter for every value, nearly
+// all of them one character, which the library's join copies one call
+// at a time.
+QString joinedDelimiters(const QStringList &delimiters)
+{
+    if (delimiters.isEmpty())
+        return QString();
+    int size = delimiters.size() - 1;
+    for (const QString &delimiter : delimiters)
+        size += delimiter.size();
+    QString joined(size, Qt::Uninitialized);
+    QChar *out = joined.data();
+    for (int i = 0; i < delimiters.size(); ++i) {
+        if (i > 0)
+            *out++ = QLatin1Char(',');
+        out = std::copy(delimiters.at(i).cbegin(), delimiters.at(i).cend(), out);
+    }
+    return joined;
 }
 
 int firstSpace(const QString &text, int from)
@@ -176,7 +198,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
         list.append(QStringLiteral("DUMMY"));
         delimiters.append(bareDelimiter);
     }
-    lastDelimiter = delimiters.join(QLatin1Char(','));
+    lastDelimiter = joinedDelimiters(delimiters);
     lastLoopDelimiters = delimiters;
     return list;
 }
@@ -313,7 +335,7 @@ QList<CifLoopItem> cifCore::findDatavalueLoopFromStringAndSelectItem(const QStri
         items.append(CifLoopItem());
         delimiters.append(bareDelimiter);
     }
-    lastDelimiter = delimiters.join(QLatin1Char(','));
+    lastDelimiter = joinedDelimiters(delimiters);
     if (selection)
         *selection = selected;
     return items;

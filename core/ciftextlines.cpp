@@ -175,6 +175,23 @@ bool cifText::startsWithDataName(const QStringRef &text)
            (letter(next) || (next >= QLatin1Char('1') && next <= QLatin1Char('9')));
 }
 
+bool cifText::startsWithNoCase(const QStringRef &text, const QString &prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    const auto lower = [](ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + 32) : c; };
+    for (int i = 0; i < prefix.size(); ++i) {
+        const ushort a = text.at(i).unicode();
+        const ushort b = prefix.at(i).unicode();
+        // Beyond ASCII the library's case folding decides.
+        if (a >= 128 || b >= 128)
+            break;
+        if (lower(a) != lower(b))
+            return false;
+    }
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
 QStringRef cifText::firstWord(const QStringRef &trimmed)
 {
     for (int i = 0; i < trimmed.size(); ++i) {

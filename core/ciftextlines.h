@@ -75,6 +75,9 @@ bool isLoopKeyword(const QStringRef &trimmed);
 // letter or a digit other than 0: the start of a data name as a loop
 // header's lines hold them.
 bool startsWithDataName(const QStringRef &text);
+// text.startsWith(prefix, Qt::CaseInsensitive), answered at once where
+// ASCII characters differ (most lines that a lookup passes over).
+bool startsWithNoCase(const QStringRef &text, const QString &prefix);
 // The part of a trimmed line before its first white space.
 QStringRef firstWord(const QStringRef &trimmed);
 

@@ -173,6 +173,8 @@ private slots:
     void snapshotFollowsTheBoundDocument();
     void dataNameStartAsThePatternReadsIt_data();
     void dataNameStartAsThePatternReadsIt();
+    void prefixWithoutCaseAsTheLibraryReadsIt_data();
+    void prefixWithoutCaseAsTheLibraryReadsIt();
 };
 
 void CifTextLinesTest::walkMatchesTheDocumentsLines_data()
@@ -292,6 +294,36 @@ void CifTextLinesTest::dataNameStartAsThePatternReadsIt()
     QFETCH(QString, text);
     const QRegExp pattern(QStringLiteral("_[A-Za-z]+[_\\.][A-Za-z1-9]"));
     QCOMPARE(cifText::startsWithDataName(QStringRef(&text)), pattern.indexIn(text) == 0);
+}
+
+void CifTextLinesTest::prefixWithoutCaseAsTheLibraryReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("prefix");
+    // Characters beyond ASCII that fold onto ASCII letters (the Kelvin sign
+    // onto "k", the long s onto "s") and a null text against an empty one.
+    const auto row = [](const char *name, const QString &text, const QString &prefix) {
+        QTest::newRow(name) << text << prefix;
+    };
+    row("same", "_cell_length_a 1", "_cell_length_a");
+    row("other case", "_Cell_Length_A", "_cell_length_a");
+    row("differs", "_cell_angle", "_cell_length_a");
+    row("shorter", "_cell", "_cell_length_a");
+    row("empty prefix", "_cell", "");
+    row("null text, empty prefix", QString(), "");
+    row("null text", QString(), "_a");
+    row("kelvin sign", QString::fromUtf8("_\u212a_x"), "_k_x");
+    row("long s", QString::fromUtf8("_\u017f_x"), "_S_X");
+    row("accents", QString::fromUtf8("_\u00c9t\u00e9"), QString::fromUtf8("_\u00e9T"));
+    row("accent differs", QString::fromUtf8("_\u00e9a"), "_eb");
+}
+
+void CifTextLinesTest::prefixWithoutCaseAsTheLibraryReadsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, prefix);
+    const QStringRef ref(&text);
+    QCOMPARE(cifText::startsWithNoCase(ref, prefix), ref.startsWith(prefix, Qt::CaseInsensitive));
 }
 
 KESTROW_TEST(CifTextLinesTest)
