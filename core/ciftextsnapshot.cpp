@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -42,6 +43,32 @@ void indexLines(const QString &text, int from, int to, QVector<int> *lineStarts,
             return;
         start = end + 1;
     }
+}
+
+// The length of the common start of a and b, of which n characters are
+// compared; memcmp goes through the long equal stretches.
+int commonPrefix(const QChar *a, const QChar *b, int n)
+{
+    const int chunk = 1024;
+    int i = 0;
+    while (i + chunk <= n && std::memcmp(a + i, b + i, chunk * sizeof(QChar)) == 0)
+        i += chunk;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The length of the common end of the texts that end before aEnd and bEnd,
+// at most n.
+int commonSuffix(const QChar *aEnd, const QChar *bEnd, int n)
+{
+    const int chunk = 1024;
+    int i = 0;
+    while (i + chunk <= n && std::memcmp(aEnd - i - chunk, bEnd - i - chunk, chunk * sizeof(QChar)) == 0)
+        i += chunk;
+    while (i < n && aEnd[-i - 1] == bEnd[-i - 1])
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -133,6 +160,7 @@ void cifTextSnapshot::release()
     whole = true;
     changedFrom = -1;
     rangeSeen = false;
+    indexed = false;
     wholeText.clear();
     starts.clear();
     keys.clear();
@@ -141,7 +169,15 @@ void cifTextSnapshot::release()
 
 void cifTextSnapshot::rebuild()
 {
-    wholeText = bound->toRawText();
+    // A change that came without its range mostly leaves most of the text
+    // as it was: only the lines between the common start and end of the
+    // old and the new text are counted anew.
+    QString fresh = bound->toRawText();
+    if (respliceFrom(fresh)) {
+        finish();
+        return;
+    }
+    wholeText = std::move(fresh);
     starts.clear();
     keys.clear();
     indexLines(wholeText, 0, wholeText.size(), &starts, &keys);
@@ -188,10 +224,41 @@ bool cifTextSnapshot::splice()
             return false;
     }
 
+    indexed = false; // until the lines are counted anew
     wholeText.replace(regionStart, oldRegionEnd - regionStart, region);
+    reindexLines(first, last, newRegionEnd, delta);
+    if (starts.size() != bound->blockCount() || wholeText.size() != newSize)
+        return false;
+    finish();
+    return true;
+}
+
+bool cifTextSnapshot::respliceFrom(QString fresh)
+{
+    if (!indexed || starts.isEmpty())
+        return false;
+    const int oldSize = wholeText.size();
+    const int newSize = fresh.size();
+    const int from = commonPrefix(wholeText.constData(), fresh.constData(), qMin(oldSize, newSize));
+    const int tail =
+        commonSuffix(wholeText.constData() + oldSize, fresh.constData() + newSize, qMin(oldSize, newSize) - from);
+    // As in splice(): the lines from the one that holds the first change up
+    // to the first whose separator before it lies in the unchanged tail.
+    const int first = lineOf(from);
+    const int last = int(std::upper_bound(starts.cbegin(), starts.cend(), oldSize - tail) - starts.cbegin());
+    const int oldRegionEnd = last < starts.size() ? starts.at(last) - 1 : oldSize;
+    const int delta = newSize - oldSize;
+    indexed = false;
+    wholeText = std::move(fresh);
+    reindexLines(first, last, oldRegionEnd + delta, delta);
+    return true;
+}
+
+void cifTextSnapshot::reindexLines(int first, int last, int newRegionEnd, int delta)
+{
     QVector<int> regionStarts;
     QVector<QChar> regionKeys;
-    indexLines(wholeText, regionStart, newRegionEnd, &regionStarts, &regionKeys);
+    indexLines(wholeText, starts.at(first), newRegionEnd, &regionStarts, &regionKeys);
     const int replaced = last - first;
     const int added = regionStarts.size();
     if (added > replaced) {
@@ -209,10 +276,6 @@ bool cifTextSnapshot::splice()
     }
     // Lines moved to other numbers move to other runs as well.
     summarise(first, added == replaced ? first + added : starts.size());
-    if (starts.size() != bound->blockCount() || wholeText.size() != newSize)
-        return false;
-    finish();
-    return true;
 }
 
 void cifTextSnapshot::summarise(int fromLine, int toLine)
@@ -247,6 +310,7 @@ void cifTextSnapshot::finish()
     unchangedTail = 0;
     rangeSeen = false;
     whole = false;
+    indexed = true;
 }
 
 void cifTextSnapshot::rangeChanged(int position, int added)

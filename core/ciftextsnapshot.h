@@ -86,6 +86,12 @@ private:
     void release();
     void rebuild();
     bool splice();
+    // Brings the copy to fresh, the document's whole text, reading only the
+    // lines that differ; false without a sound index of the old text.
+    bool respliceFrom(QString fresh);
+    // Counts the lines first to last - 1 anew, which now end at
+    // newRegionEnd, and moves the lines after them by delta characters.
+    void reindexLines(int first, int last, int newRegionEnd, int delta);
     void summarise(int fromLine, int toLine);
     void rangeChanged(int position, int added);
     void cursorMoved(const QTextCursor &cursor);
@@ -103,6 +109,7 @@ private:
     bool rangeSeen = false; // a range came since the last move of the sentinel
     int expectedCount = 0;  // the document's characterCount() the ranges leave
     int rangeRevision = 0;  // the document's revision() at the last range
+    bool indexed = false;   // starts, keys and runs describe wholeText
 
     QString wholeText;
     QVector<int> starts;

@@ -129,6 +129,15 @@ void edit(QTextDocument *document, const QString &kind)
         cursor.insertText(QStringLiteral("x"));
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QStringLiteral("y"));
+    } else if (kind == "line repeated") {
+        // The old text's common start and end with the new one overlap.
+        const QTextBlock line = document->findBlock(middle);
+        cursor.setPosition(line.position());
+        cursor.insertText(line.text() + QStringLiteral("\n"));
+    } else if (kind == "line break removed") {
+        const QTextBlock line = document->findBlock(middle);
+        select(line.position() - 1, line.position());
+        cursor.removeSelectedText();
     } else if (kind == "whole text replaced") {
         document->setPlainText(sampleText(500, false));
     } else if (kind == "cleared") {
@@ -226,7 +235,7 @@ void CifTextLinesTest::snapshotFollowsEdits_data()
     for (const char *kind :
          {"typed characters", "line break typed", "lines removed", "same length replaced", "appended at the end",
           "removed at the end", "removal at the end undone", "undone", "undone and redone", "edit block", "undo off",
-          "edits far apart", "whole text replaced", "cleared", "cleared and typed", "lines dropped at the start",
+          "edits far apart", "line repeated", "line break removed", "whole text replaced", "cleared", "cleared and typed", "lines dropped at the start",
           "edit from a change handler", "edit from a change handler, same length"}) {
         QTest::addRow("%s, no layout", kind) << QString(kind) << false;
         QTest::addRow("%s, pane layout", kind) << QString(kind) << true;
