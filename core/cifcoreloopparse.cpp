@@ -142,7 +142,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
     current = current.simplified();
     int at = 0; // the line's rest begins here
     const auto takeRawLine = [&](const QString &raw) {
-        current = raw.simplified();
+        current = cifText::simplified(raw);
         at = 0;
     };
     const auto stepTo = [&](int position) {

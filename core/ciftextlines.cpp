@@ -192,6 +192,25 @@ bool cifText::startsWithNoCase(const QStringRef &text, const QString &prefix)
     return text.startsWith(prefix, Qt::CaseInsensitive);
 }
 
+QString cifText::simplified(const QString &line)
+{
+    // Simplified already: no white space at either end, and none inside
+    // but single blanks.
+    bool afterBlank = true;
+    for (const QChar c : line) {
+        if (c == QLatin1Char(' ')) {
+            if (afterBlank)
+                return line.simplified();
+            afterBlank = true;
+        } else if (c.isSpace()) {
+            return line.simplified();
+        } else {
+            afterBlank = false;
+        }
+    }
+    return afterBlank && !line.isEmpty() ? line.simplified() : line;
+}
+
 QStringRef cifText::firstWord(const QStringRef &trimmed)
 {
     for (int i = 0; i < trimmed.size(); ++i) {

@@ -184,6 +184,8 @@ private slots:
     void dataNameStartAsThePatternReadsIt();
     void prefixWithoutCaseAsTheLibraryReadsIt_data();
     void prefixWithoutCaseAsTheLibraryReadsIt();
+    void simplifiedAsTheLibrarySimplifies_data();
+    void simplifiedAsTheLibrarySimplifies();
 };
 
 void CifTextLinesTest::walkMatchesTheDocumentsLines_data()
@@ -333,6 +335,31 @@ void CifTextLinesTest::prefixWithoutCaseAsTheLibraryReadsIt()
     QFETCH(QString, prefix);
     const QStringRef ref(&text);
     QCOMPARE(cifText::startsWithNoCase(ref, prefix), ref.startsWith(prefix, Qt::CaseInsensitive));
+}
+
+void CifTextLinesTest::simplifiedAsTheLibrarySimplifies_data()
+{
+    QTest::addColumn<QString>("line");
+    const auto row = [](const char *name, const QString &line) { QTest::newRow(name) << line; };
+    row("simplified", "C1 C2 1.523(3) . yes");
+    row("one word", "C1");
+    row("two blanks", "C1  C2");
+    row("leading blank", " C1 C2");
+    row("trailing blank", "C1 C2 ");
+    row("tab", "C1\tC2");
+    row("carriage return", "C1 C2\r");
+    row("no-break space", QString::fromUtf8("C1\u00a0C2"));
+    row("blank only", " ");
+    row("empty", "");
+    row("null", QString());
+}
+
+void CifTextLinesTest::simplifiedAsTheLibrarySimplifies()
+{
+    QFETCH(QString, line);
+    const QString simplified = cifText::simplified(line);
+    QCOMPARE(simplified, line.simplified());
+    QCOMPARE(simplified.isNull(), line.simplified().isNull());
 }
 
 KESTROW_TEST(CifTextLinesTest)
