@@ -14,6 +14,13 @@ const int longLoopLines = 1000;
 // A line after the values that starts a new item, block, loop or frame.
 bool startsNewItem(const QStringRef &clean)
 {
+    // Most value lines begin with an ASCII character that none of the
+    // words can begin with, in any case ("s" is also the case fold of the
+    // long s, which is not ASCII).
+    const ushort first = clean.isEmpty() ? 0 : clean.at(0).unicode();
+    if (first < 128 && first != '_' && first != 'd' && first != 'D' && first != 'l' && first != 'L' &&
+        first != 's' && first != 'S')
+        return false;
     return clean.startsWith(QLatin1Char('_')) || clean.startsWith(QLatin1String("data_"), Qt::CaseInsensitive) ||
            clean.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive) ||
            clean.startsWith(QLatin1String("save_"), Qt::CaseInsensitive);

@@ -187,7 +187,9 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
         if (endsLoop(QStringRef(&current, at, current.size() - at)))
             break;
         const int end = firstSpace(current, at + 1);
-        list.append(end == -1 ? current.mid(at) : current.mid(at, end - at));
+        // The value copied straight out of the line: mid() would check
+        // the bounds that the walk keeps already.
+        list.append(QString(current.constData() + at, (end == -1 ? current.size() : end) - at));
         delimiters.append(bare);
         stepTo(end == -1 ? current.size() : end);
         startsLine = false;

@@ -239,6 +239,9 @@ void CifCoreLoopTest::pureLoopText_data()
     QTest::newRow("ended by a frame") << QStringList{"save_x"} << 0 << 5 << 5;
     QTest::newRow("ended by a loop keyword") << QStringList{"LOOP_"} << 0 << 5 << 5;
     QTest::newRow("ended by an indented name") << QStringList{"   _cell_volume 1"} << 0 << 5 << 5;
+    QTest::newRow("ended by a heading") << QStringList{"Data_b"} << 0 << 5 << 5;
+    // The long s folds onto "s", as the case-blind comparison reads it.
+    QTest::newRow("ended by a frame with a long s") << QStringList{QString::fromUtf8("\u017fAVE_x")} << 0 << 5 << 5;
 }
 
 void CifCoreLoopTest::pureLoopText()
