@@ -45,7 +45,7 @@ int cifCore::findDatablock(const QString &block)
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             fieldStart = fieldStart == -1 ? lines.position() : -1;
-        if (cifText::firstNonBlank(raw).toLower() != QLatin1Char('d'))
+        if (cifText::lineKey(raw) != QLatin1Char('d'))
             continue;
         const QStringRef trimmed = raw.trimmed();
         if (!cifText::isHeading(trimmed) || cifText::firstWord(trimmed).mid(5) != block)
@@ -79,7 +79,7 @@ QString cifCore::findCurrentDatablock(const int &position)
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             inTextField = !inTextField;
-        if (cifText::firstNonBlank(raw).toLower() != QLatin1Char('d'))
+        if (cifText::lineKey(raw) != QLatin1Char('d'))
             continue;
         const QStringRef trimmed = raw.trimmed();
         if (!cifText::isHeading(trimmed))
@@ -146,7 +146,7 @@ QList<Cifblock> cifCore::getDatablocks()
             fieldStart = fieldStart == -1 ? at : -1;
         const bool lastLine = lines.isLastLine();
         // Flags come from data names, blocks from headings.
-        const QChar first = cifText::firstNonBlank(raw).toLower();
+        const QChar first = cifText::lineKey(raw);
         if (!lastLine && first != QLatin1Char('_') && first != QLatin1Char('d'))
             continue;
         const QStringRef trimmed = raw.trimmed();

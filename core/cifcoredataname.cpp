@@ -66,11 +66,11 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
     for (cifTextLines lines = textLines(); !lines.atEnd(); nextLine(lines)) {
         const int at = lines.position();
         const QStringRef raw = lines.text();
-        if (raw.startsWith(QLatin1Char(';')))
+        if (!raw.isEmpty() && raw.at(0) == QLatin1Char(';'))
             fieldStart = fieldStart == -1 ? at : -1;
         // Outside a loop header only a heading, a "loop_" line or the name
         // itself matters, and each has its own first character.
-        const QChar first = cifText::firstNonBlank(raw).toLower();
+        const QChar first = cifText::lineKey(raw);
         if (!inLoopHeader && first != QLatin1Char('d') &&
             (!inBlock || (first != QLatin1Char('l') && first != nameStart)))
             continue;

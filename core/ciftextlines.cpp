@@ -115,10 +115,11 @@ void cifTextLines::takeWholeText()
 
 QStringRef cifTextLines::text() const
 {
+    // The walk keeps start and end inside the text.
     if (snapshot)
-        return snapshot->text().midRef(start, end - start);
+        return QStringRef(&snapshot->text(), start, end - start);
     if (inWholeText)
-        return wholeText.midRef(start, end - start);
+        return QStringRef(&wholeText, start, end - start);
     return QStringRef(&lineText);
 }
 
@@ -143,6 +144,14 @@ QChar cifText::firstNonBlank(const QStringRef &line)
             return c;
     }
     return QChar();
+}
+
+QChar cifText::lineKey(const QStringRef &line)
+{
+    const QChar c = firstNonBlank(line);
+    if (c.unicode() >= 128)
+        return c.toLower();
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
 }
 
 bool cifText::isHeading(const QStringRef &trimmed)

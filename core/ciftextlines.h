@@ -67,6 +67,10 @@ int lineByLineLimit(int characterCount);
 // The line's first character that is not white space; a null character for
 // a blank line. Most lines can be passed over on this one character.
 QChar firstNonBlank(const QStringRef &line);
+// firstNonBlank(line).toLower(), without the library call for the ASCII
+// characters that nearly every line begins with: the character that the
+// walks pass over lines on.
+QChar lineKey(const QStringRef &line);
 // A line that, trimmed, begins with "data_" in any letter case.
 bool isHeading(const QStringRef &trimmed);
 // True when the trimmed line begins with "loop_" in any letter case.

@@ -14,21 +14,6 @@ namespace
 const QChar lineSeparator(QChar::ParagraphSeparator);
 const int runLength = 64; // lines summed up in one KeyBits
 
-// What cifText::firstNonBlank(line).toLower() gives, without the library
-// call for the ASCII letters that nearly every line begins with.
-QChar lineKey(const QString &text, int start, int end)
-{
-    for (int i = start; i < end; ++i) {
-        const QChar c = text.at(i);
-        if (c.isSpace())
-            continue;
-        if (c.unicode() >= 128)
-            return c.toLower();
-        return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
-    }
-    return QChar();
-}
-
 // The lines of text from the line start from on, up to to, the end of a
 // line (a separator's position or the text's end).
 void indexLines(const QString &text, int from, int to, QVector<int> *lineStarts, QVector<QChar> *lineKeys)
@@ -38,7 +23,7 @@ void indexLines(const QString &text, int from, int to, QVector<int> *lineStarts,
         if (end == -1 || end > to)
             end = to;
         lineStarts->append(start);
-        lineKeys->append(lineKey(text, start, end));
+        lineKeys->append(cifText::lineKey(QStringRef(&text, start, end - start)));
         if (end >= to)
             return;
         start = end + 1;
