@@ -58,14 +58,6 @@ int commonSuffix(const QChar *aEnd, const QChar *bEnd, int n)
 
 } // namespace
 
-void cifTextSnapshot::KeyBits::add(QChar key)
-{
-    if (key.unicode() < 128)
-        bits[key.unicode() >> 6] |= quint64(1) << (key.unicode() & 63);
-    else
-        nonAscii = true;
-}
-
 cifTextSnapshot::~cifTextSnapshot()
 {
     release();
@@ -113,13 +105,15 @@ int cifTextSnapshot::nextLineWith(int line, const QString &firstChars) const
     for (const QChar c : firstChars)
         wanted.add(c);
     const int last = starts.size() - 1;
+    // Lines are never negative, so a run starts where the low bits are 0.
+    const QChar *key = keys.constData();
+    const KeyBits *run = runs.constData();
     while (line < last) {
-        if (line % runLength == 0 && !runs.at(line / runLength).meets(wanted)) {
+        if ((line & (runLength - 1)) == 0 && !run[line / runLength].meets(wanted)) {
             line += runLength;
             continue;
         }
-        const QChar key = keys.at(line);
-        if (wanted.holds(key) || (key.unicode() >= 128 && firstChars.contains(key)))
+        if (wanted.holds(key[line]) || (key[line].unicode() >= 128 && firstChars.contains(key[line])))
             return line;
         ++line;
     }

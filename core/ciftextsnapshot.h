@@ -71,7 +71,13 @@ private:
     // Which first characters occur in a run of lines, or are asked for:
     // ASCII ones as bits, any other as one flag.
     struct KeyBits {
-        void add(QChar key);
+        void add(QChar key)
+        {
+            if (key.unicode() < 128)
+                bits[key.unicode() >> 6] |= quint64(1) << (key.unicode() & 63);
+            else
+                nonAscii = true;
+        }
         bool holds(QChar key) const
         {
             return key.unicode() < 128 && (bits[key.unicode() >> 6] >> (key.unicode() & 63)) & 1;
