@@ -127,8 +127,9 @@ DecimalDigits decimalDigits(QStringView number)
 
 // Rounded once to the given decimals, half up (a half of a negative value
 // goes towards zero, so -2.5 gives -2), written with exactly those decimals,
-// without leading zeros and without the sign of a zero.
-QString roundedText(const DecimalDigits &number, int decimals)
+// without leading zeros and without the sign of a zero; room is what the
+// caller will append.
+QString roundedText(const DecimalDigits &number, int decimals, int room = 0)
 {
     QVarLengthArray<QChar, 32> kept;
     kept.append(number.whole.data(), int(number.whole.size()));
@@ -161,7 +162,7 @@ QString roundedText(const DecimalDigits &number, int decimals)
     whole = whole.mid(leading);
     const bool zero = !holdsNonZeroDigit(all);
     QString text;
-    text.reserve(int(whole.size()) + decimals + 2);
+    text.reserve(int(whole.size()) + decimals + 2 + room);
     if (number.negative && !zero)
         text += QLatin1Char('-');
     if (whole.isEmpty())
@@ -239,8 +240,7 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
                 return value;
             const long long shown = scaledUncertainty(given, own - kept);
             if (shown <= largestUncertainty) {
-                QString text = roundedText(digits, kept);
-                text.reserve(text.size() + int(rest.size()) + 6);
+                QString text = roundedText(digits, kept, int(rest.size()) + 6);
                 text += QLatin1String(" (");
                 if (shown >= 10)
                     text += QLatin1Char(char('0' + shown / 10));
@@ -254,7 +254,7 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
     // A value that rounds to zero takes more decimals, up to its own, until
     // its first significant digit shows.
     for (;; ++kept) {
-        QString text = roundedText(digits, kept);
+        QString text = roundedText(digits, kept, int(rest.size()));
         if (!zeroWithDecimals(text)) {
             text.append(rest.data(), int(rest.size()));
             return text;
