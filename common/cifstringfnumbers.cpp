@@ -78,6 +78,8 @@ const int longestUncertainty = 5;
 // Writes "-"/"+" followed by a point the way numbers are written.
 QString normalisedStart(QString w)
 {
+    if (w.isEmpty() || (w.at(0) != QLatin1Char('.') && w.at(0) != QLatin1Char('-') && w.at(0) != QLatin1Char('+')))
+        return w;
     if (w.startsWith(QLatin1Char('.')))
         w.prepend(QLatin1Char('0'));
     else if (w.startsWith(QLatin1String("-.")) || w.startsWith(QLatin1String("+.")))

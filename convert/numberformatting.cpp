@@ -76,7 +76,12 @@ QString cifToHtm::FormatNumbers(const QString &value, int decimals)
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
     // Only a leading minus sign is typographic here; "10 -5" is left to the author.
-    if (text.size() > 1 && text.at(0) == QLatin1Char('-') && text.at(1).isDigit())
-        text.replace(0, 1, QStringLiteral("&minus;"));
+    if (text.size() > 1 && text.at(0) == QLatin1Char('-') && text.at(1).isDigit()) {
+        QString typographic;
+        typographic.reserve(text.size() + 6);
+        typographic += QLatin1String("&minus;");
+        typographic.append(text.constData() + 1, text.size() - 1);
+        text = typographic;
+    }
     return text;
 }

@@ -29,8 +29,8 @@ bool cifZunaGeom::identityOperation(const QString &operation)
     const int size = operation.size();
     const QChar *text = operation.constData();
     int fields = 0;
-    bool ordinary = true;    // still "x", "y", "z" in turn, without digits
-    bool superspace = true;  // still letters followed by digits
+    bool ordinary = true;   // still "x", "y", "z" in turn, without digits
+    bool superspace = true; // still letters followed by digits
     for (int at = 0; at <= size; ++at, ++fields) {
         if (fields > 0) {
             while (at < size && text[at].isSpace())
@@ -49,8 +49,8 @@ bool cifZunaGeom::identityOperation(const QString &operation)
         if (at < size && text[at] != QLatin1Char(','))
             return false;
         ordinary = ordinary && at == digits && fields < 3 && letter == QLatin1Char("xyz"[fields]);
-        superspace = superspace && at > digits &&
-                     (fields > 0 || (at == digits + 1 && text[digits] == QLatin1Char('1')));
+        superspace =
+            superspace && at > digits && (fields > 0 || (at == digits + 1 && text[digits] == QLatin1Char('1')));
         if (!ordinary && !superspace)
             return false;
     }
