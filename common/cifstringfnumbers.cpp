@@ -63,7 +63,7 @@ bool uncertaintyAtStart(QStringView text, int length)
 // "0." followed by one or more zeros.
 bool zeroWithDecimals(const QString &text)
 {
-    if (text.size() < 3 || !text.startsWith(QLatin1String("0.")))
+    if (text.size() < 3 || text.at(0) != QLatin1Char('0') || text.at(1) != QLatin1Char('.'))
         return false;
     for (int i = 2; i < text.size(); ++i)
         if (text.at(i) != QLatin1Char('0'))
@@ -78,15 +78,15 @@ const int longestUncertainty = 5;
 // Writes "-"/"+" followed by a point the way numbers are written.
 QString normalisedStart(QString w)
 {
-    if (w.isEmpty() || (w.at(0) != QLatin1Char('.') && w.at(0) != QLatin1Char('-') && w.at(0) != QLatin1Char('+')))
-        return w;
-    if (w.startsWith(QLatin1Char('.')))
+    const QChar first = w.isEmpty() ? QChar() : w.at(0);
+    const bool sign = first == QLatin1Char('-') || first == QLatin1Char('+');
+    if (first == QLatin1Char('.'))
         w.prepend(QLatin1Char('0'));
-    else if (w.startsWith(QLatin1String("-.")) || w.startsWith(QLatin1String("+.")))
+    else if (sign && w.size() >= 2 && w.at(1) == QLatin1Char('.'))
         w.insert(1, QLatin1Char('0'));
-    else if (w.startsWith(QLatin1String("- .")) || w.startsWith(QLatin1String("+ .")))
+    else if (sign && w.size() >= 3 && w.at(1) == QLatin1Char(' ') && w.at(2) == QLatin1Char('.'))
         w.replace(1, 2, QStringLiteral("0."));
-    if (w.startsWith(QLatin1Char('+')))
+    if (first == QLatin1Char('+'))
         w.remove(0, 1);
     return w;
 }
