@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 const QString cursorMarker(QChar(0x2323));
@@ -66,21 +68,30 @@ public:
     explicit EscapedTagStarts(const QString &text)
     {
         const QString escaped = QStringLiteral("&lt;");
+        quint64 last = ~quint64(0); // no key: a key holds at most three characters
         for (int at = textSearch::find(text, escaped); at >= 0; at = textSearch::find(text, escaped, at + 4)) {
-            for (int length = 1; length <= 3; ++length)
-                starts.insert(key(text.midRef(at + 4, length)));
+            const int available = std::min(3, text.size() - at - 4);
+            const quint64 longest = key(text.constData() + at + 4, available);
+            // Most tags repeat the one before: the same start adds nothing.
+            if (longest == last)
+                continue;
+            last = longest;
+            for (int length = 1; length <= available; ++length)
+                starts.insert(key(text.constData() + at + 4, length));
+            if (available == 0)
+                starts.insert(key(nullptr, 0));
         }
     }
 
-    bool has(const QString &start) const { return starts.contains(key(start.leftRef(3))); }
+    bool has(const QString &start) const { return starts.contains(key(start.constData(), std::min(3, start.size()))); }
 
 private:
     // Up to three characters and their number, as one number.
-    static quint64 key(const QStringRef &start)
+    static quint64 key(const QChar *start, int length)
     {
-        quint64 key = quint64(start.size()) << 48;
-        for (int i = 0; i < start.size(); ++i)
-            key |= quint64(start.at(i).unicode()) << (16 * i);
+        quint64 key = quint64(length) << 48;
+        for (int i = 0; i < length; ++i)
+            key |= quint64(start[i].unicode()) << (16 * i);
         return key;
     }
 
@@ -94,7 +105,32 @@ struct Row {
     QString replacement;
     bool admission;
     QString tagStart;
+    bool joinable; // see joinable() below
 };
+
+// Whether the row can share one walk over the escaped "<" of a text with
+// the admission rows next to it, with the result of applying them one after
+// the other. It can where its search text holds "&" and "<" only in the
+// "&lt;" it begins with, and its replacement is not empty, begins with "<"
+// or "&" and holds no other "&" (nor begins with "&lt;"). Then two matches
+// of such rows never overlap unless they begin at the same "&lt;", where the
+// earlier row takes it; a replacement, which begins with a character no
+// search text holds after its start, never becomes part of a later row's
+// match, nor can one begin inside it; and the text of a match that no
+// earlier row touched stands unchanged when the later row comes to it.
+bool joinable(const QString &search, const QString &replacement)
+{
+    const QLatin1String escaped("&lt;");
+    if (!search.startsWith(escaped) || search.size() <= escaped.size() || replacement.isEmpty())
+        return false;
+    const QStringRef rest = search.midRef(1);
+    if (rest.contains(QLatin1Char('&')) || rest.contains(QLatin1Char('<')))
+        return false;
+    if (replacement.at(0) == QLatin1Char('<'))
+        return !replacement.contains(QLatin1Char('&'));
+    return replacement.at(0) == QLatin1Char('&') && replacement.size() >= escaped.size() &&
+           !replacement.startsWith(escaped) && replacement.indexOf(QLatin1Char('&'), 1) < 0;
+}
 
 // The rows of a table as strings, made once per thread: a short value
 // would otherwise spend most of its conversion making them.
@@ -108,21 +144,72 @@ const QVector<Row> &tableRows(const Literal *steps, int count)
         for (int i = 0; i < count; ++i) {
             const QString search = QString::fromUtf8(steps[i].search);
             const bool admission = search.startsWith(escaped);
-            rows.append({search, QString::fromUtf8(steps[i].replacement), admission,
-                         admission ? search.mid(escaped.size()) : QString()});
+            const QString replacement = QString::fromUtf8(steps[i].replacement);
+            rows.append({search, replacement, admission, admission ? search.mid(escaped.size()) : QString(),
+                         joinable(search, replacement)});
         }
         table = tables.insert(steps, rows);
     }
     return *table;
 }
 
+// The joinable rows applied in one walk over the escaped "<" of the text:
+// at each, the first row whose search text stands there.
+QString replaceJoined(const QString &text, const QVector<const Row *> &rows)
+{
+    const QString escaped = QStringLiteral("&lt;");
+    const QStringView view(text);
+    QString out;
+    int copied = 0;
+    for (int at = textSearch::find(text, escaped); at >= 0;) {
+        const Row *hit = nullptr;
+        if (at + 4 < text.size()) {
+            const QChar next = text.at(at + 4);
+            for (const Row *row : rows) {
+                if (row->search.at(4) == next && view.mid(at).startsWith(row->search)) {
+                    hit = row;
+                    break;
+                }
+            }
+        }
+        if (!hit) {
+            at = textSearch::find(text, escaped, at + 4);
+            continue;
+        }
+        if (copied == 0)
+            out.reserve(text.size());
+        out.append(text.constData() + copied, at - copied);
+        out.append(hit->replacement);
+        copied = at + hit->search.size();
+        at = textSearch::find(text, escaped, copied);
+    }
+    if (copied == 0)
+        return text;
+    out.append(text.constData() + copied, text.size() - copied);
+    return out;
+}
+
 QString replaceLiterals(QString text, const Literal *steps, int count, const EscapedTagStarts *starts = nullptr)
 {
+    QVector<const Row *> joined;
+    const auto flush = [&] {
+        if (joined.size() == 1)
+            textSearch::replaceAll(text, joined.front()->search, joined.front()->replacement);
+        else if (!joined.isEmpty())
+            text = replaceJoined(text, joined);
+        joined.clear();
+    };
     for (const Row &row : tableRows(steps, count)) {
         if (starts && row.admission && !starts->has(row.tagStart))
             continue;
+        if (row.joinable) {
+            joined.append(&row);
+            continue;
+        }
+        flush();
         textSearch::replaceAll(text, row.search, row.replacement);
     }
+    flush();
     return text;
 }
 
@@ -144,6 +231,41 @@ QString normaliseReferences(QString text)
     if (textSearch::find(text, u"&#0") >= 0)
         text = replacePattern(text, QStringLiteral(R"(&#0+([1-9]\d+);)"), QStringLiteral(R"(&#\1;)"));
     return text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+}
+
+// What the expression "&lt;(" + start + "[^>]*)>" (with at least `least`
+// characters before the ">") replaced by "<\1>" does, without an engine
+// search over the whole text: every escaped tag start followed by a ">" is
+// admitted, left to right. The match runs to the first ">" behind the start;
+// where none follows, no later start can match either. The search goes on
+// behind each match, so a start inside an admitted tag stays escaped.
+QString admitTagStarts(const QString &text, QLatin1String start, int least = 0)
+{
+    if (!qtPattern::searchable(text))
+        return text;
+    const QString escaped = QLatin1String("&lt;") + start;
+    QString out;
+    int copied = 0;
+    for (int at = textSearch::find(text, escaped); at >= 0;) {
+        const int from = at + escaped.size();
+        const int close = text.indexOf(QLatin1Char('>'), from);
+        if (close < 0)
+            break;
+        if (close - from < least) {
+            at = textSearch::find(text, escaped, at + 1);
+            continue;
+        }
+        if (copied == 0)
+            out.reserve(text.size());
+        out.append(text.midRef(copied, at - copied));
+        out.append(QLatin1Char('<'));
+        copied = at + 4;
+        at = textSearch::find(text, escaped, close + 1);
+    }
+    if (copied == 0)
+        return text;
+    out.append(text.midRef(copied));
+    return out;
 }
 
 // Re-admits the tags authors may write. Every admitted form is written with
@@ -178,14 +300,17 @@ QString admitTags(QString text)
     };
     pattern(QStringLiteral("p"), QStringLiteral(R"(&lt;(p\s+class=[^>]+>))"), QStringLiteral(R"(<\1)"));
     text = replaceLiterals(text, paragraphs, &starts);
-    // A row with its own background keeps it; the minimal match of
-    // "[^>]+" before ">" is the greedy one.
-    pattern(QStringLiteral("tr "), QStringLiteral("&lt;(tr bgcolor=[^>]+)>"), QStringLiteral(R"(<\1>)"));
+    const auto admit = [&](const char *start, int least) {
+        if (starts.has(QLatin1String(start)))
+            text = admitTagStarts(text, QLatin1String(start), least);
+    };
+    // A row with its own background keeps it.
+    admit("tr bgcolor=", 1);
     text = replaceLiterals(text, rows, &starts);
-    pattern(QStringLiteral("td"), QStringLiteral("&lt;(td[^>]*)>"), QStringLiteral(R"(<\1>)"));
+    admit("td", 0);
     text = replaceLiterals(text, tables, &starts);
     for (const char *tag : {"table", "tr", "td", "colgroup", "col"})
-        pattern(QLatin1String(tag), QStringLiteral("&lt;(%1[^>]*)>").arg(QLatin1String(tag)), QStringLiteral(R"(<\1>)"));
+        admit(tag, 0);
     text = replaceLiterals(text, columnEnds, &starts);
     if (starts.has(QStringLiteral("A")) || starts.has(QStringLiteral("a")))
         text = replacePattern(text, QStringLiteral(R"(&lt;[Aa]\s+(href|title|name)=)"), QStringLiteral(R"(<A \1=)"));

@@ -4,11 +4,15 @@
 // ordered replacement lists (later rows rely on earlier ones).
 #include "preprint/cifpreprints.h"
 #include "preprint/preprinthtml.h"
+#include "preprint/tablecells.h"
 
 #include "common/qtpattern.h"
 #include "common/textescape.h"
+#include "convert/textsearch.h"
 
 #include <QRegExp>
+
+#include <algorithm>
 
 using namespace preprintHtml;
 
@@ -18,7 +22,6 @@ namespace
 const QString dataTable = QStringLiteral("<table width=\"100%\" summary=\"\" class=\"tabledata\">");
 const QString spacerRow = QStringLiteral("<tr><td width=\"25%\"></td><td width=\"25%\"></td><td width=\"25%\"></td>"
                                          "<td width=\"25%\"></td></tr>");
-const QString plainCell = QStringLiteral("<td class=\"tabledata\" >");
 
 // Table cells: a width kept as a percentage, every other cell with a
 // vertical alignment, a background or no attribute plain. Each form lies
@@ -27,12 +30,38 @@ const QString plainCell = QStringLiteral("<td class=\"tabledata\" >");
 // them all.
 void cellRewrites(QString &text)
 {
-    const QString widthCell = QStringLiteral("<td width=\"%1%\" class=\"tabledata\" >");
-    qtPattern::replaceEach(text, QStringLiteral("<td(?: width=\"?([0-9]+)\"?[^>]+| valign=[^>]+| bgcolor=[^>]+|\\s*)>"),
-                           [&](const QRegularExpressionMatch &match, QString &out) {
-                               out += match.capturedStart(1) < 0 ? plainCell : widthCell.arg(match.captured(1));
-                           });
+    tableCells::rewriteStartTags(text);
     replacePattern(text, QStringLiteral("<!--\\s+hr([0-9]+)\\s+-->"), QString());
+}
+
+// Every occurrence of search replaced, left to right, as QString's own
+// replacement does. The tables hold a "</" in nearly every cell but few
+// comments and line breaks: the search looks for the part of the search
+// text from its comment or break on and checks what stands before it.
+void replaceMarked(QString &text, const QString &search, const QString &replacement)
+{
+    int anchor = search.indexOf(QLatin1String("<!"));
+    if (anchor < 0)
+        anchor = std::max(0, search.indexOf(QLatin1String("<br")));
+    const QStringView head = QStringView(search).left(anchor);
+    const QStringView tail = QStringView(search).mid(anchor);
+    QString out;
+    int copied = 0;
+    for (int at = textSearch::find(text, tail, anchor); at >= 0;) {
+        const int start = at - anchor;
+        if (QStringView(text).mid(start, anchor) != head) {
+            at = textSearch::find(text, tail, at + 1);
+            continue;
+        }
+        out.append(text.constData() + copied, start - copied);
+        out.append(replacement);
+        copied = start + search.size();
+        at = textSearch::find(text, tail, copied + anchor);
+    }
+    if (copied == 0)
+        return;
+    out.append(text.constData() + copied, text.size() - copied);
+    text = out;
 }
 
 // The geometry layer's tables in the long layout; form is "long" inside a
@@ -67,7 +96,7 @@ void geometryRewrites(QString &text, const QString &form)
         {"</table><!-- endadp -->", "</table></div><!-- endtablewrapadpsdiv -->"},
     };
     for (const auto &row : rows)
-        text.replace(row.first, row.second);
+        replaceMarked(text, row.first, row.second);
     cellRewrites(text);
 }
 

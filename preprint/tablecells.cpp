@@ -1,0 +1,106 @@
+#include "preprint/tablecells.h"
+
+#include "common/qtpattern.h"
+#include "convert/textsearch.h"
+
+namespace
+{
+
+// White space as the expression engine's "\s" knows it.
+bool isPatternSpace(QChar c)
+{
+    return c.isSpace() || c.unicode() == 0x180E;
+}
+
+// The end of the cell start tag that the expression matches at `at` (where
+// "<td" stands), or -1; width gets what its group captures, null where a
+// form without a width matched. Each "[^>]+" runs to the first ">" behind
+// it, so only the width form ever gives characters back: its closing quote,
+// or its last digit where the ">" follows the digits.
+int cellTagEnd(const QString &text, int at, QStringRef *width)
+{
+    *width = QStringRef();
+    const int size = text.size();
+    const int behind = at + 3;
+    const QChar *chars = text.constData();
+    const auto formAt = [&](QLatin1String form) {
+        if (behind + form.size() > size)
+            return false;
+        for (int i = 0; i < form.size(); ++i) {
+            if (chars[behind + i] != QLatin1Char(form.at(i)))
+                return false;
+        }
+        return true;
+    };
+    const QLatin1String widthForm(" width=");
+    if (formAt(widthForm)) {
+        const int value = behind + widthForm.size();
+        const int digits = value + (value < size && chars[value] == QLatin1Char('"'));
+        int end = digits;
+        while (end < size && chars[end] >= QLatin1Char('0') && chars[end] <= QLatin1Char('9'))
+            ++end;
+        const int close = end > digits ? text.indexOf(QLatin1Char('>'), end) : -1;
+        if (close > end) {
+            // A quote right before the ">" goes to "[^>]+" instead.
+            *width = text.midRef(digits, end - digits);
+            return close + 1;
+        }
+        if (close == end && end - digits >= 2) {
+            *width = text.midRef(digits, end - digits - 1);
+            return close + 1;
+        }
+    }
+    for (const QLatin1String form : {QLatin1String(" valign="), QLatin1String(" bgcolor=")}) {
+        if (formAt(form)) {
+            const int close = text.indexOf(QLatin1Char('>'), behind + form.size());
+            if (close > behind + form.size())
+                return close + 1;
+        }
+    }
+    int end = behind;
+    while (end < size && isPatternSpace(chars[end]))
+        ++end;
+    return end < size && chars[end] == QLatin1Char('>') ? end + 1 : -1;
+}
+
+} // namespace
+
+bool tableCells::rewriteStartTags(QString &text)
+{
+    // The engine matches nothing in a text with a broken surrogate pair.
+    if (!qtPattern::searchable(text))
+        return false;
+    const QString plainCell = QStringLiteral("<td class=\"tabledata\" >");
+    // The width is digits only: written in place of "%1" of
+    // <td width="%1%" class="tabledata" >.
+    const QLatin1String widthStart("<td width=\"");
+    const QLatin1String widthEnd("%\" class=\"tabledata\" >");
+    const QString start = QStringLiteral("<td");
+    QString out;
+    int copied = 0;
+    for (int at = textSearch::find(text, start); at >= 0;) {
+        QStringRef width;
+        const int end = cellTagEnd(text, at, &width);
+        if (end < 0) {
+            at = textSearch::find(text, start, at + 1);
+            continue;
+        }
+        if (copied == 0)
+            out.reserve(text.size() + text.size() / 4);
+        out += text.midRef(copied, at - copied);
+        if (width.isNull()) {
+            out += plainCell;
+        } else {
+            out += widthStart;
+            out += width;
+            out += widthEnd;
+        }
+        copied = end;
+        at = textSearch::find(text, start, end);
+    }
+    if (copied == 0)
+        return false;
+    out += text.midRef(copied);
+    text = out;
+    return true;
+}
