@@ -8,11 +8,8 @@
 
 #include "common/qtpattern.h"
 #include "common/textescape.h"
-#include "convert/textsearch.h"
 
 #include <QRegExp>
-
-#include <algorithm>
 
 using namespace preprintHtml;
 
@@ -32,36 +29,6 @@ void cellRewrites(QString &text)
 {
     tableCells::rewriteStartTags(text);
     replacePattern(text, QStringLiteral("<!--\\s+hr([0-9]+)\\s+-->"), QString());
-}
-
-// Every occurrence of search replaced, left to right, as QString's own
-// replacement does. The tables hold a "</" in nearly every cell but few
-// comments and line breaks: the search looks for the part of the search
-// text from its comment or break on and checks what stands before it.
-void replaceMarked(QString &text, const QString &search, const QString &replacement)
-{
-    int anchor = search.indexOf(QLatin1String("<!"));
-    if (anchor < 0)
-        anchor = std::max(0, search.indexOf(QLatin1String("<br")));
-    const QStringView head = QStringView(search).left(anchor);
-    const QStringView tail = QStringView(search).mid(anchor);
-    QString out;
-    int copied = 0;
-    for (int at = textSearch::find(text, tail, anchor); at >= 0;) {
-        const int start = at - anchor;
-        if (QStringView(text).mid(start, anchor) != head) {
-            at = textSearch::find(text, tail, at + 1);
-            continue;
-        }
-        out.append(text.constData() + copied, start - copied);
-        out.append(replacement);
-        copied = start + search.size();
-        at = textSearch::find(text, tail, copied + anchor);
-    }
-    if (copied == 0)
-        return;
-    out.append(text.constData() + copied, text.size() - copied);
-    text = out;
 }
 
 // The geometry layer's tables in the long layout; form is "long" inside a
@@ -95,8 +62,9 @@ void geometryRewrites(QString &text, const QString &form)
         {"</table><!-- endcoord -->", "</table></div><!-- endtablewrapcoordsdiv -->"},
         {"</table><!-- endadp -->", "</table></div><!-- endtablewrapadpsdiv -->"},
     };
+    tableCells::CommentedText commented(text);
     for (const auto &row : rows)
-        replaceMarked(text, row.first, row.second);
+        commented.replace(row.first, row.second);
     cellRewrites(text);
 }
 

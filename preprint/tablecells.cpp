@@ -3,6 +3,9 @@
 #include "common/qtpattern.h"
 #include "convert/textsearch.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 
@@ -63,6 +66,35 @@ int cellTagEnd(const QString &text, int at, QStringRef *width)
     return end < size && chars[end] == QLatin1Char('>') ? end + 1 : -1;
 }
 
+// Every occurrence of search replaced, left to right, as QString's own
+// replacement does; returns whether there was one. The tables hold a "</"
+// in nearly every cell but few line breaks: the search looks for the part
+// of the search text from its break on and checks what stands before it.
+bool replaceFromBreak(QString &text, const QString &search, const QString &replacement)
+{
+    const int anchor = std::max(0, search.indexOf(QLatin1String("<br")));
+    const QStringView head = QStringView(search).left(anchor);
+    const QStringView tail = QStringView(search).mid(anchor);
+    QString out;
+    int copied = 0;
+    for (int at = textSearch::find(text, tail, anchor); at >= 0;) {
+        const int start = at - anchor;
+        if (QStringView(text).mid(start, anchor) != head) {
+            at = textSearch::find(text, tail, at + 1);
+            continue;
+        }
+        out.append(text.constData() + copied, start - copied);
+        out.append(replacement);
+        copied = start + search.size();
+        at = textSearch::find(text, tail, copied + anchor);
+    }
+    if (copied == 0)
+        return false;
+    out.append(text.constData() + copied, text.size() - copied);
+    text = out;
+    return true;
+}
+
 } // namespace
 
 bool tableCells::rewriteStartTags(QString &text)
@@ -103,4 +135,66 @@ bool tableCells::rewriteStartTags(QString &text)
     out += text.midRef(copied);
     text = out;
     return true;
+}
+
+tableCells::CommentedText::CommentedText(QString &text) : text(text)
+{
+    findStarts();
+}
+
+void tableCells::CommentedText::replace(const QString &search, const QString &replacement)
+{
+    const int anchor = search.indexOf(QLatin1String("<!"));
+    if (anchor < 0) {
+        if (replaceFromBreak(text, search, replacement))
+            findStarts();
+        return;
+    }
+    // Every occurrence has a comment start at anchor: the leftmost one
+    // behind the last replacement is found among the known starts.
+    QString out;
+    QVector<int> kept;  // known starts in the new text
+    QVector<int> wrote; // where each replacement begins in it
+    int copied = 0;
+    int known = 0;
+    const auto copyUpTo = [&](int end) {
+        // The starts that lie wholly in the copied part move with it.
+        while (known < starts.size() && starts.at(known) < copied)
+            ++known;
+        for (; known < starts.size() && starts.at(known) + 1 < end; ++known)
+            kept.append(starts.at(known) - copied + out.size());
+        out.append(text.constData() + copied, end - copied);
+    };
+    for (const int place : qAsConst(starts)) {
+        const int start = place - anchor;
+        if (start < copied || QStringView(text).mid(start, search.size()) != search)
+            continue;
+        copyUpTo(start);
+        wrote.append(out.size());
+        out.append(replacement);
+        copied = start + search.size();
+    }
+    if (wrote.isEmpty())
+        return;
+    copyUpTo(text.size());
+    // New starts can only lie in a replacement or span its edges.
+    QVector<int> found;
+    for (const int at : qAsConst(wrote)) {
+        const int last = std::min(at + int(replacement.size()), int(out.size()) - 1);
+        for (int i = std::max(0, at - 1); i < last; ++i) {
+            if (out.at(i) == QLatin1Char('<') && out.at(i + 1) == QLatin1Char('!') &&
+                (found.isEmpty() || found.last() < i))
+                found.append(i);
+        }
+    }
+    starts.clear();
+    std::merge(kept.begin(), kept.end(), found.begin(), found.end(), std::back_inserter(starts));
+    text = out;
+}
+
+void tableCells::CommentedText::findStarts()
+{
+    starts.clear();
+    for (int at = textSearch::find(text, u"<!"); at >= 0; at = textSearch::find(text, u"<!", at + 1))
+        starts.append(at);
 }

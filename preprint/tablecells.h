@@ -2,9 +2,9 @@
 #define KESTROW_PREPRINT_TABLECELLS_H
 
 #include <QString>
+#include <QVector>
 
-// The cell start tags of the geometry and extra tables in the preprint's
-// table style.
+// The markup of the geometry and extra tables in the preprint's table style.
 namespace tableCells
 {
 
@@ -15,6 +15,26 @@ namespace tableCells
 // hand, as the expression matches them, since an engine search over a whole
 // page of tables costs several times more. Returns whether any was rewritten.
 bool rewriteStartTags(QString &text);
+
+// A text with the places of its comment starts "<!", kept up to date
+// through the replacements. The tables are megabytes long but hold few
+// comments, and nearly every row of their layout looks for one: such a row
+// looks at those places only instead of searching the whole text.
+class CommentedText
+{
+public:
+    explicit CommentedText(QString &text);
+
+    // As text.replace(search, replacement): every occurrence of a search
+    // text that is not empty, left to right.
+    void replace(const QString &search, const QString &replacement);
+
+private:
+    void findStarts();
+
+    QString &text;
+    QVector<int> starts;
+};
 
 } // namespace tableCells
 

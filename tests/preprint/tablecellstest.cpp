@@ -15,6 +15,8 @@ class TableCellsTest : public QObject
 private slots:
     void rewritesWhatTheExpressionRewrites_data();
     void rewritesWhatTheExpressionRewrites();
+    void commentedTextReplacesAsQStringDoes_data();
+    void commentedTextReplacesAsQStringDoes();
 };
 
 void TableCellsTest::rewritesWhatTheExpressionRewrites_data()
@@ -57,6 +59,42 @@ void TableCellsTest::rewritesWhatTheExpressionRewrites()
     const bool any = tableCells::rewriteStartTags(rewritten);
     QCOMPARE(rewritten, expected);
     QCOMPARE(any, expected != text);
+}
+
+// Rows applied one after the other, each over the result of the one before;
+// the rows alternate search text and replacement.
+void TableCellsTest::commentedTextReplacesAsQStringDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("table rows of the layout")
+        << "<!-- coord --><table><tr></tr></table><!-- endcoord --><!-- bonds --><table>x</table><br><br><table>"
+        << QStringList{"<!-- coord --><table>", "<T>", "<!-- coord -->", "", "</table><!-- endcoord -->", "</table></div>",
+                       "<!-- bonds --><table>", "<T>", "</table><br><table", "</table><table",
+                       "</table><br><br><table", "</table><table"};
+    QTest::newRow("text before the comment") << "x</table><!-- c --><table>y<!-- c -->"
+                                             << QStringList{"</table><!-- c --><table>", "S", "<!-- c -->", ""};
+    QTest::newRow("comment joined by a removal")
+        << "<!-- <!-- coord -->adp -->" << QStringList{"<!-- coord -->", "", "<!-- adp -->", "X"};
+    QTest::newRow("comment start across the edges of replacements")
+        << "<!a<!a!!" << QStringList{"<!a", "<", "<!!", "Y"};
+    QTest::newRow("overlapping occurrences") << "<!<!<!" << QStringList{"<!<!", "x", "<!", "y"};
+    QTest::newRow("replacement holding the comment")
+        << "<!-- t --><table>" << QStringList{"<!-- t --><table>", "<!-- t --><table w>", "<!-- t -->", ""};
+    QTest::newRow("no comment at all") << "<table></table>" << QStringList{"<!-- t -->", "", "</table>", "x"};
+}
+
+void TableCellsTest::commentedTextReplacesAsQStringDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    QString expected = text;
+    tableCells::CommentedText commented(text);
+    for (int i = 0; i + 1 < rows.size(); i += 2) {
+        expected.replace(rows.at(i), rows.at(i + 1));
+        commented.replace(rows.at(i), rows.at(i + 1));
+        QCOMPARE(text, expected);
+    }
 }
 
 KESTROW_TEST(TableCellsTest)
