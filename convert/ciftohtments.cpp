@@ -65,11 +65,11 @@ struct Literal {
 class EscapedTagStarts
 {
 public:
-    explicit EscapedTagStarts(const QString &text)
+    // places: where "&lt;" stands in the text.
+    EscapedTagStarts(const QString &text, const QVector<int> &places)
     {
-        const QString escaped = QStringLiteral("&lt;");
         quint64 last = ~quint64(0); // no key: a key holds at most three characters
-        for (int at = textSearch::find(text, escaped); at >= 0; at = textSearch::find(text, escaped, at + 4)) {
+        for (const int at : places) {
             const int available = std::min(3, text.size() - at - 4);
             const quint64 longest = key(text.constData() + at + 4, available);
             // Most tags repeat the one before: the same start adds nothing.
@@ -153,15 +153,51 @@ const QVector<Row> &tableRows(const Literal *steps, int count)
     return *table;
 }
 
-// The joinable rows applied in one walk over the escaped "<" of the text:
-// at each, the first row whose search text stands there.
-QString replaceJoined(const QString &text, const QVector<const Row *> &rows)
+// A text with the places of its escaped "<" ("&lt;"), found once and kept
+// up to date by the admission steps, which know what they change: each
+// takes escaped "<" away or leaves them, and writes none (see joinable()).
+// Any other step leaves the places to be found again.
+class EscapedText
 {
-    const QString escaped = QStringLiteral("&lt;");
+public:
+    explicit EscapedText(const QString &text) : text(text) {}
+
+    const QVector<int> &places()
+    {
+        if (stale) {
+            found.clear();
+            for (int at = textSearch::find(text, u"&lt;"); at >= 0; at = textSearch::find(text, u"&lt;", at + 4))
+                found.append(at);
+            stale = false;
+        }
+        return found;
+    }
+    void changed() { stale = true; }
+    void update(const QString &newText, const QVector<int> &newPlaces)
+    {
+        text = newText;
+        found = newPlaces;
+        stale = false;
+    }
+
+    QString text;
+
+private:
+    QVector<int> found;
+    bool stale = true;
+};
+
+// The joinable rows applied in one walk over the escaped "<" of the text:
+// at each, the first row whose search text stands there. No search text
+// holds an "&" behind its start, so no escaped "<" lies inside a match.
+void replaceJoined(EscapedText &escaped, const QVector<const Row *> &rows)
+{
+    const QString &text = escaped.text;
     const QStringView view(text);
     QString out;
+    QVector<int> kept;
     int copied = 0;
-    for (int at = textSearch::find(text, escaped); at >= 0;) {
+    for (const int at : escaped.places()) {
         const Row *hit = nullptr;
         if (at + 4 < text.size()) {
             const QChar next = text.at(at + 4);
@@ -173,7 +209,7 @@ QString replaceJoined(const QString &text, const QVector<const Row *> &rows)
             }
         }
         if (!hit) {
-            at = textSearch::find(text, escaped, at + 4);
+            kept.append(at - copied + out.size());
             continue;
         }
         if (copied == 0)
@@ -181,42 +217,52 @@ QString replaceJoined(const QString &text, const QVector<const Row *> &rows)
         out.append(text.constData() + copied, at - copied);
         out.append(hit->replacement);
         copied = at + hit->search.size();
-        at = textSearch::find(text, escaped, copied);
     }
     if (copied == 0)
-        return text;
+        return;
     out.append(text.constData() + copied, text.size() - copied);
-    return out;
+    escaped.update(out, kept);
 }
 
-QString replaceLiterals(QString text, const Literal *steps, int count, const EscapedTagStarts *starts = nullptr)
+QString replaceLiterals(QString text, const Literal *steps, int count)
+{
+    for (const Row &row : tableRows(steps, count))
+        textSearch::replaceAll(text, row.search, row.replacement);
+    return text;
+}
+
+// The rows of an admission table; a row whose tag start the text lacks has
+// nothing to do.
+void replaceLiterals(EscapedText &escaped, const Literal *steps, int count, const EscapedTagStarts &starts)
 {
     QVector<const Row *> joined;
     const auto flush = [&] {
-        if (joined.size() == 1)
-            textSearch::replaceAll(text, joined.front()->search, joined.front()->replacement);
-        else if (!joined.isEmpty())
-            text = replaceJoined(text, joined);
+        if (!joined.isEmpty())
+            replaceJoined(escaped, joined);
         joined.clear();
     };
     for (const Row &row : tableRows(steps, count)) {
-        if (starts && row.admission && !starts->has(row.tagStart))
+        if (row.admission && !starts.has(row.tagStart))
             continue;
         if (row.joinable) {
             joined.append(&row);
             continue;
         }
         flush();
-        textSearch::replaceAll(text, row.search, row.replacement);
+        textSearch::replaceAll(escaped.text, row.search, row.replacement);
+        escaped.changed();
     }
     flush();
-    return text;
 }
 
-template <int N>
-QString replaceLiterals(const QString &text, const Literal (&steps)[N], const EscapedTagStarts *starts = nullptr)
+template <int N> QString replaceLiterals(const QString &text, const Literal (&steps)[N])
 {
-    return replaceLiterals(text, steps, N, starts);
+    return replaceLiterals(text, steps, N);
+}
+
+template <int N> void replaceLiterals(EscapedText &escaped, const Literal (&steps)[N], const EscapedTagStarts &starts)
+{
+    replaceLiterals(escaped, steps, N, starts);
 }
 
 // Numeric references first, so the character stages find a reference
@@ -239,33 +285,36 @@ QString normaliseReferences(QString text)
 // admitted, left to right. The match runs to the first ">" behind the start;
 // where none follows, no later start can match either. The search goes on
 // behind each match, so a start inside an admitted tag stays escaped.
-QString admitTagStarts(const QString &text, QLatin1String start, int least = 0)
+void admitTagStarts(EscapedText &escaped, QLatin1String start, int least)
 {
-    if (!qtPattern::searchable(text))
-        return text;
-    const QString escaped = QLatin1String("&lt;") + start;
+    const QString &text = escaped.text;
+    const QString wanted = QLatin1String("&lt;") + start;
     QString out;
+    QVector<int> kept;
     int copied = 0;
-    for (int at = textSearch::find(text, escaped); at >= 0;) {
-        const int from = at + escaped.size();
-        const int close = text.indexOf(QLatin1Char('>'), from);
-        if (close < 0)
-            break;
-        if (close - from < least) {
-            at = textSearch::find(text, escaped, at + 1);
-            continue;
+    int resume = 0; // where the search goes on behind the last match
+    bool closed = true;
+    for (const int at : escaped.places()) {
+        if (closed && at >= resume && text.midRef(at, wanted.size()) == wanted) {
+            const int from = at + wanted.size();
+            const int close = text.indexOf(QLatin1Char('>'), from);
+            closed = close >= 0;
+            if (closed && close - from >= least) {
+                if (copied == 0)
+                    out.reserve(text.size());
+                out.append(text.constData() + copied, at - copied);
+                out.append(QLatin1Char('<'));
+                copied = at + 4;
+                resume = close + 1;
+                continue;
+            }
         }
-        if (copied == 0)
-            out.reserve(text.size());
-        out.append(text.midRef(copied, at - copied));
-        out.append(QLatin1Char('<'));
-        copied = at + 4;
-        at = textSearch::find(text, escaped, close + 1);
+        kept.append(at - copied + out.size());
     }
     if (copied == 0)
-        return text;
-    out.append(text.midRef(copied));
-    return out;
+        return;
+    out.append(text.constData() + copied, text.size() - copied);
+    escaped.update(out, kept);
 }
 
 // Re-admits the tags authors may write. Every admitted form is written with
@@ -293,28 +342,40 @@ QString admitTags(QString text)
         {"&lt;/b>", "</b>"},           {"&lt;i>", "<i>"},     {"&lt;/i>", "</i>"},         {"&lt;=", "&le;"},
         {" >=", " &ge;"},
     };
-    const EscapedTagStarts starts(text);
+    EscapedText escaped(text);
+    const EscapedTagStarts starts(text, escaped.places());
     const auto pattern = [&](const QString &start, const QString &expression, const QString &templ) {
-        if (starts.has(start))
-            text = replacePattern(text, expression, templ);
+        if (starts.has(start)) {
+            escaped.text = replacePattern(escaped.text, expression, templ);
+            escaped.changed();
+        }
     };
     pattern(QStringLiteral("p"), QStringLiteral(R"(&lt;(p\s+class=[^>]+>))"), QStringLiteral(R"(<\1)"));
-    text = replaceLiterals(text, paragraphs, &starts);
+    replaceLiterals(escaped, paragraphs, starts);
+    // The steps up to the last admission replace ASCII text by ASCII text
+    // that is never empty, which leaves every surrogate beside what it stood
+    // beside: the text is searchable for the expression engine all along or
+    // never.
+    const bool searchable = qtPattern::searchable(text);
     const auto admit = [&](const char *start, int least) {
-        if (starts.has(QLatin1String(start)))
-            text = admitTagStarts(text, QLatin1String(start), least);
+        if (searchable && starts.has(QLatin1String(start)))
+            admitTagStarts(escaped, QLatin1String(start), least);
     };
     // A row with its own background keeps it.
     admit("tr bgcolor=", 1);
-    text = replaceLiterals(text, rows, &starts);
+    replaceLiterals(escaped, rows, starts);
     admit("td", 0);
-    text = replaceLiterals(text, tables, &starts);
+    replaceLiterals(escaped, tables, starts);
     for (const char *tag : {"table", "tr", "td", "colgroup", "col"})
         admit(tag, 0);
-    text = replaceLiterals(text, columnEnds, &starts);
-    if (starts.has(QStringLiteral("A")) || starts.has(QStringLiteral("a")))
-        text = replacePattern(text, QStringLiteral(R"(&lt;[Aa]\s+(href|title|name)=)"), QStringLiteral(R"(<A \1=)"));
-    text = replaceLiterals(text, links, &starts);
+    replaceLiterals(escaped, columnEnds, starts);
+    if (starts.has(QStringLiteral("A")) || starts.has(QStringLiteral("a"))) {
+        escaped.text =
+            replacePattern(escaped.text, QStringLiteral(R"(&lt;[Aa]\s+(href|title|name)=)"), QStringLiteral(R"(<A \1=)"));
+        escaped.changed();
+    }
+    replaceLiterals(escaped, links, starts);
+    text = escaped.text;
     // Bold and italic tags with the cursor inside: the tag is admitted and
     // the cursor moves directly behind it. Those without a cursor marker are
     // all admitted by now.

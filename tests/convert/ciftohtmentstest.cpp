@@ -188,6 +188,8 @@ void CifToHtmEntsTest::scriptAttributesDropped_data()
         << "<a href=\"x\"onclick=\"y\">t</a>" << "<A href=\"x\">t</A>";
     QTest::newRow("address with a character reference and a tab")
         << "<a href=\"jav&#x61;\tscript:alert(1)\">t</a>" << "<A>t</A>";
+    QTest::newRow("address beginning with a character reference") << "<a href=\"&#106;avascript:x\">t</a>"
+                                                                    << "<A>t</A>";
     QTest::newRow("address in mixed case after blanks") << "<a href=\"  JaVaScRiPt:x\">t</a>" << "<A>t</A>";
     QTest::newRow("vbscript address") << "<a href=vbscript:x>t</a>" << "<A>t</A>";
     QTest::newRow("quoted greater-than does not end the tag")
