@@ -1,5 +1,8 @@
 #include "convert/ciftohtm.h"
+#include "convert/formattags.h"
 #include "convert/textsearch.h"
+
+#include <QVector>
 
 #include <algorithm>
 
@@ -81,7 +84,8 @@ QString blanksOutOfEndTag(const QString &html, const QString &tag)
 class FormatTags
 {
 public:
-    explicit FormatTags(const QString &html) : html(html) {}
+    // known: the places of the tags in html, if found already.
+    FormatTags(const QString &html, const FormatTagPlaces *known) : html(html), known(known) {}
 
     // -1 where none follows.
     int nextFrom(int from)
@@ -89,17 +93,25 @@ public:
         int next = -1;
         for (int i = 0; i < 4; ++i) {
             if (found[i] != -1 && found[i] < from)
-                found[i] = findTag(html, tags[i], from);
+                found[i] = known ? placeFrom(known->places[i], from) : findTag(html, tags[i], from);
             if (found[i] >= 0 && (next < 0 || found[i] < next))
                 next = found[i];
         }
         return next;
     }
 
+    // In the order of FormatTagPlaces::Tag.
     static const QString tags[4];
 
 private:
+    static int placeFrom(const QVector<int> &places, int from)
+    {
+        const auto it = std::lower_bound(places.begin(), places.end(), from);
+        return it == places.end() ? -1 : *it;
+    }
+
     const QString &html;
+    const FormatTagPlaces *known;
     int found[4] = {-2, -2, -2, -2}; // -2: not looked for yet, -1: none
 };
 
@@ -117,9 +129,9 @@ bool mayEndAddressName(QChar c)
 
 // The italic and bold tags taken out of every non-empty double-quoted src
 // or href value (name in any case, white space before it).
-QString formatTagsOutOfAddresses(const QString &html)
+QString formatTagsOutOfAddresses(const QString &html, const FormatTagPlaces *known)
 {
-    FormatTags formatTags(html);
+    FormatTags formatTags(html, known);
     QString out;
     int copied = 0;
     int from = 0;
@@ -171,15 +183,27 @@ QString formatTagsOutOfAddresses(const QString &html)
 
 void cifToHtm::cleanupHtml(QString *html)
 {
+    // The tags are found at once; a step whose tag the text lacks leaves the
+    // text as it is. Once a step has changed the text, the places found no
+    // longer hold and every later step searches for itself.
+    const FormatTagPlaces found(*html);
+    bool changed = false;
+    int tag = 0;
     // A run of white space, line breaks included, ends up as one blank on the
     // outer side of the tag; a blank already standing there stays.
-    for (const char *tag : {"i", "b"}) {
-        *html = blanksOutOfStartTag(*html, QLatin1Char('<') + QLatin1String(tag) + QLatin1Char('>'));
-        *html = blanksOutOfEndTag(*html, QLatin1String("</") + QLatin1String(tag) + QLatin1Char('>'));
+    for (const char *name : {"i", "b"}) {
+        for (const bool start : {true, false}) {
+            if (changed || !found.places[tag++].isEmpty()) {
+                const QString before = *html;
+                *html = start ? blanksOutOfStartTag(*html, QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>'))
+                              : blanksOutOfEndTag(*html, QLatin1String("</") + QLatin1String(name) + QLatin1Char('>'));
+                changed = changed || html->constData() != before.constData();
+            }
+        }
     }
     // Word lists set words in italics wherever they stand, file names and
     // link targets included; take those tags out of the attribute values.
-    *html = formatTagsOutOfAddresses(*html);
+    *html = formatTagsOutOfAddresses(*html, changed ? nullptr : &found);
 }
 
 QString cifToHtm::datablockIdToHtm(const QString &name)
