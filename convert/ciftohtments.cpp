@@ -265,6 +265,24 @@ template <int N> void replaceLiterals(EscapedText &escaped, const Literal (&step
     replaceLiterals(escaped, steps, N, starts);
 }
 
+// Every "<" written as "&lt;", as QString::replace writes it, in one copy.
+QString escapeLessThan(const QString &text)
+{
+    int at = text.indexOf(QLatin1Char('<'));
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int copied = 0;
+    for (; at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        out.append(text.constData() + copied, at - copied);
+        out.append(QLatin1String("&lt;"));
+        copied = at + 1;
+    }
+    out.append(text.constData() + copied, text.size() - copied);
+    return out;
+}
+
 // Numeric references first, so the character stages find a reference
 // written with leading zeros; then every "<" is escaped. Each expression
 // runs only where its literal start stands in the text.
@@ -276,7 +294,7 @@ QString normaliseReferences(QString text)
         text = replacePattern(text, QStringLiteral(R"(\\\\u(\d\d\d\d\d\d))"), QStringLiteral(R"(&#\1;)"));
     if (textSearch::find(text, u"&#0") >= 0)
         text = replacePattern(text, QStringLiteral(R"(&#0+([1-9]\d+);)"), QStringLiteral(R"(&#\1;)"));
-    return text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    return escapeLessThan(text);
 }
 
 // What the expression "&lt;(" + start + "[^>]*)>" (with at least `least`
@@ -396,7 +414,8 @@ QString admitTags(QString text)
 QString breakParagraphs(QString text)
 {
     textSearch::replaceAll(text, u"\n\n", u"</p><p>");
-    text.replace(QLatin1Char('\n') + cursorMarker + QLatin1Char('\n'), QLatin1String("</p><p>") + cursorMarker);
+    if (text.contains(cursorMarker.at(0)))
+        text.replace(QLatin1Char('\n') + cursorMarker + QLatin1Char('\n'), QLatin1String("</p><p>") + cursorMarker);
     if (text.contains(cursorMarker))
         text = replacePattern(text, QStringLiteral(R"(\n\s*\x2323\s*\n)"), QLatin1String("</p><p>") + cursorMarker);
     if (text.contains(QLatin1Char('\n')))
@@ -529,9 +548,9 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     textSearch::replaceAll(html, u"#TiLdE#", uR"(\~)");
 
     const QString scheme = QLatin1String("<img src=\"") + appFolder + QLatin1String("symbols/xtla.png\">");
-    if (html.contains(QLatin1String("\\\\sch")))
+    if (textSearch::find(html, uR"(\\sch)") >= 0)
         html = replaceMatches(html, QStringLiteral(R"(\\\\sch[0-9])"), [&scheme](const QRegularExpressionMatch &) { return scheme; });
-    if (html.contains(QLatin1String("\\\\object_")))
+    if (textSearch::find(html, uR"(\\object_)") >= 0)
         html = replacePattern(html, QStringLiteral(R"(\\\\(object_)(\d+)(_tex)\b)"),
                               QStringLiteral(R"(<img src="tex\2://\1\2\3.png">)"));
 

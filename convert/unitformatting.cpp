@@ -169,8 +169,11 @@ public:
         const int size = text.size();
         for (int at = from; at < size; ++at) {
             if (data[at] == QLatin1Char('<')) {
-                const int close = text.indexOf(QLatin1Char('>'), at);
-                if (close > at)
+                // Tags are short: a plain walk finds their end soonest.
+                int close = at + 1;
+                while (close < size && data[close] != QLatin1Char('>'))
+                    ++close;
+                if (close < size)
                     at = close;
                 continue;
             }
