@@ -169,11 +169,8 @@ public:
         const int size = text.size();
         for (int at = from; at < size; ++at) {
             if (data[at] == QLatin1Char('<')) {
-                // Tags are short: a plain walk finds their end soonest.
-                int close = at + 1;
-                while (close < size && data[close] != QLatin1Char('>'))
-                    ++close;
-                if (close < size)
+                const int close = text.indexOf(QLatin1Char('>'), at);
+                if (close > at)
                     at = close;
                 continue;
             }
