@@ -28,7 +28,8 @@ const QString spacerRow = QStringLiteral("<tr><td width=\"25%\"></td><td width=\
 void cellRewrites(QString &text)
 {
     tableCells::rewriteStartTags(text);
-    replacePattern(text, QStringLiteral("<!--\\s+hr([0-9]+)\\s+-->"), QString());
+    if (tableCells::mayHoldRuleComment(text))
+        replacePattern(text, QStringLiteral("<!--\\s+hr([0-9]+)\\s+-->"), QString());
 }
 
 // The geometry layer's tables in the long layout; form is "long" inside a

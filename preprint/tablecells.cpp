@@ -137,6 +137,18 @@ bool tableCells::rewriteStartTags(QString &text)
     return true;
 }
 
+bool tableCells::mayHoldRuleComment(const QString &text)
+{
+    for (int at = textSearch::find(text, u"<!--"); at >= 0; at = textSearch::find(text, u"<!--", at + 1)) {
+        int behind = at + 4;
+        while (behind < text.size() && isPatternSpace(text.at(behind)))
+            ++behind;
+        if (behind > at + 4 && QStringView(text).mid(behind, 2) == QLatin1String("hr"))
+            return true;
+    }
+    return false;
+}
+
 tableCells::CommentedText::CommentedText(QString &text) : text(text)
 {
     findStarts();

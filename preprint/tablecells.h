@@ -16,6 +16,11 @@ namespace tableCells
 // page of tables costs several times more. Returns whether any was rewritten.
 bool rewriteStartTags(QString &text);
 
+// False where the text holds no place at which the expression
+// <!--\s+hr([0-9]+)\s+--> of a rule comment could begin: no "<!--" followed
+// by white space and "hr". Spares the expression a search of the whole text.
+bool mayHoldRuleComment(const QString &text);
+
 // A text with the places of its comment starts "<!", kept up to date
 // through the replacements. The tables are megabytes long but hold few
 // comments, and nearly every row of their layout looks for one: such a row

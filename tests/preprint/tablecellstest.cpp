@@ -17,6 +17,8 @@ private slots:
     void rewritesWhatTheExpressionRewrites();
     void commentedTextReplacesAsQStringDoes_data();
     void commentedTextReplacesAsQStringDoes();
+    void ruleCommentsAreNeverRuledOut_data();
+    void ruleCommentsAreNeverRuledOut();
 };
 
 void TableCellsTest::rewritesWhatTheExpressionRewrites_data()
@@ -95,6 +97,30 @@ void TableCellsTest::commentedTextReplacesAsQStringDoes()
         commented.replace(rows.at(i), rows.at(i + 1));
         QCOMPARE(text, expected);
     }
+}
+
+// The check may let a text through that holds no rule comment, but never
+// rules out one that does.
+void TableCellsTest::ruleCommentsAreNeverRuledOut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("mayHold");
+    QTest::newRow("rule comment") << "<tr></tr><!-- hr1 --><tr>" << true;
+    QTest::newRow("unusual white space") << QString("<!--") + QChar(0x180E) + QChar(0x3000) + "hr12\t-->" << true;
+    QTest::newRow("no blank before the name") << "<!--hr1 -->" << false;
+    QTest::newRow("other comments only") << "<!-- coord --><table><!-- endcoord -->" << false;
+    QTest::newRow("a link is let through") << "<!-- href=x -->" << true;
+}
+
+void TableCellsTest::ruleCommentsAreNeverRuledOut()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, mayHold);
+    const QRegularExpression rule(QStringLiteral("<!--\\s+hr([0-9]+)\\s+-->"),
+                                  QRegularExpression::UseUnicodePropertiesOption);
+    QCOMPARE(tableCells::mayHoldRuleComment(text), mayHold);
+    if (rule.match(text).hasMatch())
+        QVERIFY(mayHold);
 }
 
 KESTROW_TEST(TableCellsTest)
