@@ -65,6 +65,11 @@ QRegularExpressionMatchIterator matches(const QRegularExpression &expression, co
                                                          : QRegularExpression::NoMatchOption);
 }
 
+bool searchable(const QString &text)
+{
+    return pairedSurrogates(text);
+}
+
 QString translated(const QString &pattern)
 {
     QString out;

@@ -24,6 +24,11 @@ const QRegularExpression &compiled(const QString &pattern, bool minimal = false)
 // check.
 QRegularExpressionMatchIterator matches(const QRegularExpression &expression, const QString &text);
 
+// Whether the engine searches the text at all: a text with a surrogate that
+// stands outside a pair matches no expression. A hand-written matcher that
+// stands in for an expression checks this first.
+bool searchable(const QString &text);
+
 // Every match replaced, left to right; in the replacement "\N" (and "\NN"
 // where the pattern has that many groups) stands for group N, the rest is
 // literal. Returns whether anything matched.

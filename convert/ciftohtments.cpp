@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 const QString cursorMarker(QChar(0x2323));
@@ -63,24 +65,33 @@ struct Literal {
 class EscapedTagStarts
 {
 public:
-    explicit EscapedTagStarts(const QString &text)
+    // places: where "&lt;" stands in the text.
+    EscapedTagStarts(const QString &text, const QVector<int> &places)
     {
-        const QString escaped = QStringLiteral("&lt;");
-        for (int at = textSearch::find(text, escaped); at >= 0; at = textSearch::find(text, escaped, at + 4)) {
-            for (int length = 1; length <= 3; ++length)
-                starts.insert(key(text.midRef(at + 4, length)));
+        quint64 last = ~quint64(0); // no key: a key holds at most three characters
+        for (const int at : places) {
+            const int available = std::min(3, text.size() - at - 4);
+            const quint64 longest = key(text.constData() + at + 4, available);
+            // Most tags repeat the one before: the same start adds nothing.
+            if (longest == last)
+                continue;
+            last = longest;
+            for (int length = 1; length <= available; ++length)
+                starts.insert(key(text.constData() + at + 4, length));
+            if (available == 0)
+                starts.insert(key(nullptr, 0));
         }
     }
 
-    bool has(const QString &start) const { return starts.contains(key(start.leftRef(3))); }
+    bool has(const QString &start) const { return starts.contains(key(start.constData(), std::min(3, start.size()))); }
 
 private:
     // Up to three characters and their number, as one number.
-    static quint64 key(const QStringRef &start)
+    static quint64 key(const QChar *start, int length)
     {
-        quint64 key = quint64(start.size()) << 48;
-        for (int i = 0; i < start.size(); ++i)
-            key |= quint64(start.at(i).unicode()) << (16 * i);
+        quint64 key = quint64(length) << 48;
+        for (int i = 0; i < length; ++i)
+            key |= quint64(start[i].unicode()) << (16 * i);
         return key;
     }
 
@@ -94,7 +105,32 @@ struct Row {
     QString replacement;
     bool admission;
     QString tagStart;
+    bool joinable; // see joinable() below
 };
+
+// Whether the row can share one walk over the escaped "<" of a text with
+// the admission rows next to it, with the result of applying them one after
+// the other. It can where its search text holds "&" and "<" only in the
+// "&lt;" it begins with, and its replacement is not empty, begins with "<"
+// or "&" and holds no other "&" (nor begins with "&lt;"). Then two matches
+// of such rows never overlap unless they begin at the same "&lt;", where the
+// earlier row takes it; a replacement, which begins with a character no
+// search text holds after its start, never becomes part of a later row's
+// match, nor can one begin inside it; and the text of a match that no
+// earlier row touched stands unchanged when the later row comes to it.
+bool joinable(const QString &search, const QString &replacement)
+{
+    const QLatin1String escaped("&lt;");
+    if (!search.startsWith(escaped) || search.size() <= escaped.size() || replacement.isEmpty())
+        return false;
+    const QStringRef rest = search.midRef(1);
+    if (rest.contains(QLatin1Char('&')) || rest.contains(QLatin1Char('<')))
+        return false;
+    if (replacement.at(0) == QLatin1Char('<'))
+        return !replacement.contains(QLatin1Char('&'));
+    return replacement.at(0) == QLatin1Char('&') && replacement.size() >= escaped.size() &&
+           !replacement.startsWith(escaped) && replacement.indexOf(QLatin1Char('&'), 1) < 0;
+}
 
 // The rows of a table as strings, made once per thread: a short value
 // would otherwise spend most of its conversion making them.
@@ -108,28 +144,143 @@ const QVector<Row> &tableRows(const Literal *steps, int count)
         for (int i = 0; i < count; ++i) {
             const QString search = QString::fromUtf8(steps[i].search);
             const bool admission = search.startsWith(escaped);
-            rows.append({search, QString::fromUtf8(steps[i].replacement), admission,
-                         admission ? search.mid(escaped.size()) : QString()});
+            const QString replacement = QString::fromUtf8(steps[i].replacement);
+            rows.append({search, replacement, admission, admission ? search.mid(escaped.size()) : QString(),
+                         joinable(search, replacement)});
         }
         table = tables.insert(steps, rows);
     }
     return *table;
 }
 
-QString replaceLiterals(QString text, const Literal *steps, int count, const EscapedTagStarts *starts = nullptr)
+// A text with the places of its escaped "<" ("&lt;"), found once and kept
+// up to date by the admission steps, which know what they change: each
+// takes escaped "<" away or leaves them, and writes none (see joinable()).
+// Any other step leaves the places to be found again.
+class EscapedText
 {
-    for (const Row &row : tableRows(steps, count)) {
-        if (starts && row.admission && !starts->has(row.tagStart))
-            continue;
-        textSearch::replaceAll(text, row.search, row.replacement);
+public:
+    explicit EscapedText(const QString &text) : text(text) {}
+
+    const QVector<int> &places()
+    {
+        if (stale) {
+            found.clear();
+            for (int at = textSearch::find(text, u"&lt;"); at >= 0; at = textSearch::find(text, u"&lt;", at + 4))
+                found.append(at);
+            stale = false;
+        }
+        return found;
     }
+    void changed() { stale = true; }
+    void update(const QString &newText, const QVector<int> &newPlaces)
+    {
+        text = newText;
+        found = newPlaces;
+        stale = false;
+    }
+
+    QString text;
+
+private:
+    QVector<int> found;
+    bool stale = true;
+};
+
+// The joinable rows applied in one walk over the escaped "<" of the text:
+// at each, the first row whose search text stands there. No search text
+// holds an "&" behind its start, so no escaped "<" lies inside a match.
+void replaceJoined(EscapedText &escaped, const QVector<const Row *> &rows)
+{
+    const QString &text = escaped.text;
+    const QStringView view(text);
+    QString out;
+    QVector<int> kept;
+    int copied = 0;
+    for (const int at : escaped.places()) {
+        const Row *hit = nullptr;
+        if (at + 4 < text.size()) {
+            const QChar next = text.at(at + 4);
+            for (const Row *row : rows) {
+                if (row->search.at(4) == next && view.mid(at).startsWith(row->search)) {
+                    hit = row;
+                    break;
+                }
+            }
+        }
+        if (!hit) {
+            kept.append(at - copied + out.size());
+            continue;
+        }
+        if (copied == 0)
+            out.reserve(text.size());
+        out.append(text.constData() + copied, at - copied);
+        out.append(hit->replacement);
+        copied = at + hit->search.size();
+    }
+    if (copied == 0)
+        return;
+    out.append(text.constData() + copied, text.size() - copied);
+    escaped.update(out, kept);
+}
+
+QString replaceLiterals(QString text, const Literal *steps, int count)
+{
+    for (const Row &row : tableRows(steps, count))
+        textSearch::replaceAll(text, row.search, row.replacement);
     return text;
 }
 
-template <int N>
-QString replaceLiterals(const QString &text, const Literal (&steps)[N], const EscapedTagStarts *starts = nullptr)
+// The rows of an admission table; a row whose tag start the text lacks has
+// nothing to do.
+void replaceLiterals(EscapedText &escaped, const Literal *steps, int count, const EscapedTagStarts &starts)
 {
-    return replaceLiterals(text, steps, N, starts);
+    QVector<const Row *> joined;
+    const auto flush = [&] {
+        if (!joined.isEmpty())
+            replaceJoined(escaped, joined);
+        joined.clear();
+    };
+    for (const Row &row : tableRows(steps, count)) {
+        if (row.admission && !starts.has(row.tagStart))
+            continue;
+        if (row.joinable) {
+            joined.append(&row);
+            continue;
+        }
+        flush();
+        textSearch::replaceAll(escaped.text, row.search, row.replacement);
+        escaped.changed();
+    }
+    flush();
+}
+
+template <int N> QString replaceLiterals(const QString &text, const Literal (&steps)[N])
+{
+    return replaceLiterals(text, steps, N);
+}
+
+template <int N> void replaceLiterals(EscapedText &escaped, const Literal (&steps)[N], const EscapedTagStarts &starts)
+{
+    replaceLiterals(escaped, steps, N, starts);
+}
+
+// Every "<" written as "&lt;", as QString::replace writes it, in one copy.
+QString escapeLessThan(const QString &text)
+{
+    int at = text.indexOf(QLatin1Char('<'));
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int copied = 0;
+    for (; at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        out.append(text.constData() + copied, at - copied);
+        out.append(QLatin1String("&lt;"));
+        copied = at + 1;
+    }
+    out.append(text.constData() + copied, text.size() - copied);
+    return out;
 }
 
 // Numeric references first, so the character stages find a reference
@@ -143,7 +294,45 @@ QString normaliseReferences(QString text)
         text = replacePattern(text, QStringLiteral(R"(\\\\u(\d\d\d\d\d\d))"), QStringLiteral(R"(&#\1;)"));
     if (textSearch::find(text, u"&#0") >= 0)
         text = replacePattern(text, QStringLiteral(R"(&#0+([1-9]\d+);)"), QStringLiteral(R"(&#\1;)"));
-    return text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    return escapeLessThan(text);
+}
+
+// What the expression "&lt;(" + start + "[^>]*)>" (with at least `least`
+// characters before the ">") replaced by "<\1>" does, without an engine
+// search over the whole text: every escaped tag start followed by a ">" is
+// admitted, left to right. The match runs to the first ">" behind the start;
+// where none follows, no later start can match either. The search goes on
+// behind each match, so a start inside an admitted tag stays escaped.
+void admitTagStarts(EscapedText &escaped, QLatin1String start, int least)
+{
+    const QString &text = escaped.text;
+    const QString wanted = QLatin1String("&lt;") + start;
+    QString out;
+    QVector<int> kept;
+    int copied = 0;
+    int resume = 0; // where the search goes on behind the last match
+    bool closed = true;
+    for (const int at : escaped.places()) {
+        if (closed && at >= resume && text.midRef(at, wanted.size()) == wanted) {
+            const int from = at + wanted.size();
+            const int close = text.indexOf(QLatin1Char('>'), from);
+            closed = close >= 0;
+            if (closed && close - from >= least) {
+                if (copied == 0)
+                    out.reserve(text.size());
+                out.append(text.constData() + copied, at - copied);
+                out.append(QLatin1Char('<'));
+                copied = at + 4;
+                resume = close + 1;
+                continue;
+            }
+        }
+        kept.append(at - copied + out.size());
+    }
+    if (copied == 0)
+        return;
+    out.append(text.constData() + copied, text.size() - copied);
+    escaped.update(out, kept);
 }
 
 // Re-admits the tags authors may write. Every admitted form is written with
@@ -171,25 +360,40 @@ QString admitTags(QString text)
         {"&lt;/b>", "</b>"},           {"&lt;i>", "<i>"},     {"&lt;/i>", "</i>"},         {"&lt;=", "&le;"},
         {" >=", " &ge;"},
     };
-    const EscapedTagStarts starts(text);
+    EscapedText escaped(text);
+    const EscapedTagStarts starts(text, escaped.places());
     const auto pattern = [&](const QString &start, const QString &expression, const QString &templ) {
-        if (starts.has(start))
-            text = replacePattern(text, expression, templ);
+        if (starts.has(start)) {
+            escaped.text = replacePattern(escaped.text, expression, templ);
+            escaped.changed();
+        }
     };
     pattern(QStringLiteral("p"), QStringLiteral(R"(&lt;(p\s+class=[^>]+>))"), QStringLiteral(R"(<\1)"));
-    text = replaceLiterals(text, paragraphs, &starts);
-    // A row with its own background keeps it; the minimal match of
-    // "[^>]+" before ">" is the greedy one.
-    pattern(QStringLiteral("tr "), QStringLiteral("&lt;(tr bgcolor=[^>]+)>"), QStringLiteral(R"(<\1>)"));
-    text = replaceLiterals(text, rows, &starts);
-    pattern(QStringLiteral("td"), QStringLiteral("&lt;(td[^>]*)>"), QStringLiteral(R"(<\1>)"));
-    text = replaceLiterals(text, tables, &starts);
+    replaceLiterals(escaped, paragraphs, starts);
+    // The steps up to the last admission replace ASCII text by ASCII text
+    // that is never empty, which leaves every surrogate beside what it stood
+    // beside: the text is searchable for the expression engine all along or
+    // never.
+    const bool searchable = qtPattern::searchable(text);
+    const auto admit = [&](const char *start, int least) {
+        if (searchable && starts.has(QLatin1String(start)))
+            admitTagStarts(escaped, QLatin1String(start), least);
+    };
+    // A row with its own background keeps it.
+    admit("tr bgcolor=", 1);
+    replaceLiterals(escaped, rows, starts);
+    admit("td", 0);
+    replaceLiterals(escaped, tables, starts);
     for (const char *tag : {"table", "tr", "td", "colgroup", "col"})
-        pattern(QLatin1String(tag), QStringLiteral("&lt;(%1[^>]*)>").arg(QLatin1String(tag)), QStringLiteral(R"(<\1>)"));
-    text = replaceLiterals(text, columnEnds, &starts);
-    if (starts.has(QStringLiteral("A")) || starts.has(QStringLiteral("a")))
-        text = replacePattern(text, QStringLiteral(R"(&lt;[Aa]\s+(href|title|name)=)"), QStringLiteral(R"(<A \1=)"));
-    text = replaceLiterals(text, links, &starts);
+        admit(tag, 0);
+    replaceLiterals(escaped, columnEnds, starts);
+    if (starts.has(QStringLiteral("A")) || starts.has(QStringLiteral("a"))) {
+        escaped.text =
+            replacePattern(escaped.text, QStringLiteral(R"(&lt;[Aa]\s+(href|title|name)=)"), QStringLiteral(R"(<A \1=)"));
+        escaped.changed();
+    }
+    replaceLiterals(escaped, links, starts);
+    text = escaped.text;
     // Bold and italic tags with the cursor inside: the tag is admitted and
     // the cursor moves directly behind it. Those without a cursor marker are
     // all admitted by now.
@@ -210,7 +414,8 @@ QString admitTags(QString text)
 QString breakParagraphs(QString text)
 {
     textSearch::replaceAll(text, u"\n\n", u"</p><p>");
-    text.replace(QLatin1Char('\n') + cursorMarker + QLatin1Char('\n'), QLatin1String("</p><p>") + cursorMarker);
+    if (text.contains(cursorMarker.at(0)))
+        text.replace(QLatin1Char('\n') + cursorMarker + QLatin1Char('\n'), QLatin1String("</p><p>") + cursorMarker);
     if (text.contains(cursorMarker))
         text = replacePattern(text, QStringLiteral(R"(\n\s*\x2323\s*\n)"), QLatin1String("</p><p>") + cursorMarker);
     if (text.contains(QLatin1Char('\n')))
@@ -343,9 +548,9 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     textSearch::replaceAll(html, u"#TiLdE#", uR"(\~)");
 
     const QString scheme = QLatin1String("<img src=\"") + appFolder + QLatin1String("symbols/xtla.png\">");
-    if (html.contains(QLatin1String("\\\\sch")))
+    if (textSearch::find(html, uR"(\\sch)") >= 0)
         html = replaceMatches(html, QStringLiteral(R"(\\\\sch[0-9])"), [&scheme](const QRegularExpressionMatch &) { return scheme; });
-    if (html.contains(QLatin1String("\\\\object_")))
+    if (textSearch::find(html, uR"(\\object_)") >= 0)
         html = replacePattern(html, QStringLiteral(R"(\\\\(object_)(\d+)(_tex)\b)"),
                               QStringLiteral(R"(<img src="tex\2://\1\2\3.png">)"));
 

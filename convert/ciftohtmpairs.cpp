@@ -1,4 +1,5 @@
 #include "convert/ciftohtm.h"
+#include "convert/formattags.h"
 
 #include <QPair>
 #include <QRegExp>
@@ -104,14 +105,31 @@ bool cifToHtm::tagpairsOK(const QString &text, const QStringList &tags)
     // Properly nested: every closing tag closes an earlier opening tag and
     // none stays open. Tags with attributes or in capitals do not count.
     // Each name is judged on its own, all of them in one scan of the text.
+    if (tags.isEmpty()) {
+        // Italic and bold, from the places of their tags.
+        const FormatTagPlaces found(checked);
+        for (const auto start : {FormatTagPlaces::ItalicStart, FormatTagPlaces::BoldStart}) {
+            const QVector<int> &opens = found.places[start];
+            int opened = 0;
+            int depth = 0;
+            for (const int close : found.places[start + 1]) {
+                for (; opened < opens.size() && opens.at(opened) < close; ++opened)
+                    ++depth;
+                if (--depth < 0)
+                    return false;
+            }
+            if (depth + opens.size() - opened != 0)
+                return false;
+        }
+        return true;
+    }
     const auto tagsOf = [](const QStringList &names) {
         QVector<QPair<QString, QString>> pairs;
         for (const QString &name : names)
             pairs.append({QLatin1Char('<') + name + QLatin1Char('>'), QLatin1String("</") + name + QLatin1Char('>')});
         return pairs;
     };
-    static const QVector<QPair<QString, QString>> italicAndBold = tagsOf({QStringLiteral("i"), QStringLiteral("b")});
-    const QVector<QPair<QString, QString>> pairs = tags.isEmpty() ? italicAndBold : tagsOf(tags);
+    const QVector<QPair<QString, QString>> pairs = tagsOf(tags);
     QVarLengthArray<int, 4> depths(pairs.size());
     std::fill(depths.begin(), depths.end(), 0);
     const QChar *data = checked.constData();

@@ -49,6 +49,9 @@ public:
             at[tag] = last[tag];
             const QLatin1String &name = tagTexts[tag];
             for (int split = 0; split < name.size(); ++split) {
+                // Mostly the place holds no character of a tag at all.
+                if (rest.isEmpty() || rest.at(0) != QLatin1Char(name.at(split)))
+                    continue;
                 if (rest.startsWith(name.mid(split)) && out.endsWith(name.left(split)))
                     at[tag] = std::max(at[tag], out.size() - split);
             }

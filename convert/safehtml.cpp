@@ -79,6 +79,22 @@ bool isScriptAttribute(const QStringRef &name, const QStringRef &value)
     return name.startsWith(QLatin1String("on"), Qt::CaseInsensitive) || isScriptAddress(value);
 }
 
+// False where the first characters already rule a script attribute out: an
+// ASCII name that does not begin with "o" in any case, and a value that is
+// empty or begins with an ASCII character that is neither white space, a
+// control character, "&" nor the "j" or "v" of a script scheme. Most
+// attributes of a long page are ruled out here.
+bool mayBeScriptAttribute(QChar nameStart, const QStringRef &value)
+{
+    const ushort name = nameStart.unicode();
+    if (name >= 128 || (name | 0x20) == 'o')
+        return true;
+    if (value.isEmpty())
+        return false;
+    const ushort first = value.at(0).unicode();
+    return first >= 128 || first <= 0x20 || first == '&' || (first | 0x20) == 'j' || (first | 0x20) == 'v';
+}
+
 // Where a comment whose text begins at from ends, as a browser ends it: at
 // once with ">" or "->", otherwise behind the first "-->" or "--!>". -1
 // without an end.
@@ -105,7 +121,8 @@ QString safeHtml::withoutScriptAttributes(const QString &html)
     QVector<std::pair<int, int>> cuts; // [from, to) of each attribute to take out
     int i = html.indexOf(QLatin1Char('<'));
     while (i >= 0 && i + 1 < n) {
-        if (html.midRef(i).startsWith(QLatin1String("<!--"))) {
+        if (i + 3 < n && html.at(i + 1) == QLatin1Char('!') && html.at(i + 2) == QLatin1Char('-') &&
+            html.at(i + 3) == QLatin1Char('-')) {
             // Without an end the rest is read as tags: a page that holds
             // this HTML may close the comment further on.
             const int end = commentEnd(html, i + 4);
@@ -129,7 +146,7 @@ QString safeHtml::withoutScriptAttributes(const QString &html)
             while (k < n && !isTagSpace(html.at(k)) && html.at(k) != QLatin1Char('/') && html.at(k) != QLatin1Char('>')
                    && html.at(k) != QLatin1Char('='))
                 ++k;
-            const QStringRef name = html.midRef(nameStart, k - nameStart);
+            const int nameEnd = k;
             int look = k;
             while (look < n && isTagSpace(html.at(look)))
                 ++look;
@@ -150,7 +167,8 @@ QString safeHtml::withoutScriptAttributes(const QString &html)
                     value = html.midRef(valueStart, k - valueStart);
                 }
             }
-            if (isScriptAttribute(name, value))
+            if (mayBeScriptAttribute(html.at(nameStart), value) &&
+                isScriptAttribute(html.midRef(nameStart, nameEnd - nameStart), value))
                 cuts.append({separatorStart, k});
         }
         i = k < n ? html.indexOf(QLatin1Char('<'), k) : -1;

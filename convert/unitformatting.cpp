@@ -105,7 +105,8 @@ bool unitMayStart(const QChar *data, int size, int next, const QSet<QString> &un
     if (next >= size)
         return false;
     const QStringView rest(data + next, size - next);
-    if (rest.startsWith(QLatin1String("<sup>")))
+    const QLatin1String exponentStart("<sup>");
+    if (data[next] == QLatin1Char('<') && rest.startsWith(exponentStart))
         return true;
     if (unitWords.isEmpty()) {
         const ushort c = data[next].unicode();
@@ -116,7 +117,10 @@ bool unitMayStart(const QChar *data, int size, int next, const QSet<QString> &un
     int end = next;
     while (end < size && isWordCharacter(data[end]))
         ++end;
-    return rest.startsWith(angstrom) || unitWords.contains(QString(data + next, end - next));
+    if (data[next] == QLatin1Char('&') && rest.startsWith(angstrom))
+        return true;
+    // No unit word is empty.
+    return end > next && unitWords.contains(QString(data + next, end - next));
 }
 
 // Where number matches and may be followed by a unit: a digit that starts a

@@ -4,6 +4,7 @@
 // ordered replacement lists (later rows rely on earlier ones).
 #include "preprint/cifpreprints.h"
 #include "preprint/preprinthtml.h"
+#include "preprint/tablecells.h"
 
 #include "common/qtpattern.h"
 #include "common/textescape.h"
@@ -18,7 +19,6 @@ namespace
 const QString dataTable = QStringLiteral("<table width=\"100%\" summary=\"\" class=\"tabledata\">");
 const QString spacerRow = QStringLiteral("<tr><td width=\"25%\"></td><td width=\"25%\"></td><td width=\"25%\"></td>"
                                          "<td width=\"25%\"></td></tr>");
-const QString plainCell = QStringLiteral("<td class=\"tabledata\" >");
 
 // Table cells: a width kept as a percentage, every other cell with a
 // vertical alignment, a background or no attribute plain. Each form lies
@@ -27,12 +27,9 @@ const QString plainCell = QStringLiteral("<td class=\"tabledata\" >");
 // them all.
 void cellRewrites(QString &text)
 {
-    const QString widthCell = QStringLiteral("<td width=\"%1%\" class=\"tabledata\" >");
-    qtPattern::replaceEach(text, QStringLiteral("<td(?: width=\"?([0-9]+)\"?[^>]+| valign=[^>]+| bgcolor=[^>]+|\\s*)>"),
-                           [&](const QRegularExpressionMatch &match, QString &out) {
-                               out += match.capturedStart(1) < 0 ? plainCell : widthCell.arg(match.captured(1));
-                           });
-    replacePattern(text, QStringLiteral("<!--\\s+hr([0-9]+)\\s+-->"), QString());
+    tableCells::rewriteStartTags(text);
+    if (tableCells::mayHoldRuleComment(text))
+        replacePattern(text, QStringLiteral("<!--\\s+hr([0-9]+)\\s+-->"), QString());
 }
 
 // The geometry layer's tables in the long layout; form is "long" inside a
@@ -66,8 +63,9 @@ void geometryRewrites(QString &text, const QString &form)
         {"</table><!-- endcoord -->", "</table></div><!-- endtablewrapcoordsdiv -->"},
         {"</table><!-- endadp -->", "</table></div><!-- endtablewrapadpsdiv -->"},
     };
+    tableCells::CommentedText commented(text);
     for (const auto &row : rows)
-        text.replace(row.first, row.second);
+        commented.replace(row.first, row.second);
     cellRewrites(text);
 }
 

@@ -65,6 +65,12 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     row("row background kept", "<tr bgcolor=#ffffff>", "<tr bgcolor=#ffffff>");
     row("row with a blank gets none", "<tr >", "<tr>");
     row("cell attributes kept", "<td colspan=2 align=right>x</td>", "<td colspan=2 align=right>x</td>");
+    row("cell start without a closing bracket", "<td colspan=2", "&lt;td colspan=2");
+    row("column start inside another one", "<col <col>x", "<col &lt;col>x");
+    // A text with a broken surrogate pair matches no expression at all: only
+    // the tags written out literally are admitted.
+    row("table tags beside a broken surrogate pair", "<table border=1><td x>" + QString(QChar(0xD800)) + "</td>",
+        "&lt;table border=1>&lt;td x>" + QString(QChar(0xD800)) + "</td>");
     row("CIF link", "<CIF href=x>y</CIF>", "<A href=x>y</A>");
     row("small-letter link", "<a href=x>y</a>", "<A href=x>y</A>");
     row("paragraph with class", "<p class=x>a</p>", "<p class=x>a</p>");
@@ -182,6 +188,8 @@ void CifToHtmEntsTest::scriptAttributesDropped_data()
         << "<a href=\"x\"onclick=\"y\">t</a>" << "<A href=\"x\">t</A>";
     QTest::newRow("address with a character reference and a tab")
         << "<a href=\"jav&#x61;\tscript:alert(1)\">t</a>" << "<A>t</A>";
+    QTest::newRow("address beginning with a character reference") << "<a href=\"&#106;avascript:x\">t</a>"
+                                                                    << "<A>t</A>";
     QTest::newRow("address in mixed case after blanks") << "<a href=\"  JaVaScRiPt:x\">t</a>" << "<A>t</A>";
     QTest::newRow("vbscript address") << "<a href=vbscript:x>t</a>" << "<A>t</A>";
     QTest::newRow("quoted greater-than does not end the tag")

@@ -113,6 +113,8 @@ void CifToHtmPairsTest::tagpairsOK_data()
     QTest::newRow("one closing too many") << "<i>a</i></i><i>" << false;
     QTest::newRow("nested") << "<i>a<i>b</i>c</i>" << true;
     QTest::newRow("bold and italic overlap") << "<b>a<i>b</b>c</i>" << true;
+    QTest::newRow("bold left open behind closed italics") << "<i>a</i><b>b" << false;
+    QTest::newRow("slash without its bracket closes nothing") << "<i>a/i>" << false;
     QTest::newRow("capitals not counted") << "<I>a" << true;
     QTest::newRow("attribute not counted") << "<i class=x>a</i>" << false;
     QTest::newRow("cursor marker inside the tag") << "<" + QString(QChar(0x2323)) + "i>a</i>" << true;
