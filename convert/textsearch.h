@@ -9,7 +9,8 @@
 // Literal search and replacement for the long HTML of the markup
 // conversion, which a conversion searches dozens of times. Qt's own search
 // for short texts goes character by character; these look at eight places
-// at once for the first two characters. Results are those of QString.
+// at once (sixteen where the processor can) for the first and the last
+// character of the needle. Results are those of QString.
 namespace textSearch {
 
 // As QString::indexOf(needle, from) for from >= 0, case-sensitive.

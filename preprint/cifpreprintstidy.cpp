@@ -30,7 +30,8 @@ void wrapSymbol(QString &text, int number)
     const QString wrapped = open + reference + QStringLiteral("</span>");
     QString out;
     int copied = 0;
-    for (int at = text.indexOf(reference); at >= 0; at = text.indexOf(reference, at + reference.size())) {
+    for (int at = textSearch::find(text, reference); at >= 0;
+         at = textSearch::find(text, reference, at + reference.size())) {
         if (at >= open.size() && text.midRef(at - open.size(), open.size()) == open)
             continue;
         out += text.midRef(copied, at - copied);

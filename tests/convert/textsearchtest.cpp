@@ -21,8 +21,9 @@ void TextSearchTest::asQString_data()
 {
     QTest::addColumn<QString>("alphabet");
     // Few letters, so that matches touch, overlap and stand at every place
-    // of the eight-character rounds and at the very end; characters beyond
-    // ASCII and ones that agree with a needle character in one byte only.
+    // of the rounds of eight and of sixteen places and at the very end;
+    // characters beyond ASCII and ones that agree with a needle character
+    // in one byte only.
     QTest::newRow("two letters") << "ab";
     QTest::newRow("three letters and a blank") << "abc ";
     QTest::newRow("markup") << "<i>/ =\"";
@@ -44,8 +45,8 @@ void TextSearchTest::asQString()
         return text;
     };
     for (int round = 0; round < 3000; ++round) {
-        const QString text = generated(40);
-        QString needle = generated(5);
+        const QString text = generated(70);
+        QString needle = generated(6);
         if (needle.isEmpty())
             needle = alphabet.left(1);
         for (int from = 0; from <= text.size() + 1; ++from)
