@@ -30,9 +30,11 @@ QString wordForm(QChar code, bool inClass)
     }
 }
 
-// Whether every surrogate of the text stands in a pair. Most texts hold
-// none: the first loop, which the compiler runs on many characters at once,
-// finds that out; only a text that holds one is walked pair by pair.
+} // namespace
+
+// Most texts hold no surrogate: the first loop, which the compiler runs on
+// many characters at once, finds that out; only a text that holds one is
+// walked pair by pair.
 bool pairedSurrogates(const QString &text)
 {
     const ushort *chars = text.utf16();
@@ -55,8 +57,6 @@ bool pairedSurrogates(const QString &text)
     }
     return true;
 }
-
-} // namespace
 
 QRegularExpressionMatchIterator matches(const QRegularExpression &expression, const QString &text)
 {

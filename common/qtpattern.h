@@ -24,6 +24,11 @@ const QRegularExpression &compiled(const QString &pattern, bool minimal = false)
 // check.
 QRegularExpressionMatchIterator matches(const QRegularExpression &expression, const QString &text);
 
+// Whether every surrogate of the text stands in a pair. The engine finds
+// nothing in a text that fails, so a hand-made stand-in for a pattern
+// pass leaves such a text as it is too.
+bool pairedSurrogates(const QString &text);
+
 // Every match replaced, left to right; in the replacement "\N" (and "\NN"
 // where the pattern has that many groups) stands for group N, the rest is
 // literal. Returns whether anything matched.

@@ -101,6 +101,68 @@ void unwrapSpansInLinkTags(QString &text)
     }
 }
 
+// A pattern pass over the page, run only where the page holds the literal
+// that every match of the pattern begins with: without it nothing can
+// match, and the page stays as it is.
+void replacePatternAfter(QString &text, const char *literal, const QString &pattern, const QString &replacement)
+{
+    if (textSearch::find(text, QString::fromLatin1(literal)) >= 0)
+        replacePattern(text, pattern, replacement);
+}
+
+// Whether the pattern engine may count the character as white space ("\s"
+// knows every script): the ASCII ones exactly, any other to be safe.
+bool maybeSpace(QChar c)
+{
+    const ushort code = c.unicode();
+    return code >= 0x80 || code == ' ' || (code >= '\t' && code <= '\r');
+}
+
+// An element of the tag holding nothing but white space becomes one blank.
+// The pass runs only where an opening tag stands before what may be white
+// space: elsewhere the pattern cannot match.
+void blankEmptyElements(QString &text, const char *tag)
+{
+    const QString open = QStringLiteral("<%1>").arg(QLatin1String(tag));
+    for (int at = textSearch::find(text, open); at >= 0; at = textSearch::find(text, open, at + 1)) {
+        const int next = at + open.size();
+        if (next < text.size() && maybeSpace(text.at(next))) {
+            replacePattern(text, QStringLiteral("<%1>\\s+</%1>").arg(QLatin1String(tag)), QStringLiteral(" "));
+            return;
+        }
+    }
+}
+
+// Every opening division tag, from "<div" to the next ">", gets a line end
+// before and after it, as the pattern (<div[^>]*>) replaced by "\n\\1\n"
+// does: a tag without a later ">" and every one after it stay as they are,
+// and so does a page with an unpaired surrogate, in which the pattern finds
+// nothing.
+void divisionsOnTheirOwnLines(QString &text)
+{
+    const QString open = QStringLiteral("<div");
+    int at = textSearch::find(text, open);
+    if (at < 0 || !qtPattern::pairedSurrogates(text))
+        return;
+    QString out;
+    out.reserve(text.size() + 256);
+    int copied = 0;
+    for (; at >= 0; at = textSearch::find(text, open, copied)) {
+        const int close = text.indexOf(QLatin1Char('>'), at + open.size());
+        if (close < 0)
+            break;
+        out += QStringView(text).mid(copied, at - copied);
+        out += QLatin1Char('\n');
+        out += QStringView(text).mid(at, close + 1 - at);
+        out += QLatin1Char('\n');
+        copied = close + 1;
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(text).mid(copied);
+    text = out;
+}
+
 } // namespace
 
 QString cifPreprints::tidyHtml(const QString &html)
@@ -112,9 +174,10 @@ QString cifPreprints::tidyHtml(const QString &html)
     replaceLiteral(text, "&middot;", "&#183;");
     replaceLiteral(text, "<A ", "<a ");
     replaceLiteral(text, "</A>", "</a>");
-    replacePattern(text, QStringLiteral("<CIF\\s+[^>]+>"), QString());
-    replacePattern(text, QStringLiteral("</CIF>"), QString());
-    replacePattern(text, QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|unitsp|thinsp)[^>]+>"), QStringLiteral(" "));
+    replacePatternAfter(text, "<CIF", QStringLiteral("<CIF\\s+[^>]+>"), QString());
+    replacePatternAfter(text, "</CIF>", QStringLiteral("</CIF>"), QString());
+    replacePatternAfter(text, "<img", QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|unitsp|thinsp)[^>]+>"),
+                        QStringLiteral(" "));
     replaceLiteral(text, "&#978;", "&#933;");
     replaceLiteral(text, "&#65309;", "&#9552;");
     wrapSymbol(text, 9552);
@@ -125,7 +188,7 @@ QString cifPreprints::tidyHtml(const QString &html)
     replaceLiteral(text, "<br>", "<br />");
     replaceLiteral(text, "<br/>", "<br />");
     replaceLiteral(text, "<hr>", "<hr />");
-    replacePattern(text, QStringLiteral("(<div[^>]*>)"), QStringLiteral("\n\\1\n"));
+    divisionsOnTheirOwnLines(text);
     replaceLiteral(text, "</div>", "\n</div>\n");
     replaceLiteral(text, "<span style=\"font-family:Times\">&#9001;</span>", "&#9001;");
     wrapSymbol(text, 9001);
@@ -145,8 +208,9 @@ QString cifPreprints::tidyHtml(const QString &html)
     replaceLiteral(text, "<table>", "<table width=\"100%\">");
     replaceLiteral(text, "<table ", "<table style=\"table-layout:fixed\" ");
     const QString overline = QStringLiteral("<span style=\"text-decoration:overline\">\\1</span>");
-    replacePattern(text, QStringLiteral("&#175;([0-9])"), overline);
-    replacePattern(text, QStringLiteral("<span class=\"symbol175\">&#175;</span>([0-9])"), overline);
+    replacePatternAfter(text, "&#175;", QStringLiteral("&#175;([0-9])"), overline);
+    replacePatternAfter(text, "<span class=\"symbol175\">&#175;</span>",
+                        QStringLiteral("<span class=\"symbol175\">&#175;</span>([0-9])"), overline);
     for (int number : {487, 501, 8776, 8784})
         wrapSymbol(text, number);
     cifToHtm::cleanupHtml(&text);
@@ -156,6 +220,6 @@ QString cifPreprints::tidyHtml(const QString &html)
     replaceLiteral(text, "&#731;S", "&#350;");
     replaceLiteral(text, "&#731;s", "&#351;");
     for (const char *tag : {"sub", "sup", "b", "i"})
-        replacePattern(text, QStringLiteral("<%1>\\s+</%1>").arg(QLatin1String(tag)), QStringLiteral(" "));
+        blankEmptyElements(text, tag);
     return text;
 }
