@@ -55,6 +55,13 @@ void TidyHtmlTest::cases_data()
     QTest::newRow("symbol in a link title")
         << "<a title=\"&#8776;\" href=\"#x\">&#8776;</a>"
         << "<a title=\"&#8776;\" href=\"#x\"><span class=\"symbol8776\">&#8776;</span></a>";
+    QTest::newRow("symbol in the title of a link after a tab")
+        << "<a\ttitle=\"&#8776;\">&#8776;</a>"
+        << "<a\ttitle=\"&#8776;\"><span class=\"symbol8776\">&#8776;</span></a>";
+    QTest::newRow("symbol in a title that is no link's")
+        << "<abbr title=\"&#8776;\">x</a> <a title=\"&#8776;\">"
+        << "<abbr title=\"<span class=\"symbol8776\">&#8776;</span>\">x</a> "
+           "<a title=\"<span class=\"symbol8776\">&#8776;</span>\">";
     QTest::newRow("space out of italics") << "<i> x</i>" << " <i>x</i>";
 }
 
