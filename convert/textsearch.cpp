@@ -137,23 +137,32 @@ __attribute__((target("avx2"))) int findAnyWide(const ushort *chars, int size, c
 // Sixteen places a round from *at while the round and the character behind
 // it lie within the text; the first place that holds one of the four first
 // characters with one of the four second characters behind it, or -1 with
-// *at at the first place not looked at.
+// *at at the first place not looked at. Places with a first character are
+// few enough to look at the second one by one.
 __attribute__((target("avx2"))) int findPairWide(const ushort *chars, int size, const ushort firstCharacters[4],
                                                  const ushort secondCharacters[4], int *at)
 {
     __m256i firsts[4];
-    __m256i seconds[4];
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4; ++k)
         firsts[k] = _mm256_set1_epi16(short(firstCharacters[k]));
-        seconds[k] = _mm256_set1_epi16(short(secondCharacters[k]));
-    }
+    const auto second = [&](ushort c) {
+        return c == secondCharacters[0] || c == secondCharacters[1] || c == secondCharacters[2]
+               || c == secondCharacters[3];
+    };
+    // One first character, as in rows of references, takes one comparison.
+    const bool one = firstCharacters[1] == firstCharacters[0] && firstCharacters[2] == firstCharacters[0]
+                     && firstCharacters[3] == firstCharacters[0];
     int place = *at;
     for (; place + 17 <= size; place += 16) {
-        const uint mask = uint(_mm256_movemask_epi8(
-            _mm256_and_si256(wideAnyOf(chars, place, firsts), wideAnyOf(chars, place + 1, seconds))));
-        if (mask != 0) {
-            *at = place;
-            return place + __builtin_ctz(mask) / 2;
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(chars + place));
+        const __m256i hits = one ? _mm256_cmpeq_epi16(here, firsts[0]) : wideAnyOf(chars, place, firsts);
+        for (uint mask = uint(_mm256_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
+            const int candidate = place + __builtin_ctz(mask) / 2;
+            if (second(chars[candidate + 1])) {
+                *at = place;
+                return candidate;
+            }
+            mask &= mask - 1; // both bytes of the character
         }
     }
     *at = place;

@@ -10,8 +10,9 @@
 // Literal search and replacement for the long HTML of the markup
 // conversion, which a conversion searches dozens of times. Qt's own search
 // for short texts goes character by character; these look at eight places
-// at once (sixteen where the processor can) for the first and the last
-// character of the needle. Results are those of QString.
+// at once (sixteen where the processor can) for the first character of the
+// needle and one more: the last, or the one before a closing ";". Results
+// are those of QString.
 namespace textSearch {
 
 // As QString::indexOf(needle, from) for from >= 0, case-sensitive.
@@ -34,7 +35,8 @@ struct Row
 // as replaceAll row after row wherever no two searches can overlap in any
 // text and no replacement can make, with what stands around it, a match of
 // a later row's search: the caller must be sure of both. Fastest where the
-// searches begin with at most four different characters.
+// searches begin with at most four different characters and go on with at
+// most four different second ones, in pairs rare in the text ("&m", "&n").
 void replaceEach(QString &text, std::initializer_list<Row> rows);
 
 // Which runs of three small ASCII letters a text holds: a text that lacks
