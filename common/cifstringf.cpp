@@ -200,6 +200,11 @@ QString cifStringF::initlower(const QString &text)
 
 bool cifStringF::nullvalue(const QString &value)
 {
+    // Most values start with a letter or digit, and it stays their first
+    // character (a link tag starts with "<", a blank is not trimmed from
+    // before it): none of the null forms does, but for the "N" of "NOT FOUND".
+    if (!value.isEmpty() && value.at(0).isLetterOrNumber() && value.at(0) != QLatin1Char('N'))
+        return false;
     QString text = value;
     // Link tags are taken away first; most values hold no tag at all.
     if (text.contains(QLatin1Char('<'))) {

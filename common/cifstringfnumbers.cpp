@@ -2,6 +2,9 @@
 // numeric operations of the string-utility layer.
 #include "common/cifstringf.h"
 
+#include <QStringView>
+#include <QVarLengthArray>
+
 namespace
 {
 
@@ -12,7 +15,7 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool allDigits(const QString &text)
+bool allDigits(QStringView text)
 {
     for (const QChar c : text)
         if (!c.isDigit())
@@ -20,7 +23,7 @@ bool allDigits(const QString &text)
     return true;
 }
 
-bool holdsNonZeroDigit(const QString &text)
+bool holdsNonZeroDigit(QStringView text)
 {
     for (const QChar c : text)
         if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
@@ -47,7 +50,7 @@ bool negativeZero(const QString &w)
 }
 
 // "(" followed by exactly that many digits and ")" at the start of text.
-bool uncertaintyAtStart(const QString &text, int length)
+bool uncertaintyAtStart(QStringView text, int length)
 {
     if (text.size() < length + 2 || text.at(0) != QLatin1Char('(') || text.at(length + 1) != QLatin1Char(')'))
         return false;
@@ -60,7 +63,7 @@ bool uncertaintyAtStart(const QString &text, int length)
 // "0." followed by one or more zeros.
 bool zeroWithDecimals(const QString &text)
 {
-    if (text.size() < 3 || !text.startsWith(QLatin1String("0.")))
+    if (text.size() < 3 || text.at(0) != QLatin1Char('0') || text.at(1) != QLatin1Char('.'))
         return false;
     for (int i = 2; i < text.size(); ++i)
         if (text.at(i) != QLatin1Char('0'))
@@ -75,13 +78,15 @@ const int longestUncertainty = 5;
 // Writes "-"/"+" followed by a point the way numbers are written.
 QString normalisedStart(QString w)
 {
-    if (w.startsWith(QLatin1Char('.')))
+    const QChar first = w.isEmpty() ? QChar() : w.at(0);
+    const bool sign = first == QLatin1Char('-') || first == QLatin1Char('+');
+    if (first == QLatin1Char('.'))
         w.prepend(QLatin1Char('0'));
-    else if (w.startsWith(QLatin1String("-.")) || w.startsWith(QLatin1String("+.")))
+    else if (sign && w.size() >= 2 && w.at(1) == QLatin1Char('.'))
         w.insert(1, QLatin1Char('0'));
-    else if (w.startsWith(QLatin1String("- .")) || w.startsWith(QLatin1String("+ .")))
+    else if (sign && w.size() >= 3 && w.at(1) == QLatin1Char(' ') && w.at(2) == QLatin1Char('.'))
         w.replace(1, 2, QStringLiteral("0."));
-    if (w.startsWith(QLatin1Char('+')))
+    if (first == QLatin1Char('+'))
         w.remove(0, 1);
     return w;
 }
@@ -98,24 +103,25 @@ int numberLength(const QString &w)
 
 // A number as its decimal digits. Rounding works on these digits, never on
 // a binary double: 1.035 is not quite 1.035 as a double, and rounding a
-// double one place at a time carries 2.649 up to 2.7.
+// double one place at a time carries 2.649 up to 2.7. The digits are views
+// of the number's text, as rounding runs for every number of a long table.
 struct DecimalDigits {
     bool negative = false;
-    QString whole;    // the digits before the point
-    QString fraction; // the digits behind it
+    QStringView whole;    // the digits before the point
+    QStringView fraction; // the digits behind it
 };
 
 // A text that is not one number (such as 1.2.3) counts as zero.
-DecimalDigits decimalDigits(const QString &number)
+DecimalDigits decimalDigits(QStringView number)
 {
     DecimalDigits digits;
-    QString text = number;
+    QStringView text = number;
     digits.negative = text.startsWith(QLatin1Char('-'));
     if (digits.negative)
-        text.remove(0, 1);
-    const int point = text.indexOf(QLatin1Char('.'));
+        text = text.mid(1);
+    const int point = int(text.indexOf(QLatin1Char('.')));
     digits.whole = point < 0 ? text : text.left(point);
-    digits.fraction = point < 0 ? QString() : text.mid(point + 1);
+    digits.fraction = point < 0 ? QStringView() : text.mid(point + 1);
     if (!allDigits(digits.whole) || !allDigits(digits.fraction))
         digits = DecimalDigits();
     return digits;
@@ -123,11 +129,17 @@ DecimalDigits decimalDigits(const QString &number)
 
 // Rounded once to the given decimals, half up (a half of a negative value
 // goes towards zero, so -2.5 gives -2), written with exactly those decimals,
-// without leading zeros and without the sign of a zero.
-QString roundedText(const DecimalDigits &number, int decimals)
+// without leading zeros and without the sign of a zero; room is what the
+// caller will append.
+QString roundedText(const DecimalDigits &number, int decimals, int room = 0)
 {
-    QString kept = number.whole + number.fraction.left(decimals).leftJustified(decimals, QLatin1Char('0'));
-    const QString dropped = number.fraction.mid(decimals);
+    QVarLengthArray<QChar, 32> kept;
+    kept.append(number.whole.data(), int(number.whole.size()));
+    const QStringView given = number.fraction.left(decimals);
+    kept.append(given.data(), int(given.size()));
+    for (int i = int(given.size()); i < decimals; ++i)
+        kept.append(QLatin1Char('0'));
+    const QStringView dropped = number.fraction.mid(decimals);
     bool up = false;
     if (!dropped.isEmpty()) {
         const QChar first = dropped.at(0);
@@ -144,17 +156,26 @@ QString roundedText(const DecimalDigits &number, int decimals)
         else
             kept.prepend(QLatin1Char('1'));
     }
-    QString whole = kept.left(kept.size() - decimals);
+    const QStringView all(kept.constData(), kept.size());
+    QStringView whole = all.left(kept.size() - decimals);
     int leading = 0;
     while (leading < whole.size() - 1 && whole.at(leading) == QLatin1Char('0'))
         ++leading;
     whole = whole.mid(leading);
+    const bool zero = !holdsNonZeroDigit(all);
+    QString text;
+    text.reserve(int(whole.size()) + decimals + 2 + room);
+    if (number.negative && !zero)
+        text += QLatin1Char('-');
     if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    const bool zero = !holdsNonZeroDigit(kept);
-    QString text = (number.negative && !zero ? QStringLiteral("-") : QString()) + whole;
-    if (decimals > 0)
-        text += QLatin1Char('.') + kept.right(decimals);
+        text += QLatin1Char('0');
+    else
+        text.append(whole.data(), int(whole.size()));
+    if (decimals > 0) {
+        text += QLatin1Char('.');
+        const QStringView shown = all.right(decimals);
+        text.append(shown.data(), int(shown.size()));
+    }
     return text;
 }
 
@@ -171,6 +192,18 @@ long long scaledUncertainty(long long uncertainty, int coarser)
     return scaled == 0 ? 1 : scaled;
 }
 
+// The s.u.'s digits as a number, as QString::toLongLong reads them.
+long long uncertaintyValue(QStringView digits)
+{
+    long long value = 0;
+    for (const QChar c : digits) {
+        if (!isAsciiDigit(c))
+            return digits.toLongLong();
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
 } // namespace
 
 QString cifStringF::RoundUp(const QString &value, int decimals)
@@ -181,17 +214,17 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
     if (!startsNumber(w) || negativeZero(w))
         return value;
 
-    const QString number = w.left(numberLength(w));
-    const int point = number.indexOf(QLatin1Char('.'), 1);
+    const QStringView number = QStringView(w).left(numberLength(w));
+    const int point = int(number.indexOf(QLatin1Char('.'), 1));
     // Whole numbers are not rounded.
     if (point < 0)
         return value;
-    const int own = number.size() - point - 1;
+    const int own = int(number.size()) - point - 1;
     int kept = qMin(qMax(decimals, 0), own);
     const DecimalDigits digits = decimalDigits(number);
 
-    QString rest = w.mid(number.size()).trimmed();
-    QString uncertainty;
+    QStringView rest = QStringView(w).mid(number.size()).trimmed();
+    QStringView uncertainty;
     for (int length = 1; length <= longestUncertainty; ++length) {
         if (uncertaintyAtStart(rest, length)) {
             uncertainty = rest.mid(1, length);
@@ -203,21 +236,31 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
         // One decimal fewer is kept while the s.u. in units of the last
         // decimal kept exceeds 19; both are rounded once, from the given
         // digits, at the scale finally kept.
+        const long long given = uncertaintyValue(uncertainty);
         for (;; --kept) {
             if (kept < 0)
                 return value;
-            const long long shown = scaledUncertainty(uncertainty.toLongLong(), own - kept);
-            if (shown <= largestUncertainty)
-                return roundedText(digits, kept) + QStringLiteral(" (") + QString::number(shown) +
-                       QLatin1Char(')') + rest;
+            const long long shown = scaledUncertainty(given, own - kept);
+            if (shown <= largestUncertainty) {
+                QString text = roundedText(digits, kept, int(rest.size()) + 6);
+                text += QLatin1String(" (");
+                if (shown >= 10)
+                    text += QLatin1Char(char('0' + shown / 10));
+                text += QLatin1Char(char('0' + shown % 10));
+                text += QLatin1Char(')');
+                text.append(rest.data(), int(rest.size()));
+                return text;
+            }
         }
     }
     // A value that rounds to zero takes more decimals, up to its own, until
     // its first significant digit shows.
     for (;; ++kept) {
-        const QString text = roundedText(digits, kept);
-        if (!zeroWithDecimals(text))
-            return text + rest;
+        QString text = roundedText(digits, kept, int(rest.size()));
+        if (!zeroWithDecimals(text)) {
+            text.append(rest.data(), int(rest.size()));
+            return text;
+        }
         if (text.size() >= number.size() || kept >= own)
             return value;
     }

@@ -18,6 +18,20 @@ bool allowedInXml(QChar c)
 
 QString textEscape::htmlText(const QString &text)
 {
+    // Most texts (site labels, numbers) hold nothing to escape and are
+    // handed back as they are, without building a copy of each.
+    if (!text.isEmpty()) {
+        bool plain = true;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u == '<' || u == '>' || u == '&' || u == '"') {
+                plain = false;
+                break;
+            }
+        }
+        if (plain)
+            return text;
+    }
     return text.toHtmlEscaped();
 }
 

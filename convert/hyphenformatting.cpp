@@ -36,13 +36,25 @@ QString dropBreaksAtHyphens(const QString &text)
     return journalStyle::replaceRows(text, {{"-&shy;", "-"}, {"&shy;-", "-"}});
 }
 
+// A word of the list that is letters and digits only matches as it is
+// spelt; every rule for it needs it in the text (case counts), so a text
+// without it is left as it is.
+bool isPlainWord(const QString &word)
+{
+    for (const QChar c : word) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString cifToHtm::hyphenFormat(const QString &text)
 {
     QString result = text;
     for (const QString &word : hyphenationList) {
-        if (word.isEmpty())
+        if (word.isEmpty() || (isPlainWord(word) && !result.contains(word)))
             continue;
         const QString part = QLatin1Char('(') + word + QLatin1Char(')');
         result = replaceRegExp(result, part + QStringLiteral("([a-z][a-z][a-z]|[\\(\\[\\{])"),

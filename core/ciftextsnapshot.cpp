@@ -133,6 +133,7 @@ void cifTextSnapshot::release()
     whole = true;
     changedFrom = -1;
     rangeSeen = false;
+    rangeTaken = false;
     wholeText.clear();
     starts.clear();
     keys.clear();
@@ -246,6 +247,7 @@ void cifTextSnapshot::finish()
     changedFrom = -1;
     unchangedTail = 0;
     rangeSeen = false;
+    rangeTaken = false;
     whole = false;
 }
 
@@ -265,13 +267,20 @@ void cifTextSnapshot::rangeChanged(int position, int added)
     expectedCount = count;
     rangeRevision = bound->revision();
     rangeSeen = true;
+    rangeTaken = false;
 }
 
 void cifTextSnapshot::cursorMoved(const QTextCursor &cursor)
 {
     if (whole || !bound || cursor != sentinel)
         return;
-    if (!rangeSeen || bound->characterCount() != expectedCount || bound->revision() != rangeRevision)
+    // A cursor compares equal to any other at the same place, so a cursor
+    // that did the edit and ends at the end of the text (an append) reports
+    // the same move again after the sentinel's report has used the range.
+    // With the length and the revision the range left, that is no change.
+    const bool sameAsRange = bound->characterCount() == expectedCount && bound->revision() == rangeRevision;
+    if (!sameAsRange || !(rangeSeen || rangeTaken))
         whole = true;
+    rangeTaken = !whole;
     rangeSeen = false;
 }

@@ -27,7 +27,9 @@ class QTextDocument;
 //   revision moved on from the range's, a length other than the last range
 //   left, or the cursor found anywhere but at the end (an insertion at the
 //   end can leave it behind, QTextDocument::clear() puts it at the start)
-//   make the next lookup take the whole text anew.
+//   make the next lookup take the whole text anew. The cursor that made an
+//   append ends at the end as well and reports the move a second time;
+//   with the length and revision the range left, that is the same change.
 // - Binding another document, or the bound one's deletion, drops the copy.
 // The one change this cannot tell: one of the same length made from within
 // a contentsChange handler that runs after this one, in a document whose
@@ -101,6 +103,7 @@ private:
     int changedFrom = -1;   // start of what changed since the copy; -1: nothing
     int unchangedTail = 0;  // characters at the end of the document left alone
     bool rangeSeen = false; // a range came since the last move of the sentinel
+    bool rangeTaken = false; // the last range was taken in by a move of the sentinel
     int expectedCount = 0;  // the document's characterCount() the ranges leave
     int rangeRevision = 0;  // the document's revision() at the last range
 

@@ -48,7 +48,10 @@ QString cifZunaExptl::getDataCompareTable(const int &mode, const QStringList &bl
     // helper (a mode 1 run with arguments) is written back.
     const bool explicitChange = (mode == 0 || mode == 1) && (!blocks.isEmpty() || !headerItem.isEmpty() || !supItems.isEmpty() ||
                                               columns > 1 || useHeadnotes == 0 || useHeadnotes == 1);
-    const QString textBefore = cifDocument->toPlainText();
+    // The raw text: cheaper to take than the plain one, and put back as it
+    // is it keeps the no-break spaces and line separators the plain text
+    // would turn into spaces and line ends.
+    const QString textBefore = cifDocument->toRawText();
     const int undoBefore = cifDocument->availableUndoSteps();
     const QList<Cifblock> blocksBefore = datablocks;
 
@@ -73,10 +76,10 @@ QString cifZunaExptl::getDataCompareTable(const int &mode, const QStringList &bl
         datablocks = build.savedBlocks;
     }
 
-    if ((!explicitChange || !found) && cifDocument->toPlainText() != textBefore) {
+    if ((!explicitChange || !found) && cifDocument->toRawText() != textBefore) {
         while (cifDocument->availableUndoSteps() > undoBefore && cifDocument->isUndoAvailable())
             cifDocument->undo();
-        if (cifDocument->toPlainText() != textBefore)
+        if (cifDocument->toRawText() != textBefore)
             cifDocument->setPlainText(textBefore);
         // The records' text positions and identifiers as the text has them.
         datablocks = blocksBefore;

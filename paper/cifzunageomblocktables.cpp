@@ -59,16 +59,28 @@ QString subTable(QStringList entries, bool *averageLayout)
         return QString();
     if (!*averageLayout && entries.first().contains(QLatin1String("<!-- av -->")))
         *averageLayout = true;
+    // Appended in place, into room for all: a table holds thousands of rows.
+    int length = 0;
+    for (const QString &entry : qAsConst(entries))
+        length += entry.size() + 9;
     QString rows;
+    rows.reserve(length + filler.size());
     if (*averageLayout) {
-        for (const QString &entry : entries)
-            rows += "<tr>" + entry + "</tr>";
+        for (const QString &entry : qAsConst(entries)) {
+            rows += QLatin1String("<tr>");
+            rows += entry;
+            rows += QLatin1String("</tr>");
+        }
     } else {
         if (entries.size() % 2 == 1)
             entries << filler;
         const int half = entries.size() / 2;
-        for (int i = 0; i < half; ++i)
-            rows += "<tr>" + entries.at(i) + entries.at(half + i) + "</tr>";
+        for (int i = 0; i < half; ++i) {
+            rows += QLatin1String("<tr>");
+            rows += entries.at(i);
+            rows += entries.at(half + i);
+            rows += QLatin1String("</tr>");
+        }
     }
     return rows.isEmpty() ? rows : "<table>" + rows + "</table>";
 }

@@ -60,15 +60,15 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
         }
 
         QString atomsPart;
+        atomsPart.reserve(64);
         for (int k = 0; k < n; ++k) {
             const QString code = kind.rowCode(row, k, modulated);
             const QString operation = rowOperation(code, modulated);
-            const QString link =
-                operation.isEmpty() ? QString() : codeLink(operation, operationNumber(codes, operation));
-            const QString label = sgml ? displayLabel(labelMap, row.at(k)) : htmlText(row.at(k));
             if (k > 0)
                 atomsPart += kind.separator;
-            atomsPart += label + link;
+            atomsPart += sgml ? displayLabel(labelMap, row.at(k)) : htmlText(row.at(k));
+            if (!operation.isEmpty())
+                atomsPart += codeLink(operation, operationNumber(codes, operation));
         }
 
         // Modulated rows are never shaded: callers read only their four
@@ -82,13 +82,26 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
                              "<!-- min --></td><td width=\"20%\">" + values.at(2) + "<!-- max --></td>";
             continue;
         }
+        // One string per cell: a table holds tens of thousands of them.
         const QString value = FormatNumbers(htmlText(row.at(kind.valueColumn())), 4);
-        if (sgml)
-            cells << "<td>" + atomsPart + "</td><td>" + value + "</td>";
-        else if (supplementary && flagged)
-            cells << kind.shadedCell + atomsPart + "</td><td width=\"20%\" bgcolor=\"#e0e3ff\">" + value + "</td>";
-        else
-            cells << "<td width=\"30%\">" + atomsPart + "</td><td width=\"20%\">" + value + "</td>";
+        QString cell;
+        cell.reserve(atomsPart.size() + value.size() + 80);
+        if (sgml) {
+            cell += QLatin1String("<td>");
+            cell += atomsPart;
+            cell += QLatin1String("</td><td>");
+        } else if (supplementary && flagged) {
+            cell += kind.shadedCell;
+            cell += atomsPart;
+            cell += QLatin1String("</td><td width=\"20%\" bgcolor=\"#e0e3ff\">");
+        } else {
+            cell += QLatin1String("<td width=\"30%\">");
+            cell += atomsPart;
+            cell += QLatin1String("</td><td width=\"20%\">");
+        }
+        cell += value;
+        cell += QLatin1String("</td>");
+        cells << cell;
     }
     return cells;
 }

@@ -87,47 +87,56 @@ QString cifZunaGeom::numsymcodesOld(const QString &html)
         return "<sup>" + intToRomNum(position + 1) + "</sup>";
     };
 
-    // Numbered links get their numerals in the order of their running
-    // numbers (the first link of each number counts), all of them: a block
-    // with thousands of codes keeps no placeholder. One pass finds them and
-    // one writes the text, so the time grows with the text, not with the
-    // number of links times the text.
-    QRegExp numberedLink = minimalPattern("<A href=\"symop _code(\\d+)_" + codeForm + "\">.+</[Aa]>");
-    QMap<int, QPair<int, QString>> firstOfNumber; // running number: position, code
-    for (int position = 0; (position = numberedLink.indexIn(html, position)) != -1;
-         position += numberedLink.matchedLength()) {
-        const int number = numberedLink.cap(1).toInt();
-        if (number >= 1 && number <= symLinkCount && !firstOfNumber.contains(number))
-            firstOfNumber.insert(number, qMakePair(position, numberedLink.cap(2)));
-    }
-    QHash<int, QString> numerals; // position of a link: its replacement
-    for (auto link = firstOfNumber.cbegin(); link != firstOfNumber.cend(); ++link)
-        numerals.insert(link.value().first, cellReplacement(link.value().second));
-    QString text = rewriteMatches(html, numberedLink, [&numerals](const QRegExp &match, int position) {
-        return numerals.contains(position) ? numerals.value(position) : match.cap(0);
-    });
-
-    QRegExp plainLink = minimalPattern("<A href=\"symop _code_" + codeForm + "\">.+</[Aa]>");
-    text = rewriteMatches(text, plainLink,
-                          [&cellReplacement](const QRegExp &match, int) { return cellReplacement(match.cap(1)); });
-
-    QRegExp footLink = minimalPattern("<A href=\"symopsfn _code_" + codeForm + "\">.+</[Aa]>");
-    text = rewriteMatches(text, footLink, [this](const QRegExp &match, int) {
-        const QString code = match.cap(1);
-        QString entry;
-        const int numbered = numberedCodes.indexOf(code);
-        if (numbered >= 0) {
-            entry = "(" + intToRomNum(numbered + 1) + ") " +
-                    italicCoordinates(transformSymcode(code)).replace(QLatin1String("-"), QLatin1String("&minus;"));
+    // Every link the passes below rewrite starts so; a search for that
+    // costs far less than the passes over a long page without one.
+    QString text = html;
+    if (html.contains(QLatin1String("<A href=\"symop"))) {
+        // Numbered links get their numerals in the order of their running
+        // numbers (the first link of each number counts), all of them: a block
+        // with thousands of codes keeps no placeholder. One pass finds them and
+        // one writes the text, so the time grows with the text, not with the
+        // number of links times the text.
+        QRegExp numberedLink = minimalPattern("<A href=\"symop _code(\\d+)_" + codeForm + "\">.+</[Aa]>");
+        QMap<int, QPair<int, QString>> firstOfNumber; // running number: position, code
+        for (int position = 0; (position = numberedLink.indexIn(html, position)) != -1;
+             position += numberedLink.matchedLength()) {
+            const int number = numberedLink.cap(1).toInt();
+            if (number >= 1 && number <= symLinkCount && !firstOfNumber.contains(number))
+                firstOfNumber.insert(number, qMakePair(position, numberedLink.cap(2)));
         }
-        return "<A href=\"symopsfn _code_" + code + "\">" + entry + "</a>";
-    });
+        QHash<int, QString> numerals; // position of a link: its replacement
+        for (auto link = firstOfNumber.cbegin(); link != firstOfNumber.cend(); ++link)
+            numerals.insert(link.value().first, cellReplacement(link.value().second));
+        text = rewriteMatches(html, numberedLink, [&numerals](const QRegExp &match, int position) {
+            return numerals.contains(position) ? numerals.value(position) : match.cap(0);
+        });
+
+        QRegExp plainLink = minimalPattern("<A href=\"symop _code_" + codeForm + "\">.+</[Aa]>");
+        text = rewriteMatches(text, plainLink,
+                              [&cellReplacement](const QRegExp &match, int) { return cellReplacement(match.cap(1)); });
+
+        QRegExp footLink = minimalPattern("<A href=\"symopsfn _code_" + codeForm + "\">.+</[Aa]>");
+        text = rewriteMatches(text, footLink, [this](const QRegExp &match, int) {
+            const QString code = match.cap(1);
+            QString entry;
+            const int numbered = numberedCodes.indexOf(code);
+            if (numbered >= 0) {
+                entry = "(" + intToRomNum(numbered + 1) + ") " +
+                        italicCoordinates(transformSymcode(code)).replace(QLatin1String("-"), QLatin1String("&minus;"));
+            }
+            return "<A href=\"symopsfn _code_" + code + "\">" + entry + "</a>";
+        });
+    }
 
     // Entries left empty (identities, codes no cell used) go with their
-    // separators.
-    qtPattern::replaceAll(text, "<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>;", QString(), true);
-    qtPattern::replaceAll(text, ";\\s*<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>\\.", QStringLiteral("."), true);
-    qtPattern::replaceAll(text, ":\\s*<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>", QStringLiteral(": "), true);
+    // separators. Each of these passes matches only where "symopsfn"
+    // stands, and most pages hold no such entry.
+    if (text.contains(QLatin1String("symopsfn"))) {
+        qtPattern::replaceAll(text, "<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>;", QString(), true);
+        qtPattern::replaceAll(text, ";\\s*<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>\\.", QStringLiteral("."),
+                              true);
+        qtPattern::replaceAll(text, ":\\s*<[Aa]\\s*href=\"symopsfn\\s*_code_[^>]+></[Aa]>", QStringLiteral(": "), true);
+    }
     qtPattern::replaceAll(text, "<table[^>]*><tr\\s*[^>]+><td[^>]*>Symmetry\\s*codes:\\s*\\.?</td></tr></table>",
                           QString(), true);
     return text;

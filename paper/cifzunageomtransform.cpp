@@ -20,9 +20,41 @@ const char unrecognisedCode[] = "Unrecognized symmetry code (not in listed symme
 
 bool cifZunaGeom::identityOperation(const QString &operation)
 {
-    static const QRegExp identity(QStringLiteral("^[+]?x,\\s*[+]?y,\\s*[+]?z$"));
-    static const QRegExp superspaceIdentity(QStringLiteral("^[+]?[xyz]1,(\\s*[+]?[xyz]\\d+,)+\\s*[+]?[xyz]\\d+$"));
-    return identity.exactMatch(operation) || superspaceIdentity.exactMatch(operation);
+    // Every row of a geometry table asks this, mostly of an empty text, so
+    // the two forms "x, y, z" and "x1, x2, x3, x4" (as many as the
+    // superspace has) are read by hand, field by field between the commas,
+    // which none of their characters is: blanks (QChar::isSpace) before
+    // all but the first field, an optional "+", the letter, and in the
+    // superspace form digits (QChar::isDigit), "1" in the first field.
+    const int size = operation.size();
+    const QChar *text = operation.constData();
+    int fields = 0;
+    bool ordinary = true;   // still "x", "y", "z" in turn, without digits
+    bool superspace = true; // still letters followed by digits
+    for (int at = 0; at <= size; ++at, ++fields) {
+        if (fields > 0) {
+            while (at < size && text[at].isSpace())
+                ++at;
+        }
+        if (at < size && text[at] == QLatin1Char('+'))
+            ++at;
+        if (at == size)
+            return false;
+        const QChar letter = text[at++];
+        if (letter != QLatin1Char('x') && letter != QLatin1Char('y') && letter != QLatin1Char('z'))
+            return false;
+        const int digits = at;
+        while (at < size && text[at].isDigit())
+            ++at;
+        if (at < size && text[at] != QLatin1Char(','))
+            return false;
+        ordinary = ordinary && at == digits && fields < 3 && letter == QLatin1Char("xyz"[fields]);
+        superspace =
+            superspace && at > digits && (fields > 0 || (at == digits + 1 && text[digits] == QLatin1Char('1')));
+        if (!ordinary && !superspace)
+            return false;
+    }
+    return fields >= 3 && ((ordinary && fields == 3) || superspace);
 }
 
 QString cifZunaGeom::transformSymcode(const QString &code)

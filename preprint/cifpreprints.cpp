@@ -87,7 +87,10 @@ QString cifPreprints::paperFunding()
 
 bool cifPreprints::addAuditRecord()
 {
-    if (cifDocument && !cifDocument->find(formattedNote, 0, QTextDocument::FindCaseSensitively).isNull())
+    // The plain text shows the note wherever find() would: a line of its
+    // own, no-break spaces read as spaces. One pass over it is much cheaper
+    // than find()'s walk line by line.
+    if (cifDocument && cifDocument->toPlainText().contains(formattedNote))
         return false;
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     if (datablocks.isEmpty())

@@ -229,6 +229,10 @@ void CifStringFTest::nullvalue_data()
     QTest::newRow("two question marks") << "??" << false;
     QTest::newRow("n/a") << "n/a" << false;
     QTest::newRow("lower-case not found") << "not found" << false;
+    QTest::newRow("label") << "C1A" << false;
+    QTest::newRow("label of nitrogen") << "N1" << false;
+    QTest::newRow("label before a link to a null value") << "C1<a href=\"#x\">?</a>" << false;
+    QTest::newRow("NOT FOUND behind a link") << "<a href=\"#x\">NOT FOUND</a>" << true;
 }
 
 void CifStringFTest::nullvalue()

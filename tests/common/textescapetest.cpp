@@ -29,6 +29,8 @@ private slots:
     void urlQueryValue();
     void pathComponent_data();
     void pathComponent();
+    void htmlTextAsQtEscapes_data();
+    void htmlTextAsQtEscapes();
 };
 
 void TextEscapeTest::htmlPlaces_data()
@@ -135,6 +137,27 @@ void TextEscapeTest::pathComponent()
     QCOMPARE(textEscape::pathComponent(name), component);
     const QDir folder("/papers/figures");
     QCOMPARE(QFileInfo(QDir::cleanPath(folder.filePath(component))).absolutePath(), folder.absolutePath());
+}
+
+void TextEscapeTest::htmlTextAsQtEscapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing to escape") << "C1A' 1.234 (5)";
+    QTest::newRow("empty") << "";
+    QTest::newRow("null") << QString();
+    QTest::newRow("each of the four") << "<a>&\"";
+    QTest::newRow("one at the end") << "x&";
+    QTest::newRow("hostile") << hostile;
+}
+
+// Texts without a character to escape come back without a copy, but as Qt
+// escapes them, down to an empty text that is not null.
+void TextEscapeTest::htmlTextAsQtEscapes()
+{
+    QFETCH(QString, text);
+    const QString escaped = textEscape::htmlText(text);
+    QCOMPARE(escaped, text.toHtmlEscaped());
+    QCOMPARE(escaped.isNull(), text.toHtmlEscaped().isNull());
 }
 
 KESTROW_TEST(TextEscapeTest)

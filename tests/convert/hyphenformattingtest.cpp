@@ -31,6 +31,7 @@ void HyphenFormattingTest::hyphenation_data()
     QTest::newRow("word list") << QStringList{"methyl"} << "dimethylamino" << "di&shy;methyl&shy;amino";
     QTest::newRow("empty entries passed over") << QStringList{"", "methyl"} << "dimethylamino"
                                                << "di&shy;methyl&shy;amino";
+    QTest::newRow("entry as an expression") << QStringList{"m.thyl"} << "dimethylamino" << "di&shy;methyl&shy;amino";
     QTest::newRow("nothing to do") << QStringList() << "plain text" << "plain text";
     QTest::newRow("existing break at a hyphen") << QStringList() << "a-&shy;b" << "a-b";
     QTest::newRow("existing break in a tag") << QStringList() << "<b\xc2\xad>x</b>" << "<b>x</b>";

@@ -1,3 +1,4 @@
+#include "common/cifstringf.h"
 #include "convert/ciftohtm.h"
 
 #include "generatedtext.h"
@@ -168,6 +169,8 @@ class NumberFormattingTest : public QObject
 private slots:
     void formatNumbers_data();
     void formatNumbers();
+    void formatNumbersAsTheRowsRead_data();
+    void formatNumbersAsTheRowsRead();
     void previewUnits_data();
     void previewUnits();
     void articleUnits_data();
@@ -211,6 +214,45 @@ void NumberFormattingTest::formatNumbers()
     QFETCH(QString, value);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
+    QWidget owner;
+    cifToHtm layer(&owner);
+    QCOMPARE(layer.FormatNumbers(value, decimals), expected);
+}
+
+void NumberFormattingTest::formatNumbersAsTheRowsRead_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("decimals");
+    for (const char *value : {"1.2345(25)", "1.234 (5)", "-1.234(5)", "12(3)", "12 (3)", "-12", "12", "1.5", "-0.5",
+                              "123.4(250)", "1.2 ()", "1.2 (3))", "1.2 (3) K", "1.2  (3)", "1.2 (x)", "1. (3)",
+                              "1.(3)", "-.5(2)", "+.5", "- 1.5", "--1.5", "1.5-", "5.", ".", "?", "", "-", "(3)",
+                              " (3)", "1 .5", "&minus;.5", "&plusmn;.3", "1.5 -.3", "see(ref)", "1e-3(2)"}) {
+        for (int decimals : {2, 4, 999})
+            QTest::newRow(qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(value)).arg(decimals)))
+                << QString::fromLatin1(value) << decimals;
+    }
+    QTest::newRow("digit of another script") << QString("1.2 (") + QChar(0x663) + ")" << 999;
+}
+
+// The spacing as its replacements read, every one over the whole text.
+void NumberFormattingTest::formatNumbersAsTheRowsRead()
+{
+    QFETCH(QString, value);
+    QFETCH(int, decimals);
+    QString expected = decimals <= 9 ? cifStringF::RoundUp(value, decimals) : value;
+    const std::pair<const char *, const char *> rows[] = {
+        {".(", "("}, {"(", " ("}, {". (", " ("}, {"&minus;.", "&minus;0."}, {"&plusmn;.", "&plusmn;0."},
+        {"-.", "&minus;0."}, {"+.", "+0."}, {" .", " 0."}, {"  ", " "}};
+    for (const auto &row : rows)
+        expected.replace(QLatin1String(row.first), QLatin1String(row.second));
+    if (expected.length() > 1 && expected.at(0) == '.' && expected.at(1) >= '0' && expected.at(1) <= '9')
+        expected.prepend('0');
+    if (expected.endsWith('.'))
+        expected.chop(1);
+    if (expected.size() > 1 && expected.at(0) == '-' && expected.at(1).isDigit())
+        expected.replace(0, 1, QStringLiteral("&minus;"));
+    if (value.trimmed() == ".")
+        expected = value;
     QWidget owner;
     cifToHtm layer(&owner);
     QCOMPARE(layer.FormatNumbers(value, decimals), expected);

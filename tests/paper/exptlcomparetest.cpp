@@ -76,6 +76,7 @@ private slots:
     void headnoteSentences_data();
     void headnoteSentences();
     void optionLoopsWrittenOnlyOnChange();
+    void textKeptWithoutUndo();
     void failedBuildLeavesText();
     void optionLoopMovedToEnd();
     void realCifs_data();
@@ -472,6 +473,20 @@ void ExptlCompareTest::optionLoopsWrittenOnlyOnChange()
     QVERIFY(stored.startsWith("<!-- startoptions --><!-- headeritem:Temperature -->"));
     QVERIFY(stored.contains("<!-- cifblock_trov:b --><!-- cifblock_trov:a -->"));
     QVERIFY(stored.contains("<!-- maxcolcount:3 -->"));
+}
+
+void ExptlCompareTest::textKeptWithoutUndo()
+{
+    // Without undo the text is set back as it was, no-break space and all.
+    const QString cif = structureBlock("a", "100") + QString::fromUtf8("_chemical_name_common 'x\u00a0y'\n") +
+                        structureBlock("b", "200");
+    ExptlFixture f(cif);
+    f.document.setUndoRedoEnabled(false);
+    const QString raw = f.document.toRawText();
+    QVERIFY(raw.contains(QChar::Nbsp));
+    f.exptl.getDataCompareTable(2, {}, "", {}, 0, -1);
+    QCOMPARE(f.document.toRawText(), raw);
+    QCOMPARE(f.document.blockCount(), cif.count('\n') + 1);
 }
 
 void ExptlCompareTest::failedBuildLeavesText()

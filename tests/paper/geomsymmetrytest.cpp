@@ -1,5 +1,6 @@
 #include "geomfixture.h"
 
+#include <QRegExp>
 #include <QTest>
 
 namespace
@@ -31,6 +32,8 @@ private slots:
     void transformSymcode();
     void transformSymmetryCode_data();
     void transformSymmetryCode();
+    void identityAsTheExpressionsRead_data();
+    void identityAsTheExpressionsRead();
 };
 
 void GeomSymmetryTest::readsOperations()
@@ -272,6 +275,30 @@ void GeomSymmetryTest::transformSymmetryCode()
     const QString before = f.log();
     QCOMPARE(f.geom.transformSymmetryCode(code, {}), QString());
     QCOMPARE(f.log(), before);
+}
+
+void GeomSymmetryTest::identityAsTheExpressionsRead_data()
+{
+    QTest::addColumn<QString>("operation");
+    const QChar arabicOne(0x661);
+    const QChar noBreak(0xa0);
+    for (const char *text : {"x,y,z", "x, y, z", "+x,+y,+z", "x,  +y,\t+z", "x,y,z,", "x,y", "x,y,z,x", "y,x,z",
+                             " x,y,z", "x,y,z ", "x ,y,z", "x,y,z\n", "++x,y,z", "-x,y,z", "x1,y,z", "X,Y,Z",
+                             "x1,x2,x3", "x1, y2, +z3, x4", "+x1,x2,x3", "x1,x2", "x2,x2,x3", "x11,x2,x3",
+                             "x1,x2,x3,", "x1,x,x3", "x1,x2,x34", "x1,, x3", "x1,x2, x3 ", "", ",", "x", "1_555"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+    QTest::newRow("digit of another script") << QString("x1,x") + arabicOne + ",x2";
+    QTest::newRow("blank of another kind") << QString("x,") + noBreak + "y,z";
+}
+
+// The two forms as expressions, read by QRegExp's own rules for blanks and digits.
+void GeomSymmetryTest::identityAsTheExpressionsRead()
+{
+    QFETCH(QString, operation);
+    const QRegExp identity("^[+]?x,\\s*[+]?y,\\s*[+]?z$");
+    const QRegExp superspace("^[+]?[xyz]1,(\\s*[+]?[xyz]\\d+,)+\\s*[+]?[xyz]\\d+$");
+    QCOMPARE(cifZunaGeom::identityOperation(operation),
+             identity.exactMatch(operation) || superspace.exactMatch(operation));
 }
 
 KESTROW_TEST(GeomSymmetryTest)
