@@ -30,10 +30,12 @@ QString wordForm(QChar code, bool inClass)
     }
 }
 
-// Whether every surrogate of the text stands in a pair. Most texts hold
-// none: the first loop, which the compiler runs on many characters at once,
-// finds that out; only a text that holds one is walked pair by pair.
-bool pairedSurrogates(const QString &text)
+} // namespace
+
+// Every surrogate of the text stands in a pair. Most texts hold no
+// surrogate: the first loop, which the compiler runs on many characters at
+// once, finds that out; only a text that holds one is walked pair by pair.
+bool searchable(const QString &text)
 {
     const ushort *chars = text.utf16();
     const int size = text.size();
@@ -56,18 +58,11 @@ bool pairedSurrogates(const QString &text)
     return true;
 }
 
-} // namespace
-
 QRegularExpressionMatchIterator matches(const QRegularExpression &expression, const QString &text)
 {
     return expression.globalMatch(text, 0, QRegularExpression::NormalMatch,
-                                  pairedSurrogates(text) ? QRegularExpression::DontCheckSubjectStringMatchOption
-                                                         : QRegularExpression::NoMatchOption);
-}
-
-bool searchable(const QString &text)
-{
-    return pairedSurrogates(text);
+                                  searchable(text) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                    : QRegularExpression::NoMatchOption);
 }
 
 QString translated(const QString &pattern)

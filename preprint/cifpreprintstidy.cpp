@@ -15,7 +15,7 @@ using namespace preprintHtml;
 namespace
 {
 
-// A literal replacement over the whole page, which runs dozens of times.
+// A literal replacement over the whole page.
 void replaceLiteral(QString &text, const char *search, const char *replacement)
 {
     textSearch::replaceAll(text, QString::fromLatin1(search), QString::fromLatin1(replacement));
@@ -30,7 +30,8 @@ void wrapSymbol(QString &text, int number)
     const QString wrapped = open + reference + QStringLiteral("</span>");
     QString out;
     int copied = 0;
-    for (int at = text.indexOf(reference); at >= 0; at = text.indexOf(reference, at + reference.size())) {
+    for (int at = textSearch::find(text, reference); at >= 0;
+         at = textSearch::find(text, reference, at + reference.size())) {
         if (at >= open.size() && text.midRef(at - open.size(), open.size()) == open)
             continue;
         out += text.midRef(copied, at - copied);
@@ -51,7 +52,7 @@ void removeBackgrounds(QString &text)
     const QString attribute = QStringLiteral("bgcolor=\"");
     QString out;
     int copied = 0;
-    for (int at = text.indexOf(attribute); at >= 0; at = text.indexOf(attribute, at)) {
+    for (int at = textSearch::find(text, attribute); at >= 0; at = textSearch::find(text, attribute, at)) {
         const int valueStart = at + attribute.size();
         const int close = text.indexOf(QLatin1Char('"'), valueStart);
         if (close <= valueStart) { // no value, or no closing quote
@@ -71,18 +72,34 @@ void removeBackgrounds(QString &text)
     text = out;
 }
 
+// The next link element at or after from: "<a" and white space, and all
+// up to the first "</a>" behind them (the shortest match of <a\s+.*</a>);
+// its start and length, or -1 where none follows.
+int nextLink(const QString &text, int from, int *length)
+{
+    const QString open = QStringLiteral("<a");
+    for (int at = textSearch::find(text, open, from); at >= 0; at = textSearch::find(text, open, at + 1)) {
+        if (at + 2 >= text.size() || !text.at(at + 2).isSpace())
+            continue;
+        const int close = textSearch::find(text, QStringLiteral("</a>"), at + 3);
+        if (close < 0)
+            return -1; // and no later link has an end either
+        *length = close + 4 - at;
+        return at;
+    }
+    return -1;
+}
+
 // Symbol wrapping can put spans into attribute values of a link's opening
 // tag (a title); they are taken out again there and left in the link text.
 void unwrapSpansInLinkTags(QString &text)
 {
-    QRegExp link(QStringLiteral("<a\\s+.*</a>"));
-    link.setMinimal(true);
     QRegExp span(QStringLiteral("<span [^>]+>(.*)</span>"));
     span.setMinimal(true);
     int position = 0;
-    while ((position = link.indexIn(text, position)) >= 0) {
-        QString copy = link.cap(0);
-        const int length = link.matchedLength();
+    int length = 0;
+    while ((position = nextLink(text, position, &length)) >= 0) {
+        QString copy = text.mid(position, length);
         if (!copy.contains(QLatin1String("<span "))) {
             position += length;
             continue;
@@ -100,20 +117,96 @@ void unwrapSpansInLinkTags(QString &text)
     }
 }
 
+// A pattern pass over the page, run only where the page holds the literal
+// that every match of the pattern begins with: without it nothing can
+// match, and the page stays as it is.
+void replacePatternAfter(QString &text, const char *literal, const QString &pattern, const QString &replacement)
+{
+    if (textSearch::find(text, QString::fromLatin1(literal)) >= 0)
+        replacePattern(text, pattern, replacement);
+}
+
+// Whether the pattern engine may count the character as white space ("\s"
+// knows every script): the ASCII ones exactly, any other to be safe.
+bool maybeSpace(QChar c)
+{
+    const ushort code = c.unicode();
+    return code >= 0x80 || code == ' ' || (code >= '\t' && code <= '\r');
+}
+
+// An element of the tag holding nothing but white space becomes one blank.
+// The pass runs only where an opening tag stands before what may be white
+// space: elsewhere the pattern cannot match.
+void blankEmptyElements(QString &text, const char *tag)
+{
+    const QString open = QStringLiteral("<%1>").arg(QLatin1String(tag));
+    for (int at = textSearch::find(text, open); at >= 0; at = textSearch::find(text, open, at + 1)) {
+        const int next = at + open.size();
+        if (next < text.size() && maybeSpace(text.at(next))) {
+            replacePattern(text, QStringLiteral("<%1>\\s+</%1>").arg(QLatin1String(tag)), QStringLiteral(" "));
+            return;
+        }
+    }
+}
+
+// Every opening division tag, from "<div" to the next ">", gets a line end
+// before and after it, as the pattern (<div[^>]*>) replaced by "\n\\1\n"
+// does: a tag without a later ">" and every one after it stay as they are,
+// and so does a page with an unpaired surrogate, in which the pattern finds
+// nothing.
+void divisionsOnTheirOwnLines(QString &text)
+{
+    const QString open = QStringLiteral("<div");
+    int at = textSearch::find(text, open);
+    if (at < 0 || !qtPattern::searchable(text))
+        return;
+    QString out;
+    out.reserve(text.size() + 256);
+    int copied = 0;
+    for (; at >= 0; at = textSearch::find(text, open, copied)) {
+        const int close = text.indexOf(QLatin1Char('>'), at + open.size());
+        if (close < 0)
+            break;
+        out += QStringView(text).mid(copied, at - copied);
+        out += QLatin1Char('\n');
+        out += QStringView(text).mid(at, close + 1 - at);
+        out += QLatin1Char('\n');
+        copied = close + 1;
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(text).mid(copied);
+    text = out;
+}
+
 } // namespace
 
+// Rows that share one textSearch::replaceEach give what they gave one pass
+// after the other, on every page: no two of their searches can overlap, and
+// no replacement can complete a later row's search with the text around it.
+// - A character reference ("&deg;") holds no "&" or ";" but at its ends, so
+//   its match runs from an "&" to the first ";" behind it: two different
+//   references never overlap, and a replacement that is itself a reference
+//   completes no other one. A replacement of characters that no later
+//   search holds (" ") cannot be part of a later match at all.
+// - "<br>", "<br/>" and "<hr>" hold "<" only at their start, so they overlap
+//   only by starting at one place, where they differ; a later match across
+//   a replacement would have to begin at its "<", where it reads "<br /".
+// Only rows whose first two characters are rare in a page share a pass:
+// for the others ("&#", "</", "<s") the shared pass costs more than it
+// saves. Rows that do not keep to the rules stay apart: " " could complete
+// "<A " ("<A&unitsp;"), and "<table width" completes "<table ".
 QString cifPreprints::tidyHtml(const QString &html)
 {
+    using textSearch::replaceEach;
     QString text = html;
-    replaceLiteral(text, "&unitsp;", " ");
-    replaceLiteral(text, "&esdsp;", " ");
-    replaceLiteral(text, "&thinsp;", " ");
-    replaceLiteral(text, "&middot;", "&#183;");
+    replaceEach(text, {{u"&unitsp;", u" "}, {u"&esdsp;", u" "}, {u"&thinsp;", u" "}, {u"&middot;", u"&#183;"}});
     replaceLiteral(text, "<A ", "<a ");
     replaceLiteral(text, "</A>", "</a>");
-    replacePattern(text, QStringLiteral("<CIF\\s+[^>]+>"), QString());
-    replacePattern(text, QStringLiteral("</CIF>"), QString());
-    replacePattern(text, QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|unitsp|thinsp)[^>]+>"), QStringLiteral(" "));
+    replacePatternAfter(text, "<CIF", QStringLiteral("<CIF\\s+[^>]+>"), QString());
+    replacePatternAfter(text, "</CIF>", QStringLiteral("</CIF>"), QString());
+    replacePatternAfter(text, "<img", QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|unitsp|thinsp)[^>]+>"),
+                        QStringLiteral(" "));
     replaceLiteral(text, "&#978;", "&#933;");
     replaceLiteral(text, "&#65309;", "&#9552;");
     wrapSymbol(text, 9552);
@@ -121,31 +214,24 @@ QString cifPreprints::tidyHtml(const QString &html)
     replaceLiteral(text, "\\&amp;s", "&#223;");
     replaceLiteral(text, "&square;", "&#x25A1;");
     removeBackgrounds(text);
-    replaceLiteral(text, "<br>", "<br />");
-    replaceLiteral(text, "<br/>", "<br />");
-    replaceLiteral(text, "<hr>", "<hr />");
-    replacePattern(text, QStringLiteral("(<div[^>]*>)"), QStringLiteral("\n\\1\n"));
+    replaceEach(text, {{u"<br>", u"<br />"}, {u"<br/>", u"<br />"}, {u"<hr>", u"<hr />"}});
+    divisionsOnTheirOwnLines(text);
     replaceLiteral(text, "</div>", "\n</div>\n");
     replaceLiteral(text, "<span style=\"font-family:Times\">&#9001;</span>", "&#9001;");
     wrapSymbol(text, 9001);
     replaceLiteral(text, "<span style=\"font-family:Times\">&#9002;</span>", "&#9002;");
     wrapSymbol(text, 9002);
     replaceLiteral(text, "<span style=\"font-family:Times\">&#8723;</span>", "&#8723;");
-    replaceLiteral(text, "&minus;", "&#8722;");
-    replaceLiteral(text, "&ndash;", "&#8211;");
-    replaceLiteral(text, "&plusmn;", "&#177;");
-    replaceLiteral(text, "&mnplus;", "&#8723;");
+    replaceEach(text, {{u"&minus;", u"&#8722;"}, {u"&ndash;", u"&#8211;"}, {u"&plusmn;", u"&#177;"}, {u"&mnplus;", u"&#8723;"}});
     wrapSymbol(text, 8723);
-    replaceLiteral(text, "&Aring;", "&#197;");
-    replaceLiteral(text, "&deg;", "&#176;");
-    replaceLiteral(text, "&times;", "&#215;");
-    replaceLiteral(text, "&rarr;", "&#8594;");
+    replaceEach(text, {{u"&Aring;", u"&#197;"}, {u"&deg;", u"&#176;"}, {u"&times;", u"&#215;"}, {u"&rarr;", u"&#8594;"}});
     replaceLiteral(text, "&nbsp;", "&#160;");
     replaceLiteral(text, "<table>", "<table width=\"100%\">");
     replaceLiteral(text, "<table ", "<table style=\"table-layout:fixed\" ");
     const QString overline = QStringLiteral("<span style=\"text-decoration:overline\">\\1</span>");
-    replacePattern(text, QStringLiteral("&#175;([0-9])"), overline);
-    replacePattern(text, QStringLiteral("<span class=\"symbol175\">&#175;</span>([0-9])"), overline);
+    replacePatternAfter(text, "&#175;", QStringLiteral("&#175;([0-9])"), overline);
+    replacePatternAfter(text, "<span class=\"symbol175\">&#175;</span>",
+                        QStringLiteral("<span class=\"symbol175\">&#175;</span>([0-9])"), overline);
     for (int number : {487, 501, 8776, 8784})
         wrapSymbol(text, number);
     cifToHtm::cleanupHtml(&text);
@@ -155,6 +241,6 @@ QString cifPreprints::tidyHtml(const QString &html)
     replaceLiteral(text, "&#731;S", "&#350;");
     replaceLiteral(text, "&#731;s", "&#351;");
     for (const char *tag : {"sub", "sup", "b", "i"})
-        replacePattern(text, QStringLiteral("<%1>\\s+</%1>").arg(QLatin1String(tag)), QStringLiteral(" "));
+        blankEmptyElements(text, tag);
     return text;
 }

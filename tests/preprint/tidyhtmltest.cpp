@@ -41,10 +41,27 @@ void TidyHtmlTest::cases_data()
     QTest::newRow("bgcolor") << "<td bgcolor=\"#eee\">" << "<td>";
     QTest::newRow("division on its own line") << "a<div class=\"x\">b</div>c"
                                               << "a\n<div class=\"x\">\nb\n</div>\nc";
+    QTest::newRow("division tag without an end")
+        << "a<div class=\"x\">b<div c" << "a\n<div class=\"x\">\nb<div c";
+    QTest::newRow("division tag holding another") << "<div a<div b>c" << "\n<div a<div b>\nc";
+    // The pattern engine finds nothing in a text with an unpaired surrogate.
+    QTest::newRow("unpaired surrogate") << QString("<div>") + QChar(0xD800) + QString("<sub> </sub>&deg;")
+                                        << QString("<div>") + QChar(0xD800) + QString("<sub> </sub>&#176;");
+    // White space of the pattern engine that QChar does not count as such.
+    QTest::newRow("sub holding a vowel separator") << QString("a<sub>") + QChar(0x180E) + QString("</sub>b")
+                                                   << "a b";
+    QTest::newRow("sub holding a line feed") << "<sub>\n\t</sub><sup>\r</sup>" << "  ";
     QTest::newRow("named entities") << "&nbsp;&deg;&Aring;&times;" << "&#160;&#176;&#197;&#215;";
     QTest::newRow("symbol in a link title")
         << "<a title=\"&#8776;\" href=\"#x\">&#8776;</a>"
         << "<a title=\"&#8776;\" href=\"#x\"><span class=\"symbol8776\">&#8776;</span></a>";
+    QTest::newRow("symbol in the title of a link after a tab")
+        << "<a\ttitle=\"&#8776;\">&#8776;</a>"
+        << "<a\ttitle=\"&#8776;\"><span class=\"symbol8776\">&#8776;</span></a>";
+    QTest::newRow("symbol in a title that is no link's")
+        << "<abbr title=\"&#8776;\">x</a> <a title=\"&#8776;\">"
+        << "<abbr title=\"<span class=\"symbol8776\">&#8776;</span>\">x</a> "
+           "<a title=\"<span class=\"symbol8776\">&#8776;</span>\">";
     QTest::newRow("space out of italics") << "<i> x</i>" << " <i>x</i>";
 }
 
