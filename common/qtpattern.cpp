@@ -58,6 +58,11 @@ bool searchable(const QString &text)
     return true;
 }
 
+bool isSpace(QChar c)
+{
+    return c.isSpace() || c.unicode() == 0x180E;
+}
+
 QRegularExpressionMatchIterator matches(const QRegularExpression &expression, const QString &text)
 {
     return expression.globalMatch(text, 0, QRegularExpression::NormalMatch,

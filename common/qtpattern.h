@@ -29,6 +29,10 @@ QRegularExpressionMatchIterator matches(const QRegularExpression &expression, co
 // stands in for an expression checks this first.
 bool searchable(const QString &text);
 
+// Whether "\s" of a compiled pattern matches the character: Qt's white
+// space and U+180E, which the engine still counts as a space.
+bool isSpace(QChar c);
+
 // Every match replaced, left to right; in the replacement "\N" (and "\NN"
 // where the pattern has that many groups) stands for group N, the rest is
 // literal. Returns whether anything matched.

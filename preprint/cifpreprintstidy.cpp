@@ -5,6 +5,7 @@
 #include "preprint/cifpreprints.h"
 #include "preprint/preprinthtml.h"
 
+#include "common/qtpattern.h"
 #include "convert/ciftohtm.h"
 #include "convert/textsearch.h"
 
@@ -126,23 +127,15 @@ void replacePatternAfter(QString &text, const char *literal, const QString &patt
         replacePattern(text, pattern, replacement);
 }
 
-// Whether the pattern engine may count the character as white space ("\s"
-// knows every script): the ASCII ones exactly, any other to be safe.
-bool maybeSpace(QChar c)
-{
-    const ushort code = c.unicode();
-    return code >= 0x80 || code == ' ' || (code >= '\t' && code <= '\r');
-}
-
 // An element of the tag holding nothing but white space becomes one blank.
-// The pass runs only where an opening tag stands before what may be white
-// space: elsewhere the pattern cannot match.
+// The pass runs only where an opening tag stands before white space:
+// elsewhere the pattern cannot match.
 void blankEmptyElements(QString &text, const char *tag)
 {
     const QString open = QStringLiteral("<%1>").arg(QLatin1String(tag));
     for (int at = textSearch::find(text, open); at >= 0; at = textSearch::find(text, open, at + 1)) {
         const int next = at + open.size();
-        if (next < text.size() && maybeSpace(text.at(next))) {
+        if (next < text.size() && qtPattern::isSpace(text.at(next))) {
             replacePattern(text, QStringLiteral("<%1>\\s+</%1>").arg(QLatin1String(tag)), QStringLiteral(" "));
             return;
         }

@@ -9,12 +9,6 @@
 namespace
 {
 
-// White space as the expression engine's "\s" knows it.
-bool isPatternSpace(QChar c)
-{
-    return c.isSpace() || c.unicode() == 0x180E;
-}
-
 // The end of the cell start tag that the expression matches at `at` (where
 // "<td" stands), or -1; width gets what its group captures, null where a
 // form without a width matched. Each "[^>]+" runs to the first ">" behind
@@ -61,7 +55,7 @@ int cellTagEnd(const QString &text, int at, QStringRef *width)
         }
     }
     int end = behind;
-    while (end < size && isPatternSpace(chars[end]))
+    while (end < size && qtPattern::isSpace(chars[end]))
         ++end;
     return end < size && chars[end] == QLatin1Char('>') ? end + 1 : -1;
 }
@@ -141,7 +135,7 @@ bool tableCells::mayHoldRuleComment(const QString &text)
 {
     for (int at = textSearch::find(text, u"<!--"); at >= 0; at = textSearch::find(text, u"<!--", at + 1)) {
         int behind = at + 4;
-        while (behind < text.size() && isPatternSpace(text.at(behind)))
+        while (behind < text.size() && qtPattern::isSpace(text.at(behind)))
             ++behind;
         if (behind > at + 4 && QStringView(text).mid(behind, 2) == QLatin1String("hr"))
             return true;

@@ -17,6 +17,7 @@ private slots:
     void reportsWhetherAnythingMatched();
     void findsWhatTheCheckedSearchFinds_data();
     void findsWhatTheCheckedSearchFinds();
+    void spaceAsTheEngineReadsIt();
 };
 
 void QtPatternTest::replacesAsTheClassicEngine_data()
@@ -95,6 +96,20 @@ void QtPatternTest::findsWhatTheCheckedSearchFinds()
     for (auto all = qtPattern::matches(expression, text); all.hasNext();)
         found << all.next().captured(1);
     QCOMPARE(found, checked);
+}
+
+// The hand-written matchers' white space is the engine's, character by
+// character over the whole basic plane.
+void QtPatternTest::spaceAsTheEngineReadsIt()
+{
+    const QRegularExpression &space = qtPattern::compiled(QStringLiteral("^\\s$"));
+    for (uint code = 0; code < 0x10000; ++code) {
+        if (QChar::isSurrogate(code))
+            continue;
+        const QString text{QChar(ushort(code))};
+        if (qtPattern::isSpace(text.at(0)) != space.match(text).hasMatch())
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0'))));
+    }
 }
 
 KESTROW_TEST(QtPatternTest)
