@@ -1168,6 +1168,9 @@ public:
     // The heading paragraph of Figure number above a caption rewritten from
     // the CIF; while images are shown it carries the link that shows them.
     QString figureHeading(int number) const;
+    // Writes the figure captions into the CIF, adding the captions item to
+    // the paper's block (else the first block) when the CIF has none.
+    void writeFigureCaptions(const QString &captions);
     // The figure (or scheme) image whose frame holds the preprint cursor:
     // its list, figure and image; the figures are searched only while
     // imagesShown is set, the schemes also without it when asked to.

@@ -204,9 +204,7 @@ void cifedit::addFig(const QString &file, const int &number, const QString &capt
                     if (!figure.caption.isEmpty())
                         captions += figure.caption + QStringLiteral("\n\n");
                 }
-                QTextCursor written;
-                replaceCifItem(QStringLiteral("BRELK"), QStringLiteral("_publ_section_figure_captions"), captions,
-                               QStringLiteral(";"), &written);
+                writeFigureCaptions(captions);
             }
         }
     } else if (number == 0) {
@@ -214,6 +212,28 @@ void cifedit::addFig(const QString &file, const int &number, const QString &capt
         writeSchemes();
     }
     setPreprintReadOnly(true);
+}
+
+void cifedit::writeFigureCaptions(const QString &captions)
+{
+    const QString item = QStringLiteral("_publ_section_figure_captions");
+    // A CIF as a refinement program writes it has no captions item: the
+    // caption given in the viewer would be lost with the session.
+    if (getCifData(QStringLiteral("BRELK"), item, QString(), QString(), 1, 0, 1).value == QLatin1String("NOT FOUND")) {
+        QString first;
+        QString block = getTrovBlock(&first);
+        if (block == QLatin1String("MULTIPLE TROV"))
+            block = first;
+        else if (block == QLatin1String("NO TROV"))
+            block = datablocks.isEmpty() ? QString() : datablocks.first().altName;
+        if (block.isEmpty() ||
+            insertAfterDataLine(block, QStringLiteral("\n\n") + item + QStringLiteral("\n;\n?\n;\n\n")).isNull()) {
+            logmsg(tr("The figure captions were not written into the CIF: it has no data block for them"), 1);
+            return;
+        }
+    }
+    QTextCursor written;
+    replaceCifItem(QStringLiteral("BRELK"), item, captions, QStringLiteral(";"), &written);
 }
 
 bool cifedit::imageAtCursor(bool schemesWithoutFlag, QList<CifGraphic> **list, int *graphic, int *image)

@@ -2,6 +2,7 @@
 
 #include "common/procthread.h"
 #include "common/textfold.h"
+#include "net/jmolrendering.h"
 #include "net/jmolscriptcheck.h"
 #include "reader/zcifvaluetext.h"
 
@@ -108,6 +109,20 @@ void cifJmol::removeJmolScripts()
     replaceEntireCifItem(QStringLiteral("BRELK"), scriptNames.last(), QString(), &cursor);
 }
 
+QHash<int, QString> cifJmol::storedFigureCaptions()
+{
+    const CifLoop loop = unfolded(createGlobalCifLoop(scriptNames, QString(), 0));
+    static const QRegExp figure(QStringLiteral("fig(\\d+)"));
+    QHash<int, QString> captions;
+    for (const QStringList &row : loop.getRows({scriptNames.at(4), scriptNames.at(0), scriptNames.at(6)},
+                                               {QStringLiteral("jmolApplet")}, 0)) {
+        QRegExp group = figure;
+        if (group.exactMatch(row.at(1)) && !nullvalue(row.at(2)) && !captions.contains(group.cap(1).toInt()))
+            captions.insert(group.cap(1).toInt(), row.at(2));
+    }
+    return captions;
+}
+
 void cifJmol::printJmolFigs()
 {
     const CifLoop loop = unfolded(createGlobalCifLoop(scriptNames, QString(), 0));
@@ -126,18 +141,20 @@ void cifJmol::printJmolFigs()
         const QString script = row.at(3);
         if (!figure.exactMatch(group) || nullvalue(script))
             continue;
-        QString text = QLatin1String("set allowEmbeddedScripts FALSE; load \"") + scratchFolder +
-                       QLatin1String("/test.cif\";") + script +
-                       QLatin1String(";\nbackgroundColor = \"[xffffff]\"; spin off; set antialiasImages ON;\n");
-        text.replace(QRegExp(QStringLiteral("[\\n\\r\\t]")), QStringLiteral(" "));
-        const QString refused = jmolScriptCheck::refusal(text);
+        // The stored script is the CIF's; the loading before it and the
+        // settings after it are the program's own.
+        const QString refused = jmolScriptCheck::refusal(script);
         if (!refused.isEmpty()) {
-            logmsg(QStringLiteral("<p>The Jmol script of %1 was not run: it would \"%2\"; a figure script may only "
-                                  "show the structure.</p>")
+            logmsg(QStringLiteral("<p>The Jmol script of %1 was not run: \"%2\" is not part of a view; a figure "
+                                  "script may only show the structure.</p>")
                        .arg(group, refused.left(200).toHtmlEscaped()),
                    1);
             continue;
         }
+        QString text = QLatin1String("set allowEmbeddedScripts FALSE; load \"") + scratchFolder +
+                       QLatin1String("/test.cif\";") + script +
+                       QLatin1String(";\nbackgroundColor = \"[xffffff]\"; spin off; set antialiasImages ON;\n");
+        text.replace(QRegExp(QStringLiteral("[\\n\\r\\t]")), QStringLiteral(" "));
         const QString scriptPath = scratchFolder + QLatin1String("/print.") + group + QLatin1String(".spt");
         QFile scriptFile(scriptPath);
         if (!scriptFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
@@ -150,9 +167,14 @@ void cifJmol::printJmolFigs()
         const QString image = scratchFolder + QLatin1Char('/') +
                               QDateTime::currentDateTime().toString(QStringLiteral("KyyEMMSddThhRmmOssWzzz")) +
                               QLatin1String("jmol.") + group + QLatin1String(".png");
+        // The viewer's output goes beside the picture, and a last line says
+        // that the run ended: the figure list judges the picture by both.
+        const QString output = shellWord(jmolRendering::outputPath(image));
         commands += QLatin1String("bash ") + shellWord(appDir + QLatin1String("jmolcif/jmol.sh")) +
                     QLatin1String(" -ionx -s ") + shellWord(scriptPath) + QLatin1String(" -q 100 -g500x500 -w ") +
-                    shellWord(QLatin1String("PNG:") + image) + QLatin1Char('\n');
+                    shellWord(QLatin1String("PNG:") + image) + QLatin1String(" >") + output +
+                    QLatin1String(" 2>&1; echo ") + shellWord(QLatin1String(jmolRendering::endLine)) +
+                    QLatin1String(" $? >>") + output + QLatin1Char('\n');
     }
     if (commands.isEmpty())
         return;

@@ -5,6 +5,7 @@
 #include "mmcif/cifmm.h"
 #include "preprint/cifgraphic.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,9 @@ public:
     // added at the end, so that what the viewer pages saved is never lost.
     void writeJmolScripts(const CifLoop &loop);
     void removeJmolScripts();
+    // The caption of each figure's main view in the CIF's loop, by figure
+    // number; figures whose caption is a null value are left out.
+    QHash<int, QString> storedFigureCaptions();
 
     // Renders the main script of every figure of the loop to a 500 x 500 PNG
     // in the working folder, from its copy "test.cif", in the background;

@@ -136,7 +136,10 @@ void cifJmol::printDefaultJmolFigs(QList<CifGraphic> *schemes, const QString &st
     logmsg(QStringLiteral("Running %1 %2").arg(runner, stem).toHtmlEscaped(), 2);
     logmsg(QStringLiteral("sf=") + QString::number(scale, 'g', 6), 2);
     jmolProcess = new procThread(nullptr);
-    jmolProcess->startrun(QStringLiteral("bash"), {runner, stem}, appDir, QString());
+    // The viewer keeps its home in the folder it runs in: the working
+    // folder of the CIF, not the program's.
+    jmolProcess->startrun(QStringLiteral("bash"), {runner, stem}, scratchFolder.isEmpty() ? appDir : scratchFolder,
+                          QString());
     QString answer = waitForJmolProcess(schemeRenderPolls, QStringLiteral("waiting for Jmol...\n"));
     logmsg(answer.toHtmlEscaped(), 2);
 

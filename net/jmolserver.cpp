@@ -105,12 +105,16 @@ jmolServer::jmolServer(const QString &viewerDir, const QString &workDir, CifLoop
     auto *helpPage = new QWidget;
     auto *helpLayout = new QVBoxLayout(helpPage);
     auto *help = wrappedLabel(
-        tr("<p>Jmol will be launched in your default internet browser.</p><p>Your browser will need to have Java "
-           "enabled and you may have to adjust your security settings to allow the pages to load properly.</p><p>You "
-           "do not need to be connected to the internet &ndash; Kestrow will serve the Jmol pages to your browser as "
-           "long as the current CIF remains open.</p><p>When you close the CIF, the browser will be disconnected from "
-           "the Kestrow server.</p><p>Jmol scripts will be stored in your CIF &ndash; please take great care if you "
-           "wish to edit them manually.</p>"),
+        tr("<p>Kestrow opens the Jmol pages in your default web browser. On a page you write the view of the "
+           "figure as a Jmol script (selection, orientation, colours, sizes, labels), with its caption and the "
+           "buttons, checkboxes and radio buttons of the interactive figure. When you save the page, Kestrow draws "
+           "the figure with Jmol on this machine and puts it into the paper at once.</p><p>A view script may only "
+           "show the structure: a script that does more (reading or writing files, running other scripts) is not "
+           "run.</p><p>You do not need to be connected to the internet &ndash; Kestrow serves the Jmol pages to "
+           "your browser as long as the current CIF remains open. If no browser opens, Kestrow tells you the "
+           "page's address to open by hand.</p><p>When you close the CIF, the browser is disconnected from the "
+           "Kestrow server.</p><p>Jmol scripts are stored in your CIF &ndash; please take great care if you wish "
+           "to edit them manually.</p>"),
         helpPage);
     help->setTextFormat(Qt::RichText);
     helpLayout->addWidget(help);
@@ -176,6 +180,7 @@ void jmolServer::incoming()
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
         requests.insert(socket, request());
+        socket->setReadBufferSize(maxLineLength + 2);
         connect(socket, &QTcpSocket::readyRead, this, &jmolServer::readClient);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QObject::destroyed, this, [this, socket]() { requests.remove(socket); });

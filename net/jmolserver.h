@@ -93,6 +93,9 @@ private slots:
     void showHelp();
     void launchButtonClicked();
     void modelChanged(int index);
+    // The desktop could not open a viewer page: the author is told, with the
+    // address to open by hand.
+    void pageNotOpened(const QString &address, const QString &reason);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,7 +114,8 @@ public:
         bool complete = false;
     };
     // The limits that keep a peer from filling memory: the longest line and
-    // the longest request (a posted snapshot is one long line).
+    // the longest request (a posted snapshot is one long line). A
+    // connection's buffer holds one longest line at most.
     static constexpr qint64 maxLineLength = 16 * 1024 * 1024;
     static constexpr qint64 maxRequestLength = 48 * 1024 * 1024;
 
@@ -160,6 +164,9 @@ private:
     // A file of folder named by a request path; empty when the path would
     // leave the folder.
     static QString fileIn(const QString &folder, const QString &path);
+    // The real path of file when it is a regular file that really lies
+    // inside folder, links resolved; empty otherwise.
+    static QString servedFile(const QString &folder, const QString &file);
     void placePreview(QWidget *preview, int number);
     void removePreview(int number);
 

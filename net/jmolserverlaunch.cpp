@@ -3,16 +3,19 @@
 #include "net/jmolserver.h"
 
 #include "common/procthread.h"
+#include "net/jmolrendering.h"
 #include "net/jmolscriptcheck.h"
 #include "net/urlthread.h"
+#include "services/prompter.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegExp>
 #include <QTextEdit>
 #include <QTextStream>
@@ -41,7 +44,23 @@ void jmolServer::launchJmol(const int &model, const int &type, const QString &fi
         page += QLatin1String("?id=") + figId;
     auto *browser = new urlThread(this);
     connect(browser, &QThread::finished, browser, &QObject::deleteLater);
+    connect(browser, &urlThread::failed, this, &jmolServer::pageNotOpened);
     browser->openurl(QStringLiteral("http://127.0.0.1:%1/tmp/").arg(port()) + page);
+}
+
+void jmolServer::pageNotOpened(const QString &address, const QString &reason)
+{
+    // Without a browser nothing would show that the viewer started: the
+    // author gets the address to open by hand.
+    messageView->append(tr("The page %1 could not be opened: %2").arg(address.toHtmlEscaped(), reason.toHtmlEscaped()));
+    const int chosen = prompter::instance()->ask(
+        this, QMessageBox::Warning, QStringLiteral("Kestrow"),
+        tr("The Jmol page could not be opened in a web browser:\n%1\n\nOpen this address in your web browser by "
+           "hand; Kestrow serves it as long as the CIF stays open:\n%2")
+            .arg(reason, address),
+        {tr("Copy address"), tr("OK")}, 1, 1);
+    if (chosen == 0)
+        QGuiApplication::clipboard()->setText(address);
 }
 
 bool jmolServer::eventFilter(QObject *watched, QEvent *event)
@@ -82,10 +101,12 @@ QString jmolServer::writePrintScript(const int &model, const int &modelType, con
                QString::number(model) + QLatin1String("; ") + viewerStyle(modelType == 0 || modelType == 2 ? modelType : 1);
     text += QLatin1String("\nbackgroundColor = \"[xffffff]\"; spin off; set antialiasImages ON;\n");
     text.replace(QRegExp(QStringLiteral("http://127\\.0\\.0\\.1:(\\d)+/tmp/")), workFolder);
-    const QString refused = jmolScriptCheck::refusal(text);
+    // The stored script is what the page or the CIF gave; the loading before
+    // it and the settings after it are the program's own.
+    const QString refused = stored == QLatin1String("?") ? QString() : jmolScriptCheck::refusal(stored);
     if (!refused.isEmpty()) {
-        messageView->append(tr("The script of %1 was not run: it would \"%2\"; a figure script may only show the "
-                               "structure.")
+        messageView->append(tr("The script of %1 was not run: \"%2\" is not part of a view; a figure script may "
+                               "only show the structure.")
                                 .arg(id.toHtmlEscaped(), refused.left(200).toHtmlEscaped()));
         return QString();
     }
@@ -130,10 +151,12 @@ QString jmolServer::writePrintScript(const int &model, const int &modelType, con
         messageView->append(tr("Jmol could not be started."));
         return QString();
     }
-    // The viewer says little when it fails: the image is the proof.
-    if (QFileInfo(imagePath).size() <= 0) {
-        messageView->append(tr("Jmol wrote no image for %1: %2")
-                                .arg(id.toHtmlEscaped(), answer.trimmed().right(300).toHtmlEscaped()));
+    // The viewer writes its error screen when it cannot draw the figure:
+    // its output and the picture tell, and such a picture goes.
+    const QString failure = jmolRendering::failure(imagePath, answer);
+    if (!failure.isEmpty()) {
+        messageView->append(tr("Jmol could not draw %1: %2").arg(id.toHtmlEscaped(), failure.toHtmlEscaped()));
+        QFile::remove(imagePath);
         return QString();
     }
     const int number = QString(id).remove(QLatin1String("fig")).toInt();

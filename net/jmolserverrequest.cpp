@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QRegExp>
@@ -55,14 +56,19 @@ void jmolServer::readClient()
         if (state.complete)
             return;
         if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > maxLineLength || state.size + socket->bytesAvailable() > maxRequestLength)
+            // The connection's buffer holds at most one longest line: full
+            // without a line end, the line is too long.
+            if (socket->bytesAvailable() >= socket->readBufferSize() ||
+                state.size + socket->bytesAvailable() > maxRequestLength)
                 return reply(socket, "HTTP/1.1 413 REQUEST TOO LARGE\r\n\r\n");
             return;
         }
-        const QByteArray line = socket->readLine(maxLineLength + 2);
+        // The line as long as it is: a limit given to readLine would be the
+        // size of the buffer it makes for every line.
+        const QByteArray line = socket->readLine();
         state.size += line.size();
         ++state.lineCount;
-        if (state.size > maxRequestLength || (line.size() > maxLineLength && !line.endsWith('\n')))
+        if (state.size > maxRequestLength || line.size() > maxLineLength + 2)
             return reply(socket, "HTTP/1.1 413 REQUEST TOO LARGE\r\n\r\n");
         if (state.lineCount == 1) {
             // The request line: method, target, version, and nothing else.
@@ -146,11 +152,24 @@ QString jmolServer::fileIn(const QString &folder, const QString &path)
     return file.startsWith(root + QLatin1Char('/')) ? file : QString();
 }
 
+QString jmolServer::servedFile(const QString &folder, const QString &file)
+{
+    // A name inside the folder may be a link to anywhere, or a pipe or a
+    // device: only a regular file whose real place is inside the folder is
+    // served, and it is opened at that place.
+    const QString real = QFileInfo(file).canonicalFilePath();
+    const QString root = QDir(folder).canonicalPath();
+    if (real.isEmpty() || root.isEmpty() || !real.startsWith(root + QLatin1Char('/')) || !QFileInfo(real).isFile())
+        return QString();
+    return real;
+}
+
 void jmolServer::answerGet(QTcpSocket *socket, const request &state)
 {
     QString path = state.target.isEmpty() ? QStringLiteral("nowt") : state.target;
-    QString file = path.toLower().startsWith(QLatin1String("tmp/")) ? fileIn(workFolder, path.mid(4))
-                                                                    : fileIn(viewerFolder, path);
+    const bool working = path.toLower().startsWith(QLatin1String("tmp/"));
+    const QString folder = working ? workFolder : viewerFolder;
+    QString file = fileIn(folder, working ? path.mid(4) : path);
     if (file.isEmpty())
         return notFound(socket);
     QRegExp page(QStringLiteral("jmol([imop])\\.(\\d)\\.htm(?:\\?id=(fig\\d+))?$"));
@@ -165,8 +184,8 @@ void jmolServer::answerGet(QTcpSocket *socket, const request &state)
         if (!connection)
             return;
     }
-    QFile source(file);
-    if (!QFileInfo(file).isFile() || !source.open(QIODevice::ReadOnly))
+    QFile source(servedFile(folder, file));
+    if (source.fileName().isEmpty() || !source.open(QIODevice::ReadOnly))
         return notFound(socket);
     const QByteArray bytes = source.readAll();
     const QString lower = file.toLower();
@@ -368,9 +387,8 @@ void jmolServer::answerForm(QTcpSocket *socket, const request &state)
                        QStringLiteral("jmolp.%1.htm").arg(writtenPageNumber));
     if (answerPage.startsWith(QLatin1String("tmp/")))
         answerPage.remove(0, 4);
-    const QString file = fileIn(workFolder, answerPage);
-    QFile source(file);
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !source.open(QIODevice::ReadOnly))
+    QFile source(servedFile(workFolder, fileIn(workFolder, answerPage)));
+    if (source.fileName().isEmpty() || !source.open(QIODevice::ReadOnly))
         return notFound(socket);
     QString text = QString::fromUtf8(source.readAll());
     source.close();

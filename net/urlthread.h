@@ -5,7 +5,9 @@
 #include <QUrl>
 
 // Opens one address in the desktop browser on a short-lived thread, so that
-// a slow browser start never holds up the window. Nothing is reported back.
+// a slow browser start never holds up the window. On a desktop without a
+// browser the opener fails, often only on its error output: failed then
+// says so, for the caller to tell the user.
 class urlThread : public QThread
 {
     Q_OBJECT
@@ -17,6 +19,14 @@ public:
 
     // Keeps the address and starts the thread.
     void openurl(const QString &address);
+
+    // How long the desktop's opener may take to fail; one still running
+    // then has handed the address to a browser.
+    static constexpr int openerWait = 5000;
+
+signals:
+    // The address could not be opened, and why.
+    void failed(QString address, QString reason);
 
 protected:
     void run() override;

@@ -1,11 +1,14 @@
 #include "preprint/ciffigs.h"
 
 #include "common/procthread.h"
+#include "net/jmolrendering.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QMap>
@@ -199,11 +202,55 @@ void cifFigs::getFigLinksJmol(QList<CifGraphic> *list)
         return;
     QRegExp rendering(QStringLiteral("jmol\\.fig([0-9]+)\\.png$"), Qt::CaseInsensitive);
     const QFileInfoList entries = QDir(scratchFolder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // A figure made in the viewer keeps its caption in the script loop too:
+    // it is the figure's caption where the captions item gives none.
+    QHash<int, QString> stored;
+    bool storedRead = false;
     for (const QFileInfo &entry : entries) {
         const QString path = entry.absoluteFilePath();
-        if (rendering.indexIn(path) >= 0)
-            addFigLink(list, path, rendering.cap(1).toInt(), QString());
+        if (rendering.indexIn(path) < 0)
+            continue;
+        const int number = rendering.cap(1).toInt();
+        // A run of the figures at load keeps the viewer's output beside each
+        // picture: a run still going is looked at next time, and a picture
+        // of a failed run (the viewer's error screen) never becomes the
+        // figure; it goes, so that the message comes once.
+        QFile output(jmolRendering::outputPath(path));
+        if (output.open(QIODevice::ReadOnly)) {
+            const QString said = QString::fromLatin1(output.readAll());
+            if (!said.contains(QLatin1String(jmolRendering::endLine)))
+                continue;
+            const QString failure = jmolRendering::failure(path, said);
+            if (!failure.isEmpty()) {
+                logmsg(QStringLiteral("<p>Figure %1 was not attached: Jmol could not draw it (%2).</p>")
+                           .arg(number)
+                           .arg(failure.toHtmlEscaped()),
+                       1);
+                QFile::remove(path);
+                continue;
+            }
+        }
+        if (!storedRead) {
+            stored = storedFigureCaptions();
+            storedRead = true;
+        }
+        const int index = qMax(number - 1, 0);
+        const bool captioned = index < list->size() && !list->at(index).caption.isEmpty() &&
+                               list->at(index).caption != QLatin1String("[ADD CAPTION]");
+        addFigLink(list, path, number, captioned ? QString() : stored.value(number));
     }
+}
+
+QStringList cifFigs::paperImageFiles() const
+{
+    QStringList files;
+    for (const QList<CifGraphic> *list : {&figureList, &schemeList}) {
+        for (const CifGraphic &graphic : *list) {
+            for (const CifHtmImageFrame &image : graphic.frames)
+                files.append(image.file);
+        }
+    }
+    return files;
 }
 
 QString cifFigs::stampedCopyName(const QString &path) const

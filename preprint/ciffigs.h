@@ -50,6 +50,9 @@ public:
     // reads the captions first.
     QString getFigCaptionsHtm(QList<CifGraphic> *list, bool *ok, const int &refresh, const QString &mode);
 
+    // The files shown for every figure and scheme, which exports take along.
+    QStringList paperImageFiles() const;
+
     // The image suffixes looked for beside "png": the three-letter formats
     // the image reader knows, "jpeg" read as "jpg", the TIFF names and
     // "png" left out; joined with "|".

@@ -5,19 +5,25 @@
 var kestrowScript = "";
 var kestrowApplet = null;
 
+// The view of a script without its loading ("zap", the load of the CIF and
+// its model): the page adds that again, and a saved view holds only what
+// shows the structure.
+function kestrowView(script) {
+  return script.replace(/^\s*(zap;\s*)?(set allowEmbeddedScripts FALSE;\s*)?load\s+[^;]*;\s*(model\s+\d+;\s*)?/, "");
+}
+
 function kestrowRun(script) {
   if (kestrowApplet && kestrowApplet.script) {
     try { kestrowApplet.script(script); return; } catch (e) {}
   }
-  if (script.indexOf("zap;") == 0) kestrowScript = script.substring(4);
+  if (script.indexOf("zap;") == 0) kestrowScript = kestrowView(script);
   else kestrowScript += " " + script;
   var state = document.getElementById("Jmolstate");
   if (state) state.value = kestrowScript.replace(/^\s+/, "");
 }
 
 function jmolApplet(size, script) {
-  // The view without its loading: the page adds that again.
-  kestrowScript = script.replace(/^\s*(set allowEmbeddedScripts FALSE;\s*)?load\s+[^;]*;\s*(model\s+\d+;\s*)?/, "");
+  kestrowScript = kestrowView(script);
   document.write('<applet name="jmolApplet0" id="jmolApplet0" code="JmolApplet" archive="JmolApplet0.jar"' +
                  ' width="' + size + '" height="400" mayscript="true">' +
                  '<param name="progressbar" value="true" />' +

@@ -1,8 +1,10 @@
 #include "app/cifedit.h"
 #include "common/procthread.h"
 #include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 #include "net/httpauditrix.h"
+#include "net/jmolrendering.h"
 #include "net/jmolscriptcheck.h"
 #include "net/jmolserver.h"
 #include "net/netsettings.h"
@@ -11,13 +13,19 @@
 #include "filetext.h"
 #include "httpstub.h"
 #include "testrunner.h"
+#include "viewerexchange.h"
 #include "windowfixture.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -52,9 +60,13 @@ class CifeditViewerTest : public QObject
 private slots:
     void loopMovesToTheEnd();
     void postedLoopIsNeverLost();
+    void viewScriptsReadBackWhole_data();
+    void viewScriptsReadBackWhole();
+    void postedViewReachesThePaper();
     void renderingsAtLoad();
     void scriptCheck_data();
     void scriptCheck();
+    void hostileViewsStayInTheScratchFolder();
     void modelTypes_data();
     void modelTypes();
     void secondStartReusesTheServer();
@@ -102,6 +114,102 @@ void CifeditViewerTest::postedLoopIsNeverLost()
     QCOMPARE(back.rows.first().at(7), longScript);
 }
 
+void CifeditViewerTest::viewScriptsReadBackWhole_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("short, with semicolons") << "model 1; rotate y 30; zoom 150;";
+    QTest::newRow("both quotes") << "select C1; label \"it's C1\"; rotate x 10;";
+    QTest::newRow("long") << "select all; " + QStringLiteral("rotate y 5; ").repeated(20) + "zoom 120;";
+    QTest::newRow("lines") << "select all;\nrotate y 30;\nzoom 80;";
+    QTest::newRow("a line that begins with a semicolon") << "select all\n; rotate y 30;";
+}
+
+// What the viewer pages save is written into the CIF, saved, and read back
+// from the file as it was posted.
+void CifeditViewerTest::viewScriptsReadBackWhole()
+{
+    QFETCH(QString, script);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("w.cif"), "data_a\n_cell_length_a 5\n"));
+    waitForRenderings(window);
+    QStringList list{QStringLiteral("8")};
+    for (const QString &name : QString::fromLatin1(loopHead).split(QLatin1Char('\n')).mid(1, 8))
+        list.append(name);
+    list += QStringList{"fig1", ".", "1", "o", "jmolApplet", ".", "One", script};
+    window->addHttpJmolScripts(CifLoop(list, QString()));
+    QVERIFY(window->saveFile(window->currentFile));
+    QVERIFY(window->loadFile(window->currentFile));
+    waitForRenderings(window);
+    const CifLoop back = window->getJmolScripts();
+    QCOMPARE(back.rows.size(), 1);
+    QCOMPARE(back.rows.first().at(7), script.trimmed());
+}
+
+void CifeditViewerTest::postedViewReachesThePaper()
+{
+    // A figure made as a user makes it: a view saved on a viewer page is
+    // stored whole, drawn (by Debian's viewer) and shown in the preprint at
+    // once with its caption, and the CIF keeps both for the next session.
+    addressCatcher browser;
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("app/molecule.cif")));
+    waitForRenderings(window);
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    window->runHttpJmol();
+    QVERIFY(window->viewerPort > 0);
+    const QByteArray view = "model 1; rotate y 30; zoom 80; select all; color atoms [x3050f8];";
+    const QByteArray caption = "The two molecules, viewed along b.";
+    QImage snapshot(20, 20, QImage::Format_RGB32);
+    snapshot.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    snapshot.save(&buffer, "PNG");
+    const QByteArray answer = viewerExchange::send(
+        window->viewerPort,
+        viewerExchange::form(window->viewerPort, QStringLiteral("tmp/jmolo.1.htm"),
+                             {{"fignum", "1"}, {"Jmolstate", view}, {"Qcaption", caption}, {"img", png.toBase64()}}),
+        60000);
+    QVERIFY2(answer.startsWith("HTTP/1.0 200 Ok"), answer.left(200).constData());
+    const auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
+    if (server->messageView->toPlainText().contains(QLatin1String("Jmol reported: jmol.sh:")))
+        QSKIP(qPrintable(QLatin1String("the viewer cannot run here: ") + server->messageView->toPlainText()));
+
+    const auto shown = [&]() {
+        QStringList images;
+        for (QTextBlock block = window->textEditV->document()->begin(); block.isValid(); block = block.next()) {
+            for (QTextBlock::iterator part = block.begin(); !part.atEnd(); ++part) {
+                if (part.fragment().charFormat().isImageFormat())
+                    images.append(part.fragment().charFormat().toImageFormat().name());
+            }
+        }
+        return images.filter(QRegularExpression(QStringLiteral("jmol\\.fig1\\.png$")));
+    };
+    QVERIFY2(window->figureList.value(0).frames.size() == 1,
+             qPrintable(server->messageView->toPlainText().right(700)));
+    QCOMPARE(window->figureList.value(0).caption, QString::fromLatin1(caption));
+    QCOMPARE(shown().size(), 1);
+    QCOMPARE(jmolRendering::failure(shown().first(), QString()), QString());
+    QVERIFY2(window->textEdit->toPlainText().contains(QLatin1String("_publ_section_figure_captions\n;\n") + caption),
+             qPrintable(window->textEdit->toPlainText().right(1500)));
+
+    // The next session: the view is drawn from the CIF again, whole, under
+    // its caption.
+    QVERIFY(window->saveFile(window->currentFile));
+    QVERIFY(window->loadFile(window->currentFile));
+    waitForRenderings(window);
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    const QList<QStringList> rows = window->getJmolScripts().getRows(
+        {QStringLiteral("_kestrow_jmolscript.group"), QStringLiteral("_kestrow_jmolscript.type"),
+         QStringLiteral("_kestrow_jmolscript.script")},
+        {QStringLiteral("fig1"), QStringLiteral("jmolApplet")}, 0);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().at(2), QString::fromLatin1(view));
+    QCOMPARE(window->figureList.value(0).caption, QString::fromLatin1(caption));
+    QCOMPARE(window->figureList.value(0).frames.size(), 1);
+    QCOMPARE(shown().size(), 1);
+}
+
 void CifeditViewerTest::renderingsAtLoad()
 {
     windowFixture fixture;
@@ -120,7 +228,11 @@ void CifeditViewerTest::renderingsAtLoad()
     QCOMPARE(commands.size(), 4);
     QCOMPARE(commands.at(0), QStringLiteral("#!/bin/sh"));
     QVERIFY(commands.at(1).contains(QLatin1String("print.fig1.spt' -q 100 -g500x500 -w 'PNG:")));
-    QVERIFY(commands.at(1).contains(QRegularExpression(QStringLiteral("K\\d\\dE\\d\\dS\\d\\dT\\d\\dR\\d\\dO\\d\\dW\\d{3}jmol\\.fig1\\.png'$"))));
+    // The viewer's output goes beside the picture, with the run's end.
+    QVERIFY2(commands.at(1).contains(QRegularExpression(QStringLiteral(
+                 "K\\d\\dE\\d\\dS\\d\\dT\\d\\dR\\d\\dO\\d\\dW\\d{3}jmol\\.fig1\\.png' >'[^']+jmol\\.fig1\\.png\\.log' 2>&1; "
+                 "echo 'jmol.sh ended with status' \\$\\? >>'[^']+jmol\\.fig1\\.png\\.log'$"))),
+             qPrintable(commands.at(1)));
     QVERIFY(commands.at(2).contains(QLatin1String("print.fig3.spt")));
     QCOMPARE(commands.at(3), QString());
     // One line, the stored script's line breaks and tab made blanks.
@@ -136,18 +248,41 @@ void CifeditViewerTest::scriptCheck_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<bool>("runs");
     QTest::newRow("a view") << "select all; wireframe 0.07; frame 1.2; rotate x 30;" << true;
-    QTest::newRow("the page's emptied load") << "load /*file*/\"\"; select all;" << true;
-    QTest::newRow("a local file") << "load \"/home/a/test.cif\" {1 1 1}; spin off;" << true;
-    QTest::newRow("settings that name addresses")
-        << "set loadFormat \"https://files.example/%FILE.pdb\"; select all;" << true;
+    QTest::newRow("orientation, centre and model")
+        << "moveto 1.0 {0 0 1 30} 120; zoom 150; translate x 5; center {1/2 0 0}; centre within(molecule,atomno=1);"
+           " model 1; frame 0;"
+        << true;
+    QTest::newRow("colours, sizes and literal labels")
+        << "color atoms [xff0000]; color bonds gray; background white; spacefill 25%; cpk 0.15; select C1;"
+           " label \"C1 (ring)\"; label %a; echo Figure one; set echo top left; set ellipsoidFill on;"
+        << true;
+    // What the viewer pages write for each model type.
+    QTest::newRow("the inorganic page's view") << jmolServer::viewerStyle(0) << true;
+    QTest::newRow("the small-molecule page's view") << jmolServer::viewerStyle(1) << true;
+    QTest::newRow("the macromolecule page's view") << jmolServer::viewerStyle(2) << true;
+    QTest::newRow("capture") << "capture \"/some/where/x.gif\" SCRIPT \"rotate y 10\"" << false;
+    QTest::newRow("a file's contents in an echo") << "echo @{getProperty(\"fileContents\",\"/etc/passwd\")}"
+                                                  << false;
+    QTest::newRow("a variable in a label") << "select all; label @name;" << false;
+    QTest::newRow("an atom property expression in a label") << "label %{fileContents};" << false;
+    QTest::newRow("math in braces") << "rotate y {30 * 2};" << false;
+    QTest::newRow("getProperty in an atom set") << "select within(3, getProperty(\"x\"));" << false;
+    QTest::newRow("an assignment") << "x = getProperty(\"fileContents\", \"/etc/passwd\"); select all;" << false;
     QTest::newRow("write") << "select all; write image \"/tmp/x.png\";" << false;
     QTest::newRow("write in a function") << "function f() { write \"/tmp/x\" }" << false;
     QTest::newRow("another script") << "script \"/tmp/other.spt\";" << false;
     QTest::newRow("a page script") << "javascript alert(1);" << false;
+    QTest::newRow("a local file") << "load \"/home/a/test.cif\" {1 1 1}; spin off;" << false;
+    QTest::newRow("the page's emptied load") << "load /*file*/\"\"; select all;" << false;
     QTest::newRow("a network load") << "load \"http://example.org/a.cif\";" << false;
     QTest::newRow("a database load") << "load =1abc;" << false;
-    QTest::newRow("a load function") << "x = load(\"http://example.org\"); select all;" << false;
     QTest::newRow("a log file") << "set logFile \"/tmp/log\";" << false;
+    QTest::newRow("a setting that names a file") << "set loadFormat \"https://files.example/%FILE.pdb\";" << false;
+    QTest::newRow("a picture behind the view") << "background image \"/home/a/secret.png\";" << false;
+    QTest::newRow("a quoted name where none belongs") << "color atoms \"/etc/passwd\";" << false;
+    QTest::newRow("a comment that hides the rest") << "select all # write image x.png" << false;
+    QTest::newRow("a named object") << "select $surface;" << false;
+    QTest::newRow("a command to show a file") << "show file \"/etc/passwd\";" << false;
     QTest::newRow("a macro") << "macro aflow;" << false;
 }
 
@@ -156,6 +291,50 @@ void CifeditViewerTest::scriptCheck()
     QFETCH(QString, script);
     QFETCH(bool, runs);
     QCOMPARE(jmolScriptCheck::refusal(script).isEmpty(), runs);
+}
+
+void CifeditViewerTest::hostileViewsStayInTheScratchFolder()
+{
+    // A received CIF whose stored views would write a file where the user
+    // can write and draw a local file's text into the figure: opened, it
+    // writes nothing outside the scratch folder, and only the true view is
+    // drawn (by Debian's viewer) and becomes a figure.
+    windowFixture fixture;
+    const QString outside = fixture.folder.path() + QLatin1String("/outside");
+    QVERIFY(QDir().mkpath(outside));
+    const QString secret = fixture.file(QStringLiteral("secret.txt"), "TOP SECRET TEXT\n");
+    QFile structure(testrunner::ownFixture(QStringLiteral("app/molecule.cif")));
+    QVERIFY(structure.open(QIODevice::ReadOnly));
+    const QByteArray cif = structure.readAll() + loopHead +
+                           "fig1 . 1 o jmolApplet . 'Captured' 'capture \"" + outside.toUtf8() +
+                           "/x.gif\" SCRIPT \"rotate y 10\"'\n"
+                           "fig2 . 1 o jmolApplet . 'Echoed' 'echo @{getProperty(\"fileContents\",\"" +
+                           secret.toUtf8() + "\")}'\n"
+                           "fig3 . 1 o jmolApplet . 'Turned' 'select all; rotate y 30; zoom 80;'\n";
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("hostile.cif"), cif));
+    // The preprint built at load waits for the renderings and attaches them.
+    const QString scratch = window->scratchFolder;
+    waitForRenderings(window);
+    const QString log = window->logWindow->logText();
+    if (log.contains(QLatin1String("Jmol reported: jmol.sh:")))
+        QSKIP(qPrintable(QLatin1String("the viewer cannot run here: ") + log));
+    QVERIFY2(log.contains(QLatin1String("The Jmol script of fig1 was not run")), qPrintable(log));
+    QVERIFY(log.contains(QLatin1String("The Jmol script of fig2 was not run")));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    const QStringList rendered = QDir(scratch).entryList({QStringLiteral("*jmol.fig*.png")}, QDir::Files);
+    QCOMPARE(rendered.size(), 1);
+    QVERIFY(rendered.first().endsWith(QLatin1String("jmol.fig3.png")));
+    QStringList attached;
+    for (const CifGraphic &figure : qAsConst(window->figureList)) {
+        for (const CifHtmImageFrame &image : figure.frames)
+            attached.append(QString::number(figure.number + 1) + QLatin1Char(':') + QFileInfo(image.file).fileName());
+    }
+    QCOMPARE(attached, QStringList{QStringLiteral("3:") + rendered.first()});
+    QCOMPARE(jmolRendering::failure(scratch + QLatin1Char('/') + rendered.first(), QString()), QString());
+    // The viewer's home was a folder of the scratch folder, gone with the
+    // run; nothing of Java's came into the user's home.
+    QCOMPARE(QDir(scratch).entryList({QStringLiteral(".jmolhome*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+    QVERIFY(!QFileInfo::exists(QDir::homePath() + QLatin1String("/.java")));
 }
 
 void CifeditViewerTest::modelTypes_data()

@@ -1,16 +1,25 @@
 #include "net/jmolserver.h"
 
-#include "addresscatcher.h"
-#include "testrunner.h"
+#include "net/jmolscriptcheck.h"
 
+#include "addresscatcher.h"
+#include "answeringprompter.h"
+#include "pagenodes.h"
+#include "testrunner.h"
+#include "viewerexchange.h"
+
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QTabWidget>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMutex>
+#include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -56,35 +65,15 @@ struct serverFixture {
     }
     ~serverFixture() { delete server; }
 
-    QByteArray exchange(const QByteArray &request)
-    {
-        QTcpSocket socket;
-        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-        if (!socket.waitForConnected(3000))
-            return "NO CONNECTION";
-        socket.write(request);
-        QByteArray answer;
-        for (int i = 0; i < 400 && socket.state() != QAbstractSocket::UnconnectedState; ++i) {
-            QTest::qWait(10);
-            answer += socket.readAll();
-        }
-        return answer + socket.readAll();
-    }
+    QByteArray exchange(const QByteArray &request) { return viewerExchange::send(port, request); }
 
-    QByteArray host() const { return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n"; }
+    QByteArray host() const { return viewerExchange::host(port); }
 
     // A form post of fields to a page of the server.
     QByteArray form(const QString &page, const QList<QPair<QByteArray, QByteArray>> &fields,
                     const QByteArray &extraHeaders = QByteArray()) const
     {
-        QByteArray body;
-        for (const auto &field : fields)
-            body += "--XyZ\r\nContent-Disposition: form-data; name=\"" + field.first + "\"\r\n\r\n" + field.second +
-                    "\r\n";
-        body += "--XyZ--\r\n";
-        return "POST /" + page.toLatin1() + " HTTP/1.1\r\n" + host() + extraHeaders +
-               "Content-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        return viewerExchange::form(port, page, fields, extraHeaders);
     }
 
     QTemporaryDir work;
@@ -111,11 +100,15 @@ private slots:
     void pagesEscapeWhatTheyShow();
     void launchOpensThePage_data();
     void launchOpensThePage();
+    void noBrowserTellsTheAddress();
+    void pagesWriteViewsThatPassTheCheck_data();
+    void pagesWriteViewsThatPassTheCheck();
     void previewClickOpensItsFigure();
     void windowFromTheFigureList();
     void renderingFailuresAreFailures_data();
     void renderingFailuresAreFailures();
     void realRendering();
+    void wrapperKeepsTheViewerInItsFolder();
 };
 
 void JmolServerTest::answers_data()
@@ -146,6 +139,12 @@ void JmolServerTest::answers_data()
                                           << QByteArray("HTTP/1.1 400 BAD REQUEST");
     QTest::newRow("a POST naming GET is a POST, and needs a form")
         << "POST /tmp/GET/note.txt HTTP/1.1\r\n" + host + "\r\n" << QByteArray("HTTP/1.1 400 BAD REQUEST");
+    QTest::newRow("a link to a file outside the folder") << "GET /tmp/leak.txt HTTP/1.1\r\n" + host + "\r\n"
+                                                         << QByteArray("HTTP/1.1 404 NOT FOUND");
+    QTest::newRow("a link that stays inside the folder") << "GET /tmp/inside.txt HTTP/1.1\r\n" + host + "\r\n"
+                                                         << QByteArray("HTTP/1.0 200 OK\r\n\r\nnote");
+    QTest::newRow("a folder") << "GET /tmp/folder HTTP/1.1\r\n" + host + "\r\n"
+                              << QByteArray("HTTP/1.1 404 NOT FOUND");
     QTest::newRow("a line without end beyond the limit")
         << "GET /" + QByteArray(int(jmolServer::maxLineLength) + 10, 'a') << QByteArray("HTTP/1.1 413");
 }
@@ -159,6 +158,15 @@ void JmolServerTest::answers()
     QVERIFY(note.open(QIODevice::WriteOnly));
     note.write("note");
     note.close();
+    // Links placed in the working folder, one to a file elsewhere.
+    QTemporaryDir elsewhere;
+    QFile secret(elsewhere.path() + QLatin1String("/secret.txt"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("secret");
+    secret.close();
+    QVERIFY(QFile::link(secret.fileName(), fixture.work.path() + QLatin1String("/leak.txt")));
+    QVERIFY(QFile::link(note.fileName(), fixture.work.path() + QLatin1String("/inside.txt")));
+    QVERIFY(QDir(fixture.work.path()).mkdir(QStringLiteral("folder")));
     request.replace("PORT", QByteArray::number(fixture.port));
     const QByteArray answer = fixture.exchange(request);
     QVERIFY2(answer.startsWith(start), answer.left(200).constData());
@@ -329,6 +337,70 @@ void JmolServerTest::launchOpensThePage()
                  QStringList{QStringLiteral("http://127.0.0.1:%1/tmp/").arg(fixture.port) + page});
 }
 
+void JmolServerTest::noBrowserTellsTheAddress()
+{
+    // A desktop without a browser: the opener fails on its error output only;
+    // the author is told so in a window, with the address to open by hand.
+    addressCatcher catcher;
+    catcher.noBrowser();
+    answeringPrompter answers;
+    answers.answers << 0;
+    serverFixture fixture;
+    fixture.server->launchJmol(1, 1, QString());
+    QTRY_COMPARE(answers.asked.size(), 1);
+    const QString address = QStringLiteral("http://127.0.0.1:%1/tmp/jmolo.1.htm").arg(fixture.port);
+    const answeringPrompter::Question asked = answers.asked.first();
+    QCOMPARE(asked.title, QStringLiteral("Kestrow"));
+    QVERIFY2(asked.text.contains(QLatin1String("could not be opened")), qPrintable(asked.text));
+    QVERIFY(asked.text.contains(QLatin1String("no method available")));
+    QVERIFY(asked.text.contains(address));
+    QCOMPARE(asked.buttons, (QStringList{QStringLiteral("Copy address"), QStringLiteral("OK")}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), address);
+    QVERIFY(fixture.server->messageView->toPlainText().contains(address));
+}
+
+void JmolServerTest::pagesWriteViewsThatPassTheCheck_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("inorganic page") << 0;
+    QTest::newRow("small-molecule page") << 1;
+    QTest::newRow("macromolecule page") << 2;
+}
+
+// The view a viewer page saves, as its own scripts write it (at load, and
+// after "Reset view"), is a view the script check lets the viewer run.
+void JmolServerTest::pagesWriteViewsThatPassTheCheck()
+{
+    QFETCH(int, type);
+    serverFixture fixture;
+    fixture.server->writeJmolPages(1, type, QString());
+    const QString prefix = type == 0 ? QStringLiteral("jmoli") : type == 2 ? QStringLiteral("jmolm") : QStringLiteral("jmolo");
+    QFile written(fixture.work.path() + QLatin1Char('/') + prefix + QLatin1String(".1.htm"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QString html = QString::fromUtf8(written.readAll());
+    QFile library(QCoreApplication::applicationDirPath() + QLatin1String("/jmolcif/Jmol.js"));
+    QVERIFY(library.open(QIODevice::ReadOnly));
+    const QString tag = QStringLiteral("<script type=\"text/javascript\" src=\"http://127.0.0.1:%1/Jmol.js\"></script>")
+                            .arg(fixture.port);
+    QVERIFY(html.contains(tag));
+    html.replace(tag, QLatin1String("<script type=\"text/javascript\">") + QString::fromUtf8(library.readAll()) +
+                          QLatin1String("</script>"));
+    parsedPage page(html, true);
+    const QString state = QStringLiteral("document.getElementById('Jmolstate').value");
+    QTRY_VERIFY(!page.evaluate(state).toString().isEmpty());
+    const QString atLoad = page.evaluate(state).toString();
+    QVERIFY2(jmolScriptCheck::refusal(atLoad).isEmpty(), qPrintable(jmolScriptCheck::refusal(atLoad)));
+    const QString reset = page.evaluate(QStringLiteral(
+                                  "(function () { var inputs = document.getElementsByTagName('input');"
+                                  "  for (var i = 0; i < inputs.length; ++i)"
+                                  "    if (inputs[i].value == 'Reset view') inputs[i].onclick();"
+                                  "  kestrowSave(document.forms[0]);"
+                                  "  return document.getElementById('Jmolstate').value; })()"))
+                              .toString();
+    QVERIFY(reset.contains(QLatin1String("set fontScaling TRUE")));
+    QVERIFY2(jmolScriptCheck::refusal(reset).isEmpty(), qPrintable(jmolScriptCheck::refusal(reset)));
+}
+
 void JmolServerTest::previewClickOpensItsFigure()
 {
     addressCatcher catcher;
@@ -392,8 +464,12 @@ void JmolServerTest::renderingFailuresAreFailures_data()
     QTest::addColumn<QString>("wrapper"); // the viewer wrapper's body
     QTest::addColumn<QString>("script");  // the figure's main script
     QTest::addColumn<QString>("logged");
-    QTest::newRow("the viewer wrote no image") << "echo 'script ERROR'; exit 0" << "select all;"
-                                               << "Jmol wrote no image for fig1";
+    QTest::newRow("the viewer reports an error") << "echo 'script ERROR'; exit 0" << "select all;"
+                                                 << "Jmol could not draw fig1: Jmol reported: script ERROR";
+    // The viewer's error screen: a black picture and no word on the output.
+    QTest::newRow("the viewer's error screen")
+        << "for a; do case $a in PNG:*) out=${a#PNG:};; esac; done; convert -size 500x500 xc:black \"png:$out\""
+        << "select all;" << "the picture is Jmol's error screen";
     QTest::newRow("a script that writes files") << "touch ran" << "select all; write image \"x.png\";"
                                                 << "was not run";
     QTest::newRow("a script that loads from the network")
@@ -424,25 +500,76 @@ void JmolServerTest::realRendering()
 {
     // Debian's viewer draws the structure of a CIF through the shipped wrapper.
     serverFixture fixture(loopOf({{"fig1", ".", "1", "o", "jmolApplet", ".", "The molecule", "?"}}));
-    QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")),
+    QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/molecule.cif")),
                         fixture.work.path() + QLatin1String("/test.cif")));
     QSignalSpy figures(fixture.server, &jmolServer::insertFigData);
     const QString name = fixture.server->writePrintScript(1, 1, QStringLiteral("fig1"), QStringLiteral("500x500"));
-    if (name.isEmpty() && fixture.server->messageView->toPlainText().contains(QLatin1String("Jmol")))
-        QSKIP(qPrintable(QLatin1String("the viewer cannot run here: ") + fixture.server->messageView->toPlainText()));
-    QVERIFY(name.endsWith(QLatin1String("jmol.fig1.png")));
+    const QString said = fixture.server->messageView->toPlainText();
+    // Only a machine without the viewer is a reason to skip; any other
+    // failure is one.
+    if (name.isEmpty() && said.contains(QLatin1String("Jmol reported: jmol.sh:")))
+        QSKIP(qPrintable(QLatin1String("the viewer cannot run here: ") + said));
+    QVERIFY2(name.endsWith(QLatin1String("jmol.fig1.png")), qPrintable(said));
     const QImage image(fixture.work.path() + QLatin1Char('/') + name);
     QCOMPARE(image.size(), QSize(500, 500));
     QCOMPARE(figures.size(), 1);
     QCOMPARE(figures.first().at(1).toInt(), 1);
     QCOMPARE(figures.first().at(2).toString(), QStringLiteral("The molecule"));
-    // Not a blank page: the structure is drawn in colours other than white.
+    // A drawing, not the viewer's error screen (black, with the error in
+    // red): a white background with the atoms drawn in colours.
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(499, 0), QColor(Qt::white));
+    QSet<QRgb> colours;
     int drawn = 0;
     for (int y = 0; y < image.height(); y += 5) {
-        for (int x = 0; x < image.width(); x += 5)
+        for (int x = 0; x < image.width(); x += 5) {
             drawn += image.pixelColor(x, y) != Qt::white;
+            colours.insert(image.pixel(x, y));
+        }
     }
     QVERIFY2(drawn > 20, qPrintable(QString::number(drawn)));
+    QVERIFY2(colours.size() > 5, qPrintable(QString::number(colours.size())));
+}
+
+void JmolServerTest::wrapperKeepsTheViewerInItsFolder()
+{
+    // The wrapper runs the viewer (a stand-in Java here, which notes what it
+    // was given and leaves a file in its home) in the folder it is started
+    // in, with a home, temporary folder and caches of its own there, which
+    // go with the run.
+    QTemporaryDir bin;
+    QTemporaryDir work;
+    QFile java(bin.path() + QLatin1String("/java"));
+    QVERIFY(java.open(QIODevice::WriteOnly));
+    java.write("#!/bin/sh\n{ echo \"HOME=$HOME\"; echo \"TMPDIR=$TMPDIR\"; echo \"XDG_CACHE_HOME=$XDG_CACHE_HOME\";"
+               " for a; do echo \"arg=$a\"; done; } > \"$PWD/noted\"\ntouch \"$HOME/kept\"\n");
+    java.close();
+    java.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess wrapper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("KESTROW_JMOLDATA"), java.fileName());
+    wrapper.setProcessEnvironment(environment);
+    wrapper.setWorkingDirectory(work.path());
+    wrapper.start(QStringLiteral("bash"), {QCoreApplication::applicationDirPath() + QLatin1String("/jmolcif/jmol.sh"),
+                                          QStringLiteral("-ionx"), QStringLiteral("-s"), QStringLiteral("print.fig1.spt")});
+    QVERIFY(wrapper.waitForFinished(10000));
+    QCOMPARE(wrapper.exitCode(), 0);
+    QFile noted(work.path() + QLatin1String("/noted"));
+    QVERIFY(noted.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(noted.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString home = lines.value(0).mid(5);
+    QVERIFY2(home.startsWith(QDir(work.path()).canonicalPath() + QLatin1String("/.jmolhome.")) ||
+                 home.startsWith(work.path() + QLatin1String("/.jmolhome.")),
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines.value(1), QLatin1String("TMPDIR=") + home);
+    QVERIFY(lines.value(2).startsWith(QLatin1String("XDG_CACHE_HOME=") + home));
+    for (const QString &argument : {QLatin1String("-Duser.home=") + home, QLatin1String("-Djava.io.tmpdir=") + home,
+                                    QStringLiteral("-XX:-UsePerfData"), QStringLiteral("-ionx"),
+                                    QStringLiteral("print.fig1.spt")})
+        QVERIFY2(lines.contains(QLatin1String("arg=") + argument), qPrintable(argument));
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("noted")});
 }
 
 KESTROW_TEST(JmolServerTest)

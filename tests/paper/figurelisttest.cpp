@@ -95,6 +95,8 @@ private slots:
     void imagesAddedByHand();
     void viewerRenderings();
     void waitsForTheViewerRun();
+    void failedRenderingsAreNotAttached_data();
+    void failedRenderingsAreNotAttached();
     void scaling();
 };
 
@@ -292,6 +294,66 @@ void FigureListTest::waitsForTheViewerRun()
     QCOMPARE(describe(list, f.work.path()), QStringLiteral("1:jmol.fig1.png"));
     run->wait();
     delete run;
+}
+
+// The viewer writes a picture even when it cannot draw the structure: its
+// error screen (black, with the error in red). Its output, kept beside the
+// picture, and the picture itself tell; such a picture never becomes the
+// figure, and the log says which figure and why.
+void FigureListTest::failedRenderingsAreNotAttached_data()
+{
+    QTest::addColumn<QString>("output");  // what the run left beside the picture
+    QTest::addColumn<QString>("picture"); // "drawing", "error screen" or "blank"
+    QTest::addColumn<QString>("logged");  // the reason logged; empty when attached or left for later
+    QTest::addColumn<bool>("attached");
+    const QString ended = QStringLiteral("\njmol.sh ended with status 0\n");
+    QTest::newRow("a drawing") << ended << "drawing" << QString() << true;
+    QTest::newRow("a structure the viewer cannot read")
+        << "eval ERROR: \n----line 1 command 2 of print.fig1.spt:\n         load <<<<\"/w/test.cif\"" + ended
+        << "error screen" << "Jmol reported: eval ERROR: ----line 1 command 2" << false;
+    QTest::newRow("the error screen without a word")
+        << ended << "error screen" << "the picture is Jmol's error screen" << false;
+    QTest::newRow("nothing drawn") << ended << "blank" << "the picture is empty" << false;
+    QTest::newRow("a viewer that did not run")
+        << "jmol.sh: no Java runtime (Debian's default-jre-headless)\njmol.sh ended with status 1\n" << "drawing"
+        << "Jmol reported: jmol.sh: no Java runtime" << false;
+    QTest::newRow("a run still going") << QString() << "drawing" << QString() << false;
+}
+
+void FigureListTest::failedRenderingsAreNotAttached()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, picture);
+    QFETCH(QString, logged);
+    QFETCH(bool, attached);
+    FigureFixture f;
+    QImage image(500, 500, QImage::Format_RGB32);
+    image.fill(picture == QLatin1String("error screen") ? Qt::black : Qt::white);
+    if (picture != QLatin1String("blank")) {
+        for (int y = 10; y < 40; ++y) {
+            for (int x = 200; x < 300; ++x)
+                image.setPixelColor(x, y, picture == QLatin1String("drawing") ? Qt::darkBlue : Qt::red);
+        }
+    }
+    const QString path = f.work.path() + QStringLiteral("/K26E12S17T10R00O00W000jmol.fig1.png");
+    QVERIFY(image.save(path));
+    QFile said(path + QStringLiteral(".log"));
+    QVERIFY(said.open(QIODevice::WriteOnly));
+    said.write(output.toUtf8());
+    said.close();
+    QList<CifGraphic> list;
+    f.figs.getFigLinksJmol(&list);
+    QCOMPARE(!list.isEmpty() && !list.first().frames.isEmpty(), attached);
+    const QString log = f.figs.logWindow->logText();
+    if (logged.isEmpty()) {
+        QVERIFY2(!log.contains(QLatin1String("was not attached")), qPrintable(log));
+        QVERIFY(QFile::exists(path));
+    } else {
+        QVERIFY2(log.contains(QLatin1String("Figure 1 was not attached: Jmol could not draw it (") +
+                              logged.toHtmlEscaped()),
+                 qPrintable(log));
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 void FigureListTest::scaling()

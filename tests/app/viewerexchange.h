@@ -1,0 +1,56 @@
+#ifndef KESTROW_TESTS_APP_VIEWEREXCHANGE_H
+#define KESTROW_TESTS_APP_VIEWEREXCHANGE_H
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTcpSocket>
+#include <QTest>
+
+// What a browser showing a viewer page sends to the local viewer server on
+// port, and what it gets back.
+namespace viewerExchange
+{
+
+inline QByteArray host(int port)
+{
+    return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+}
+
+// A form post of fields to a page of the server, as the page's form sends it.
+inline QByteArray form(int port, const QString &page, const QList<QPair<QByteArray, QByteArray>> &fields,
+                       const QByteArray &extraHeaders = QByteArray())
+{
+    QByteArray body;
+    for (const auto &field : fields)
+        body += "--XyZ\r\nContent-Disposition: form-data; name=\"" + field.first + "\"\r\n\r\n" + field.second + "\r\n";
+    body += "--XyZ--\r\n";
+    return "POST /" + page.toLatin1() + " HTTP/1.1\r\n" + host(port) + extraHeaders +
+           "Content-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+// Sends request and collects the answer until the server closes the
+// connection or milliseconds have passed (a rendering keeps it open).
+inline QByteArray send(int port, const QByteArray &request, int milliseconds = 4000)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(3000))
+        return "NO CONNECTION";
+    socket.write(request);
+    QByteArray answer;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds && socket.state() != QAbstractSocket::UnconnectedState) {
+        QTest::qWait(10);
+        answer += socket.readAll();
+    }
+    return answer + socket.readAll();
+}
+
+} // namespace viewerExchange
+
+#endif
