@@ -116,6 +116,7 @@ void cifedit::htmfilePrint()
     }
     QApplication::restoreOverrideCursor();
     auto *dialog = new trovHtmX(documents, currentFile, page, this);
+    dialog->paperImages = paperImageFiles();
     nameThePaper(dialog, documents.value(0));
     dialog->show();
     preprintEditable = true;

@@ -126,6 +126,10 @@ public:
     QString basePath;
     QString runningFoot;
     QString htmlExportText;
+    // The paper's own image files (figures and schemes): the HTML export
+    // copies them beside itself and the RTF export carries them; no other
+    // local file a page names is ever taken along.
+    QStringList paperImages;
     QString journalCode;
     // The paper's title and authors, from the HTML title and "author" meta
     // element of the paper's text; the printed files carry them.

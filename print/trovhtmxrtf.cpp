@@ -2,6 +2,7 @@
 // program's one HTML-to-RTF converter.
 #include "print/trovhtmx.h"
 
+#include "print/exportimages.h"
 #include "print/htmltortf.h"
 
 #include "services/prompter.h"
@@ -47,13 +48,27 @@ bool trovHtmX::writeTextFile(const QString &fileName, const QString &text)
 void trovHtmX::exportRtf()
 {
     const QString name = askFileName(QStringLiteral("Export RTF"), QStringLiteral(".rtf"));
-    if (!name.isEmpty())
-        writeTextFile(name, htmToRtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")), QStringLiteral("equalcols")));
+    if (name.isEmpty())
+        return;
+    // The figures go into the file itself: an RTF naming the working
+    // folder's pictures would lose them with the CIF.
+    QStringList pictures;
+    const QString html =
+        exportImages::markedForRtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")), paperImages, &pictures);
+    writeTextFile(name, exportImages::withPictures(htmToRtf(html, QStringLiteral("equalcols")), pictures));
 }
 
 void trovHtmX::exportHtm()
 {
     const QString name = askFileName(QStringLiteral("Export HTML"), QStringLiteral(".htm"));
-    if (!name.isEmpty())
-        writeTextFile(name, htmlExportText);
+    if (name.isEmpty())
+        return;
+    // The figures are copied beside the page, which names the copies: the
+    // working folder's pictures go with the CIF.
+    QStringList failed;
+    const QString page = exportImages::copiedBeside(htmlExportText, name, paperImages, &failed);
+    if (writeTextFile(name, page) && !failed.isEmpty())
+        prompter::instance()->warning(this, QStringLiteral("Kestrow"),
+                                      QStringLiteral("These images could not be copied beside %1:\n%2")
+                                          .arg(name, failed.join(QLatin1Char('\n'))));
 }

@@ -30,6 +30,7 @@ private slots:
     void acceptedPdfBesideTheCif();
     void printReadyExport_data();
     void printReadyExport();
+    void printReadyShowsTheViewerFigure();
     void printReadyNeedsItsInput_data();
     void printReadyNeedsItsInput();
 
@@ -366,6 +367,34 @@ void BatchModesTest::printReadyExport()
     QCOMPARE(text.contains(QLatin1String("supporting information")), written.size() == 2 && printed == written.first());
     // Line numbers only with "linenos", written exactly so.
     QCOMPARE(text.contains(QRegExp(QStringLiteral("\\n\\s*5\\s"))), arguments.contains(QStringLiteral("linenos")));
+}
+
+// The figure that the CIF's viewer script gives is drawn for the printed
+// paper and stands in it as an image.
+void BatchModesTest::printReadyShowsTheViewerFigure()
+{
+    QFile structure(testrunner::ownFixture(QStringLiteral("app/molecule.cif")));
+    QVERIFY(structure.open(QIODevice::ReadOnly));
+    QFile cif(folder.filePath(QStringLiteral("t.cif")));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write(structure.readAll() +
+              "loop_\n_kestrow_jmolscript.group\n_kestrow_jmolscript.id\n_kestrow_jmolscript.model\n"
+              "_kestrow_jmolscript.model_type\n_kestrow_jmolscript.type\n_kestrow_jmolscript.type_group\n"
+              "_kestrow_jmolscript.caption\n_kestrow_jmolscript.script\n"
+              "fig1 . 1 o jmolApplet . 'The two molecules.' 'select all; rotate y 30;'\n");
+    cif.close();
+    const run result = kestrow({"-htmcoPdf", "t.cif", "C"});
+    QCOMPARE(result.status, 0);
+    const QStringList renderings = QDir(folder.path()).entryList({QStringLiteral("*jmol.fig1.png")}, QDir::Files);
+    if (renderings.isEmpty() && fileBytes(QDir(folder.path()).entryList({QStringLiteral("*jmol.fig1.png.log")}).value(0))
+                                    .contains("jmol.sh:"))
+        QSKIP("the viewer cannot run here");
+    QCOMPARE(renderings.size(), 1);
+    QProcess pdfimages;
+    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), folder.filePath(QStringLiteral("folioview.pdf"))});
+    QVERIFY(pdfimages.waitForFinished(30000));
+    const QStringList images = QString::fromUtf8(pdfimages.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    QVERIFY2(!images.isEmpty(), "no image in the printed paper");
 }
 
 void BatchModesTest::printReadyNeedsItsInput_data()

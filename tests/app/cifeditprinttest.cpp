@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "dialogs/logform.h"
 #include "dialogs/htmtextedit.h"
+#include "common/procthread.h"
 #include "print/trovhtmx.h"
 
 #include "testrunner.h"
@@ -9,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@ private slots:
     void comparisonTablePrint();
     void generalPreprintPdfShowsSymbols_data();
     void generalPreprintPdfShowsSymbols();
+    void viewerFigureInEveryExport();
 };
 
 namespace
@@ -239,6 +243,76 @@ void CifeditPrintTest::generalPreprintPdfShowsSymbols()
                                  QStringLiteral("mm\u22121"), QStringLiteral("h = \u221212"),
                                  QStringLiteral("\u0394\u03C1"), QStringLiteral("\u22120.61")})
         QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" in:\n") + text));
+}
+
+// A paper with one figure drawn by the viewer: every export of the print
+// preview shows it, from files that outlive the CIF's working folder (which
+// goes when the CIF is closed).
+void CifeditPrintTest::viewerFigureInEveryExport()
+{
+    windowFixture fixture;
+    QFile structure(testrunner::ownFixture(QStringLiteral("app/molecule.cif")));
+    QVERIFY(structure.open(QIODevice::ReadOnly));
+    const QByteArray cif = structure.readAll() +
+                           "loop_\n_kestrow_jmolscript.group\n_kestrow_jmolscript.id\n_kestrow_jmolscript.model\n"
+                           "_kestrow_jmolscript.model_type\n_kestrow_jmolscript.type\n_kestrow_jmolscript.type_group\n"
+                           "_kestrow_jmolscript.caption\n_kestrow_jmolscript.script\n"
+                           "fig1 . 1 o jmolApplet . 'The two molecules.' 'select all; rotate y 30;'\n";
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), cif));
+    for (int i = 0; i < 60 && window->jmolProcess; ++i) {
+        if (window->jmolProcess->getOutput() != QLatin1String(procThread::stillRunning))
+            break;
+    }
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    if (window->logWindow->logText().contains(QLatin1String("Jmol reported: jmol.sh:")))
+        QSKIP("the viewer cannot run here");
+    QCOMPARE(window->figureList.value(0).frames.size(), 1);
+    const QString rendering = window->figureList.first().frames.first().file;
+    QCOMPARE(window->figureList.first().caption, QStringLiteral("The two molecules."));
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
+    QTemporaryDir out;
+
+    // HTML: the picture copied beside the page, which names the copy.
+    fixture.answers.files << out.filePath(QStringLiteral("paper.htm"));
+    preview->exportHtmlAction->trigger();
+    QFile page(out.filePath(QStringLiteral("paper.htm")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const QString copy = QLatin1String("paper_") + QFileInfo(rendering).fileName();
+    QVERIFY2(html.contains(QLatin1String("src=\"") + copy + QLatin1Char('"')), qPrintable(copy));
+    QVERIFY(!html.contains(window->scratchFolder));
+    QCOMPARE(QImage(out.filePath(copy)).size(), QImage(rendering).size());
+
+    // RTF: the picture in the file itself.
+    fixture.answers.files << out.filePath(QStringLiteral("paper.rtf"));
+    preview->exportRtfAction->trigger();
+    QFile rtf(out.filePath(QStringLiteral("paper.rtf")));
+    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    const QByteArray rtfText = rtf.readAll();
+    const int picture = rtfText.indexOf("{\\pict\\pngblip");
+    QVERIFY(picture >= 0);
+    QVERIFY(rtfText.indexOf("89504e470d0a1a0a", picture) > picture);
+    QVERIFY(!rtfText.contains(window->scratchFolder.toUtf8()));
+
+    // PDF: an image on the page that carries the figure's caption.
+    QList<int> flags{0, 1};
+    QVERIFY(preview->exportPdfFile(out.filePath(QStringLiteral("paper")), flags, QStringList()));
+    const QString pdf = out.filePath(QStringLiteral("paper_paper.pdf"));
+    QStringList imagePages;
+    for (const QString &line : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n')).mid(2)) {
+        const QString number = line.simplified().section(QLatin1Char(' '), 0, 0);
+        if (!number.isEmpty())
+            imagePages.append(number);
+    }
+    QVERIFY(!imagePages.isEmpty());
+    bool captionWithImage = false;
+    for (const QString &number : imagePages)
+        captionWithImage = captionWithImage ||
+                           run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
+                                                             QStringLiteral("-")})
+                               .contains(QLatin1String("The two molecules."));
+    QVERIFY2(captionWithImage, qPrintable(imagePages.join(QLatin1Char(' '))));
 }
 
 KESTROW_TEST(CifeditPrintTest)

@@ -1,0 +1,149 @@
+#include "print/exportimages.h"
+
+#include "common/textescape.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QRegExp>
+
+#include <functional>
+
+namespace
+{
+
+// The source of an image element as the page builders write it: a double-
+// quoted attribute with the references of an attribute value.
+QString attributeValue(QString value)
+{
+    value.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    value.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    value.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    value.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    value.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return value;
+}
+
+// The local file an image source names: a path or a file address.
+QString localFile(const QString &source)
+{
+    QString path = attributeValue(source);
+    if (path.startsWith(QLatin1String("file://")))
+        path = path.mid(7);
+    return QFileInfo(path).isAbsolute() ? QDir::cleanPath(path) : QString();
+}
+
+// The paper's own images by their clean path.
+QStringList cleaned(const QStringList &paths)
+{
+    QStringList clean;
+    for (const QString &path : paths)
+        clean.append(QDir::cleanPath(path));
+    return clean;
+}
+
+// Every image element of html whose source is one of images replaced by
+// what make gives for it (the whole element and the file).
+QString eachImage(const QString &html, const QStringList &images,
+                  const std::function<QString(const QString &, const QString &, const QString &)> &make)
+{
+    const QStringList own = cleaned(images);
+    QRegExp element(QStringLiteral("<img\\b[^>]*\\ssrc=\"([^\"]*)\"[^>]*>"), Qt::CaseInsensitive);
+    QString out;
+    int from = 0;
+    int at;
+    while ((at = element.indexIn(html, from)) != -1) {
+        out += html.mid(from, at - from);
+        const QString file = localFile(element.cap(1));
+        const QString whole = element.cap(0);
+        out += !file.isEmpty() && own.contains(file) ? make(whole, element.cap(1), file) : whole;
+        from = at + element.matchedLength();
+    }
+    return out + html.mid(from);
+}
+
+// The size an image element asks for, in pixels, or the image's own.
+double attributeSize(const QString &element, const QString &name, double own)
+{
+    QRegExp size(QLatin1String("\\s") + name + QLatin1String("=\"([0-9.]+)\""), Qt::CaseInsensitive);
+    return size.indexIn(element) != -1 && size.cap(1).toDouble() > 0 ? size.cap(1).toDouble() : own;
+}
+
+// An RTF picture group of the image file, as PNG, at the size the element
+// asks for (twips: 15 to the pixel of a 96-dpi page); empty when the file is
+// no image.
+QString rtfPicture(const QString &element, const QString &file)
+{
+    const QImage image(file);
+    if (image.isNull())
+        return QString();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const int width = qRound(attributeSize(element, QStringLiteral("width"), image.width()) * 15);
+    const int height = qRound(attributeSize(element, QStringLiteral("height"), image.height()) * 15);
+    QString group = QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\n")
+                        .arg(image.width())
+                        .arg(image.height())
+                        .arg(width)
+                        .arg(height);
+    const QByteArray hex = png.toHex();
+    for (int i = 0; i < hex.size(); i += 128)
+        group += QString::fromLatin1(hex.mid(i, 128)) + QLatin1Char('\n');
+    return group + QLatin1Char('}');
+}
+
+QString marker(int number)
+{
+    return QStringLiteral("[kestrow-picture-%1]").arg(number);
+}
+
+} // namespace
+
+QString exportImages::copiedBeside(const QString &html, const QString &target, const QStringList &paperImages,
+                                   QStringList *failed)
+{
+    const QFileInfo exported(target);
+    QHash<QString, QString> copies;
+    return eachImage(html, paperImages, [&](const QString &element, const QString &source, const QString &file) {
+        QString name = copies.value(file);
+        if (name.isEmpty()) {
+            name = textEscape::pathComponent(exported.completeBaseName() + QLatin1Char('_') +
+                                             QFileInfo(file).fileName());
+            const QString copy = exported.absolutePath() + QLatin1Char('/') + name;
+            QFile::remove(copy);
+            if (!QFile::copy(file, copy)) {
+                failed->append(file);
+                return element;
+            }
+            copies.insert(file, name);
+        }
+        QString renamed = element;
+        renamed.replace(QLatin1String("src=\"") + source + QLatin1Char('"'),
+                        QLatin1String("src=\"") + textEscape::htmlAttribute(name) + QLatin1Char('"'));
+        return renamed;
+    });
+}
+
+QString exportImages::markedForRtf(const QString &html, const QStringList &paperImages, QStringList *pictures)
+{
+    return eachImage(html, paperImages, [&](const QString &element, const QString &, const QString &file) {
+        const QString picture = rtfPicture(element, file);
+        if (picture.isEmpty())
+            return element;
+        pictures->append(picture);
+        return marker(pictures->size() - 1);
+    });
+}
+
+QString exportImages::withPictures(const QString &rtf, const QStringList &pictures)
+{
+    QString out = rtf;
+    for (int i = 0; i < pictures.size(); ++i)
+        out.replace(marker(i), pictures.at(i));
+    return out;
+}
