@@ -354,8 +354,9 @@ public:
     // and the abstract fields of every structure block's record.
     void requestTrovData();
     // The five-character disorder code of a block from its atom-site
-    // disorder assembly, group and occupancy values (looped values joined).
-    static QString disorderCode(const QString &assembly, const QString &group, const QString &occupancy);
+    // disorder assembly and group (looped values joined) and its occupancy
+    // values, one per site.
+    static QString disorderCode(const QString &assembly, const QString &group, const QStringList &occupancies);
     static bool formulaHasHydrogen(const QString &formula);
     // An address with single blanks inside its lines, no blank at a line's
     // ends, and no "?".
