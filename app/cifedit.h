@@ -420,6 +420,12 @@ public:
     // "<base>extended.ps" of the open paper for the journal letter; mode 1
     // is the proof with line numbers.
     void makeZunaSup(const QString &journalLetter, const int &supplementaryMode);
+    // The static preprint handed to the print-ready builder, with the
+    // supporting-files page of the article markup "<base>.sgml" (when it is
+    // there) in a "vexadatafiles" comment before "</body>".
+    QString supplementPage(const QString &journalLetter, int supplementaryMode);
+    // The builder's option list for the journal letter and mode.
+    QStringList supplementOptions(const QString &journalLetter, int supplementaryMode) const;
     // The journal letter of the production number when it is one of
     // accepted; otherwise a warning and an empty text.
     QString productionJournalLetter(const QString &accepted);
