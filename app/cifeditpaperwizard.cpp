@@ -106,11 +106,10 @@ void cifedit::requestTrovData()
         // The occupancies are taken from the loop one by one: the joined
         // value would glue a separator to every one but the last.
         const CifDataItem occupancy = read(block.name, "_atom_site_occupancy");
-        block.disorderSentence =
-            disorderCode(read(block.name, "_atom_site_disorder_assembly").value,
-                         read(block.name, "_atom_site_disorder_group").value,
-                         occupancy.looped ? getDataFromList(occupancy.loopList, occupancy.dataname, 0)
-                                          : QStringList{occupancy.value});
+        block.disorderSentence = disorderCode(
+            read(block.name, "_atom_site_disorder_assembly").value, read(block.name, "_atom_site_disorder_group").value,
+            occupancy.looped ? getDataFromList(occupancy.loopList, occupancy.dataname, 0)
+                             : QStringList{occupancy.value});
         block.compoundKeyword.clear();
         block.interestKeyword.clear();
         if (findDataname(block.name, QStringLiteral("_geom_hbond_atom_site_label_D")) > 0) {

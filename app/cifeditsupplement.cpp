@@ -106,10 +106,9 @@ QString cifedit::supplementPage(const QString &journalLetter, int supplementaryM
     exportMode = true;
     const QString basePath = currentFile.left(currentFile.size() - 4);
     const bool proof = supplementaryMode == 1;
-    QString page = getZunaCPreprintHtml(proof ? QStringLiteral("Vexa") : QStringLiteral("C-"),
-                                        basePath + QLatin1String(".htm"),
-                                        cifeditSettings::journalsite() + journalLetter +
-                                            QLatin1String("/styles/kestrow.css"));
+    QString page =
+        getZunaCPreprintHtml(proof ? QStringLiteral("Vexa") : QStringLiteral("C-"), basePath + QLatin1String(".htm"),
+                             cifeditSettings::journalsite() + journalLetter + QLatin1String("/styles/kestrow.css"));
     // The paper's other supporting files, listed from its article markup,
     // reach the builder in a comment; without the article the page goes as
     // it is.
@@ -130,7 +129,8 @@ QStringList cifedit::supplementOptions(const QString &journalLetter, int supplem
     QStringList options{QString(), basePath + QLatin1String(".htm")};
     if (journalLetter == QLatin1String("e"))
         options << QStringLiteral("-e");
-    options << (journalLetter == QLatin1String("e") && modeEE ? QStringLiteral("-ce") : QLatin1Char('-') + journalLetter)
+    options << (journalLetter == QLatin1String("e") && modeEE ? QStringLiteral("-ce")
+                                                              : QLatin1Char('-') + journalLetter)
             << QStringLiteral("-artsup") << QStringLiteral("-sup") << QStringLiteral("-ssa")
             << QStringLiteral("py/printhtm.css");
     if (supplementaryMode == 1)

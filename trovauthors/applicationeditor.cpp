@@ -120,7 +120,8 @@ void replaceAll(QString *text, QRegExp rx, const QString &literal)
 void declare(QString *page, const char *name, const QString &scriptText)
 {
     replaceAll(page, QRegExp(QStringLiteral("var\\s+") + QLatin1String(name) + QStringLiteral("\\s*=\\s*\"[^\"]*\";")),
-               QStringLiteral("var ") + QLatin1String(name) + QStringLiteral(" = \"") + scriptText + QStringLiteral("\";"));
+               QStringLiteral("var ") + QLatin1String(name) + QStringLiteral(" = \"") + scriptText +
+                   QStringLiteral("\";"));
 }
 
 QString hiddenInput(const QString &name, const QStringList &columns, const QString &rows)

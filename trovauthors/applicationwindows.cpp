@@ -35,8 +35,7 @@ Application::~Application()
 {
     // Deleting a window stops its page's load, which reports its end to
     // pageLoaded: every window is out of its reach before the first goes.
-    const QList<QWidget *> windows = {authorsWindow, pelmWindow,    orcidWindow,
-                                      charmapWindow, infoWindow, splashWindow};
+    const QList<QWidget *> windows = {authorsWindow, pelmWindow, orcidWindow, charmapWindow, infoWindow, splashWindow};
     authorsWindow = nullptr;
     pelmWindow = orcidWindow = charmapWindow = infoWindow = splashWindow = nullptr;
     qDeleteAll(windows);

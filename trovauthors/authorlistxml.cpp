@@ -34,7 +34,8 @@ QString keepInWrapper(const QString &written, const QString &heldWrapper, const 
     const QString inner = heldWrapper.mid(innerStart, heldWrapper.lastIndexOf(endTag) - innerStart);
     const int writtenStart = written.indexOf(QLatin1Char('<') + wrapper);
     const int writtenEnd = written.indexOf(endTag, writtenStart);
-    const QString writtenWrapper = writtenStart >= 0 && writtenEnd >= 0 ? written.mid(writtenStart, writtenEnd - writtenStart) : QString();
+    const QString writtenWrapper =
+        writtenStart >= 0 && writtenEnd >= 0 ? written.mid(writtenStart, writtenEnd - writtenStart) : QString();
     QString kept;
     for (const QString &element : topLevelElements(inner)) {
         const QString name = nameOf(element);

@@ -361,12 +361,14 @@ void AuthorFormTest::directorySearch()
     if (!siteSet) {
         QVERIFY(searches.isEmpty());
         QCOMPARE(answers.asked.size(), 1);
-        QVERIFY2(answers.asked.at(0).text.contains(QLatin1String("\"pelmsite\"")), qPrintable(answers.asked.at(0).text));
+        QVERIFY2(answers.asked.at(0).text.contains(QLatin1String("\"pelmsite\"")),
+                 qPrintable(answers.asked.at(0).text));
         return;
     }
     QVERIFY(answers.asked.isEmpty());
     QCOMPARE(searches.size(), 1);
-    QTRY_COMPARE(directory.paths.value(0), QStringLiteral("/kestrow/application/services/pelm/kestrowPELM.php?pelmn=Lee"));
+    QTRY_COMPARE(directory.paths.value(0),
+                 QStringLiteral("/kestrow/application/services/pelm/kestrowPELM.php?pelmn=Lee"));
 }
 
 // The database editor: one record per entry, edited and saved on "Save and

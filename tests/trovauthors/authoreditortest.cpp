@@ -144,10 +144,10 @@ private slots:
         const QString held = QString::fromUtf8(fullExchange);
         const QString written = readAll(f.exchangePath());
         QVERIFY(written != held);
-        for (const QString &part : authorListXml::all(held, "(<fundergroup>.*</fundergroup>)") +
-                                       QStringList{"<jnlname>Zuna Cryst. E</jnlname>",
-                                                   "<jnlcategory>Research papers</jnlcategory>",
-                                                   "<jnlfield>Chemistry</jnlfield>"})
+        for (const QString &part :
+             authorListXml::all(held, "(<fundergroup>.*</fundergroup>)") +
+                 QStringList{"<jnlname>Zuna Cryst. E</jnlname>", "<jnlcategory>Research papers</jnlcategory>",
+                             "<jnlfield>Chemistry</jnlfield>"})
             QVERIFY2(written.count(part) == 1, qPrintable(part + "\n" + written));
         QCOMPARE(authorsWithAddresses(written), authorsWithAddresses(held));
         // The funders stay inside the author list, where the form has them.
@@ -219,8 +219,7 @@ private slots:
         application.loadTrovAuthors();
         const QString page = readAll(application.resourcesInUse() + "/trovauthors/tmpauthorsonly.html");
         QVERIFY2(page.contains("_vexa_publ_author.orcid" + row), qPrintable(page.left(1500)));
-        QCOMPARE(page.contains("_vexa_publ_author_address.author_id\t?\t?\t?\t?\tBern\t?\t?\t?\t?\t1\" />"),
-                 !exchange);
+        QCOMPARE(page.contains("_vexa_publ_author_address.author_id\t?\t?\t?\t?\tBern\t?\t?\t?\t?\t1\" />"), !exchange);
     }
 
     // Every action the bridge offers a user is a control of a page the

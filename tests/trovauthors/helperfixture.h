@@ -39,7 +39,8 @@ struct helperFixture {
     // True once the editor page is filled and reaches the bridge.
     bool editorReady() const
     {
-        return run(QStringLiteral("typeof trovAuthors == 'object' && document.getElementsByClassName('author').length > 0"))
+        return run(QStringLiteral(
+                       "typeof trovAuthors == 'object' && document.getElementsByClassName('author').length > 0"))
             .toBool();
     }
 

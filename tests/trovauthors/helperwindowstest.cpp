@@ -22,8 +22,9 @@ QByteArray resultPage(const QString &callback)
 {
     return "<html><body>results<script>function back() { if (!window.trovAuthors) { setTimeout(back, 20); "
            "return; } " +
-           callback.toUtf8() + "; document.body.appendChild(document.createTextNode(' sent')); } back();"
-                               "</script></body></html>";
+           callback.toUtf8() +
+           "; document.body.appendChild(document.createTextNode(' sent')); } back();"
+           "</script></body></html>";
 }
 
 QString localPage(const Application &application, const QString &name)
@@ -109,8 +110,9 @@ private slots:
             {"double-quoted script", QStringLiteral("\"); window.hacked = 1; (\"")},
             {"single-quoted script", QStringLiteral("'); window.hacked = 1; ('")},
         };
-        const QList<QPair<const char *, const char *>> receivers = {
-            {"insertSymbol", "insertSymbol"}, {"addOrcid", "addOrcid"}, {"addPelmSrchResult", "copyPelmAuthorAddressX"}};
+        const QList<QPair<const char *, const char *>> receivers = {{"insertSymbol", "insertSymbol"},
+                                                                    {"addOrcid", "addOrcid"},
+                                                                    {"addPelmSrchResult", "copyPelmAuthorAddressX"}};
         for (const auto &slot : receivers) {
             for (const auto &value : values)
                 QTest::addRow("%s, %s", slot.first, value.first)
@@ -148,12 +150,14 @@ private slots:
         QTest::addColumn<QString>("callback");
         QTest::addColumn<QString>("check"); // a script in the editor page
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ORCID iD of the second author")
-            << "orcidsearch" << "/orcid/search?forename=Bob&surname=Kay"
-            << "trovAuthors.addOrcid('Bob Kay', '0000-0002-1825-0097')" << "value(1, 'orcid') + '|' + value(0, 'orcid')"
-            << "0000-0002-1825-0097|";
+        QTest::newRow("ORCID iD of the second author") << "orcidsearch"
+                                                       << "/orcid/search?forename=Bob&surname=Kay"
+                                                       << "trovAuthors.addOrcid('Bob Kay', '0000-0002-1825-0097')"
+                                                       << "value(1, 'orcid') + '|' + value(0, 'orcid')"
+                                                       << "0000-0002-1825-0097|";
         QTest::newRow("directory entry of the second author")
-            << "pelmsearch" << "/kestrow/application/services/pelm/kestrowPELM.php?pelmn=Kay"
+            << "pelmsearch"
+            << "/kestrow/application/services/pelm/kestrowPELM.php?pelmn=Kay"
             << "trovAuthors.addPelmSrchResult('<author><forename>Bob</forename><surname>Kay</surname>"
                "<email>bob@lab.org</email><vexaid>77</vexaid></author><address><organization>Lab &amp; Co"
                "</organization><city>Town</city></address>')"
@@ -173,19 +177,21 @@ private slots:
         httpStub service(200, resultPage(callback));
         service.contentType = "text/html";
         const char *key = button == QLatin1String("orcidsearch") ? trovAuthorsSettings::orcidSearchHost
-                                                                  : trovAuthorsSettings::pelmSearchHost;
+                                                                 : trovAuthorsSettings::pelmSearchHost;
         trovAuthorsSettings::store().setValue(QLatin1String(key), service.host());
         helperFixture f(twoAuthors);
         QTRY_VERIFY(f.editorReady());
-        f.run(QStringLiteral("function value(a, name) { return document.getElementsByClassName('author')[a]"
-                             ".querySelector('input[name=' + name + ']').value; }"
-                             "function addressesOf(a) { var ids = value(a, 'addrid').split(/\\s+/), all = [];"
-                             " var boxes = document.getElementsByClassName('address');"
-                             " for (var i = 0; i < boxes.length; i++) { var v = {}, inputs = boxes[i].getElementsByTagName('input');"
-                             " for (var j = 0; j < inputs.length; j++) v[inputs[j].name] = inputs[j].value;"
-                             " if (ids.indexOf(v.id) >= 0) all.push((v.organization + ' ' + v.city).trim()); }"
-                             " return all.join('; '); }"));
-        f.run(QStringLiteral("document.getElementsByClassName('author')[1].querySelector('button.%1').click()").arg(button));
+        f.run(QStringLiteral(
+            "function value(a, name) { return document.getElementsByClassName('author')[a]"
+            ".querySelector('input[name=' + name + ']').value; }"
+            "function addressesOf(a) { var ids = value(a, 'addrid').split(/\\s+/), all = [];"
+            " var boxes = document.getElementsByClassName('address');"
+            " for (var i = 0; i < boxes.length; i++) { var v = {}, inputs = boxes[i].getElementsByTagName('input');"
+            " for (var j = 0; j < inputs.length; j++) v[inputs[j].name] = inputs[j].value;"
+            " if (ids.indexOf(v.id) >= 0) all.push((v.organization + ' ' + v.city).trim()); }"
+            " return all.join('; '); }"));
+        f.run(QStringLiteral("document.getElementsByClassName('author')[1].querySelector('button.%1').click()")
+                  .arg(button));
         QTRY_COMPARE(service.paths.value(0), path);
         QTRY_COMPARE(f.run(check).toString(), expected);
     }
@@ -195,8 +201,12 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("setting");
-        QTest::newRow("ORCID") << "orcidsearch" << "ORCID search" << "\"orcidsearchhost\"";
-        QTest::newRow("member directory") << "pelmsearch" << "pelm search" << "\"pelmsearchhost\"";
+        QTest::newRow("ORCID") << "orcidsearch"
+                               << "ORCID search"
+                               << "\"orcidsearchhost\"";
+        QTest::newRow("member directory") << "pelmsearch"
+                                          << "pelm search"
+                                          << "\"pelmsearchhost\"";
     }
 
     // Out of the box no search service is set: its window says which
@@ -208,7 +218,8 @@ private slots:
         QFETCH(QString, setting);
         helperFixture f(twoAuthors);
         QTRY_VERIFY(f.editorReady());
-        f.run(QStringLiteral("document.getElementsByClassName('author')[0].querySelector('button.%1').click()").arg(button));
+        f.run(QStringLiteral("document.getElementsByClassName('author')[0].querySelector('button.%1').click()")
+                  .arg(button));
         pageWindow *window = helperFixture::window(title);
         QVERIFY(window && window->isVisible());
         QTRY_VERIFY2(window->view->page()->mainFrame()->toPlainText().contains(setting),
