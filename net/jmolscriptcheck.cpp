@@ -99,11 +99,15 @@ QStringList statements(const QString &script)
 
 // Whether a shown text could make the viewer evaluate something: "@{...}"
 // and "@name" substitute values, "%{...}" and "%[...]" atom properties,
-// "$" names objects and files.
+// "$" names objects and files. A text that could end elsewhere than this
+// check reads it is refused too: "\" escapes a quote inside it, and a ";",
+// "#" or line end would end the statement where the viewer does not take
+// the quotes for a text's.
 bool evaluates(const QString &text)
 {
+    static const QRegExp ends(QStringLiteral("[\\\\;#\\r\\n]"));
     return text.contains(QLatin1Char('@')) || text.contains(QLatin1String("%{")) ||
-           text.contains(QLatin1String("%[")) || text.contains(QLatin1Char('$'));
+           text.contains(QLatin1String("%[")) || text.contains(QLatin1Char('$')) || ends.indexIn(text) != -1;
 }
 
 bool identifierStart(QChar character)

@@ -21,8 +21,10 @@ public:
     void openurl(const QString &address);
 
     // How long the desktop's opener may take to fail; one still running
-    // then has handed the address to a browser.
-    static constexpr int openerWait = 5000;
+    // then has handed the address to a browser. Finding no browser takes
+    // the opener a few dozen helper programs: over five seconds on a busy
+    // machine, so the wait is generous.
+    static constexpr int openerWait = 30000;
 
 signals:
     // The address could not be opened, and why.

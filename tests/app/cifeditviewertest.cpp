@@ -284,6 +284,12 @@ void CifeditViewerTest::scriptCheck_data()
     QTest::newRow("a named object") << "select $surface;" << false;
     QTest::newRow("a command to show a file") << "show file \"/etc/passwd\";" << false;
     QTest::newRow("a macro") << "macro aflow;" << false;
+    // The viewer reads \" inside a text as a quote of the text: the text
+    // ends later than a plain scan says, and what the scan took for a
+    // second text runs.
+    QTest::newRow("an escaped quote in a label")
+        << "echo \"x\\\" 'y\"; write image x.png; # z'" << false;
+    QTest::newRow("a statement end in a single-quoted label") << "echo 'a; write image x.png; #';" << false;
 }
 
 void CifeditViewerTest::scriptCheck()
