@@ -31,6 +31,14 @@ htmtocif)
 refs)
     dict=
     maxlen=16384
+    # The journal-title patterns make the pattern engine (in Qt, not
+    # instrumented) allocate and free buffers of hundreds of kilobytes for
+    # every match; kept in the sanitizer's quarantine, each one is fresh
+    # memory to fault in and fill, and the target ran at a few inputs a
+    # second. Without the quarantine a freed block is reused at once: bounds
+    # and leak checks stay, a use after free is caught only before reuse.
+    ASAN_OPTIONS=quarantine_size_mb=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}
+    export ASAN_OPTIONS
     ;;
 *)
     dict=
