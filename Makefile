@@ -34,14 +34,12 @@ bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do \
 		[ -x "$$b" ] && echo "== $$b" && QT_QPA_PLATFORM=offscreen "$$b" || true; done
 
-# A fuzzer (clang with libFuzzer) in a build folder of its own, run for
-# FUZZ_SECONDS on FUZZ_WORKERS workers: FUZZ_TARGET=reader (the CIF reader,
-# corpus seeded from ../shared/fixtures), htmtocif (the HTML-to-CIF
-# conversion, seeded from tests/fixtures/htmtocif) or refs (the reference
-# parser, seeded from the reference lists of the shared CIFs) or viewer (the
-# local viewer server's request handling, seeded with the requests its pages
-# send); `make test`
-# neither builds nor needs them.
+# A fuzzer (clang with libFuzzer) in a build folder of its own, over the
+# program library built with the sanitizers, run for FUZZ_SECONDS on
+# FUZZ_WORKERS workers: FUZZ_TARGET=reader (the CIF reader), htmtocif (the
+# HTML-to-CIF conversion), refs (the reference parser) or viewer (the local
+# viewer server's request handling), each seeded by fuzz/seeds.sh. `make
+# test` runs every target once over its seeds, without a fuzzer.
 FUZZ_SECONDS ?= 600
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_TARGET ?= reader
@@ -49,9 +47,13 @@ FUZZ_WORKERS ?= 3
 
 fuzz:
 	./scripts/install-deps.sh clang libclang-rt-14-dev
-	cmake -S fuzz -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++
+	@# A folder configured from fuzz/ alone, as the fuzzers once were, cannot
+	@# be configured from the top: it is made afresh.
+	@if grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/fuzz$$' $(FUZZ_BUILD_DIR)/CMakeCache.txt; then \
+		rm -rf $(FUZZ_BUILD_DIR); fi
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++ -DKESTROW_FUZZ=ON
 	cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS) --target fuzz_$(FUZZ_TARGET)
-	fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/fuzz_$(FUZZ_TARGET) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+	fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/bin/fuzz_$(FUZZ_TARGET) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -170,10 +170,26 @@ QStringList cifRefTitles::searchTable(const QString &title) const
         abbreviationPattern += QLatin1Char(')');
     }
 
+    // Each word's first three characters stand in either alternative of the
+    // abbreviation pattern as they are: a candidate without all of them
+    // cannot match, and the pattern engine, which sets up its buffers anew
+    // for every match, is run only on a candidate that has them. A bar in
+    // the title is left unescaped and makes an alternative of its own: then
+    // every candidate is tried.
+    QStringList wordStarts;
+    if (!loose.contains(QLatin1Char('|'))) {
+        for (const QString &word : words)
+            wordStarts.append(word.left(3));
+    }
+    const auto hasWordStarts = [&wordStarts](const QString &candidate) {
+        return std::all_of(wordStarts.cbegin(), wordStarts.cend(),
+                           [&candidate](const QString &start) { return candidate.contains(start); });
+    };
+
     QStringList answer;
     const QRegExp abbreviationMatch(abbreviationPattern);
     for (const QString &candidate : abbreviations) {
-        if (abbreviationMatch.indexIn(candidate) == -1)
+        if (!hasWordStarts(candidate) || abbreviationMatch.indexIn(candidate) == -1)
             continue;
         if (wordKey(candidate) == key) {
             answer.prepend(candidate);
@@ -187,15 +203,16 @@ QStringList cifRefTitles::searchTable(const QString &title) const
 
     if (answer.first() != QLatin1String("EXACT MATCH")) {
         // Each word's first three characters stand in the pattern as they
-        // are: a line without all of them cannot match, and the pattern is
-        // compiled only for a line that has them.
+        // are (a title of one word, all word characters, stands whole): a
+        // line without all of them cannot match, and the pattern is
+        // compiled and run only for a line that has them.
         QStringList prefixes;
         for (const QString &word : words)
-            prefixes.append(word.left(3).toUpper());
+            prefixes.append(words.size() >= 2 ? word.left(3).toUpper() : word);
         QRegExp titleMatch;
         for (const QString &line : abbrevTitleLines) {
-            if (words.size() >= 2 && !std::all_of(prefixes.cbegin(), prefixes.cend(),
-                                                  [&line](const QString &prefix) { return line.contains(prefix); }))
+            if (!std::all_of(prefixes.cbegin(), prefixes.cend(),
+                             [&line](const QString &prefix) { return line.contains(prefix); }))
                 continue;
             if (titleMatch.isEmpty())
                 titleMatch.setPattern(titlePattern);
@@ -218,20 +235,37 @@ QStringList cifRefTitles::searchTable(const QString &title) const
 
     // Nothing found: does the title at least look abbreviated, with some of
     // its abbreviated words known to the table?
-    const QStringList parts = strict.split(QRegExp(QStringLiteral("\\s+")));
+    const QRegExp blanks(QStringLiteral("\\s+"));
+    const QStringList parts = strict.split(blanks);
+    // The same words unescaped: escaping adds no blank, so word i is part i.
+    const QStringList plainParts = s.split(blanks);
     if (parts.size() >= 2) {
         int stopped = 0;
         QStringList alternatives;
-        for (const QString &part : parts) {
+        // What each alternative matches, as it stands in a line; none where
+        // a bar or a dollar, which stay unescaped, make the pattern more
+        // than its words.
+        QStringList texts;
+        bool literal = true;
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString &part = parts.at(i);
             if (!part.endsWith(QLatin1Char('.')))
                 continue;
             ++stopped;
-            if (part.length() > 3)
+            if (part.length() > 3) {
                 alternatives.append(part);
+                texts.append(plainParts.value(i));
+                literal =
+                    literal && !texts.last().contains(QLatin1Char('|')) && !texts.last().contains(QLatin1Char('$'));
+            }
         }
         if (!alternatives.isEmpty()) {
             QRegExp known(QLatin1String(".*\\b(") + alternatives.join(QLatin1Char('|')) + QLatin1String(").*"));
             for (const QString &line : abbrevTitleLines) {
+                // The pattern engine only for a line that holds one of the words.
+                if (literal && std::none_of(texts.cbegin(), texts.cend(),
+                                            [&line](const QString &text) { return line.contains(text); }))
+                    continue;
                 if (known.exactMatch(line))
                     return QStringList{QStringLiteral("ABBREV BUT NO MATCH") +
                                        QString::number(stopped * 100 / parts.size())};

@@ -5,13 +5,13 @@
 
 QVariant cifeditSettings::read(const char *key, const QVariant &fallback)
 {
-    const QSettings store(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application));
+    const QSettings store{QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application)};
     return store.value(QLatin1String(key), fallback);
 }
 
 void cifeditSettings::write(const char *key, const QVariant &value)
 {
-    QSettings store(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application));
+    QSettings store{QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application)};
     // A value the store holds already is not written again: a write makes
     // the store save itself to disk, and windows write their settings often
     // (every dictionary browser at every load).
@@ -173,7 +173,7 @@ void cifeditSettings::setCiffontsize(int value)
 
 bool cifeditSettings::hasSize()
 {
-    const QSettings store(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application));
+    const QSettings store{QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application)};
     return store.contains(QLatin1String(key::size));
 }
 

@@ -212,6 +212,13 @@ void CifRefTitlesTest::search_data()
     QTest::newRow("two lines of the same key") << QByteArray("Test Lett.\nTest Lett\n") << "Test Lett"
                                                << QStringList{"EXACT MATCH", "Test Lett", "EXACT MATCH", "Test Lett."};
     QTest::newRow("empty table") << QByteArray() << "Ann. Test Sci." << QStringList{"NO ABBREVIATION"};
+    // A bar stands unescaped in the pattern: either side alone finds a journal.
+    QTest::newRow("a bar in the title") << annals + "Test Lett.\n"
+                                        << "Nonsense|Test" << QStringList{"Ann. Test Sci.", "Test Lett."};
+    QTest::newRow("a bar in an abbreviated title")
+        << annals << "Foo.|Sci. Xyz." << QStringList{"ABBREV BUT NO MATCH100"};
+    QTest::newRow("one word of a full title")
+        << QByteArray("Testica # Testica Review\n") << "TESTICA" << QStringList{"Testica"};
 }
 
 void CifRefTitlesTest::search()

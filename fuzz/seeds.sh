@@ -1,0 +1,120 @@
+#!/bin/sh
+# Writes the seed inputs of a fuzz target: seeds.sh TARGET FOLDER [REPLAY...]
+#
+# The seeds are files "seed-*" in FOLDER (made when missing; other files in
+# it, a fuzzer's corpus, stay). They come from small files of ours in the
+# repository and, where ../shared/fixtures is present, from the real-world
+# fixtures there; without that folder the seeds of ours alone are written.
+# - reader: each CIF's first 2 kB, behind one byte that the target reads as
+#   the way to take (the files take the six ways in turn). 2 kB holds every
+#   kind of CIF element, and a longer input reads too slowly under the
+#   sanitizers to explore.
+# - htmtocif: the Qt exports under tests/fixtures/htmtocif, behind a byte 0
+#   (read the rest as HTML).
+# - refs: every reference list (the text field of _publ_section_references,
+#   its opening line included) of the CIFs, and fuzz/references.txt.
+# - viewer: requests as the viewer pages send them.
+#
+# With REPLAY (the replay program of the normal build and its arguments),
+# FOLDER is emptied first and REPLAY then runs over the seeds, FOLDER its last
+# argument: the fuzz target's CTest entry.
+set -eu
+target=$1
+folder=$2
+shift 2
+replay=${1:-}
+here=$(dirname "$(realpath "$0")")
+root=$here/..
+fixtures=$root/../shared/fixtures
+
+[ -z "$replay" ] || rm -rf "$folder"
+mkdir -p "$folder"
+
+# Our own CIFs: the example and the test fixtures.
+own_cifs() {
+    { echo "$root/examples/sample.cif"; find "$root/tests/fixtures" -type f -name '*.cif'; } | sort
+}
+
+# The shared CIFs, or nothing (with a note) where the folder is absent.
+shared_files() {
+    if [ ! -d "$fixtures" ]; then
+        echo "seeds: $fixtures is absent; seeding from the files of the repository alone" >&2
+        return 0
+    fi
+    for sub in "$@"; do
+        [ -d "$fixtures/$sub" ] || continue
+        find "$fixtures/$sub" -type f ! -name '*.gz' ! -name README | sort
+    done
+}
+
+# Each reference list of a CIF as a seed of its own: FILE's lists are written
+# to PREFIX-1, PREFIX-2, ..., with the line ends as the reader leaves them.
+reference_lists() {
+    awk -v prefix="$2" '
+        { sub(/\r$/, "") }
+        on == 0 && tolower($1) == "_publ_section_references" && NF == 1 { on = 1; out = prefix "-" ++n; next }
+        on == 1 && /^;/ {
+            on = 2
+            opening = substr($0, 2)
+            if (opening ~ /[^ \t]/)
+                print opening > out
+            next
+        }
+        # A value on a line of its own that is not a text field: no list.
+        on == 1 && /[^ \t]/ { on = 0; next }
+        on == 2 && /^;/ { on = 0; close(out); next }
+        on == 2 { print > out }
+    ' "$1"
+}
+
+case "$target" in
+reader)
+    { own_cifs; shared_files cif cif2 suites sas mmcif; } | {
+        n=0
+        while read -r file; do
+            way=$((n % 6))
+            { printf "\\$way"; head -c 2048 "$file"; } > "$folder/seed-$n-$(basename "$file")"
+            n=$((n + 1))
+        done
+    }
+    ;;
+htmtocif)
+    for file in "$root"/tests/fixtures/htmtocif/*.html; do
+        [ -f "$file" ] || continue
+        { printf '\000'; cat "$file"; } > "$folder/seed-$(basename "$file")"
+    done
+    ;;
+refs)
+    cp "$here/references.txt" "$folder/seed-references.txt"
+    { own_cifs; shared_files cif; } | while read -r file; do
+        reference_lists "$file" "$folder/seed-$(basename "$file")"
+    done
+    ;;
+viewer)
+    # PORT becomes the server's port.
+    host='Host: 127.0.0.1:PORT'
+    printf 'GET /tmp/jmolo.1.htm?id=fig1 HTTP/1.1\r\n%s\r\n\r\n' "$host" > "$folder/seed-page"
+    printf 'GET /Jmol.js HTTP/1.1\r\n%s\r\nOrigin: http://127.0.0.1:PORT\r\n\r\n' "$host" > "$folder/seed-file"
+    printf 'GET /tmp/../x HTTP/1.0\r\n%s\r\n\r\n' "$host" > "$folder/seed-parent"
+    form() {
+        printf 'POST /tmp/%s HTTP/1.1\r\n%s\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n' "$1" "$host"
+        shift
+        while [ $# -gt 1 ]; do
+            printf -- '--B\r\nContent-Disposition: form-data; name="%s"\r\n\r\n%s\r\n' "$1" "$2"
+            shift 2
+        done
+        printf -- '--B--\r\n'
+    }
+    form jmolo.1.htm fignum 2 Jmolstate 'select all; frame 1.2;' Qcaption 'Two' Qbutton_one 'spin on;' \
+        Qbutton_onecap Spin Qscriptone_on 'label on;' Qscriptone_off 'label off;' Qradioone_title Views \
+        Qradioone_a 'rotate x 90;' img iVBORw0KGgo= > "$folder/seed-form"
+    form jmoli.1.htm fignum 1 deletefig 1 > "$folder/seed-delete"
+    form sendfig id fig1 model 1 type 1 > "$folder/seed-sendfig"
+    ;;
+*)
+    echo "seeds: unknown target $target (reader, htmtocif, refs or viewer)" >&2
+    exit 2
+    ;;
+esac
+
+[ -z "$replay" ] || exec "$@" "$folder"
