@@ -86,7 +86,17 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
         // The first build still records itself in the audit record.
         QTextDocument *cifText = textEdit->document();
         const bool formatted = !cifText->find(formattedMarker, 0, QTextDocument::FindCaseSensitively).isNull();
+        // Laying the pane out after every frame written costs more than
+        // writing it: each write lays out again what it touched, and a
+        // geometry table holds thousands of rows. A document without a page
+        // size is not laid out, so the build writes into one; given its size
+        // back, the pane lays out what it shows at once and the rest a step
+        // at a time while the window takes input.
+        QTextDocument *preprint = textEditV->document();
+        const QSizeF pageSize = preprint->pageSize();
+        preprint->setPageSize(QSizeF(0, 0));
         getZunaCPreprint(mode, formattingOption);
+        preprint->setPageSize(pageSize);
         if (!formatted)
             writeFormattedMarker();
         preprintLive = true;

@@ -1,22 +1,31 @@
 // bench_opencif: opening a large CIF in the main window, from the open
 // command to a usable window: the text in the CIF pane, the data blocks
 // listed, the reader's report in the log, the autosave copy written and the
-// syntax checker run; then typing into the CIF pane of a large CIF.
+// syntax checker run, and the events that the open left queued handled; then
+// typing into the CIF pane.
 //
 //   bench_opencif [FILE]
 //
-// Without a file it writes a 5 MB CIF of three structure blocks (cell and
-// experiment items, atom-site, displacement, bond and angle loops, and a
-// reflection loop) into a temporary folder. Target: under 1.5 s.
+// Without a file it writes its CIFs into a temporary folder: three of 5 MB
+// with three structure blocks each (cell and experiment items, atom-site,
+// displacement, bond and angle loops, and a bulk that differs), and one of
+// 1 MB whose bulk is a single block's atom-site loop.
 //
-// The reader sets reflection loops aside, so that CIF leaves little text in
-// the pane. A second 5 MB CIF has its bulk in an angle loop whose every value
-// lies above the dictionary's maximum: every row draws a line of the reader's
-// report, several MB of log. A third one has its bulk in a sound angle loop,
-// all of it in the pane; it is opened last, and typing is timed in it (or in
-// FILE): key press by key press with the events processed after each, at the
-// start, in the middle and at the end of the text, giving the mean and the
-// worst time per typed character. Target: under 20 ms.
+// The reader sets reflection loops aside, so the first 5 MB CIF leaves little
+// text in the pane. The second has its bulk in an angle loop whose every
+// row has a publication flag that the dictionary does not permit: every row
+// draws a line of the reader's report, several MB of log. (The dictionary
+// sets no maximum for an angle: angles above 180 degrees draw nothing.) The third has its bulk in a sound angle
+// loop, all of it in the pane.
+//
+// Targets, for each CIF: open in under 1.5 s; for the 5 MB ones, a peak
+// resident memory during the open under 300 MB; typing key press by key
+// press with the events processed after each, at the start, in the middle
+// and at the end of the text, under 20 ms mean and 50 ms worst per
+// character. Self-checks: every CIF lists its blocks and logs a report, and
+// the report of the CIF with a finding on every row holds at least one line
+// per row. It prints what it measured and exits 1 when a target is missed or
+// a self-check fails.
 
 #include "app/cifedit.h"
 #include "services/cifeditsettings.h"
@@ -59,25 +68,42 @@ public:
 
 // What fills a structure block up to its size.
 enum class bulk {
-    reflections,  // set aside by the reader
-    angles,       // staying in the CIF pane
-    angleWarnings // angles above 180 degrees: one report line a row
+    reflections,   // set aside by the reader
+    angles,        // staying in the CIF pane
+    angleWarnings, // a publication flag not permitted: one report line a row
+    atomSites      // one block whose atom-site loop is the bulk
 };
 
 QByteArray structureBlock(int number, int targetBytes, bulk filling)
 {
     QByteArray text = "data_structure" + QByteArray::number(number) + "\n\n";
-    const char *items[] = {
-        "_chemical_formula_sum 'C13 H13 N O3'", "_chemical_formula_weight 231.24",
-        "_space_group_crystal_system monoclinic", "_space_group_name_H-M_alt 'P 1 21/c 1'",
-        "_cell_length_a 7.1234(3)", "_cell_length_b 11.0452(5)", "_cell_length_c 14.6671(6)",
-        "_cell_angle_alpha 90", "_cell_angle_beta 98.416(2)", "_cell_angle_gamma 90", "_cell_volume 1141.56(8)",
-        "_cell_formula_units_Z 4", "_diffrn_radiation_type 'Mo K\\a'", "_diffrn_radiation_wavelength 0.71073",
-        "_refine_ls_R_factor_gt 0.0412", "_refine_ls_wR_factor_ref 0.1093"};
+    const char *items[] = {"_chemical_formula_sum 'C13 H13 N O3'",
+                           "_chemical_formula_weight 231.24",
+                           "_space_group_crystal_system monoclinic",
+                           "_space_group_name_H-M_alt 'P 1 21/c 1'",
+                           "_cell_length_a 7.1234(3)",
+                           "_cell_length_b 11.0452(5)",
+                           "_cell_length_c 14.6671(6)",
+                           "_cell_angle_alpha 90",
+                           "_cell_angle_beta 98.416(2)",
+                           "_cell_angle_gamma 90",
+                           "_cell_volume 1141.56(8)",
+                           "_cell_formula_units_Z 4",
+                           "_diffrn_radiation_type 'Mo K\\a'",
+                           "_diffrn_radiation_wavelength 0.71073",
+                           "_refine_ls_R_factor_gt 0.0412",
+                           "_refine_ls_wR_factor_ref 0.1093"};
     for (const char *item : items)
         text += QByteArray(item) + "\n";
     text += "\nloop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
             "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n";
+    if (filling == bulk::atomSites) {
+        for (int atom = 1; text.size() < targetBytes; ++atom)
+            text += "C" + QByteArray::number(atom) + " C 0." + QByteArray::number(1000 + atom % 9000) + "(2) 0." +
+                    QByteArray::number(2000 + atom % 8000) + "(3) 0." + QByteArray::number(3000 + atom % 7000) +
+                    "(2) 0.0213(4)\n";
+        return text + "\n";
+    }
     for (int atom = 1; atom <= 200; ++atom)
         text += "C" + QByteArray::number(atom) + " C 0." + QByteArray::number(1000 + atom) + "(2) 0." +
                 QByteArray::number(2000 + atom) + "(3) 0." + QByteArray::number(3000 + atom) + "(2) 0.0213(4)\n";
@@ -87,13 +113,13 @@ QByteArray structureBlock(int number, int targetBytes, bulk filling)
         text += "C" + QByteArray::number(bond) + " C" + QByteArray::number(bond + 1) + " 1.5" +
                 QByteArray::number(bond % 10) + "2(3) ?\n";
     if (filling != bulk::reflections) {
-        const int lowest = filling == bulk::angles ? 90 : 181;
+        const QByteArray flag = filling == bulk::angles ? " ?\n" : " maybe\n";
         text += "\nloop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n"
                 "_geom_angle_atom_site_label_3\n_geom_angle\n_geom_angle_publ_flag\n";
         for (int angle = 0; text.size() < targetBytes; ++angle)
             text += "C" + QByteArray::number(angle % 200 + 1) + " C" + QByteArray::number((angle + 1) % 200 + 1) +
-                    " C" + QByteArray::number((angle + 2) % 200 + 1) + " " + QByteArray::number(angle % 80 + lowest) +
-                    ".4(2) ?\n";
+                    " C" + QByteArray::number((angle + 2) % 200 + 1) + " " + QByteArray::number(angle % 80 + 90) +
+                    ".4(2)" + flag;
         return text + "\n";
     }
     text += "\nloop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_calc\n"
@@ -138,6 +164,28 @@ typingTime typeAt(cifTextEdit *pane, int position, int characters)
     return time;
 }
 
+// The process's peak resident memory since the last reset, in MB, from the
+// kernel's count; resetPeakMemory starts a new count, so that each open is
+// measured on its own.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -150,25 +198,35 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     const QString given = app.arguments().value(1);
-    QString typingFileName = given;
-    QStringList opened{given};
-    if (given.isEmpty()) {
+    struct cifCase {
+        QString fileName;
+        bool memoryTarget; // the 5 MB ones
+        int warningRows;   // rows that each draw a report line, or 0
+    };
+    QList<cifCase> cases;
+    if (!given.isEmpty()) {
+        cases.append({given, QFileInfo(given).size() >= 4 * 1024 * 1024, 0});
+    } else {
         const struct {
             const char *name;
             bulk filling;
-        } generated[] = {{"large.cif", bulk::reflections},
-                         {"large-warnings.cif", bulk::angleWarnings},
-                         {"large-text.cif", bulk::angles}};
-        opened.clear();
+            int blocks;
+            int bytes;
+        } generated[] = {{"large.cif", bulk::reflections, 3, 5 * 1024 * 1024},
+                         {"large-warnings.cif", bulk::angleWarnings, 3, 5 * 1024 * 1024},
+                         {"large-text.cif", bulk::angles, 3, 5 * 1024 * 1024},
+                         {"atom-sites.cif", bulk::atomSites, 1, 1024 * 1024}};
         for (const auto &cif : generated) {
-            opened.append(home.path() + QLatin1Char('/') + QLatin1String(cif.name));
-            QFile out(opened.last());
+            const QString name = home.path() + QLatin1Char('/') + QLatin1String(cif.name);
+            QFile out(name);
             out.open(QIODevice::WriteOnly);
-            for (int block = 1; block <= 3; ++block)
-                out.write(structureBlock(block, 5 * 1024 * 1024 / 3, cif.filling));
+            QByteArray text;
+            for (int block = 1; block <= cif.blocks; ++block)
+                text += structureBlock(block, cif.bytes / cif.blocks, cif.filling);
+            out.write(text);
+            cases.append(
+                {name, cif.blocks == 3, cif.filling == bulk::angleWarnings ? int(text.count(".4(2) maybe\n")) : 0});
         }
-        // The one typed into is opened last.
-        typingFileName = opened.last();
     }
 
     silentPrompter answers;
@@ -181,39 +239,65 @@ int main(int argc, char **argv)
     auto *window = new cifedit(QCoreApplication::applicationFilePath(), QString());
     window->show();
 
-    bool usable = true;
-    for (const QString &name : qAsConst(opened)) {
+    // Each CIF is opened and then typed into, as a user may right after the
+    // open, while the pane may still be laying out the text.
+    bool met = true;
+    const auto miss = [&met](bool missed) {
+        met = met && !missed;
+        return missed ? " MISSED" : "";
+    };
+    for (const cifCase &cif : qAsConst(cases)) {
+        QCoreApplication::processEvents();
+        resetPeakMemory();
         QElapsedTimer clock;
         clock.start();
-        const bool loaded = window->loadFile(name);
+        const bool loaded = window->loadFile(cif.fileName);
+        QCoreApplication::processEvents();
         const qint64 elapsed = clock.elapsed();
-        const qint64 bytes = QFileInfo(name).size();
-        std::printf("open %s (%.1f MB, %.1f MB in the pane, %d blocks listed, %.1f MB report %s): %lld ms "
-                    "(target 1500 ms)\n",
-                    qPrintable(QFileInfo(name).fileName()), bytes / 1048576.0,
-                    window->textEdit->document()->characterCount() / 1048576.0, window->blockComboBox->count() - 2,
-                    window->logWindow->logText().size() / 1048576.0,
-                    window->logWindow->logText().isEmpty() ? "missing" : "logged", static_cast<long long>(elapsed));
-        usable = usable && loaded && !window->textEdit->document()->isEmpty();
-    }
+        const double peak = peakMemoryMB();
+        const QString log = window->logWindow->logText();
+        const int blocks = window->blockComboBox->count() - 2;
+        std::printf("open %s (%.1f MB, %.1f MB in the pane, %d blocks listed, %.1f MB report): %lld ms%s "
+                    "(target 1500 ms), peak memory %.0f MB%s%s\n",
+                    qPrintable(QFileInfo(cif.fileName).fileName()), QFileInfo(cif.fileName).size() / 1048576.0,
+                    window->textEdit->document()->characterCount() / 1048576.0, blocks, log.size() / 1048576.0,
+                    static_cast<long long>(elapsed), miss(elapsed >= 1500), peak,
+                    cif.memoryTarget ? " (target 300 MB)" : "", miss(cif.memoryTarget && peak >= 300));
+        // Self-checks: the CIF is in the pane with its blocks listed and its
+        // report logged; a finding on every row is a line of it each.
+        const bool whole = loaded && !window->textEdit->document()->isEmpty() && blocks > 0 &&
+                           log.contains(QLatin1String("LEXVETF output"));
+        met = met && whole;
+        if (!whole)
+            std::printf("self-check failed: %s is not in the pane, its blocks listed and its report logged\n",
+                        qPrintable(cif.fileName));
+        if (cif.warningRows > 0) {
+            const int lines = log.count(QLatin1String("<br"));
+            met = met && lines >= cif.warningRows;
+            if (lines < cif.warningRows)
+                std::printf("self-check failed: %d report lines for %d rows with a finding each\n", lines,
+                            cif.warningRows);
+        }
 
-    // Typing starts right after the open, as a user may, while the pane may
-    // still be laying out the text in the background.
-    window->activateWindow();
-    window->textEdit->setFocus();
-    const int characters = 50;
-    const struct {
-        const char *where;
-        double fraction;
-    } places[] = {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}};
-    for (const auto &place : places) {
-        const int length = window->textEdit->document()->characterCount() - 1;
-        const typingTime time = typeAt(window->textEdit, int(length * place.fraction), characters);
-        std::printf("type %d characters at the %s of %s: mean %.1f ms, worst %.1f ms per character (target 20 ms)\n",
-                    characters, place.where, qPrintable(QFileInfo(typingFileName).fileName()), time.mean, time.worst);
+        window->activateWindow();
+        window->textEdit->setFocus();
+        const int characters = 50;
+        const struct {
+            const char *where;
+            double fraction;
+        } places[] = {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}};
+        for (const auto &place : places) {
+            const int length = window->textEdit->document()->characterCount() - 1;
+            const typingTime time = typeAt(window->textEdit, int(length * place.fraction), characters);
+            std::printf("  type %d characters at the %s: mean %.1f ms%s, worst %.1f ms%s per character (targets 20 "
+                        "ms, 50 ms)\n",
+                        characters, place.where, time.mean, miss(time.mean >= 20), time.worst, miss(time.worst >= 50));
+        }
+        std::fflush(stdout);
     }
     window->quitApplicationOnClose = false;
     delete window;
     prompter::install(nullptr);
-    return usable ? 0 : 1;
+    std::printf(met ? "all targets met\n" : "targets missed\n");
+    return met ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDate>
 #include <QDir>
@@ -99,6 +100,7 @@ private slots:
     void macromolecularView();
     void scatteringTableInView();
     void sampleLaidOutLikeAPaper();
+    void buildLeavesThePaneLaidOut();
     void realCifsBuildWithoutQuestions();
     void equationImagesFoundAfterRebuild();
     void buildsCorrectKnownWrongValues_data();
@@ -441,6 +443,24 @@ void CifeditPreprintTest::scatteringTableInView()
     cifedit *plain = other.open(other.file(QStringLiteral("mm.cif"), "data_1abc\n_entry.id 1ABC\n"));
     plain->mmCifAction->trigger();
     QVERIFY(!plain->textEditV->toPlainText().contains(QLatin1String("Small-angle scattering")));
+}
+
+void CifeditPreprintTest::buildLeavesThePaneLaidOut()
+{
+    // The build writes into a document that is not laid out; the pane gets
+    // it back at its own width, or the preprint would show nothing at all.
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->loadFile(
+        fixture.file(QStringLiteral("sample.cif"), readFile(KESTROW_SOURCE_DIR "/examples/sample.cif"))));
+    QVERIFY(window->preprintLive);
+    QTextDocument *document = window->textEditV->document();
+    QVERIFY(document->pageSize().width() > 0);
+    // Laid out to its end, a step at a time while the window takes input.
+    QTRY_VERIFY(document->documentLayout()->blockBoundingRect(document->lastBlock()).bottom() >
+                3 * window->textEditV->viewport()->height());
 }
 
 // What a new user sees: the sample's preprint in the order of a paper.
