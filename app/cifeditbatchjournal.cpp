@@ -4,7 +4,7 @@
 // supporting-information page over a paper's supporting CIFs ("-htmSup").
 #include "app/cifedit.h"
 
-#include "common/textescape.h"
+#include "print/trovhtm.h"
 #include "reader/cif.h"
 #include "services/cifeditsettings.h"
 
@@ -39,8 +39,7 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
         above.cdUp();
         const QString files = getSupFileList(QString(), QString(), baseName, above.path());
         if (!files.isEmpty())
-            page.replace(QLatin1String("</body>"), QStringLiteral("<!-- vexadatafiles\n") +
-                                                       textEscape::htmlComment(files) + QStringLiteral("\n--></body>"));
+            page = trovHtm::withDataFiles(page, files);
     }
     if (accepted)
         batchAcceptedPdf(page);
@@ -160,7 +159,6 @@ void cifedit::batchSupportingPage(const QString &stylesheet)
     QString page = tidyHtml(head + body + foot);
     page.replace(QLatin1String("font-family:Standard Symbols l"), QLatin1String("font-family:Times"));
     if (!listing.isEmpty())
-        page.replace(QLatin1String("</body>"), QStringLiteral("<!-- vexadatafiles\n") +
-                                                   textEscape::htmlComment(listing) + QStringLiteral("\n--></body>"));
+        page = trovHtm::withDataFiles(page, listing);
     batchWrite(page);
 }

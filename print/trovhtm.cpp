@@ -200,6 +200,13 @@ void trovHtm::readOptions(Job &job, const QStringList &options)
     job.baseName.remove(QRegExp(QStringLiteral("\\.html?$")));
 }
 
+QString trovHtm::withDataFiles(QString page, const QString &listing)
+{
+    return page.replace(QLatin1String("</body>"), QLatin1String("<!-- vexadatafiles\n") +
+                                                      textEscape::htmlComment(listing) +
+                                                      QLatin1String("\n--></body>"));
+}
+
 void trovHtm::readDataFiles(Job &job)
 {
     // The listing stands in a comment, written so that nothing ends it early.
