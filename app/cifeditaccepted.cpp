@@ -5,6 +5,7 @@
 #include "app/cifedit.h"
 
 #include "common/procthread.h"
+#include "common/textescape.h"
 #include "dialogs/logform.h"
 #include "print/trovhtm.h"
 #include "services/cifeditsettings.h"
@@ -212,7 +213,8 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, const QString
                                        "typeset version of record will appear in future.<br />This article may be "
                                        "cited using the DOI:<br />") +
                          citation + QLatin1String("</p></body></html>");
-    page.replace(QLatin1String("</body>"), QLatin1String("<!-- vexafirstpagefoot\n") + foot + QLatin1String("\n--></body>"));
+    page.replace(QLatin1String("</body>"), QLatin1String("<!-- vexafirstpagefoot\n") + textEscape::htmlComment(foot) +
+                                               QLatin1String("\n--></body>"));
     exportMode = false;
     QCoreApplication::processEvents();
     log(QStringLiteral("<p>Creating PostScript file...</p>"));

@@ -4,6 +4,7 @@
 // supporting-information page over a paper's supporting CIFs ("-htmSup").
 #include "app/cifedit.h"
 
+#include "print/trovhtm.h"
 #include "reader/cif.h"
 #include "services/cifeditsettings.h"
 
@@ -38,8 +39,7 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
         above.cdUp();
         const QString files = getSupFileList(QString(), QString(), baseName, above.path());
         if (!files.isEmpty())
-            page.replace(QLatin1String("</body>"),
-                         QStringLiteral("<!-- vexadatafiles\n") + files + QStringLiteral("\n--></body>"));
+            page = trovHtm::withDataFiles(page, files);
     }
     if (accepted)
         batchAcceptedPdf(page);
@@ -159,6 +159,6 @@ void cifedit::batchSupportingPage(const QString &stylesheet)
     QString page = tidyHtml(head + body + foot);
     page.replace(QLatin1String("font-family:Standard Symbols l"), QLatin1String("font-family:Times"));
     if (!listing.isEmpty())
-        page.replace(QLatin1String("</body>"), QStringLiteral("<!-- vexadatafiles\n") + listing + QStringLiteral("\n--></body>"));
+        page = trovHtm::withDataFiles(page, listing);
     batchWrite(page);
 }

@@ -94,6 +94,24 @@ QString withSingleBlankLines(const QString &text)
     return kept.join(QLatin1Char('\n'));
 }
 
+// The anchor of a CIF item of the table, which calls the page's cifitem
+// with the block name and the data name. Both are CIF text: each is a
+// script string inside the attribute, so that no quote of theirs ends the
+// string or the attribute. (The quote's reference is the numeric one, which
+// the page's clean-up below keeps as it is.) The title shows the link's own
+// address.
+QString cifItemAnchor(const QString &block, const QString &blockId, const QString &dataName)
+{
+    const auto argument = [](const QString &text) {
+        return textEscape::htmlAttribute(
+                   textEscape::scriptString(text).replace(QLatin1Char('\''), QLatin1String("\\'")))
+            .replace(QLatin1String("&quot;"), QLatin1String("&#34;"));
+    };
+    return QStringLiteral("<a class=\"cifitem\" name=\"cifitem\" onclick=\"cifitem('") + argument(block) +
+           QStringLiteral("', '") + argument(dataName) + QStringLiteral("', this);return false;\" title=\"") + blockId +
+           QLatin1Char(' ') + dataName + QStringLiteral("\">");
+}
+
 bool writeTextFile(const QString &path, const QString &text)
 {
     QFile file(path);
@@ -124,11 +142,14 @@ void cifedit::batchComparisonTable(const QString &option)
     html.replace(QLatin1String("<A "), QLatin1String("<a "));
     html.replace(QLatin1String("</A>"), QLatin1String("</a>"));
     for (const Cifblock &block : qAsConst(datablocks)) {
-        const QString name = QRegExp::escape(datablockIdToHtm(block.name));
-        html = replacedAll(html, QStringLiteral("<a\\s+href=\"(") + name + QStringLiteral(")\\s+([^\"]+)\"[^>]*>"),
-                           QStringLiteral("<a class=\"cifitem\" name=\"cifitem\" onclick=\"cifitem('\\1', '\\2', "
-                                          "this);return false;\" title=\"\\1 \\2\">"),
-                           true);
+        QRegExp link(QStringLiteral("<a\\s+href=\"(") + QRegExp::escape(datablockIdToHtm(block.name)) +
+                     QStringLiteral(")\\s+([^\"]+)\"[^>]*>"));
+        link.setMinimal(true);
+        for (int at = link.indexIn(html); at >= 0; at = link.indexIn(html, at)) {
+            const QString anchor = cifItemAnchor(block.name, link.cap(1), link.cap(2));
+            html.replace(at, link.matchedLength(), anchor);
+            at += anchor.size();
+        }
     }
     html = replacedAll(html, QStringLiteral("<tr[^>]+>"), QStringLiteral("<tr>"));
     html.replace(QLatin1String("font-family:Standard Symbols l"),
@@ -211,8 +232,8 @@ void cifedit::batchLoopEdit()
         loop = createCifLoop(block, {dataName}, category, 3, QStringList());
     }
 
-    QString value = loop.listForm().join(QLatin1Char('\t'));
-    value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    // The values are CIF text: the page reads them from the attribute as written.
+    const QString value = textEscape::htmlAttribute(loop.listForm().join(QLatin1Char('\t')));
     const QString first = loop.listForm().value(1).toLower();
     batchWrite(QStringLiteral("\n<input type=\"hidden\" name=\"") + textEscape::htmlAttribute(first) +
                QStringLiteral("\" id=\"") + textEscape::htmlAttribute(first) + QStringLiteral("\" class=\"") +

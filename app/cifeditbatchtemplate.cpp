@@ -103,7 +103,9 @@ void cifedit::batchTemplatePreprint()
     QString page = batchFilledTemplate(pageName, templateName, dataPaper ? nullptr : &scriptData);
     page.replace(QLatin1String("<!-- jsoncif -->"), QString());
     page.replace(QLatin1String("<!-- jscif -->"), scriptData);
-    page.replace(QLatin1String("<!-- cif -->"), cifDocument->toPlainText());
+    // The hidden copy of the CIF is page text: escaped, nothing in it can end
+    // its element, and the page reads it back as the CIF.
+    page.replace(QLatin1String("<!-- cif -->"), textEscape::htmlText(cifDocument->toPlainText()));
     batchWrite(page);
 }
 
@@ -120,7 +122,7 @@ void cifedit::batchReferenceCheckPage()
     const QString reflections = getReflectionData(QString());
     page.replace(QLatin1String("<!-- jsoncif -->"), QString());
     page.replace(QLatin1String("<!-- jscif -->"), QString());
-    page.replace(QLatin1String("<!-- cif -->"), cifText);
+    page.replace(QLatin1String("<!-- cif -->"), textEscape::htmlText(cifText));
     page.replace(QLatin1String("<div id=\"extratables_sup\">"),
                  QStringLiteral("<div id=\"extratables_sup\">\n") + reflections);
     page.replace(QRegExp(QStringLiteral("&#92;bbr(\\d+)")), QStringLiteral("<span class=\"bb\\1\"></span>"));

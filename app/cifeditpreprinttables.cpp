@@ -88,8 +88,7 @@ void cifedit::preprintBlockHeading(preprintBuild &build, Cifblock &block)
 void cifedit::preprintExptlTable(preprintBuild &build, Cifblock &block)
 {
     const QString name = block.name;
-    // The block name stands in a comment: "--" would end it early.
-    QString html = QStringLiteral("<!-- ") + QString(name).replace(QLatin1String("--"), QLatin1String("- -")) +
+    QString html = QStringLiteral("<!-- ") + textEscape::htmlComment(name) +
                    QStringLiteral(" --><table><tr><td><!-- sec --><i>Crystal data</i></td></tr></table>");
     logmsg(QStringLiteral("Looking for crystal data in block ") + name.toHtmlEscaped(), 2);
     html += cellReplacements(getCrystalData(block, build.tableCode));

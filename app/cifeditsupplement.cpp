@@ -116,8 +116,7 @@ QString cifedit::supplementPage(const QString &journalLetter, int supplementaryM
     if (article.open(QIODevice::ReadOnly)) {
         const QString files = getDatafilesAsHTML(CifEncoding::decode(article.readAll()),
                                                  QFileInfo(currentFile).canonicalPath(), proof ? 1 : 0);
-        page.replace(QLatin1String("</body>"),
-                     QStringLiteral("<!-- vexadatafiles\n") + files + QStringLiteral("\n--></body>"));
+        page = trovHtm::withDataFiles(page, files);
     }
     exportMode = false;
     return page;

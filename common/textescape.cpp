@@ -46,10 +46,52 @@ QString textEscape::htmlAttribute(const QString &text)
 
 QString textEscape::htmlComment(const QString &text)
 {
-    QString escaped = text.toHtmlEscaped();
-    // Replacing left to right leaves no "--": "---" becomes "-&#45;-".
-    escaped.replace(QLatin1String("--"), QLatin1String("-&#45;"));
+    if (!text.contains(QLatin1String("--")))
+        return text;
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (int i = 0; i < text.size(); ++i) {
+        if (i > 0 && text.at(i) == QLatin1Char('-') && text.at(i - 1) == QLatin1Char('-'))
+            escaped += QLatin1String("&#45;");
+        else
+            escaped += text.at(i);
+    }
     return escaped;
+}
+
+QString textEscape::sgmlComment(const QString &text)
+{
+    return htmlComment(text);
+}
+
+QString textEscape::commentText(const QString &comment)
+{
+    static const QLatin1String hyphen("&#45;");
+    if (!comment.contains(hyphen))
+        return comment;
+    QString text;
+    text.reserve(comment.size());
+    for (int i = 0; i < comment.size(); ++i) {
+        text += comment.at(i);
+        if (comment.at(i) != QLatin1Char('-'))
+            continue;
+        // The hyphens that the writer turned into references after this one.
+        while (comment.midRef(i + 1, hyphen.size()) == hyphen) {
+            text += QLatin1Char('-');
+            i += hyphen.size();
+        }
+    }
+    return text;
+}
+
+QString textEscape::sgmlText(const QString &text)
+{
+    return xmlText(text);
+}
+
+QString textEscape::sgmlAttribute(const QString &text)
+{
+    return sgmlText(text).replace(QLatin1Char('"'), QLatin1String("&quot;"));
 }
 
 QString textEscape::scriptString(const QString &text)

@@ -24,10 +24,35 @@ QString htmlText(const QString &text);
 // so they survive as they are.
 QString htmlAttribute(const QString &text);
 
-// Text inside an HTML comment ("<!-- " + htmlComment(text) + " -->"): as
-// htmlText, and every "--" broken up by a reference, so nothing can end the
-// comment or open another. Turned into page text later, it shows the text.
+// Text inside an HTML comment ("<!-- " + htmlComment(text) + " -->", the
+// blanks included): every hyphen that follows a hyphen written "&#45;", so
+// the text holds no "--" and can neither end the comment ("-->", "--!>")
+// nor make it ill-formed for an XML reader. A text without "--" stays as
+// it is: the helper programs read block and data names from such comments,
+// and pages and CIFs written before keep their form. commentText reads the
+// comment's text back.
 QString htmlComment(const QString &text);
+
+// Text inside a comment of the SGML article ("<!-- " + sgmlComment(text) +
+// " -->"), where "--" is the comment's delimiter: written as htmlComment
+// writes it.
+QString sgmlComment(const QString &text);
+
+// The text that htmlComment or sgmlComment wrote: every "&#45;" that
+// follows a hyphen is a hyphen again. (A text that itself held "-&#45;"
+// reads back with "--" there; no CIF name holds it.)
+QString commentText(const QString &comment);
+
+// Text of the SGML article (element content) from text that is not
+// article markup: as xmlText, "&", "<" and ">" as the entity references
+// the article's document type defines, so a CIF text can neither open an
+// element nor name an entity of its own; control characters, which the
+// article's character set does not hold either, are left out.
+QString sgmlText(const QString &text);
+
+// An attribute value of the SGML article in double quotes: as sgmlText,
+// and the double quote as "&quot;", so the value cannot end early.
+QString sgmlAttribute(const QString &text);
 
 // The inside of a double-quoted script string literal: backslashes, double
 // quotes, line breaks (line feed, carriage return, the line and paragraph

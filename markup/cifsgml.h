@@ -166,8 +166,9 @@ public:
     // left out when the comparison table across the blocks is placed.
     QString getSgmlExptlNew(const QList<QStringList> &tableOrder, const QString &journal, const QString &cifPath,
                             const QString &coeditorCode, QString *out, const QString &options);
-    // The label of a block in captions and compound titles: the name in
-    // parentheses when it is a roman or small arabic compound number.
+    // The label of a block in captions and compound titles, as article text:
+    // the name in parentheses when it is a roman or small arabic compound
+    // number, else the name escaped.
     static QString compoundLabel(const QString &blockName);
 
     // --- supporting-files page (cifsgmlsup*.cpp) ---

@@ -1,6 +1,7 @@
 #include "markup/cifsgml.h"
 
 #include "common/cifloop.h"
+#include "common/textescape.h"
 #include "core/cifdataitem.h"
 
 #include <QFileInfo>
@@ -20,8 +21,8 @@ QString footnote(const QString &code)
 {
     return QStringLiteral("<fn id=\"fnu1\"><p>Supporting information for this paper is available from the Vexa "
                           "electronic archives (Reference: <intra-ref locator=\"") +
-           code + QStringLiteral("\" locator-type=\"CODE\" object-type=\"CIF\">") + code.toUpper() +
-           QStringLiteral("</intra-ref>).</p></fn>");
+           textEscape::sgmlAttribute(code) + QStringLiteral("\" locator-type=\"CODE\" object-type=\"CIF\">") +
+           textEscape::sgmlText(code.toUpper()) + QStringLiteral("</intra-ref>).</p></fn>");
 }
 
 QString section(const QString &id, const QString &title, const QString &text)
@@ -76,7 +77,8 @@ QString cifSgml::getSgmlBody(const QString &journal, const QString &cifPath, con
         tables.replace(QStringLiteral("<p><table "), QStringLiteral("<table "));
         tables.replace(QStringLiteral("</table></p>"), QStringLiteral("</table>"));
         const QString insert = tables + getSgmlFigs(journal, coeditorCode, folder, QString()) +
-                               QStringLiteral("<!-- ") + footnote(coeditorCode) + QStringLiteral(" -->");
+                               QStringLiteral("<!-- ") + textEscape::sgmlComment(footnote(coeditorCode)) +
+                               QStringLiteral(" -->");
         const int at = body.indexOf(QRegExp(QStringLiteral("</p>\\s*(</sec>\\s*)+$")));
         if (at > 0)
             body.insert(at, insert);

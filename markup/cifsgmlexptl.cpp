@@ -2,6 +2,7 @@
 
 #include "common/cifblock.h"
 #include "common/cifloop.h"
+#include "common/textescape.h"
 
 #include <QRegExp>
 
@@ -26,7 +27,8 @@ bool newLayoutCode(const QString &journal)
 QString cifSgml::compoundLabel(const QString &blockName)
 {
     static const QRegExp compound(QStringLiteral("^([IVX]+|[IVX]+[A-Za-z]|[0-9]{1,2}|[0-9]{1,2}[A-Za-z])$"));
-    return compound.exactMatch(blockName) ? QLatin1Char('(') + blockName + QLatin1Char(')') : blockName;
+    return compound.exactMatch(blockName) ? QLatin1Char('(') + blockName + QLatin1Char(')')
+                                          : textEscape::sgmlText(blockName);
 }
 
 int cifSgml::structureCount() const
@@ -41,8 +43,8 @@ QString cifSgml::sgmlCompoundHead(const Cifblock &block, int compound, bool numb
 {
     if (!numbering)
         return QString();
-    QString head = QStringLiteral("<!-- ") + block.name + QStringLiteral(" --><sec id=\"sec2.") +
-                   QString::number(compound) + QStringLiteral("\">");
+    QString head = QStringLiteral("<!-- ") + textEscape::sgmlComment(block.name) +
+                   QStringLiteral(" --><sec id=\"sec2.") + QString::number(compound) + QStringLiteral("\">");
     if (structures >= 2)
         head += QStringLiteral("<st>Compound ") + compoundLabel(block.name) +
                 QStringLiteral("<schemer id=\"scheme1\"></st>");

@@ -160,13 +160,15 @@ QString cifSgml::sgmlDates(QString *notes)
 QString cifSgml::sgmlDataFiles(const QString &journal, const QString &code, const QString &folder, QString *notes)
 {
     const bool journalE = journal == QLatin1String("e");
+    // The paper code is CIF text, and so are the block names of the model files.
+    const QString codeValue = textEscape::sgmlAttribute(code);
     QStringList entries{QStringLiteral("<datafile locator=\"%1sup1.cif\" locator-type=\"file\" "
                                        "object-type=\"cif\"></datafile>")
-                            .arg(code)};
+                            .arg(codeValue)};
     if (journalE || journal == QLatin1String("x"))
         entries.append(QStringLiteral("<datafile caption=\"Supplementary materials\" locator=\"%1sup0.html\" "
                                       "locator-type=\"file\" object-type=\"html\"></datafile>")
-                           .arg(code));
+                           .arg(codeValue));
     QList<const Cifblock *> structures;
     for (const Cifblock &block : datablocks) {
         if (block.structure)
@@ -228,7 +230,7 @@ QString cifSgml::sgmlDataFiles(const QString &journal, const QString &code, cons
                             paperFolder.filePath(target)))
             continue;
         entries.append(QStringLiteral("<datafile locator=\"%1\" locator-type=\"file\" object-type=\"cml\"></datafile>")
-                           .arg(target));
+                           .arg(textEscape::sgmlAttribute(target)));
         fileCount = n;
     }
     if (journalE && !modeEE) {

@@ -1,6 +1,7 @@
 #include "markup/cifsgml.h"
 
 #include "common/cifblock.h"
+#include "common/textescape.h"
 #include "core/cifdataitem.h"
 
 #include <QHash>
@@ -32,9 +33,10 @@ QString caption(bool bonds, bool contacts, bool angles, bool torsions)
     return QStringLiteral("Selected torsion angles (&deg;)");
 }
 
-// A symmetry operation as an inline TeX formula.
-QString operationFormula(QString operation)
+// A symmetry operation as an inline TeX formula; the operation is CIF text.
+QString operationFormula(const QString &text)
 {
+    QString operation = textEscape::sgmlText(text);
     operation.replace(QRegExp(QStringLiteral("([1-9]+)/([1-9]+)")), QStringLiteral("{\\script{\\1\\over \\2}}"));
     operation.replace(QRegExp(QStringLiteral("([xyz])(\\d)+")), QStringLiteral("\\1_{\\2}"));
     return QLatin1String("<fi type=\"tex\">") + operation + QLatin1String("</fi>");

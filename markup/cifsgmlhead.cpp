@@ -137,20 +137,24 @@ QString cifSgml::getSgmlHead(const QString &journal, const QString &cifPath, con
         stylehints = QStringLiteral(" stylehints=\"numberedsections\"");
     else if (modeEX)
         stylehints = QStringLiteral(" stylehints=\"none\"");
-    QString head = QStringLiteral("<vexa-art jid=\"%1\" aid=\"%2\" docsubty=\"%3\" crt=\"%4\" access=\"%5\" "
-                                  "epubyr=\"%6\" epubmo=\"%7\" epubday=\"%8\" language=\"0\"%9>")
-                       .arg(production.toLower(), coeditorCode.toLower(), docsubty,
-                            openAccess ? QStringLiteral("cc2uk") : QStringLiteral("Vexa"),
-                            openAccess ? QStringLiteral("oa") : QStringLiteral("pay"),
-                            QString::number(published.year()), twoDigits(published.month()),
-                            twoDigits(published.day()), stylehints);
+    QString head =
+        QStringLiteral("<vexa-art jid=\"%1\" aid=\"%2\" docsubty=\"%3\" crt=\"%4\" access=\"%5\" "
+                       "epubyr=\"%6\" epubmo=\"%7\" epubday=\"%8\" language=\"0\"%9>")
+            .arg(textEscape::sgmlAttribute(production.toLower()), textEscape::sgmlAttribute(coeditorCode.toLower()),
+                 textEscape::sgmlAttribute(docsubty), openAccess ? QStringLiteral("cc2uk") : QStringLiteral("Vexa"),
+                 openAccess ? QStringLiteral("oa") : QStringLiteral("pay"), QString::number(published.year()),
+                 twoDigits(published.month()), twoDigits(published.day()), stylehints);
 
     journalInfo.replace(QLatin1String(" yr=\"\""), QStringLiteral(" yr=\"%1\"").arg(journalYear));
     journalInfo.replace(QLatin1String(" volume=\"\""), QStringLiteral(" volume=\"%1\"").arg(volume));
     if (journalX)
-        journalInfo.replace(QLatin1String(" dvn=\"\""), QLatin1String(" dvn=\"") + production.toLower()
-                                                             + QLatin1Char('"'));
+        journalInfo.replace(QLatin1String(" dvn=\"\""), QLatin1String(" dvn=\"") +
+                                                            textEscape::sgmlAttribute(production.toLower()) +
+                                                            QLatin1Char('"'));
     head += journalInfo;
+    // The production number, the paper code and the DOI are CIF text: each
+    // attribute value ends only where the head ends it.
+    doi = textEscape::sgmlAttribute(doi);
     if (!doi.isEmpty()) {
         if (head.contains(QLatin1String(" doi=\"\"")))
             head.replace(QLatin1String(" doi=\"\""), QLatin1String(" doi=\"") + doi + QLatin1Char('"'));

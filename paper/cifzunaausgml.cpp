@@ -69,7 +69,9 @@ QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStri
             index += QLatin1String(", ") + initials;
         if (!cifStringF::nullvalue(suffix))
             index += QLatin1Char(' ') + suffix;
-        index = authorText::withoutMarkup(index);
+        // An attribute value holds no processing instruction (a line break
+        // of the name becomes one); its entity would be read in the value.
+        index = authorText::withoutMarkup(index).remove(QRegExp(QStringLiteral("<\\?[^>]*>")));
 
         const QString email = usableEmail(author.email);
         if (!email.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "paper/cifzunaexptl.h"
 
+#include "common/textescape.h"
 #include "paper/exptlcode.h"
 
 #include <QRegExp>
@@ -41,7 +42,8 @@ void cifZunaExptl::cellRows(const QString &block, const QString &crystalSystem, 
     if (code.isB()) {
         // The comparison table decides from every block's crystal system
         // which parameters to show, so both rows carry it.
-        const QString setting = QStringLiteral("<!-- cellsetting:") + crystalSystem + QStringLiteral(" -->");
+        const QString setting =
+            QStringLiteral("<!-- cellsetting:") + textEscape::htmlComment(crystalSystem) + QStringLiteral(" -->");
         CifDataItem lengths = lastRead;
         lengths.dataname = names.at(A);
         lengths.html =

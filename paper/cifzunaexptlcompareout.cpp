@@ -1,6 +1,7 @@
 #include "paper/cifzunaexptl.h"
 
 #include "common/cifstringf.h"
+#include "common/textescape.h"
 #include "dialogs/exptloptionsfm.h"
 #include "paper/comparebuild.h"
 
@@ -126,10 +127,12 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
         if (block.structure) {
             ++structures;
             if (block.marked) {
-                blockMarkers += QStringLiteral("<!-- cifblock_trov:") + block.name + QStringLiteral(" -->");
+                blockMarkers += QStringLiteral("<!-- cifblock_trov:") + textEscape::htmlComment(block.name) +
+                                QStringLiteral(" -->");
                 line += QStringLiteral(" y");
             } else {
-                blockMarkers += QStringLiteral("<!-- cifblock:") + block.name + QStringLiteral(" -->");
+                blockMarkers +=
+                    QStringLiteral("<!-- cifblock:") + textEscape::htmlComment(block.name) + QStringLiteral(" -->");
                 line += QStringLiteral(" n");
             }
             line += found ? QLatin1Char(' ') + found->value(2) : QStringLiteral(" ?");
@@ -150,10 +153,12 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
     QString supLines;
     for (const QString &key : qAsConst(build->availableSupItems)) {
         if (build->selectedSupItems.contains(key)) {
-            supMarkers += QStringLiteral("<!-- availablesupitem_trov:") + key + QStringLiteral(" -->");
+            supMarkers +=
+                QStringLiteral("<!-- availablesupitem_trov:") + textEscape::htmlComment(key) + QStringLiteral(" -->");
             supLines += key + QLatin1Char('\n');
         } else {
-            supMarkers += QStringLiteral("<!-- availablesupitem:") + key + QStringLiteral(" -->");
+            supMarkers +=
+                QStringLiteral("<!-- availablesupitem:") + textEscape::htmlComment(key) + QStringLiteral(" -->");
         }
     }
     if (!supMarkers.isEmpty())
@@ -167,7 +172,8 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
     // 5. The column heads.
     QString headMarkers;
     for (const QString &key : qAsConst(build->availableHeaderItems))
-        headMarkers += QStringLiteral("<!-- availableheaditem:") + key + QStringLiteral(" -->");
+        headMarkers +=
+            QStringLiteral("<!-- availableheaditem:") + textEscape::htmlComment(key) + QStringLiteral(" -->");
     headMarkers = QStringLiteral("<!-- startavailableheaditemlist -->") + headMarkers +
                   QStringLiteral("<!-- endavailableheaditemlist -->");
     replaceEntireCifItem(build->lastBlock, QStringLiteral("_kestrow_info_exptl_table_header_item"),
@@ -220,8 +226,8 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
         else
             optionsDialog->setOptions(exptlOptionsPage);
     } else if (mode == 1) {
-        result = QStringLiteral("<!-- startoptions --><!-- headeritem:") + build->headerItem + QStringLiteral(" -->") +
-                 headMarkers + blockMarkers + supMarkers +
+        result = QStringLiteral("<!-- startoptions --><!-- headeritem:") + textEscape::htmlComment(build->headerItem) +
+                 QStringLiteral(" -->") + headMarkers + blockMarkers + supMarkers +
                  QStringLiteral("<!-- endoptions --><div class=\"tablewrap\"><!-- nopagebreak --><div "
                                 "class=\"tablehead\"><span class=\"heading3\">Table 1. Experimental "
                                 "details</span><!-- endheading3span --></div><!-- endtableheaddiv -->") +

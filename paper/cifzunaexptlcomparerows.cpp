@@ -1,6 +1,7 @@
 #include "paper/cifzunaexptl.h"
 
 #include "common/cifstringf.h"
+#include "common/textescape.h"
 #include "paper/comparebuild.h"
 
 #include <QRegExp>
@@ -192,10 +193,10 @@ QString commonCrystalSystem(const QList<CifDataItem> &row)
     QRegExp marker(QStringLiteral("<!-- cellsetting:([^ ]+) -->"));
     if (row.isEmpty() || marker.indexIn(row.first().html) < 0)
         return QString();
-    const QString system = marker.cap(1);
+    const QString system = textEscape::commentText(marker.cap(1));
     for (int i = 1; i < row.size(); ++i) {
         // Columns without the marker do not take part.
-        if (marker.indexIn(row.at(i).html) >= 0 && marker.cap(1) != system)
+        if (marker.indexIn(row.at(i).html) >= 0 && textEscape::commentText(marker.cap(1)) != system)
             return QString();
     }
     return system.toUpper();

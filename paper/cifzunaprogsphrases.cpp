@@ -1,6 +1,7 @@
 #include "paper/cifzunaprogs.h"
 
 #include "common/cifstringf.h"
+#include "common/textescape.h"
 
 namespace {
 
@@ -71,12 +72,13 @@ QString cifZunaProgs::getCompProgs(const QString &dataName, const QString &label
         result[0] = result.at(0).toLower();
     } else {
         // Labels that look like compound numbers are cited in parentheses.
+        // The values are page text already; the block names become it.
         const QRegExp numbered("^([IVX]+|[IVX]+[A-Za-z]|[0-9]{1,2}|[0-9]{1,2}[A-Za-z])$");
         result = label;
         for (int i = 0; i < values.size(); ++i) {
             QStringList labels;
             for (const QString &name : qAsConst(valueBlocks.at(i)))
-                labels.append(numbered.exactMatch(name) ? "(" + name + ")" : name);
+                labels.append(numbered.exactMatch(name) ? "(" + name + ")" : textEscape::htmlText(name));
             result += values.at(i) + " for " + labels.join(QStringLiteral(", ")) + "; ";
         }
         result[0] = result.at(0).toUpper();
@@ -131,7 +133,8 @@ QString cifZunaProgs::previewTable()
             const CifDataItem data = getCifData(block.name, item.name, QString(), QString(), 1, 0, 1);
             bool ok = false;
             QString t = cifToHtmStr(data.value, QStringLiteral("progformat"), &ok);
-            text += "<tr><td>(" + block.name + ")</td><td>" + itemLink(data, italicMercury(t)) + "</td></tr>";
+            text += "<tr><td>(" + textEscape::htmlText(block.name) + ")</td><td>" + itemLink(data, italicMercury(t)) +
+                    "</td></tr>";
         }
     }
     text += "</table>";

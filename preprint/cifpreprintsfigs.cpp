@@ -92,9 +92,13 @@ QString cifPreprints::getPreprintHtmlFigs(const QString &mode, const QString &fo
         for (const CifHtmImageFrame &frame : scheme.frames)
             schemes += imageElement(frame, QStringLiteral("<p align=\"center\"><img"));
     }
+    // The hidden blocks carry captions and file names into a comment, which
+    // the print-ready builder reads back.
     if (!schemes.isEmpty())
-        schemes = QStringLiteral("<!-- <div class=\"trovschemes\" style=\"display:none;\">") + schemes +
-                  QStringLiteral("</div> -->\n\n");
+        schemes = QStringLiteral("<!-- ") +
+                  textEscape::htmlComment(QStringLiteral("<div class=\"trovschemes\" style=\"display:none;\">") +
+                                          schemes + QStringLiteral("</div>")) +
+                  QStringLiteral(" -->\n\n");
     QString figures;
     for (int i = 0; i < figureList.size(); ++i) {
         const CifGraphic &figure = figureList.at(i);
@@ -112,8 +116,10 @@ QString cifPreprints::getPreprintHtmlFigs(const QString &mode, const QString &fo
                    QStringLiteral("</p></div>");
     }
     if (!figures.isEmpty())
-        figures = QStringLiteral("<!-- <div class=\"trovfigs\" style=\"display:none;\">") + figures +
-                  QStringLiteral("</div> -->\n\n");
+        figures = QStringLiteral("<!-- ") +
+                  textEscape::htmlComment(QStringLiteral("<div class=\"trovfigs\" style=\"display:none;\">") + figures +
+                                          QStringLiteral("</div>")) +
+                  QStringLiteral(" -->\n\n");
 
     // Captions and thumbnails.
     CifDataItem item;

@@ -2,6 +2,7 @@
 #include "print/trovhtm.h"
 
 #include "common/articleentities.h"
+#include "common/textescape.h"
 #include "convert/replacementrows.h"
 #include "print/hyphenator.h"
 #include "print/trovhtmjob.h"
@@ -153,8 +154,9 @@ void trovHtm::readOptions(Job &job, const QStringList &options)
     job.inputPath = options.at(1);
     QString next;
     if (nextOf(options, "-ssa", &next) && options.indexOf(QLatin1String("-ssa")) + 1 < options.size())
-        job.styleSheetMarker =
-            QLatin1String("<!-- vexastylesheet: ") + resourceFolder(next) + next + QLatin1String(" /vexastylesheet -->\n");
+        job.styleSheetMarker = QLatin1String("<!-- vexastylesheet: ") +
+                               textEscape::htmlComment(resourceFolder(next) + next) +
+                               QLatin1String(" /vexastylesheet -->\n");
     job.makeSupplement = documentOption(options, "-sup", &job.supplementName);
     job.makeArticle = documentOption(options, "-art", &job.articleName);
     job.makeCombined = documentOption(options, "-artsup", &job.combinedName);
@@ -198,10 +200,18 @@ void trovHtm::readOptions(Job &job, const QStringList &options)
     job.baseName.remove(QRegExp(QStringLiteral("\\.html?$")));
 }
 
+QString trovHtm::withDataFiles(QString page, const QString &listing)
+{
+    return page.replace(QLatin1String("</body>"), QLatin1String("<!-- vexadatafiles\n") +
+                                                      textEscape::htmlComment(listing) +
+                                                      QLatin1String("\n--></body>"));
+}
+
 void trovHtm::readDataFiles(Job &job)
 {
-    job.dataFilesText = firstGroup(job.html, lazy(QStringLiteral("<\\!\\-\\-\\svexadatafiles\\s(.*)\\-\\->"),
-                                                  Qt::CaseSensitive));
+    // The listing stands in a comment, written so that nothing ends it early.
+    job.dataFilesText = textEscape::commentText(
+        firstGroup(job.html, lazy(QStringLiteral("<\\!\\-\\-\\svexadatafiles\\s(.*)\\-\\->"), Qt::CaseSensitive)));
     if (!job.wantPostScript)
         return;
     QRegExp link = lazy(QStringLiteral("<a(\\s[^>]*href=\")([^\"]+)(\"[^>]*>)"), Qt::CaseSensitive);
@@ -237,7 +247,7 @@ void trovHtm::cutSections(Job &job)
         int at = -1;
         const QString found = firstGroup(job.html, lazy(expression), &at);
         if (at >= 0)
-            job.sections.insert(n, found);
+            job.sections.insert(n, commented ? textEscape::commentText(found) : found);
     }
     if (job.sections.contains(QStringLiteral("trovtitle")) && job.sections.contains(QStringLiteral("trovauthors")))
         return;

@@ -49,6 +49,10 @@ public:
     // justify is set, indented follow-on paragraphs in the mode "full" and
     // upright hyphens in italic runs.
     QString justifiedFormat(const QString &text, bool justify, const QString &mode) const;
+    // The page with the listing of the paper's data files in the comment
+    // before "</body>" that the builder reads back; the listing names files
+    // and blocks, written so that nothing of theirs ends the comment.
+    static QString withDataFiles(QString page, const QString &listing);
     // The paper HTML cleaned for printing: every comment goes.
     static QString tidyHtml(const QString &text);
     static QString sgmlToUnicode(const QString &text);

@@ -2,6 +2,7 @@
 // assembled in the journal's layout, exported through a hidden print preview
 // as PDF and/or PostScript, and the PostScript rewritten so that the coloured
 // links of the paper become live link annotations.
+#include "common/textescape.h"
 #include "print/trovhtm.h"
 #include "print/trovhtmjob.h"
 #include "print/trovhtmx.h"
@@ -189,10 +190,12 @@ void trovHtm::writeDocuments(Job &job)
     support = tidyHtml(support);
     const QString foot = job.runningFoot.isEmpty()
                              ? QString()
-                             : QLatin1String("\n<!-- vexarunfoot: ") + job.runningFoot + QLatin1String(" /vexarunfoot -->");
+                             : QLatin1String("\n<!-- vexarunfoot: ") + textEscape::htmlComment(job.runningFoot) +
+                                   QLatin1String(" /vexarunfoot -->");
     paper += QLatin1String("\n<!-- vexadoctype:art -->");
     if (!job.runningHead.isEmpty())
-        paper += QLatin1String("\n<!-- vexarunhead: ") + job.runningHead + QLatin1String(" /vexarunhead -->");
+        paper += QLatin1String("\n<!-- vexarunhead: ") + textEscape::htmlComment(job.runningHead) +
+                 QLatin1String(" /vexarunhead -->");
     paper = QLatin1String("<html><body>") + paper + foot + job.styleSheetMarker + QLatin1String("</body></html>");
     support += layout == Layout::DataReport ? QLatin1String("\n<!-- vexadoctype:supx -->")
                                             : QLatin1String("\n<!-- vexadoctype:sup -->");

@@ -2,6 +2,7 @@
 // toolbar and actions.
 #include "print/trovhtmx.h"
 
+#include "common/textescape.h"
 #include "services/commandicons.h"
 
 #include "services/lineedit.h"
@@ -130,7 +131,7 @@ QString marker(const QString &html, const char *name, bool minimal)
     pattern.setMinimal(minimal);
     if (pattern.indexIn(html) < 0)
         return QString();
-    return pattern.cap(1);
+    return textEscape::commentText(pattern.cap(1));
 }
 
 QString documentType(const QString &html, int index)

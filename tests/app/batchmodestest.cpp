@@ -1,3 +1,4 @@
+#include "batchrun.h"
 #include "testrunner.h"
 
 #include <algorithm>
@@ -38,11 +39,7 @@ private slots:
     void printReadyNeedsItsInput();
 
 private:
-    struct run {
-        int status = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using run = batchRun;
     run kestrow(const QStringList &arguments);
     QString copyFixture(const QString &name);
     QByteArray fileBytes(const QString &name) const;
@@ -68,20 +65,7 @@ void BatchModesTest::init()
 
 BatchModesTest::run BatchModesTest::kestrow(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder.path());
-    process.start(QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), arguments);
-    run result;
-    if (!process.waitForFinished(60000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return batchRun::of(folder.path(), arguments);
 }
 
 QString BatchModesTest::copyFixture(const QString &name)

@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 #include "common/procthread.h"
+#include "common/textescape.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
 #include "markup/sgmlsettings.h"
@@ -323,22 +324,27 @@ void CifeditProductionTest::supplementDataFilesComment_data()
 {
     QTest::addColumn<bool>("article");
     QTest::addColumn<int>("mode");
-    QTest::newRow("ab1234.sgml beside") << true << 2;
-    QTest::newRow("ab1234.sgml beside, proof") << true << 1;
-    QTest::newRow("no article markup") << false << 2;
+    QTest::addColumn<QString>("caption"); // the element content the listing shows
+    QTest::newRow("ab1234.sgml beside") << true << 2 << QString();
+    QTest::newRow("ab1234.sgml beside, proof") << true << 1 << QString();
+    QTest::newRow("no article markup") << false << 2 << QString();
+    QTest::newRow("caption with a double hyphen") << true << 2 << "Notes on II--a";
 }
 
 // The supporting-files page of the paper's article markup rides in a
-// comment before "</body>", where the print-ready builder reads it.
+// comment before "</body>", where the print-ready builder reads it back as
+// written: no text of the listing ends the comment or makes it one that an
+// XML reader refuses.
 void CifeditProductionTest::supplementDataFilesComment()
 {
     QFETCH(bool, article);
     QFETCH(int, mode);
+    QFETCH(QString, caption);
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("ab1234.cif"), acceptedPaper));
     const QString markup = QStringLiteral("<vexa-art lang=\"en\" aid=\"ab1234\"><jnlinfo jnl=\"e\"></jnlinfo><front>"
-                                          "<datafile object-type=\"PDF\" locator-type=\"file\" locator=\"notes.pdf\">"
-                                          "</datafile></front></vexa-art>");
+                                          "<datafile object-type=\"PDF\" locator-type=\"file\" locator=\"notes.pdf\">") +
+                           caption + QStringLiteral("</datafile></front></vexa-art>");
     if (article)
         fixture.file(QStringLiteral("ab1234.sgml"), markup.toUtf8());
     const QString page = window->supplementPage(QStringLiteral("e"), mode);
@@ -349,9 +355,12 @@ void CifeditProductionTest::supplementDataFilesComment()
     }
     const QString files =
         window->getDatafilesAsHTML(markup, QFileInfo(fixture.folder.path()).canonicalFilePath(), mode == 1 ? 1 : 0);
-    QVERIFY2(files.contains(QLatin1String("notes.pdf")), qPrintable(files));
-    QVERIFY2(page.contains(QLatin1String("<!-- vexadatafiles\n") + files + QLatin1String("\n--></body>")),
-             qPrintable(page.right(600)));
+    QVERIFY2(files.contains(QLatin1String("notes.pdf")) && files.contains(caption), qPrintable(files));
+    QRegExp listing(QStringLiteral("<!-- vexadatafiles\n(.*)\n--></body>"));
+    listing.setMinimal(true);
+    QVERIFY2(listing.indexIn(page) >= 0, qPrintable(page.right(600)));
+    QVERIFY2(!listing.cap(1).contains(QLatin1String("--")), qPrintable(listing.cap(1)));
+    QCOMPARE(textEscape::commentText(listing.cap(1)), files);
 }
 
 void CifeditProductionTest::supplementOptions_data()

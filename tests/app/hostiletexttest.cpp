@@ -1,7 +1,13 @@
 #include "app/cifedit.h"
+#include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
 #include "dialogs/refoptfm.h"
+#include "markup/sgmlsettings.h"
 #include "refs/trovrefs.h"
 
+#include "../preprint/preprintfixture.h"
+#include "batchrun.h"
+#include "filetext.h"
 #include "pagenodes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -9,7 +15,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -17,6 +25,9 @@
 
 using Builder = std::function<QString(cifedit *)>;
 Q_DECLARE_METATYPE(Builder)
+// An output of the window, with the prompter that answers its questions.
+using Output = std::function<QString(cifedit *, answeringPrompter &)>;
+Q_DECLARE_METATYPE(Output)
 
 namespace
 {
@@ -40,14 +51,18 @@ QString converted(cifedit *window, const QString &text, const QString &option = 
     return window->cifToHtmStr(text, option, &ok);
 }
 
-// What a CIF text made of a page: an element, an attribute or a comment
-// that the builder did not write (only the fixture's texts say "kq").
+// What a CIF text made of a page: an element or an attribute that the
+// builder did not write (only the fixture's texts say "kq"). A comment is
+// none: the conversion of CIF markup keeps the comments a CIF text writes
+// (block names become such text in the comparison table's heads), and a
+// comment of the builder's that a CIF text ends early shows by the
+// fixture's element and script after the comment's end.
 QStringList intruders(const QStringList &nodes)
 {
     QStringList found;
     for (const QString &node : nodes) {
         if (node.startsWith(QLatin1String("<kq")) || node.contains(QLatin1String(" kq")) ||
-            node.startsWith(QLatin1String("!kq")) || node.startsWith(QLatin1String("<script")))
+            node.startsWith(QLatin1String("<script")))
             found << node;
     }
     return found;
@@ -90,6 +105,66 @@ void checkXml(const QString &xml)
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString() + ": " + xml));
 }
 
+// What the CIF made of a page as an HTML5 parser reads it: its elements,
+// attributes, comments and script code (see pageintruders.py), one finding
+// a line; "-" when the parser cannot run.
+QString pageIntruders(const QByteArray &page)
+{
+    QString findings;
+    const int status =
+        readWith(html5Python, {QStringLiteral(KESTROW_SOURCE_DIR "/tests/app/pageintruders.py")}, page, &findings);
+    return status == 0 || status == 1 ? findings : QStringLiteral("-");
+}
+
+// A batch job run on a copy of the fixture ("h.cif") in folder. An earlier
+// copy of the CIF there keeps the jobs from drawing the figures: the viewer
+// scripts are data here.
+batchRun onFixture(const QTemporaryDir &folder, const QStringList &arguments)
+{
+    QFile::copy(testrunner::ownFixture("app/hostile.cif"), folder.filePath("h.cif"));
+    QFile::setPermissions(folder.filePath("h.cif"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::copy(folder.filePath("h.cif"), folder.filePath("test.cif"));
+    return batchRun::of(folder.path(), arguments);
+}
+
+// What html5lib reads from a page: the text of its elements of a kind
+// ("textarea"; "pre.cif", the "pre" elements of class cif), or for "input"
+// the values of its input elements.
+QString readFromPage(const QByteArray &page, const QString &what)
+{
+    QProcess reader;
+    reader.start(html5Python, {"-c",
+                               "import sys, html5lib\n"
+                               "page = html5lib.parse(sys.stdin.buffer.read(), namespaceHTMLElements=False)\n"
+                               "tag, _, cls = sys.argv[1].partition('.')\n"
+                               "elements = [e for e in page.iter(tag) if not cls or e.get('class') == cls]\n"
+                               "texts = [e.get('value') or '' if tag == 'input' else e.text or '' for e in elements]\n"
+                               "sys.stdout.buffer.write(''.join(texts).encode('utf-8'))\n",
+                               what});
+    reader.write(page);
+    reader.closeWriteChannel();
+    reader.waitForFinished(60000);
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// A page, or an RTF as a real RTF reader shows it: nothing of the CIF is
+// markup in it, and the CIF's texts are there to be checked at all.
+void checkOutput(bool rtf, const QByteArray &output)
+{
+    QVERIFY2(output.contains("kq"), output.left(2000).constData());
+    QByteArray page = output;
+    if (rtf) {
+        QString read;
+        QString errors;
+        QCOMPARE(readRtf(QString::fromUtf8(output), &read, &errors), 0);
+        QVERIFY2(!errors.contains(QLatin1String("rror")), qPrintable(errors));
+        page = read.toUtf8();
+        QVERIFY2(page.contains("kq"), page.left(2000).constData());
+    }
+    const QString findings = pageIntruders(page);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings));
+}
+
 } // namespace
 
 // Every builder that places CIF text into HTML, XML or script, run on one
@@ -108,6 +183,15 @@ private slots:
     void builders_data();
     void builders();
     void referenceReport();
+    void batchPages_data();
+    void batchPages();
+    void hiddenCopies_data();
+    void hiddenCopies();
+    void loopPageValues();
+    void windowOutputs_data();
+    void windowOutputs();
+    void article_data();
+    void article();
 
 private:
     windowFixture *fixture = nullptr;
@@ -237,6 +321,182 @@ void HostileTextTest::referenceReport()
     parsedPage page("<html><body>" + report + "</body></html>");
     const QStringList nodes = page.nodes();
     QVERIFY2(intruders(nodes).isEmpty(), qPrintable(intruders(nodes).join(" | ") + "\n" + report));
+}
+
+void HostileTextTest::batchPages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output"); // the file the job writes, or null for its standard output
+    QTest::addColumn<bool>("rtf");
+    const QStringList table{"-htmbo", "h.cif", "-output", "t.html", "t.rtf"};
+    QTest::newRow("comparison table page") << table << QString("t.html") << false;
+    QTest::newRow("comparison table RTF") << table << QString("t.rtf") << true;
+    QTest::newRow("comparison table for the helper") << QStringList{"-htmco", "h.cif"} << QString() << false;
+    const QStringList geometry{"-htmboGeomPrint", "h.cif", "-output", "g.html", "g.rtf"};
+    QTest::newRow("geometry tables page") << geometry << QString("g.html") << false;
+    QTest::newRow("geometry tables RTF") << geometry << QString("g.rtf") << true;
+    QTest::newRow("geometry script page") << QStringList{"-htmboGeomEdit", "h.cif"} << QString() << false;
+    QTest::newRow("loop page") << QStringList{"-htmboLoopEdit", "h.cif", "_atom_site_label",
+                                              "II--><kqtag/><script>kq()</script>');kq('--"}
+                               << QString() << false;
+    QTest::newRow("viewer-script loop page")
+        << QStringList{"-htmboLoopEdit", "h.cif", "_kestrow_jmolscript.script", "paper"} << QString() << false;
+    QTest::newRow("template preprint") << QStringList{"-htmPX", "h.cif", "C"} << QString() << false;
+    QTest::newRow("word-processor template preprint")
+        << QStringList{"-htmPX", "h.cif", "C", "zciftemplate_word.html"} << QString() << false;
+    QTest::newRow("data-paper template preprint")
+        << QStringList{"-htmPX", "h.cif", "C", "vexadatatemplate.html"} << QString() << false;
+    QTest::newRow("clickable comparison fragment") << QStringList{"-htmPXb", "h.cif"} << QString() << false;
+    QTest::newRow("reference-check page") << QStringList{"-htmPP", "h.cif", "C"} << QString() << false;
+    QTest::newRow("print-ready page body") << QStringList{"-htmcoX", "h.cif", "C"} << QString() << false;
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "h.cif"} << QString() << false;
+    QTest::newRow("journal preprint through the reader")
+        << QStringList{"-htmz", "h.cif", "", "C--"} << QString() << false;
+    QTest::newRow("full preprint page") << QStringList{"-htmz", "h.cif", "", "Vexa"} << QString() << false;
+    QTest::newRow("supporting-information page") << QStringList{"-htmSup", "h.cif"} << QString() << false;
+    QTest::newRow("entry forms page") << QStringList{"-htmmfA", "h.cif"} << QString() << false;
+    QTest::newRow("macromolecular template page") << QStringList{"-htmmo5", "h.cif"} << QString() << false;
+}
+
+// Every page of the batch jobs, run on the fixture as the helper programs
+// and the production run them.
+void HostileTextTest::batchPages()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    QFETCH(bool, rtf);
+    if (!QFile::exists(html5Python))
+        QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
+    QTemporaryDir folder;
+    const batchRun run = onFixture(folder, arguments);
+    QCOMPARE(run.status, 0);
+    QFile file(folder.filePath(output));
+    const QByteArray page = output.isNull() ? run.out : file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    checkOutput(rtf, page);
+}
+
+void HostileTextTest::hiddenCopies_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("element"); // the hidden copy: "pre.cif" (of class cif) or "textarea"
+    QTest::addColumn<bool>("asRead");     // the job changes nothing in the CIF's text before it writes the copy
+    QTest::newRow("template preprint") << QStringList{"-htmPX", "h.cif", "C"} << "pre.cif" << false;
+    QTest::newRow("reference-check page") << QStringList{"-htmPP", "h.cif", "C"} << "pre.cif" << true;
+    QTest::newRow("geometry script page") << QStringList{"-htmboGeomEdit", "h.cif"} << "textarea" << true;
+    QTest::newRow("loop page") << QStringList{"-htmboLoopEdit", "h.cif", "_atom_site_label", "III');kq('"} << "textarea"
+                               << false;
+}
+
+// The pages that carry the CIF as hidden page text give it back to
+// whatever reads the page, character for character: the helper programs
+// take the CIF from there. (The template job has filled in and the loop
+// job gathered parts of the CIF first; the copy holds their text then.)
+void HostileTextTest::hiddenCopies()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, element);
+    QFETCH(bool, asRead);
+    if (!QFile::exists(html5Python))
+        QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
+    QTemporaryDir folder;
+    const batchRun run = onFixture(folder, arguments);
+    QCOMPARE(run.status, 0);
+    QString copy = readFromPage(run.out, element);
+    // The template's line end before the page's end tag.
+    if (element == QLatin1String("pre.cif")) {
+        QVERIFY(copy.endsWith('\n'));
+        copy.chop(1);
+    }
+    const QString cif = fileText(folder.filePath("h.cif"));
+    if (asRead)
+        QCOMPARE(copy, cif);
+    // The site labels and viewer scripts that end the copy's element or hold
+    // a script, which no job changes.
+    const QStringList lines = copy.split('\n');
+    for (const QString &line : cif.split('\n')) {
+        if (line.contains("C3</pre>") || line.contains("/tmp/x.gif") || line.contains("getProperty") ||
+            line.startsWith("View"))
+            QVERIFY2(lines.contains(line), qPrintable(line));
+    }
+}
+
+// The loop page hands the loop's values to the helper's page in an
+// attribute, from which the page reads them as the CIF has them.
+void HostileTextTest::loopPageValues()
+{
+    if (!QFile::exists(html5Python))
+        QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
+    QTemporaryDir folder;
+    const batchRun run = onFixture(folder, {"-htmboLoopEdit", "h.cif", "_atom_site_label", structure});
+    QCOMPARE(run.status, 0);
+    const QString values = readFromPage(run.out, "input");
+    QVERIFY2(
+        values.contains("\tH1\tH\t0.2\t0.2\t0.3\t0.03\t\nC2\"kqattr='1'<kqtag>&amp;</script>--><!--kq-->\nend\tC\t"),
+        qPrintable(values));
+}
+
+void HostileTextTest::windowOutputs_data()
+{
+    QTest::addColumn<bool>("rtf");
+    QTest::addColumn<Output>("build");
+    QTest::newRow("preprint pane") << false << Output([](cifedit *w, answeringPrompter &) {
+        return w->textEditV->document()->toHtml();
+    });
+    QTest::newRow("preprint page") << false << Output([](cifedit *w, answeringPrompter &) {
+        return w->getZunaCPreprintHtml("Vexa", w->scratchFolder + "/page.htm", QString());
+    });
+    QTest::newRow("print-ready pages") << false << Output([](cifedit *w, answeringPrompter &) {
+        QString extra;
+        return w->getPreprintHtmlC("guiC", w->scratchFolder + "/page.htm", QString(), &extra).join("\n") + extra;
+    });
+    QTest::newRow("HTML export") << false << Output([](cifedit *w, answeringPrompter &answers) {
+        answers.files << w->scratchFolder + "/export.htm";
+        answers.answers << 1;
+        w->htmfileSave();
+        return fileText(w->scratchFolder + "/export.htm");
+    });
+    QTest::newRow("RTF export") << true << Output([](cifedit *w, answeringPrompter &answers) {
+        answers.files << w->scratchFolder + "/export.rtf";
+        w->exportRtfAction->trigger();
+        return fileText(w->scratchFolder + "/export.rtf");
+    });
+}
+
+// What the window shows and exports of the fixture.
+void HostileTextTest::windowOutputs()
+{
+    QFETCH(bool, rtf);
+    QFETCH(Output, build);
+    if (!QFile::exists(html5Python))
+        QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
+    checkOutput(rtf, build(window, fixture->answers).toUtf8());
+}
+
+void HostileTextTest::article_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("Zuna C article") << "c";
+    QTest::newRow("comparison table as article markup") << "B";
+}
+
+// The article written from the fixture passes the parse check against the
+// article's document type: no element, attribute or comment of the CIF's.
+void HostileTextTest::article()
+{
+    QFETCH(QString, journal);
+    if (QStandardPaths::findExecutable(QStringLiteral("onsgmls")).isEmpty())
+        QSKIP("onsgmls is not installed (Debian package opensp)");
+    // The build's own check then runs onsgmls on the article.
+    sgmlSettings::setParseprogram(fixture->folder.filePath("absent"));
+    const QString path = fixture->folder.filePath("article.sgml");
+    QFile::remove(path);
+    fixture->answers.files << path;
+    const QString result = window->getZunaSgml(journal, window->currentFile);
+    if (qEnvironmentVariableIsSet("KESTROW_KEEP_ARTICLE"))
+        QFile::copy(path, qEnvironmentVariable("KESTROW_KEEP_ARTICLE") + journal);
+    const QString text = fileText(path);
+    QVERIFY2(text.contains("kq"), qPrintable(window->logWindow->logText().right(3000)));
+    QVERIFY2(result == QLatin1String("OK"), qPrintable(window->logWindow->logText().right(3000) + "\n" + text));
 }
 
 KESTROW_TEST(HostileTextTest)

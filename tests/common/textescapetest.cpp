@@ -2,7 +2,11 @@
 #include "pagenodes.h"
 #include "testrunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
@@ -24,8 +28,11 @@ class TextEscapeTest : public QObject
 private slots:
     void htmlPlaces_data();
     void htmlPlaces();
+    void comments_data();
+    void comments();
     void scriptString();
     void xmlPlaces();
+    void sgmlPlaces();
     void urlQueryValue();
     void pathComponent_data();
     void pathComponent();
@@ -51,9 +58,8 @@ void TextEscapeTest::htmlPlaces_data()
 }
 
 // Nothing but what the page writes itself, and the text given back: as
-// text, as the attribute's value, and for the comment once the preprint
-// makes it a caption's text. (Reading HTML makes every carriage return of
-// text a line feed.)
+// text, as the attribute's value, and as the comment's text read back.
+// (Reading HTML makes every carriage return of text a line feed.)
 void TextEscapeTest::htmlPlaces()
 {
     QFETCH(QString, html);
@@ -64,10 +70,53 @@ void TextEscapeTest::htmlPlaces()
     if (html.contains("title="))
         QCOMPARE(title, hostile);
     else if (html.contains("<!--"))
-        QCOMPARE(parsedPage("<p id=\"t\">" + textEscape::htmlComment(hostile) + "</p>").text("t"),
+        QCOMPARE(textEscape::commentText(
+                     page.evaluate("document.getElementById('t').firstChild.nodeValue").toString().mid(1).chopped(1)),
                  QString(hostile).replace('\r', '\n'));
     else
         QCOMPARE(page.text("t"), QString(hostile).replace('\r', '\n'));
+}
+
+void TextEscapeTest::comments_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("plain block name") << "I"
+                                      << "I";
+    QTest::newRow("markup without a double hyphen stays as it is") << "a\"b'<c>&amp;d</pre>-e-"
+                                                                   << "a\"b'<c>&amp;d</pre>-e-";
+    QTest::newRow("block name that ends the comment") << "a--><script>alert(1)</script>"
+                                                      << "a-&#45;><script>alert(1)</script>";
+    QTest::newRow("SGML comment delimiter") << "II--kq--"
+                                            << "II-&#45;kq-&#45;";
+    QTest::newRow("run of hyphens") << "m---n"
+                                    << "m-&#45;&#45;n";
+    QTest::newRow("comment end of a browser") << "x--!>y"
+                                              << "x-&#45;!>y";
+    QTest::newRow("another comment inside") << "<!--kq-->"
+                                            << "<!-&#45;kq-&#45;>";
+    QTest::newRow("hostile") << hostile << QString(hostile).replace("--", "-&#45;").replace("-&#45;-", "-&#45;&#45;");
+}
+
+// A comment of a page (HTML, XHTML) or of the article (SGML) holds no "--",
+// so nothing ends it early or makes it ill-formed; text without "--" stays
+// as it is (the helper programs read block names from such comments), and
+// the comment's text reads back as the text.
+void TextEscapeTest::comments()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, comment);
+    QCOMPARE(textEscape::htmlComment(text), comment);
+    QCOMPARE(textEscape::sgmlComment(text), comment);
+    QVERIFY(!comment.contains("--"));
+    QCOMPARE(textEscape::commentText(comment), text);
+    QXmlStreamReader reader("<r><!-- " + comment + " --><e/></r>");
+    reader.readNextStartElement();
+    QCOMPARE(reader.readNext(), QXmlStreamReader::Comment);
+    QCOMPARE(textEscape::commentText(reader.text().toString().mid(1).chopped(1)),
+             QString(text).replace("\r\n", "\n").replace('\r', '\n'));
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name().toString(), QStringLiteral("e"));
 }
 
 // Read by the script engine inside a page's script element: the literal
@@ -93,6 +142,39 @@ void TextEscapeTest::xmlPlaces()
     QCOMPARE(reader.attributes().value("b").toString(), hostile);
     QCOMPARE(reader.readElementText(), QString(hostile).replace('\r', '\n'));
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+}
+
+// An article whose attribute, text and comment hold the text, read by
+// onsgmls against the article's document type: no error, and the
+// attribute's value and the title's text are the text, its characters of
+// markup as the entities of the document type.
+void TextEscapeTest::sgmlPlaces()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("onsgmls")).isEmpty())
+        QSKIP("onsgmls is not installed (Debian package opensp)");
+    const QString text = QStringLiteral("a\"b'c<d>e&amp;f</script>g-->h<!--i---j/k");
+    QTemporaryDir folder;
+    QFile article(folder.filePath("a.sgml"));
+    QVERIFY(article.open(QIODevice::WriteOnly));
+    article.write(("<!DOCTYPE VEXA-ART PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\"><vexa-art jid=\"" +
+                   textEscape::sgmlAttribute(text) +
+                   "\" aid=\"a\" docsubty=\"fa\" crt=\"c\" access=\"oa\" language=\"0\"><fm><atl>" +
+                   textEscape::sgmlText(text) + "<!-- " + textEscape::sgmlComment(text) +
+                   " --></atl><shortatl>s</shortatl><abs><p>a</p></abs><kwdg><kwd>k</kwd></kwdg></fm><bm></bm>"
+                   "</vexa-art>")
+                      .toUtf8());
+    article.close();
+    QProcess parser;
+    parser.start(QStringLiteral("onsgmls"),
+                 {QStringLiteral("-c"), QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"),
+                  article.fileName()});
+    QVERIFY(parser.waitForFinished(60000));
+    QCOMPARE(QString::fromLocal8Bit(parser.readAllStandardError()), QString());
+    const QString parsed = QString::fromUtf8(parser.readAllStandardOutput());
+    QString data = text;
+    data.replace('&', "\\|[amp]\\|").replace('<', "\\|[lt]\\|").replace('>', "\\|[gt]\\|");
+    QVERIFY2(parsed.contains("AJID CDATA " + QString(data).replace('"', "\\|[quot]\\|") + "\n"), qPrintable(parsed));
+    QVERIFY2(parsed.contains("(ATL\n-" + data + "\n)ATL"), qPrintable(parsed));
 }
 
 void TextEscapeTest::urlQueryValue()

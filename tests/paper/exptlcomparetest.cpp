@@ -1,5 +1,6 @@
 #include "exptlfixture.h"
 
+#include "common/textescape.h"
 #include "testrunner.h"
 
 #include <QDir>
@@ -67,6 +68,7 @@ private slots:
     void columnHeads_data();
     void columnHeads();
     void blockOrder();
+    void blockMarkersReadBack();
     void commonValuesInHeadnote();
     void computingLine();
     void headerItemRow();
@@ -337,6 +339,25 @@ void ExptlCompareTest::blockOrder()
     // Names that match no block: every structure is a column.
     const QString all = f.exptl.getDataCompareTable(1, {"nothing"}, "", {}, 0, -1);
     QVERIFY(all.contains("<!-- cifblock_trov:B --><!-- cifblock_trov:C --><!-- cifblock_trov:D -->"));
+}
+
+// The table helper reads the block names back from the marker comments
+// (by "<!-- cifblock_trov:([^ ]+) -->"): a name that would end the comment
+// is written so that it cannot, and reads back as the name; a name without
+// "--" stands as it is.
+void ExptlCompareTest::blockMarkersReadBack()
+{
+    const QStringList names{"a--><b>x</b>", "c&d'e<f>"};
+    ExptlFixture f(structureBlock(names.at(0)) + structureBlock(names.at(1), "200"));
+    const QString table = f.exptl.getDataCompareTable(1, {}, "", {}, 0, -1);
+    QVERIFY2(table.contains("<!-- cifblock_trov:c&d'e<f> -->"), qPrintable(table));
+    QRegExp marker("<!-- cifblock_trov:([^ ]+) -->");
+    QStringList read;
+    for (int at = marker.indexIn(table); at >= 0; at = marker.indexIn(table, at + 1))
+        read << textEscape::commentText(marker.cap(1));
+    QCOMPARE(read, names);
+    const QString options = table.left(table.indexOf("<!-- endoptions -->"));
+    QCOMPARE(options.count("-->"), options.count("<!--"));
 }
 
 void ExptlCompareTest::computingLine()

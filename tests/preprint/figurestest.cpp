@@ -1,4 +1,7 @@
+#include "pagenodes.h"
 #include "preprintfixture.h"
+
+#include "common/textescape.h"
 
 #include <QImage>
 #include <QTest>
@@ -42,6 +45,7 @@ private slots:
     void thumbnails_data();
     void thumbnails();
     void nothingToShow();
+    void captionWithComment();
 };
 
 void FiguresTest::printSize_data()
@@ -144,6 +148,28 @@ void FiguresTest::nothingToShow()
     QCOMPARE(f.layer.getPreprintHtmlFigs(QStringLiteral("Vexa"), QString(), QStringLiteral("paper"), f.folder.path()),
              QStringLiteral("\n\n"));
     QVERIFY(f.layer.contentsList.isEmpty());
+}
+
+// A caption may hold a comment of its own (the conversion of CIF markup
+// keeps it): the hidden block of figures stays one comment on the page,
+// and its text reads back with the caption's comment.
+void FiguresTest::captionWithComment()
+{
+    PreprintFixture f(QStringLiteral("data_p\n_cell_length_a 5\n"));
+    CifGraphic figure;
+    figure.caption = QStringLiteral("Figure 1: The molecule <!-- as refined --> in the cell.");
+    CifHtmImageFrame image;
+    image.file = QStringLiteral("a.png");
+    figure.frames << image;
+    f.layer.figureList << figure;
+    const QString html = f.layer.getPreprintHtmlFigs(QStringLiteral("Vexa"), QString(), QStringLiteral("paper"), QString());
+    parsedPage page(QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>"));
+    const QStringList nodes = page.nodes();
+    QCOMPARE(nodes.size(), 4);
+    QCOMPARE(nodes.mid(0, 3), QStringList({"<html", "<head", "<body"}));
+    QVERIFY2(nodes.at(3).startsWith(QStringLiteral("! <div class=\"trovfigs\"")), qPrintable(nodes.join('\n')));
+    QVERIFY(textEscape::commentText(nodes.at(3)).contains(
+        QStringLiteral("<p class=\"figurecaption\">The molecule <!-- as refined --> in the cell.</p></div></div> ")));
 }
 
 KESTROW_TEST(FiguresTest)

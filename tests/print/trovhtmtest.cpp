@@ -1,3 +1,4 @@
+#include "common/textescape.h"
 #include "print/hyphenator.h"
 #include "print/trovhtm.h"
 #include "print/trovhtmjob.h"
@@ -24,6 +25,7 @@ private slots:
     void options();
     void dataFileLinks();
     void sectionsAndOlderLayout();
+    void commentedPartsReadBack();
     void tablesByJournal_data();
     void tablesByJournal();
     void hyphenFormat_data();
@@ -122,6 +124,22 @@ void TrovHtmTest::dataFileLinks()
     trovHtm::readDataFiles(pdf);
     QVERIFY(pdf.linkTargets.isEmpty());
     QCOMPARE(pdf.dataFilesText, QString(links));
+}
+
+// The page's hidden figures and its listing of data files stand in
+// comments that CIF text cannot end (a caption's own comment, a block name
+// with "--"): they are read back as written.
+void TrovHtmTest::commentedPartsReadBack()
+{
+    const QString figures = QStringLiteral("<div class=\"trovfigs\"><p>The molecule <!-- as refined --> of II--a.</p></div>");
+    const QString listing = QStringLiteral("<p>Crystal structure: contains datablocks I, II--a.</p>");
+    trovHtm::Job job;
+    job.html = QStringLiteral("<body><!-- ") + textEscape::htmlComment(figures) + QStringLiteral(" --><!-- vexadatafiles\n") +
+               textEscape::htmlComment(listing) + QStringLiteral("\n--></body>");
+    trovHtm::cutSections(job);
+    trovHtm::readDataFiles(job);
+    QCOMPARE(job.sections.value("trovfigs"), figures);
+    QCOMPARE(job.dataFilesText, listing + QLatin1Char('\n'));
 }
 
 void TrovHtmTest::sectionsAndOlderLayout()

@@ -1,0 +1,37 @@
+#ifndef KESTROW_TESTS_APP_BATCHRUN_H
+#define KESTROW_TESTS_APP_BATCHRUN_H
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+// One batch job of the kestrow executable, run as the helper programs run
+// it: no display, in the given folder, its results on standard output or
+// in the files it names.
+struct batchRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+
+    static batchRun of(const QString &folder, const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder);
+        process.start(QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), arguments);
+        batchRun result;
+        if (!process.waitForFinished(60000))
+            return result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+};
+
+#endif
