@@ -59,6 +59,7 @@ private slots:
     void sampleFromTheCommandLine();
     void reportLinksJump_data();
     void reportLinksJump();
+    void reportLinesAfterTheFirstBuild();
     void longReportReachesTheLog();
     void lineEndsNormalised();
     void unreadableFileKeepsTheWindow_data();
@@ -118,6 +119,23 @@ void CifeditLoadTest::sampleFromTheCommandLine()
     // the paper at once, without a question.
     QVERIFY(fixture.answers.asked.isEmpty());
     QVERIFY2(fixture.answers.dialogsRun.isEmpty(), qPrintable(fixture.answers.dialogsRun.join(QLatin1Char(' '))));
+}
+
+void CifeditLoadTest::reportLinesAfterTheFirstBuild()
+{
+    // The sample's first build lays out the comparison table, which sets the
+    // CIF's text back as it found it, and adds lines above the finding: the
+    // finding's link still names its line as the pane shows it.
+    windowFixture fixture;
+    QByteArray text = sampleBytes();
+    QVERIFY(text.contains("\n_cell_length_a "));
+    text.replace("\n_cell_length_a ", "\n_cell_length_a 6 ");
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("stray.cif"), text));
+    const int line = window->textEdit->document()->find(QStringLiteral("_cell_length_a 6 ")).blockNumber() + 1;
+    const QString log = window->logWindow->logText();
+    QVERIFY2(log.contains(QStringLiteral("Unexpected string ")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(line)),
+             qPrintable(QString::number(line) + log.mid(log.indexOf("Unexpected string"), 200)));
 }
 
 void CifeditLoadTest::longReportReachesTheLog()
