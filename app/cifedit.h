@@ -96,6 +96,8 @@ public:
     void createActions();
     void createMenus();
     void createToolBars();
+    // The style button as it stands before any build: "Generate preprint".
+    void showGenerateButtonUnset();
     void createStatusBar();
 
     // --- settings (cifeditoptions.cpp) ---
@@ -744,6 +746,9 @@ public:
     bool cifClosed = true;
     bool cifLoading = false;
     bool mmCifView = false;
+    // The sentence that tells a CIF of the DDLm names of CIF 2.0 that the
+    // preprint reads the CIF 1 core names; empty for every other CIF.
+    QString dialectNote;
     bool citationTagsShown = false;
     bool keystrokeMirrored = false;
     QList<zCifCachedItem> cachedItems;

@@ -62,7 +62,9 @@ void cifedit::createDicPopupActions(QString dataName, QString block, dicDataItem
         if (!dictionaryException(dataName))
             itemDescription = QStringLiteral("<p>") + name + QStringLiteral(" not found in dictionary</p>");
     } else {
-        if (item.foundName != item.dataName)
+        // A name of our own prefixes is no dictionary fault, even where a
+        // dictionary knows its category.
+        if (item.foundName != item.dataName && !dictionaryException(dataName))
             itemDescription = (item.foundName.endsWith(QLatin1Char(']')) ? QStringLiteral("Dictionary category ")
                                                                          : QStringLiteral("Dictionary item ")) +
                               item.foundName + QStringLiteral(" found, but not ") + name + QStringLiteral("<br>");

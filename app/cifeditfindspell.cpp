@@ -50,6 +50,10 @@ void cifedit::findrep()
         connect(dialog, &findRepForm::replacementMade, this, &cifedit::findrepUpdate);
     findDialog = dialog;
     dialog->show();
+    // The search text is typed next: the tool window takes the keys, which
+    // would otherwise go on into the pane and replace its selection.
+    dialog->activateWindow();
+    dialog->raise();
 }
 
 void cifedit::findrepUpdate(int position)

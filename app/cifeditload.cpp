@@ -64,13 +64,14 @@ void fitLineNumbers(QTextEdit *gutter, int lines)
 
 void cifedit::open()
 {
-    if (!maybeSave())
-        return;
-    closeAllForms();
+    // The file is chosen first: a cancelled choice leaves the open CIF as
+    // it was, and only a chosen file closes it.
     const QString fileName =
         prompter::instance()->openFileName(this, tr("Kestrow"), workingDir, tr("CIF files (*.cif)"));
-    if (!fileName.isEmpty())
-        loadFile(fileName);
+    if (fileName.isEmpty() || !maybeSave())
+        return;
+    closeAllForms();
+    loadFile(fileName);
 }
 
 void cifedit::recentCifMenuTriggered()
@@ -189,6 +190,7 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
     textEditV->setReadOnly(false);
     QApplication::restoreOverrideCursor();
     logWindow->delMessages();
+    loggedFindings.clear();
 
     datablocks = getDatablocks();
     if (namesMacromolecularDictionary(getDictionaries()))
@@ -219,6 +221,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         document->setModified(true);
         documentWasModified();
     }
+    dialectNote.clear();
 
     fitLineNumbers(lineNos, document->blockCount());
     // In-house production scales the absorption factors of every CIF opened.
@@ -232,6 +235,10 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     sectionEPreview = false;
     keystrokeMirrored = false;
 
+    // The tool bar names this CIF's blocks and no style of the CIF before it
+    // while the paper type is asked.
+    refillBlockCombo(blockNames);
+    showGenerateButtonUnset();
     if (datablocks.isEmpty())
         prompter::instance()->warning(this, tr("Kestrow"), tr("No datablocks found"));
     makeScratchFolder();
@@ -253,7 +260,22 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         preprintBusy = false;
         generateMenu->addAction(mmCifAction);
         generateButton->setDefaultAction(mmCifAction);
+    } else if (datablocks.isEmpty()) {
+        // Nothing to build a paper from: the file is shown as it is, with
+        // no paper type asked and nothing written into it.
+        textEditV->clear();
+        tableFrames.clear();
+        disableTextEditV(true);
+        updatesSuspended = true;
+        followInCif = followInPreprint = false;
     } else {
+        // The preprint's builders read the CIF 1 core names: a CIF of the
+        // DDLm names gets a nearly empty paper, which its head explains.
+        const QString ddlmName = ddlmDataName(document->toPlainText());
+        if (!ddlmName.isEmpty())
+            dialectNote = tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
+                             "core names (such as %2) and lacks most of this CIF's values.")
+                              .arg(ddlmName, QString(ddlmName).replace(QLatin1Char('.'), QLatin1Char('_')));
         QFile copy(scratchFolder + QLatin1String("/test.cif"));
         if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             QTextStream out(&copy);
@@ -322,8 +344,9 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     bool showReport = false;
     const QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
 
+    // An empty file has nothing to check, and no copy is written of it.
     bool clean = true;
-    if (!autoSave() || !runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean))
+    if (!document->isEmpty() && (!autoSave() || !runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean)))
         logmsg(QStringLiteral("LEXVET failed"), 2);
     logWindow->show();
     if (mmCifView && !errorsText.isEmpty()) {
@@ -334,8 +357,11 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         if (showReport)
             logWindow->show();
     }
+    if (!dialectNote.isEmpty()) {
+        logmsg(dialectNote.toHtmlEscaped(), 2);
+        logWindow->show();
+    }
     loadDictionaries();
-    refillBlockCombo(blockNames);
     autoSaveTimer->start(autoSaveInterval);
 
     QTextCursor start(document);

@@ -135,10 +135,8 @@ void cifedit::createToolBars()
                         saveAuthorsAction, separator});
     generateButton = new QToolButton;
     generateButton->setMenu(generateMenu);
-    generateButton->setIcon(commandIcons::icon(QStringLiteral("xtl.png")));
     generateButton->setIconSize(iconSize);
-    generateButton->setText(QStringLiteral("Generate preprint"));
-    generateButton->setToolTip(QStringLiteral("Generate preprint"));
+    showGenerateButtonUnset();
     generateButton->setPopupMode(QToolButton::MenuButtonPopup);
     generateButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolsToolBar->addWidget(generateButton);
@@ -160,4 +158,14 @@ void cifedit::createToolBars()
     fill(viewsToolBar, {separator, splitAction, separator, modeOneAction, modeTwoAction, modeThreeAction,
                         modeFourAction, modeFiveAction, modeSixAction, separator, zoomInAction, zoomOutAction,
                         separator, printPreprintAction});
+}
+
+void cifedit::showGenerateButtonUnset()
+{
+    // No style chosen: the button stands for the command itself until a
+    // build makes one style its default.
+    generateButton->setDefaultAction(nullptr);
+    generateButton->setIcon(commandIcons::icon(QStringLiteral("xtl.png")));
+    generateButton->setText(QStringLiteral("Generate preprint"));
+    generateButton->setToolTip(QStringLiteral("Generate preprint"));
 }

@@ -13,9 +13,15 @@ void cifedit::chooseModeOnLoad()
     const auto matches = [](const QString &pattern, const QString &text) {
         return QRegExp(pattern).indexIn(text) != -1;
     };
-    const QString journal =
-        getCifData(QStringLiteral("BRELK"), QStringLiteral("_publ_requested_journal"), QString(), QString(), 0, 1, 1)
-            .value.toUpper();
+    // The journal asked for, or else the journal that published the paper
+    // (the journal items of a CIF taken from a database).
+    QString journal;
+    for (const char *name : {"_publ_requested_journal", "_journal_name_full"}) {
+        journal = getCifData(QStringLiteral("BRELK"), QLatin1String(name), QString(), QString(), 0, 1, 1).value;
+        if (journal != QLatin1String("NOT FOUND") && !nullvalue(journal))
+            break;
+    }
+    journal = journal.toUpper();
     // The order of the tests is the order of precedence: section E wins, and
     // the data journal is tested before sections C and B.
     if (matches(QStringLiteral("ZUNA.*\\bE(\\b|$)"), journal)) {

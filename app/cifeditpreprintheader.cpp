@@ -76,6 +76,12 @@ void cifedit::preprintHeader(preprintBuild &build)
     // The print copy names the paper type in its running head instead.
     header->setProperty("className", QStringLiteral("papertype"));
     writeToFrame(header, preprintLabel(build, title), 0);
+    if (!dialectNote.isEmpty()) {
+        // Right below the paper type, where the missing values are asked
+        // about first.
+        QTextFrame *note = insertFrameAt(header->lastPosition() + 1, build.commonFormat);
+        writeToFrame(note, QStringLiteral("<p><i>") + dialectNote.toHtmlEscaped() + QStringLiteral("</i></p>"), 0);
+    }
 
     if (build.blockLinks)
         logmsg(QStringLiteral("Data block pointers have been found; the data for each structure may be spread "

@@ -170,8 +170,15 @@ bool cifedit::maybeSave()
     const QString question = !modified.isEmpty() && !errors.isEmpty()
                                  ? modified + QLatin1String(" AND ") + errors
                                  : modified + errors + tr("Do you still wish to close this CIF?");
-    const int answer = prompter::instance()->ask(this, QMessageBox::Question, tr("Kestrow"), question,
-                                                 {tr("Save and close"), tr("Close"), tr("Cancel")}, 0, 2);
+    // Only a modified CIF has anything to save: an unmodified one (a file
+    // whose check failed, a file without a data block) is not offered a
+    // save that would write the pane's reading of it over the file.
+    QStringList buttons{tr("Close"), tr("Cancel")};
+    if (!modified.isEmpty())
+        buttons.prepend(tr("Save and close"));
+    const int offered = prompter::instance()->ask(this, QMessageBox::Question, tr("Kestrow"), question, buttons, 0,
+                                                  buttons.size() - 1);
+    const int answer = modified.isEmpty() ? offered + 1 : offered;
     if (answer == 0) {
         if (!save())
             return false;

@@ -218,8 +218,13 @@ bool cifStringF::nullvalue(const QString &value)
 
 void cifStringF::logmsg(const QString &message, const int &level)
 {
+    logFinding(message, level, QString());
+}
+
+bool cifStringF::logFinding(const QString &message, const int &level, const QString &key)
+{
     if (message.isEmpty())
-        return;
+        return false;
     QString text = message;
     if (level >= 3) {
         statusText = QLatin1String("");
@@ -231,7 +236,7 @@ void cifStringF::logmsg(const QString &message, const int &level)
     }
     // The log window announces the change, on which the main window shows the
     // status text: so the text is set first.
-    logWindow->addMessage(text);
+    return logWindow->addKeyedMessage(text, key);
 }
 
 void cifStringF::clearStatusAbout(const QString &dataName)

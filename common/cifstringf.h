@@ -53,6 +53,11 @@ public:
     // logmsg, unless the log window shows the message already: for warnings
     // that every walk over the text meets again.
     void logmsgOnce(const QString &message, const int &level);
+    // logmsg for a finding about one value, keyed by its item: it takes the
+    // place of the log's last message when that is a finding of the same
+    // key, so that the findings about a value being typed replace each
+    // other. True when it replaced one.
+    bool logFinding(const QString &message, const int &level, const QString &key);
     // A check of dataName found nothing wrong: a status line still telling
     // of that item is out of date and is cleared (statusTextCleared).
     void clearStatusAbout(const QString &dataName);

@@ -82,17 +82,23 @@ QString cifCore::checkCifData(const CifDataItem &item, dicDataItem *definition)
     const QString messages = checkItemMessages(entry, item, item.blockName, false);
     if (messages.isEmpty())
         clearStatusAbout(item.dataname);
-    if (!messages.isEmpty()) {
-        if (position < 1) {
-            logmsg(messages, 1);
-        } else {
-            logmsg(messages + QStringLiteral(" (<A href=\"") + QString::number(position - 1) +
-                       QStringLiteral("\">go to line</A>)"),
-                   1);
-            if (cifDocument)
-                markErrorLine(cifDocument->findBlock(position - 1), 0);
-        }
+    // Logged once for the item and its value, and in place of the finding
+    // just logged about the same item: typing a value logs its last form,
+    // not one line a keystroke. The line is marked each time.
+    const QChar separator(0x1f);
+    const QString itemKey = item.blockName + separator + item.dataname;
+    const QString finding = itemKey + separator + item.value;
+    if (!messages.isEmpty() && !loggedFindings.contains(finding)) {
+        const QString text = position < 1 ? messages
+                                          : messages + QStringLiteral(" (<A href=\"") + QString::number(position - 1) +
+                                                QStringLiteral("\">go to line</A>)");
+        if (logFinding(text, 1, itemKey))
+            loggedFindings.remove(lastFinding);
+        loggedFindings.insert(finding);
+        lastFinding = finding;
     }
+    if (!messages.isEmpty() && position >= 1 && cifDocument)
+        markErrorLine(cifDocument->findBlock(position - 1), 0);
     return QString::number(position) + QLatin1Char(' ') + messages;
 }
 

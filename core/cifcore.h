@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
@@ -243,8 +244,17 @@ public:
     // Forgets every kept definition; called whenever the loaded
     // dictionaries change or another CIF is opened.
     void clearDicCache();
-    // True for names that are never reported as missing from the dictionaries.
+    // True for names that are never reported as missing from the
+    // dictionaries: names of other programs' and of our own prefixes, also
+    // as the item part of a dotted name ("_refine.vexa_...").
     static bool dictionaryException(const QString &dataName);
+
+    // --- dialect (cifcoredialect.cpp) ---
+    // The first DDLm data name of CIF 2.0 ("_cell.length_a") that the text
+    // writes outside its text fields, our own dotted names and the author
+    // loop's (read in either form) aside; empty for a CIF of CIF 1 core
+    // names.
+    static QString ddlmDataName(const QString &cifText);
 
     // --- block links (cifcorelinks.cpp) ---
     // Codes, types and links of powder, modulated, composite and reference
@@ -283,6 +293,12 @@ public:
     QList<Cifblock> datablocks; // the blocks as the main window last listed them
     QStringList dicNames;
     QList<dicDataItem> dicItemCache;
+    // The findings of the value check in the log of the open CIF, by block,
+    // data name and value: an item is checked at every keystroke and by
+    // every builder that shows it, and logged once; the last one logged, in
+    // the same form, gives way to the next finding about its item.
+    QSet<QString> loggedFindings;
+    QString lastFinding;
     QList<CifSpaceGroup> spaceGroups;
     QHash<QString, QString> blockNameById;
     QHash<QString, QString> blockIdByName;

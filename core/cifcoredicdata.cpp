@@ -64,8 +64,12 @@ bool cifCore::dictionaryException(const QString &dataName)
     const QString name = dataName.toLower();
     if (whole.contains(name) || name.contains(QLatin1String("_oxdiff_")))
         return true;
+    // A dotted name carries the prefix on its item part: "_refine.vexa_x"
+    // is ours as "_vexa_x" is.
+    const int dot = name.indexOf(QLatin1Char('.'));
+    const QString item = dot > 0 ? QLatin1Char('_') + name.mid(dot + 1) : QString();
     for (const QString &prefix : prefixes) {
-        if (name.startsWith(prefix))
+        if (name.startsWith(prefix) || (!item.isEmpty() && item.startsWith(prefix)))
             return true;
     }
     return false;

@@ -65,10 +65,14 @@ authorForm::authorForm(QWidget *parent, const QString &databaseFile, const QList
                        const int &mode)
     : QDialog(parent), authorList(authors), mode(mode)
 {
+    for (Cifauthor &author : authorList)
+        showCharacters(&author);
     setupUI();
     setWindowFlags(Qt::Tool);
     const bool database = mode == 2;
-    setWindowTitle(database ? tr("Kestrow author database") : tr("Kestrow paper creation wizard"));
+    setWindowTitle(database ? tr("Kestrow author database")
+                   : mode == 0 ? tr("Kestrow author editor")
+                               : tr("Kestrow paper creation wizard"));
     titlelabel->setText(database ? tr("Author records") : tr("Author details"));
     continueButton->setText(mode == 0 ? tr("OK") : mode == 1 ? tr("Continue...") : tr("Save and exit"));
     backButton->setVisible(mode == 1);

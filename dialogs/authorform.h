@@ -1,9 +1,11 @@
 #ifndef KESTROW_DIALOGS_AUTHORFORM_H
 #define KESTROW_DIALOGS_AUTHORFORM_H
 
+#include "common/cifrefutil.h"
 #include "paper/cifauthor.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,9 +50,9 @@ public:
     // Writes the database lists to the file; false, after a warning, when it
     // cannot be written (the old file is then left as it was).
     bool saveAuthors();
-    // The authors that have a surname and an address; one empty record when
-    // none has.
-    QList<Cifauthor> getAuthors() const;
+    // The authors that have a surname and an address, in their CIF form;
+    // one empty record when none has.
+    QList<Cifauthor> getAuthors();
     // The text folded to lines of at most 80 characters for a text field.
     static QString spliteighty(const QString &text);
 
@@ -67,13 +69,26 @@ public:
     static QString recordName(const QString &surname, const QString &forenames);
 
     // --- the author loop (authorformloop.cpp) ---
-    // Builds the _publ_author loop text of the complete records; false (and
-    // an empty text) when there is none.
+    // Builds the _publ_author loop text of the records that have a surname
+    // (an address missing is written "?"); false (and an empty text) when
+    // there is none.
     bool buildAuLoop();
     // One value of the loop as CIF text (ending in a line break) in a form
     // that reads back as the value: quoted on one line where that can hold
     // it (form "'"), else a text field whose lines cannot end it early.
     static QString loopValue(const QString &value, bool quoted);
+
+    // --- CIF markup codes (authorformcodes.cpp) ---
+    // A text of the CIF or the database as the editor shows it: its markup
+    // codes as the characters they stand for. The form it came in is kept,
+    // so that cifText gives it back unchanged.
+    QString shownText(const QString &cifForm);
+    // A text as the editor shows it, in its CIF form: the form it came in
+    // when the user left it as it was, else with its characters written as
+    // codes (as typed where a character has none).
+    QString cifText(const QString &shown);
+    void showCharacters(Cifauthor *author);
+    Cifauthor cifAuthor(const Cifauthor &author);
 
     QString databasePath;
     QString loopText;
@@ -83,6 +98,8 @@ public:
     QStringList nameList, addressList, footnoteList, emailList;
     QStringList databaseComments; // lines of the file that are no record's
     QString lastMessage;          // the last message shown at the pointer
+    cifRefUtil codes;
+    QHash<QString, QString> cifForms; // trimmed shown text -> the trimmed text it was shown for
 
     QLabel *titlelabel = nullptr;
     QPushButton *helpButton = nullptr;

@@ -88,11 +88,14 @@ void authorForm::getMyAuthors(const QString &databaseFile)
     }
     std::stable_sort(records.begin(), records.end(),
                      [](const authorRecord &a, const authorRecord &b) { return a.name < b.name; });
+    // Shown as characters like the CIF's authors, so that a record the
+    // database holds with codes matches its author and is written back
+    // with codes, never with its backslashes doubled.
     for (const authorRecord &record : qAsConst(records)) {
-        nameList.append(record.name);
-        addressList.append(record.address);
-        footnoteList.append(record.footnote);
-        emailList.append(record.email);
+        nameList.append(shownText(record.name));
+        addressList.append(shownText(record.address));
+        footnoteList.append(shownText(record.footnote));
+        emailList.append(shownText(record.email));
     }
 
     if (!ownName.isEmpty()) {
@@ -159,12 +162,12 @@ bool authorForm::saveAuthors()
     return false;
 }
 
-QList<Cifauthor> authorForm::getAuthors() const
+QList<Cifauthor> authorForm::getAuthors()
 {
     QList<Cifauthor> finished;
-    for (const Cifauthor &author : authorList) {
+    for (const Cifauthor &author : qAsConst(authorList)) {
         if (!author.surname.trimmed().isEmpty() && !author.addressText.trimmed().isEmpty())
-            finished.append(author);
+            finished.append(cifAuthor(author));
     }
     if (finished.isEmpty())
         finished.append(Cifauthor());

@@ -28,12 +28,15 @@ bool authorForm::buildAuLoop()
     for (const Cifauthor &author : qAsConst(authorList)) {
         const QString surname = author.surname.trimmed();
         const QString address = author.addressText.trimmed();
-        if (surname.isEmpty() || address.isEmpty())
+        // A record without a surname is a blank one; an author the CIF gave
+        // without an address stays an author, the address unknown ("?"),
+        // so that no author goes without the user's say.
+        if (surname.isEmpty())
             continue;
-        text += loopValue(recordName(surname, author.forename.trimmed()), true);
-        text += loopValue(address, false);
-        text += optional(author.note.trimmed());
-        text += optional(author.email.trimmed());
+        text += loopValue(recordName(cifText(surname), cifText(author.forename)), true);
+        text += address.isEmpty() ? QStringLiteral("?\n") : loopValue(cifText(address), false);
+        text += optional(cifText(author.note));
+        text += optional(cifText(author.email));
         ++written;
     }
     if (written == 0)

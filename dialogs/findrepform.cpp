@@ -40,6 +40,8 @@ findRepForm::findRepForm(QWidget *parent, QTextEdit *pane, const QString &title,
     connect(findButton, &QPushButton::clicked, this, &findRepForm::findStr);
     connect(repButton, &QPushButton::clicked, this, &findRepForm::repStr);
     findText->setText(firstText);
+    findText->selectAll();
+    findText->setFocus();
     setWindowFlags(Qt::Dialog);
     setWindowFlags(Qt::Tool);
 }

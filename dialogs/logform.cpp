@@ -157,6 +157,23 @@ QTextEdit *logForm::view() const
 
 void logForm::addMessage(const QString &message)
 {
+    addKeyedMessage(message, QString());
+}
+
+bool logForm::addKeyedMessage(const QString &message, const QString &key)
+{
+    const bool replacing = !key.isEmpty() && key == lastKey;
+    QTextDocument *shown = form->logText->document();
+    if (replacing) {
+        storedLog.truncate(lastStored);
+        QTextCursor last(shown);
+        last.setPosition(lastShown);
+        last.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        last.removeSelectedText();
+    }
+    lastKey = key;
+    lastStored = storedLog.size();
+    lastShown = shown->characterCount() - 1;
     storedLog += message + QLatin1String("<br>");
     form->logText->setCurrentCharFormat(defaultFormat);
     // A report of a line for each of many thousand values would take the
@@ -179,6 +196,7 @@ void logForm::addMessage(const QString &message)
     end.movePosition(QTextCursor::End);
     form->logText->setTextCursor(end);
     emit logchanged();
+    return replacing;
 }
 
 QString logForm::nextOverflowPage()
@@ -194,6 +212,7 @@ QString logForm::nextOverflowPage()
 
 void logForm::setMessage(const QString &html)
 {
+    lastKey.clear();
     viewStart = storedLog.size();
     storedLog += html;
     form->logText->setHtml(html);
@@ -201,6 +220,7 @@ void logForm::setMessage(const QString &html)
 
 void logForm::delMessages()
 {
+    lastKey.clear();
     form->logText->setHtml(QString());
     storedLog.clear();
     viewStart = 0;
@@ -215,12 +235,14 @@ void logForm::scrollToTop()
 
 void logForm::showAllMsgsClicked()
 {
+    lastKey.clear();
     form->logText->setHtml(storedLog);
     viewStart = 0;
 }
 
 void logForm::clearMsgsClicked()
 {
+    lastKey.clear();
     form->logText->clear();
     viewStart = storedLog.size();
 }

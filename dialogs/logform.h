@@ -41,6 +41,9 @@ public:
     {
         return storedLog.indexOf(message + QLatin1String("<br>"), viewStart) != -1;
     }
+    // addMessage, but in place of the last message when both carry the same
+    // key that is not empty; true when it replaced one.
+    bool addKeyedMessage(const QString &message, const QString &key);
     // The log view (object name "logText" in the form).
     QTextEdit *view() const;
 
@@ -97,6 +100,11 @@ private:
     Ui_logForm *form;
     QString storedLog;
     int viewStart = 0; // where the messages of the view begin in storedLog
+    // The key of the last message, and where it begins in storedLog and in
+    // the view's text; no key after any change of the view.
+    QString lastKey;
+    int lastStored = 0;
+    int lastShown = 0;
     QString overflowFile;
     int overflowPages = 0;
     QString nextOverflowPage();

@@ -35,8 +35,17 @@ tableSelectForm::tableSelectForm(QList<Cifblock> *blocks, QWidget *parent) : QDi
 {
     setupUI();
     blockBox->addItem(QString());
-    for (const Cifblock &block : *blocks)
+    QList<int> structures;
+    for (const Cifblock &block : *blocks) {
         blockBox->addItem(block.name, block.structure ? 1 : 0);
+        if (block.structure)
+            structures.append(blockBox->count() - 1);
+    }
+    // A paper of one structure, or of one block, has nothing to choose.
+    if (structures.size() == 1)
+        blockBox->setCurrentIndex(structures.first());
+    else if (blocks->size() == 1)
+        blockBox->setCurrentIndex(1);
 }
 
 void tableSelectForm::setupUI()

@@ -225,10 +225,12 @@ QString cifMMxtl::getMMcellData(const int &layout)
         cell << mmCifItem(QLatin1String(name)).value;
     const QString answer =
         checkCellData(system.value, cell.at(0), cell.at(1), cell.at(2), cell.at(3), cell.at(4), cell.at(5));
+    // The paper's table and the section below it both show the cell: the
+    // finding is logged once.
     if (answer != QLatin1String("OK"))
-        logmsg(QStringLiteral("Cell data for ") + datablocks.first().name +
-                   QStringLiteral(" indicate the following setting: ") + answer,
-               1);
+        logmsgOnce(QStringLiteral("Cell data for ") + datablocks.first().name +
+                       QStringLiteral(" indicate the following setting: ") + answer,
+                   1);
 
     // The values the entry gives; an unknown one leaves its place out
     // rather than showing a lookup's mark.

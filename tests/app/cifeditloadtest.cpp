@@ -2,6 +2,7 @@
 #include "services/cifeditsettings.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/dicform.h"
+#include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 
 #include "testrunner.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -62,12 +64,18 @@ private slots:
     void lineEndsNormalised();
     void unreadableFileKeepsTheWindow_data();
     void unreadableFileKeepsTheWindow();
+    void noDatablocks_data();
     void noDatablocks();
+    void openCancelledChangesNothing();
+    void toolBarDuringTheJournalQuestion();
+    void ddlmNamesAreNamed_data();
+    void ddlmNamesAreNamed();
     void lineNumberGutter_data();
     void lineNumberGutter();
     void lineNumberGutterAcrossLoads();
     void macromolecularCif_data();
     void macromolecularCif();
+    void macromolecularFindingsOnce();
     void journalModeOnLoad_data();
     void journalModeOnLoad();
     void dictionariesOfTheCif();
@@ -107,7 +115,10 @@ void CifeditLoadTest::sampleFromTheCommandLine()
     QCOMPARE(cifeditSettings::workingdir(), fixture.folder.path());
     QVERIFY(window->scratchFolder.startsWith(fixture.userFolder + QLatin1String("tmp/")));
     QVERIFY(QFileInfo(window->scratchFolder + QLatin1String("/test.cif")).isFile());
+    // The sample holds its texts as its style wants them: a new user sees
+    // the paper at once, without a question.
     QVERIFY(fixture.answers.asked.isEmpty());
+    QVERIFY2(fixture.answers.dialogsRun.isEmpty(), qPrintable(fixture.answers.dialogsRun.join(QLatin1Char(' '))));
 }
 
 void CifeditLoadTest::reportLinesAfterTheFirstBuild()
@@ -232,13 +243,119 @@ void CifeditLoadTest::unreadableFileKeepsTheWindow()
     QVERIFY(window->textEdit->document()->isUndoRedoEnabled());
 }
 
+void CifeditLoadTest::noDatablocks_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("a comment alone") << QByteArray("# nothing but a comment\n");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe#x;\n", 21);
+}
+
+// A file without a data block is shown as it is, with the one message: no
+// paper-type question, nothing written into it, nothing to save on closing.
 void CifeditLoadTest::noDatablocks()
 {
+    QFETCH(QByteArray, content);
     windowFixture fixture;
-    const QString path = fixture.file(QStringLiteral("empty.cif"), "# nothing but a comment\n");
+    const QString path = fixture.file(QStringLiteral("empty.cif"), content);
     cifedit *window = fixture.open(path);
-    QVERIFY(fixture.answers.texts().contains(QStringLiteral("No datablocks found")));
+    QCOMPARE(fixture.answers.texts(), QStringList{"No datablocks found"});
+    QVERIFY(fixture.answers.dialogsRun.isEmpty());
     QCOMPARE(comboEntries(window), (QStringList{"Import block", "New trov block"}));
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("_audit_update_record")));
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("_kestrow")));
+    QVERIFY(!window->textEdit->document()->isModified());
+    QVERIFY(window->textEditV->toPlainText().trimmed().isEmpty());
+    QVERIFY(window->maybeSave());
+    for (const answeringPrompter::Question &question : qAsConst(fixture.answers.asked))
+        QVERIFY2(!question.buttons.contains(QStringLiteral("Save and close")), qPrintable(question.text));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+}
+
+// Cancelling the file dialog of CIF > Open leaves the open CIF as it was.
+void CifeditLoadTest::openCancelledChangesNothing()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("sample.cif"), sampleBytes());
+    cifedit *window = fixture.open(path);
+    const QString text = window->textEdit->toPlainText();
+    const QString preprint = window->textEditV->toPlainText();
+    window->open();
+    QCOMPARE(fixture.answers.fileDialogs.size(), 1);
+    QCOMPARE(window->currentFile, path);
+    QCOMPARE(window->textEdit->toPlainText(), text);
+    QCOMPARE(window->textEditV->toPlainText(), preprint);
+    QVERIFY(window->autoSaveTimer->isActive());
+}
+
+// While the paper-type question is up, the tool bar shows the blocks of
+// the CIF asked about and no style of the CIF before it.
+void CifeditLoadTest::toolBarDuringTheJournalQuestion()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("sample.cif"), sampleBytes()));
+    QCOMPARE(window->generateButton->text(), window->zunaEEAction->text());
+    QStringList blocksShown;
+    QString styleShown;
+    fixture.answers.onDialog = [&](QDialog *) {
+        blocksShown = comboEntries(window);
+        styleShown = window->generateButton->text();
+        return 1;
+    };
+    QVERIFY(window->loadFile(fixture.file(QStringLiteral("other.cif"), "data_other\n_cell_length_a 5\n")));
+    QCOMPARE(blocksShown, (QStringList{"other", "Import block", "New trov block"}));
+    QCOMPARE(styleShown, QStringLiteral("Generate preprint"));
+    QCOMPARE(window->generateButton->defaultAction(), window->zunaCEAction);
+}
+
+void CifeditLoadTest::ddlmNamesAreNamed_data()
+{
+    QTest::addColumn<QString>("fixture"); // a file of the shared fixtures, or empty
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("named"); // the DDLm name the sentence gives, or empty
+    QTest::newRow("DDLm names") << QString() << QByteArray("data_d\n_cell.length_a 5.1\n_publ.section_title 'T'\n")
+                                << "_cell.length_a";
+    QTest::newRow("our own dotted names in a CIF 1 file")
+        << QString() << QByteArray("data_d\n_cell_length_a 5.1\n_kestrow_datablock.id x\n_refine.vexa_note y\n")
+        << QString();
+    QTest::newRow("cif2/multiblock-example_1.cif") << "cif2/multiblock-example_1.cif" << QByteArray() << "_diffrn.id";
+    // Its authors are read, and so shown, in the DDLm form too.
+    QTest::newRow("cif2/cif_core-simple-compositional-disorder.cif")
+        << "cif2/cif_core-simple-compositional-disorder.cif" << QByteArray() << "_publ.section_title";
+}
+
+// A CIF that writes the DDLm names of CIF 2.0 is told, in the log and at the
+// head of the preprint, that the preprint reads the CIF 1 core names.
+void CifeditLoadTest::ddlmNamesAreNamed()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, named);
+    windowFixture window0;
+    QString path;
+    if (fixture.isEmpty()) {
+        path = window0.file(QStringLiteral("d.cif"), content + shortCommunication);
+    } else {
+        KESTROW_REQUIRE_SHARED_FIXTURES(shared, QString());
+        path = shared + QLatin1Char('/') + fixture;
+    }
+    cifedit *window = window0.open(path);
+    const QString sentence =
+        named.isEmpty() ? QString()
+                        : QStringLiteral("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads "
+                                         "the CIF 1 core names (such as %2) and lacks most of this CIF's values.")
+                              .arg(named, QString(named).replace(QLatin1Char('.'), QLatin1Char('_')));
+    const QString log = window->logWindow->logText();
+    const QString preprint = window->textEditV->toPlainText();
+    if (named.isEmpty()) {
+        QVERIFY2(!log.contains(QLatin1String("DDLm")), qPrintable(log));
+        QVERIFY(!preprint.contains(QLatin1String("DDLm")));
+    } else {
+        QCOMPARE(log.count(sentence), 1);
+        QVERIFY2(preprint.contains(sentence), qPrintable(preprint.left(600)));
+    }
 }
 
 void CifeditLoadTest::lineNumberGutter_data()
@@ -307,6 +424,21 @@ void CifeditLoadTest::macromolecularCif()
     QCOMPARE(window->generateButton->defaultAction() == window->mmCifAction, mmCif);
 }
 
+// The paper of an mmCIF and the data of its tables below it read the same
+// items: each finding is logged once, and names of our own prefixes are no
+// dictionary faults, in the log or in the status line.
+void CifeditLoadTest::macromolecularFindingsOnce()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(shared, QStringLiteral("mmcif"));
+    windowFixture fixture;
+    cifedit *window = fixture.open(shared + QLatin1String("/1YGG.cif"));
+    QVERIFY(window->mmCifView);
+    const QString log = window->logWindow->logText();
+    QCOMPARE(log.count(QLatin1String("Cell data for 1YGG indicate the following setting")), 1);
+    QVERIFY2(!log.contains(QLatin1String("vexa_ls_restr_ncs_model_details")), qPrintable(log));
+    QVERIFY(!window->statusLabel->text().contains(QLatin1String("vexa_")));
+}
+
 void CifeditLoadTest::journalModeOnLoad_data()
 {
     QTest::addColumn<QByteArray>("items");
@@ -321,6 +453,13 @@ void CifeditLoadTest::journalModeOnLoad_data()
     QTest::newRow("data journal with a blank") << QByteArray("_publ_requested_journal 'Vexa Data'\n") << "EX" << -1;
     QTest::newRow("recorded paper type") << QByteArray("_kestrow_info_cif.paper_type ' EX '\n") << "EX" << -1;
     QTest::newRow("recorded unknown type") << QByteArray("_kestrow_info_cif.paper_type ?\n") << "C+" << -1;
+    QTest::newRow("journal of the published paper")
+        << QByteArray("_journal_name_full 'Zuna Crystallographica Section E'\n") << "EE" << -1;
+    QTest::newRow("none requested, published in C")
+        << QByteArray("_publ_requested_journal ?\n_journal_name_full 'Zuna Crystallographica Section C'\n") << "CE"
+        << -1;
+    QTest::newRow("published in another journal") << QByteArray("_journal_name_full 'Dalton Transactions'\n") << "CB"
+                                                   << 4;
     QTest::newRow("page answers 1") << QByteArray("_publ_requested_journal 'Other Journal'\n") << "CE" << 1;
     QTest::newRow("page answers 4") << QByteArray() << "CB" << 4;
     QTest::newRow("page closed") << QByteArray() << "C+" << 0;

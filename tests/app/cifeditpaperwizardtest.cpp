@@ -48,6 +48,14 @@ QByteArray structureBlock(const QByteArray &name, const QByteArray &chemicalName
 const QByteArray authorLoop = "loop_\n_publ_author_name\n_publ_author_address\n_publ_author_footnote\n"
                               "_publ_author_email\n'Lee, Ann'\n;\nLab\nTown, Country\n;\n.\n.\n";
 
+// The paper wizard started from the menu of a new window on cif.
+trovWiz *wizardOn(windowFixture &fixture, const QByteArray &cif)
+{
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("w.cif"), cif));
+    window->trovwizAction_activated();
+    return qobject_cast<trovWiz *>(window->trovWizWindow.data());
+}
+
 } // namespace
 
 // The paper wizard as the main window runs it: what it gathers from the
@@ -70,8 +78,11 @@ private slots:
     void answersWrittenIntoThePublicationBlock();
     void answersCreateAMissingPublicationBlock();
     void wizardRunFromTheMenu();
+    void authorsWithoutAnAddressAreKept_data();
+    void authorsWithoutAnAddressAreKept();
     void authorEditorWritesTheLoop_data();
     void authorEditorWritesTheLoop();
+    void authorEditorShowsCharacters();
     void authorsNotLoopedOpenNoEditor();
     void addressesWithoutACountry();
 };
@@ -254,11 +265,9 @@ void CifeditPaperWizardTest::answersCreateAMissingPublicationBlock()
 void CifeditPaperWizardTest::wizardRunFromTheMenu()
 {
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("r.cif"), "data_p\n_publ_section_title 'Old'\n" +
-                                                                              authorLoop + structureBlock("s", "X")));
-    window->trovwizAction_activated();
-    auto *wizard = qobject_cast<trovWiz *>(window->trovWizWindow.data());
+    trovWiz *wizard = wizardOn(fixture, "data_p\n_publ_section_title 'Old'\n" + authorLoop + structureBlock("s", "X"));
     QVERIFY(wizard);
+    cifedit *window = fixture.window;
     QCOMPARE(wizard->titlePage->titleEdit->text(), QStringLiteral("Old"));
     wizard->titlePage->titleEdit->setText(QStringLiteral("Typed title"));
     wizard->titlePage->continueButton->click();
@@ -272,6 +281,44 @@ void CifeditPaperWizardTest::wizardRunFromTheMenu()
     QCOMPARE(value(window, "_publ_contact_author_name"), QStringLiteral("Ann Lee"));
     QVERIFY(value(window, "_publ_contact_letter").startsWith(QLatin1String("Please consider this CIF")));
     QVERIFY(QFile::exists(fixture.userFolder + QLatin1String("myauthors.txt")));
+}
+
+void CifeditPaperWizardTest::authorsWithoutAnAddressAreKept_data()
+{
+    QTest::addColumn<QByteArray>("authors");
+    QTest::newRow("the others' addresses '?'")
+        << QByteArray("loop_\n_publ_author_name\n_publ_author_address\n'Lee, Ann'\n;\nLab\nTown\n;\n"
+                      "'Kay, Bo' ?\n'Dee, Cy' ?\n'Fox, Di' ?\n'Gee, Ed' ?\n'Hu, Flo' ?\n");
+    QTest::newRow("names alone (2104374.cif)")
+        << QByteArray("loop_\n_publ_author_name\n'Lee, Ann'\n'Kay, Bo'\n'Dee, Cy'\n'Fox, Di'\n'Gee, Ed'\n"
+                      "'Hu, Flo'\n");
+}
+
+// Continue, Finish and Yes keep every author the page counted, those
+// without an address too: the CIF gets them with the address unknown.
+void CifeditPaperWizardTest::authorsWithoutAnAddressAreKept()
+{
+    QFETCH(QByteArray, authors);
+    windowFixture fixture;
+    trovWiz *wizard = wizardOn(fixture, "data_p\n_publ_section_title 'T'\n" + authors + structureBlock("s", "X"));
+    QVERIFY(wizard);
+    cifedit *window = fixture.window;
+    wizard->titlePage->continueButton->click();
+    if (authors.contains("Lab"))
+        QVERIFY(wizard->authorPage->infoEdit->toPlainText().contains(QLatin1String("6 authors entered")));
+    else
+        wizard->authorPage->addressEdit->setPlainText(QStringLiteral("Lab\nTown"));
+    wizard->authorPage->continueButton->click();
+    QVERIFY(wizard->correspondencePage->isVisible());
+    fixture.answers.answers = {0};
+    wizard->correspondencePage->finishButton->click();
+    const QList<Cifauthor> written = window->editableAuthors();
+    QStringList names;
+    for (const Cifauthor &author : written)
+        names.append(author.surname);
+    QCOMPARE(names, QStringList({"Lee", "Kay", "Dee", "Fox", "Gee", "Hu"}));
+    QCOMPARE(written.first().addressText.trimmed(), QStringLiteral("Lab\nTown"));
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("'Hu, Flo'\n?\n")));
 }
 
 void CifeditPaperWizardTest::authorEditorWritesTheLoop_data()
@@ -321,6 +368,36 @@ void CifeditPaperWizardTest::authorEditorWritesTheLoop()
     } else {
         QVERIFY(frameText(window, window->authorsFrame).contains(QLatin1String("Bo Kay")));
     }
+}
+
+// The author editor names itself and shows the characters for which the
+// CIF's markup codes stand; typed characters go into the CIF as codes, and
+// an author left as it was goes back exactly as the CIF wrote it.
+void CifeditPaperWizardTest::authorEditorShowsCharacters()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("u.cif"), "data_p\n_publ_section_title 'T'\nloop_\n_publ_author_name\n_publ_author_address\n"
+                                 "'M\\\"uller, J\\\"urgen'\n;\nInstitut f\\\"ur Chemie\nRooms 12--14\n;\n"
+                                 "'Lee, Ann'\n;\nLab\n;\n" +
+                                     shortCommunication));
+    window->editAuthorsAction_activated();
+    auto *editor = qobject_cast<authorForm *>(window->authorFormWindow.data());
+    QVERIFY(editor);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Kestrow author editor"));
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("M\u00fcller"));
+    QCOMPARE(editor->nameEditF->text(), QStringLiteral("J\u00fcrgen"));
+    QCOMPARE(editor->addressEdit->toPlainText(), QStringLiteral("Institut f\u00fcr Chemie\nRooms 12\u201314"));
+    editor->nextAuButton->click();
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("Lee"));
+    editor->nameEdit->setText(QStringLiteral("\u00c5berg"));
+    editor->addressEdit->setPlainText(QStringLiteral("Lab, Malm\u00f6"));
+    fixture.answers.answers = {0};
+    editor->continueButton->click();
+    const QString text = window->textEdit->toPlainText();
+    QVERIFY2(text.contains(QLatin1String("'M\\\"uller, J\\\"urgen'\n;\nInstitut f\\\"ur Chemie\nRooms 12--14\n;\n")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("'\\%Aberg, Ann'\n;\nLab, Malm\\\"o\n;\n")), qPrintable(text));
 }
 
 void CifeditPaperWizardTest::authorsNotLoopedOpenNoEditor()

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,6 +70,7 @@ private slots:
     void commandRefusedWithoutPaperTexts();
     void preprintListsTheReferences();
     void citedSurnamesAreNotMisspellings();
+    void sampleCitesOnlyItsReferences();
 };
 
 void CifeditRefCheckTest::optionLists_data()
@@ -181,6 +183,23 @@ void CifeditRefCheckTest::citedSurnamesAreNotMisspellings()
     auto *check = qobject_cast<trovSpell *>(window->spellDialog.data());
     QVERIFY(check);
     QCOMPARE(check->currentWord(), QStringLiteral("teh"));
+}
+
+// The sample's texts, tables and computing items cite only references of
+// its list, and its list holds none that nothing cites.
+void CifeditRefCheckTest::sampleCitesOnlyItsReferences()
+{
+    windowFixture fixture;
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("sample.cif"), sample.readAll()));
+    fixture.answers.onDialog = tick(false, false);
+    window->checkRefsAction->trigger();
+    QTRY_COMPARE(window->paperRefs.size(), 7);
+    const QString log = window->logWindow->logText();
+    QVERIFY2(!log.contains(QLatin1String("not found in reference list")), qPrintable(log));
+    for (const CifReference &reference : qAsConst(window->paperRefs))
+        QVERIFY2(reference.cited, qPrintable(reference.text));
 }
 
 KESTROW_TEST(CifeditRefCheckTest)

@@ -297,7 +297,9 @@ void CifeditSaveTest::closeQuestion()
     cifedit *window = fixture.open(path);
     if (modified)
         typeAtEnd(window, QStringLiteral("\n_cell_length_b 7.0\n"));
-    fixture.answers.answers = {2}; // Cancel
+    // Only a modified CIF is offered a save.
+    const QStringList buttons = modified ? QStringList{"Save and close", "Close", "Cancel"} : QStringList{"Close", "Cancel"};
+    fixture.answers.answers = {int(buttons.size()) - 1}; // Cancel
     const bool closed = window->maybeSave();
     QCOMPARE(closed, question.isEmpty());
     if (question.isEmpty()) {
@@ -308,7 +310,7 @@ void CifeditSaveTest::closeQuestion()
         QVERIFY(window->textEditV->isReadOnly());
     } else {
         QCOMPARE(fixture.answers.asked.last().text, question);
-        QCOMPARE(fixture.answers.asked.last().buttons, (QStringList{"Save and close", "Close", "Cancel"}));
+        QCOMPARE(fixture.answers.asked.last().buttons, buttons);
         QCOMPARE(window->currentFile, path);
     }
     QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
@@ -334,7 +336,7 @@ void CifeditSaveTest::unwrittenCopyIsNotChecked()
     QVERIFY(QDir().mkdir(copy)); // no file can be written in its place
     const QString unchecked = QStringLiteral("LEXVET could not check this CIF");
     if (closing) {
-        fixture.answers.answers = {2}; // Cancel
+        fixture.answers.answers = {1}; // Cancel (nothing to save)
         QVERIFY(!window->maybeSave());
         QVERIFY(fixture.answers.asked.last().text.startsWith(unchecked));
     } else {

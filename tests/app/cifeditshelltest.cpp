@@ -9,6 +9,7 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QSpinBox>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -68,6 +70,7 @@ private slots:
     void zoomStaysWithinBounds();
     void statusLine();
     void statusOfAValuePutRight();
+    void wrongValueLoggedOnce();
     void infoLinkAdvice();
     void fileOpenEvent();
     void commandsWithoutACifExplainThemselves();
@@ -326,6 +329,48 @@ void CifeditShellTest::statusOfAValuePutRight()
     putRight("xyz");
     check("_cell_length_b");
     QCOMPARE(window->statusLabel->text(), QString());
+}
+
+// A wrong value is logged once for its item and value: not again when the
+// cursor comes back to it, and not once a keystroke while it is typed, when
+// the line about the item follows the value to its last form.
+void CifeditShellTest::wrongValueLoggedOnce()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("k.cif"),
+        "data_k\n_cell_length_a abc\n_cell_length_b 5.0\n# Formatted by Kestrow\n" + shortCommunication));
+    window->show();
+    QApplication::setActiveWindow(window);
+    window->textEdit->setFocus();
+    QTRY_VERIFY(window->textEdit->hasFocus());
+    // The cursor put after text, and each key typed there, as the author
+    // does it: the preprint update runs after each.
+    const auto typeAfter = [window](const QString &text, const QString &typed) {
+        QTextCursor cursor = window->textEdit->document()->find(text);
+        QVERIFY(!cursor.isNull());
+        cursor.clearSelection();
+        window->textEdit->setTextCursor(cursor);
+        QTRY_VERIFY(!window->preprintUpdateTimer->isActive());
+        for (const QChar c : typed) {
+            QTest::keyClicks(window->textEdit, QString(c));
+            QTRY_VERIFY(!window->preprintUpdateTimer->isActive());
+        }
+    };
+    const auto logged = [window](const char *value) {
+        return window->logWindow->logText().count(QStringLiteral("_cell_length_a %1 should be a number").arg(
+            QLatin1String(value)));
+    };
+    typeAfter(QStringLiteral("abc"), QString());
+    QCOMPARE(logged("abc"), 1);
+    typeAfter(QStringLiteral("5.0"), QString());
+    typeAfter(QStringLiteral("abc"), QString());
+    QCOMPARE(logged("abc"), 1);
+    typeAfter(QStringLiteral("abc"), QStringLiteral("de"));
+    QCOMPARE(logged("abcde"), 1);
+    QCOMPARE(logged("abcd"), 0);
+    QCOMPARE(logged("abc"), 0);
+    QCOMPARE(window->logWindow->view()->toPlainText().count(QLatin1String("_cell_length_a abc")), 1);
 }
 
 void CifeditShellTest::infoLinkAdvice()

@@ -8,6 +8,7 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -113,12 +114,19 @@ void CifeditSupportTest::findReplaceInTheCifPane()
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
     window->textEdit->moveCursor(QTextCursor::Start);
+    window->activateWindow();
+    window->textEdit->setFocus();
+    const QString before = window->textEdit->toPlainText();
     window->findAction->trigger();
     auto *form = qobject_cast<findRepForm *>(window->findDialog.data());
     QVERIFY(form);
     QCOMPARE(form->windowTitle(), QStringLiteral("Find/replace in CIF"));
     QVERIFY(form->isVisible());
-    form->findField()->setText(QStringLiteral("mirror"));
+    // What the user types next goes into the search field, not the CIF.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->findField()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mirror"));
+    QCOMPARE(form->findField()->text(), QStringLiteral("mirror"));
+    QCOMPARE(window->textEdit->toPlainText(), before);
     form->replaceField()->setText(QStringLiteral("glide"));
     form->findStr();
     form->repStr();

@@ -10,6 +10,7 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -71,6 +72,7 @@ private slots:
     void loopUnderTheCifCursor_data();
     void loopUnderTheCifCursor();
     void chooserOpensTheEditors();
+    void chooserStartsOnTheOnlyStructure();
     void wizardOffersLabelsAndCodes();
     void wizardNewLoopsAndOtherNames();
     void editedLoopWrittenBack();
@@ -196,6 +198,23 @@ void CifeditTableEditorsTest::chooserOpensTheEditors()
                                QStringLiteral("loop_\n_geom_extra_tablez_col_1\ny"), QStringLiteral("New"), QString(),
                                QString());
     QVERIFY(window->hasExtraTable(QStringLiteral("II"), QStringLiteral("A")));
+}
+
+// A paper of one structure needs no block chosen: the chooser stands on it,
+// and OK opens the editor of its hydrogen bonds.
+void CifeditTableEditorsTest::chooserStartsOnTheOnlyStructure()
+{
+    windowFixture fixture;
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("sample.cif"), sample.readAll()));
+    window->tableWizSelectAction_activated();
+    auto *chooser = window->findChild<tableSelectForm *>();
+    QVERIFY(chooser);
+    QCOMPARE(chooser->blockList()->currentText(), QStringLiteral("I"));
+    chooser->okClicked();
+    QVERIFY(fixture.answers.asked.isEmpty());
+    QCOMPARE(firstColumn(loopEditor(window)->grid()), QStringLiteral("_geom_hbond_atom_site_label_d"));
 }
 
 // Label columns offer the block's atoms (hydrogen atoms where the hydrogen

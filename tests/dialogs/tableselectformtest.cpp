@@ -27,7 +27,10 @@ void TableSelectFormTest::choice_data()
     QTest::addColumn<QString>("warning");
     QTest::addColumn<QString>("geometryName");
     QTest::addColumn<bool>("custom");
-    QTest::newRow("at once: hydrogen bonds, no block") << 4 << 0 << "<p>Please select a data block</p>" << "" << false;
+    // Block -1: the block the chooser starts on, the only structure.
+    QTest::newRow("at once: hydrogen bonds of the only structure") << 4 << -1 << "" << "_geom_hbond_atom_site_label_d"
+                                                                   << false;
+    QTest::newRow("hydrogen bonds, no block") << 4 << 0 << "<p>Please select a data block</p>" << "" << false;
     QTest::newRow("custom table of a block without atom sites") << 5 << 2 << "" << "" << true;
     QTest::newRow("bonds of a block without atom sites") << 0 << 2 << "<p>paper contains no atom site data</p>" << ""
                                                          << false;
@@ -53,7 +56,9 @@ void TableSelectFormTest::choice()
     QCOMPARE(chooser.blockList()->count(), 3);
     QVERIFY(chooser.kindButton(4)->isChecked());
     chooser.kindButton(kind)->setChecked(true);
-    chooser.blockList()->setCurrentIndex(block);
+    QCOMPARE(chooser.blockList()->currentText(), QStringLiteral("structure"));
+    if (block >= 0)
+        chooser.blockList()->setCurrentIndex(block);
     QSignalSpy geometry(&chooser, &tableSelectForm::launchTableWizard);
     QSignalSpy extra(&chooser, &tableSelectForm::launchExtraTableWizard);
     chooser.show();

@@ -1,0 +1,34 @@
+// Which form of data names a CIF writes: the CIF 1 core names that the
+// preprint reads (_cell_length_a), or the DDLm names of CIF 2.0
+// (_cell.length_a), whose values the preprint's builders never find.
+#include "core/cifcore.h"
+
+#include <QStringList>
+
+QString cifCore::ddlmDataName(const QString &cifText)
+{
+    bool inTextField = false;
+    for (const QStringRef &line : cifText.splitRef(QLatin1Char('\n'))) {
+        // A line that begins with ";" opens or closes a text field, whose
+        // lines are values, never data names.
+        if (line.startsWith(QLatin1Char(';'))) {
+            inTextField = !inTextField;
+            continue;
+        }
+        if (inTextField)
+            continue;
+        const QStringRef start = line.trimmed();
+        if (!start.startsWith(QLatin1Char('_')))
+            continue;
+        int end = 0;
+        while (end < start.size() && !start.at(end).isSpace())
+            ++end;
+        const QString name = start.left(end).toString();
+        // Our own names are dotted in CIF 1 files too; the author loop is
+        // read in either form, and so is no example of what is missed.
+        if (name.contains(QLatin1Char('.')) && !dictionaryException(name) &&
+            !name.startsWith(QLatin1String("_publ_author."), Qt::CaseInsensitive))
+            return name;
+    }
+    return QString();
+}
