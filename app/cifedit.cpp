@@ -271,6 +271,7 @@ void cifedit::init(const QString &programPath)
 
     connect(textEdit, &QTextEdit::cursorPositionChanged, this, &cifedit::textEdit_cursorPositionChanged);
     connect(textEdit->document(), &QTextDocument::contentsChanged, this, &cifedit::documentWasModified);
+    connect(textEdit->document(), &QTextDocument::contentsChange, this, &cifedit::cifContentsChange);
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
     connect(textEdit->verticalScrollBar(), &QScrollBar::valueChanged, this, &cifedit::textEdit_scrolled);
@@ -307,6 +308,7 @@ void cifedit::init(const QString &programPath)
 
     connect(refChecker, &cifRefUtil::logMessage, logWindow, &logForm::addMessage);
     connect(refChecker, &trovRefs::kestrowRefsDone, this, &cifedit::refCheckResults);
+    connect(refChecker, &trovRefs::trovRefsDone, this, &cifedit::referenceCheckFinished);
 }
 
 void cifedit::showStartupInfo()

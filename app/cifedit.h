@@ -139,6 +139,11 @@ public:
     // --- the reference check (cifeditrefcheck.cpp) ---
     // Asks for the check's options and starts it on the open CIF.
     void checkReferences();
+    // While the preprint shows the reference check, a command that needs the
+    // paper says so in the status line and returns true.
+    bool refusedForReferenceCheck();
+    bool referenceCheckRunning = false; // a check started here has not ended yet
+    QAction *modeBeforeCheck = nullptr; // the link-view mode the check found
     // The checker's options for a code of the options dialog, with the
     // citation rules of the journal style (E, else EX) behind them.
     static QStringList referenceCheckOptions(int code, bool styleE, bool styleEX);
@@ -506,6 +511,9 @@ public slots:
     void gotoCifLineNumber(const int &line);
     // The CIF pane.
     void textEdit_cursorPositionChanged();
+    void cifContentsChange();
+    // Says in the status line when the loaded CIF has lines over the CIF limit.
+    void reportLongLines();
     void textEdit_scrolled(const int &value);
     void execCifPopupMenu();
     void extraMenuTriggered(QAction *action);
@@ -547,6 +555,8 @@ public slots:
     void normalscriptA_activated();
     void insertSymbol(QString html);
     void textEditVkeyEvent(QKeyEvent *event);
+    void preprintEditRefused();
+    void takePlaceholder();
     void textEditV_anchorClicked(QPoint position, QString href);
     void textEditV_anchorMouseover(QPoint position, QString href);
     void specialPasteHtm();
@@ -583,6 +593,9 @@ public slots:
     // citations marked, and the paragraph citing the uncited references.
     void refCheckResults(const QString &report, const QString &referenceHtml, const QStringList &citationKeys,
                          const QStringList &citationTexts, const QString &uncited);
+    // The checker's run has ended, with results or without: a check started
+    // here gives the preprint back as it found it.
+    void referenceCheckFinished();
     // The background run of the syntax checker has ended: its report.
     void lexvetFinished();
     // The validation reply form from the validation service's client, placed
@@ -763,6 +776,7 @@ public:
     bool inputWizOpen = false;
     bool htmInsertGuard = false; // a programmatic change of the preprint pane
     bool cifInsertGuard = false; // a programmatic change of the CIF pane
+    bool cifUndoing = false;     // an undo or redo of the CIF pane is under way
     QString itemDescription;     // dictionary help on the last data name looked up (HTML)
     bool forcedCursorUpdate = false;  // a replacement asks for the cursor handling without focus
     int lastCursorLine = -1;          // start of the line the CIF cursor was last on
@@ -777,17 +791,13 @@ public:
 
     // The preprint document's section frames, null where the layout of the
     // mode has none. The document owns them; every layout resets them.
-    QTextFrame *titleFrame = nullptr, *authorsFrame = nullptr, *contactEmailFrame = nullptr,
-               *titleFootnoteFrame = nullptr, *keywordsFrame = nullptr, *synopsisFrame = nullptr,
-               *abstractFrame = nullptr, *schemeFrame = nullptr, *bodyFrame = nullptr, *commentFrame = nullptr,
-               *commentHeadFrame = nullptr, *relatedLitFrame = nullptr, *relatedLitHeadFrame = nullptr,
-               *manuscriptTextFrame = nullptr, *manuscriptTextHeadFrame = nullptr, *synthesisFrame = nullptr,
-               *refinementDetailsFrame = nullptr, *exptlPrepFrame = nullptr, *exptlPrepHeadFrame = nullptr,
-               *exptlRefinementFrame = nullptr, *exptlRefinementHeadFrame = nullptr, *tablesFrame = nullptr,
-               *extraTablesFrame = nullptr, *computingFrame = nullptr, *acknowledgementsFrame = nullptr,
-               *fundingFrame = nullptr, *referencesFrame = nullptr, *figuresFrame = nullptr,
-               *supTablesFrame = nullptr, *lastKeyFrame = nullptr;
-    QList<QTextFrame *> sectionFrames; // in layout order, null where a mode skips one
+    QPointer<QTextFrame> titleFrame, authorsFrame, contactEmailFrame, titleFootnoteFrame, keywordsFrame, synopsisFrame,
+        abstractFrame, schemeFrame, bodyFrame, commentFrame, commentHeadFrame, relatedLitFrame, relatedLitHeadFrame,
+        manuscriptTextFrame, manuscriptTextHeadFrame, synthesisFrame, refinementDetailsFrame, exptlPrepFrame,
+        exptlPrepHeadFrame, exptlRefinementFrame, exptlRefinementHeadFrame, tablesFrame, extraTablesFrame,
+        computingFrame, acknowledgementsFrame, fundingFrame, referencesFrame, figuresFrame, supTablesFrame,
+        lastKeyFrame;
+    QList<QPointer<QTextFrame>> sectionFrames; // in layout order, null where a mode skips one
     // The frames the user changed since their text last went to the CIF:
     // only a changed frame is written back, so moving through a frame never
     // rewrites its item. "View preprint only" keeps them until it is left.
@@ -796,7 +806,7 @@ public:
     bool cifWriteHold = false;      // the last write gave "." or met a TeX-tagged item
     QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
     QTextCursor savedPreprintCursor; // the preprint place of the last write while the cursor is not shown there
-    QList<QTextFrame *> tableFrames;   // table frames in the order they were made
+    QList<QPointer<QTextFrame>> tableFrames; // table frames in the order they were made
     QList<CifExtraTable> extraTables;  // one per extra-table frame made, in that order
     bool imagesShown = false; // a figure or scheme image stands in the preprint
     bool batchMode = false;   // the window works for a batch conversion
@@ -1041,7 +1051,7 @@ private:
     static QTextTable *insertHeadingBar(QTextCursor *at, const QString &background,
                                        const QVector<QTextLength> &columns, QTextCursor *info);
     QTextFrame *sectionHeadingTable(preprintBuild &build, QTextFrame *anchor, const QString &dataName,
-                                    const QString &label, const QString &links, QTextFrame **headFrame);
+                                    const QString &label, const QString &links, QPointer<QTextFrame> *headFrame);
     void preprintClassicSections(preprintBuild &build);
     void preprintHeader(preprintBuild &build);
     void preprintBlockTables(preprintBuild &build);

@@ -126,6 +126,7 @@ void cifedit::createActions()
     connect(inputWizAction, &QAction::triggered, this, &cifedit::requestItemInputActivated);
     connect(textEditV, &htmTextEdit::htmDoubleClicked, this, &cifedit::requestItemInputActivated);
     connect(textEditV, &htmTextEdit::keyPressed, this, &cifedit::textEditVkeyEvent);
+    connect(textEditV, &htmTextEdit::editRefused, this, &cifedit::preprintEditRefused);
     connect(textEditV, &htmTextEdit::anchorClicked, this, &cifedit::textEditV_anchorClicked);
     connect(textEditV, &htmTextEdit::anchorMouseover, this, &cifedit::textEditV_anchorMouseover);
     trackFocusedPane();

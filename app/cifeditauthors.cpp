@@ -64,7 +64,9 @@ QList<Cifauthor> cifedit::editableAuthors()
 
 void cifedit::editAuthorsAction_activated()
 {
-    if (currentFile.isEmpty() || refCheckActive || mmCifView)
+    if (refusedForReferenceCheck())
+        return;
+    if (currentFile.isEmpty() || mmCifView)
         return explain(tr("Forms for editing the authors"));
     // Authors written as single items cannot be edited as a list; a CIF
     // without authors gets its loop when the editor finishes.

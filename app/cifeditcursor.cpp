@@ -47,8 +47,11 @@ void cifedit::textEdit_cursorPositionChanged()
     }
     statusBar()->showMessage(status);
 
-    // A reference check shows its own markers in the text: no line is broken meanwhile.
-    if (!mmCifView && !refCheckActive) {
+    // A reference check shows its own markers in the text: no line is broken
+    // meanwhile. Nor while an undo or redo moves the cursor: the break would
+    // be a new edit, which ends the redo steps, and the next undo would only
+    // take it back again.
+    if (!mmCifView && !refCheckActive && !cifUndoing) {
         const QString text = line.text();
         const QString tooLong = QStringLiteral("Line exceeds 80 characters");
         const auto refuse = [this, &tooLong]() {
@@ -105,6 +108,16 @@ void cifedit::textEdit_cursorPositionChanged()
         getCurrentBlockAndName(&block, &dataName, 1);
         keepCursorOutOfProtectedItem(block, dataName, cursor);
     }
+}
+
+void cifedit::cifContentsChange()
+{
+    // An edit that leaves the cursor where it was (a forward deletion, a cut
+    // of a selection made from its end) moves no cursor: the preprint follows
+    // it all the same.
+    if (!preprintLive || holdPreprintUpdate || cifInsertGuard || cifLoading || preprintBusy || !textEdit->hasFocus())
+        return;
+    preprintUpdateTimer->start();
 }
 
 void cifedit::keepCursorOutOfProtectedItem(const QString &block, const QString &dataName, const QTextCursor &cursor)

@@ -25,10 +25,12 @@ void cifedit::ciffilePrint()
 
 void cifedit::editCutAction_activated()
 {
-    if (textEditV->hasFocus())
-        textEditV->cut();
-    else if (textEdit->hasFocus())
+    if (textEditV->hasFocus()) {
+        if (textEditV->isReadOnly() || textEditV->selectionReplaceable())
+            textEditV->cut();
+    } else if (textEdit->hasFocus()) {
         textEdit->cut();
+    }
 }
 
 void cifedit::editCopyAction_activated()
@@ -45,9 +47,11 @@ void cifedit::undoAction()
         textEditV->document()->undo();
         preprintUndoneOrRedone();
     } else if (textEdit->hasFocus()) {
-        updatesSuspended = true;
-        textEdit->document()->undo();
-        updatesSuspended = false;
+        // The pane's own undo puts the cursor where the text changed, so
+        // that the preprint follows that item.
+        updatesSuspended = cifUndoing = true;
+        textEdit->undo();
+        updatesSuspended = cifUndoing = false;
     }
 }
 
@@ -57,9 +61,9 @@ void cifedit::redoAction()
         textEditV->document()->redo();
         preprintUndoneOrRedone();
     } else if (textEdit->hasFocus()) {
-        updatesSuspended = true;
-        textEdit->document()->redo();
-        updatesSuspended = false;
+        updatesSuspended = cifUndoing = true;
+        textEdit->redo();
+        updatesSuspended = cifUndoing = false;
     }
 }
 
@@ -89,7 +93,7 @@ void cifedit::editPasteAction_activated()
             specialPasteCif();
         return;
     }
-    if (preprintPasteAllowed())
+    if (textEditV->selectionReplaceable() && preprintPasteAllowed())
         specialPasteHtm();
 }
 

@@ -48,6 +48,15 @@ bool cifedit::eventFilter(QObject *watched, QEvent *event)
             editPasteAction_activated();
             return true;
         }
+        // The keys take the same way as the Edit menu's commands.
+        if (key->matches(QKeySequence::Undo)) {
+            undoAction();
+            return true;
+        }
+        if (key->matches(QKeySequence::Redo)) {
+            redoAction();
+            return true;
+        }
     }
     // Keyboard paste in the preprint takes the special paste as well: the
     // pane's own paste reads text as markup, and "<" or "&" would be lost.

@@ -159,7 +159,7 @@ QString cifedit::figureFrameHtml(const QString &captions, const QString &formatt
 
 void cifedit::addFigActionActivated()
 {
-    if (mmCifView || currentFile.isEmpty() || batchMode || refCheckActive)
+    if (mmCifView || currentFile.isEmpty() || batchMode || refusedForReferenceCheck())
         return;
     // The molecular viewer's pages read this copy of the CIF; the dialog
     // goes on without it when it cannot be written.

@@ -24,7 +24,7 @@ void cifedit::findrep()
     if (preprint) {
         // In the preprint only the paper's own texts take a replacement,
         // and each one goes on into the CIF.
-        if (mmCifView || modeCB || refCheckActive || !preprintLive)
+        if (mmCifView || modeCB || refusedForReferenceCheck() || !preprintLive)
             return;
         frames << titleFrame << titleFootnoteFrame << keywordsFrame << synopsisFrame << abstractFrame;
         if (modeE)

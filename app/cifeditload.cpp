@@ -370,6 +370,42 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     // An mmCIF shows its paper at once.
     if (mmCifView)
         getmmCifTable();
+    reportLongLines();
+}
+
+void cifedit::reportLongLines()
+{
+    // The reader's report lists every such line; the status line, where the
+    // user looks after a load, says it too, last, so that no "looks OK" of
+    // the build stands there instead.
+    const int longest = 2048;
+    int count = 0;
+    QTextBlock first;
+    for (QTextBlock line = textEdit->document()->begin(); line.isValid(); line = line.next()) {
+        if (line.length() - 1 <= longest)
+            continue;
+        if (count++ == 0)
+            first = line;
+    }
+    if (count == 0)
+        return;
+    const QString link =
+        QStringLiteral("<a href=\"%1\">line %2</a>").arg(first.position()).arg(first.blockNumber() + 1);
+    const QString refusal = tr("programs that keep to the CIF rules may refuse the file.");
+    if (count == 1)
+        logmsg(tr("The CIF's %1 has %2 characters, more than the %3 a CIF line may hold: %4")
+                   .arg(link)
+                   .arg(first.length() - 1)
+                   .arg(longest)
+                   .arg(refusal),
+               1);
+    else
+        logmsg(tr("%1 lines of the CIF, the first its %2, have more than the %3 characters a CIF line may hold: %4")
+                   .arg(count)
+                   .arg(link)
+                   .arg(longest)
+                   .arg(refusal),
+               1);
 }
 
 void cifedit::refillBlockCombo(const QStringList &blockNames)

@@ -143,8 +143,10 @@ void cifedit::requestTrovData()
 
 void cifedit::trovwizAction_activated()
 {
-    if (currentFile.isEmpty() || refCheckActive)
+    if (currentFile.isEmpty())
         return explain(tr("Forms to assist in writing a paper in the style of <i>Zuna Cryst. Sect. E</i>"));
+    if (refusedForReferenceCheck())
+        return;
     if (comparisonTableView || mmCifView)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

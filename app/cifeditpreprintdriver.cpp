@@ -132,6 +132,9 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
         setKestrowinfo();
     }
 
+    // The page as built is where the author's undo stops: undoing its
+    // building would take sections away.
+    textEditV->document()->clearUndoRedoStacks();
     QTextCursor start(textEditV->document());
     textEditV->setTextCursor(start);
     preprintBusy = false;

@@ -11,12 +11,14 @@
 
 bool cifedit::preprintFormattingAllowed(const QString &description)
 {
-    // Without a CIF, or while reference results are shown, the command only
-    // says what it would do.
-    if (currentFile.isEmpty() || refCheckActive) {
+    // Without a CIF the command only says what it would do; while the
+    // preprint shows the reference check, why it cannot act.
+    if (currentFile.isEmpty()) {
         explain(description);
         return false;
     }
+    if (refusedForReferenceCheck())
+        return false;
     return !mmCifView && !comparisonTableView && preprintEditable && textEditV->hasFocus();
 }
 

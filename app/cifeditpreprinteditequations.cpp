@@ -26,7 +26,7 @@ void cifedit::openTexEditor(const CifEquation &equation)
 
 void cifedit::editEquation()
 {
-    if (mmCifView || currentFile.isEmpty() || comparisonTableView || refCheckActive)
+    if (mmCifView || currentFile.isEmpty() || comparisonTableView || refusedForReferenceCheck())
         return;
     CifEquation equation;
     equation.engine = &texEngine;
@@ -51,6 +51,8 @@ bool cifedit::openEquationAtCursor(const QTextCursor &cursor)
 
 void cifedit::insertEquation(CifEquation equation)
 {
+    if (!textEditV->selectionReplaceable())
+        return;
     QTextCursor cursor = textEditV->textCursor();
     QTextFrame *frame = cursor.currentFrame();
     bool inserted = false;

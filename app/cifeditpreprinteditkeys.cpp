@@ -8,8 +8,10 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QRegExp>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -60,10 +62,47 @@ bool cifedit::keyCopyPlace(QTextFrame *frame, int position)
            position <= item.selectionEnd();
 }
 
+void cifedit::preprintEditRefused()
+{
+    QApplication::beep();
+    statusBar()->showMessage(tr("The selection reaches beyond one section of the preprint: select within one "
+                                "section to change it"),
+                             5000);
+}
+
+void cifedit::takePlaceholder()
+{
+    QTextCursor cursor = textEditV->textCursor();
+    if (cursor.hasSelection() || textEditV->isReadOnly())
+        return;
+    // A placeholder stands alone in its paragraph: a longer paragraph is not
+    // read on every key.
+    const QTextBlock paragraph = cursor.block();
+    if (paragraph.length() > 40)
+        return;
+    const QString text = paragraph.text();
+    for (const QString &placeholder :
+         {QStringLiteral("Title (type here to add)"), QStringLiteral("(type here to add)")}) {
+        if (text.trimmed() != placeholder)
+            continue;
+        const int start = paragraph.position() + text.indexOf(placeholder);
+        cursor.setPosition(start);
+        cursor.setPosition(start + placeholder.size(), QTextCursor::KeepAnchor);
+        textEditV->setTextCursor(cursor);
+        return;
+    }
+}
+
 void cifedit::textEditVkeyEvent(QKeyEvent *event)
 {
+    if (cifClosed)
+        return;
+    // The placeholder of an empty section is the layout's: what the author
+    // types takes its place.
+    if (htmTextEdit::editingKey(event))
+        takePlaceholder();
     // Nothing is logged here: a line for every key would bury the log.
-    if (navigationMode == 6 || cifClosed)
+    if (navigationMode == 6)
         return;
     keystrokeMirrored = false;
     // The pane undoes or redoes by itself on these keys; the CIF follows

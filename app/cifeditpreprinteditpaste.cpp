@@ -53,6 +53,7 @@ void cifedit::specialPasteHtm()
 {
     if (!preprintPasteAllowed())
         return;
+    takePlaceholder();
     updatesSuspended = true;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -103,8 +104,10 @@ void cifedit::insertSymbol(QString html)
         forcedCursorUpdate = false;
         return;
     }
-    if (textEditV->isReadOnly() || !symbolFrame(textEditV->textCursor().currentFrame()))
+    if (!textEditV->selectionReplaceable() || textEditV->isReadOnly() ||
+        !symbolFrame(textEditV->textCursor().currentFrame()))
         return;
+    takePlaceholder();
     textEditV->insertHtml(html);
     updatesSuspended = false;
     keystrokeMirrored = false;

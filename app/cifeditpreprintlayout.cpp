@@ -44,13 +44,36 @@ void cifedit::createDocLayout(const QString &mode)
     zunabColourF = QStringLiteral("black");
     zunafColourB = QStringLiteral("#ccff99");
 
-    for (QTextFrame **slot :
-         {&titleFrame, &authorsFrame, &contactEmailFrame, &titleFootnoteFrame, &keywordsFrame, &synopsisFrame,
-          &abstractFrame, &schemeFrame, &bodyFrame, &commentFrame, &commentHeadFrame, &relatedLitFrame,
-          &relatedLitHeadFrame, &manuscriptTextFrame, &manuscriptTextHeadFrame, &synthesisFrame,
-          &refinementDetailsFrame, &exptlPrepFrame, &exptlPrepHeadFrame, &exptlRefinementFrame,
-          &exptlRefinementHeadFrame, &tablesFrame, &extraTablesFrame, &computingFrame, &acknowledgementsFrame,
-          &fundingFrame, &referencesFrame, &figuresFrame, &supTablesFrame, &lastKeyFrame})
+    for (QPointer<QTextFrame> *slot : {&titleFrame,
+                                       &authorsFrame,
+                                       &contactEmailFrame,
+                                       &titleFootnoteFrame,
+                                       &keywordsFrame,
+                                       &synopsisFrame,
+                                       &abstractFrame,
+                                       &schemeFrame,
+                                       &bodyFrame,
+                                       &commentFrame,
+                                       &commentHeadFrame,
+                                       &relatedLitFrame,
+                                       &relatedLitHeadFrame,
+                                       &manuscriptTextFrame,
+                                       &manuscriptTextHeadFrame,
+                                       &synthesisFrame,
+                                       &refinementDetailsFrame,
+                                       &exptlPrepFrame,
+                                       &exptlPrepHeadFrame,
+                                       &exptlRefinementFrame,
+                                       &exptlRefinementHeadFrame,
+                                       &tablesFrame,
+                                       &extraTablesFrame,
+                                       &computingFrame,
+                                       &acknowledgementsFrame,
+                                       &fundingFrame,
+                                       &referencesFrame,
+                                       &figuresFrame,
+                                       &supTablesFrame,
+                                       &lastKeyFrame})
         *slot = nullptr;
     sectionFrames.clear();
     tableFrames.clear();
@@ -94,7 +117,7 @@ void cifedit::createDocLayout(const QString &mode)
         QTextFrame *frame = cursor.insertFrame(format);
         return frame;
     };
-    const auto labelled = [&](const QString &text, const QString &dataName, QTextFrame **slot,
+    const auto labelled = [&](const QString &text, const QString &dataName, QPointer<QTextFrame> *slot,
                               bool listed = true) {
         QTextFrame *labelFrame = insert(label);
         const QString trailing = text == QLatin1String("Structure description") ||
@@ -111,7 +134,7 @@ void cifedit::createDocLayout(const QString &mode)
             sectionFrames.append(*slot);
         return labelFrame;
     };
-    const auto section = [&](QTextFrame **slot, const QTextFrameFormat &format) {
+    const auto section = [&](QPointer<QTextFrame> *slot, const QTextFrameFormat &format) {
         *slot = insert(format);
         sectionFrames.append(*slot);
     };
@@ -182,7 +205,7 @@ void cifedit::createDocLayout(const QString &mode)
     else if (mode == QLatin1String("E"))
         sectionFrames.append(nullptr);
     if (mode == QLatin1String("C") || mode == QLatin1String("C+") || mode == QLatin1String("E")) {
-        QTextFrame *unused = nullptr;
+        QPointer<QTextFrame> unused;
         labelled(QStringLiteral("Computing details"), QStringLiteral("_computing"), &unused, false);
         // The label's section frame is the computing frame itself.
         computingFrame = unused;

@@ -238,8 +238,8 @@ void cifedit::delTrovSecAction_activated(const QString &dataName)
 
     const struct {
         const char *dataName;
-        QTextFrame **text;
-        QTextFrame **heading;
+        QPointer<QTextFrame> *text;
+        QPointer<QTextFrame> *heading;
     } sections[] = {
         {"_publ_section_comment", &commentFrame, &commentHeadFrame},
         {"_publ_section_exptl_prep", modeEX ? &synthesisFrame : &exptlPrepFrame, &exptlPrepHeadFrame},
@@ -253,7 +253,7 @@ void cifedit::delTrovSecAction_activated(const QString &dataName)
             continue;
         QTextFrame *text = *section.text;
         // The data-journal layout labels its sections with the frame before.
-        QTextFrame *heading = modeEX ? frameBefore(text) : *section.heading;
+        QTextFrame *heading = modeEX ? frameBefore(text) : section.heading->data();
         *section.text = nullptr;
         *section.heading = nullptr;
         removePreprintFrame(text);
@@ -276,7 +276,7 @@ void cifedit::removePreprintFrame(QTextFrame *frame)
     if (!frame)
         return;
     // No list may keep the frame once the document has deleted it.
-    for (QTextFrame *&listed : sectionFrames) {
+    for (QPointer<QTextFrame> &listed : sectionFrames) {
         if (listed == frame)
             listed = nullptr;
     }

@@ -121,7 +121,7 @@ QTextTable *cifedit::insertHeadingBar(QTextCursor *at, const QString &background
 }
 
 QTextFrame *cifedit::sectionHeadingTable(preprintBuild &build, QTextFrame *anchor, const QString &dataName,
-                                         const QString &label, const QString &links, QTextFrame **headFrame)
+                                         const QString &label, const QString &links, QPointer<QTextFrame> *headFrame)
 {
     if (!anchor)
         return nullptr;

@@ -1,6 +1,7 @@
 // The reference check of the open CIF: the options asked for and the check
 // started on the reference layer's checker, the preprint meanwhile showing
-// the check's view (read-only, nothing written back into the CIF).
+// the check's view (read-only, nothing written back into the CIF); once the
+// check has ended, the preprint as the check found it.
 #include "app/cifedit.h"
 
 #include "services/prompter.h"
@@ -65,6 +66,9 @@ void cifedit::checkReferences()
         return;
     const QStringList options = referenceCheckOptions(code, modeE, modeEX);
 
+    // The mode to go back to; "View preprint only" ends while the check
+    // runs.
+    modeBeforeCheck = preprintLive ? modeGroup->checkedAction() : nullptr;
     if (navigationMode == 6)
         restoreDefaultMode();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -72,6 +76,7 @@ void cifedit::checkReferences()
         removeBbrTags();
     citationTagsShown = true;
     refCheckActive = true;
+    referenceCheckRunning = true;
     // The preprint shows the results of the check until it is rebuilt, so it
     // is read-only and none of its edits goes back into the CIF.
     disableTextEditV(true);
@@ -83,4 +88,39 @@ void cifedit::checkReferences()
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
     fullReferenceCheck(options);
+}
+
+void cifedit::referenceCheckFinished()
+{
+    if (!referenceCheckRunning)
+        return;
+    referenceCheckRunning = false;
+    // A load or a build since the check began has ended its view already.
+    if (!refCheckActive || cifClosed || currentFile.isEmpty())
+        return;
+    // The check's findings are in the log and its list in the CIF; the
+    // preprint, which showed them meanwhile, is built anew from the CIF in
+    // its style and link mode, as the check found it. The building's own
+    // lines would bury the findings in the log view.
+    const QString findings = logWindow->logText();
+    buildCPreprint(currentModeCode(), QString());
+    if (modeBeforeCheck && modeBeforeCheck != modeOneAction && preprintLive) {
+        modeBeforeCheck->setChecked(true);
+        setMode(modeBeforeCheck);
+    }
+    logWindow->delMessages();
+    logWindow->setMessage(findings);
+    logmsg(tr("The reference check has ended: its findings are in the log, and the preprint can be edited again"), 1);
+}
+
+bool cifedit::refusedForReferenceCheck()
+{
+    if (!refCheckActive)
+        return false;
+    logmsg(referenceCheckRunning
+               ? tr("The reference check is still running: this command can act once it has ended")
+               : tr("The preprint shows the reference check: build the preprint anew (choose a journal style or "
+                    "Synchronize navigation) to use this command"),
+           1);
+    return true;
 }

@@ -56,8 +56,9 @@ QString cifedit::citingTextSections()
 
 void cifedit::getRelatedLiteratureItem()
 {
-    if (currentFile.isEmpty() || refCheckActive || comparisonTableView || mmCifView || modeCE || modeCB ||
-        modeEE || modeEX) {
+    if (refusedForReferenceCheck())
+        return;
+    if (currentFile.isEmpty() || comparisonTableView || mmCifView || modeCE || modeCB || modeEE || modeEX) {
         QWhatsThis::showText(QCursor::pos(),
                              tr("Extract references from the Comment and Experimental text sections and include in "
                                 "_publ_section_related_literature (designed for Zuna E data reports)"));

@@ -32,13 +32,13 @@ QList<QTextFrame *> cifedit::movableTables() const
 
 void cifedit::repointTableFrame(QTextFrame *from, QTextFrame *to)
 {
-    for (QTextFrame *&frame : tableFrames) {
+    for (QPointer<QTextFrame> &frame : tableFrames) {
         if (frame == from)
             frame = to;
     }
     tableFrames.removeAll(nullptr);
     for (Cifblock &block : datablocks) {
-        for (QTextFrame **frame : {&block.exptlFrame, &block.bondFrame, &block.hbondFrame, &block.geomFrame}) {
+        for (QPointer<QTextFrame> *frame : {&block.exptlFrame, &block.bondFrame, &block.hbondFrame, &block.geomFrame}) {
             if (*frame == from)
                 *frame = to;
         }

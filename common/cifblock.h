@@ -6,6 +6,7 @@
 #include "paper/cifatomsite.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -36,11 +37,11 @@ struct Cifblock {
     QList<CifAtomSite> atomSites;
     QList<CifDataItem> dataItems; // collected by the comparison table
     QList<CifHtmFrame> frames;    // the block's named preview frames
-    QTextFrame *exptlFrame = nullptr;
-    QTextFrame *bondFrame = nullptr;
-    QTextFrame *hbondFrame = nullptr;
-    QTextFrame *geomFrame = nullptr;
-    QTextFrame *frame5 = nullptr;
+    QPointer<QTextFrame> exptlFrame;
+    QPointer<QTextFrame> bondFrame;
+    QPointer<QTextFrame> hbondFrame;
+    QPointer<QTextFrame> geomFrame;
+    QPointer<QTextFrame> frame5;
     bool marked = false; // a working mark on the list
     // The paper wizard's answers for this block.
     QString chemName;

@@ -1,7 +1,5 @@
 #include "common/textfold.h"
 
-#include <QRegExp>
-
 namespace
 {
 
@@ -34,56 +32,146 @@ QString shortenEmptyLines(QString text)
 
 QString textFold::protectLineStarts(const QString &text)
 {
-    QString result = text;
-    return result.replace(QRegExp(QStringLiteral("(^|[\\n\\r]);"), Qt::CaseSensitive, QRegExp::RegExp),
-                          QStringLiteral("\\1 ;"));
+    // A hand-written pass rather than a pattern: it runs over values of
+    // megabytes, and a pattern engine tries every position.
+    QString result;
+    const QChar *characters = text.constData();
+    const int size = text.size();
+    int copied = 0;
+    for (int k = 0; k < size; ++k) {
+        if (characters[k] != QLatin1Char(';') ||
+            (k > 0 && characters[k - 1] != QLatin1Char('\n') && characters[k - 1] != QLatin1Char('\r')))
+            continue;
+        if (result.isEmpty())
+            result.reserve(size + 16);
+        result.append(characters + copied, k - copied).append(QLatin1Char(' '));
+        copied = k;
+    }
+    if (copied == 0 && result.isEmpty())
+        return text;
+    return result.append(characters + copied, size - copied);
 }
 
 namespace
 {
 
+// The text without the blanks and tabs that stand before a line end.
+QString withoutBlanksBeforeLineEnds(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    const QChar *characters = text.constData();
+    const int size = text.size();
+    int runStart = -1; // where the run of blanks before k began in the result, or -1
+    for (int k = 0; k < size; ++k) {
+        const QChar c = characters[k];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            if (runStart < 0)
+                runStart = result.size();
+            result.append(c);
+            continue;
+        }
+        if (runStart >= 0 && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            result.truncate(runStart);
+        runStart = -1;
+        result.append(c);
+    }
+    return result;
+}
+
+bool isPunctuation(QChar c)
+{
+    return c == QLatin1Char('-') || c == QLatin1Char(',') || c == QLatin1Char(':') || c == QLatin1Char(';') ||
+           c == QLatin1Char(']') || c == QLatin1Char(')') || c == QLatin1Char('}');
+}
+
+// The text being folded: the lines placed so far, final, and the rest of
+// the value after them. Every break falls at or after the start of the line
+// being placed, and every search looks only from there to at most a line
+// width beyond, so folding a value takes time in proportion to its length,
+// however long its lines. Positions count in the folded text.
+class foldedText
+{
+public:
+    explicit foldedText(const QString &rest) : rest(rest) { placed.reserve(rest.size() + rest.size() / 32 + 8); }
+
+    int size() const { return placed.size() + rest.size() - taken; }
+
+    // The last position in (after, to] whose character passes test, or -1.
+    template <typename Test> int lastIn(int after, int to, Test test) const
+    {
+        for (int position = to; position > after; --position) {
+            if (test(rest.at(taken + position - placed.size())))
+                return position;
+        }
+        return -1;
+    }
+
+    // inserted put in before position, which lies in the rest.
+    void insert(int position, const QString &inserted)
+    {
+        const int moved = position - placed.size();
+        placed.append(rest.constData() + taken, moved);
+        taken += moved;
+        placed.append(inserted);
+    }
+
+    QString text()
+    {
+        placed.append(rest.constData() + taken, rest.size() - taken);
+        taken = rest.size();
+        return placed;
+    }
+
+private:
+    QString placed;
+    const QString rest;
+    int taken = 0; // characters of rest moved to placed
+};
+
 QString fold(const QString &value, const foldReach &reach)
 {
-    QString text = value.trimmed();
+    QString trimmed = value.trimmed();
     if (reach.trimLineEnds)
-        text.replace(QRegExp(QStringLiteral("[ \\t]+([\\n\\r])"), Qt::CaseSensitive, QRegExp::RegExp),
-                     QStringLiteral("\\1"));
+        trimmed = withoutBlanksBeforeLineEnds(trimmed);
     // Guarded before the breaks are placed, so the inserted blanks are counted.
-    text = textFold::protectLineStarts(text);
+    foldedText text(textFold::protectLineStarts(trimmed));
 
-    const QRegExp whitespace(QStringLiteral("\\s"), Qt::CaseSensitive, QRegExp::RegExp);
-    const QRegExp punctuation(QStringLiteral("(\\-|,|:|;|\\]|\\)|\\})"), Qt::CaseSensitive, QRegExp::RegExp);
+    const auto lineFeed = [](QChar c) { return c == QLatin1Char('\n'); };
+    // "\s" as the pattern engine of the program's patterns reads it.
+    const auto whitespace = [](QChar c) { return c.isSpace(); };
+    const auto tag = [](QChar c) { return c == QLatin1Char('<'); };
     int anchor = 0;
     int lineStart = 0;
     bool folded = false;
     while (anchor + lineWidth < text.size()) {
         const int limit = anchor + lineWidth;
-        const int lineFeed = text.lastIndexOf(QLatin1Char('\n'), limit);
-        if (lineFeed > lineStart) {
-            anchor = lineFeed;
-            lineStart = lineFeed + 1;
+        const int feed = text.lastIn(lineStart, limit, lineFeed);
+        if (feed > lineStart) {
+            anchor = feed;
+            lineStart = feed + 1;
             continue;
         }
-        const int space = text.lastIndexOf(whitespace, limit);
+        const int space = text.lastIn(lineStart, limit, whitespace);
         if (space > lineStart) {
-            text.insert(space, QLatin1Char('\n'));
+            text.insert(space, QStringLiteral("\n"));
             anchor = space;
             lineStart = space + 1;
             continue;
         }
         folded = true;
-        const int mark = text.lastIndexOf(punctuation, anchor + reach.punctuation);
+        const int mark = text.lastIn(lineStart, anchor + reach.punctuation, isPunctuation);
         if (mark > lineStart) {
             text.insert(mark + 1, continuation);
             anchor = mark;
             lineStart = mark + 3;
             continue;
         }
-        const int tag = text.lastIndexOf(QLatin1Char('<'), anchor + reach.punctuation);
-        if (tag > lineStart) {
-            text.insert(tag, continuation);
-            anchor = tag;
-            lineStart = tag + 2;
+        const int opening = text.lastIn(lineStart, anchor + reach.punctuation, tag);
+        if (opening > lineStart) {
+            text.insert(opening, continuation);
+            anchor = opening;
+            lineStart = opening + 2;
             continue;
         }
         text.insert(anchor + reach.hardBreak, continuation);
@@ -91,14 +179,15 @@ QString fold(const QString &value, const foldReach &reach)
         anchor += reach.hardBreak + 1;
     }
 
-    text.replace(QStringLiteral("\n "), QStringLiteral("\n"));
-    text = shortenEmptyLines(text);
+    QString result = text.text();
+    result.replace(QStringLiteral("\n "), QStringLiteral("\n"));
+    result = shortenEmptyLines(result);
     // A break after punctuation can still bring a ";" to the start of a line,
     // and the blank kept in front of a guarded ";" went with the line's first blank.
-    text = textFold::protectLineStarts(text);
+    result = textFold::protectLineStarts(result);
     if (folded)
-        text.prepend(continuation);
-    return text;
+        result.prepend(continuation);
+    return result;
 }
 
 } // namespace

@@ -82,6 +82,7 @@ void cifLineLayout::layOut(const QTextBlock &block) const
 {
     QTextLayout *layout = block.layout();
     layout->setTextOption(option);
+    layout->setCacheEnabled(block.length() > 2048);
     layout->beginLayout();
     qreal y = 0;
     qreal width = 0;

@@ -2,15 +2,39 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRegExp>
+#include <QTextCursor>
+#include <QTextFrame>
 #include <QToolTip>
+
+bool htmTextEdit::editingKey(const QKeyEvent *event)
+{
+    for (const QKeySequence::StandardKey edit :
+         {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Delete, QKeySequence::DeleteStartOfWord,
+          QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
+          QKeySequence::InsertParagraphSeparator, QKeySequence::InsertLineSeparator}) {
+        if (event->matches(edit))
+            return true;
+    }
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));
+}
 
 htmTextEdit::htmTextEdit(QWidget *parent) : QTextEdit(parent)
 {
     setMouseTracking(true);
+    // Lines break between words only. Breaking a word that is wider than
+    // the pane makes the text layout search the rest of the word again for
+    // every line: a CIF value of a megabyte without a blank would take
+    // hours to show. Such a word runs past the pane's edge instead.
+    setWordWrapMode(QTextOption::WordWrap);
 }
 
 void htmTextEdit::setHtmMenu(QMenu *menu)
@@ -18,10 +42,73 @@ void htmTextEdit::setHtmMenu(QMenu *menu)
     popupMenu = menu;
 }
 
+bool htmTextEdit::selectionWithinOneFrame(const QTextCursor &cursor)
+{
+    if (!cursor.hasSelection())
+        return true;
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QTextCursor first(cursor.document());
+    first.setPosition(start);
+    QTextCursor last(cursor.document());
+    last.setPosition(end);
+    QTextFrame *frame = first.currentFrame();
+    if (frame != last.currentFrame())
+        return false;
+    for (const QTextFrame *child : frame->childFrames()) {
+        if (child->firstPosition() > start && child->lastPosition() < end)
+            return false;
+    }
+    return true;
+}
+
+bool htmTextEdit::selectionReplaceable()
+{
+    if (selectionWithinOneFrame(textCursor()))
+        return true;
+    emit editRefused();
+    return false;
+}
+
 void htmTextEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Select All takes the text of the frame under the cursor: the whole
+    // page typed over would take every section with it.
+    if (event->matches(QKeySequence::SelectAll)) {
+        QTextFrame *frame = textCursor().currentFrame();
+        QTextCursor all(document());
+        all.setPosition(frame->firstPosition());
+        all.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+        setTextCursor(all);
+        event->accept();
+        return;
+    }
+    if (!isReadOnly() && editingKey(event) && !selectionReplaceable()) {
+        event->accept();
+        return;
+    }
     emit keyPressed(event);
     QTextEdit::keyPressEvent(event);
+}
+
+void htmTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!isReadOnly() && !event->commitString().isEmpty() && !selectionReplaceable()) {
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+void htmTextEdit::dropEvent(QDropEvent *event)
+{
+    // A drop within the pane moves the selection: its place is emptied.
+    if (!isReadOnly() && (event->source() == this || event->source() == viewport()) &&
+        event->dropAction() == Qt::MoveAction && !selectionReplaceable()) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dropEvent(event);
 }
 
 void htmTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -61,7 +148,7 @@ void htmTextEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void htmTextEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (isReadOnly())
+    if (isReadOnly() || !selectionReplaceable())
         return;
     if (source->hasHtml()) {
         static const QRegExp wholeFragment(QStringLiteral("<(HTML|html|HEAD|head|BODY|body|!--StartFragment)"));

@@ -8,11 +8,17 @@
 class QKeyEvent;
 class QMenu;
 class QMimeData;
+class QTextCursor;
 
 // The preprint pane: the editable rich-text preprint of the paper. It
 // reports link hovers and clicks, double clicks and key presses to the main
 // window, asks the main window for its context menu, and takes pasted HTML
 // only as a whole document fragment without tables.
+//
+// The page is a tree of frames, one for each section, which the main window
+// keeps track of; no edit may remove one. Select All selects the frame the
+// cursor is in, and typing, deleting, cutting, pasting or dropping over a
+// selection that reaches beyond one frame is refused with editRefused().
 class htmTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -24,6 +30,16 @@ public:
     void setHtmMenu(QMenu *menu);
     QMenu *htmMenu() const { return popupMenu; }
 
+    // Whether the key changes the text where a selection stands: it types,
+    // deletes or cuts. Moving, selecting and copying do not.
+    static bool editingKey(const QKeyEvent *event);
+    // Whether the selection of cursor lies within one frame and holds no
+    // other, so that replacing or removing it keeps every frame.
+    static bool selectionWithinOneFrame(const QTextCursor &cursor);
+    // The same for the pane's own selection, for a command about to replace
+    // or remove it; emits editRefused() when it may not.
+    bool selectionReplaceable();
+
 signals:
     void htmDoubleClicked();
     void showHtmPopup();
@@ -32,12 +48,16 @@ signals:
     // Emitted before the pane handles the key, so the main window sees the
     // text as it was.
     void keyPressed(QKeyEvent *event);
+    // An edit was refused because its selection reaches beyond one frame.
+    void editRefused();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
 

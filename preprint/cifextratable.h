@@ -1,6 +1,7 @@
 #ifndef KESTROW_PREPRINT_CIFEXTRATABLE_H
 #define KESTROW_PREPRINT_CIFEXTRATABLE_H
 
+#include <QPointer>
 #include <QString>
 
 class QTextFrame;
@@ -13,7 +14,7 @@ class QTextFrame;
 struct CifExtraTable {
     QString blockName;
     QString tableId;
-    QTextFrame *frame = nullptr;
+    QPointer<QTextFrame> frame;
 };
 
 #endif

@@ -2,17 +2,19 @@
 #define KESTROW_PREPRINT_CIFGRAPHIC_H
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTextFormat>
 
 class QTextFrame;
 
 // One image of a figure or scheme. A plain value; the frame belongs to the
-// preprint document and is null until the image is written into it.
+// preprint document and is null until the image is written into it, and
+// again once the document has deleted it.
 struct CifHtmImageFrame {
     QString kind = QStringLiteral("Kestrowgraphic");
     QString file;                // the file shown: a time-stamped PNG copy, or the file itself
-    QTextFrame *frame = nullptr; // the preprint frame that holds the image
+    QPointer<QTextFrame> frame;  // the preprint frame that holds the image
     QTextFormat format;          // an image format: the file shown and its size in pixels
     QString sourceFile;          // the file as found or given, before any copy
     double scale = 100;          // percent of width and height

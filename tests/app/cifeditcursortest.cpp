@@ -1,9 +1,11 @@
 #include "app/cifedit.h"
 #include "dialogs/ciftextedit.h"
 
+#include "preprintpanes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -26,6 +28,8 @@ private slots:
     void lineBreaks();
     void positionInStatusBar();
     void protectedItemIsLeft();
+    void undoStepsBackThroughTyping_data();
+    void undoStepsBackThroughTyping();
 };
 
 namespace
@@ -95,6 +99,55 @@ void CifeditCursorTest::protectedItemIsLeft()
              window->textEdit->document()->findBlockByNumber(2).position() - 1);
     moveTo(window, 3, 18); // a shorter name is not protected
     QCOMPARE(window->textEdit->textCursor().block().blockNumber(), 3);
+}
+
+void CifeditCursorTest::undoStepsBackThroughTyping_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("before"); // the typing goes in front of this text
+    const QByteArray field =
+        "\n;\nThe first line of the abstract goes on for a good while, to some seventy-five.\nA second line.\n;";
+    QTest::newRow("start of a multi-line text field") << preprintPanes::paperCif(field) << "The first line";
+    QTest::newRow("a single-line value") << preprintPanes::paperCif(
+                                                " 'An abstract in quotes that is already some sixty characters long'")
+                                         << "An abstract in";
+    QTest::newRow("a looped value") << preprintPanes::paperCif(field) +
+                                           "loop_\n_publ_author_name\n'Smith, John Jacob Jingleheimer, of the "
+                                           "University of Somewhere Else'\n"
+                                    << "Smith, John";
+}
+
+// Typing that grows a line past 80 characters breaks it as the author types;
+// Undo takes the typing back step by step, breaks and all, to the text as it
+// was, and Redo brings it back. Neither puts a break of its own in between.
+void CifeditCursorTest::undoStepsBackThroughTyping()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, before);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("u.cif"), cif));
+    const QString original = window->textEdit->toPlainText();
+    preprintPanes::focus(window, window->textEdit);
+    QTextCursor cursor = window->textEdit->document()->find(before);
+    QVERIFY(!cursor.isNull());
+    cursor.setPosition(cursor.selectionStart());
+    window->textEdit->setTextCursor(cursor);
+    QTest::keyClicks(window->textEdit, QStringLiteral("Iron tetranitride and the like "));
+    QTest::qWait(20);
+    const QString typed = window->textEdit->toPlainText();
+    QVERIFY(typed.contains(QLatin1String("Iron tetranitride and the like ")));
+    QVERIFY2(typed.count(QLatin1Char('\n')) > original.count(QLatin1Char('\n')), qPrintable(typed));
+
+    for (int step = 0; step < 40 && window->textEdit->toPlainText() != original; ++step) {
+        QTest::keyClick(window->textEdit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(5);
+    }
+    QCOMPARE(window->textEdit->toPlainText(), original);
+    for (int step = 0; step < 40 && window->textEdit->toPlainText() != typed; ++step) {
+        QTest::keyClick(window->textEdit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::qWait(5);
+    }
+    QCOMPARE(window->textEdit->toPlainText(), typed);
 }
 
 KESTROW_TEST(CifeditCursorTest)

@@ -62,6 +62,8 @@ private slots:
     void reportLinesAfterTheFirstBuild();
     void longReportReachesTheLog();
     void lineEndsNormalised();
+    void linesOverTheLimitAreSaid_data();
+    void linesOverTheLimitAreSaid();
     void unreadableFileKeepsTheWindow_data();
     void unreadableFileKeepsTheWindow();
     void noDatablocks_data();
@@ -215,6 +217,43 @@ void CifeditLoadTest::lineEndsNormalised()
     cifedit *window = fixture.open(path);
     QVERIFY(!window->textEdit->toPlainText().contains(QLatin1Char('\r')));
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("5.0\n_cell_length_b")));
+}
+
+void CifeditLoadTest::linesOverTheLimitAreSaid_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("said"); // in the status line; empty: nothing about lines
+    QTest::addColumn<QString>("line"); // the line the status line's link goes to
+    const QByteArray paper = "data_p\n_publ_section_title\n;\nA title\n;\n" + shortCommunication;
+    QTest::newRow("a comment of 3000 characters")
+        << "#" + QByteArray(2999, 'x') + "\n" + paper << "line 1</a> has 3000 characters, more than the 2048"
+        << "#xxx";
+    QTest::newRow("two text-field lines without a blank")
+        << paper + "_publ_section_comment\n;\n" + QByteArray(2100, 'y') + "\n" + QByteArray(2200, 'z') + "\n;\n"
+        << "2 lines of the CIF, the first its <a href="
+        << "yyy";
+    QTest::newRow("2048 characters are allowed") << "#" + QByteArray(2047, 'x') + "\n" + paper << ""
+                                                 << "";
+}
+
+// A line over the CIF limit is said where the user looks after opening the
+// file, last, with a link that goes to it.
+void CifeditLoadTest::linesOverTheLimitAreSaid()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, said);
+    QFETCH(QString, line);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("long.cif"), cif));
+    const QString status = window->statusLabel->text();
+    if (said.isEmpty()) {
+        QVERIFY2(!status.contains(QLatin1String("a CIF line may hold")), qPrintable(status));
+        return;
+    }
+    QVERIFY2(status.contains(said), qPrintable(status));
+    QVERIFY(status.contains(QLatin1String("a CIF line may hold: programs that keep to the CIF rules may refuse")));
+    window->statusClicked();
+    QVERIFY(window->textEdit->textCursor().block().text().startsWith(line));
 }
 
 void CifeditLoadTest::unreadableFileKeepsTheWindow_data()

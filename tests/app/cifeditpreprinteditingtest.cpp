@@ -4,6 +4,7 @@
 #include "dialogs/logform.h"
 #include "print/ciftexeditor.h"
 
+#include "preprintpanes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -18,6 +19,8 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QToolTip>
+
+using preprintPanes::bodyContentsFrame;
 
 namespace
 {
@@ -87,18 +90,6 @@ void typeInAbstract(cifedit *window)
     QTRY_VERIFY2(
         cifValue(window, QStringLiteral("_publ_section_abstract")).startsWith(QLatin1String("The firstx abstract")),
         qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
-}
-
-// The first body-section frame recorded for the block.
-QTextFrame *bodyContentsFrame(cifedit *window, int row)
-{
-    for (const Cifblock &block : window->datablocks) {
-        for (const CifHtmFrame &named : block.frames) {
-            if (named.dataName == QStringLiteral("_publ_body_contents_") + QString::number(row))
-                return named.frame;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "dialogs/logform.h"
 #include "dialogs/refoptfm.h"
 #include "dialogs/trovspell.h"
+#include "print/ciftexeditor.h"
 #include "refs/trovrefs.h"
 
 #include "testrunner.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -33,11 +35,14 @@ const QByteArray paperCif = "data_paper\n"
                             "Lee, C. (1999). <i>J. Phys.</i> <b>1</b>, 2--3.\n"
                             ";\n";
 
-// Answers the options dialog by ticking the boxes and pressing OK.
+// Answers the options dialog by ticking the boxes and pressing OK; any other
+// dialog is cancelled.
 std::function<int(QDialog *)> tick(bool sort, bool online)
 {
     return [sort, online](QDialog *dialog) {
         auto *options = qobject_cast<RefOptFm *>(dialog);
+        if (!options)
+            return int(QDialog::Rejected);
         options->sortBox->setChecked(sort);
         options->onlineBox->setChecked(online);
         options->emitOpt();
@@ -65,6 +70,9 @@ private slots:
     void optionLists_data();
     void optionLists();
     void checkRunsAndTakesResults();
+    void checkWithoutReferencesGivesThePaneBack();
+    void commandsWaitForTheCheck_data();
+    void commandsWaitForTheCheck();
     void cancelChangesNothing();
     void commandRefusedWithoutPaperTexts_data();
     void commandRefusedWithoutPaperTexts();
@@ -104,31 +112,96 @@ void CifeditRefCheckTest::checkRunsAndTakesResults()
     cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
     window->buildCPreprint(QStringLiteral("E"), QString());
     fixture.answers.onDialog = tick(false, false);
+    // The checked list as the window took it, before the preprint is built anew.
+    QList<CifReference> checked;
+    bool readOnlyMeanwhile = false;
+    connect(window->refChecker, &trovRefs::kestrowRefsDone, window, [&]() {
+        checked = window->paperRefs;
+        readOnlyMeanwhile = window->textEditV->isReadOnly() && window->refCheckActive;
+    });
     window->checkRefsAction->trigger();
 
     QCOMPARE(fixture.answers.dialogsRun.count("RefOptFm"), 1);
     QCOMPARE(window->refChecker->options, (QStringList{"-kestrow", "-nolookup", "-nosort", "-cife"}));
-    QVERIFY(window->textEditV->isReadOnly());
-    QVERIFY(window->citationTagsShown);
-    QVERIFY(window->refCheckActive);
-    QVERIFY(window->modeFiveAction->isChecked());
 
-    // The checked list replaces the paper's list and is shown in the preprint.
-    QTRY_COMPARE(window->paperRefs.size(), 2);
-    QVERIFY(window->paperRefs.at(0).cited);
-    QVERIFY(!window->paperRefs.at(1).cited);
-    QVERIFY(frameText(window->referencesFrame).contains(QLatin1String("bbr002")));
+    // The checked list replaces the paper's list; the preprint showed it read-only.
+    QTRY_COMPARE(checked.size(), 2);
+    QVERIFY(checked.at(0).cited);
+    QVERIFY(!checked.at(1).cited);
+    QVERIFY(readOnlyMeanwhile);
+
+    // The check has ended and leaves the preprint as it found it: built
+    // anew from the CIF, editable and following the CIF, with the findings
+    // in the log view and the status line saying so.
+    QTRY_VERIFY(!window->refCheckActive);
+    QVERIFY(window->preprintLive && window->preprintEditable && !window->updatesSuspended);
+    QVERIFY(window->modeOneAction->isChecked());
+    QVERIFY(window->modeE);
+    QVERIFY(!frameText(window->referencesFrame).contains(QLatin1String("bbr002")));
+    QVERIFY(frameText(window->referencesFrame).contains(QLatin1String("Lee, C. (1999).")));
+    QVERIFY(window->logWindow->view()->toPlainText().contains(QLatin1String("Reference checking")));
+    QVERIFY(window->statusLabel->text().contains(QLatin1String("The reference check has ended")));
 
     // A version toggle of the checked list switches the reference's text.
     window->paperRefs[0].correctedText = QStringLiteral("Zwoggins, A. & Plimbley, B. (2001). Corrected.");
     window->textEditV_anchorClicked(QPoint(), QStringLiteral("toggleRef bbr001"));
     QCOMPARE(window->paperRefs.at(0).text, window->paperRefs.at(0).correctedText);
 
-    // While the checked list is shown, the CIF check is refused: it neither
-    // clears the log nor runs.
-    const QString log = window->logWindow->logText();
+    // Commands act again: the CIF check runs.
+    window->logWindow->delMessages();
     window->checkCif();
-    QCOMPARE(window->logWindow->logText(), log);
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("LEXVET")));
+}
+
+// A check of a paper without references ends at once, and the preprint is
+// given back as it was, not left read-only.
+void CifeditRefCheckTest::checkWithoutReferencesGivesThePaneBack()
+{
+    windowFixture fixture;
+    QByteArray cif = paperCif;
+    cif.truncate(cif.indexOf("_publ_section_references"));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), cif));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    window->setMode(window->modeFourAction);
+    window->modeFourAction->setChecked(true);
+    fixture.answers.onDialog = tick(false, false);
+    window->checkRefsAction->trigger();
+    QTRY_VERIFY(!window->refCheckActive);
+    QVERIFY(window->preprintLive && window->preprintEditable);
+    QVERIFY(window->modeFourAction->isChecked());
+    QVERIFY(!window->followInCif && !window->followInPreprint);
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("No references found")));
+}
+
+void CifeditRefCheckTest::commandsWaitForTheCheck_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("Add image while the check runs") << "Add image" << true;
+    QTest::newRow("Add equation while the check runs") << "Add equation" << true;
+    QTest::newRow("Add image while its results are shown") << "Add image" << false;
+    QTest::newRow("Edit authors while its results are shown") << "Edit authors" << false;
+}
+
+// A command that needs the paper while the preprint shows the reference
+// check does not act, and the status line says why.
+void CifeditRefCheckTest::commandsWaitForTheCheck()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, running);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paperCif));
+    window->refCheckActive = true;
+    window->referenceCheckRunning = running;
+    const QList<QAction *> actions{window->addFigAction, window->equationAction, window->editAuthorsAction};
+    for (QAction *action : actions) {
+        if (action->text() == command)
+            action->trigger();
+    }
+    QVERIFY(!window->insertFigWindow && !window->texEditorWindow && !window->authorFormWindow);
+    QVERIFY2(window->statusLabel->text().contains(running ? QLatin1String("still running")
+                                                          : QLatin1String("build the preprint anew")),
+             qPrintable(window->statusLabel->text()));
 }
 
 void CifeditRefCheckTest::cancelChangesNothing()

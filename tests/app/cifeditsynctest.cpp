@@ -40,6 +40,8 @@ class CifeditSyncTest : public QObject
 
 private slots:
     void cifEditRewritesItsFrame();
+    void deletionsReachTheFrame_data();
+    void deletionsReachTheFrame();
     void frameEditWritesItsItem_data();
     void frameEditWritesItsItem();
     void passingThroughAFrameWritesNothing();
@@ -49,6 +51,8 @@ private slots:
     void bodyCellsOfTheLoop();
     void missingItemIsAddedWithTheEdit();
     void placeholderIsNoPartOfTheValue();
+    void typingReplacesThePlaceholder_data();
+    void typingReplacesThePlaceholder();
     void webLinksOpenInTheBrowser();
 };
 
@@ -74,6 +78,50 @@ void CifeditSyncTest::cifEditRewritesItsFrame()
     cursor.insertText(QStringLiteral("unseen"));
     QTest::qWait(50);
     QVERIFY(frameText(window, window->abstractFrame).contains(QLatin1String("The changed abstract.")));
+}
+
+void CifeditSyncTest::deletionsReachTheFrame_data()
+{
+    QTest::addColumn<QString>("deletion");
+    QTest::newRow("Delete") << "Delete";
+    QTest::newRow("Ctrl+Delete") << "Ctrl+Delete";
+    QTest::newRow("a selection made backwards, cut") << "cut";
+}
+
+// Deletions that leave the CIF cursor where it was reach the preprint as
+// typing and Backspace do.
+void CifeditSyncTest::deletionsReachTheFrame()
+{
+    QFETCH(QString, deletion);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
+    QVERIFY(window->abstractFrame);
+    focus(window, window->textEdit);
+    QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("first"));
+    if (deletion == QLatin1String("cut")) {
+        cursor.setPosition(cursor.selectionEnd() + 1);
+        cursor.setPosition(cursor.position() - 6, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(cursor.selectionStart());
+    }
+    window->textEdit->setTextCursor(cursor);
+    QTest::qWait(20);
+    const int at = window->textEdit->textCursor().position();
+    if (deletion == QLatin1String("Delete")) {
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(window->textEdit, Qt::Key_Delete);
+    } else if (deletion == QLatin1String("Ctrl+Delete")) {
+        QTest::keySequence(window->textEdit, QKeySequence::DeleteEndOfWord);
+    } else {
+        QTest::keySequence(window->textEdit, QKeySequence::Cut);
+    }
+    QCOMPARE(window->textEdit->textCursor().position(), at);
+    QVERIFY2(!cifValue(window, QStringLiteral("_publ_section_abstract")).contains(QLatin1String("first")),
+             qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
+    QTRY_VERIFY2(!frameText(window, window->abstractFrame).contains(QLatin1String("first")),
+                 qPrintable(frameText(window, window->abstractFrame)));
+    QCOMPARE(frameText(window, window->abstractFrame).simplified(),
+             cifValue(window, QStringLiteral("_publ_section_abstract")).simplified());
 }
 
 void CifeditSyncTest::frameEditWritesItsItem_data()
@@ -226,6 +274,40 @@ void CifeditSyncTest::placeholderIsNoPartOfTheValue()
     window->textEditV->insertPlainText(QStringLiteral(" My abstract."));
     moveTo(window, 0);
     QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("My abstract."));
+}
+
+void CifeditSyncTest::typingReplacesThePlaceholder_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("dataName");
+    QTest::newRow("an empty abstract") << paperCif(" ?") << "abstract"
+                                       << "_publ_section_abstract";
+    QTest::newRow("an empty title")
+        << paperCif(fieldAbstract).replace("_publ_section_title\n;\nA title\n;", "_publ_section_title ?") << "title"
+        << "_publ_section_title";
+}
+
+// A click into the placeholder of an empty section, then typing: the typing
+// takes the placeholder's place, in the preprint and in the CIF.
+void CifeditSyncTest::typingReplacesThePlaceholder()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, frame);
+    QFETCH(QString, dataName);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), cif));
+    QTextFrame *target = frame == QLatin1String("title") ? window->titleFrame : window->abstractFrame;
+    QVERIFY(target);
+    focus(window, window->textEditV);
+    QTextCursor placeholder = window->textEditV->document()->find(QStringLiteral("type here"), target->firstPosition());
+    QVERIFY(!placeholder.isNull());
+    moveTo(window, placeholder.selectionEnd() - 1); // between "type her" and "e"
+    QVERIFY(!window->textEditV->isReadOnly());
+    QTest::keyClicks(window->textEditV, QStringLiteral("Iron tetranitride"));
+    QCOMPARE(frameText(window, target).trimmed(), QStringLiteral("Iron tetranitride"));
+    moveTo(window, window->keywordsFrame->firstPosition());
+    QTRY_COMPARE(cifValue(window, dataName), QStringLiteral("Iron tetranitride"));
 }
 
 // Web links open in the browser whether secure or not; other links do not.

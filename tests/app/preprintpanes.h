@@ -80,6 +80,18 @@ inline void moveTo(cifedit *window, int position)
     window->textEditV->setTextCursor(cursor);
 }
 
+// The first body-section frame recorded for the block.
+inline QTextFrame *bodyContentsFrame(cifedit *window, int row)
+{
+    for (const Cifblock &block : window->datablocks) {
+        for (const CifHtmFrame &named : block.frames) {
+            if (named.dataName == QStringLiteral("_publ_body_contents_") + QString::number(row))
+                return named.frame;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace preprintPanes
 
 #endif
