@@ -61,6 +61,7 @@ int dicForm::findDatablockDic(const QString &token) const
 
 int dicForm::tryDatanames(const QString &dataName, QString *token) const
 {
+    textNeeded();
     if (token)
         token->clear();
     QString name = dataName.startsWith(QLatin1Char('_')) ? dataName.mid(1) : dataName;
