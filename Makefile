@@ -30,9 +30,13 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 \
 		ctest --output-on-failure --parallel $(JOBS)
 
+# Every benchmark runs; those that missed a target are named at the end,
+# and make fails.
 bench: build
-	@for b in $(BUILD_DIR)/bin/bench_*; do \
-		[ -x "$$b" ] && echo "== $$b" && QT_QPA_PLATFORM=offscreen "$$b" || true; done
+	@failed=""; for b in $(BUILD_DIR)/bin/bench_*; do \
+		[ -x "$$b" ] || continue; echo "== $$b"; \
+		QT_QPA_PLATFORM=offscreen "$$b" || failed="$$failed $$(basename $$b)"; done; \
+	if [ -n "$$failed" ]; then echo "missed:$$failed"; exit 1; fi
 
 # A fuzzer (clang with libFuzzer) in a build folder of its own, over the
 # program library built with the sanitizers, run for FUZZ_SECONDS on

@@ -9,6 +9,7 @@
 
 #include "reader/cif.h"
 #include "reader/cifencoding.h"
+#include "reader/zcifdictionarycache.h"
 #include "reader/zcifparser.h"
 #include "services/cifeditsettings.h"
 
@@ -159,6 +160,8 @@ void cifedit::batchPrologue(int parseType)
     // A batch run always works with the folders beside the program.
     appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     userDir = QCoreApplication::applicationDirPath() + QLatin1String("/user/");
+    // The dictionaries, though, come from the user's cache as the window's do.
+    ZCifDictionaryCache::useUserOrCacheFolder(cifeditSettings::usrfilepath());
 
     // The preview host follows the installation: one that lives on the
     // submission service's machine, or under its name on a local server.

@@ -308,6 +308,7 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
     const QList<QPair<QString, QString>> replacements{
         {"global", "_publ_section_title"}, {"s1", "_refine_special_details"}, {"s2", "_cell_measurement_temperature"}};
     double worst = 0;
+    bool written = true;
     for (const auto &replacement : replacements) {
         QTextCursor cursor;
         QElapsedTimer one;
@@ -316,11 +317,13 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
                             QString(), &cursor);
         const double time = milliseconds(one);
         worst = qMax(worst, time);
+        written = written && !cursor.isNull();
         std::printf("replaceCifItem %s in %s: %.2f ms%s\n", qPrintable(replacement.second),
                     qPrintable(replacement.first), time, cursor.isNull() ? " (not written)" : "");
     }
     std::printf("slowest replacement: %.2f ms (target: under 10 ms)\n", worst);
-    return lookupTime < 300 && freshTime < 300 && worst < 10;
+    // A replacement that wrote nothing measured nothing.
+    return lookupTime < 300 && freshTime < 300 && worst < 10 && written && found > 0;
 }
 
 } // namespace

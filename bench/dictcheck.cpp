@@ -18,7 +18,8 @@
 // run, first with no definitions kept, then in a second session with the
 // definitions the first kept in the dictionary cache; and as whole processes,
 // cifread --dictionary side by side with gemmi validate on the same
-// dictionary, best of five each. Target: the check under 500 ms.
+// dictionary, best of five each. Targets: the check under 500 ms, and
+// cifread no slower than gemmi.
 #include "benchprocess.h"
 
 #include "core/cifcore.h"
@@ -38,6 +39,14 @@
 
 namespace
 {
+
+int findingCount(const cifCore &check)
+{
+    int findings = 0;
+    for (const auto &finding : qAsConst(check.lastCheckFindings))
+        findings += cifCore::findingLines(finding).size();
+    return findings;
+}
 
 QString structureBlock(const QString &name, int atoms, int reflections, bool reflectionLoop)
 {
@@ -100,7 +109,8 @@ QString paperCif(bool reflectionLoop)
     return text;
 }
 
-void run(const QString &label, const QString &text, dicForm *core)
+// True when both runs are under the target and find the same.
+bool run(const QString &label, const QString &text, dicForm *core)
 {
     QWidget owner;
     QTextDocument document;
@@ -114,14 +124,16 @@ void run(const QString &label, const QString &text, dicForm *core)
     QElapsedTimer timer;
     timer.start();
     check.parseCif();
-    const qint64 first = timer.restart();
+    const qint64 first = timer.elapsed();
+    const int findings = findingCount(check);
+    timer.restart();
     check.parseCif(); // definitions now kept
     const qint64 second = timer.elapsed();
-    int findings = 0;
-    for (const auto &finding : qAsConst(check.lastCheckFindings))
-        findings += cifCore::findingLines(finding).size();
-    std::printf("%s: %.1f MB, %d lines, %d findings: first run %lld ms, second run %lld ms\n", qPrintable(label),
-                text.toUtf8().size() / 1e6, document.blockCount(), findings, first, second);
+    const bool met = first < 1000 && second < 1000 && findingCount(check) == findings;
+    std::printf("%s: %.1f MB, %d lines, %d findings: first run %lld ms, second run %lld ms (target 1000 ms: %s)\n",
+                qPrintable(label), text.toUtf8().size() / 1e6, document.blockCount(), findings, first, second,
+                met ? "met" : "MISSED");
+    return met;
 }
 
 // The entry with its atom-site loop grown to the size given: the loop's rows
@@ -155,24 +167,31 @@ QByteArray grownEntry(const QByteArray &entry, int size)
     return text;
 }
 
-void macromolecularCheck()
+// True when the fixtures are absent (skipped) or the check with kept
+// definitions is under its target, finds what the first found, and
+// cifread is no slower than gemmi.
+bool macromolecularCheck()
 {
     const QString pdbx = QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_pdbx.dic");
     QFile entry(QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/mmcif/1YGG.cif"));
     if (!QFile::exists(pdbx) || !entry.open(QIODevice::ReadOnly)) {
         std::printf("mmCIF check skipped: the macromolecular dictionary or the shared fixtures are absent\n");
-        return;
+        return true;
     }
     QTemporaryDir home;
     const QString cifPath = home.filePath(QStringLiteral("grown.cif"));
     QFile cifFile(cifPath);
     const QByteArray text = grownEntry(entry.readAll(), 1400 * 1000);
-    if (text.isEmpty() || !cifFile.open(QIODevice::WriteOnly) || cifFile.write(text) != text.size())
-        return;
+    if (text.isEmpty() || !cifFile.open(QIODevice::WriteOnly) || cifFile.write(text) != text.size()) {
+        std::printf("mmCIF check: the grown entry could not be made\n");
+        return false;
+    }
     cifFile.close();
     const double megabytes = text.size() / 1.0e6;
 
     ZCifDictionaryCache::setFolder(home.filePath(QStringLiteral("cache")));
+    QVector<int> sessionFindings;
+    qint64 keptTime = 0;
     for (const char *session : {"definitions read", "definitions kept"}) {
         QWidget owner;
         QTextDocument document;
@@ -189,9 +208,9 @@ void macromolecularCheck()
         check.dicForms.append(browser);
         check.parseCif();
         const qint64 checked = timer.elapsed();
-        int findings = 0;
-        for (const auto &finding : qAsConst(check.lastCheckFindings))
-            findings += cifCore::findingLines(finding).size();
+        const int findings = findingCount(check);
+        sessionFindings.append(findings);
+        keptTime = ready + checked;
         std::printf("mmCIF %.1f MB, %s: dictionary ready in %lld ms, check %lld ms, %d findings\n", megabytes,
                     session, ready, checked, findings);
         delete browser; // keeps the definitions it read
@@ -204,8 +223,15 @@ void macromolecularCheck()
           QStringLiteral("--dic"), pdbx, cifPath},
          benchProcess::withOwnUserFolder(home.filePath(QStringLiteral("home")))},
         {"gemmi validate -d", {QStringLiteral("gemmi"), QStringLiteral("validate"), QStringLiteral("-d"), pdbx, cifPath}}};
-    benchProcess::printBest(programs, benchProcess::bestOfRounds(programs), "mmCIF", megabytes);
-    std::printf("target: the mmCIF check under 500 ms\n");
+    const QVector<benchProcess::ProcessRun> best = benchProcess::bestOfRounds(programs);
+    benchProcess::printBest(programs, best, "mmCIF", megabytes);
+    const bool same = sessionFindings.size() == 2 && sessionFindings.first() == sessionFindings.last();
+    const bool peer = best.at(0).seconds >= 0 && best.at(0).exitStatus == 0 &&
+                      (best.at(1).seconds < 0 || best.at(0).seconds <= best.at(1).seconds);
+    const bool met = keptTime < 500 && same && peer;
+    std::printf("targets: the mmCIF check under 500 ms (%lld ms, findings %s), cifread no slower than gemmi: %s\n",
+                keptTime, same ? "the same in both sessions" : "DIFFER BETWEEN SESSIONS", met ? "met" : "MISSED");
+    return met;
 }
 
 } // namespace
@@ -217,9 +243,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     dicForm core(nullptr, QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_core.dic"));
-    run(QStringLiteral("embedded reflection files"), paperCif(false), &core);
-    run(QStringLiteral("reflection loops         "), paperCif(true), &core);
-    std::printf("target: each layout under 1000 ms\n");
-    macromolecularCheck();
-    return 0;
+    const bool embedded = run(QStringLiteral("embedded reflection files"), paperCif(false), &core);
+    const bool looped = run(QStringLiteral("reflection loops         "), paperCif(true), &core);
+    const bool macromolecular = macromolecularCheck();
+    return embedded && looped && macromolecular ? 0 : 1;
 }

@@ -26,16 +26,21 @@
 namespace
 {
 
-void macromolecularDictionary(const QString &folder)
+// True when the dictionary is absent (skipped) or when, from the cache,
+// reader and browser each are ready in time with what was read without it.
+bool macromolecularDictionary(const QString &folder)
 {
     const QString pdbx = folder + QStringLiteral("cif_pdbx.dic");
     if (!QFile::exists(pdbx)) {
         std::printf("cif_pdbx.dic skipped: %s not found\n", qPrintable(pdbx));
-        return;
+        return true;
     }
     QTemporaryDir cache;
     const QList<QPair<const char *, QString>> rounds = {
         {"no cache  ", QString()}, {"into cache", cache.path()}, {"from cache", cache.path()}};
+    int definitions = -1;
+    int blocks = -1;
+    bool met = true;
     for (const auto &round : rounds) {
         ZCifDictionaryCache::setFolder(round.second);
         QElapsedTimer timer;
@@ -47,9 +52,20 @@ void macromolecularDictionary(const QString &folder)
         std::printf("cif_pdbx.dic, %s: reader of mode 2 %4lld ms (%d definitions), browser %4lld ms (%d blocks)\n",
                     round.first, readerTime, int(reader.dictionary.size()), browserTime,
                     int(browser.blocks().size()));
+        if (definitions < 0) {
+            definitions = int(reader.dictionary.size());
+            blocks = int(browser.blocks().size());
+        }
+        // Every round must know the same dictionary, and know something.
+        met = met && definitions > 0 && blocks > 0 && int(reader.dictionary.size()) == definitions &&
+              int(browser.blocks().size()) == blocks;
+        if (round.first == rounds.last().first)
+            met = met && readerTime < 100 && browserTime < 100;
     }
     ZCifDictionaryCache::setFolder(QString());
-    std::printf("target: from the cache, each under 100 ms\n");
+    std::printf("target: from the cache, each under 100 ms, with what was read without it: %s\n",
+                met ? "met" : "MISSED");
+    return met;
 }
 
 } // namespace
@@ -83,10 +99,14 @@ int main(int argc, char **argv)
 
     std::printf("reader, check mode 1: %lld ms for %d definitions\n", readerTime, int(reader.dictionary.size()));
     std::printf("four browsers:        %lld ms for %d blocks\n", browserTime, blocks);
-    std::printf("together:             %lld ms (target: well under 1000 ms)\n", readerTime + browserTime);
+    const bool together = readerTime + browserTime < 1000 && reader.dictionary.size() > 0 && blocks > 0;
+    std::printf("together:             %lld ms (target: well under 1000 ms: %s)\n", readerTime + browserTime,
+                together ? "met" : "MISSED");
     std::printf("core records:         %d in %lld ms (%.2f ms each)\n", found, recordTime,
                 found ? double(recordTime) / found : 0.0);
+    const int coreBlocks = core->blocks().size();
     qDeleteAll(browsers);
-    macromolecularDictionary(folder);
-    return 0;
+    const bool macromolecular = macromolecularDictionary(folder);
+    // Every block of the core dictionary has its record.
+    return together && found == coreBlocks && macromolecular ? 0 : 1;
 }

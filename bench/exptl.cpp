@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         int characters = 0;
         const double seconds = timeTables(&exptl, QLatin1String(code), &characters);
         const bool timed = QLatin1String(code) != QLatin1String("B");
-        const bool met = seconds < targetSeconds;
+        const bool met = seconds < targetSeconds && characters > 0;
         if (timed)
             ok = ok && met;
         std::printf("experimental tables of three blocks, code %-2s: %6.3f s, %d characters (%s)\n", code, seconds,

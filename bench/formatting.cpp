@@ -25,6 +25,8 @@
 
 namespace {
 
+const double targetMilliseconds = 50.0;
+
 using Item = QPair<QString, QString>;
 
 // Every single item and every loop value of every block, with its data name.
@@ -108,9 +110,14 @@ int main(int argc, char **argv)
                 layer.StandardFormatting(item.first, item.second);
             best = std::min(best, timer.nsecsElapsed() / 1e6);
         }
-        std::printf("%s: %d blocks, %d items, %d values; first pass %.2f ms, best of %d %.2f ms (%.1f us a value)\n",
-                    qPrintable(QFileInfo(fileName).fileName()), blocks, items, int(values.size()), first, rounds,
-                    best, best * 1000.0 / values.size());
+        // The preview's first pass is the one a user waits for.
+        const bool met = first < targetMilliseconds;
+        std::printf("%s: %d blocks, %d items, %d values; first pass %.2f ms, best of %d %.2f ms (%.1f us a value) "
+                    "(target %.0f ms: %s)\n",
+                    qPrintable(QFileInfo(fileName).fileName()), blocks, items, int(values.size()), first, rounds, best,
+                    best * 1000.0 / values.size(), targetMilliseconds, met ? "met" : "MISSED");
+        if (!met)
+            status = 1;
     }
     return status;
 }

@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         const QString text = editor.writeCifData(&ok);
         written = text.size();
     });
-    const bool met = ok && milliseconds / 1000.0 < targetSeconds;
+    const bool met = ok && written > 0 && milliseconds / 1000.0 < targetSeconds;
     std::printf("loop editor on %d atom sites, opened and written back: %7.3f s, %d characters (target %.1f s: %s)\n",
                 rows, milliseconds / 1000.0, written, targetSeconds, met ? "met" : "MISSED");
     return met ? 0 : 1;

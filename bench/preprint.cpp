@@ -34,6 +34,16 @@
 namespace
 {
 
+// Targets missed, and results that show a measure measured nothing; either
+// fails the benchmark.
+int missed = 0;
+
+const char *verdict(bool met)
+{
+    missed += met ? 0 : 1;
+    return met ? "met" : "MISSED";
+}
+
 // Nobody answers: every question takes its escape button.
 class silentPrompter : public prompter
 {
@@ -64,7 +74,8 @@ void tableTimings(cifedit &window)
         window.textEdit->setTextCursor(cursor);
         window.updatePreprintC(1);
     });
-    std::printf("CIF edit of an experimental-table item to its table: %.1f ms (target under 100 ms)\n", item);
+    std::printf("CIF edit of an experimental-table item to its table: %.1f ms (target under 100 ms: %s)\n", item,
+                verdict(item < 100));
 
     QTextFrame *bonds = window.datablocks.at(2).bondFrame;
     QString bond = QStringLiteral("C2 C3 1.391(2)");
@@ -85,7 +96,8 @@ void tableTimings(cifedit &window)
                 break;
         }
     });
-    std::printf("CIF edit of a bond to its geometry tables: %.1f ms (target under 100 ms)\n", geometry);
+    std::printf("CIF edit of a bond to its geometry tables: %.1f ms (target under 100 ms: %s)\n", geometry,
+                verdict(geometry < 100));
 }
 
 // The two panes following each other on the built preprint: a CIF edit
@@ -102,7 +114,7 @@ void syncTimings(cifedit &window)
         window.textEdit->setTextCursor(cursor);
         window.updatePreprintC(1);
     });
-    std::printf("CIF edit to its frame: %.1f ms (target under 100 ms)\n", cifToFrame);
+    std::printf("CIF edit to its frame: %.1f ms (target under 100 ms: %s)\n", cifToFrame, verdict(cifToFrame < 100));
     tableTimings(window);
 
     const double frameToCif = medianMilliseconds(9, [&]() {
@@ -114,7 +126,8 @@ void syncTimings(cifedit &window)
             window.htmToCifTranslation(window.getTextFromFrame(window.abstractFrame), window.symbolFont);
         window.updateCif(text, QStringLiteral("BRELK"), QStringLiteral("_publ_section_abstract"));
     });
-    std::printf("frame edit converted and written into the CIF: %.1f ms (target under 100 ms)\n", frameToCif);
+    std::printf("frame edit converted and written into the CIF: %.1f ms (target under 100 ms: %s)\n", frameToCif,
+                verdict(frameToCif < 100));
 
     // A key: the character goes in and the changed frame is handed to the
     // converter thread, as on every cursor move after typing.
@@ -125,7 +138,7 @@ void syncTimings(cifedit &window)
         typing.insertText(QStringLiteral("x"));
         window.textEditV->setTextCursor(typing);
     });
-    std::printf("one key typed in a frame: %.2f ms (target under 5 ms)\n", key);
+    std::printf("one key typed in a frame: %.2f ms (target under 5 ms: %s)\n", key, verdict(key < 5));
 
     // A key the key hook puts into the CIF at once: typing goes on where the
     // last write of the frame left the CIF cursor.
@@ -141,9 +154,10 @@ void syncTimings(cifedit &window)
         QApplication::sendEvent(window.textEditV, &press);
     });
     window.forcePreprintSync = false;
+    const int copied = cif->characterCount() - before;
     std::printf("one key typed in a frame and copied into the CIF by the key hook: %.2f ms (target under 5 ms; "
-                "%d of 51 keys copied)\n",
-                hookKey, cif->characterCount() - before);
+                "%d of 51 keys copied: %s)\n",
+                hookKey, copied, verdict(hookKey < 5 && copied == 51));
 }
 
 // The paper body following the CIF in style CE: a key typed inside one
@@ -168,13 +182,15 @@ void bodyTimings(cifedit &window)
         window.textEdit->setTextCursor(cursor);
         window.updatePreprintC(1);
     });
-    std::printf("body value edit in the CIF to its frame: %.1f ms (target under 100 ms)\n", typed);
+    std::printf("body value edit in the CIF to its frame: %.1f ms (target under 100 ms: %s)\n", typed,
+                verdict(typed < 100));
     int round = 0;
     const double moved = medianMilliseconds(9, [&]() {
         at(++round % 2 ? QStringLiteral("The text of section 3") : QStringLiteral("The text of section 15"));
         window.updatePreprintC(1);
     });
-    std::printf("CIF cursor to another body value, every row rewritten: %.1f ms (target under 100 ms)\n", moved);
+    std::printf("CIF cursor to another body value, every row rewritten: %.1f ms (target under 100 ms: %s)\n", moved,
+                verdict(moved < 100));
 
     window.setMode(window.modeSixAction);
     const double writeBack = medianMilliseconds(5, [&]() {
@@ -188,8 +204,8 @@ void bodyTimings(cifedit &window)
         window.updateAllTrov();
     });
     window.setMode(window.modeOneAction);
-    std::printf("edited sections written back on leaving View preprint only: %.1f ms (target under 100 ms)\n",
-                writeBack);
+    std::printf("edited sections written back on leaving View preprint only: %.1f ms (target under 100 ms: %s)\n",
+                writeBack, verdict(writeBack < 100));
 }
 
 } // namespace
@@ -218,13 +234,16 @@ int main(int argc, char *argv[])
     for (const char *mode : {"C", "E"}) {
         const double milliseconds =
             medianMilliseconds(5, [&]() { window.buildCPreprint(QLatin1String(mode), QString()); });
-        std::printf("preprint in style %s: %.0f ms (target under 1000 ms); %d table frames, %d characters\n", mode,
-                    milliseconds, window.tableFrames.size(), window.textEditV->document()->characterCount());
+        std::printf("preprint in style %s: %.0f ms (target under 1000 ms: %s); %d table frames, %d characters\n", mode,
+                    milliseconds,
+                    verdict(milliseconds < 1000 && !window.tableFrames.isEmpty() &&
+                            window.textEditV->document()->characterCount() > 1000),
+                    window.tableFrames.size(), window.textEditV->document()->characterCount());
     }
     syncTimings(window);
     bodyTimings(window);
     if (qEnvironmentVariableIsSet("BENCH_PREPRINT_DUMP"))
         std::printf("%s\n", qPrintable(window.textEditV->toPlainText()));
     prompter::install(nullptr);
-    return 0;
+    return missed == 0 ? 0 : 1;
 }

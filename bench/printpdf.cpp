@@ -49,6 +49,9 @@ int main(int argc, char **argv)
     pdf.open(QIODevice::ReadOnly);
     const QByteArray bytes = pdf.readAll();
     const int pages = bytes.count("/Type /Page") - bytes.count("/Type /Pages");
-    std::printf("paginate and export a %d-page paper to PDF: %.0f ms (target 2000 ms)\n", pages, ms);
-    return 0;
+    // The paper is the fixture's twice over: about ten pages, never one.
+    const bool met = ms < 2000 && pages >= 8;
+    std::printf("paginate and export a %d-page paper to PDF: %.0f ms (target 2000 ms, about ten pages: %s)\n", pages,
+                ms, met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

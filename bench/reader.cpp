@@ -201,8 +201,9 @@ QByteArray generateAtomSites()
     return text;
 }
 
-// cifread --count side by side with the peers, best of five rounds each.
-void compareWithPeers(const QString &fileName)
+// cifread --count side by side with the peers, best of five rounds each;
+// true when cifread read the file and met both targets.
+bool compareWithPeers(const QString &fileName)
 {
     const double megabytes = QFile(fileName).size() / 1.0e6;
     QTemporaryDir home;
@@ -213,8 +214,15 @@ void compareWithPeers(const QString &fileName)
         {"cif_linguist",
          {QStringLiteral("cif_linguist"), QStringLiteral("-F"), QStringLiteral("cif11"), fileName, QStringLiteral("-")}},
         {"gemmi validate", {QStringLiteral("gemmi"), QStringLiteral("validate"), fileName}}};
-    benchProcess::printBest(programs, benchProcess::bestOfRounds(programs), "atom-site CIF", megabytes);
-    std::printf("targets: cifread no slower than cif_linguist; its peak memory at most 8 x file\n");
+    const QVector<benchProcess::ProcessRun> best = benchProcess::bestOfRounds(programs);
+    benchProcess::printBest(programs, best, "atom-site CIF", megabytes);
+    const benchProcess::ProcessRun &ours = best.at(0);
+    const benchProcess::ProcessRun &linguist = best.at(1);
+    const bool met = ours.seconds >= 0 && ours.exitStatus == 0 &&
+                     (linguist.seconds < 0 || ours.seconds <= linguist.seconds) && ours.peakMegabytes <= 8 * megabytes;
+    std::printf("targets: cifread no slower than cif_linguist; its peak memory at most 8 x file: %s\n",
+                met ? "met" : "MISSED");
+    return met;
 }
 
 void dictionaryLoad()
@@ -253,8 +261,7 @@ int main(int argc, char **argv)
         if (!sites.open(QIODevice::WriteOnly) || sites.write(generateAtomSites()) < 0)
             return 1;
         sites.close();
-        compareWithPeers(sites.fileName());
-        return 0;
+        return compareWithPeers(sites.fileName()) ? 0 : 1;
     }
     const bool writeOnly = arguments.size() == 3 && arguments.at(1) == QLatin1String("--write");
     const QString fileName = writeOnly ? arguments.at(2) : dir.filePath(QStringLiteral("bench.cif"));
@@ -269,15 +276,17 @@ int main(int argc, char **argv)
             return 0;
     }
 
-    // Each run in a process of its own, so that each peak is its own.
+    // Each run in a process of its own, so that each peak is its own; a run
+    // that read nothing fails the benchmark.
+    bool read = true;
     for (const char *kind : {"mode0", "mode1", "mode1-shared", "roundtrip", "roundtrip-tagged", "lists0", "lists1"}) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.start(QCoreApplication::applicationFilePath(),
                   {"--run", kind, QByteArray(kind).startsWith("lists") ? listsName : fileName});
-        run.waitForFinished(-1);
+        read = run.waitForFinished(-1) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 && read;
     }
     dictionaryLoad();
-    compareWithPeers(sitesName);
-    return 0;
+    const bool met = compareWithPeers(sitesName);
+    return read && met ? 0 : 1;
 }

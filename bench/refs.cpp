@@ -112,6 +112,16 @@ double median(QList<double> times)
     return times.at(times.size() / 2);
 }
 
+// Whether a measure is under its target and what it made is sound; missed
+// ones are counted for the exit status.
+int missed = 0;
+
+const char *verdict(bool met)
+{
+    missed += met ? 0 : 1;
+    return met ? "met" : "MISSED";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,9 +162,10 @@ int main(int argc, char **argv)
             Q_UNUSED(html)
         }
         std::printf("differencing two reference lists of %d and %d characters, %d edits (%d records): median "
-                    "%.2f ms, worst %.2f ms over %d runs (target: under 50 ms)\n",
+                    "%.2f ms, worst %.2f ms over %d runs (target: under 50 ms: %s)\n",
                     int(authorList.length()), int(correctedList.length()), edits, records, median(diffTimes),
-                    *std::max_element(diffTimes.begin(), diffTimes.end()), runs);
+                    *std::max_element(diffTimes.begin(), diffTimes.end()), runs,
+                    verdict(median(diffTimes) < 50 && records > 1));
     }
 
     // Every main window and every offline check loads the whole table.
@@ -172,8 +183,9 @@ int main(int argc, char **argv)
     // the table read then.
     const double firstLoad = loadTimes.takeFirst();
     std::printf("loading the journal table of %d journals: first %.1f ms (target: under 500 ms), later median %.2f ms "
-                "over %d runs (target: under 5 ms)\n",
-                journals, firstLoad, median(loadTimes), runs - 1);
+                "over %d runs (target: under 5 ms): %s\n",
+                journals, firstLoad, median(loadTimes), runs - 1,
+                verdict(firstLoad < 500 && median(loadTimes) < 5 && journals > 0));
 
     cifRefTitles titles;
     titles.getAbbRefs(folder);
@@ -189,7 +201,7 @@ int main(int argc, char **argv)
         abbreviationTimes.append(timer.nsecsElapsed() / 1e6);
     }
     std::printf("abbreviating %d journal titles (%d word rules): median %.2f ms, worst %.2f ms over %d runs "
-                "(target: under 100 ms)\n",
+                "(target: under 100 ms: %s)\n",
                 int(titlesToDo.size()),
                 int(titles.otherWordPatterns.size() +
                     [&titles] {
@@ -198,7 +210,8 @@ int main(int argc, char **argv)
                             count += rules.size();
                         return count;
                     }()),
-                median(abbreviationTimes), *std::max_element(abbreviationTimes.begin(), abbreviationTimes.end()), runs);
+                median(abbreviationTimes), *std::max_element(abbreviationTimes.begin(), abbreviationTimes.end()), runs,
+                verdict(median(abbreviationTimes) < 100));
 
     // The journal table's update request must not leave the machine, and the
     // user's own settings stay untouched.
@@ -232,9 +245,9 @@ int main(int argc, char **argv)
                                   [](const CifReference &reference) { return reference.cited; }));
     }
     std::printf("parsing %d references and tagging a text of %d characters (%d references cited): median %.1f ms "
-                "(parsing alone %.1f ms), worst %.1f ms over %d runs (target: under 300 ms)\n",
+                "(parsing alone %.1f ms), worst %.1f ms over %d runs (target: under 300 ms: %s)\n",
                 int(entries.size()), int(text.length()), cited, median(tagTimes), median(parseTimes),
-                *std::max_element(tagTimes.begin(), tagTimes.end()), 5);
+                *std::max_element(tagTimes.begin(), tagTimes.end()), 5, verdict(median(tagTimes) < 300 && cited > 0));
 
     trovRefs checker(folder, nullptr);
     const QString paperList = entries.mid(0, 100).join(QLatin1String("\n\n"));
@@ -253,8 +266,9 @@ int main(int argc, char **argv)
         checkTimes.append(timer.nsecsElapsed() / 1e6);
     }
     std::printf("offline check of a paper of %d references and a %d-character text (%d characters of result): "
-                "median %.1f ms, worst %.1f ms over %d runs (target: under 1000 ms)\n",
+                "median %.1f ms, worst %.1f ms over %d runs (target: under 1000 ms: %s)\n",
                 int(checker.references.size()), int(comment.length()), int(result.length()), median(checkTimes),
-                *std::max_element(checkTimes.begin(), checkTimes.end()), 5);
-    return 0;
+                *std::max_element(checkTimes.begin(), checkTimes.end()), 5,
+                verdict(median(checkTimes) < 1000 && checker.references.size() == 100 && !result.isEmpty()));
+    return missed == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QRegExp>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QTextDocument>
@@ -28,24 +29,30 @@
 namespace
 {
 
-// The dictionary file's text with its line ends made line feeds, and the
-// stamp of what was read for the dictionary cache. Bytes that are not UTF-8
-// are read as Latin-1, so no character is lost.
-bool readDictionaryText(const QString &path, QString *text, ZCifDictionaryCache::Stamp *stamp, QString *error)
+// The dictionary file's bytes, and the stamp of what was read for the
+// dictionary cache.
+bool readDictionaryBytes(const QString &path, QByteArray *bytes, ZCifDictionaryCache::Stamp *stamp, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    *stamp = ZCifDictionaryCache::stampOf(path, bytes);
-    *text = CifEncoding::decode(bytes);
-    if (text->contains(QLatin1Char('\r'))) {
-        text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text->replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    }
+    *bytes = file.readAll();
+    *stamp = ZCifDictionaryCache::stampOf(path, *bytes);
     return true;
+}
+
+// The dictionary's text with its line ends made line feeds. Bytes that are
+// not UTF-8 are read as Latin-1, so no character is lost.
+QString dictionaryText(const QByteArray &bytes)
+{
+    QString text = CifEncoding::decode(bytes);
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
 }
 
 // Where each line of the text starts: after each character at which a text
@@ -205,21 +212,18 @@ void dicForm::closeEvent(QCloseEvent *event)
 
 bool dicForm::loadDic(const QString &path)
 {
-    QString text;
+    QByteArray bytes;
     ZCifDictionaryCache::Stamp stamp;
     // A dictionary the CIF names is loaded on every CIF load: the window
     // logs a file it cannot read once, so no box is shown here; the
     // browser's own open command shows one.
-    if (!readDictionaryText(path, &text, &stamp, &readErrorText))
+    if (!readDictionaryBytes(path, &bytes, &stamp, &readErrorText))
         return false;
     keepDefinitions();
     cacheStamp = stamp;
     readErrorText.clear();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     delete dicHolder;
     dicHolder = nullptr;
-    dicText = text;
-    lineStarts = lineStartsOf(dicText);
     dicDir = QFileInfo(path).canonicalPath();
 
     const QString fileName = QFileInfo(path).fileName();
@@ -228,6 +232,38 @@ bool dicForm::loadDic(const QString &path)
 
     writesettings();
     forgetDefinitions();
+    // Decoding and indexing a large dictionary costs more than a whole
+    // check whose definitions the cache holds: the text waits for the first
+    // look-up that needs it, or for the browser to be shown.
+    pendingBytes = bytes;
+    textPending = true;
+    if (isVisible())
+        readText();
+    setWindowTitle(QStringLiteral("Kestrow dictionary - ") + dicFileName);
+    return true;
+}
+
+void dicForm::textNeeded() const
+{
+    if (textPending)
+        const_cast<dicForm *>(this)->readText();
+}
+
+void dicForm::showEvent(QShowEvent *event)
+{
+    readText();
+    QDialog::showEvent(event);
+}
+
+void dicForm::readText()
+{
+    if (!textPending)
+        return;
+    textPending = false;
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    dicText = dictionaryText(pendingBytes);
+    pendingBytes = QByteArray();
+    lineStarts = lineStartsOf(dicText);
     categoryRecords.clear();
     blockIndex = getItemList();
     headerPositions.clear();
@@ -238,13 +274,12 @@ bool dicForm::loadDic(const QString &path)
         if (!headerPositions.contains(key))
             headerPositions.insert(key, record.blockPosition);
     }
-    setWindowTitle(QStringLiteral("Kestrow dictionary - ") + dicFileName);
     QApplication::restoreOverrideCursor();
-    return true;
 }
 
 QTextDocument *dicForm::document() const
 {
+    textNeeded();
     if (lineStarts.isEmpty())
         return nullptr;
     if (!dicHolder) {

@@ -30,7 +30,9 @@ class cifTreeWidget;
 // dictionary look-ups the rest of the program asks of it. The main window
 // keeps one hidden browser per loaded dictionary and shows one on request.
 //
-// The dictionary is held as its text with the start of every line (a
+// The file is made text when a look-up first needs it, not when it is
+// loaded: a check whose definitions all come from the dictionary cache never
+// needs it. The dictionary is held as its text with the start of every line (a
 // line is what a text document makes a block of, and a position is a
 // document position); the text document itself is made only when asked
 // for, since making one of a large dictionary takes longer than everything
@@ -97,9 +99,17 @@ public:
     static QString ciftohtmMin(const QString &text);
 
     // What tests and the main window read of the state.
-    int dicDdlVersion() const { return ddlVersion; }
+    int dicDdlVersion() const
+    {
+        textNeeded();
+        return ddlVersion;
+    }
     QString shortName() const { return dicShortName; }
-    const QList<dicDataItemBlock> &blocks() const { return blockIndex; }
+    const QList<dicDataItemBlock> &blocks() const
+    {
+        textNeeded();
+        return blockIndex;
+    }
     const QList<QTreeWidgetItem *> &history() const { return itemHistory; }
     int currentHistoryIndex() const { return historyIndex; }
     // The dictionary as a text document, one block a line; null before a
@@ -108,6 +118,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void openDic();
@@ -119,6 +130,10 @@ private slots:
 
 private:
     void buildWindow();
+    // The dictionary's text, its lines and its index, made from the bytes
+    // read when first needed; nothing while there are none waiting.
+    void readText();
+    void textNeeded() const;
     void warnUnreadable(const QString &path, const QString &error);
     QString showPage(const QString &name, int position, int *foundPosition);
     void selectFoundBlock(int position);
@@ -155,6 +170,8 @@ private:
     QPushButton *helpButton;
 
     QStringList infoEntries;
+    QByteArray pendingBytes; // the file read and not yet made text
+    bool textPending = false;
     QString dicText;         // the dictionary, line ends made line feeds
     QVector<int> lineStarts; // empty before a dictionary has been read
     QHash<QString, int> headerPositions; // case-folded block name to its first header's position

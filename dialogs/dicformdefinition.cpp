@@ -148,6 +148,7 @@ void dicForm::forgetDefinitions()
 
 dicDataItem dicForm::readDefinition(const QString &dataName, const QString &folder)
 {
+    textNeeded();
     dicDataItem record;
     record.dataName = dataName.trimmed();
     QString token;

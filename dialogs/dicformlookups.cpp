@@ -55,11 +55,13 @@ int closingQuote(const QString &text, int open)
 
 int dicForm::findDatablockDic(const QString &token) const
 {
+    textNeeded();
     return headerPositions.value(token.toCaseFolded(), -1);
 }
 
 int dicForm::tryDatanames(const QString &dataName, QString *token) const
 {
+    textNeeded();
     if (token)
         token->clear();
     QString name = dataName.startsWith(QLatin1Char('_')) ? dataName.mid(1) : dataName;
@@ -113,6 +115,7 @@ int dicForm::tryDatanames(const QString &dataName, QString *token) const
 
 int dicForm::findDatanameDic(int blockPosition, const QString &dataName, const QString &attribute) const
 {
+    textNeeded();
     Q_UNUSED(dataName)
     const int header = lineAt(blockPosition);
     if (header < 0)
@@ -147,6 +150,7 @@ int dicForm::findDatanameDic(int blockPosition, const QString &dataName, const Q
 
 QString dicForm::findDatavalueDic(const QString &dataName, const QString &attribute, int position)
 {
+    textNeeded();
     if (position == -1 || lineStarts.isEmpty())
         return QStringLiteral("NOT FOUND");
     const QString wanted = attribute.toLower();
@@ -202,6 +206,7 @@ QString dicForm::findDatavalueDic(const QString &dataName, const QString &attrib
 
 QString dicForm::findPureLoopTextDic(int position) const
 {
+    textNeeded();
     if (position <= 0 || lineStarts.isEmpty())
         return QStringLiteral("NOT FOUND");
     const QRegExp nameStart(QStringLiteral("_[A-Za-z]+[\\._A-Za-z1-9]"));
@@ -339,6 +344,7 @@ QStringList dicForm::findDatavalueLoopFromStringDic(const QString &loopText) con
 
 QStringList dicForm::findDatavalueLoopDic(const QString &dataName, int position) const
 {
+    textNeeded();
     Q_UNUSED(dataName)
     const QString text = findPureLoopTextDic(position);
     if (text == QLatin1String("NOT FOUND"))
@@ -371,6 +377,7 @@ CifDataItem dicForm::getDatavalueDic(const int &blockPosition, const QString &da
 
 QStringList dicForm::getCatKeys(const QString &name)
 {
+    textNeeded();
     QString category = name.toLower();
     const int dot = category.indexOf(QLatin1Char('.'));
     if (dot > 0)
@@ -405,6 +412,7 @@ QStringList dicForm::getCatKeys(const QString &name)
 
 QStringList dicForm::getDatanamesInCategory(const QString &category) const
 {
+    textNeeded();
     const QString prefix = category.toLower();
     QStringList names;
     for (const dicDataItemBlock &record : blockIndex) {

@@ -37,6 +37,7 @@ void dicForm::selectFoundBlock(int position)
 
 QString dicForm::displayDicItem(const QString &name)
 {
+    textNeeded();
     int found = -1;
     const QString page = showPage(name.trimmed(), -1, &found);
     if (found != -1)

@@ -39,6 +39,7 @@ QString described(const QString &text)
 
 QString dicForm::showDicItem(const QString &name, const int &position, int *foundPosition)
 {
+    textNeeded();
     const QString trimmed = name.trimmed();
     int at = position;
     QString shownName = trimmed;

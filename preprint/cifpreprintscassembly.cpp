@@ -6,6 +6,7 @@
 #include "preprint/cifpreprintsc.h"
 
 #include <QRegExp>
+#include <QStringBuilder>
 
 namespace {
 
@@ -200,7 +201,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
                 p.pageArt += F21 + tagGeometry(run->exptlPrepBlock) + F3;
             }
         }
-        p.pageArt += F22 + run->articleStructures + F3;
+        p.pageArt += F22 % run->articleStructures % F3;
         printTableBorders(&run->articleStructures);
         p.printArt += run->articleStructures;
         p.contents += run->articleStructureContents;
@@ -229,15 +230,15 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
             p.supContents += F30;
         }
         p.supContents += run->supStructureContents;
-        p.pageSup += F47 + F24 + run->supStructures + F3;
+        p.pageSup += F47 % F24 % run->supStructures % F3;
         printTableBorders(&run->supStructures);
         p.printSup += run->supStructures;
         contentsBlock = F48 + p.contents + F49 + p.supContents + F50;
     } else if (modeE) {
         relatedLiterature();
-        p.pageArt += F18 + F22 + run->articleStructures + F3;
+        p.pageArt += F18 % F22 % run->articleStructures % F3;
         printTableBorders(&run->articleStructures);
-        p.printArt += F19 + run->articleStructures;
+        p.printArt += F19 % run->articleStructures;
         p.contents += F20;
         run->computingBlock.replace(QLatin1String("</p><p>"), QLatin1String("</p><p class=\"firstlineindent\">"));
         p.pageArt += F29 + underHeading(run->computingBlock) + F3;
@@ -269,7 +270,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
             p.supContents += F27 + n + F28;
         }
         p.supContents += run->supStructureContents;
-        p.pageSup += F24 + run->supStructures + F3;
+        p.pageSup += F24 % run->supStructures % F3;
         printTableBorders(&run->supStructures);
         p.printSup += run->supStructures;
         figures(&p.pageSup, &p.printSup, &p.supContents);
@@ -294,7 +295,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
             p.pageArt += F21 + tagGeometry(run->exptlPrepBlock) + F3;
             p.contents += F20;
         }
-        p.pageArt += F23 + run->articleStructures + F3;
+        p.pageArt += F23 % run->articleStructures % F3;
         if (!run->exptlRefBlock.isEmpty()) {
             p.pageArt += F25 + F26 + tagGeometry(run->exptlRefBlock) + F3;
             p.contents += refinementEntry;
@@ -307,7 +308,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         p.contents += F30;
         endMatter(&p);
         figures(&p.pageArt, &p.printArt, &p.contents);
-        p.pageArt += F24 + run->supStructures + F3;
+        p.pageArt += F24 % run->supStructures % F3;
         p.contents += run->supStructureContents;
         printTableBorders(&run->supStructures);
         p.printArt += run->supStructures;
@@ -315,11 +316,16 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         contentsBlock = F48 + p.contents + "</ul><br /></div></div>";
     }
 
-    *pages = QStringList{xhtmlDocumentType() + preprintPageHead(*run) + "<body>" + contentsBlock +
-                             "<div id=\"contents\"><div id=\"article\">" + p.pageArt + "</div><!-- endarticlediv -->" +
-                             "<div id=\"supplementary\">" + p.pageSup +
-                             "</div><!-- endsupplementarydiv --></div><!-- endcontentsdiv --></body></html>",
-                         "<html><body>" + p.printArt + "</body></html>", "<html><body>" + p.printSup + "</body></html>"};
+    // The pages are megabytes long: each is put together in one piece, not
+    // copied again with every part added.
+    *pages =
+        QStringList{QString(xhtmlDocumentType() % preprintPageHead(*run) % QLatin1String("<body>") % contentsBlock %
+                            QLatin1String("<div id=\"contents\"><div id=\"article\">") % p.pageArt %
+                            QLatin1String("</div><!-- endarticlediv --><div id=\"supplementary\">") % p.pageSup %
+                            QLatin1String("</div><!-- endsupplementarydiv --></div><!-- endcontentsdiv "
+                                          "--></body></html>")),
+                    QString(QLatin1String("<html><body>") % p.printArt % QLatin1String("</body></html>")),
+                    QString(QLatin1String("<html><body>") % p.printSup % QLatin1String("</body></html>"))};
 }
 
 bool cifPreprintsC::variantWithTablesC(const QString &variant)

@@ -1,5 +1,7 @@
 #include "reader/zcifdictionarycache.h"
 
+#include "services/cifeditsettings.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
@@ -9,6 +11,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -50,6 +53,22 @@ QString ZCifDictionaryCache::folder()
 void ZCifDictionaryCache::useUserFolder(const QString &userFolder)
 {
     setFolder(userFolder.isEmpty() ? QString() : QDir(userFolder).filePath(QStringLiteral("cache")));
+}
+
+void ZCifDictionaryCache::useUserOrCacheFolder(const QString &userFolder)
+{
+    if (!userFolder.isEmpty() && QFileInfo(userFolder).isDir()) {
+        useUserFolder(userFolder);
+        return;
+    }
+    // The main program's cache folder, whichever program of the package
+    // asks, so that they all share one cache.
+    const QString caches = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString own =
+        caches.isEmpty()
+            ? QString()
+            : QDir(caches).filePath(QLatin1String(cifeditSettings::application) + QStringLiteral("/dictionaries"));
+    setFolder(!own.isEmpty() && QDir().mkpath(own) ? own : QString());
 }
 
 ZCifDictionaryCache::Stamp ZCifDictionaryCache::stampOf(const QString &path, const QByteArray &bytes)

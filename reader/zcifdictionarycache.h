@@ -25,6 +25,11 @@ void setFolder(const QString &folder);
 QString folder();
 // The folder "cache" in the user's folder; no cache for an empty name.
 void useUserFolder(const QString &userFolder);
+// For the programs without a window (cifread, the batch jobs): the cache of
+// the window's user folder when that folder exists, else the program's
+// folder in the user's cache folder, made here, so that a fresh account has
+// its cache from the first run on. No cache where neither can be had.
+void useUserOrCacheFolder(const QString &userFolder);
 
 // What a cache answers for: the dictionary file and the content that was
 // read of it. Made when the dictionary is read (an empty stamp, costing

@@ -335,11 +335,9 @@ int main(int argc, char **argv)
                             << "       cifread --dictionary [--dic DICTIONARY]... FILE...\n";
         return 2;
     }
-    // The dictionaries read come from the program's cache in the user's
-    // folder, as the program's own, when there is one.
-    const QString userFolder = cifeditSettings::usrfilepath();
-    if (!userFolder.isEmpty() && QFileInfo(userFolder).isDir())
-        ZCifDictionaryCache::useUserFolder(userFolder);
+    // The dictionaries read come from the program's cache, the window's
+    // when it has a user folder.
+    ZCifDictionaryCache::useUserOrCacheFolder(cifeditSettings::usrfilepath());
     QTextStream out(stdout);
     out.setCodec(QTextCodec::codecForMib(106));
     int status = 0;

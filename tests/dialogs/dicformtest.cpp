@@ -49,6 +49,7 @@ private slots:
     void keptDefinitionsAnswerAsRead_data();
     void keptDefinitionsAnswerAsRead();
     void documentMadeOnDemandMatchesTheIndex();
+    void keptDefinitionsNeedNoText();
 
 private:
     static QString fixture(const QString &name) { return testrunner::ownFixture(QStringLiteral("dic/") + name); }
@@ -454,6 +455,41 @@ void DicFormTest::documentMadeOnDemandMatchesTheIndex()
     QCOMPARE(document->blockCount(), 12);
     for (const dicDataItemBlock &record : form.blocks())
         QCOMPARE(document->findBlock(record.blockPosition).text().section(' ', 0, 0), record.blockName);
+}
+
+void DicFormTest::keptDefinitionsNeedNoText()
+{
+    // A browser whose look-ups the dictionary cache answers leaves the file
+    // unread, so that a check of a large CIF does not wait for the whole
+    // dictionary; shown, it reads it and its tree is there.
+    struct NoCacheAfterwards {
+        ~NoCacheAfterwards() { ZCifDictionaryCache::setFolder(QString()); }
+    } noCacheAfterwards;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cif_tst.dic");
+    QVERIFY(QFile::copy(fixture("cif_tst.dic"), path));
+    ZCifDictionaryCache::setFolder(dir.filePath("cache"));
+    QStringList names;
+    QList<QStringList> read;
+    int blocks = 0;
+    {
+        dicForm form(nullptr, path);
+        names = namesToAsk(form);
+        blocks = form.blocks().size();
+        for (const QString &name : qAsConst(names))
+            read << fieldsOf(form.getDictionaryData(name, QString()));
+    }
+    QVERIFY(blocks > 0);
+
+    dicForm form(nullptr, path);
+    auto *tree = form.findChild<QTreeWidget *>("dicTreeWidget");
+    QVERIFY(tree);
+    for (int k = 0; k < names.size(); ++k)
+        QCOMPARE(fieldsOf(form.getDictionaryData(names.at(k), QString())), read.at(k));
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    form.show();
+    QVERIFY(tree->topLevelItemCount() > 0);
+    QCOMPARE(form.blocks().size(), blocks);
 }
 
 KESTROW_TEST(DicFormTest)

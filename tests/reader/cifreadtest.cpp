@@ -1,6 +1,7 @@
 #include "testrunner.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ private slots:
     void exitStatus();
     void dictionaryFindings();
     void macromolecularDictionary();
+    void dictionaryCacheOnFreshAccount();
 
 private:
     int run(const QStringList &arguments, QByteArray *output = nullptr);
@@ -169,6 +171,24 @@ void CifreadTest::macromolecularDictionary()
     QCOMPARE(run({"--dictionary", path}, &output), 0);
     QCOMPARE(QString::fromUtf8(output),
              "file " + path + "\n10\t_unknown.item\t_unknown.item not found in dictionary\n");
+}
+
+// With no user folder made yet (a fresh account, nothing in the settings),
+// the definitions are kept all the same, in the user's cache folder, and
+// the next run answers from them as the first did.
+void CifreadTest::dictionaryCacheOnFreshAccount()
+{
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME") + "/kestrow/dictionaries";
+    QVERIFY(QDir(cache).removeRecursively());
+    const QString dictionary = testrunner::ownFixture("dic/cif_tst.dic");
+    const QString path = writeFile("cached.cif", "data_c\n_cell_length_a abc\n_cell_volume 12.5\n_unknown_item 1\n");
+    QByteArray first;
+    QCOMPARE(run({"--dictionary", "--dic", dictionary, path}, &first), 0);
+    QVERIFY(first.contains("_cell_length_a abc should be a number"));
+    QVERIFY(!QDir(cache).entryList(QDir::Files).isEmpty());
+    QByteArray second;
+    QCOMPARE(run({"--dictionary", "--dic", dictionary, path}, &second), 0);
+    QCOMPARE(QString::fromUtf8(second), QString::fromUtf8(first));
 }
 
 KESTROW_TEST(CifreadTest)
