@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QIODevice;
 class QNetworkReply;
 namespace Hyphenate
 {
@@ -78,8 +79,9 @@ private:
     static void prepareTables(Job &job);
     void formatText(Job &job) const;
     void writeDocuments(Job &job);
-    // One PostScript text with its coloured links made live link annotations.
-    static QString rewritePostScript(const QStringList &lines, const QStringList &targets, const QString &journalCode);
+    // Copies a PostScript file from in to out line by line, its coloured
+    // links made live link annotations; false when out takes no more.
+    static bool rewritePostScript(QIODevice &in, QIODevice &out, const QStringList &targets, const QString &journalCode);
     static QString linkColour(int number);
 
     std::unique_ptr<Hyphenate::Hyphenator> hyphenator;

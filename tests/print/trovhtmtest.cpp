@@ -5,6 +5,7 @@
 #include "services/cifeditsettings.h"
 #include "testrunner.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -342,6 +343,7 @@ void TrovHtmTest::postScriptLinks_data()
                               << "[0 0 0] sc\n1 2 Td\n" + start + annotation.arg("t256") + "Q\n";
     QTest::newRow("no link colour") << QStringList{"[0.2 0.5 0.3] sc", "[0 0 0] sc"} << ""
                                     << "[0.2 0.5 0.3] sc\n[0 0 0] sc\n";
+    QTest::newRow("carriage returns") << QStringList{"q\r", "(text) Tj\r"} << "" << "q\n(text) Tj\n";
     // A run never placed ends its link: later text gets no annotation.
     QTest::newRow("no position before Q") << QStringList{"[0.0039 0 0] sc", "Q", "1 1 Td", "Q"} << "e"
                                           << "[0.643137255 0.172549020 0.470588235] sc\nQ\n1 1 Td\nQ\n";
@@ -356,7 +358,14 @@ void TrovHtmTest::postScriptLinks()
     for (int i = 1; i <= 256; ++i)
         targets << QStringLiteral("t%1").arg(i);
     targets[1] = QStringLiteral("t(2)");
-    QCOMPARE(trovHtm::rewritePostScript(lines, targets, code), expected);
+    // Read and written as a stream: the file of a long paper is never held whole.
+    QByteArray input = lines.join(QLatin1Char('\n')).toLatin1() + '\n';
+    QBuffer in(&input);
+    QByteArray output;
+    QBuffer out(&output);
+    QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    QVERIFY(trovHtm::rewritePostScript(in, out, targets, code));
+    QCOMPARE(QString::fromLatin1(output), expected);
 }
 
 void TrovHtmTest::pdfOnly()
