@@ -210,7 +210,8 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     printer = new QPrinter(QPrinter::HighResolution);
     // The print job and the PDF are named after the paper.
     printer->setDocName(paperTitle);
-    printer->setPageSize(QPageSize(QSizeF(609.7, 793.7), QPageSize::Point));
+    // Exactly this size: left to match, it is taken for US letter.
+    printer->setPageSize(QPageSize(QSizeF(609.7, 793.7), QPageSize::Point, QString(), QPageSize::ExactMatch));
     printer->setPageMargins(QMarginsF(60, 72, 60, 72), QPageLayout::Point);
     ownPrinter = true;
     initialized = false;

@@ -1,6 +1,7 @@
 #include "print/trovhtmx.h"
 
 #include "answeringprompter.h"
+#include "programoutput.h"
 #include "testrunner.h"
 
 #include <QAction>
@@ -419,6 +420,9 @@ void TrovHtmXTest::exportWritesPapersWithRunningHeads()
     QVERIFY2(paperPages >= 3, qPrintable(QString::number(paperPages)));
     QVERIFY(paperText.contains(QLatin1String("research papers")));
     QVERIFY(paperText.contains(QLatin1String("Kestrow"))); // the running foot
+    // On the journal's page, which is near US letter but not it.
+    QVERIFY(programOutput(QStringLiteral("pdfinfo"), {dir.path() + QStringLiteral("/out_paper.pdf")})
+                .contains(QRegularExpression(QStringLiteral("Page size:\\s+609.7 x 793.7 pts"))));
     QVERIFY(!paperText.contains(QLatin1String("supporting information")));
     // Each page carries its own number in the foot, from 1 up.
     const QStringList pages = paperText.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
