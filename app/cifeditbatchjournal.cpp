@@ -28,6 +28,11 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
     figureList = getFigs(canonical, tiffOnly);
 
     const QString style = journalLayout ? QStringLiteral("C-") : QStringLiteral("Vexa");
+    // The production form takes the reference list as parsed before, which
+    // the main window does when it shows the paper; a batch run has parsed
+    // nothing yet, and its page and accepted PDF would have no references.
+    if (journalLayout)
+        getReferences(0, QStringList());
     const QString htmlPath = batchCifPath.left(batchCifPath.size() - 4) + QStringLiteral(".htm");
     QString page = getZunaCPreprintHtml(style, htmlPath, stylesheet);
 

@@ -202,18 +202,22 @@ void trovHtm::readDataFiles(Job &job)
 {
     job.dataFilesText = firstGroup(job.html, lazy(QStringLiteral("<\\!\\-\\-\\svexadatafiles\\s(.*)\\-\\->"),
                                                   Qt::CaseSensitive));
-    if (!job.wantPostScript)
+    const QString pdfStyle = pdfLinkStyle(job.journalCode);
+    if (!job.wantPostScript && pdfStyle.isEmpty())
         return;
     QRegExp link = lazy(QStringLiteral("<a(\\s[^>]*href=\")([^\"]+)(\"[^>]*>)"), Qt::CaseSensitive);
     QString &text = job.dataFilesText;
     int from = 0;
-    for (int number = 1; number <= 256; ++number) {
+    for (int number = 1; number <= 256 || !job.wantPostScript; ++number) {
         const int at = link.indexIn(text, from);
         if (at < 0)
             break;
-        job.linkTargets << link.cap(2);
-        const QString replacement = QLatin1String("<a style=\"") + linkColour(number) + QLatin1String("\" ") +
-                                    link.cap(1) + link.cap(2) + link.cap(3);
+        QString style = pdfStyle;
+        if (job.wantPostScript) {
+            job.linkTargets << link.cap(2);
+            style = QLatin1String("style=\"") + linkColour(number) + QLatin1String("\" ");
+        }
+        const QString replacement = QLatin1String("<a ") + style + link.cap(1) + link.cap(2) + link.cap(3);
         text.replace(at, link.matchedLength(), replacement);
         from = at + replacement.size();
     }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QColor;
 class QIODevice;
 class QNetworkReply;
 namespace Hyphenate
@@ -83,6 +84,13 @@ private:
     // links made live link annotations; false when out takes no more.
     static bool rewritePostScript(QIODevice &in, QIODevice &out, const QStringList &targets, const QString &journalCode);
     static QString linkColour(int number);
+    // The colour a journal's links print in ("c", "e", "x"); black for any
+    // other code.
+    static QColor journalLinkColour(const QString &journalCode);
+    // The style attribute (with its blank) of a link in a job without
+    // PostScript, whose links are live in the PDF as they are: the
+    // journal's colour, or "" where that is black.
+    static QString pdfLinkStyle(const QString &journalCode);
 
     std::unique_ptr<Hyphenate::Hyphenator> hyphenator;
     QStringList jobProblems;

@@ -6,6 +6,7 @@
 #include "print/trovhtmjob.h"
 #include "print/trovhtmx.h"
 
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -152,13 +153,12 @@ bool textPosition(const QByteArray &line)
 // of megabytes: it is copied line by line and never held whole.
 bool trovHtm::rewritePostScript(QIODevice &in, QIODevice &out, const QStringList &targets, const QString &journalCode)
 {
-    QByteArray colourLine("[0 0 0] sc");
-    if (journalCode == QLatin1String("c"))
-        colourLine = "[0.764705882 0.058823529 0] sc";
-    else if (journalCode == QLatin1String("e"))
-        colourLine = "[0.643137255 0.172549020 0.470588235] sc";
-    else if (journalCode == QLatin1String("x"))
-        colourLine = "[0.600000000 0 0] sc";
+    const QColor colour = journalLinkColour(journalCode);
+    const auto component = [](int value) {
+        return value == 0 ? QByteArray("0") : QByteArray::number(value / 255.0, 'f', 9);
+    };
+    const QByteArray colourLine = '[' + component(colour.red()) + ' ' + component(colour.green()) + ' ' +
+                                  component(colour.blue()) + "] sc";
 
     const QByteArray pdfmark("/pdfmark where {pop} {userdict /pdfmark /cleartomark load put} ifelse %KJZ\n");
     bool pdfmarkDefined = false;

@@ -123,6 +123,12 @@ void TrovHtmTest::dataFileLinks()
     trovHtm::readDataFiles(pdf);
     QVERIFY(pdf.linkTargets.isEmpty());
     QCOMPARE(pdf.dataFilesText, QString(links));
+    // A PDF's links are live as they are: they only take the journal's
+    // colour, which the PostScript's links get in the rewrite.
+    pdf.journalCode = QStringLiteral("e");
+    trovHtm::readDataFiles(pdf);
+    QVERIFY(pdf.linkTargets.isEmpty());
+    QCOMPARE(pdf.dataFilesText.count(QLatin1String("<a style=\"color:#a42c78;\"  class=\"f\" href=")), 300);
 }
 
 void TrovHtmTest::sectionsAndOlderLayout()
@@ -380,6 +386,11 @@ void TrovHtmTest::pdfOnly()
     QVERIFY(paper.contains(QLatin1String("research papers")));
     QVERIFY2(paper.contains(QLatin1String("Synthesis and crystallization")), qPrintable(paper));
     QVERIFY(pdfText(named).contains(QLatin1String("supporting information")));
+    // The references link to the reference search from the PDF itself.
+    QProcess links;
+    links.start(QStringLiteral("pdfinfo"), {QStringLiteral("-url"), dir.path() + QStringLiteral("/my paper_paper.pdf")});
+    QVERIFY(links.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(links.readAllStandardOutput()).contains(QLatin1String("reflist=Writer")));
 }
 
 void TrovHtmTest::postScriptWithLiveLinks()
