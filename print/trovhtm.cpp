@@ -2,6 +2,7 @@
 #include "print/trovhtm.h"
 
 #include "common/articleentities.h"
+#include "common/htmlcontent.h"
 #include "convert/replacementrows.h"
 #include "print/hyphenator.h"
 #include "print/trovhtmjob.h"
@@ -81,6 +82,14 @@ QString firstGroup(const QString &text, const QRegExp &constRx, int *at = nullpt
     if (at)
         *at = position;
     return position < 0 ? QString() : rx.cap(1);
+}
+
+// A section's text without its heading divisions.
+QString withoutHeadings(QString section)
+{
+    replace(section, lazy(QStringLiteral("<div\\s[^>]*class=\"heading\\d\"[^>]*>.*<\\!\\-\\-\\s*endheading\\d+div\\s*\\-\\->")),
+            QString());
+    return section;
 }
 
 } // namespace
@@ -240,7 +249,9 @@ void trovHtm::cutSections(Job &job)
                             QLatin1String("div\\s+\\-\\->)");
         int at = -1;
         const QString found = firstGroup(job.html, lazy(expression), &at);
-        if (at >= 0)
+        // A heading without content (the preprint writes one for an
+        // abstract the CIF lacks) is not printed.
+        if (at >= 0 && htmlContent::showsContent(withoutHeadings(found)))
             job.sections.insert(n, found);
     }
     if (job.sections.contains(QStringLiteral("trovtitle")) && job.sections.contains(QStringLiteral("trovauthors")))

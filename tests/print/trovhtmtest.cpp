@@ -25,6 +25,7 @@ private slots:
     void options();
     void dataFileLinks();
     void sectionsAndOlderLayout();
+    void emptySectionsAreLeftOut();
     void tablesByJournal_data();
     void tablesByJournal();
     void hyphenFormat_data();
@@ -155,6 +156,22 @@ void TrovHtmTest::sectionsAndOlderLayout()
                             "The <i>title</i> <span style=\"font-family:Times\"><span class=\"symbol945\">&#945;"
                             "</span></span> x</h3></div>"));
     QCOMPARE(older.sections.value("trovauthors"), QStringLiteral("<div class=\"trovauthors\"><h3>A. Author</h3></div>"));
+}
+
+// A section that holds its heading and nothing else (the static preprint
+// writes the abstract so when the CIF has none) is not printed.
+void TrovHtmTest::emptySectionsAreLeftOut()
+{
+    trovHtm::Job job;
+    job.html = QStringLiteral(
+        "<body><div class=\"abstract\">\n<a name=\"abstract\"></a>\n<div class=\"heading2\">\nAbstract <span "
+        "class=\"toplink\"><a class=\"buttons\" href=\"#top\">top</a></span><!-- endtoplinkspan -->\n</div>\n"
+        "<!-- endheading2div --><p>&#160;</p>\n</div>\n<!-- endabstractdiv -->"
+        "<div class=\"acknowledgements\"><div class=\"heading2\">Acknowledgements</div><!-- endheading2div -->"
+        "<p>We thank.</p></div><!-- endacknowledgementsdiv --></body>");
+    trovHtm::cutSections(job);
+    QVERIFY(!job.sections.contains(QStringLiteral("abstract")));
+    QVERIFY(job.sections.value(QStringLiteral("acknowledgements")).contains(QLatin1String("We thank.")));
 }
 
 void TrovHtmTest::tablesByJournal_data()
