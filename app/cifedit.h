@@ -841,7 +841,7 @@ public:
     QStringList comparisonPrintDocuments(QString *wholePage);
     // The accepted-article job: the journal's static preprint page of the
     // CIF, built by the journal conversion, made into the accepted PDF.
-    void batchAcceptedPdf(const QString &page);
+    void batchAcceptedPdf(QString page);
     // Writes text to standard output as UTF-8.
     static void batchWrite(const QString &text);
     // Ends the job as failed, the reason on standard error.

@@ -133,9 +133,8 @@ void cifedit::makeAcceptedDoc()
     const QString basePath = currentFile.left(currentFile.size() - 4);
     const QString folder = QFileInfo(currentFile).canonicalPath();
     exportMode = true;
-    const QString page = getZunaCPreprintHtml(QStringLiteral("C-"), basePath + QLatin1String(".htm"),
-                                              cifeditSettings::journalsite() + letter +
-                                                  QLatin1String("/styles/kestrow.css"));
+    QString page = getZunaCPreprintHtml(QStringLiteral("C-"), basePath + QLatin1String(".htm"),
+                                        cifeditSettings::journalsite() + letter + QLatin1String("/styles/kestrow.css"));
     QString doi = getCifData(QStringLiteral("BRELK"), QStringLiteral("_journal_paper_doi"), QString(), QString(), 1, 1, 1).value;
     QString date;
     if (nullvalue(doi)) {
@@ -143,7 +142,7 @@ void cifedit::makeAcceptedDoc()
         doi = info.doi;
         date = info.date;
     }
-    acceptedArticle(false, basePath, page, letter, doi, date);
+    acceptedArticle(false, basePath, std::move(page), letter, doi, date);
 }
 
 void cifedit::acceptedPdfBatch(const QString &cifPath, QString page)
@@ -154,7 +153,7 @@ void cifedit::acceptedPdfBatch(const QString &cifPath, QString page)
     if (info.letter.isEmpty())
         return;
     exportMode = true;
-    acceptedArticle(true, canonical.left(canonical.size() - 4), page, info.letter, info.doi, info.date);
+    acceptedArticle(true, canonical.left(canonical.size() - 4), std::move(page), info.letter, info.doi, info.date);
 }
 
 QString cifedit::acceptedLicence(const QString &letter, const QString &basePath)
@@ -234,7 +233,8 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
                 << QLatin1String("<html><body><p><b>") + name + QLatin1String("&#160;&#160;") + address +
                        QLatin1String("</b></p></body></html>");
     {
-        trovHtm builder(page, options);
+        // The page is a long paper's largest text: the builder takes it over.
+        trovHtm builder(std::move(page), options);
         for (const QString &problem : builder.problems())
             log(QLatin1String("<p style=\"color:red;\">") + problem.toHtmlEscaped() + QLatin1String("</p>"));
     }

@@ -47,14 +47,14 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
                          QStringLiteral("<!-- vexadatafiles\n") + files + QStringLiteral("\n--></body>"));
     }
     if (accepted)
-        batchAcceptedPdf(page);
+        batchAcceptedPdf(std::move(page));
     else
         batchWrite(page);
 }
 
-void cifedit::batchAcceptedPdf(const QString &page)
+void cifedit::batchAcceptedPdf(QString page)
 {
-    acceptedPdfBatch(batchCifPath, page);
+    acceptedPdfBatch(batchCifPath, std::move(page));
 }
 
 QString cifedit::getVexaSupHtml(const QString &cifPath, const QString &stylesheet, const QString &mode)

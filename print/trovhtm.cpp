@@ -96,12 +96,12 @@ QString withoutHeadings(QString section)
 
 trovHtm::trovHtm(QWidget *parent) : QDialog(parent) {}
 
-trovHtm::trovHtm(const QString &html, const QStringList &options, QWidget *parent) : QDialog(parent)
+trovHtm::trovHtm(QString html, const QStringList &options, QWidget *parent) : QDialog(parent)
 {
     if (options.size() < 2)
         return;
     hyphenator = makeHyphenator(&jobProblems);
-    processHtml(html, options);
+    processHtml(std::move(html), options);
 }
 
 std::unique_ptr<Hyphenate::Hyphenator> trovHtm::makeHyphenator(QStringList *problems)
@@ -119,16 +119,18 @@ std::unique_ptr<Hyphenate::Hyphenator> trovHtm::makeHyphenator(QStringList *prob
 
 trovHtm::~trovHtm() = default;
 
-void trovHtm::processHtml(const QString &html, const QStringList &options)
+void trovHtm::processHtml(QString html, const QStringList &options)
 {
     if (options.size() < 2)
         return;
     Job job;
-    job.html = html;
+    job.html = std::move(html);
     readOptions(job, options);
     readDataFiles(job);
     cutSections(job);
     prepareTables(job);
+    // Everything later works on the sections and blocks cut from the page.
+    job.html.clear();
     formatText(job);
     writeDocuments(job);
 }
@@ -148,7 +150,7 @@ void trovHtm::run()
         html = QTextCodec::codecForHtml(bytes, QTextCodec::codecForName("UTF-8"))->toUnicode(bytes);
     }
     hyphenator = makeHyphenator(nullptr);
-    processHtml(html, arguments);
+    processHtml(std::move(html), arguments);
     ::exit(0);
 }
 

@@ -32,11 +32,13 @@ class trovHtm : public QDialog
 
 public:
     explicit trovHtm(QWidget *parent = nullptr);
-    // With fewer than two options an empty dialog that does nothing.
-    trovHtm(const QString &html, const QStringList &options, QWidget *parent = nullptr);
+    // With fewer than two options an empty dialog that does nothing. The
+    // page of a long paper runs to megabytes: a caller that needs it no
+    // more moves it in, and the builder lets it go once cut up.
+    trovHtm(QString html, const QStringList &options, QWidget *parent = nullptr);
     ~trovHtm() override;
 
-    void processHtml(const QString &html, const QStringList &options);
+    void processHtml(QString html, const QStringList &options);
     // The same job from the program's own command line: reads the file named
     // by argument 1 and ends the process.
     void run();

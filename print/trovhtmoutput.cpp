@@ -273,6 +273,14 @@ void trovHtm::writeDocuments(Job &job)
                                 "<b>supporting information</b><br /></p>") +
                   support;
     support += QLatin1String("</body></html>");
+    // The documents are complete: the pieces they were made of would only
+    // add to the memory that the printed documents need.
+    job.sections.clear();
+    job.paperBlocks.clear();
+    job.supportBlocks.clear();
+    job.supportExtraTables.clear();
+    job.extraTablesText.clear();
+    job.dataFilesText.clear();
     const QString cover = QString(QStringLiteral("<br />")).repeated(15) +
                           QLatin1String("<p style=\"font-family:Optima,Cosmetica;font-size:20pt;\"><b>supporting "
                                         "information</b></p>");

@@ -266,6 +266,15 @@ void TrovHtmTest::tidyHtml_data()
     QTest::newRow("table space") << "</tr>\n <tr></td> <td>" << "</tr><tr></td><td>";
     QTest::newRow("pre with rule") << "<pre>a<hr>b</pre>" << "<pre>a</pre><hr><pre>b</pre>";
     QTest::newRow("dash") << "a&#8212;b" << "a&#8203;&#8212;&#8203;b";
+    // A cell prints in Times: its symbols need no span of their own (which
+    // for the signed numbers of a long table cost memory and time); text
+    // outside cells keeps the font it asks for.
+    QTest::newRow("symbols in cells")
+        << "<td class=\"tabledata\"><span style=\"font-family:Times\">&#8722;</span>1 <span "
+           "style=\"font-family:Times\">&#945;&#946;</span></td><p><span style=\"font-family:Times\">&#8722;</span>2</p>"
+        << "<td class=\"tabledata\">&#8722;1 <span style=\"font-family:'Times New Roman',Cosmetica;\"><span "
+           "class=\"symbol945\">&#945;</span><span class=\"symbol946\">&#946;</span></span></td><p><span "
+           "style=\"font-family:'Times New Roman',Cosmetica;\">&#8722;</span>2</p>";
 }
 
 void TrovHtmTest::tidyHtml()
