@@ -701,14 +701,14 @@ void TrovHtmXTest::htmToRtf_data()
                                             << cellBorders + "\\cellx2666 " + cellBorders + "\\cellx5332 "
                                                    + cellBorders + "\\cellx7998 ";
     QTest::newRow("empty row gets one cell") << "<table><tr></tr></table>" << cellBorders + "\\cellx8000 \n";
-    QTest::newRow("alpha in body") << "<p>&#945;</p>" << "{\\f1\\'61}\\f0 ";
-    QTest::newRow("alpha in heading") << "<h2>&#945;</h2>" << "{\\f1\\'61}\\f2 ";
+    QTest::newRow("alpha in body") << "<p>&#945;</p>" << "{\\f0\\u945 ?}\\f0 ";
+    QTest::newRow("alpha in heading") << "<h2>&#945;</h2>" << "{\\f2\\u945 ?}\\f2 ";
     QTest::newRow("euro is a unicode escape") << "<p>&#8364;</p>" << "{\\f0\\u8364 ?}\\f0 ";
-    QTest::newRow("escaped reference reaches the escape") << "<p>&amp;#945;</p>" << "{\\f0\\u945 ?}\\f0 ";
+    QTest::newRow("escaped reference stays text") << "<p>&amp;#945;</p>" << "\n&#945;\\par}";
     QTest::newRow("overlined digit")
         << "<p><span style=\"text-decoration:overline\">1</span></p>" << "{\\f0\\u175 ?}\\f0 1";
     QTest::newRow("paper braces escaped") << "<p>{a\\b}</p>" << "\\{a\\\\b\\}";
-    QTest::newRow("unknown tags pass") << "<p><em>x</em> &gt;</p>" << "<em>x</em> &gt;";
+    QTest::newRow("unknown tags pass") << "<p><em>x</em> &gt;</p>" << "<em>x</em> >";
     QTest::newRow("less-than after the frame") << "<p>&lt;</p>" << "\n<\\par}";
     QTest::newRow("table head breaks the page") << "<div class=\"tablehead\"><p>T</p></div>" << "\n\\page\n";
     QTest::newRow("sub and super") << "<p>x<sub>2</sub><sup>3</sup></p>" << "x{\\sub 2}{\\super 3}";
