@@ -354,8 +354,9 @@ public:
     // and the abstract fields of every structure block's record.
     void requestTrovData();
     // The five-character disorder code of a block from its atom-site
-    // disorder assembly, group and occupancy values (looped values joined).
-    static QString disorderCode(const QString &assembly, const QString &group, const QString &occupancy);
+    // disorder assembly and group (looped values joined) and its occupancy
+    // values, one per site.
+    static QString disorderCode(const QString &assembly, const QString &group, const QStringList &occupancies);
     static bool formulaHasHydrogen(const QString &formula);
     // An address with single blanks inside its lines, no blank at a line's
     // ends, and no "?".
@@ -419,6 +420,12 @@ public:
     // "<base>extended.ps" of the open paper for the journal letter; mode 1
     // is the proof with line numbers.
     void makeZunaSup(const QString &journalLetter, const int &supplementaryMode);
+    // The static preprint handed to the print-ready builder, with the
+    // supporting-files page of the article markup "<base>.sgml" (when it is
+    // there) in a "vexadatafiles" comment before "</body>".
+    QString supplementPage(const QString &journalLetter, int supplementaryMode);
+    // The builder's option list for the journal letter and mode.
+    QStringList supplementOptions(const QString &journalLetter, int supplementaryMode) const;
     // The journal letter of the production number when it is one of
     // accepted; otherwise a warning and an empty text.
     QString productionJournalLetter(const QString &accepted);

@@ -142,6 +142,12 @@ void cifedit::batchMmOutput(const QStringList &options)
             userRecordXml = QString::fromUtf8(record.readAll());
     }
     batchRecords::production run = batchRecords::startProduction(options.value(3), options.value(4), userRecordXml);
+    // The records, the report and the article go into and beside the
+    // submission folder: without it the run would leave none of them.
+    if (run.submission && !QFileInfo(run.folder).isDir()) {
+        batchFail(QStringLiteral("the submission folder ") + run.folder + QStringLiteral(" does not exist"));
+        return;
+    }
     QString page = batchMmPreprint({digit}, &run);
     if (batchExitStatus != 0)
         return;
@@ -198,19 +204,25 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     rtf.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
     rtf = htmToRtf(rtf, QString());
 
+    // A production file that cannot be written fails the run; the others
+    // are still written.
+    const auto writeProduction = [this](const QString &path, const QString &text) {
+        if (!writeText(path, text))
+            batchFail(QStringLiteral("cannot write ") + path);
+    };
     if (submission && !run.articleRecord.isEmpty())
-        writeText(batchRecords::besideSubmission(folder, QStringLiteral("articledetails.pl")),
-                  batchRecords::finishedArticleRecord(run.articleRecord, run.journal, folder));
+        writeProduction(batchRecords::besideSubmission(folder, QStringLiteral("articledetails.pl")),
+                        batchRecords::finishedArticleRecord(run.articleRecord, run.journal, folder));
     if (submission && !run.authorRecord.isEmpty())
-        writeText(batchRecords::besideSubmission(folder, QStringLiteral("authordetails.pl")),
-                  batchRecords::finishedAuthorRecord(run.authorRecord, run.user.memberId, folder));
+        writeProduction(batchRecords::besideSubmission(folder, QStringLiteral("authordetails.pl")),
+                        batchRecords::finishedAuthorRecord(run.authorRecord, run.user.memberId, folder));
     if (submission) {
-        writeText(batchRecords::besideSubmission(folder, QStringLiteral("kestrowreport.htm")),
-                  batchRecords::reportPage(run.mainReport, run.authorReport));
-        writeText(folder + QStringLiteral("xx0000.sgml"),
-                  batchRecords::articleSkeleton({run.front, run.body, run.tables, run.figures, run.back,
-                                                 cifeditSettings::skeletoncoden(), cifeditSettings::skeletoneditor(),
-                                                 cifeditSettings::skeletonissn()}));
+        writeProduction(batchRecords::besideSubmission(folder, QStringLiteral("kestrowreport.htm")),
+                        batchRecords::reportPage(run.mainReport, run.authorReport));
+        writeProduction(folder + QStringLiteral("xx0000.sgml"),
+                        batchRecords::articleSkeleton(
+                            {run.front, run.body, run.tables, run.figures, run.back, cifeditSettings::skeletoncoden(),
+                             cifeditSettings::skeletoneditor(), cifeditSettings::skeletonissn()}));
     }
 
     // The output step: a named web page and RTF file, else standard output.

@@ -296,7 +296,14 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
             lines = now;
         };
         const QMetaObject::Connection watch = connect(document, &QTextDocument::contentsChange, this, recordShift);
+        // With undo on, a builder that sets the text back as it found it
+        // (the comparison table) undoes its own edits one by one; without
+        // it, it would set the whole text anew, and no finding could follow
+        // its line through that. The steps are dropped again: opening
+        // leaves nothing to undo.
+        document->setUndoRedoEnabled(true);
         chooseModeOnLoad();
+        document->setUndoRedoEnabled(false);
         disconnect(watch);
         for (zCifReport &report : lastReports) {
             for (const QPair<int, int> &shift : qAsConst(shifts)) {

@@ -16,10 +16,10 @@ const QString anyBlock = QStringLiteral("BRELK");
 
 // An occupancy below one (standard uncertainty aside) shows a site that is
 // only partly occupied; "1", "1.0" or "1.000" do not.
-bool partialOccupancy(const QString &values)
+bool partialOccupancy(const QStringList &values)
 {
-    for (QString value : values.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        value.remove(QRegExp(QStringLiteral("\\(\\d*\\)$")));
+    for (QString value : values) {
+        value = value.trimmed().remove(QRegExp(QStringLiteral("\\(\\d*\\)$")));
         bool number = false;
         const double occupancy = value.toDouble(&number);
         if (number && occupancy < 1.0)
@@ -39,7 +39,7 @@ QString joinedNames(const QStringList &names)
 
 } // namespace
 
-QString cifedit::disorderCode(const QString &assembly, const QString &group, const QString &occupancy)
+QString cifedit::disorderCode(const QString &assembly, const QString &group, const QStringList &occupancies)
 {
     QString code;
     code += assembly.contains(QLatin1Char('A')) ? QLatin1Char('A') : QLatin1Char('0');
@@ -47,7 +47,7 @@ QString cifedit::disorderCode(const QString &assembly, const QString &group, con
     code += assembly.contains(QLatin1Char('S')) ? QLatin1Char('S') : QLatin1Char('0');
     code += group.contains(QLatin1Char('-')) ? QLatin1Char('-')
                                                : group.contains(QLatin1Char('1')) ? QLatin1Char('+') : QLatin1Char('0');
-    code += partialOccupancy(occupancy) ? QLatin1Char('%') : QLatin1Char('0');
+    code += partialOccupancy(occupancies) ? QLatin1Char('%') : QLatin1Char('0');
     return code;
 }
 
@@ -103,9 +103,13 @@ void cifedit::requestTrovData()
                          StandardFormatting(group.dataname, group.value)
                              .replace(QLatin1String("&unitsp;"), QLatin1String(" ")) +
                          QLatin1Char(')');
-        block.disorderSentence = disorderCode(read(block.name, "_atom_site_disorder_assembly").value,
-                                              read(block.name, "_atom_site_disorder_group").value,
-                                              read(block.name, "_atom_site_occupancy").value);
+        // The occupancies are taken from the loop one by one: the joined
+        // value would glue a separator to every one but the last.
+        const CifDataItem occupancy = read(block.name, "_atom_site_occupancy");
+        block.disorderSentence = disorderCode(
+            read(block.name, "_atom_site_disorder_assembly").value, read(block.name, "_atom_site_disorder_group").value,
+            occupancy.looped ? getDataFromList(occupancy.loopList, occupancy.dataname, 0)
+                             : QStringList{occupancy.value});
         block.compoundKeyword.clear();
         block.interestKeyword.clear();
         if (findDataname(block.name, QStringLiteral("_geom_hbond_atom_site_label_D")) > 0) {

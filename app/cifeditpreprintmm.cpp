@@ -6,6 +6,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "mmcif/sascif.h"
+#include "preprint/mmtablecells.h"
 #include "reader/cif.h"
 
 #include <QAction>
@@ -80,6 +81,11 @@ void cifedit::getmmCifTable()
     progress.setValue(0);
     QCoreApplication::processEvents();
     const QString firstBlock = firstBlockName();
+    // The author's view of the tables: the notes the builders leave for the
+    // author show as the author's copies of the paper show them.
+    const auto sectionTable = [this](const QString &builder) {
+        return mmTableCells::authorNotesShown(mmSectionTable(builder));
+    };
 
     const auto link = [this](const QString &dataName, const QString &caption) {
         return QStringLiteral("<p> <A href=\"mmCifINFO ") + dataName + QStringLiteral("\"> <img src=\"") + appDir +
@@ -104,12 +110,13 @@ void cifedit::getmmCifTable()
     preprintBusy = true;
     datablocks = getDatablocks();
     writeToFrame(tablesFrame,
-                 paper + QStringLiteral("<h2>Data of the tables</h2><p>The sections below show the data of the "
-                                        "paper's tables item by item. Double-clicking a table opens its input "
-                                        "wizard (the crystallization tables) or a loop editor; the help links ") +
+                 paper +
+                     QStringLiteral("<h2>Data of the tables</h2><p>The sections below show the data of the "
+                                    "paper's tables item by item. Double-clicking a table opens its input "
+                                    "wizard (the crystallization tables) or a loop editor; the help links ") +
                      QStringLiteral("<img src=\"") + appDir +
                      QStringLiteral("images/infowiz.png\"> list the data items each table is built from.</p>") +
-                     mmSectionTable(QStringLiteral("getMMtitleInfo")),
+                     sectionTable(QStringLiteral("getMMtitleInfo")),
                  1);
 
     const mmSection sections[] = {
@@ -147,7 +154,7 @@ void cifedit::getmmCifTable()
             writeToFrame(tablesFrame, link(QLatin1String(section.link), caption), 1);
         else if (!caption.isEmpty())
             writeToFrame(tablesFrame, caption, 1);
-        const QString table = mmSectionTable(QLatin1String(section.builder));
+        const QString table = sectionTable(QLatin1String(section.builder));
         if (section.frameKey)
             ownFrame(QLatin1String(section.frameKey), table);
         else
@@ -163,21 +170,20 @@ void cifedit::getmmCifTable()
                    {"MR", "_phasing_set.id", "MR phasing sets"}};
     for (const auto &part : phasing) {
         const QString method = QLatin1String(part.method);
-        const QString data = mmSectionTable(QStringLiteral("getMMphasingData") + method);
+        const QString data = sectionTable(QStringLiteral("getMMphasingData") + method);
         if (data.isEmpty())
             continue;
         writeToFrame(tablesFrame, QStringLiteral("<p><b>") + method + QStringLiteral("</b></p>") + data, 1);
         writeToFrame(tablesFrame, link(QLatin1String(part.link), QLatin1String(part.caption)), 1);
-        ownFrame(QLatin1String(part.link), mmSectionTable(QStringLiteral("getMMphasingSets") + method));
+        ownFrame(QLatin1String(part.link), sectionTable(QStringLiteral("getMMphasingSets") + method));
     }
 
     step(90, tr("Getting refinement details..."));
     writeToFrame(tablesFrame,
-                 QStringLiteral("<p> Refinement </p>") + mmSectionTable(QStringLiteral("getMMrefineData")) +
-                     QStringLiteral("<p>  Model validation </p>") +
-                     mmSectionTable(QStringLiteral("getMMrefineDataStat")),
+                 QStringLiteral("<p> Refinement </p>") + sectionTable(QStringLiteral("getMMrefineData")) +
+                     QStringLiteral("<p>  Model validation </p>") + sectionTable(QStringLiteral("getMMrefineDataStat")),
                  1);
-    const QString ramachandran = mmSectionTable(QStringLiteral("getMMrefineRamaPlot"));
+    const QString ramachandran = sectionTable(QStringLiteral("getMMrefineRamaPlot"));
     if (!ramachandran.isEmpty()) {
         writeToFrame(tablesFrame,
                      link(QStringLiteral("_pdbx_feature_sequence_range.feature_name"),
@@ -185,7 +191,7 @@ void cifedit::getmmCifTable()
                      1);
         ownFrame(QStringLiteral("_pdbx_feature_sequence_range.feature_name"), ramachandran);
     }
-    const QString missing = mmSectionTable(QStringLiteral("getMMrefineMissingRes"));
+    const QString missing = sectionTable(QStringLiteral("getMMrefineMissingRes"));
     if (!missing.isEmpty())
         writeToFrame(tablesFrame,
                      link(QStringLiteral("_pdbx_feature_monomer.feature_name"),

@@ -5,6 +5,7 @@
 
 #include "dialogs/logform.h"
 #include "print/trovhtm.h"
+#include "reader/cifencoding.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
 
@@ -70,28 +71,13 @@ void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementary
     logmsg(QStringLiteral("<p>Creating supplementary materials file ... this may take a few moments ...</p>"), 2);
     QCoreApplication::processEvents();
 
-    exportMode = true;
-    const QString basePath = currentFile.left(currentFile.size() - 4);
-    const bool proof = supplementaryMode == 1;
-    // The supporting-files page of the article markup is not added here yet:
-    // the page is built without its data-files comment.
-    const QString page = getZunaCPreprintHtml(proof ? QStringLiteral("Vexa") : QStringLiteral("C-"),
-                                              basePath + QLatin1String(".htm"),
-                                              cifeditSettings::journalsite() + journalLetter +
-                                                  QLatin1String("/styles/kestrow.css"));
-    exportMode = false;
+    const QString page = supplementPage(journalLetter, supplementaryMode);
     QCoreApplication::processEvents();
     logmsg(QStringLiteral("<p>Creating PostScript file...</p>"), 2);
     QCoreApplication::processEvents();
 
-    QStringList options{QString(), basePath + QLatin1String(".htm")};
-    if (journalLetter == QLatin1String("e"))
-        options << QStringLiteral("-e");
-    options << (journalLetter == QLatin1String("e") && modeEE ? QStringLiteral("-ce") : QLatin1Char('-') + journalLetter)
-            << QStringLiteral("-artsup") << QStringLiteral("-sup") << QStringLiteral("-ssa")
-            << QStringLiteral("py/printhtm.css");
-    if (proof)
-        options << QStringLiteral("-ln");
+    const QStringList options = supplementOptions(journalLetter, supplementaryMode);
+    const QString basePath = currentFile.left(currentFile.size() - 4);
     {
         trovHtm builder(page, options);
         for (const QString &problem : builder.problems())
@@ -113,4 +99,41 @@ void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementary
     }
     logmsg(QStringLiteral("<p><b>Finished</b></p>"), 2);
     QCoreApplication::processEvents();
+}
+
+QString cifedit::supplementPage(const QString &journalLetter, int supplementaryMode)
+{
+    exportMode = true;
+    const QString basePath = currentFile.left(currentFile.size() - 4);
+    const bool proof = supplementaryMode == 1;
+    QString page =
+        getZunaCPreprintHtml(proof ? QStringLiteral("Vexa") : QStringLiteral("C-"), basePath + QLatin1String(".htm"),
+                             cifeditSettings::journalsite() + journalLetter + QLatin1String("/styles/kestrow.css"));
+    // The paper's other supporting files, listed from its article markup,
+    // reach the builder in a comment; without the article the page goes as
+    // it is.
+    QFile article(basePath + QLatin1String(".sgml"));
+    if (article.open(QIODevice::ReadOnly)) {
+        const QString files = getDatafilesAsHTML(CifEncoding::decode(article.readAll()),
+                                                 QFileInfo(currentFile).canonicalPath(), proof ? 1 : 0);
+        page.replace(QLatin1String("</body>"),
+                     QStringLiteral("<!-- vexadatafiles\n") + files + QStringLiteral("\n--></body>"));
+    }
+    exportMode = false;
+    return page;
+}
+
+QStringList cifedit::supplementOptions(const QString &journalLetter, int supplementaryMode) const
+{
+    const QString basePath = currentFile.left(currentFile.size() - 4);
+    QStringList options{QString(), basePath + QLatin1String(".htm")};
+    if (journalLetter == QLatin1String("e"))
+        options << QStringLiteral("-e");
+    options << (journalLetter == QLatin1String("e") && modeEE ? QStringLiteral("-ce")
+                                                              : QLatin1Char('-') + journalLetter)
+            << QStringLiteral("-artsup") << QStringLiteral("-sup") << QStringLiteral("-ssa")
+            << QStringLiteral("py/printhtm.css");
+    if (supplementaryMode == 1)
+        options << QStringLiteral("-ln");
+    return options;
 }

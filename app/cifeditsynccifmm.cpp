@@ -5,6 +5,7 @@
 
 #include "convert/chthreadm.h"
 #include "dialogs/ciftextedit.h"
+#include "preprint/mmtablecells.h"
 
 #include <QComboBox>
 #include <QTextBlock>
@@ -25,7 +26,7 @@ void cifedit::updatePreprintM(const int &force)
     const QString block = first.name;
     for (const CifDataItem &entry : getmmCifItemList(block, dataName, 0)) {
         bool tagsOk = true;
-        QString html = cifToHtmStr(entry.html, QString(), &tagsOk);
+        QString html = mmTableCells::authorNotesShown(cifToHtmStr(entry.html, QString(), &tagsOk));
         html.replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
         QTextFrame *own = nullptr;
         for (const CifHtmFrame &record : first.frames) {

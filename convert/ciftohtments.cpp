@@ -546,6 +546,14 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     *ok = *ok && paired;
     textSearch::replaceAll(html, u"#CaRoN#", uR"(\^)");
     textSearch::replaceAll(html, u"#TiLdE#", uR"(\~)");
+    // The sign of a charge or exponent (Cl^-^, SO~4~^2-^, mm^-1^) is a
+    // minus sign; the operator stage below writes it.
+    if (textSearch::find(html, u"-</sup>") >= 0)
+        html =
+            replacePattern(html, QStringLiteral(R"(<sup>([0-9]*)-</sup>)"), QStringLiteral(R"(<sup>\1&minus;</sup>)"));
+    if (textSearch::find(html, u"<sup>-") >= 0)
+        html =
+            replacePattern(html, QStringLiteral(R"(<sup>-([0-9]+)</sup>)"), QStringLiteral(R"(<sup>&minus;\1</sup>)"));
 
     const QString scheme = QLatin1String("<img src=\"") + appFolder + QLatin1String("symbols/xtla.png\">");
     if (textSearch::find(html, uR"(\\sch)") >= 0)

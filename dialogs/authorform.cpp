@@ -2,6 +2,8 @@
 
 #include "dialogs/helpbutton.h"
 #include "dialogs/webdialog.h"
+#include "services/cifeditsettings.h"
+#include "services/prompter.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegExp>
+#include <QSettings>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -522,6 +525,20 @@ void authorForm::updateRecord()
 
 void authorForm::searchPelm()
 {
+    // Without a directory site the page could not load: say where the
+    // address goes instead of showing an empty window.
+    if (cifeditSettings::pelmsite().trimmed().isEmpty()) {
+        const QString store =
+            QSettings(QLatin1String(cifeditSettings::organisation), QLatin1String(cifeditSettings::application))
+                .fileName();
+        prompter::instance()->ask(this, QMessageBox::Information, tr("Crystallographer directory"),
+                                  tr("The crystallographer directory cannot be searched: its address is not set. "
+                                     "It is the setting \"pelmsite\" (the key %1 in %2), the directory's site "
+                                     "such as https://directory.example.org.")
+                                      .arg(QLatin1String(cifeditSettings::key::pelmsite), store),
+                                  {tr("OK")}, 0, 0);
+        return;
+    }
     auto *search = new webdialog(nameEdit->text().trimmed(), this);
     connect(search, &webdialog::addRecord, this, &authorForm::addAuthorRecord);
     connect(search, &webdialog::replaceRecord, this, &authorForm::replaceAuthorRecord);

@@ -221,9 +221,6 @@ QString cifSgml::getZunaSgmlBatch(const QString &journal, const QString &cifPath
 {
     if (comProgRegExps.isEmpty())
         getComProgRegExps(QCoreApplication::applicationDirPath() + QStringLiteral("/py/prog.map"));
-    bool powder = false;
-    for (const Cifblock &block : datablocks)
-        powder = powder || block.powder;
     const QString code = sgmlPrepare();
     if (code.isEmpty())
         return QString();
@@ -248,8 +245,9 @@ QString cifSgml::getZunaSgmlBatch(const QString &journal, const QString &cifPath
     const QString report =
         sgmlFileCompare(folder + code + QStringLiteral(".o.sgml"), folder + code + QStringLiteral(".n.sgml"));
     logmsg(report, 2);
-    writeText(folder + code + QStringLiteral(".log"), report);
-    if (powder || report.trimmed().isEmpty())
-        return QStringLiteral("SAME");
-    return report;
+    const QString reportPath = folder + code + QStringLiteral(".log");
+    if (!writeText(reportPath, report))
+        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + reportPath + QStringLiteral("</font></p>"), 2);
+    // A powder paper is compared like any other: its differences are real.
+    return report.trimmed().isEmpty() ? QStringLiteral("SAME") : report;
 }

@@ -129,7 +129,6 @@ void cifSgml::sgmlCollectionList(int index, const QString &head, int number, QSt
 void cifSgml::sgmlRefinementList(int index, const QString &head, int number, QString *text)
 {
     getRefinementData(Cifblock(datablocks.at(index)), QStringLiteral("C"));
-    *text += head + listHead(number);
     const int restraints = firstNamed(sectionRows, QStringLiteral("_refine_ls_number_restraints"));
     if (restraints >= 0) {
         const QString value = sectionRows.at(restraints).value;
@@ -153,7 +152,18 @@ void cifSgml::sgmlRefinementList(int index, const QString &head, int number, QSt
             sectionRows.removeAt(details);
         }
     }
-    *text += sgmlListItems(false) + listEnd;
+    // An item whose value is "?" or "." tells the reader nothing ("Rogers
+    // parameter: ?"); a row of several items stays while one has a value.
+    for (int i = sectionRows.size() - 1; i >= 0; --i) {
+        if (allnullvalues({sectionRows.at(i)}))
+            sectionRows.removeAt(i);
+    }
+    // A list needs an item: without one only the paragraph that the section
+    // builder closes is opened.
+    if (sectionRows.isEmpty())
+        *text += head + QStringLiteral("<p>");
+    else
+        *text += head + listHead(number) + sgmlListItems(false) + listEnd;
 }
 
 QString cifSgml::sgmlListItems(bool spaceGroupRule)

@@ -111,9 +111,10 @@ QString cifSgml::sgmlShortTitle()
         if (!block.structure)
             continue;
         QString formula = QStringLiteral("NOT FOUND");
+        // The first formula with a value: "?" or "." stands for none.
         for (const char *name : {"_chemical_formula_iupac", "_chemical_formula_moiety", "_chemical_formula_sum"}) {
             const CifDataItem found = getCifData(block.name, QLatin1String(name), QString(), QString(), 1, 1, 1);
-            if (found.value != QLatin1String("NOT FOUND")) {
+            if (!nullvalue(found.value)) {
                 formula = found.value;
                 break;
             }

@@ -196,14 +196,17 @@ QString cifMMcoll::getMMdiffrnDataMeas(const int &layout)
 void cifMMcoll::getCollRad(CifDataItem *item, const int &layout)
 {
     SetTable table;
-    table.names = names({"_diffrn_radiation.diffrn_id", "_diffrn_radiation.pdbx_diffrn_protocol",
-                         "_diffrn_radiation.monochromator", "_diffrn_radiation.collimation",
-                         "_diffrn_radiation.pdbx_wavelength", "_diffrn_radiation.pdbx_wavelength_list"});
+    table.names =
+        names({"_diffrn_radiation.diffrn_id", "_diffrn_radiation.pdbx_diffrn_protocol",
+               "_diffrn_radiation.monochromator", "_diffrn_radiation.collimation", "_diffrn_radiation.pdbx_wavelength",
+               "_diffrn_radiation.pdbx_wavelength_list", "_diffrn_radiation.wavelength_id"});
     table.formatted = names(
         {"_diffrn_radiation.collimation", "_diffrn_radiation.monochromator", "_diffrn_radiation.pdbx_diffrn_protocol"});
     table.rule = setRule("_diffrn_radiation") + QLatin1Char(' ');
     QString protocol, monochromator, collimation, wavelength, joined;
-    for (const QList<QStringList> &rows : setRows(&table, *item)) {
+    const QList<QList<QStringList>> sets = setRows(&table, *item);
+    for (int s = 0; s < sets.size(); ++s) {
+        const QList<QStringList> &rows = sets.at(s);
         if (rows.isEmpty() && layout != 2) {
             for (QString *text : {&protocol, &monochromator, &collimation, &wavelength})
                 *text += emptyCell;
@@ -212,7 +215,7 @@ void cifMMcoll::getCollRad(CifDataItem *item, const int &layout)
             // A single wavelength wins over the list; the two are never joined.
             const QString chosen = usable(values.at(4))   ? values.at(4)
                                    : usable(values.at(5)) ? values.at(5)
-                                                          : values.at(4);
+                                                          : otherWavelength(table.ids.at(s), values.at(6));
             if (layout == 2) {
                 join(&joined, chosen);
                 continue;
@@ -235,6 +238,27 @@ void cifMMcoll::getCollRad(CifDataItem *item, const int &layout)
     }
     html += row(QStringLiteral("Wavelength (\\%A)"), wavelength);
     fillSetItem(item, table, html + QStringLiteral("</table>"));
+}
+
+QString cifMMcoll::otherWavelength(const QString &setId, const QString &wavelengthId)
+{
+    const QStringList source =
+        names({"_diffrn_source.diffrn_id", "_diffrn_source.pdbx_wavelength", "_diffrn_source.pdbx_wavelength_list"});
+    const CifLoop sourceLoop = builderLoop(mmCifItem(source.at(0), source.at(1), source.at(2)), source);
+    for (const QStringList &values : sourceLoop.getRows(source, {setId}, 0)) {
+        for (const QString &value : values.mid(1)) {
+            if (usable(value))
+                return value;
+        }
+    }
+    // The wavelength list that the row names; a list of one wavelength
+    // serves a row that names none.
+    const QStringList list = names({"_diffrn_radiation_wavelength.id", "_diffrn_radiation_wavelength.wavelength"});
+    const QList<QStringList> wavelengths =
+        builderLoop(mmCifItem(list.at(0), list.at(1)), list).getRows(list, {wavelengthId}, 0);
+    if (wavelengths.size() == 1 || (!wavelengthId.isEmpty() && !wavelengths.isEmpty()))
+        return usable(wavelengths.first().at(1)) ? wavelengths.first().at(1) : QString();
+    return QString();
 }
 
 QString cifMMcoll::getMMdiffrnDataRad(const int &layout)
@@ -266,10 +290,19 @@ void cifMMcoll::getCollSrc(CifDataItem *item, const int &layout)
             size += emptyCell;
         }
         for (const QStringList &values : sets.at(s)) {
-            QString text =
-                !usable(values.at(3)) && usable(values.at(2))
-                    ? values.at(1) + QStringLiteral("; ") + values.at(2)
-                    : values.at(1) + QStringLiteral("; ") + values.at(3) + QStringLiteral(" beamline ") + values.at(4);
+            // Only the parts the entry gives: no separator or "beamline"
+            // stands beside a part it does not give.
+            const QString beamline = usable(values.at(4)) ? QStringLiteral("beamline ") + values.at(4) : QString();
+            const QString detail = usable(values.at(3))
+                                       ? QStringList({values.at(3), beamline}).join(QLatin1Char(' ')).trimmed()
+                                   : usable(values.at(2)) ? values.at(2)
+                                                          : beamline;
+            QStringList parts;
+            for (const QString &part : {values.at(1), detail}) {
+                if (usable(part))
+                    parts << part;
+            }
+            QString text = parts.join(QStringLiteral("; "));
             text.remove(QRegExp(QStringLiteral("^synchrotron;\\s*"), Qt::CaseInsensitive));
             if (layout == 2) {
                 join(&joined, text);

@@ -61,6 +61,11 @@ private:
     QList<QList<QStringList>> setRows(SetTable *table, const CifDataItem &item);
     // Writes a finished table and its note into the item.
     void fillSetItem(CifDataItem *item, const SetTable &table, const QString &html) const;
+    // The wavelength of a radiation row that gives none of its own: the
+    // set's source (its wavelength, then its list), then the entry of the
+    // wavelength list that the row's wavelength_id names. Empty when none
+    // of them is given.
+    QString otherWavelength(const QString &setId, const QString &wavelengthId);
     // Key item, builder and conversion of a diffraction-set wrapper.
     QString setWrapper(const QString &keyName, void (cifMMcoll::*builder)(CifDataItem *, const int &),
                        const int &layout);

@@ -45,6 +45,16 @@ const char *const overallNames[] = {"_reflns.d_resolution_high",
                                     "_reflns.pdbx_number_measured_all",
                                     "_reflns.pdbx_rrim_i_all"};
 
+// Other names under which entries give an outer-shell or overall value
+// (the observed-reflection and mean I/sigma forms of the PDB's entries),
+// read when the first name holds nothing, and listed in the note after
+// the names above.
+const char *const shellUnique[] = {"_reflns_shell.number_unique_obs"};
+const char *const shellSigma[] = {"_reflns_shell.pdbx_neti_over_sigmai_obs", "_reflns_shell.meani_over_sigi_all",
+                                  "_reflns_shell.meani_over_sigi_obs"};
+const char *const shellMeasured[] = {"_reflns_shell.number_measured_obs"};
+const char overallSigmaAverage[] = "_reflns.pdbx_neti_over_av_sigmai";
+
 enum Shell {
     High,
     Low,
@@ -65,6 +75,23 @@ enum Shell {
 
 const char rrimLabel[] = "<tr><td><i>R</i>~r.i.m.~";
 const char wilsonLabel[] = "<tr><td>Overall <i>B</i> factor from Wilson plot (\\%A^2^)</td><td>";
+
+// The other names of an outer-shell value, in order of preference.
+QStringList alternatives(int position)
+{
+    QStringList names;
+    const auto add = [&names](const auto &list) {
+        for (const char *name : list)
+            names << QLatin1String(name);
+    };
+    if (position == Unique)
+        add(shellUnique);
+    else if (position == SigmaAll)
+        add(shellSigma);
+    else if (position == Measured)
+        add(shellMeasured);
+    return names;
+}
 
 // A positive number, or 0 for any other text.
 double positive(const QString &text)
@@ -125,11 +152,21 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
     for (int k = 0; k < ShellCount; ++k)
         texts << QStringLiteral("?");
 
+    // The columns read: the shell's names, then the other names of each.
+    QStringList columns = shellList;
+    QList<QList<int>> otherColumns;
+    for (int k = 0; k < ShellCount; ++k) {
+        otherColumns.append(QList<int>());
+        for (const QString &name : alternatives(k)) {
+            otherColumns[k] << columns.size();
+            columns << name;
+        }
+    }
     const CifDataItem probe = mmCifItem(shellList.at(High), shellList.at(Low), shellList.at(Unique));
     if (probe.looped) {
         item->looped = true;
         item->loopList = probe.loopList;
-        const QList<QStringList> rows = CifLoop(probe, QString()).getRows(shellList, QStringList(), 0);
+        const QList<QStringList> rows = CifLoop(probe, QString()).getRows(columns, QStringList(), 0);
         double minimum = 10000;
         int outer = -1;
         for (int i = 0; i < rows.size(); ++i) {
@@ -143,10 +180,18 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
             }
         }
         if (outer >= 0) {
-            const QStringList &shell = rows.at(outer);
-            for (int k = 0; k < ShellCount; ++k)
-                texts[k] = QStringLiteral("<A href=\"") + firstBlockName() + QLatin1Char(' ') + shellList.at(k) +
+            QStringList shell = rows.at(outer);
+            for (int k = 0; k < ShellCount; ++k) {
+                QString name = shellList.at(k);
+                for (const int column : otherColumns.at(k)) {
+                    if (nullvalue(shell.at(k)) && !nullvalue(shell.at(column))) {
+                        shell[k] = shell.at(column);
+                        name = columns.at(column);
+                    }
+                }
+                texts[k] = QStringLiteral("<A href=\"") + firstBlockName() + QLatin1Char(' ') + name +
                            QStringLiteral("\">") + shell.at(k) + QStringLiteral("</A>");
+            }
             const double redundancy = positive(shell.at(Redundancy));
             if (nullvalue(shell.at(Rrim)) && redundancy > 0) {
                 // The first Rmerge given decides: one that is no positive number stops the estimate.
@@ -165,7 +210,11 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
         bool rrimMissing = false;
         QHash<int, QString> values;
         for (int k = 0; k < ShellCount; ++k) {
-            const CifDataItem shellItem = mmCifItem(shellList.at(k));
+            CifDataItem shellItem = mmCifItem(shellList.at(k));
+            for (const int column : otherColumns.at(k)) {
+                if (nullvalue(shellItem.value))
+                    shellItem = mmCifItem(columns.at(column));
+            }
             texts[k] = shellItem.html;
             values.insert(k, shellItem.value);
         }
@@ -209,24 +258,27 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
     const CifDataItem low = mmCifItem(QStringLiteral("_reflns.d_resolution_low"));
     table += rowOf("Resolution range (\\%A)", nullvalue(high.value) && nullvalue(low.value)
                                                   ? range
-                                                  : low.html + QStringLiteral("--") + high.html + range);
+                                                  : blanked(low) + QStringLiteral("--") + blanked(high) + range);
     table += rowOf("Total No. of reflections",
                    blanked(mmCifItem(QStringLiteral("_reflns.pdbx_number_measured_all"))) + texts.at(Measured));
-    table +=
-        rowOf("No. of unique reflections", blanked(mmCifItem(QStringLiteral("_reflns.number_all"))) + texts.at(Unique));
+    table += rowOf("No. of unique reflections",
+                   blanked(mmCifItem(QStringLiteral("_reflns.number_all"), QStringLiteral("_reflns.number_obs"))) +
+                       texts.at(Unique));
     const CifDataItem overallCompleteness = mmCifItem(QStringLiteral("_reflns.percent_possible_obs"));
     bool isNumber = false;
     const double overall = overallCompleteness.value.toDouble(&isNumber);
     const bool flagged = nullvalue(overallCompleteness.value) || !isNumber || !(overall > 92);
-    table += QStringLiteral("<tr><td>Completeness (%)</td><td>") + overallCompleteness.html + completeness +
+    table += QStringLiteral("<tr><td>Completeness (%)</td><td>") + blanked(overallCompleteness) + completeness +
              (flagged && !completeness.contains(QLatin1String("KJZCompletenessPROBLEM"))
                   ? QStringLiteral(" <!-- KJZCompletenessPROBLEM --></td></tr>")
                   : QStringLiteral("</td></tr>"));
     const CifDataItem redundancyItem = mmCifItem(QStringLiteral("_reflns.pdbx_redundancy"));
     const double overallRedundancy = nullvalue(redundancyItem.value) ? 0 : numberOrZero(redundancyItem.value);
     table += rowOf("Redundancy", blanked(redundancyItem) + texts.at(Redundancy));
-    table += rowOf("\\\\langle <i>I</i>/\\s(<i>I</i>)\\\\rangle",
-                   blanked(mmCifItem(QStringLiteral("_reflns.pdbx_neti_over_sigmai"))) + sigma);
+    table +=
+        rowOf("\\\\langle <i>I</i>/\\s(<i>I</i>)\\\\rangle",
+              blanked(mmCifItem(QStringLiteral("_reflns.pdbx_neti_over_sigmai"), QLatin1String(overallSigmaAverage))) +
+                  sigma);
     const CifDataItem spacing = mmCifItem(QStringLiteral("_reflns.pdbx_res_neti_over_sigmai_2"));
     if (!nullvalue(spacing.value))
         table += rowOf("<i>d</i> spacing at \\\\langle <i>I</i>/\\s(<i>I</i>)\\\\rangle = 2 (\\%A)", spacing.html);
@@ -237,9 +289,19 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
     };
     if (layout == 0) {
         const CifDataItem rmerge = overallRmerge();
-        QString cells = blanked(rmerge) + (rmerge.dataname.toLower() == QLatin1String("_reflns.pdbx_rmerge_i_all")
-                                               ? texts.at(RmergeIAll)
-                                               : texts.at(RmergeIObs));
+        // The outer shell's value of the quantity the overall value is,
+        // else of the other intensity-based Rmerge forms.
+        const QString overallName = rmerge.dataname.toLower();
+        const QList<int> shellOrder =
+            overallName == QLatin1String("_reflns.pdbx_rsym_value")     ? QList<int>{Rsym, RmergeIObs, RmergeIAll}
+            : overallName == QLatin1String("_reflns.pdbx_rmerge_i_obs") ? QList<int>{RmergeIObs, RmergeIAll, Rsym}
+                                                                        : QList<int>{RmergeIAll, RmergeIObs, Rsym};
+        QString shellRmerge;
+        for (const int k : shellOrder) {
+            if (shellRmerge.isEmpty())
+                shellRmerge = texts.at(k);
+        }
+        QString cells = blanked(rmerge) + shellRmerge;
         if (missingValue(rmerge.value)) {
             const CifDataItem byF =
                 mmCifItem(QStringLiteral("_reflns.rmerge_f_all"), QStringLiteral("_reflns.rmerge_f_obs"));
@@ -263,7 +325,7 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
                      texts.at(Rrim) + QStringLiteral("</td></tr>");
         }
     } else if (layout == 1 || !nullvalue(rrim.html)) {
-        table += QLatin1String(rrimLabel) + QStringLiteral("</td><td>") + rrim.html + texts.at(Rrim) +
+        table += QLatin1String(rrimLabel) + QStringLiteral("</td><td>") + blanked(rrim) + texts.at(Rrim) +
                  QStringLiteral("</td></tr>");
     }
     const CifDataItem rpim = mmCifItem(QStringLiteral("_reflns.pdbx_rpim_i_all"));
@@ -282,6 +344,7 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
     QStringList noteNames = shellList;
     for (const char *name : overallNames)
         noteNames << QLatin1String(name);
+    noteNames << columns.mid(ShellCount) << QLatin1String(overallSigmaAverage);
     fillTable(item, table, QStringLiteral("_reflns.d_resolution_low"));
     item->note = QLatin1Char('#') + noteNames.join(QLatin1Char('#')) + QLatin1Char('#') +
                  QStringLiteral("If reflns_shell.. looped, finds highest-resolution (lowest value of d spacing) shell "

@@ -38,6 +38,15 @@ QString note(double value, QString (*form)(double))
     return QStringLiteral("#KJZ: ") + form(value) + QStringLiteral("//#");
 }
 
+// A cell's value followed by a note, or the note alone where the entry
+// gives no value.
+QString withNote(const QString &value, const QString &noteText)
+{
+    if (value.isEmpty() || noteText.isEmpty())
+        return value + noteText;
+    return value + QLatin1Char(' ') + noteText;
+}
+
 } // namespace
 
 cifMMrefine::cifMMrefine(QWidget *parent) : cifMMphase(parent) {}
@@ -96,9 +105,16 @@ QString cifMMrefine::getMMrefineData(const int &mode)
     const QString shellHigh = notNull(item.html);
     outerShell("_refine_ls_shell.d_res_low");
     const QString shellLow = notNull(item.html);
-    text += row("Resolution range (\\%A)",
-                low + QStringLiteral("--") + high + QStringLiteral(" (") + shellLow + QStringLiteral("--") + shellHigh +
-                    QLatin1Char(')'));
+    // A limit the entry does not give leaves its place empty; a pair it
+    // gives neither limit of, and its brackets, are left out.
+    const auto range = [](const QString &from, const QString &to) {
+        return from.isEmpty() && to.isEmpty() ? QString() : from + QStringLiteral("--") + to;
+    };
+    const QString shellRange = range(shellLow, shellHigh);
+    text += row(
+        "Resolution range (\\%A)",
+        (range(low, high) + (shellRange.isEmpty() ? QString() : QStringLiteral(" (") + shellRange + QLatin1Char(')')))
+            .trimmed());
 
     lookUp("_refine.ls_percent_reflns_obs");
     text += row("Completeness (%)", nullvalue(item.value) ? QString() : FormatNumbers(item.value, 1));
@@ -127,7 +143,7 @@ QString cifMMrefine::getMMrefineData(const int &mode)
     text += shellRow("Final <i>R</i>~free~", "_refine.ls_R_factor_R_free", "", "", "_refine_ls_shell.R_factor_R_free",
                      "", "");
     lookUp("_refine.overall_su_r_cruickshank_dpi");
-    text += row("Cruickshank DPI", item.html);
+    text += row("Cruickshank DPI", blanked());
     text += QStringLiteral("<tr><td>No. of non-H atoms</td><td></td></tr>");
 
     const QHash<QString, double> stats = getMMrefineDataStats();
@@ -135,8 +151,7 @@ QString cifMMrefine::getMMrefineData(const int &mode)
     // A count the CIF states that the model does not bear out keeps the
     // CIF's value and shows the counted one as a note for the author.
     const auto checkedCount = [&](const char *key) {
-        return item.html + (cifCount(item.value) != stat(key) ? QLatin1Char(' ') + note(stat(key), countForm)
-                                                              : QString());
+        return withNote(blanked(), cifCount(item.value) != stat(key) ? note(stat(key), countForm) : QString());
     };
     lookUp("_refine_hist.pdbx_number_atoms_protein");
     text += row("&nbsp;Protein", checkedCount("protein_number"));
@@ -153,9 +168,9 @@ QString cifMMrefine::getMMrefineData(const int &mode)
         text += row("&nbsp;Ligand", note(stat("ligand_number"), countForm));
     lookUp("_refine_hist.number_atoms_solvent");
     if (cifCount(item.value) == stat("water_number"))
-        text += row("&nbsp;Water", item.html);
+        text += row("&nbsp;Water", blanked());
     else
-        text += row("&nbsp;Solvent", item.html + QLatin1Char(' ') + note(stat("water_number"), countForm));
+        text += row("&nbsp;Solvent", withNote(blanked(), note(stat("water_number"), countForm)));
     lookUp("_refine_hist.number_atoms_total");
     if (item.value != QLatin1String("0") && !nullvalue(item.value))
         text += row("&nbsp;Total", item.html);

@@ -1,7 +1,5 @@
 #include "mmcif/cifmmxtl.h"
 
-#include <QRegExp>
-
 namespace
 {
 
@@ -36,12 +34,16 @@ bool present(const QString &value)
            value != QLatin1String("NOT FOUND");
 }
 
-// The size of one crystal: three dimensions, or what is given with the radius.
+// The size of one crystal: the dimensions given (empty ones left out, and
+// nothing at all when none is given), or what is given with the radius.
 QString sizeText(const QString &radius, const QString &max, const QString &mid, const QString &min,
                  const QString &radiusSuffix, const QString &lastSuffix)
 {
-    if (radius.isEmpty())
-        return max + QLatin1String(times) + mid + QLatin1String(times) + min + lastSuffix;
+    if (radius.isEmpty()) {
+        QStringList given{max, mid, min};
+        given.removeAll(QString());
+        return given.isEmpty() ? QString() : given.join(QLatin1String(times)) + lastSuffix;
+    }
     QString text;
     for (const QString &dimension : {max, mid, min}) {
         if (!dimension.isEmpty())
@@ -88,6 +90,10 @@ QString cifMMxtl::getMMcrystalInfo()
 void cifMMxtl::getXtlData(CifDataItem *item)
 {
     const QStringList names = nameList();
+    // A value the entry does not give is an empty cell, not the lookup's mark.
+    const auto knownNumber = [this](const QString &value) {
+        return present(value) ? FormatNumbers(value, 2) : QString();
+    };
     QString table = QStringLiteral("<table>");
     if (item->looped) {
         const CifLoop loop(item, QStringLiteral("nodots"));
@@ -119,11 +125,10 @@ void cifMMxtl::getXtlData(CifDataItem *item)
                 QStringList dims;
                 for (int k = 6; k <= 9; ++k)
                     dims << (present(row.at(k)) ? row.at(k) : QString());
-                QString sizeCell =
-                    sizeText(dims.at(0), dims.at(1), dims.at(2), dims.at(3), QStringLiteral(" (radius)"), QString());
-                if (QRegExp(QStringLiteral("^\\s*&#215;\\s*&#215;\\s*$")).exactMatch(sizeCell))
-                    sizeCell.clear();
-                size += QStringLiteral("<td>") + sizeCell + QStringLiteral("</td>");
+                size +=
+                    QStringLiteral("<td>") +
+                    sizeText(dims.at(0), dims.at(1), dims.at(2), dims.at(3), QStringLiteral(" (radius)"), QString()) +
+                    QStringLiteral("</td>");
                 matthews += QStringLiteral("<td>") + FormatNumbers(row.at(10), 2) + QStringLiteral("</td>");
                 solvent += QStringLiteral("<td>") + FormatNumbers(row.at(11), 2) + QStringLiteral("</td>");
             }
@@ -160,26 +165,25 @@ void cifMMxtl::getXtlData(CifDataItem *item)
         if (!nullvalue(shape.value))
             table +=
                 QStringLiteral("<tr><td>Crystal shape</td><td>") + initcaps(shape.html) + QStringLiteral("</td></tr>");
-        QList<CifDataItem> dims;
         QStringList texts;
         for (const char *name : {"_exptl_crystal.size_rad", "_exptl_crystal.size_max", "_exptl_crystal.size_mid",
                                  "_exptl_crystal.size_min"}) {
-            dims << mmCifItem(QLatin1String(name));
-            texts << (present(dims.last().value) ? dims.last().html : QString());
+            const CifDataItem dimension = mmCifItem(QLatin1String(name));
+            texts << (present(dimension.value) ? dimension.html : QString());
         }
-        const QString sizeCell = texts.at(0).isEmpty()
-                                     ? sizeText(QString(), dims.at(1).html, dims.at(2).html, dims.at(3).html, QString(),
-                                                QStringLiteral(" mm"))
-                                     : sizeText(texts.at(0), texts.at(1), texts.at(2), texts.at(3),
-                                                texts.mid(1).join(QString()).isEmpty() ? QStringLiteral(" mm (radius)")
-                                                                                       : QStringLiteral(" (radius) mm"),
-                                                QString());
+        const QString sizeCell =
+            texts.at(0).isEmpty()
+                ? sizeText(QString(), texts.at(1), texts.at(2), texts.at(3), QString(), QStringLiteral(" mm"))
+                : sizeText(texts.at(0), texts.at(1), texts.at(2), texts.at(3),
+                           texts.mid(1).join(QString()).isEmpty() ? QStringLiteral(" mm (radius)")
+                                                                  : QStringLiteral(" (radius) mm"),
+                           QString());
         table += QStringLiteral("<tr><td>Crystal size (mm)</td><td>") + sizeCell + QStringLiteral("</td></tr>");
         table += QStringLiteral("<tr><td>") + QLatin1String(matthewsLabel) + QStringLiteral("</td><td>") +
-                 FormatNumbers(mmCifItem(QStringLiteral("_exptl_crystal.density_Matthews")).value, 2) +
+                 knownNumber(mmCifItem(QStringLiteral("_exptl_crystal.density_Matthews")).value) +
                  QStringLiteral("</td></tr>");
         table += QStringLiteral("<tr><td>Solvent content (%)</td><td>") +
-                 FormatNumbers(mmCifItem(QStringLiteral("_exptl_crystal.density_percent_sol")).value, 2) +
+                 knownNumber(mmCifItem(QStringLiteral("_exptl_crystal.density_percent_sol")).value) +
                  QStringLiteral("</td></tr>");
     }
     table = shaded(table + QStringLiteral("</table>"));
@@ -226,21 +230,25 @@ QString cifMMxtl::getMMcellData(const int &layout)
                    QStringLiteral(" indicate the following setting: ") + answer,
                1);
 
-    QString lengths = FormatNumbers(cell.at(0), 2) + QStringLiteral(", ") + FormatNumbers(cell.at(1), 2) +
-                      QStringLiteral(", ") + FormatNumbers(cell.at(2), 2);
-    lengths.remove(QLatin1Char('?'));
-    lengths.remove(QLatin1String(", ,"));
-    table += QStringLiteral("<tr><td><i>a</i>, <i>b</i>, <i>c</i> (&#197;)</td><td>") + lengths +
+    // The values the entry gives; an unknown one leaves its place out
+    // rather than showing a lookup's mark.
+    const auto known = [this](const QStringList &values) {
+        QStringList texts;
+        for (const QString &value : values) {
+            if (present(value))
+                texts << FormatNumbers(value, 2);
+        }
+        return texts.join(QStringLiteral(", "));
+    };
+    table += QStringLiteral("<tr><td><i>a</i>, <i>b</i>, <i>c</i> (&#197;)</td><td>") + known(cell.mid(0, 3)) +
              QStringLiteral("</td></tr>");
-    QString angles = FormatNumbers(cell.at(3), 2) + QStringLiteral(", ") + FormatNumbers(cell.at(4), 2) +
-                     QStringLiteral(", ") + FormatNumbers(cell.at(5), 2);
+    QString angles = known(cell.mid(3, 3));
     angles.replace(QLatin1String("90.00"), QLatin1String("90"));
     angles.replace(QLatin1String("120.00"), QLatin1String("120"));
-    angles.remove(QLatin1Char('?'));
-    angles.remove(QLatin1String(", ,"));
     table += QStringLiteral("<tr><td>\\a, \\b, \\g (&#176;)</td><td>") + angles + QStringLiteral("</td></tr>");
     if (layout == 0) {
-        const CifDataItem z = mmCifItem(QStringLiteral("_cell.formula_units_Z"));
+        // PDB entries give Z under their own name.
+        const CifDataItem z = mmCifItem(QStringLiteral("_cell.formula_units_Z"), QStringLiteral("_cell.Z_PDB"));
         table += QStringLiteral("<tr><td>No. of molecules in unit cell, <i>Z</i></td><td>") +
                  (nullvalue(z.value) ? QString() : z.html) + QStringLiteral("</td></tr>");
     } else if (layout == 1) {

@@ -90,14 +90,20 @@ QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStri
         for (int value : author.affiliationIndexes)
             output += QStringLiteral("<orf id=\"") + QChar(value + 96) + QStringLiteral("\">");
 
+        // The contact element says what the CIF gives: the address, when
+        // there is one, and whether this is the contact author. An author
+        // the CIF gives neither for gets none; an empty address would read
+        // as an author who has no e-mail.
         const bool contact = author.contactFlag.toLower() == QLatin1String("y");
         QString address = contact ? author.email.trimmed() : email;
         address.replace(QLatin1Char(' '), QLatin1Char('_'));
         address =
             textEscape::xmlAttribute(cifStringF::findreplace(address, QStringLiteral(",_"), QStringLiteral(", ")));
-        output += QStringLiteral("<cor email=\"") + address +
-                  (contact ? QStringLiteral("\" contact=\"yes\" correspondence=\"yes\"></cor>")
-                           : QStringLiteral("\" contact=\"no\" correspondence=\"no\"></cor>"));
+        if (contact || !address.isEmpty())
+            output += QStringLiteral("<cor ") +
+                      (address.isEmpty() ? QString() : QStringLiteral("email=\"") + address + QStringLiteral("\" ")) +
+                      (contact ? QStringLiteral("contact=\"yes\" correspondence=\"yes\"></cor>")
+                               : QStringLiteral("contact=\"no\" correspondence=\"no\"></cor>"));
         if (author.noteIndex > 0)
             output +=
                 QStringLiteral("<au-note>") + ciftosgml(author.note, &ok, false, true) + QStringLiteral("</au-note>");

@@ -26,10 +26,22 @@ QString cifZunaExptl::getCrystalData(const Cifblock &block, const QString &journ
         labelledRow(name, dataName, label, code, unit);
     };
 
+    // The comparison table ("B") matches its rows across the blocks by
+    // position: a block without a row of its own (no crystal system or
+    // space group, not modulated) holds that row's place, or every later
+    // value of its column would stand one row too high.
+    auto holdPlace = [&](int before, const char *dataName) {
+        if (code.isB() && sectionRows.size() == before)
+            sectionRows.append(placeholder(name, QLatin1String(dataName)));
+    };
     formulaRow(name, code);
     standardRow(QStringLiteral("_chemical_formula_weight"), QStringLiteral("<i>M</i><i>~r~</i> = "), QString());
+    int before = sectionRows.size();
     const QString crystalSystem = spaceGroupRow(name, symmetryOperationText(name), code);
+    holdPlace(before, "_symmetry_space_group_name_H-M");
+    before = sectionRows.size();
     waveVectorRow(name);
+    holdPlace(before, "_cell_wave_vector_x");
 
     CifDataItem hall = exptlItem(name, QStringLiteral("_symmetry_space_group_name_hall"));
     if (supplementary && code.taken(hall)) {

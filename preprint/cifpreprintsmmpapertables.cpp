@@ -3,6 +3,7 @@
 // sub-heading rows; in article markup as well for a submission.
 #include "preprint/cifpreprints.h"
 #include "preprint/cifpreprintsmm.h"
+#include "preprint/mmtablecells.h"
 
 #include <QRegularExpression>
 
@@ -75,21 +76,28 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
     for (int i = 0; i < tableCount; ++i)
         contentsList.append(contentsEntry(i + 1, captions[i]));
 
-    QStringList table1;
-    const auto section = [&](const QString &heading, const QString &html, bool always) {
-        if (always || !html.isEmpty())
-            table1 << subHeading(heading) << html;
+    // Every section as the reader sees it (no author notes or marker
+    // comments, no unknown values shown as marks, no rows without a
+    // value); a section that keeps no row is left out with its heading.
+    const auto add = [](QStringList *table, const QString &heading, const QString &html) {
+        const QString rows = mmTableCells::forReaders(html);
+        if (rows.isEmpty())
+            return;
+        if (!heading.isEmpty())
+            *table << subHeading(heading);
+        *table << rows;
     };
-    section(QStringLiteral("Macromolecule details"),
-            mmSectionTable(crystallization ? QStringLiteral("getMMsourceP xtlize") : QStringLiteral("getMMsourceP")),
-            true);
-    section(QStringLiteral("Macromolecule production"), mmSectionTable(QStringLiteral("getMMproduction")), false);
-    section(QStringLiteral("Crystallization and crystal data"), mmSectionTable(QStringLiteral("getMMcrystallization")),
-            true);
-    section(QStringLiteral("Crystallization solutions"), mmSectionTable(QStringLiteral("getMMcrystallizationSol")), true);
-    section(QStringLiteral("Cryotreatment"), mmSectionTable(QStringLiteral("getMMcrystallizationCryo")), false);
-    section(QStringLiteral("Crystal data"), mmSectionTable(QStringLiteral("getMMcrystalData")), true);
-    section(QStringLiteral("Unit-cell data"), mmSectionTable(QStringLiteral("getMMcellData")), true);
+    QStringList table1;
+    add(&table1, QStringLiteral("Macromolecule details"),
+        mmSectionTable(crystallization ? QStringLiteral("getMMsourceP xtlize") : QStringLiteral("getMMsourceP")));
+    add(&table1, QStringLiteral("Macromolecule production"), mmSectionTable(QStringLiteral("getMMproduction")));
+    add(&table1, QStringLiteral("Crystallization and crystal data"),
+        mmSectionTable(QStringLiteral("getMMcrystallization")));
+    add(&table1, QStringLiteral("Crystallization solutions"),
+        mmSectionTable(QStringLiteral("getMMcrystallizationSol")));
+    add(&table1, QStringLiteral("Cryotreatment"), mmSectionTable(QStringLiteral("getMMcrystallizationCryo")));
+    add(&table1, QStringLiteral("Crystal data"), mmSectionTable(QStringLiteral("getMMcrystalData")));
+    add(&table1, QStringLiteral("Unit-cell data"), mmSectionTable(QStringLiteral("getMMcellData")));
 
     QStringList table2;
     QString collection;
@@ -98,28 +106,34 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
         collection += mmSectionTable(QLatin1String(builder));
     QString reflections = mmSectionTable(QStringLiteral("getMMreflnData"));
     reflections += mmSectionTable(QStringLiteral("getMMdiffrnDataComp"));
-    table2 << withoutTableTags(collection) << withoutTableTags(reflections);
+    add(&table2, QString(), withoutTableTags(collection));
+    add(&table2, QString(), withoutTableTags(reflections));
     QStringList table3;
     if (!crystallization) {
         for (const char *method : {"MAD", "MIR", "MR"}) {
             const QString data = mmSectionTable(QStringLiteral("getMMphasingData") + QLatin1String(method));
             if (data.isEmpty())
                 continue;
-            table2 << withoutTableTags(data);
-            table2 << withoutTableTags(mmSectionTable(QStringLiteral("getMMphasingSets") + QLatin1String(method)));
+            add(&table2, QString(), withoutTableTags(data));
+            add(&table2, QString(),
+                withoutTableTags(mmSectionTable(QStringLiteral("getMMphasingSets") + QLatin1String(method))));
         }
         QString refinement = mmSectionTable(QStringLiteral("getMMrefineData"));
         refinement += mmSectionTable(QStringLiteral("getMMrefineDataStat"));
-        table3 << withoutTableTags(refinement);
-        const QString ramachandran = mmSectionTable(QStringLiteral("getMMrefineRamaPlot"));
-        if (!ramachandran.isEmpty())
-            table3 << subHeading(QStringLiteral("Ramachandran plot analysis")) << withoutTableTags(ramachandran);
-        const QString missing = mmSectionTable(QStringLiteral("getMMrefineMissingRes"));
-        if (!missing.isEmpty())
-            table3 << subHeading(QStringLiteral("Missing/partial residues")) << withoutTableTags(missing);
+        add(&table3, QString(), withoutTableTags(refinement));
+        add(&table3, QStringLiteral("Ramachandran plot analysis"),
+            withoutTableTags(mmSectionTable(QStringLiteral("getMMrefineRamaPlot"))));
+        add(&table3, QStringLiteral("Missing/partial residues"),
+            withoutTableTags(mmSectionTable(QStringLiteral("getMMrefineMissingRes"))));
     }
 
-    const QList<QStringList> lists{table1, table2, table3};
+    // A table the entry gives nothing for keeps one empty row, as the
+    // article's table body needs one.
+    QList<QStringList> lists{table1, table2, table3};
+    for (QStringList &list : lists) {
+        if (list.isEmpty())
+            list << QStringLiteral("<table><tr><td></td></tr></table>");
+    }
     static const QRegularExpression links(QStringLiteral("<[Aa]>|<[Aa][^>]+>|</[Aa]>|<CIF [^>]+>"));
     QString body;
     QString sgml;

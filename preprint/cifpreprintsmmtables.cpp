@@ -1,4 +1,5 @@
 #include "preprint/cifpreprints.h"
+#include "preprint/mmtablecells.h"
 
 #include <QRegExp>
 
@@ -81,7 +82,7 @@ QString editableTable(QString table, bool spanned)
         table.replace(QRegExp(QStringLiteral("(<td\\s+[^>]*>)")), QStringLiteral("\\1<div class=\"editableTableCell\">"));
     table.replace(QLatin1String("<td>"), QLatin1String("<td><div class=\"editableTableCell\">"));
     table.replace(QLatin1String("</td>"), QLatin1String("</div></td>"));
-    return table;
+    return mmTableCells::unpadded(table);
 }
 
 } // namespace

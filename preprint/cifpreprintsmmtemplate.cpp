@@ -1,4 +1,5 @@
 #include "preprint/cifpreprints.h"
+#include "preprint/mmtablecells.h"
 
 #include "common/cifloop.h"
 #include "common/textescape.h"
@@ -308,8 +309,6 @@ QString cifPreprints::fillMMCifTemplateTables(QString page, bool word, bool crys
 {
     const QStringList tables =
         getMMCifPreprintTablesS(QStringList(crystallization ? QStringLiteral("xtlize") : QString()));
-    QRegExp authorNote(QStringLiteral("#KJZ:\\s+(.*)//#"));
-    authorNote.setMinimal(true);
     for (int i = 0; i < tables.size(); ++i) {
         QString table = tables.at(i);
         const QString number = QString::number(i + 1);
@@ -328,8 +327,9 @@ QString cifPreprints::fillMMCifTemplateTables(QString page, bool word, bool crys
         if (table.contains(QLatin1String("<!-- KJZMolProbity -->")))
             *molProbity = true;
         footnote += mmTableFootnotes(&table);
-        if (authorNote.indexIn(table) >= 0) {
-            table.replace(authorNote, QStringLiteral("<span style=\"text-decoration:underline;\"><b>\\1</b></span>"));
+        const QString notesShown = mmTableCells::authorNotesShown(table);
+        if (notesShown != table) {
+            table = notesShown;
             QString advice;
             if (i == 2)
                 advice = QStringLiteral("Please use the footnotes section beneath this table to address any issues "

@@ -202,6 +202,12 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
                 if (gathered.endsWith(QLatin1Char('\n')))
                     gathered.chop(1);
                 open.clear();
+                // CIF 1.1 wants white space (or a comment) after the closing
+                // ";": what follows at once would otherwise be read as the
+                // next value, ";;" even as a new text field, without a word.
+                if (at + 1 < current.size() && !current.at(at + 1).isSpace() && current.at(at + 1) != QLatin1Char('#'))
+                    report(reports, entryLine + int(valuesText.count(QLatin1Char('\n'))), "ERROR", lastName, blockName,
+                           QStringLiteral("Unexpected string after closing semicolon") + looped);
                 if (prefixForm) {
                     // The closing ";" of the prefix form does not reach the
                     // text; the rest of its line is read on.

@@ -133,10 +133,12 @@ QString ZCifValueText::wrapTextField(const QString &text, int width, bool carria
 
 QString ZCifValueText::unfold(const QString &content)
 {
-    if (!content.startsWith(QLatin1String("\\\n")))
+    // A fold mark is a backslash at the end of a line, blanks or tabs
+    // allowed behind it; a field is folded when its first line is one.
+    static const QRegExp firstLine(QStringLiteral("^\\\\[ \\t]*\\n"));
+    static const QRegExp foldMark(QStringLiteral("\\\\[ \\t]*\\n"));
+    if (!content.startsWith(QLatin1Char('\\')) || QRegExp(firstLine).indexIn(content) != 0)
         return content;
-    static const QRegExp foldWithBlanks(QStringLiteral("\\\\[ ]+\\n"));
     QString joined = content;
-    joined.remove(QStringLiteral("\\\n"));
-    return joined.remove(foldWithBlanks);
+    return joined.remove(QRegExp(foldMark));
 }

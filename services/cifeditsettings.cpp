@@ -299,7 +299,8 @@ void cifeditSettings::setXmlnamespace(const QString &value)
 
 QString cifeditSettings::pelmsite()
 {
-    return read(key::pelmsite, QStringLiteral("https://www.kestrow.example.org")).toString();
+    // No directory is reachable out of the box: the search says so.
+    return read(key::pelmsite, QString()).toString();
 }
 
 void cifeditSettings::setPelmsite(const QString &address)

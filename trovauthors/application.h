@@ -45,9 +45,6 @@ public:
 
     trovAuthorsWidget *authorsEditor() const { return authorsWindow; }
     trovHtmlDoc *converter() const { return htmlDoc; }
-    // The folder of the document the converter was last given: its
-    // ".submission_info" supplies authors the exchange file lacks.
-    void setSubmissionFolder(const QString &folder) { submissionFolder = folder; }
 
 public slots:
     void storeTrovAuthors(const QString &authors = QString(), const QString &addresses = QString());
@@ -135,6 +132,8 @@ private:
     QString resourceFolder;
     trovHtmlDoc *htmlDoc = nullptr;
     QString webpage;
+    // The folder of the document the converter was last started on with
+    // "FILE:": its ".submission_info" supplies authors the exchange file lacks.
     QString submissionFolder;
 };
 

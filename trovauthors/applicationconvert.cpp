@@ -59,6 +59,7 @@ bool Application::addHtmlElement(const QString &text)
         htmlDoc->clear();
         htmlDoc->setFilename(text.mid(5));
         htmlDoc->fileItMode = 0;
+        submissionFolder = htmlDoc->fileFolder;
         bool opened = false;
         const QString codes = textFiles::read(entsPath, &opened);
         if (opened)

@@ -6,6 +6,7 @@
 #include "common/textescape.h"
 #include "trovauthors/authorlistxml.h"
 #include "trovauthors/textfiles.h"
+#include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovauthorswidget.h"
 
 #include <QHash>
@@ -113,6 +114,14 @@ void replaceAll(QString *text, QRegExp rx, const QString &literal)
 {
     for (int pos = 0; (pos = rx.indexIn(*text, pos)) >= 0; pos += literal.size())
         text->replace(pos, rx.matchedLength(), literal);
+}
+
+// Sets the page's declaration "var name = "...";" to a script string's inside.
+void declare(QString *page, const char *name, const QString &scriptText)
+{
+    replaceAll(page, QRegExp(QStringLiteral("var\\s+") + QLatin1String(name) + QStringLiteral("\\s*=\\s*\"[^\"]*\";")),
+               QStringLiteral("var ") + QLatin1String(name) + QStringLiteral(" = \"") + scriptText +
+                   QStringLiteral("\";"));
 }
 
 QString hiddenInput(const QString &name, const QStringList &columns, const QString &rows)
@@ -256,13 +265,19 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
     for (auto [name, value] : {std::pair<const char *, QString>{"currentjnl", journal},
                                {"currentcat", category},
                                {"currentfield", journalField}}) {
-        if (value.isEmpty())
-            continue;
-        const QString declaration =
-            QStringLiteral("var ") + QLatin1String(name) + QStringLiteral(" = \"") + scriptValue(value) + QStringLiteral("\";");
-        replaceAll(&pageText,
-                   QRegExp(QStringLiteral("var\\s+") + QLatin1String(name) + QStringLiteral("\\s*=\\s*\"[^\"]*\";")),
-                   declaration);
+        if (!value.isEmpty())
+            declare(&pageText, name, scriptValue(value));
+    }
+    // What the page's own controls need: the document its article is made
+    // of, and the sites of the two searches (left empty when not set up).
+    const QString documentPath =
+        documentFolder.isEmpty() ? documentName : documentFolder + QLatin1Char('/') + documentName;
+    for (auto [name, value] :
+         {std::pair<const char *, QString>{"documentpath", documentPath},
+          {"orcidsearchsite", trovAuthorsSettings::searchSite(trovAuthorsSettings::orcidSearchHost)},
+          {"pelmsearchsite", trovAuthorsSettings::searchSite(trovAuthorsSettings::pelmSearchHost)}}) {
+        if (!value.isEmpty())
+            declare(&pageText, name, textEscape::scriptString(value));
     }
     const QString fundersDeclaration = QStringLiteral("var fundrefdata = ") + funders + QLatin1Char(';');
     replaceAll(&pageText, QRegExp(QStringLiteral("var\\s+fundrefdata\\s*=\\s*\\[\\];")), fundersDeclaration);

@@ -92,7 +92,12 @@ void Application::storeTrovAuthors(const QString &authors, const QString &addres
 
 void Application::trovAuthorsReady(const QString &first, const QString &second, const QString &html)
 {
-    if (!textFiles::write(exchangeFilePath(), first + second)) {
+    // The page hands back what it edits; funders and journal details that a
+    // word processor stored in the file stay in it.
+    bool held = false;
+    const QString before = textFiles::read(exchangeFilePath(), &held);
+    const QString list = held ? authorListXml::keepUnedited(before, first + second) : first + second;
+    if (!textFiles::write(exchangeFilePath(), list)) {
         prompter::instance()->ask(authorsWindow, QMessageBox::Critical, QStringLiteral("Error"),
                                   QStringLiteral("Unable to write to document"), {QStringLiteral("OK")}, 0, 0);
         return;

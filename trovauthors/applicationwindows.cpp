@@ -33,12 +33,12 @@ wordWebWidget *pageWindowOf(const QString &options, int width, int height, const
 
 Application::~Application()
 {
-    delete authorsWindow;
-    delete pelmWindow;
-    delete orcidWindow;
-    delete charmapWindow;
-    delete infoWindow;
-    delete splashWindow;
+    // Deleting a window stops its page's load, which reports its end to
+    // pageLoaded: every window is out of its reach before the first goes.
+    const QList<QWidget *> windows = {authorsWindow, pelmWindow, orcidWindow, charmapWindow, infoWindow, splashWindow};
+    authorsWindow = nullptr;
+    pelmWindow = orcidWindow = charmapWindow = infoWindow = splashWindow = nullptr;
+    qDeleteAll(windows);
 }
 
 QString Application::pageAddress(const QString &page) const
@@ -103,9 +103,8 @@ bool Application::bridgeAllowed(const QUrl &address) const
     }
     if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
         return false;
-    QSettings settings = trovAuthorsSettings::store();
     for (const char *key : {trovAuthorsSettings::orcidSearchHost, trovAuthorsSettings::pelmSearchHost}) {
-        const QString host = settings.value(QLatin1String(key)).toString().trimmed();
+        const QString host = QUrl(trovAuthorsSettings::searchSite(key)).host();
         if (!host.isEmpty() && address.host().compare(host, Qt::CaseInsensitive) == 0)
             return true;
     }

@@ -17,6 +17,19 @@ QStringList all(const QString &text, const QString &pattern, bool trimmed = fals
 // The author and address list wrappers found in text replace the two texts.
 void takeWrappers(const QString &text, QString *authors, QString *addresses);
 
+// The elements of text at its top level, whole and in order: each runs from
+// its start tag to the first end tag of its name (the form never nests an
+// element in one of its own name), or is a self-closed tag. Text between
+// them, comments and declarations are not elements.
+QStringList topLevelElements(const QString &text);
+
+// The list a page hands back (written) with what the exchange file held and
+// the page does not edit: the elements of each wrapper other than its
+// authors or addresses (the funder groups), and the elements outside the
+// wrappers (the journal's category and field), each kept only where the
+// written list holds no element of that name; a declaration in front too.
+QString keepUnedited(const QString &held, const QString &written);
+
 } // namespace authorListXml
 
 #endif

@@ -18,6 +18,7 @@ inline constexpr char authorsXml[] = "authorsxml";
 inline constexpr char wordBridge[] = "wordbridge";
 // Hosts of the ORCID and member-directory searches: their result pages call
 // back into the helper, so only they and the local pages get the bridge.
+// Empty (the default): no search service is set up.
 inline constexpr char orcidSearchHost[] = "orcidsearchhost";
 inline constexpr char pelmSearchHost[] = "pelmsearchhost";
 
@@ -41,6 +42,19 @@ inline constexpr char doiPrefixDefault[] = "10.9999/";
 inline QSettings store()
 {
     return QSettings(QLatin1String(organisation), QLatin1String(application));
+}
+
+// The site of a search service from its host setting: a host name stands
+// for its https site; a value with a scheme (and a port) is the site itself.
+// Empty when no service is set up.
+inline QString searchSite(const char *hostKey)
+{
+    QString site = store().value(QLatin1String(hostKey)).toString().trimmed();
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    if (!site.isEmpty() && !site.contains(QLatin1String("://")))
+        site.prepend(QLatin1String("https://"));
+    return site;
 }
 
 } // namespace trovAuthorsSettings

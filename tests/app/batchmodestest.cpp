@@ -28,6 +28,9 @@ private slots:
     void templatePreprintWithSideFiles();
     void macromolecularFormPage();
     void macromolecularSubmission();
+    void macromolecularSubmissionNeedsItsFolder();
+    void realSubmissionArticlesParse_data();
+    void realSubmissionArticlesParse();
     void acceptedPdfBesideTheCif();
     void printReadyExport_data();
     void printReadyExport();
@@ -43,6 +46,8 @@ private:
     run kestrow(const QStringList &arguments);
     QString copyFixture(const QString &name);
     QByteArray fileBytes(const QString &name) const;
+    // What onsgmls finds wrong in an article, against the program's catalog.
+    QString parseErrors(const QString &name) const;
 
     QTemporaryDir folder;
 };
@@ -91,6 +96,17 @@ QByteArray BatchModesTest::fileBytes(const QString &name) const
 {
     QFile file(folder.filePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString BatchModesTest::parseErrors(const QString &name) const
+{
+    QProcess parser;
+    parser.start(QStringLiteral("onsgmls"),
+                 {QStringLiteral("-s"), QStringLiteral("-c"),
+                  QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), folder.filePath(name)});
+    if (!parser.waitForFinished(60000))
+        return QStringLiteral("onsgmls did not run");
+    return QString::fromLocal8Bit(parser.readAllStandardError());
 }
 
 void BatchModesTest::comparisonTableIntoFiles()
@@ -293,8 +309,46 @@ void BatchModesTest::macromolecularSubmission()
     // The builder's problems reach the report; the article carries the title.
     QVERIFY(fileBytes("u1/p12/kestrowreport.htm").contains("<div name=\"mainreport\">"));
     QVERIFY(fileBytes("u1/p12/submit/xx0000.sgml").contains("lysozyme"));
+    QCOMPARE(parseErrors("u1/p12/submit/xx0000.sgml"), QString());
     QVERIFY(fileBytes("o.html").contains("lysozyme"));
     QVERIFY(fileBytes("o.rtf").startsWith("{\\rtf1"));
+}
+
+// A submission folder that is not there fails the run, as every batch job
+// that cannot leave its results fails, and nothing is written.
+void BatchModesTest::macromolecularSubmissionNeedsItsFolder()
+{
+    QVERIFY(QDir().mkpath(folder.filePath("u1/p12")));
+    QFile::copy(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/mm.cif"), folder.filePath("u1/p12/m.cif"));
+    const run result = kestrow({"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf", folder.filePath("u1/p12/submit/"), "c"});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains("kestrow: the submission folder ") && result.err.contains("does not exist"),
+             result.err.constData());
+    QCOMPARE(QDir(folder.filePath("u1/p12")).entryList(QDir::Files), QStringList({"m.cif"}));
+    QVERIFY(!QFile::exists(folder.filePath("o.html")));
+}
+
+void BatchModesTest::realSubmissionArticlesParse_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (const char *entry : {"1A8O.cif", "1YGG.cif", "3dg1_final.cif", "4CUP.cif"})
+        QTest::newRow(entry) << QString::fromLatin1(entry);
+}
+
+// The article of a real entry's submission parses against the document
+// type its skeleton names, tables and all.
+void BatchModesTest::realSubmissionArticlesParse()
+{
+    QFETCH(QString, entry);
+    KESTROW_REQUIRE_SHARED_FIXTURES(shared, QStringLiteral("mmcif"));
+    QVERIFY(QDir().mkpath(folder.filePath("u1/p12/submit")));
+    QVERIFY(QFile::copy(shared + QLatin1Char('/') + entry, folder.filePath("u1/p12/m.cif")));
+    const run result = kestrow({"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf", folder.filePath("u1/p12/submit/"), "c"});
+    QCOMPARE(result.status, 0);
+    const QByteArray article = fileBytes("u1/p12/submit/xx0000.sgml");
+    QVERIFY(article.contains("id=\"table3\""));
+    QVERIFY(!article.contains("KJZ") && !article.contains("//#"));
+    QCOMPARE(parseErrors("u1/p12/submit/xx0000.sgml"), QString());
 }
 
 // The accepted-article PDF is a PDF a reader can search and copy from, on

@@ -57,6 +57,7 @@ private slots:
     void sampleFromTheCommandLine();
     void reportLinksJump_data();
     void reportLinksJump();
+    void reportLinesAfterTheFirstBuild();
     void longReportReachesTheLog();
     void lineEndsNormalised();
     void unreadableFileKeepsTheWindow_data();
@@ -107,6 +108,23 @@ void CifeditLoadTest::sampleFromTheCommandLine()
     QVERIFY(window->scratchFolder.startsWith(fixture.userFolder + QLatin1String("tmp/")));
     QVERIFY(QFileInfo(window->scratchFolder + QLatin1String("/test.cif")).isFile());
     QVERIFY(fixture.answers.asked.isEmpty());
+}
+
+void CifeditLoadTest::reportLinesAfterTheFirstBuild()
+{
+    // The sample's first build lays out the comparison table, which sets the
+    // CIF's text back as it found it, and adds lines above the finding: the
+    // finding's link still names its line as the pane shows it.
+    windowFixture fixture;
+    QByteArray text = sampleBytes();
+    QVERIFY(text.contains("\n_cell_length_a "));
+    text.replace("\n_cell_length_a ", "\n_cell_length_a 6 ");
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("stray.cif"), text));
+    const int line = window->textEdit->document()->find(QStringLiteral("_cell_length_a 6 ")).blockNumber() + 1;
+    const QString log = window->logWindow->logText();
+    QVERIFY2(log.contains(QStringLiteral("Unexpected string ")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(line)),
+             qPrintable(QString::number(line) + log.mid(log.indexOf("Unexpected string"), 200)));
 }
 
 void CifeditLoadTest::longReportReachesTheLog()

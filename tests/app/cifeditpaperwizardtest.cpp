@@ -60,6 +60,8 @@ class CifeditPaperWizardTest : public QObject
 private slots:
     void disorderCode_data();
     void disorderCode();
+    void partlyOccupiedSiteInAnyRow_data();
+    void partlyOccupiedSiteInAnyRow();
     void hydrogenInTheFormula_data();
     void hydrogenInTheFormula();
     void gatheredFromTheCif();
@@ -78,23 +80,48 @@ void CifeditPaperWizardTest::disorderCode_data()
 {
     QTest::addColumn<QString>("assembly");
     QTest::addColumn<QString>("group");
-    QTest::addColumn<QString>("occupancy");
+    QTest::addColumn<QStringList>("occupancy");
     QTest::addColumn<QString>("code");
-    QTest::newRow("half occupied") << "NOT FOUND" << "NOT FOUND" << "1 1 0.5" << "0000%";
-    QTest::newRow("1.0 is full occupancy") << "NOT FOUND" << "NOT FOUND" << "1.0 1.000 1" << "00000";
-    QTest::newRow("with an uncertainty") << "NOT FOUND" << "NOT FOUND" << "0.62(3) 1" << "0000%";
-    QTest::newRow("negative group") << "A B" << "-1 ." << "1" << "AB0-0";
-    QTest::newRow("groups 1 and 2") << "S" << "1 2" << "1" << "00S+0";
-    QTest::newRow("group 2 alone") << "?" << "2" << "?" << "00000";
+    QTest::newRow("half occupied") << "NOT FOUND" << "NOT FOUND" << QStringList{"1", "1", "0.5"} << "0000%";
+    QTest::newRow("1.0 is full occupancy") << "NOT FOUND" << "NOT FOUND" << QStringList{"1.0", "1.000", "1"} << "00000";
+    QTest::newRow("with an uncertainty") << "NOT FOUND" << "NOT FOUND" << QStringList{"0.62(3)", "1"} << "0000%";
+    QTest::newRow("negative group") << "A B" << "-1 ." << QStringList{"1"} << "AB0-0";
+    QTest::newRow("groups 1 and 2") << "S" << "1 2" << QStringList{"1"} << "00S+0";
+    QTest::newRow("group 2 alone") << "?" << "2" << QStringList{"?"} << "00000";
 }
 
 void CifeditPaperWizardTest::disorderCode()
 {
     QFETCH(QString, assembly);
     QFETCH(QString, group);
-    QFETCH(QString, occupancy);
+    QFETCH(QStringList, occupancy);
     QFETCH(QString, code);
     QCOMPARE(cifedit::disorderCode(assembly, group, occupancy), code);
+}
+
+// The occupancies as the window reads them from the atom-site loop: a partly
+// occupied site counts in whichever row it stands.
+void CifeditPaperWizardTest::partlyOccupiedSiteInAnyRow_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("first row") << QByteArray("C1 0.5\nC2 1\nC3 1.000\n") << "0000%";
+    QTest::newRow("middle row, with an uncertainty") << QByteArray("C1 1\nC2 0.62(3)\nC3 1.0\n") << "0000%";
+    QTest::newRow("last row") << QByteArray("C1 1\nC2 1\nC3 .75\n") << "0000%";
+    QTest::newRow("all full") << QByteArray("C1 1\nC2 1.0\nC3 1.000(0)\n") << "00000";
+    QTest::newRow("unknown values") << QByteArray("C1 ?\nC2 .\nC3 1\n") << "00000";
+}
+
+void CifeditPaperWizardTest::partlyOccupiedSiteInAnyRow()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, code);
+    windowFixture fixture;
+    QByteArray block = structureBlock("s", "X");
+    block.replace("C1 1.0\nC2 1.000\n", rows);
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("o.cif"), block + shortCommunication));
+    window->requestTrovData();
+    QCOMPARE(window->datablocks.at(0).disorderSentence, code);
 }
 
 void CifeditPaperWizardTest::hydrogenInTheFormula_data()

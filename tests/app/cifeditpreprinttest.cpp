@@ -408,6 +408,8 @@ void CifeditPreprintTest::macromolecularView()
         QVERIFY2(shown.contains(QLatin1String("Table 1. Sample information")), qPrintable(shown.left(400)));
         QVERIFY(shown.indexOf(QLatin1String("Table 3. Structure refinement")) < shown.indexOf(QLatin1String("Data of the tables")));
         QVERIFY(!shown.contains(QLatin1String("not available yet")));
+        // The notes for the author show as values, not as the builders' marks.
+        QVERIFY2(!shown.contains(QLatin1String("#KJZ")) && !shown.contains(QLatin1String("//#")), qPrintable(shown));
     }
     window->buildCPreprint(QStringLiteral("C"), QString());
     const QString journal = window->textEditV->toPlainText();

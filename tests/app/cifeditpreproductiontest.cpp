@@ -144,11 +144,12 @@ void CifeditPreproductionTest::conversion()
     const QString folder = fixture.folder.path() + QLatin1String("/a paper/");
     cifedit *window =
         fixture.open(fixture.file(QStringLiteral("ab1234.cif"), paper("C123456", "co", "2012-05-31") + marker));
-    window->cif2sgmPolls = 3;
+    // Long enough for python to start on a busy machine, short against the slow script's minute.
+    window->cif2sgmPolls = 10;
     answeringPrompter answers;
     answers.files << folder + chosen;
     window->ciftosgmlActionC_activated();
-    QTRY_VERIFY_WITH_TIMEOUT(window->cif2sgmRunner && window->cif2sgmRunner->isFinished(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->cif2sgmRunner && window->cif2sgmRunner->isFinished(), 40000);
     const QString log = window->logWindow->logText();
     QVERIFY2(log.contains(logged), qPrintable(log.right(400)));
     QCOMPARE(answers.texts().contains(QStringLiteral("Sgml may not be compliant - see <font color=red>red</font> "

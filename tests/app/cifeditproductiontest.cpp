@@ -35,6 +35,10 @@ private slots:
     void acceptedArticleLicence();
     void supplementaryPostScript_data();
     void supplementaryPostScript();
+    void supplementDataFilesComment_data();
+    void supplementDataFilesComment();
+    void supplementOptions_data();
+    void supplementOptions();
     void articleMarkup_data();
     void articleMarkup();
     void articleChecks_data();
@@ -316,6 +320,68 @@ void CifeditProductionTest::supplementaryPostScript()
     QVERIFY(log.endsWith(QLatin1String("<p><b>Finished</b></p>")) || log.contains(QLatin1String("Finished")));
 }
 
+
+void CifeditProductionTest::supplementDataFilesComment_data()
+{
+    QTest::addColumn<bool>("article");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("ab1234.sgml beside") << true << 2;
+    QTest::newRow("ab1234.sgml beside, proof") << true << 1;
+    QTest::newRow("no article markup") << false << 2;
+}
+
+// The supporting-files page of the paper's article markup rides in a
+// comment before "</body>", where the print-ready builder reads it.
+void CifeditProductionTest::supplementDataFilesComment()
+{
+    QFETCH(bool, article);
+    QFETCH(int, mode);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("ab1234.cif"), acceptedPaper));
+    const QString markup = QStringLiteral("<vexa-art lang=\"en\" aid=\"ab1234\"><jnlinfo jnl=\"e\"></jnlinfo><front>"
+                                          "<datafile object-type=\"PDF\" locator-type=\"file\" locator=\"notes.pdf\">"
+                                          "</datafile></front></vexa-art>");
+    if (article)
+        fixture.file(QStringLiteral("ab1234.sgml"), markup.toUtf8());
+    const QString page = window->supplementPage(QStringLiteral("e"), mode);
+    QVERIFY(page.contains(QLatin1String("</body>")));
+    if (!article) {
+        QVERIFY(!page.contains(QLatin1String("vexadatafiles")));
+        return;
+    }
+    const QString files =
+        window->getDatafilesAsHTML(markup, QFileInfo(fixture.folder.path()).canonicalFilePath(), mode == 1 ? 1 : 0);
+    QVERIFY2(files.contains(QLatin1String("notes.pdf")), qPrintable(files));
+    QVERIFY2(page.contains(QLatin1String("<!-- vexadatafiles\n") + files + QLatin1String("\n--></body>")),
+             qPrintable(page.right(600)));
+}
+
+void CifeditProductionTest::supplementOptions_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<bool>("modeEE");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("options"); // after "" and the page's ".htm" path
+    const QStringList tail{"-artsup", "-sup", "-ssa", "py/printhtm.css"};
+    QTest::newRow("e: -e twice") << "e" << false << 2 << QStringList{"-e", "-e"} + tail;
+    QTest::newRow("e in EE: -ce") << "e" << true << 2 << QStringList{"-e", "-ce"} + tail;
+    QTest::newRow("b") << "b" << false << 2 << QStringList{"-b"} + tail;
+    QTest::newRow("x proof: -ln last") << "x" << false << 1 << QStringList{"-x"} + tail + QStringList{"-ln"};
+}
+
+void CifeditProductionTest::supplementOptions()
+{
+    QFETCH(QString, letter);
+    QFETCH(bool, modeEE);
+    QFETCH(int, mode);
+    QFETCH(QStringList, options);
+    windowFixture fixture;
+    const QString cif = fixture.file(QStringLiteral("ab1234.cif"), acceptedPaper);
+    cifedit *window = fixture.open(cif);
+    window->modeEE = modeEE;
+    QCOMPARE(window->supplementOptions(letter, mode),
+             QStringList({QString(), cif.left(cif.size() - 4) + QLatin1String(".htm")}) + options);
+}
 
 void CifeditProductionTest::articleMarkup_data()
 {

@@ -111,8 +111,17 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     row("picture ending a subscript", R"(~a\\tb~ x)",
         "<sub>a</sub><sub>" + img("sub/tbnd.png") + "</sub>" + img("whitespace.png") + "x");
     plain("raised infinity span", R"(x^\\infty^)", "x" + span("<sup>&#8734;</sup>"));
-    row("overbar digit picture", R"(\=1)", img("bar1.png"));
-    plain("overbar digit without pictures", R"(\=1)", "&#175;1");
+    // The bar of a rotoinversion axis stands over its digit, on the line:
+    // neither a small raised picture nor a macron in front of the digit.
+    const QString overbarOne = "<i>P</i><span style=\"text-decoration:overline\">1</span>";
+    row("overbar digit", R"(<i>P</i>\=1)", overbarOne);
+    plain("overbar digit for export", R"(<i>P</i>\=1)", overbarOne);
+    row("overbar digit raised", R"(x^\=3^)", "x<sup><span style=\"text-decoration:overline\">3</span></sup>");
+    // A sign in a superscript is a minus sign, not a hyphen.
+    row("negative charge", "Cl^-^", "Cl" + span("<sup>&#8722;</sup>"));
+    row("negative charge with its number", "SO~4~^2-^", "SO<sub>4</sub><sup>2</sup>" + span("<sup>&#8722;</sup>"));
+    plain("negative exponent", "mm^-1^", "mm" + span("<sup>&#8722;</sup>") + "<sup>1</sup>");
+    row("hyphen inside a raised word stays", "x^a-b^", "x<sup>a-b</sup>");
     row("plus-minus picture", "+-", img("plusmn.png"));
     plain("plus-minus character", "+- &plusmn;", "&#177; &plusmn;");
     row("minus-plus picture", "-+", img("mnplus.png"));

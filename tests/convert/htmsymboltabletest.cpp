@@ -246,7 +246,8 @@ void HtmSymbolTableTest::symbolStage_data()
     QTest::newRow("arrow reference becomes picture") << true << "&#8594;" << img.arg("rarr.png");
     QTest::newRow("arrow code span stays a reference")
         << false << R"(\\rightarrow&#8594;)" << span.arg("&#8594;") + "&#8594;";
-    QTest::newRow("overbar digit only as picture") << false << R"(\=1)" << R"(\=1)";
+    QTest::newRow("overbar digit, pictures or not")
+        << false << R"(\=1)" << R"(<span style="text-decoration:overline">1</span>)";
     QTest::newRow("square without pictures") << false << R"(\\square)" << "&square;";
     QTest::newRow("micro sign") << true << R"(5\m)" << "5&#181;";
 }

@@ -3,6 +3,8 @@
 #include "answeringprompter.h"
 #include "authorrecords.h"
 #include "core/cifcore.h"
+#include "dialogs/webdialog.h"
+#include "httpstub.h"
 #include "services/cifeditsettings.h"
 
 #include "testrunner.h"
@@ -86,6 +88,8 @@ private slots:
     void loopValuesReadBackTheSame();
     void editingTheList();
     void directoryEntries();
+    void directorySearch_data();
+    void directorySearch();
     void databaseModeSavesTheRecords();
 };
 
@@ -331,6 +335,40 @@ void AuthorFormTest::directoryEntries()
     QCOMPARE(form.currentIndex, 1);
     QCOMPARE(form.getAuthors().size(), 2);
     QCOMPARE(form.getAuthors().first().email, QStringLiteral("c@d.org"));
+}
+
+void AuthorFormTest::directorySearch_data()
+{
+    QTest::addColumn<bool>("siteSet");
+    QTest::newRow("no site: the button names the setting") << false;
+    QTest::newRow("site set: its search page is loaded") << true;
+}
+
+// Out of the box no directory site is set: the Search button says where its
+// address is set instead of loading a page that does not exist.
+void AuthorFormTest::directorySearch()
+{
+    QFETCH(bool, siteSet);
+    httpStub directory(200, "<html><body>directory</body></html>");
+    if (siteSet)
+        cifeditSettings::setPelmsite(directory.host());
+    QTemporaryDir folder;
+    authorForm form(nullptr, folder.path() + QLatin1String("/myauthors.txt"), {}, 1);
+    form.nameEdit->setText(QStringLiteral("Lee"));
+    answeringPrompter answers;
+    form.searchButton->click();
+    const QList<webdialog *> searches = form.findChildren<webdialog *>();
+    if (!siteSet) {
+        QVERIFY(searches.isEmpty());
+        QCOMPARE(answers.asked.size(), 1);
+        QVERIFY2(answers.asked.at(0).text.contains(QLatin1String("\"pelmsite\"")),
+                 qPrintable(answers.asked.at(0).text));
+        return;
+    }
+    QVERIFY(answers.asked.isEmpty());
+    QCOMPARE(searches.size(), 1);
+    QTRY_COMPARE(directory.paths.value(0),
+                 QStringLiteral("/kestrow/application/services/pelm/kestrowPELM.php?pelmn=Lee"));
 }
 
 // The database editor: one record per entry, edited and saved on "Save and

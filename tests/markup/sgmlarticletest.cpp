@@ -12,14 +12,18 @@ class SgmlArticleTest : public QObject
 {
     Q_OBJECT
 
-    // The article of the CIF text, with the tables of every structure block
-    // standing in the body.
-    static QString article(const QString &cif)
+    // The article of the CIF text for the journal, with the tables of every
+    // structure block standing in the body; keyIndicators, when not empty,
+    // is the paper's key-indicators file.
+    static QString article(const QString &cif, const QString &journal = QStringLiteral("c"),
+                           const QByteArray &keyIndicators = QByteArray())
     {
         MarkupFixture fixture(cif);
         fixture.layer.articleDate = QDate(2015, 6, 10);
+        if (!keyIndicators.isEmpty())
+            fixture.write(QStringLiteral("ab1234.kdi"), keyIndicators);
         QString notes;
-        QString text = fixture.layer.getSgmlHead(QStringLiteral("c"), fixture.path(QStringLiteral("paper.cif")),
+        QString text = fixture.layer.getSgmlHead(journal, fixture.path(QStringLiteral("paper.cif")),
                                                  QStringLiteral("ab1234"), &notes, QString());
         text += QStringLiteral("<bdy><sec id=\"sec1\"><p>Body text (I).</p>");
         int tableNo = 0;
@@ -32,7 +36,7 @@ class SgmlArticleTest : public QObject
             text += fixture.layer.getExtraTablesSgml(block.name, &tableNo, &footnoteNo, QString());
         }
         text += QStringLiteral("</sec></bdy>");
-        text += fixture.layer.getSgmlFoot(QStringLiteral("c"), QString(), QStringLiteral("ab1234"), &notes, QString());
+        text += fixture.layer.getSgmlFoot(journal, QString(), QStringLiteral("ab1234"), &notes, QString());
         text = fixture.layer.globalSgmlFormat(text.simplified()).simplified();
         return text;
     }
@@ -59,11 +63,33 @@ class SgmlArticleTest : public QObject
     }
 
 private slots:
+    void ownPaperPasses_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QByteArray>("keyIndicators");
+        const QByteArray indicators = "<kdi><p>Single-crystal X-ray study; <it>T</it> = 100&nbsp;K; "
+                                      "<it>R</it> factor = 0.041; data-to-parameter ratio = 16.0.</p></kdi>";
+        QTest::newRow("journal c") << "c" << QByteArray();
+        QTest::newRow("journal e") << "e" << QByteArray();
+        QTest::newRow("journal e with key indicators") << "e" << indicators;
+        QTest::newRow("journal x") << "x" << QByteArray();
+        QTest::newRow("journal x beside a key-indicators file") << "x" << indicators;
+    }
     void ownPaperPasses()
     {
-        const QString text = article(markupFixtureText(QStringLiteral("ab1234.cif")));
+        QFETCH(QString, journal);
+        QFETCH(QByteArray, keyIndicators);
+        // The paper as the journal's production number and category give it.
+        const QString cif = markupFixtureText(QStringLiteral("ab1234.cif"))
+                                .replace(QLatin1String("C123456"), journal + QStringLiteral("123456"))
+                                .replace(QLatin1String("category          FO"),
+                                         journal == QLatin1String("e")   ? QStringLiteral("category          QO")
+                                         : journal == QLatin1String("x") ? QStringLiteral("category          HO")
+                                                                         : QStringLiteral("category          FO"));
+        const QString text = article(cif, journal, keyIndicators);
         QVERIFY(text.contains(QLatin1String("<table ")));
         QVERIFY(text.contains(QLatin1String("<bibl>")));
+        QCOMPARE(text.contains(QLatin1String("</kdi><abs>")), journal == QLatin1String("e") && !keyIndicators.isEmpty());
         QCOMPARE(parseErrors(text), QString());
     }
 

@@ -38,6 +38,8 @@ private slots:
     void body();
     void bodyListSections();
     void rebuildAndCompare();
+    void rebuildReportsDifferences_data();
+    void rebuildReportsDifferences();
 };
 
 void SgmlBuildTest::parseCheck_data()
@@ -215,6 +217,53 @@ void SgmlBuildTest::rebuildAndCompare()
     QCOMPARE(f.layer.getZunaSgmlBatch("c", cifPath), QString("SAME"));
     QVERIFY(answers.asked.isEmpty() && answers.fileDialogs.isEmpty());
     QCOMPARE(MarkupFixture("data_a\n_cell_length_a 5\n").layer.getZunaSgmlBatch("c", cifPath), QString());
+}
+
+void SgmlBuildTest::rebuildReportsDifferences_data()
+{
+    QTest::addColumn<QString>("from"); // a part of the fixture CIF...
+    QTest::addColumn<QString>("to");   // ...and what it becomes
+    QTest::addColumn<bool>("reportWritable");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("powder block with a difference")
+        << "data_I\n" << "data_I\n_pd_proc_wavelength 1.5406\n" << true << "Comparing old and new sgml files...";
+    QTest::newRow("FATAL head note: the rebuild goes on")
+        << "_publ_section_title\n;\nThe structure of 4-nitrophenol at 100 K\n;\n" << QString() << true
+        << "<!-- FATAL -->There is no title";
+    QTest::newRow("report that cannot be written") << QString() << QString() << false << "Unable to save ";
+}
+
+// Whatever the blocks hold, a difference between the earlier and the rebuilt
+// article is reported, and a report that cannot be saved is said.
+void SgmlBuildTest::rebuildReportsDifferences()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, reportWritable);
+    QFETCH(QString, logged);
+    QString cif = markupFixtureText("ab1234.cif");
+    if (!from.isEmpty()) {
+        QVERIFY(cif.contains(from));
+        cif.replace(from, to);
+    }
+    MarkupFixture f(cif);
+    answeringPrompter answers;
+    const QString cifPath = f.path("ab1234.cif");
+    if (!reportWritable)
+        QVERIFY(QDir(f.folder.path()).mkdir("ab1234.log"));
+    f.layer.getZunaSgmlBatch("c", cifPath);
+    QString earlier = fileText(f.path("ab1234.n.sgml"));
+    QVERIFY(earlier.contains("forms chains"));
+    f.write("ab1234.o.sgml", earlier.replace("forms chains", "forms sheets").toUtf8());
+
+    const QString result = f.layer.getZunaSgmlBatch("c", cifPath);
+    QVERIFY2(result != "SAME" && result.contains("sheets"), qPrintable(result));
+    if (reportWritable)
+        QCOMPARE(fileText(f.path("ab1234.log")), result);
+    else
+        QVERIFY2(f.log().contains(logged + f.path("ab1234.log")), qPrintable(f.log()));
+    QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
+    QVERIFY(answers.asked.isEmpty() && answers.fileDialogs.isEmpty());
 }
 
 KESTROW_TEST(SgmlBuildTest)

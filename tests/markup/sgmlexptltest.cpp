@@ -61,6 +61,8 @@ private slots:
     void oneStructure();
     void thetaMax_data();
     void thetaMax();
+    void refinementWithoutUnknowns_data();
+    void refinementWithoutUnknowns();
     void twoStructures();
     void previousVersion();
     void layoutChoice_data();
@@ -114,6 +116,51 @@ void SgmlExptlTest::thetaMax()
     const QString text = f.layer.getSgmlExptl("c", QString(), "ab1234", nullptr, QString());
     QCOMPARE(text.contains("&thetas;<inf>max</inf>"), kept);
     QCOMPARE(f.log().contains("ALERT: sin(theta)/lambda = "), kept);
+}
+
+// The refinement list gives no entry for an item whose value is "?" or ".";
+// an entry of several items stays while one of them has a value.
+void SgmlExptlTest::refinementWithoutUnknowns_data()
+{
+    QTest::addColumn<QStringList>("edits"); // pairs: text of the block, its replacement
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString absolute = "_refine_ls_abs_structure_details ?\n_refine_ls_abs_structure_Flack 0.1(2)\n";
+    QTest::newRow("details given, parameters unknown")
+        << QStringList{absolute, "_refine_ls_abs_structure_details 'Refined as an inversion twin'\n"
+                                 "_refine_ls_abs_structure_Flack ?\n_refine_ls_abs_structure_Rogers .\n"}
+        << QStringList{"<li><p>Absolute structure: Refined as an inversion twin</p></li>"}
+        << QStringList{"Absolute structure parameter", "Rogers parameter", "= ?", "<p>? "};
+    QTest::newRow("details and Flack parameter given, Rogers parameter missing")
+        << QStringList{absolute, "_refine_ls_abs_structure_details 'Flack x from 1234 quotients'\n"
+                                 "_refine_ls_abs_structure_Flack 0.1(2)\n"}
+        << QStringList{"<li><p>Absolute structure parameter: 0.1 (2)</p></li>"} << QStringList{"Rogers parameter"};
+    QTest::newRow("parameter count unknown")
+        << QStringList{"_refine_ls_R_factor_gt", "_refine_ls_number_parameters ?\n_refine_ls_R_factor_gt"}
+        << QStringList{"<li><p><it>R</it>[<it>F</it><sup>2</sup> > 2&sigma;(<it>F</it><sup>2</sup>)] = 0.041</p></li>"}
+        << QStringList{"parameters", "= ?", "<p>? "};
+    // A list without an item is no list: the section keeps its paragraph.
+    QTest::newRow("nothing known")
+        << QStringList{"_refine_ls_R_factor_gt 0.041", "_refine_ls_R_factor_gt ?", "_refine_diff_density_max 0.25",
+                       "_refine_diff_density_max ?"}
+        << QStringList{"<st>Refinement</st><p><?tpb=12pt></p></sec>"} << QStringList{"<l ", "<li>"};
+}
+
+void SgmlExptlTest::refinementWithoutUnknowns()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QString cif = structure("I");
+    for (int i = 0; i + 1 < edits.size(); i += 2)
+        cif.replace(edits.at(i), edits.at(i + 1));
+    MarkupFixture f(cif);
+    QString text = f.layer.getSgmlExptl("c", QString(), "ab1234", nullptr, QString());
+    text = text.mid(text.indexOf("<st>Refinement</st>"));
+    for (const QString &piece : present)
+        QVERIFY2(text.contains(piece), qPrintable(text));
+    for (const QString &piece : absent)
+        QVERIFY2(!text.contains(piece), qPrintable(piece + " in " + text));
 }
 
 void SgmlExptlTest::twoStructures()

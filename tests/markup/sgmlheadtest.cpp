@@ -201,6 +201,35 @@ private slots:
         QCOMPARE(notes, note);
     }
 
+    // The short title takes the first formula item of a block that has a
+    // value: "?" and "." are no formula.
+    void shortTitle_data()
+    {
+        QTest::addColumn<QString>("formulas");
+        QTest::addColumn<QString>("chemform");
+        QTest::newRow("moiety") << "_chemical_formula_moiety 'C6 H5 N O3'\n_chemical_formula_sum 'C6 H6'\n"
+                                << "C6 H5 N O3";
+        QTest::newRow("IUPAC formula unknown") << "_chemical_formula_iupac ?\n_chemical_formula_moiety 'C6 H5 N O3'\n"
+                                               << "C6 H5 N O3";
+        QTest::newRow("moiety unknown, sum given")
+            << "_chemical_formula_moiety ?\n_chemical_formula_sum 'C6 H6'\n" << "C6 H6";
+        QTest::newRow("moiety inapplicable, sum given")
+            << "_chemical_formula_moiety .\n_chemical_formula_sum 'C6 H6'\n" << "C6 H6";
+        QTest::newRow("none with a value") << "_chemical_formula_moiety ?\n_chemical_formula_sum ?\n" << "NOT FOUND";
+    }
+    void shortTitle()
+    {
+        QFETCH(QString, formulas);
+        QFETCH(QString, chemform);
+        MarkupFixture fixture(paper().replace("_chemical_formula_moiety         'C6 H5 N O3'\n"
+                                              "_chemical_formula_sum            'C6 H5 N O3'\n",
+                                              formulas));
+        QString notes;
+        const QString text = head(fixture, "c", &notes);
+        QVERIFY2(text.contains("<shortatl><chemform>" + chemform + "</chemform></shortatl>"),
+                 qPrintable(text.mid(text.indexOf("<shortatl>"), 80)));
+    }
+
     void rewritesCategoryOfJournalE()
     {
         MarkupFixture fixture(paper().replace("C123456", "e123456").replace("_journal_paper_category          FO",

@@ -57,6 +57,10 @@ private slots:
     void setTables_data();
     void setTables();
     void singleItemsServeTheirSet();
+    void wavelengthForms_data();
+    void wavelengthForms();
+    void sourceParts_data();
+    void sourceParts();
     void processingSoftware();
     void reflectionStatistics_data();
     void reflectionStatistics();
@@ -133,6 +137,77 @@ void MmCollectionTest::singleItemsServeTheirSet()
     QVERIFY2(wrapped.contains("0.9795") && !wrapped.contains("\\%A"), qPrintable(wrapped));
 }
 
+void MmCollectionTest::wavelengthForms_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("cells");
+    const QString radiation = "_diffrn_radiation.diffrn_id 1\n_diffrn_radiation.wavelength_id 1\n";
+    const QString wavelengths = "loop_\n_diffrn_radiation_wavelength.id\n_diffrn_radiation_wavelength.wavelength\n"
+                                "1 1.0\n2 0.97\n";
+    QTest::newRow("the radiation's own wins")
+        << radiation + "_diffrn_radiation.pdbx_wavelength 0.9795\n_diffrn_source.pdbx_wavelength 1.24\n"
+        << 0 << "<td>0.9795</td>";
+    QTest::newRow("the source's wavelength") << radiation +
+                                                    "_diffrn_radiation.pdbx_wavelength ?\n_diffrn_source.diffrn_id 1\n"
+                                                    "_diffrn_source.pdbx_wavelength 1.24\n" +
+                                                    wavelengths
+                                             << 0 << "<td>1.24</td>";
+    QTest::newRow("the source's list")
+        << radiation + "_diffrn_source.pdbx_wavelength ?\n_diffrn_source.pdbx_wavelength_list '0.9792, 0.9794'\n"
+        << 0 << "<td>0.9792, 0.9794</td>";
+    QTest::newRow("the wavelength the radiation names")
+        << "_diffrn_radiation.diffrn_id 1\n_diffrn_radiation.wavelength_id 2\n" + wavelengths << 0 << "<td>0.97</td>";
+    QTest::newRow("one wavelength, named by none")
+        << "_diffrn_radiation.monochromator 'Si(111)'\n_diffrn_radiation_wavelength.wavelength 1.54\n"
+        << 0 << "<td>1.54</td>";
+    QTest::newRow("a wavelength of '.'") << radiation + "_diffrn_radiation_wavelength.id 1\n"
+                                                        "_diffrn_radiation_wavelength.wavelength .\n"
+                                         << 0 << "<td></td>";
+    const QString twoSets = "loop_\n_diffrn.id\n_diffrn.crystal_id\n1 1\n2 1\n"
+                            "loop_\n_diffrn_radiation.diffrn_id\n_diffrn_radiation.wavelength_id\n1 1\n2 2\n";
+    QTest::newRow("two sets, a cell each") << twoSets + wavelengths << 0 << "<td>1.0</td><td>0.97</td>";
+    QTest::newRow("two sets, joined") << twoSets + wavelengths << 2 << "<td>1.0; 0.97</td>";
+}
+
+// The wavelength where an entry gives it: the radiation's own items, then
+// the set's source, then the wavelength list through the radiation's id.
+void MmCollectionTest::wavelengthForms()
+{
+    QFETCH(QString, cif);
+    QFETCH(int, layout);
+    QFETCH(QString, cells);
+    MmFixture f("data_x\n" + cif);
+    const QString table = built(f, "_diffrn_radiation.diffrn_id", layout);
+    QVERIFY2(table.contains("<td>Wavelength (\\%A)</td>" + cells + "</tr>"), qPrintable(table));
+    const CifDataItem item = f.mm.getmmCifItem("x", "_diffrn_radiation.diffrn_id", CifDataItem(), 0);
+    QVERIFY(item.note.contains("#_diffrn_radiation.wavelength_id#"));
+}
+
+void MmCollectionTest::sourceParts_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("a site without its beamline")
+        << "_diffrn_source.source SYNCHROTRON\n_diffrn_source.pdbx_synchrotron_site ESRF\n"
+        << "<td>Esrf</td>";
+    QTest::newRow("a source alone") << "_diffrn_source.source 'ROTATING ANODE'\n_diffrn_source.type ?\n"
+                                    << "<td>Rotating anode</td>";
+    QTest::newRow("nothing given") << "_diffrn_source.source ?\n"
+                                   << "<td></td>";
+}
+
+// The source cell holds the parts the entry gives, and no separator or
+// "beamline" beside a part it does not give.
+void MmCollectionTest::sourceParts()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, cell);
+    MmFixture f("data_x\n" + cif);
+    const QString table = built(f, "_diffrn_source.source", 0);
+    QVERIFY2(table.contains("<td>Diffraction source</td>" + cell + "</tr>"), qPrintable(table));
+}
+
 void MmCollectionTest::processingSoftware()
 {
     MmFixture f("data_x\nloop_\n_diffrn.id\n1\n2\n_computing.data_reduction ?\n"
@@ -176,6 +251,28 @@ void MmCollectionTest::reflectionStatistics_data()
                                               "_reflns_shell.pdbx_redundancy 1\n_reflns_shell.rmerge_i_all 0.3\n")
                                        << 1 << QStringList{"<!-- KJZRrimCALC --></td><td></td>"}
                                        << QStringList{"inf", "nan"};
+    QTest::newRow("the PDB's forms of the mean I/sigma and of the counts")
+        << reflections("_reflns.pdbx_netI_over_av_sigmaI 25.6\n_reflns.number_all ?\n_reflns.number_obs 62780\n",
+                       "_reflns_shell.pdbx_netI_over_sigmaI_all ?\n_reflns_shell.meanI_over_sigI_obs 3.2\n"
+                       "_reflns_shell.number_unique_obs 3100\n_reflns_shell.number_measured_obs 9000\n")
+        << 0
+        << QStringList{">25.6</A> (3.2)</td>", ">62780</A> (<A", ">3100</A>)</td>",
+                       "<td>Total No. of reflections</td><td> (<A", ">9000</A>)</td>"}
+        << QStringList{"KJZSigmaiProblem"};
+    QTest::newRow("a looped shell's observed I/sigma below 2")
+        << reflections("_reflns.pdbx_netI_over_sigmaI 15.0\n",
+                       "loop_\n_reflns_shell.d_res_high\n_reflns_shell.pdbx_netI_over_sigmaI_obs\n2.0 4.1\n1.8 1.5\n")
+        << 0 << QStringList{">15.0</A> (#KJZ: 1.5//#) <!-- KJZSigmaiProblem -->"} << QStringList();
+    QTest::newRow("Rsym overall, Rsym of the outer shell")
+        << reflections("_reflns.pdbx_Rmerge_I_obs ?\n_reflns.pdbx_Rsym_value 0.036\n",
+                       "_reflns_shell.Rmerge_I_obs ?\n_reflns_shell.pdbx_Rsym_value 0.232\n")
+        << 0 << QStringList{">0.036</A> (<A", ">0.232</A>)</td>"} << QStringList();
+    QTest::newRow("unknown overall values")
+        << reflections("_reflns.percent_possible_obs ?\n_reflns.d_resolution_high 1.9\n_reflns.d_resolution_low ?\n"
+                       "_reflns.pdbx_Rrim_I_all ?\n",
+                       QString())
+        << 1 << QStringList{"<td>Completeness (%)</td><td> <!-- KJZCompletenessPROBLEM --></td>", "<td>--<A"}
+        << QStringList{">?<", "NOT FOUND"};
     QTest::newRow("no shells, no Rmerge")
         << reflections("_reflns.pdbx_redundancy 3\n", QString()) << 1
         << QStringList{"<!-- KJZRrimMISSING -->", " <!-- KJZCompletenessPROBLEM --></td>",

@@ -75,8 +75,14 @@ void MmCrystalTest::crystalTable_data()
     QTest::newRow("single crystal") << "_exptl_crystal.id 1\n_exptl_crystal.size_max 0.3\n_exptl_crystal.size_mid "
                                        "0.2\n_exptl_crystal.size_min 0.1\n"
                                     << QStringList{"0.3</A> &#215; <A", "0.1</A> mm</td>",
-                                                   "V</i>~M~ (\\%A^3^ Da^-1^)</td><td>NOT FOUND</td>"}
-                                    << QStringList{"Crystal colour"};
+                                                   "V</i>~M~ (\\%A^3^ Da^-1^)</td><td></td>"}
+                                    << QStringList{"Crystal colour", "NOT FOUND"};
+    QTest::newRow("single crystal, sizes unknown")
+        << "_exptl_crystal.id 1\n_exptl_crystal.size_max ?\n_exptl_crystal.size_mid ?\n_exptl_crystal.size_min ?\n"
+           "_exptl_crystal.density_Matthews ?\n"
+        << QStringList{"Crystal size (mm)</td><td></td>", "Da^-1^)</td><td></td>"} << QStringList{"?", "&#215;"};
+    QTest::newRow("single crystal, one size") << "_exptl_crystal.id 1\n_exptl_crystal.size_max 0.3\n"
+                                              << QStringList{"0.3</A> mm</td>"} << QStringList{"&#215;"};
     QTest::newRow("single crystal with radius only") << "_exptl_crystal.id 1\n_exptl_crystal.size_rad 0.15\n"
                                                      << QStringList{"0.15</A> mm (radius)</td>"} << QStringList();
 }
@@ -117,6 +123,12 @@ void MmCrystalTest::cellTable_data()
         << "_symmetry.cell_setting monoclinic\n_symmetry.space_group_name_H-M 'P 1 21 1'\n" + cell << 1
         << QStringList{"<td>Space group</td>", "Mosaicity (&deg;)</td><td></td>"} << QStringList{"<i>Z</i>"}
         << "Cell data for x indicate the following setting: ";
+    QTest::newRow("Z under the PDB's name")
+        << "_cell.Z_PDB 8\n" + cell << 0 << QStringList{"<i>Z</i></td><td><A", ">8</A></td>"} << QStringList()
+        << "Cell data for x indicate the following setting: ";
+    QTest::newRow("no cell items") << "_symmetry.space_group_name_H-M 'P 1'\n"
+                                   << 0 << QStringList{"(&#197;)</td><td></td>", "(&#176;)</td><td></td>"}
+                                   << QStringList{"NOT FOUND"} << "";
     QTest::newRow("a cell of '?'")
         << "_symmetry.cell_setting monoclinic\n_cell.length_a ?\n_cell.length_b ?\n_cell.length_c ?\n"
            "_cell.angle_alpha ?\n_cell.angle_beta ?\n_cell.angle_gamma ?\n"

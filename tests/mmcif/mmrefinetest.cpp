@@ -48,6 +48,7 @@ private slots:
     void bFactorTreatment();
     void refinementTable();
     void refinementTableCounts();
+    void refinementTableUnknowns();
     void fixedLayoutRamachandran();
     void realCifs();
 };
@@ -254,6 +255,24 @@ void MmRefineTest::refinementTableCounts()
     QVERIFY(table.contains("Ion</td><td>#KJZ: 50.0//#"));
     QVERIFY(table.contains("Most favoured (%)</td><td></td>"));
     QVERIFY(!table.contains("KJZMolProbity"));
+}
+
+// Values the entry does not give are empty cells, never a lookup's "?";
+// a count the model gives where the entry gives none is the note alone.
+void MmRefineTest::refinementTableUnknowns()
+{
+    MmFixture f(QString("data_x\n") + model +
+                "_refine.ls_d_res_high 1.8\n_refine.ls_d_res_low 8.0\n_refine.overall_SU_R_Cruickshank_DPI ?\n"
+                "_refine_hist.pdbx_number_atoms_protein ?\n_refine_hist.number_atoms_solvent ?\n");
+    for (int mode : {0, 1}) {
+        const QString table = f.mm.getMMrefineData(mode);
+        QVERIFY2(table.contains("<td>Cruickshank DPI</td><td></td>"), qPrintable(table));
+        QVERIFY(table.contains("Protein</td><td>#KJZ: 5//#</td>"));
+        QVERIFY(table.contains("Solvent</td><td>#KJZ: 2//#</td>"));
+        // No outer shell: the range has no brackets.
+        QVERIFY(table.contains(">1.8</A></td>"));
+        QVERIFY(!table.contains("?"));
+    }
 }
 
 void MmRefineTest::fixedLayoutRamachandran()

@@ -281,12 +281,45 @@ private slots:
             sgml.startsWith("<aug><au><fnm inits=\"A.\">Ann</fnm><snm index=\"Lee, A.\">Lee</snm></au><orf id=\"a\">"
                             "<orf id=\"b\"><cor email=\"no-at-sign\" contact=\"yes\" correspondence=\"yes\"></cor>"
                             "<au-note>Deceased &amp; missed.</au-note><au>"));
-        QVERIFY(sgml.contains("<cor email=\"\" contact=\"no\" correspondence=\"no\"></cor>"));
+        // The other two give the CIF no usable address: no contact element.
+        QCOMPARE(sgml.count("<cor"), 1);
         QVERIFY(sgml.endsWith("<aff><oid id=\"a\">Dept, Town, <cny cny-code=\"GB\">United Kingdom</cny></aff>"
                               "<aff><oid id=\"b\">Germany</aff></aug><shortaug>Lee <it>et al.</it></shortaug>"));
         QCOMPARE(f.au.printAuthorsSgml(authors.mid(0, 2), {}, {}, 0, QString()).section("</aug>", 1),
                  QString("<shortaug>Lee and Ma</shortaug>"));
         QCOMPARE(f.au.printAuthorsSgml({}, {}, {}, 0, QString()), QString("<aug></aug><shortaug></shortaug>"));
+    }
+
+    // The contact element holds what the CIF gives: an address, when there
+    // is one, and whether the author is the contact author; an author with
+    // neither gets none.
+    void contactElement_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("contact author") << "ann@example.org" << "Y"
+                                        << "<cor email=\"ann@example.org\" contact=\"yes\" correspondence=\"yes\"></cor>";
+        QTest::newRow("contact author, address without an at sign")
+            << "ann at example" << "y" << "<cor email=\"ann_at_example\" contact=\"yes\" correspondence=\"yes\"></cor>";
+        QTest::newRow("contact author without an address") << "" << "Y"
+                                                           << "<cor contact=\"yes\" correspondence=\"yes\"></cor>";
+        QTest::newRow("other author with an address")
+            << "bo@example.org" << "" << "<cor email=\"bo@example.org\" contact=\"no\" correspondence=\"no\"></cor>";
+        QTest::newRow("other author without an address") << "" << "n" << "";
+        QTest::newRow("other author, address without an at sign") << "bo at example" << "" << "";
+    }
+    void contactElement()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, flag);
+        QFETCH(QString, element);
+        orcidStub stub("{}");
+        AuFixture f;
+        cifeditSettings::setOrcidsite(stub.base());
+        const QString sgml =
+            f.au.printAuthorsSgml({author("Ann Lee", "Lee", {1}, -1, email, flag)}, {"Dept, Town"}, {}, 0, QString());
+        QCOMPARE(sgml.section("<orf id=\"a\">", 1).section("<aff>", 0, 0), element);
     }
 
     void xml()

@@ -58,6 +58,7 @@ private slots:
     void rowTests_data();
     void rowTests();
     void sameRowPositions();
+    void everyCellFromItsBlock();
     void tablesCut_data();
     void tablesCut();
     void storedColumnCount();
@@ -131,21 +132,110 @@ void ExptlCompareTest::rowTests()
 
 void ExptlCompareTest::sameRowPositions()
 {
-    // Rows are matched across the columns by position: every kind of block
-    // gives each section the same number of rows.
-    QList<int> counts[2];
-    const char *const fixtures[] = {"exptl-single.cif", "exptl-powder.cif"};
-    for (int i = 0; i < 2; ++i) {
-        ExptlFixture f(paperFixture(fixtures[i]));
+    // Rows are matched across the columns by position: every kind of block,
+    // a modulated one and one that holds hardly anything included, gives
+    // each section the same number of rows.
+    const QStringList texts{paperFixture("exptl-single.cif"), paperFixture("exptl-powder.cif"),
+                            paperFixture("exptl-modulated.cif"),
+                            "data_bare\n_cell_length_a 5\nloop_\n_atom_site_label\nC1\n"};
+    for (const QString &text : texts) {
+        ExptlFixture f(text);
+        QList<int> counts;
         f.exptl.getCrystalData(f.block(), "B");
-        counts[i].append(f.exptl.sectionRows.size());
+        counts.append(f.exptl.sectionRows.size());
         f.exptl.getCollectionData(f.block(), "B");
-        counts[i].append(f.exptl.sectionRows.size());
+        counts.append(f.exptl.sectionRows.size());
         f.exptl.getRefinementData(f.block(), "B");
-        counts[i].append(f.exptl.sectionRows.size());
+        counts.append(f.exptl.sectionRows.size());
+        QVERIFY2(counts == (QList<int>{23, 21, 23}),
+                 qPrintable(text.left(text.indexOf('\n')) + QString(": %1 %2 %3").arg(counts[0]).arg(counts[1]).arg(counts[2])));
     }
-    QCOMPARE(counts[1], counts[0]);
-    QCOMPARE(counts[0], (QList<int>{22, 21, 23}));
+}
+
+void ExptlCompareTest::everyCellFromItsBlock()
+{
+    // Three structures, the third not modulated. Each row of the table names
+    // the items it may show; every cell shows only items of its own column's
+    // block and of its own row, each with the block's value, and a block that
+    // has none of a row's items shows no item there.
+    const QList<QPair<QString, QStringList>> rows = {
+        {"Chemical formula", {"_chemical_formula_sum"}},
+        {"<i>M</i><sub>r</sub>", {"_chemical_formula_weight"}},
+        {"Crystal system, space group",
+         {"_space_group_crystal_system", "_space_group_ssg_name", "_symmetry_space_group_name_H-M"}},
+        {"Temperature (K)", {"_cell_measurement_temperature"}},
+        {"Wave vectors", {"_cell_wave_vector_x", "_cell_wave_vector_y", "_cell_wave_vector_z"}},
+        {"<i>a</i>, <i>b</i>, <i>c</i>", {"_cell_length_a", "_cell_length_b", "_cell_length_c"}},
+        {"&#946;", {"_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"}},
+        {"<i>V</i>", {"_cell_volume"}},
+        {"<i>Z</i>", {"_cell_formula_units_Z"}},
+        {"Radiation type", {"_diffrn_radiation_type"}},
+        {"&#181;", {"_exptl_absorpt_coefficient_mu"}},
+        {"Crystal size", {"_exptl_crystal_size_min", "_exptl_crystal_size_mid", "_exptl_crystal_size_max"}},
+        {"Diffractometer", {"_diffrn_measurement_device_type"}},
+        {"Absorption correction", {"_exptl_absorpt_correction_type"}},
+        {"No. of measured", {"_diffrn_reflns_number", "_reflns_number_total", "_reflns_number_gt"}},
+        {"<i>R</i><sub>int</sub>", {"_diffrn_reflns_av_R_equivalents"}},
+        {"<i>R</i>[", {"_refine_ls_R_factor_gt", "_refine_ls_wR_factor_ref", "_refine_ls_goodness_of_fit_all"}},
+        {"No. of reflections", {"_refine_ls_number_reflns"}},
+        {"No. of parameters", {"_refine_ls_number_parameters"}},
+        {"No. of restraints", {"_refine_ls_number_restraints"}},
+        {"&#916;", {"_refine_diff_density_max", "_refine_diff_density_min"}},
+    };
+    const QStringList blocks{"first", "second", "third"};
+    ExptlFixture f(paperFixture("exptl-three.cif"));
+    const QString table = f.exptl.getDataCompareTable(2, {}, "", {}, 0, 0);
+    const QString cif = f.document.toPlainText();
+    const auto blockText = [&cif](const QString &block) {
+        const int start = cif.indexOf("data_" + block + "\n");
+        return cif.mid(start, cif.indexOf("\ndata_", start + 1) - start);
+    };
+
+    QRegExp rowPattern("<tr [^>]*><td [^>]*>(.*)</td></tr>");
+    rowPattern.setMinimal(true);
+    const QRegExp cellBreak("</td><td [^>]*>");
+    QRegExp link("<A href=\"(\\S+) (\\S+)\"\\s*>(.*)</A>");
+    link.setMinimal(true);
+    int checked = 0;
+    for (int at = 0; (at = rowPattern.indexIn(table, at)) >= 0; at += rowPattern.matchedLength()) {
+        const QStringList cells = rowPattern.cap(1).split(cellBreak);
+        if (cells.size() != 4 || cells.first().trimmed().isEmpty())
+            continue; // headings and the column heads
+        const QString &label = cells.first();
+        QStringList names;
+        for (const auto &row : rows) {
+            if (label.startsWith(row.first) || (row.first.startsWith("&#") && label.contains(row.first)))
+                names = row.second;
+        }
+        QVERIFY2(!names.isEmpty(), qPrintable("a row the test does not know: " + label));
+        for (int j = 0; j < 3; ++j) {
+            const QString &cell = cells.at(j + 1);
+            const QString own = blockText(blocks.at(j));
+            bool hasItem = false;
+            for (const QString &name : names)
+                hasItem = hasItem || own.contains("\n" + name + " ") || own.contains("\n" + name + "\n");
+            int links = 0;
+            for (int l = 0; (l = link.indexIn(cell, l)) >= 0; l += link.matchedLength(), ++links) {
+                const QString where = label + " / " + blocks.at(j) + ": " + cell;
+                QVERIFY2(link.cap(1) == blocks.at(j), qPrintable(where));
+                QVERIFY2(names.contains(link.cap(2)), qPrintable(where));
+                // A number is shown as the CIF gives it.
+                const QRegExp number("\\n" + QRegExp::escape(link.cap(2)) + " ([-0-9.]+)\\n");
+                if (number.indexIn(own) >= 0)
+                    QVERIFY2(link.cap(3) == number.cap(1), qPrintable(where));
+            }
+            // A block with the row's items shows them; the wave-vector row of
+            // the block that is not modulated shows the empty mark.
+            QVERIFY2(!hasItem || links > 0, qPrintable(label + " / " + blocks.at(j) + ": " + cell));
+            if (!hasItem && label == "Wave vectors")
+                QCOMPARE(cell, QString("&#8211;"));
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, 3 * rows.size());
+    // The cells of the report that showed the fault.
+    QVERIFY(table.contains(">21.1392</A>, <A href=\"third _cell_length_b\">7.4113</A>"));
+    QVERIFY(table.contains("<A href=\"third _cell_formula_units_Z\">8</A></td></tr>"));
 }
 
 void ExptlCompareTest::tablesCut_data()

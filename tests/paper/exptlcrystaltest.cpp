@@ -149,10 +149,13 @@ void ExptlCrystalTest::comparisonPositions()
 {
     ExptlFixture f(paperFixture("exptl-single.cif"));
     f.exptl.getCrystalData(f.block(), "B");
-    // The temperature and pressure stand at their fixed places.
-    QCOMPARE(f.names().mid(0, 6), (QStringList{"_chemical_formula_sum", "_chemical_formula_weight",
+    // The temperature and pressure stand at their fixed places; a block that
+    // is not modulated holds the place of the wave-vector row.
+    QCOMPARE(f.names().mid(0, 7), (QStringList{"_chemical_formula_sum", "_chemical_formula_weight",
                                                "_symmetry_space_group_name_H-M", "_cell_measurement_temperature",
-                                               "_cell_measurement_pressure", "_symmetry_space_group_name_hall"}));
+                                               "_cell_measurement_pressure", "_cell_wave_vector_x",
+                                               "_symmetry_space_group_name_hall"}));
+    QCOMPARE(f.exptl.sectionRows.at(5).value, QString("DUMMY"));
     QCOMPARE(f.names().mid(f.names().size() - 4), (QStringList{"_exptl_crystal_description", "_exptl_crystal_colour",
                                                                "_exptl_crystal_size_min", "_pd_prep_temperature"}));
     QCOMPARE(f.exptl.sectionRows.last().value, QString("DUMMY"));

@@ -1,6 +1,8 @@
 #include "preprintfixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -63,6 +65,7 @@ private slots:
     void bodyProblems();
     void realPapers_data();
     void realPapers();
+    void realTablesHoldValuesOrDashes();
 };
 
 void MmPaperTest::tableGroups_data()
@@ -336,6 +339,100 @@ void MmPaperTest::realPapers()
     QVERIFY(page.contains(QLatin1String("<div class=\"contentslist\"><ul>")));
     for (const char *table : {"Table 1. Sample information", "Table 2. Data collection", "Table 3. Structure refinement"})
         QCOMPARE(page.count(QLatin1String(table)), 2);
+}
+
+// Every cell of Tables 1 to 3 of a real entry holds one of the entry's
+// values or the journal's dash, in the page and in the article markup:
+// never a lookup's "?" or "NOT FOUND", an author note or a marker comment,
+// and no row or heading stands over nothing. The wavelength, the mean
+// I/sigma and Z are shown in whichever form the entry gives them.
+void MmPaperTest::realTablesHoldValuesOrDashes()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(dir, QStringLiteral("mmcif"));
+    const QStringList files = QDir(dir).entryList({QStringLiteral("*.cif")}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    static const QRegularExpression rowExpression(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cellExpression(QStringLiteral("<td[^>]*>(.*?)</td>"),
+                                                   QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    const auto shown = [](QString html) {
+        html.remove(tag);
+        return html.replace(QLatin1String("&#160;"), QLatin1String(" ")).simplified();
+    };
+    for (const QString &name : files) {
+        QFile cif(dir + QLatin1Char('/') + name);
+        QVERIFY(cif.open(QIODevice::ReadOnly));
+        PreprintFixture f(QString::fromUtf8(cif.readAll()));
+        f.layer.sgmlOutput = true;
+        const QString page = f.layer.getMMCifPreprint(QStringList());
+        const QString tables = page.mid(page.indexOf(QLatin1String("<div class=\"tableareadiv\">")));
+        QVERIFY2(tables.size() < page.size(), qPrintable(name));
+        for (const QString &text : {tables, f.layer.sgmlTables}) {
+            for (const char *mark : {"KJZ", "//#", "NOT FOUND", ">?<"})
+                QVERIFY2(!text.contains(QLatin1String(mark)), qPrintable(name + ": " + QLatin1String(mark)));
+        }
+        QHash<QString, QString> rows;
+        QStringList labels;
+        QRegularExpressionMatchIterator found = rowExpression.globalMatch(tables);
+        while (found.hasNext()) {
+            QStringList cells;
+            QString label;
+            QRegularExpressionMatchIterator cellsFound = cellExpression.globalMatch(found.next().captured(1));
+            while (cellsFound.hasNext()) {
+                const QString cell = cellsFound.next().captured(1);
+                if (cells.isEmpty())
+                    label = QString(cell).remove(tag);
+                cells << shown(cell);
+            }
+            labels << (cells.size() > 1 ? label : QString());
+            rows.insert(cells.value(0), cells.mid(1).join(QLatin1Char('|')));
+            for (const QString &cell : cells.mid(1))
+                QVERIFY2(cell != QLatin1String("?") && !cell.startsWith(QLatin1String("? ")),
+                         qPrintable(name + ": " + cells.join(QLatin1Char('|'))));
+        }
+        // A row with an empty value heads the indented rows that follow it.
+        const auto indented = [](const QString &label) {
+            return label.startsWith(QChar(0xA0)) || label.startsWith(QLatin1String("&#160;")) ||
+                   label.startsWith(QLatin1String("&nbsp;"));
+        };
+        for (int i = 0; i < labels.size(); ++i) {
+            const QString label = shown(labels.at(i));
+            if (label.isEmpty() || !rows.value(label).isEmpty())
+                continue;
+            QVERIFY2(!indented(labels.at(i)) && indented(labels.value(i + 1)), qPrintable(name + ": " + label));
+        }
+        const auto given = [&f](std::initializer_list<const char *> names) {
+            for (const char *item : names) {
+                const QString value =
+                    f.layer
+                        .getCifData(f.layer.datablocks.first().name, QLatin1String(item), QString(), QString(), 1, 0, 1)
+                        .value;
+                if (!cifStringF::nullvalue(value))
+                    return value;
+            }
+            return QString();
+        };
+        const struct {
+            const char *label;
+            std::initializer_list<const char *> names;
+        } expected[] = {{"Wavelength (",
+                         {"_diffrn_radiation.pdbx_wavelength", "_diffrn_source.pdbx_wavelength",
+                          "_diffrn_radiation_wavelength.wavelength"}},
+                        {"No. of molecules in unit cell, Z", {"_cell.formula_units_Z", "_cell.Z_PDB"}},
+                        {"I/", {"_reflns.pdbx_netI_over_sigmaI", "_reflns.pdbx_netI_over_av_sigmaI"}}};
+        for (const auto &value : expected) {
+            const QString entry = given(value.names);
+            if (entry.isEmpty())
+                continue;
+            QString cell;
+            for (auto at = rows.cbegin(); at != rows.cend(); ++at) {
+                if (at.key().contains(QLatin1String(value.label)))
+                    cell = at.value();
+            }
+            QVERIFY2(cell.contains(entry), qPrintable(name + ": " + value.label + " " + entry + " in " + cell));
+        }
+    }
 }
 
 KESTROW_TEST(MmPaperTest)

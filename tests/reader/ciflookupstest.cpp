@@ -16,6 +16,7 @@ private slots:
     void itemOrLoop_data();
     void itemOrLoop();
     void byBlockName();
+    void foldedValue_data();
     void foldedValue();
     void loopByName();
 };
@@ -117,18 +118,32 @@ void CifLookupsTest::byBlockName()
     QVERIFY(notFound);
 }
 
+void CifLookupsTest::foldedValue_data()
+{
+    QTest::addColumn<QString>("field"); // the text field, between its ";" lines
+    QTest::addColumn<QString>("value");
+    QTest::newRow("folded") << "\\\nfolded \\\nline\\   \nend" << "folded lineend";
+    // The protocol lets blanks and tabs follow every fold mark, the first
+    // one included (the shared suite's folded2 case).
+    QTest::newRow("blanks behind the first fold mark")
+        << "\\   \nline 1  \nline \\ \n2" << "line 1  \nline 2";
+    QTest::newRow("tab behind a fold mark") << "\\\t\nA (not so) long\\\t\n line." << "A (not so) long line.";
+    QTest::newRow("first line not a fold mark") << "\nline\\\nnot folded" << "\nline\\\nnot folded";
+    QTest::newRow("backslash and text on the first line") << "\\ x\nline\\\nend" << "\\ x\nline\\\nend";
+}
+
 void CifLookupsTest::foldedValue()
 {
+    QFETCH(QString, field);
+    QFETCH(QString, value);
     cif document;
-    load(&document, "data_a\n_t\n;\\\nfolded \\\nline\\   \nend\n;\n_u\n;\nline\\\nnot folded\n;\n");
+    load(&document, "data_a\n_t\n;" + field + "\n;\n");
     zCifData item;
     bool notFound = true;
-    QCOMPARE(document.getCifDataValue(document.blockPointers.at(0), {"_t"}, &item, &notFound),
-             QStringLiteral("folded lineend"));
-    QCOMPARE(item.value, QStringLiteral("\\\nfolded \\\nline\\   \nend"));
+    QCOMPARE(document.getCifDataValue(document.blockPointers.at(0), {"_t"}, &item, &notFound), value);
+    // The document keeps the field as written.
+    QCOMPARE(item.value, field);
     QVERIFY(!notFound);
-    QCOMPARE(document.getCifDataValue(document.blockPointers.at(0), {"_u"}, &item, &notFound),
-             QStringLiteral("\nline\\\nnot folded"));
 }
 
 void CifLookupsTest::loopByName()

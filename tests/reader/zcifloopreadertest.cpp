@@ -80,6 +80,19 @@ void ZCifLoopReaderTest::loops_data()
     QTest::newRow("text field and a value on its closing line")
         << "loop_ _a _b\n;\nx\n; y\n" << 1 << QStringList{"2", "_a", "_b", "\nx", "y"} << "loop_ _a _b\n;\nx\n; y\n"
         << QStringList();
+    // CIF 1.1 wants white space after the closing ";" (the peer readers
+    // reject ";;"); what follows is still read, and reported where it stands.
+    QTest::newRow("second semicolon right after the closing one")
+        << "loop_ _a _b\n;\nx\n;;\ny\n;\n" << 1 << QStringList{"2", "_a", "_b", "\nx", "\ny"}
+        << "loop_ _a _b\n;\nx\n;;\ny\n;\n"
+        << QStringList{"5 ERROR _b: Unexpected string after closing semicolon [looped item]"};
+    QTest::newRow("value right after the closing semicolon")
+        << "loop_ _a _b\n1 2\n;\nx\n;y\n" << 1 << QStringList{"2", "_a", "_b", "1", "2", "\nx", "y"}
+        << "loop_ _a _b\n1 2\n;\nx\n;y\n"
+        << QStringList{"6 ERROR _b: Unexpected string after closing semicolon [looped item]"};
+    QTest::newRow("comment right after the closing semicolon")
+        << "loop_ _a _b\n;\nx\n;# c\n2\n" << 1 << QStringList{"2", "_a", "_b", "\nx", "2"}
+        << "loop_ _a _b\n;\nx\n;# c\n2\n" << QStringList();
     QTest::newRow("keywords end the loop, other words are values")
         << "loop_ _a\nglobal_ stop_\nDATA_z\n_b 1\n" << 1 << QStringList{"1", "_a", "global_", "stop_"}
         << "loop_ _a\nglobal_ stop_\nDATA_z\n_b 1\n" << QStringList();

@@ -85,6 +85,11 @@ void ZCifStreamParserTest::layout_data()
     QTest::newRow("text field after an item")
         << "data_x\n_a 1 ;x\n;\n" << "data_x\n_a 1\n;x\n;\n"
         << QStringList{"3 ERROR _a: Unexpected string ;x", "4 ERROR _a: Unexpected string ;"};
+    // ";;" closes a text field and leaves a stray ";": an error (CIF 1.1
+    // wants white space after the closing ";"), reported where it stands.
+    QTest::newRow("second semicolon right after a closing one")
+        << "data_x\n_a\n;\nx\n;;\n_b 1\n" << "data_x\n_a\n;\nx\n;\n;\n_b 1\n"
+        << QStringList{"6 ERROR _a: Unexpected string ;"};
     QTest::newRow("stray text and keywords")
         << "data_x\n_a 1\nstop_\nglobal_\n" << "data_x\n_a 1\nstop_\nglobal_\n"
         << QStringList{"3 ERROR _a: Unexpected string stop_", "4 ERROR _a: Unexpected string global_"};

@@ -1,7 +1,14 @@
+#include "answeringprompter.h"
+#include "helperfixture.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
+#include "trovauthors/authorlistxml.h"
 #include "trovauthors/trovauthorssettings.h"
 
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -21,6 +28,56 @@ void writeAll(const QString &path, const QString &text)
     file.write(text.toUtf8());
 }
 
+// An exchange file with every part a word processor stores: journal
+// choice, authors with all their details, two addresses, and funders with
+// plain grants and with a grant group.
+const QByteArray fullExchange =
+    "<jnlname>Zuna Cryst. E</jnlname><jnlcategory>Research papers</jnlcategory><jnlfield>Chemistry</jnlfield>"
+    "<vexa:authors xmlns:vexa=\"http://vexa.example.org/trovauthors\">"
+    "<author><prefix>Dr</prefix><forename>Ann</forename><surname>Lee</surname><suffix>Jr</suffix>"
+    "<addrid>1</addrid><addrid>2</addrid><email>ann@lab.org</email><corrauthor>y</corrauthor>"
+    "<contactauthor>y</contactauthor><phone>+47 555</phone><fax>+47 556</fax><vexaid>123</vexaid>"
+    "<orcid>0000-0002-1825-0097</orcid><note>N\xc3\xa9e Smith &amp; \"co\"</note></author>"
+    "<author><forename>Bob</forename><surname>Kay</surname><addrid>2</addrid></author>"
+    "<fundergroup><fundername>Fund &amp; Trust</fundername><funderid>100000001</funderid>"
+    "<fundersubname>Sub</fundersubname><fundersubid>9</fundersubid><fundergrant>G-1</fundergrant>"
+    "<fundergrant>G-2</fundergrant></fundergroup>"
+    "<fundergroup><fundername>Fond B</fundername><fundergrantgroup><fundergranttype>contract</fundergranttype>"
+    "<fundergrantid>C7</fundergrantid><fundergrantrecipient>Ann Lee</fundergrantrecipient></fundergrantgroup>"
+    "</fundergroup></vexa:authors>"
+    "<vexa:addresses xmlns:vexa=\"http://vexa.example.org/trovaddresses\">"
+    "<address><id>1</id><department>Chemistry</department><organization>Uni</organization><street>1 Road</street>"
+    "<city>Town</city><province>Sogn</province><code>5003</code><country>Norway</country>"
+    "<full>Chemistry, Uni, Town</full></address>"
+    "<address><id>2</id><organization>Lab</organization><city>Bern</city><country>Switzerland</country></address>"
+    "</vexa:addresses>";
+
+// An author's details and the details of each address it names, as one text
+// per author, whatever the ids of the addresses.
+QStringList authorsWithAddresses(const QString &exchange)
+{
+    QString authors, addresses;
+    authorListXml::takeWrappers(exchange, &authors, &addresses);
+    QHash<QString, QString> addressById;
+    for (const QString &address : authorListXml::all(addresses, "(<address>.*</address>)")) {
+        QStringList parts;
+        for (const char *name : {"department", "organization", "street", "city", "province", "code", "country", "full"})
+            parts << authorListXml::field(address, name);
+        addressById.insert(authorListXml::field(address, "id"), parts.join('|'));
+    }
+    QStringList result;
+    for (const QString &author : authorListXml::all(authors, "(<author>.*</author>)")) {
+        QStringList parts;
+        for (const char *name : {"prefix", "forename", "surname", "suffix", "email", "corrauthor", "contactauthor",
+                                 "phone", "fax", "vexaid", "orcid", "note"})
+            parts << authorListXml::field(author, name);
+        for (const QString &id : authorListXml::all(author, "<addrid>(.+)</addrid>", true))
+            parts << addressById.value(id);
+        result << parts.join('|');
+    }
+    return result;
+}
+
 } // namespace
 
 // The author editor page filled from the exchange file, and who may reach
@@ -30,6 +87,12 @@ class AuthorEditorTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        // No word-processor bridge: an update only writes, and says so.
+        trovAuthorsSettings::store().remove(QLatin1String(trovAuthorsSettings::wordBridge));
+    }
+
     void fillsRowsJournalAndFunders()
     {
         QTemporaryDir folder;
@@ -66,6 +129,131 @@ private slots:
                               "\"subname\":\"\", \"subid\":\"\", \"grants\":[{\"id\":\"G1\", \"type\":\"award\", "
                               "\"recipients\":[\"\"]}]}];"));
         QCOMPARE(page.count("</script>"), 1);
+    }
+
+    // Updating the document from the editor page writes back everything the
+    // exchange file held: what the page edits as the page has it, the rest
+    // (funders, the journal's category and field) as it was.
+    void updateKeepsWhatThePageDoesNotEdit()
+    {
+        helperFixture f(fullExchange);
+        QTRY_VERIFY(f.editorReady());
+        answeringPrompter prompts;
+        f.application->authorsEditor()->doneClicked();
+        QCOMPARE(prompts.asked.size(), 1);
+        const QString held = QString::fromUtf8(fullExchange);
+        const QString written = readAll(f.exchangePath());
+        QVERIFY(written != held);
+        for (const QString &part :
+             authorListXml::all(held, "(<fundergroup>.*</fundergroup>)") +
+                 QStringList{"<jnlname>Zuna Cryst. E</jnlname>", "<jnlcategory>Research papers</jnlcategory>",
+                             "<jnlfield>Chemistry</jnlfield>"})
+            QVERIFY2(written.count(part) == 1, qPrintable(part + "\n" + written));
+        QCOMPARE(authorsWithAddresses(written), authorsWithAddresses(held));
+        // The funders stay inside the author list, where the form has them.
+        QString authors, addresses;
+        authorListXml::takeWrappers(written, &authors, &addresses);
+        QCOMPARE(authorListXml::all(authors, "(<fundergroup>.*</fundergroup>)").size(), 2);
+    }
+
+    void keepsOnlyWhatTheListLacks_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("result");
+        const QString authors = "<vexa:authors xmlns:vexa=\"a\"><author><surname>Lee</surname></author>";
+        QTest::newRow("nothing held") << QString() << authors + "</vexa:authors>" << authors + "</vexa:authors>";
+        // An element of an author's value is not one of the list's own.
+        const QString noted = authors + "<author><note><jnlfield>x</jnlfield></note></author>";
+        QTest::newRow("funders and journal field kept")
+            << "<?xml version=\"1.0\"?><jnlname>Old</jnlname><jnlfield>Chem</jnlfield>" + authors +
+                   "<fundergroup><fundername>F</fundername></fundergroup></vexa:authors>"
+            << noted + "</vexa:authors><jnlname>New</jnlname>"
+            << "<?xml version=\"1.0\"?>" + noted +
+                   "<fundergroup><fundername>F</fundername></fundergroup></vexa:authors><jnlname>New</jnlname>"
+                   "<jnlfield>Chem</jnlfield>";
+        QTest::newRow("funders the page wrote replace the held ones")
+            << authors + "<fundergroup><fundername>Old</fundername></fundergroup></vexa:authors>"
+            << authors + "<fundergroup><fundername>New</fundername></fundergroup></vexa:authors>"
+            << authors + "<fundergroup><fundername>New</fundername></fundergroup></vexa:authors>";
+    }
+
+    void keepsOnlyWhatTheListLacks()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, written);
+        QFETCH(QString, result);
+        QCOMPARE(authorListXml::keepUnedited(held, written), result);
+    }
+
+    void submissionInfoFillsAnEmptyList_data()
+    {
+        QTest::addColumn<bool>("exchange");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("no exchange file: the submission's authors")
+            << false << "\t1\tAnn\tLee\t?\t?\t+47 1\t+47 2\tann@lab.org\t?\t?\tn\t?\t?\" />";
+        QTest::newRow("the exchange file's authors come first")
+            << true << "\t1\tBob\tKay\t?\t?\t?\t?\t?\t?\t?\t?\t?\t?\" />";
+    }
+
+    // The submission record beside the document the converter was started
+    // on fills the editor when the exchange file has no authors.
+    void submissionInfoFillsAnEmptyList()
+    {
+        QFETCH(bool, exchange);
+        QFETCH(QString, row);
+        QTemporaryDir home;
+        const QString papers = home.filePath("papers");
+        QVERIFY(QDir().mkpath(papers));
+        writeAll(papers + "/.submission_info",
+                 "<authors><author><forename>Ann</forename><surname>Lee</surname><suffix></suffix><addrid>1</addrid>"
+                 "<email>ann@lab.org</email><corrauthor>y</corrauthor><contactauthor>n</contactauthor>"
+                 "<phone>+47 1</phone><fax>+47 2</fax></author></authors><addresses><address><id>1</id>"
+                 "<city>Bern</city></address></addresses>");
+        // The exchange file lies where the helper was started, away from the paper.
+        if (exchange)
+            writeAll(home.filePath("_data.xml"), "<vexa:authors xmlns:vexa=\"a\"><author><forename>Bob</forename>"
+                                                 "<surname>Kay</surname></author></vexa:authors>");
+        Application application(nullptr, home.filePath("paper.docx_data.xml"), true);
+        QVERIFY(application.addHtmlElement("FILE:" + papers + "/ab1234.docx"));
+        application.loadTrovAuthors();
+        const QString page = readAll(application.resourcesInUse() + "/trovauthors/tmpauthorsonly.html");
+        QVERIFY2(page.contains("_vexa_publ_author.orcid" + row), qPrintable(page.left(1500)));
+        QCOMPARE(page.contains("_vexa_publ_author_address.author_id\t?\t?\t?\t?\tBern\t?\t?\t?\t?\t1\" />"), !exchange);
+    }
+
+    // Every action the bridge offers a user is a control of a page the
+    // helper ships; the slots left out are the program's own.
+    void pagesReachEveryUserAction()
+    {
+        const QHash<QString, QString> notPageActions = {
+            {"hideSplash", "start-up hides the splash window, whose page gets no bridge"},
+            {"showTrovAuthors", "the program shows the editor at start"},
+            {"hideTrovAuthors", "the editor's own close button hides it"},
+            {"quit", "closing the editor ends the program"},
+            {"addOrcid", "called by the ORCID search service's result page"},
+            {"addPelmSrchResult", "called by the member directory's result page"},
+        };
+        QString pages;
+        const QDir folder(QStringLiteral(KESTROW_SOURCE_DIR "/trovauthors/resources/trovauthors"));
+        for (const QString &name : folder.entryList({"*.html"}, QDir::Files))
+            pages += readAll(folder.filePath(name));
+        QVERIFY(!pages.isEmpty());
+        QSet<QString> slotNames;
+        const QMetaObject &meta = Application::staticMetaObject;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            const QMetaMethod method = meta.method(i);
+            if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Public)
+                slotNames.insert(QString::fromLatin1(method.name()));
+        }
+        for (const QString &name : notPageActions.keys())
+            QVERIFY2(slotNames.contains(name), qPrintable(name));
+        for (const QString &name : slotNames) {
+            if (!notPageActions.contains(name))
+                QVERIFY2(pages.contains("trovAuthors." + name + "("), qPrintable(name + " is called by no page"));
+        }
+        // The page learns that the reference check is over.
+        QVERIFY(pages.contains("trovAuthors.sgmlCreated.connect("));
     }
 
     void missingTemplateChangesOnlyThePageName()

@@ -1,0 +1,36 @@
+#ifndef KESTROW_PREPRINT_MMTABLECELLS_H
+#define KESTROW_PREPRINT_MMTABLECELLS_H
+
+#include <QString>
+
+// The cells of the macromolecular tables as each kind of reader is to see
+// them. The section builders leave in their cells what the author has to
+// settle: author notes ("#KJZ: " + a text + "//#", beside or in place of a
+// value the entry gives) and marker comments ("<!-- KJZ...-->"), and they
+// show a value the entry does not give as an empty cell or a lookup's "?".
+namespace mmTableCells
+{
+
+// The rows of the paper's tables (one or more tables, or their rows without
+// table tags) as the journal prints them: a marker comment goes; an author
+// note goes where the cell holds the entry's value and stands as the value
+// where the cell holds none (a count of 0 standing for nothing); a number
+// the entry padded with zeros loses them; an unknown value in a row that
+// has others is a dash, and a row without any value is left out, as is a
+// heading row whose rows are all left out. The text between rows stays.
+// Returns an empty text when no row is left.
+QString forReaders(const QString &rows);
+
+// Every decimal number with five or more decimals written with trailing
+// zeros (the fixed width the PDB pads its numbers to) without those zeros;
+// one decimal is kept. "0.1850000" gives "0.185", "2.0000000" "2.0"; a
+// number with four or fewer decimals stays as the entry wrote it.
+QString unpadded(const QString &html);
+
+// Every author note as the author's copies show it: its text underlined and
+// bold, without the note's marks.
+QString authorNotesShown(const QString &html);
+
+} // namespace mmTableCells
+
+#endif
