@@ -228,12 +228,14 @@ QString convert(const QString &html, const QString &option, Source source)
                  {Preview, Pattern, "<div\\s+class=\"trovaunote\">\\s*<p[^>]*>", "<h4>"},
                  {Preprint, Pattern, "<div\\s+class=\"trovaunote\">\\s*<p\\s+class=\"trovaunote\">", "<h4>"},
                  {Both, Pattern, "</p>\\s*</div>\\s*<!-- endtrovaunotediv -->", "</h4>"},
-                 // table repairs and overlined digits
+                 // table repairs
                  {Preview, Literal, "</td><tr", "</td></tr><tr"},
                  {Preview, Pattern, "<tr><![^>]+><td", "<tr><td"},
                  {Both, Pattern, "</tr>\\s+<tr", "</tr><tr"},
                  {Both, Pattern, "</td>\\s+<td", "</td><td"},
-                 {Both, Pattern, "<span\\s+style=\"text-decoration:overline\">(\\d)</span>", "&#175;\\1"},
+                 // the bar of a rotoinversion axis stands over its digit: the
+                 // digit and a combining overline, as a word processor shows it
+                 {Both, Pattern, "<span\\s+style=\"text-decoration:overline\">(\\d)</span>", "\\1&#773;"},
                  // line breaks of the source
                  {Preview, Pattern, "\n+", "\n"},
                  {Both, Literal, "\n", " \n"},

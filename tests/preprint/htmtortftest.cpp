@@ -57,7 +57,7 @@ void HtmToRtfTest::body_data()
     QTest::newRow("parts not for the RTF") << "<!-- NOT RTF -->x<!-- /NOT RTF -->y<!-- NOT RTF -->z<!-- /NOT RTF -->"
                                            << "y";
     QTest::newRow("column group with a span") << "<colgroup span=\"2\">\n<col width=\"50%\"></col>\n</colgroup>x" << "x";
-    QTest::newRow("overlined digit") << "<span style=\"text-decoration:overline\">1</span>" << "{\\f0\\u175 ?}\\f0 1";
+    QTest::newRow("overlined digit") << "<span style=\"text-decoration:overline\">1</span>" << "1{\\f0\\u773 ?}\\f0 ";
     QTest::newRow("line feeds keep words apart") << "one\ntwo" << "one \ntwo";
     QTest::newRow("runs of spaces") << "a   b  c" << "a b  c";
     QTest::newRow("equation image inline")

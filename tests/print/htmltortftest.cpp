@@ -19,7 +19,31 @@ class HtmlToRtfTest : public QObject
 private slots:
     void readerShowsThePageCharacters_data();
     void readerShowsThePageCharacters();
+    void barStandsOverItsDigit_data();
+    void barStandsOverItsDigit();
 };
+
+namespace
+{
+
+// The text a real reader shows of the RTF of the paragraph html.
+QString shownText(const QString &html, htmlToRtf::Source source)
+{
+    const QString rtf = htmlToRtf::convert(QStringLiteral("<p>") + html + QStringLiteral("</p>"), QString(), source);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("paper.rtf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(rtf.toLatin1());
+    file.close();
+    const QString read = programOutput(QStringLiteral("unrtf"), {QStringLiteral("--html"), file.fileName()});
+    const int start = read.indexOf(QLatin1String("<body>"));
+    if (start < 0)
+        return read;
+    return QTextDocumentFragment::fromHtml(read.mid(start)).toPlainText().trimmed();
+}
+
+} // namespace
 
 void HtmlToRtfTest::readerShowsThePageCharacters_data()
 {
@@ -40,17 +64,28 @@ void HtmlToRtfTest::readerShowsThePageCharacters()
     const QString body = QStringLiteral(
         "x &lt; 5 &amp; y &gt; 2 &quot;q&quot; &#8722;3.63 (&#945;&#946;&#961;&#181;&#916;) &#8805; &#8804; "
         "&#8800; &#8594; &#8734; &#177;1.2&#160;&#197; 90&#176; &#8723; &amp;lt;");
-    const QString rtf = htmlToRtf::convert(QStringLiteral("<p>") + body + QStringLiteral("</p>"), QString(), source);
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("paper.rtf")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(rtf.toLatin1());
-    file.close();
-    const QString read = programOutput(QStringLiteral("unrtf"), {QStringLiteral("--html"), file.fileName()});
-    const int start = read.indexOf(QLatin1String("<body>"));
-    QVERIFY2(start >= 0, qPrintable(read));
-    const QString shown = QTextDocumentFragment::fromHtml(read.mid(start)).toPlainText().trimmed();
+    const QString shown = shownText(body, source);
     QCOMPARE(shown, QTextDocumentFragment::fromHtml(body).toPlainText());
+}
+
+void HtmlToRtfTest::barStandsOverItsDigit_data()
+{
+    QTest::addColumn<htmlToRtf::Source>("source");
+    QTest::addColumn<QString>("html");
+    const QString bar = QStringLiteral("<i>P</i><span style=\"text-decoration:overline\">1</span>");
+    QTest::newRow("preprint") << htmlToRtf::Source::Preprint << bar;
+    QTest::newRow("print preview") << htmlToRtf::Source::PrintPreview << bar;
+}
+
+// The bar of P-1 stands over its digit, as on the page: the digit and a
+// combining overline, not a macron before the digit.
+void HtmlToRtfTest::barStandsOverItsDigit()
+{
+    QFETCH(htmlToRtf::Source, source);
+    QFETCH(QString, html);
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed (Debian package unrtf)");
+    QCOMPARE(shownText(html + QStringLiteral(" space group"), source), QString::fromUtf8("P1\xcc\x85 space group"));
 }
 
 KESTROW_TEST(HtmlToRtfTest)

@@ -725,7 +725,7 @@ void TrovHtmXTest::htmToRtf_data()
     QTest::newRow("euro is a unicode escape") << "<p>&#8364;</p>" << "{\\f0\\u8364 ?}\\f0 ";
     QTest::newRow("escaped reference stays text") << "<p>&amp;#945;</p>" << "\n&#945;\\par}";
     QTest::newRow("overlined digit")
-        << "<p><span style=\"text-decoration:overline\">1</span></p>" << "{\\f0\\u175 ?}\\f0 1";
+        << "<p><span style=\"text-decoration:overline\">1</span></p>" << "1{\\f0\\u773 ?}\\f0 ";
     QTest::newRow("paper braces escaped") << "<p>{a\\b}</p>" << "\\{a\\\\b\\}";
     QTest::newRow("unknown tags pass") << "<p><em>x</em> &gt;</p>" << "<em>x</em> >";
     QTest::newRow("less-than after the frame") << "<p>&lt;</p>" << "\n<\\par}";
