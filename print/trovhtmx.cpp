@@ -105,6 +105,10 @@ QString builtInSheet(bool twoColumns)
                // with its table on the next page.
                QStringLiteral("h1, h2, h3, h4, .heading1, .heading2, .heading3, .heading4, .figureheading, "
                               ".tablehead, .tableheading, .tableheadingtext {page-break-before:always}"),
+               // The supporting information's tables head their division with
+               // a heading span, and the division's first line is that heading.
+               QStringLiteral(".tablewrapcoords, .tablewrapadps, .tablewrapgeomlong, .tablewraphbondslong "
+                              "{page-break-before:always}"),
                // And the notes under a table, which the paginator keeps with
                // the table's last rows.
                QStringLiteral(".tablefootnote, table.noborder {page-break-after:always}"),
