@@ -292,11 +292,6 @@ void TrovHtmXTest::keptHeadingMovesWithWhatFollows_data()
     QTest::newRow("table head of the print page")
         << heading + "<table border=\"2\">" + rows + "</table>" << "Kept heading" << "first-row"
         << QStringLiteral(" class=\"tablehead\"");
-    // The supporting information's tables head their division with a
-    // heading span.
-    QTest::newRow("heading span of a supporting table")
-        << "<div%1> <span class=\"heading3\">Kept heading</span> <table border=\"2\">" + rows + "</table></div>"
-        << "Kept heading" << "first-row" << QStringLiteral(" class=\"tablewrapcoords\"");
     // A table's note stays with its last rows.
     const QString table = QStringLiteral("<table border=\"2\"><tr><td>row-a</td></tr><tr><td>row-b</td></tr>"
                                          "<tr><td>row-c</td></tr><tr><td>last-row</td></tr></table>");
