@@ -417,8 +417,8 @@ public:
     void acceptedPdfBatch(const QString &cifPath, QString page);
     // The steps both entries share, from the first-page foot to the PDF;
     // the interactive entry reports them in the log.
-    void acceptedArticle(bool batch, const QString &basePath, const QString &folder, QString page,
-                         const QString &letter, const QString &doi, QString date);
+    void acceptedArticle(bool batch, const QString &basePath, QString page, const QString &letter,
+                         const QString &doi, QString date);
     // The licence statement of the accepted article's first-page foot: open
     // access, unless the copyright check of a "c" paper (on the agreement
     // files beside basePath's CIF) says the publisher holds the copyright.
@@ -863,7 +863,7 @@ public:
     QStringList comparisonPrintDocuments(QString *wholePage);
     // The accepted-article job: the journal's static preprint page of the
     // CIF, built by the journal conversion, made into the accepted PDF.
-    void batchAcceptedPdf(const QString &page);
+    void batchAcceptedPdf(QString page);
     // Writes text to standard output as UTF-8.
     static void batchWrite(const QString &text);
     // Ends the job as failed, the reason on standard error.

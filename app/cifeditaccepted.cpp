@@ -1,10 +1,12 @@
 // The accepted-article PDF: the static HTML preprint with a first-page foot
 // (licence, the notice that this is the accepted, unedited version, the
-// citation with its DOI), set by the print-ready builder and converted to
-// PDF by the script "ps2pdf.sh" beside the program.
+// citation with its DOI), set and printed as PDF by the print-ready builder.
+// The PDF is the printer's own: its fonts keep their Unicode maps, so a
+// reader can search and copy the text, and its links are live as printed.
+// A PostScript file distilled anew lost the maps, the page size, and most of
+// the time of a long paper.
 #include "app/cifedit.h"
 
-#include "common/procthread.h"
 #include "common/textescape.h"
 #include "dialogs/logform.h"
 #include "print/trovhtm.h"
@@ -132,9 +134,8 @@ void cifedit::makeAcceptedDoc()
     const QString basePath = currentFile.left(currentFile.size() - 4);
     const QString folder = QFileInfo(currentFile).canonicalPath();
     exportMode = true;
-    const QString page = getZunaCPreprintHtml(QStringLiteral("C-"), basePath + QLatin1String(".htm"),
-                                              cifeditSettings::journalsite() + letter +
-                                                  QLatin1String("/styles/kestrow.css"));
+    QString page = getZunaCPreprintHtml(QStringLiteral("C-"), basePath + QLatin1String(".htm"),
+                                        cifeditSettings::journalsite() + letter + QLatin1String("/styles/kestrow.css"));
     QString doi = getCifData(QStringLiteral("BRELK"), QStringLiteral("_journal_paper_doi"), QString(), QString(), 1, 1, 1).value;
     QString date;
     if (nullvalue(doi)) {
@@ -142,7 +143,7 @@ void cifedit::makeAcceptedDoc()
         doi = info.doi;
         date = info.date;
     }
-    acceptedArticle(false, basePath, folder, page, letter, doi, date);
+    acceptedArticle(false, basePath, std::move(page), letter, doi, date);
 }
 
 void cifedit::acceptedPdfBatch(const QString &cifPath, QString page)
@@ -153,8 +154,7 @@ void cifedit::acceptedPdfBatch(const QString &cifPath, QString page)
     if (info.letter.isEmpty())
         return;
     exportMode = true;
-    acceptedArticle(true, canonical.left(canonical.size() - 4), cif.canonicalPath(), page, info.letter, info.doi,
-                    info.date);
+    acceptedArticle(true, canonical.left(canonical.size() - 4), std::move(page), info.letter, info.doi, info.date);
 }
 
 QString cifedit::acceptedLicence(const QString &letter, const QString &basePath)
@@ -171,8 +171,8 @@ QString cifedit::acceptedLicence(const QString &letter, const QString &basePath)
     return QLatin1String(openAccess);
 }
 
-void cifedit::acceptedArticle(bool batch, const QString &basePath, const QString &folder, QString page,
-                              const QString &letter, const QString &doi, QString date)
+void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page, const QString &letter,
+                              const QString &doi, QString date)
 {
     const auto log = [this, batch](const QString &message) {
         if (!batch)
@@ -217,11 +217,11 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, const QString
                                                QLatin1String("\n--></body>"));
     exportMode = false;
     QCoreApplication::processEvents();
-    log(QStringLiteral("<p>Creating PostScript file...</p>"));
+    log(QStringLiteral("<p>Creating PDF file...</p>"));
     QCoreApplication::processEvents();
 
     const QString code = letter == QLatin1String("e") && modeEE ? QStringLiteral("ce") : letter;
-    QStringList options{QString(), basePath + QLatin1String(".htm")};
+    QStringList options{QString(), basePath + QLatin1String(".htm"), QStringLiteral("-pdf")};
     if (letter == QLatin1String("e"))
         options << QStringLiteral("-e");
     options << QLatin1Char('-') + code << QStringLiteral("-artsup") << QStringLiteral("-ssa")
@@ -235,51 +235,43 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, const QString
                 << QLatin1String("<html><body><p><b>") + name + QLatin1String("&#160;&#160;") + address +
                        QLatin1String("</b></p></body></html>");
     {
-        trovHtm builder(page, options);
+        // The page is a long paper's largest text: the builder takes it over.
+        trovHtm builder(std::move(page), options);
         for (const QString &problem : builder.problems())
             log(QLatin1String("<p style=\"color:red;\">") + problem.toHtmlEscaped() + QLatin1String("</p>"));
     }
 
-    const QString postScript = basePath + QLatin1String("_papsup.ps");
+    const QString printed = basePath + QLatin1String("_papsup.pdf");
     const QString pdf = basePath + QLatin1String("a.pdf");
     if (batch) {
-        if (doi.isEmpty() || !QFileInfo::exists(postScript) || QFileInfo::exists(basePath + QLatin1String(".doc")) ||
+        // A paper with a word-processor manuscript gets its accepted PDF
+        // from that.
+        if (doi.isEmpty() || !QFileInfo::exists(printed) || QFileInfo::exists(basePath + QLatin1String(".doc")) ||
             QFileInfo::exists(basePath + QLatin1String(".docx")))
             return;
     } else {
-        if (!QFileInfo::exists(postScript)) {
+        if (!QFileInfo::exists(printed)) {
             log(QStringLiteral("<p style=\"color:red;\">Failed to create accepted file</p>"));
             log(QStringLiteral("<p><b>Finished</b></p>"));
             QCoreApplication::processEvents();
             return;
         }
-        log(QLatin1String("<p>Created PostScript file ") + basePath + QLatin1String("_papsup.ps</p>"));
-        log(QLatin1String("<p>Converting to ") + pdf + QLatin1String("</p>"));
+        log(QLatin1String("<p>Created PDF file ") + printed + QLatin1String("</p>"));
     }
     if (QFileInfo::exists(pdf)) {
         log(QLatin1String("<p>") + pdf + QLatin1String(" already exists - removing</p>"));
         QFile::remove(pdf);
     }
-    const QString script = QCoreApplication::applicationDirPath() + QLatin1String("/ps2pdf.sh");
-    log(QLatin1String("<p>Running ") + script + QLatin1Char(' ') + postScript + QLatin1Char(' ') + pdf +
-        QLatin1String("</p>"));
-    auto *runner = new procThread(this);
-    runner->startrun(script, {postScript, pdf}, folder, QString());
-    QString answer;
-    for (int poll = 0; poll < 60; ++poll) {
-        answer = runner->getOutput().trimmed();
-        if (answer != QLatin1String(procThread::stillRunning))
-            break;
-        QCoreApplication::processEvents();
-    }
-    if (answer == QLatin1String(procThread::stillRunning) || answer.startsWith(QLatin1String(procThread::failedToStart)))
-        runner->stoprun();
-    if (batch) {
-        if (QFileInfo::exists(pdf))
-            QFile::remove(basePath + QLatin1String("a.ps"));
+    if (!QFile::rename(printed, pdf)) {
+        log(QLatin1String("<p style=\"color:red;\">Cannot write file ") + pdf + QLatin1String("</p>"));
+        log(QStringLiteral("<p><b>Finished</b></p>"));
         return;
     }
-    log(QLatin1String("<p>Output: ") + answer + QLatin1String("</p>"));
+    if (batch) {
+        // A PostScript copy left by an earlier run would no longer match it.
+        QFile::remove(basePath + QLatin1String("a.ps"));
+        return;
+    }
     log(QLatin1String("<p>Accepted PDF created: ") + pdf + QLatin1String("</p>"));
     log(QStringLiteral("<p><b>Finished</b></p>"));
     QCoreApplication::processEvents();

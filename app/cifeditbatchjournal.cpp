@@ -29,6 +29,11 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
     figureList = getFigs(canonical, tiffOnly);
 
     const QString style = journalLayout ? QStringLiteral("C-") : QStringLiteral("Vexa");
+    // The production form takes the reference list as parsed before, which
+    // the main window does when it shows the paper; a batch run has parsed
+    // nothing yet, and its page and accepted PDF would have no references.
+    if (journalLayout)
+        getReferences(0, QStringList());
     const QString htmlPath = batchCifPath.left(batchCifPath.size() - 4) + QStringLiteral(".htm");
     QString page = getZunaCPreprintHtml(style, htmlPath, stylesheet);
 
@@ -42,14 +47,14 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
             page = trovHtm::withDataFiles(page, files);
     }
     if (accepted)
-        batchAcceptedPdf(page);
+        batchAcceptedPdf(std::move(page));
     else
         batchWrite(page);
 }
 
-void cifedit::batchAcceptedPdf(const QString &page)
+void cifedit::batchAcceptedPdf(QString page)
 {
-    acceptedPdfBatch(batchCifPath, page);
+    acceptedPdfBatch(batchCifPath, std::move(page));
 }
 
 QString cifedit::getVexaSupHtml(const QString &cifPath, const QString &stylesheet, const QString &mode)

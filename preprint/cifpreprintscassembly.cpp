@@ -5,6 +5,8 @@
 // stylesheets and scripts rely on.
 #include "preprint/cifpreprintsc.h"
 
+#include "common/htmlcontent.h"
+
 #include <QRegExp>
 #include <QStringBuilder>
 
@@ -77,6 +79,16 @@ const QString F50 = QStringLiteral("</ul></div></div>");
 const QString refinementEntry =
     QStringLiteral("<li class=\"contents\"><a title=\"Refinement\" href=\"#experimentalref\">Refinement</a></li>\n");
 
+// A section of a print page: its heading only when the CIF gives it
+// content, since a printed heading cannot be filled in. The interactive
+// page keeps every heading as the place to write it.
+void printed(QString *print, const QString &heading, const QString &content)
+{
+    if (htmlContent::showsContent(content))
+        *print += heading;
+    *print += content;
+}
+
 // The six texts the assembly writes.
 struct Pages {
     QString pageArt, printArt, contents, pageSup, printSup, supContents;
@@ -111,7 +123,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
     p.printArt = run->titleBlock + run->authorBlock;
     if (!run->abstractBlock.isEmpty()) {
         p.pageArt += "<div id=\"abstract_div\">" + heading3 + "Abstract" + heading3End + tagGeometry(run->abstractBlock) + F3;
-        p.printArt += heading3 + "Abstract" + heading3End + run->abstractBlock;
+        printed(&p.printArt, heading3 + "Abstract" + heading3End, run->abstractBlock);
     }
     p.pageArt += "<div id=\"schemes_div\">" + run->schemesBlock + F3;
     p.printArt += run->schemesPrint;
@@ -122,14 +134,14 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
                       (run->acknowledgementsBlock.isEmpty() ? QStringLiteral("<a name=\"acknowledgements\"></a>")
                                                             : run->acknowledgementsBlock) +
                       F3;
-        q->printArt += F32 + run->acknowledgementsBlock;
+        printed(&q->printArt, F32, run->acknowledgementsBlock);
         q->contents += F33;
         const QString &funding = fundingHtml;
         if (!funding.isEmpty()) {
             q->pageArt += F34 + funding + F35;
             q->printArt += F36 + funding + F37;
         }
-        q->printArt += F39 + run->referencesText;
+        printed(&q->printArt, F39, run->referencesText);
         q->pageArt += F38 + run->referencesText + F3;
         q->contents += F40;
     };
@@ -195,7 +207,8 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         } else {
             p.pageArt += F18;
             p.contents += F20;
-            p.printArt += F19;
+            if (htmlContent::showsContent(run->exptlPrepBlock + run->articleStructures))
+                p.printArt += F19;
             if (!run->exptlPrepBlock.isEmpty()) {
                 p.printArt += run->exptlPrepBlock;
                 p.pageArt += F21 + tagGeometry(run->exptlPrepBlock) + F3;
@@ -238,7 +251,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         relatedLiterature();
         p.pageArt += F18 % F22 % run->articleStructures % F3;
         printTableBorders(&run->articleStructures);
-        p.printArt += F19 % run->articleStructures;
+        printed(&p.printArt, F19, run->articleStructures);
         p.contents += F20;
         run->computingBlock.replace(QLatin1String("</p><p>"), QLatin1String("</p><p class=\"firstlineindent\">"));
         p.pageArt += F29 + underHeading(run->computingBlock) + F3;

@@ -51,19 +51,11 @@ const char *const rtfHeader = "{\\rtf1\\ansi \\uc1\\deff0\\deflang1024\n"
                               "\\pard\\plain\\ql\\li0\\ri0\\sa140\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright"
                               "\\rin0\\lin0\\itap0 \\f0\\fs22\\lang2057\\langfe1033\\cgrid\\langnp2057\\langfenp1033 \\par\n";
 
-// Greek letters and signs: the Symbol font's character for each reference.
-const struct {
-    const char *reference;
-    const char *code;
-} symbols[] = {
-    {"&#945;", "61"}, {"&#946;", "62"}, {"&#967;", "63"}, {"&#948;", "64"}, {"&#949;", "65"}, {"&#981;", "66"},
-    {"&#966;", "66"}, {"&#947;", "67"}, {"&#951;", "68"}, {"&#953;", "69"}, {"&#954;", "6B"}, {"&#955;", "6C"},
-    {"&#181;", "6D"}, {"&#957;", "6E"}, {"&#959;", "6F"}, {"&#960;", "70"}, {"&#952;", "71"}, {"&#961;", nullptr},
-    {"&#963;", "73"}, {"&#964;", "74"}, {"&#965;", "75"}, {"&#969;", "77"}, {"&#958;", "78"}, {"&#968;", "79"},
-    {"&#950;", "7A"}, {"&#916;", "44"}, {"&#934;", "46"}, {"&#915;", "47"}, {"&#923;", "4C"}, {"&#928;", "50"},
-    {"&#920;", "51"}, {"&#931;", "53"}, {"&#978;", "55"}, {"&#937;", "57"}, {"&#926;", "58"}, {"&#936;", "59"},
-};
-
+// Signs with a character of the document's ANSI code page or a control
+// word of their own; every other reference becomes a Unicode escape, so
+// the document holds the page's characters themselves (a Greek letter
+// written as a Latin letter of the Symbol font looks right in some readers
+// only, and reads, searches and copies as that Latin letter in all).
 const struct {
     For use;
     const char *reference;
@@ -72,34 +64,33 @@ const struct {
     {Preview, "&Aring;", "{\\f0\\'c5}"},
     {Preview, "&deg;", "{\\f0\\'b0}"},
     {Both, "&#177;", "{\\f0\\'b1}"},
-    {Both, "&#8800;", "{\\f1\\'b9}\\f0 "},
-    {Both, "&#9002;", "{\\f0 >}\\f0 "},
-    {Both, "&#9001;", "{\\f0 <}\\f0 "},
-    {Both, "&#8594;", "{\\f1\\'ae}\\f0 "},
-    {Both, "&#8734;", "{\\f1\\'a5}\\f0 "},
-    {Both, "&#8722;", "-"},
     {Both, "&ndash;", "{\\endash}"},
-    {Both, "&amp;", "&"},
     {Both, "&emsp14;", " "},
     {Both, "&emsp;", " "},
-    {Both, "&#160;", " "},
-    {Both, "&#8805;", "{\\f1\\'b3}\\f0 "},
-    {Both, "&#8804;", "{\\f1\\'a3}\\f0 "},
+    {Both, "&#160;", "\\~"},
     {Both, "&#8723;", "{\\f0\\uc2\\u8723 -+}\\f0 "},
 };
 
 void symbolReferences(QString &text, Source source)
 {
-    for (const auto &symbol : symbols) {
-        const QString replacement = symbol.code
-                                        ? QStringLiteral("{\\f1\\'%1}\\f0 ").arg(QLatin1String(symbol.code))
-                                        : QStringLiteral("{\\f1\\u961\\'72}\\f0 ");
-        text.replace(QLatin1String(symbol.reference), replacement);
-    }
     for (const auto &sign : otherSigns) {
         if (sign.use == Both || source == Source::PrintPreview)
             text.replace(QLatin1String(sign.reference), QLatin1String(sign.replacement));
     }
+}
+
+// The named references left in the text, last of all: as characters now,
+// they can no longer be taken for markup. "&amp;" goes last, so that a
+// reference written as text ("&amp;lt;") stays text.
+void namedReferences(QString &text)
+{
+    static const struct {
+        const char *name;
+        ushort code;
+    } names[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&minus;", 0x2212},
+                 {"&nbsp;", 0x00A0}, {"&amp;", '&'}};
+    for (const auto &name : names)
+        text.replace(QLatin1String(name.name), QString(QChar(name.code)));
 }
 
 // Replaces each match of pattern in text, left to right and never inside a
@@ -128,12 +119,20 @@ void replaceEachMatch(QString &text, QRegExp &pattern, Replacement replacement)
     text = result;
 }
 
-// Decimal references left over become Unicode escapes.
+// Decimal references left over become Unicode escapes: one for each
+// UTF-16 unit, as a signed 16-bit number, as RTF reads them.
 void numericReferences(QString &text)
 {
     QRegExp reference(QStringLiteral("&#(\\d+);"));
     replaceEachMatch(text, reference, [&reference]() {
-        return QStringLiteral("{\\f0\\u%1 ?}\\f0 ").arg(reference.cap(1));
+        bool ok = false;
+        const uint code = reference.cap(1).toUInt(&ok);
+        if (!ok || code > 0x10FFFF)
+            return reference.cap(0);
+        QString escapes;
+        for (const QChar unit : QString::fromUcs4(&code, 1))
+            escapes += QStringLiteral("\\u%1 ?").arg(static_cast<short>(unit.unicode()));
+        return QStringLiteral("{\\f0") + escapes + QStringLiteral("}\\f0 ");
     });
 }
 
@@ -229,12 +228,14 @@ QString convert(const QString &html, const QString &option, Source source)
                  {Preview, Pattern, "<div\\s+class=\"trovaunote\">\\s*<p[^>]*>", "<h4>"},
                  {Preprint, Pattern, "<div\\s+class=\"trovaunote\">\\s*<p\\s+class=\"trovaunote\">", "<h4>"},
                  {Both, Pattern, "</p>\\s*</div>\\s*<!-- endtrovaunotediv -->", "</h4>"},
-                 // table repairs and overlined digits
+                 // table repairs
                  {Preview, Literal, "</td><tr", "</td></tr><tr"},
                  {Preview, Pattern, "<tr><![^>]+><td", "<tr><td"},
                  {Both, Pattern, "</tr>\\s+<tr", "</tr><tr"},
                  {Both, Pattern, "</td>\\s+<td", "</td><td"},
-                 {Both, Pattern, "<span\\s+style=\"text-decoration:overline\">(\\d)</span>", "&#175;\\1"},
+                 // the bar of a rotoinversion axis stands over its digit: the
+                 // digit and a combining overline, as a word processor shows it
+                 {Both, Pattern, "<span\\s+style=\"text-decoration:overline\">(\\d)</span>", "\\1&#773;"},
                  // line breaks of the source
                  {Preview, Pattern, "\n+", "\n"},
                  {Both, Literal, "\n", " \n"},
@@ -341,11 +342,10 @@ QString convert(const QString &html, const QString &option, Source source)
                  {Both, Pattern, "\\\\par\\s+\\{", "\\par\n{"},
                  {Both, Pattern, "\\\\line\\s+\\{", "\\line\n{"},
                  {Both, Pattern, "\\s*\\\\page\\s*", "\n\\page\n"},
-                 {Preview, Literal, "&lt;", "<"},
-                 {Preview, Literal, "&minus;", "-"},
                  {Preview, Pattern, "\n+", "\n"},
                  {Preview, Pattern, "( \n)+", " \n"},
              });
+    namedReferences(text);
     return unicodeEscapes(text);
 }
 

@@ -2,6 +2,7 @@
 #include "print/trovhtm.h"
 
 #include "common/articleentities.h"
+#include "common/htmlcontent.h"
 #include "common/textescape.h"
 #include "convert/replacementrows.h"
 #include "print/hyphenator.h"
@@ -84,16 +85,24 @@ QString firstGroup(const QString &text, const QRegExp &constRx, int *at = nullpt
     return position < 0 ? QString() : rx.cap(1);
 }
 
+// A section's text without its heading divisions.
+QString withoutHeadings(QString section)
+{
+    replace(section, lazy(QStringLiteral("<div\\s[^>]*class=\"heading\\d\"[^>]*>.*<\\!\\-\\-\\s*endheading\\d+div\\s*\\-\\->")),
+            QString());
+    return section;
+}
+
 } // namespace
 
 trovHtm::trovHtm(QWidget *parent) : QDialog(parent) {}
 
-trovHtm::trovHtm(const QString &html, const QStringList &options, QWidget *parent) : QDialog(parent)
+trovHtm::trovHtm(QString html, const QStringList &options, QWidget *parent) : QDialog(parent)
 {
     if (options.size() < 2)
         return;
     hyphenator = makeHyphenator(&jobProblems);
-    processHtml(html, options);
+    processHtml(std::move(html), options);
 }
 
 std::unique_ptr<Hyphenate::Hyphenator> trovHtm::makeHyphenator(QStringList *problems)
@@ -111,16 +120,18 @@ std::unique_ptr<Hyphenate::Hyphenator> trovHtm::makeHyphenator(QStringList *prob
 
 trovHtm::~trovHtm() = default;
 
-void trovHtm::processHtml(const QString &html, const QStringList &options)
+void trovHtm::processHtml(QString html, const QStringList &options)
 {
     if (options.size() < 2)
         return;
     Job job;
-    job.html = html;
+    job.html = std::move(html);
     readOptions(job, options);
     readDataFiles(job);
     cutSections(job);
     prepareTables(job);
+    // Everything later works on the sections and blocks cut from the page.
+    job.html.clear();
     formatText(job);
     writeDocuments(job);
 }
@@ -140,7 +151,7 @@ void trovHtm::run()
         html = QTextCodec::codecForHtml(bytes, QTextCodec::codecForName("UTF-8"))->toUnicode(bytes);
     }
     hyphenator = makeHyphenator(nullptr);
-    processHtml(html, arguments);
+    processHtml(std::move(html), arguments);
     ::exit(0);
 }
 
@@ -212,18 +223,22 @@ void trovHtm::readDataFiles(Job &job)
     // The listing stands in a comment, written so that nothing ends it early.
     job.dataFilesText = textEscape::commentText(
         firstGroup(job.html, lazy(QStringLiteral("<\\!\\-\\-\\svexadatafiles\\s(.*)\\-\\->"), Qt::CaseSensitive)));
-    if (!job.wantPostScript)
+    const QString pdfStyle = pdfLinkStyle(job.journalCode);
+    if (!job.wantPostScript && pdfStyle.isEmpty())
         return;
     QRegExp link = lazy(QStringLiteral("<a(\\s[^>]*href=\")([^\"]+)(\"[^>]*>)"), Qt::CaseSensitive);
     QString &text = job.dataFilesText;
     int from = 0;
-    for (int number = 1; number <= 256; ++number) {
+    for (int number = 1; number <= 256 || !job.wantPostScript; ++number) {
         const int at = link.indexIn(text, from);
         if (at < 0)
             break;
-        job.linkTargets << link.cap(2);
-        const QString replacement = QLatin1String("<a style=\"") + linkColour(number) + QLatin1String("\" ") +
-                                    link.cap(1) + link.cap(2) + link.cap(3);
+        QString style = pdfStyle;
+        if (job.wantPostScript) {
+            job.linkTargets << link.cap(2);
+            style = QLatin1String("style=\"") + linkColour(number) + QLatin1String("\" ");
+        }
+        const QString replacement = QLatin1String("<a ") + style + link.cap(1) + link.cap(2) + link.cap(3);
         text.replace(at, link.matchedLength(), replacement);
         from = at + replacement.size();
     }
@@ -246,7 +261,9 @@ void trovHtm::cutSections(Job &job)
                             QLatin1String("div\\s+\\-\\->)");
         int at = -1;
         const QString found = firstGroup(job.html, lazy(expression), &at);
-        if (at >= 0)
+        // A heading without content (the preprint writes one for an
+        // abstract the CIF lacks) is not printed.
+        if (at >= 0 && htmlContent::showsContent(withoutHeadings(found)))
             job.sections.insert(n, commented ? textEscape::commentText(found) : found);
     }
     if (job.sections.contains(QStringLiteral("trovtitle")) && job.sections.contains(QStringLiteral("trovauthors")))

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QColor;
+class QIODevice;
 class QNetworkReply;
 namespace Hyphenate
 {
@@ -30,11 +32,13 @@ class trovHtm : public QDialog
 
 public:
     explicit trovHtm(QWidget *parent = nullptr);
-    // With fewer than two options an empty dialog that does nothing.
-    trovHtm(const QString &html, const QStringList &options, QWidget *parent = nullptr);
+    // With fewer than two options an empty dialog that does nothing. The
+    // page of a long paper runs to megabytes: a caller that needs it no
+    // more moves it in, and the builder lets it go once cut up.
+    trovHtm(QString html, const QStringList &options, QWidget *parent = nullptr);
     ~trovHtm() override;
 
-    void processHtml(const QString &html, const QStringList &options);
+    void processHtml(QString html, const QStringList &options);
     // The same job from the program's own command line: reads the file named
     // by argument 1 and ends the process.
     void run();
@@ -82,9 +86,17 @@ private:
     static void prepareTables(Job &job);
     void formatText(Job &job) const;
     void writeDocuments(Job &job);
-    // One PostScript text with its coloured links made live link annotations.
-    static QString rewritePostScript(const QStringList &lines, const QStringList &targets, const QString &journalCode);
+    // Copies a PostScript file from in to out line by line, its coloured
+    // links made live link annotations; false when out takes no more.
+    static bool rewritePostScript(QIODevice &in, QIODevice &out, const QStringList &targets, const QString &journalCode);
     static QString linkColour(int number);
+    // The colour a journal's links print in ("c", "e", "x"); black for any
+    // other code.
+    static QColor journalLinkColour(const QString &journalCode);
+    // The style attribute (with its blank) of a link in a job without
+    // PostScript, whose links are live in the PDF as they are: the
+    // journal's colour, or "" where that is black.
+    static QString pdfLinkStyle(const QString &journalCode);
 
     std::unique_ptr<Hyphenate::Hyphenator> hyphenator;
     QStringList jobProblems;

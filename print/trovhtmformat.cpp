@@ -164,6 +164,40 @@ void apostrophesInTags(QString &text)
     text = out;
 }
 
+// A symbol alone in a Times span inside a table cell, "&#8722;" above all,
+// unwrapped: the cells print in Times already, and a span of its own is a
+// text run of its own for every signed number of a long table.
+void unwrapCellSymbols(QString &text)
+{
+    static const QLatin1String opening("<span style=\"font-family:'Times New Roman',Cosmetica;\">");
+    static const QLatin1String closing("</span>");
+    QString out;
+    int copied = 0;
+    for (int at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
+        const int inner = at + opening.size();
+        const int end = text.indexOf(closing, inner);
+        if (end < 0)
+            break;
+        // One character reference, and only inside a cell: its "<td" stands
+        // after the last "</td>".
+        const QStringRef symbol = text.midRef(inner, end - inner);
+        if (symbol.size() < 4 || !symbol.startsWith(QLatin1String("&#")) || !symbol.endsWith(QLatin1Char(';')) ||
+            symbol.indexOf(QLatin1Char(';')) != symbol.size() - 1)
+            continue;
+        const int cell = text.lastIndexOf(QLatin1String("<td"), at);
+        if (cell < 0 || text.lastIndexOf(QLatin1String("</td>"), at) > cell)
+            continue;
+        out += text.midRef(copied, at - copied);
+        out += symbol;
+        copied = end + closing.size();
+        at = end;
+    }
+    if (copied == 0)
+        return;
+    out += text.midRef(copied);
+    text = out;
+}
+
 } // namespace
 
 QString trovHtm::hyphenFormat(const QString &text, const QString &mode) const
@@ -270,5 +304,6 @@ QString trovHtm::tidyHtml(const QString &text)
         from = at + block.size();
     }
     result.replace(QLatin1String("&#8212;"), QLatin1String("&#8203;&#8212;&#8203;"));
+    unwrapCellSymbols(result);
     return result;
 }

@@ -7,11 +7,13 @@
 #include "print/trovhtmjob.h"
 #include "print/trovhtmx.h"
 
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QSaveFile>
 #include <QThread>
 
+#include <cctype>
 #include <cmath>
 
 using namespace trovHtmRx;
@@ -74,12 +76,73 @@ void waitForFile(const QString &path)
     }
 }
 
-QString postScriptString(QString text)
+QByteArray postScriptString(const QString &target)
 {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('('), QLatin1String("\\("));
-    text.replace(QLatin1Char(')'), QLatin1String("\\)"));
+    QByteArray text = target.toUtf8();
+    text.replace('\\', "\\\\");
+    text.replace('(', "\\(");
+    text.replace(')', "\\)");
     return text;
+}
+
+// A fraction as the PostScript writes colour components: "0.", digits, or
+// "1", and "0" too where zero is allowed.
+bool colourComponent(const QByteArray &text, bool zeroAllowed, double *value)
+{
+    if (text == "1" || (zeroAllowed && text == "0")) {
+        *value = text.toDouble();
+        return true;
+    }
+    if (text.size() < 3 || !text.startsWith("0."))
+        return false;
+    for (int i = 2; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text.at(i))))
+            return false;
+    }
+    *value = text.toDouble();
+    return true;
+}
+
+// The link number of a fill colour line "[r g 0] sc": red (and, past 255,
+// green) counted in 255ths; 0 for any other line.
+int linkNumber(const QByteArray &line)
+{
+    if (!line.startsWith('[') || !line.endsWith(" 0] sc"))
+        return 0;
+    const QList<QByteArray> parts = line.mid(1, line.size() - 7).split(' ');
+    double red = 0;
+    double green = 0;
+    if (parts.size() != 2 || !colourComponent(parts.at(0), false, &red) || !colourComponent(parts.at(1), true, &green))
+        return 0;
+    const int r = static_cast<int>(std::floor(red * 255 + 0.5));
+    const int g = static_cast<int>(std::floor(green * 255 + 0.5));
+    return r == 0 ? 0 : r + 255 * g;
+}
+
+// A number as the text positions are written: an optional minus, digits,
+// and an optional point with digits after it.
+bool positionNumber(const QByteArray &text)
+{
+    int i = text.startsWith('-') ? 1 : 0;
+    const int digitsFrom = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text.at(i))))
+        ++i;
+    if (i == digitsFrom)
+        return false;
+    if (i < text.size() && text.at(i) == '.')
+        ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text.at(i))))
+        ++i;
+    return i == text.size();
+}
+
+// "x y Td" that places text; "0 0 Td" only resets the text matrix.
+bool textPosition(const QByteArray &line)
+{
+    if (!line.endsWith(" Td") || line == "0 0 Td")
+        return false;
+    const QList<QByteArray> parts = line.left(line.size() - 3).split(' ');
+    return parts.size() == 2 && positionNumber(parts.at(0)) && positionNumber(parts.at(1));
 }
 
 } // namespace
@@ -87,67 +150,70 @@ QString postScriptString(QString text)
 // The PostScript comes from pdftops: a fill colour is a line "[r g b] sc",
 // every run of text is painted between "q" and "Q", placed by lines "x y Td"
 // after two "0 0 Td" lines that only reset the text matrix, and user space
-// runs downwards (one unit is 0.06 pt).
-QString trovHtm::rewritePostScript(const QStringList &lines, const QStringList &targets, const QString &journalCode)
+// runs downwards (one unit is 0.06 pt). The file of a long paper runs to tens
+// of megabytes: it is copied line by line and never held whole.
+bool trovHtm::rewritePostScript(QIODevice &in, QIODevice &out, const QStringList &targets, const QString &journalCode)
 {
-    QString colourLine = QStringLiteral("[0 0 0] sc");
-    if (journalCode == QLatin1String("c"))
-        colourLine = QStringLiteral("[0.764705882 0.058823529 0] sc");
-    else if (journalCode == QLatin1String("e"))
-        colourLine = QStringLiteral("[0.643137255 0.172549020 0.470588235] sc");
-    else if (journalCode == QLatin1String("x"))
-        colourLine = QStringLiteral("[0.600000000 0 0] sc");
+    const QColor colour = journalLinkColour(journalCode);
+    const auto component = [](int value) {
+        return value == 0 ? QByteArray("0") : QByteArray::number(value / 255.0, 'f', 9);
+    };
+    const QByteArray colourLine = '[' + component(colour.red()) + ' ' + component(colour.green()) + ' ' +
+                                  component(colour.blue()) + "] sc";
 
-    // A link's colour: red (and, past 255, green) counted in 255ths.
-    QRegExp colour(QStringLiteral("^\\[(0\\.\\d+|1) (0|0\\.\\d+|1) 0\\] sc$"));
-    QRegExp position(QStringLiteral("^\\-?\\d+\\.?\\d* \\-?\\d+\\.?\\d* Td$"));
-    const QString pdfmark = QStringLiteral("/pdfmark where {pop} {userdict /pdfmark /cleartomark load put} ifelse %KJZ");
-    QString out;
+    const QByteArray pdfmark("/pdfmark where {pop} {userdict /pdfmark /cleartomark load put} ifelse %KJZ\n");
     bool pdfmarkDefined = false;
     int state = 0;
     int link = 0;
-    for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("/BD{bind def}"))) {
-            out += pdfmark + QLatin1Char('\n') + line;
+    QByteArray written;
+    while (!in.atEnd()) {
+        QByteArray line = in.readLine();
+        if (line.isEmpty() && in.atEnd())
+            break;
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        written.clear();
+        int number = 0;
+        if (line.startsWith("/BD{bind def}")) {
+            written = pdfmark + line;
             pdfmarkDefined = true;
-        } else if (line.startsWith(QLatin1String("%%EndProlog"))) {
+        } else if (line.startsWith("%%EndProlog")) {
             if (!pdfmarkDefined)
-                out += pdfmark + QLatin1Char('\n');
+                written = pdfmark;
             pdfmarkDefined = true;
-            out += line + QLatin1String("\n[/Creator (Qt 4.7.3) /DOCINFO pdfmark");
-        } else if (colour.indexIn(line) == 0) {
-            const int red = static_cast<int>(std::floor(colour.cap(1).toDouble() * 255 + 0.5));
-            const int green = static_cast<int>(std::floor(colour.cap(2).toDouble() * 255 + 0.5));
-            const int n = red == 0 ? 0 : red + 255 * green;
-            if (n >= 1 && n <= targets.size()) {
-                link = n - 1;
-                out += colourLine;
+            written += line + "\n[/Creator (Qt 4.7.3) /DOCINFO pdfmark";
+        } else if ((number = linkNumber(line)) != 0) {
+            if (number <= targets.size()) {
+                link = number - 1;
+                written = colourLine;
                 state = 1;
             } else {
-                out += line;
+                written = line;
             }
-        } else if (state == 1 && position.indexIn(line) == 0 && line != QLatin1String("0 0 Td")) {
-            out += line + QLatin1String("\ncurrentpoint transform /y exch def /x exch def %KJZ");
+        } else if (state == 1 && textPosition(line)) {
+            written = line + "\ncurrentpoint transform /y exch def /x exch def %KJZ";
             state = 2;
-        } else if (state != 0 && line == QLatin1String("Q")) {
+        } else if (state != 0 && line == "Q") {
             // A run whose text was never placed gets no annotation rather than
             // one placed at later text. The rectangle covers the run from its
             // start to its end and one line height (12 pt) above the baseline.
             if (state == 2)
-                out += QLatin1String("%KJZ\ncurrentpoint transform /yy exch def /xx exch def\n"
-                                     "xx yy itransform /ey exch def /ex exch def\n"
-                                     "x y itransform /sy exch def /sx exch def\n"
-                                     "[ /Rect [sx sy 200 sub ex ey]\n/Border [0 0 0]\n"
-                                     "/Action << /Subtype /URI /URI (") +
-                       postScriptString(targets.at(link)) + QLatin1String(") >>\n/Subtype /Link\n/ANN pdfmark\n\n");
-            out += line;
+                written = "%KJZ\ncurrentpoint transform /yy exch def /xx exch def\n"
+                          "xx yy itransform /ey exch def /ex exch def\n"
+                          "x y itransform /sy exch def /sx exch def\n"
+                          "[ /Rect [sx sy 200 sub ex ey]\n/Border [0 0 0]\n"
+                          "/Action << /Subtype /URI /URI (" +
+                          postScriptString(targets.at(link)) + ") >>\n/Subtype /Link\n/ANN pdfmark\n\n";
+            written += line;
             state = 0;
         } else {
-            out += line;
+            written = line;
         }
-        out += QLatin1Char('\n');
+        written += '\n';
+        if (out.write(written) != written.size())
+            return false;
     }
-    return out;
+    return true;
 }
 
 void trovHtm::writeDocuments(Job &job)
@@ -210,6 +276,14 @@ void trovHtm::writeDocuments(Job &job)
                                 "<b>supporting information</b><br /></p>") +
                   support;
     support += QLatin1String("</body></html>");
+    // The documents are complete: the pieces they were made of would only
+    // add to the memory that the printed documents need.
+    job.sections.clear();
+    job.paperBlocks.clear();
+    job.supportBlocks.clear();
+    job.supportExtraTables.clear();
+    job.extraTablesText.clear();
+    job.dataFilesText.clear();
     const QString cover = QString(QStringLiteral("<br />")).repeated(15) +
                           QLatin1String("<p style=\"font-family:Optima,Cosmetica;font-size:20pt;\"><b>supporting "
                                         "information</b></p>");
@@ -251,31 +325,20 @@ void trovHtm::writeDocuments(Job &job)
         const QString &temporary = temporaryPs.at(i);
         waitForFile(temporary);
         QFile in(temporary);
-        if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (!in.open(QIODevice::ReadOnly)) {
             jobProblems << QStringLiteral("Cannot read file %1:\n%2.").arg(temporary, in.errorString());
             continue;
         }
-        QTextStream stream(&in);
-        QStringList lines;
-        while (!stream.atEnd())
-            lines << stream.readLine();
-        in.close();
-        const QString rewritten = rewritePostScript(lines, job.linkTargets, job.journalCode);
-        QFile target(finalPs.at(i));
-        bool written = target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
-        if (written) {
-            QTextStream outStream(&target);
-            outStream << rewritten;
-            outStream.flush();
-            target.close();
-            written = target.error() == QFile::NoError;
-        }
-        // A final file that cannot be written keeps its temporary file, so
-        // the printed paper is not lost.
-        if (!written) {
+        // The final file replaces an earlier one only once it is whole; one
+        // that cannot be written keeps the temporary file, so the printed
+        // paper is not lost.
+        QSaveFile target(finalPs.at(i));
+        if (!target.open(QIODevice::WriteOnly) || !rewritePostScript(in, target, job.linkTargets, job.journalCode) ||
+            !target.commit()) {
             jobProblems << QStringLiteral("Cannot write file %1:\n%2.").arg(finalPs.at(i), target.errorString());
             continue;
         }
+        in.close();
         QFile::remove(temporary);
     }
 }

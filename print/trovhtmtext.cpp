@@ -6,6 +6,7 @@
 
 #include "services/cifeditsettings.h"
 
+#include <QColor>
 #include <QUrl>
 
 using namespace trovHtmRx;
@@ -17,6 +18,24 @@ QString trovHtm::linkColour(int number)
     const int red = (number - 1) % 255 + 1;
     const int green = (number - 1) / 255;
     return QStringLiteral("color:rgb(%1,%2,0);").arg(red).arg(green);
+}
+
+QColor trovHtm::journalLinkColour(const QString &journalCode)
+{
+    if (journalCode == QLatin1String("c"))
+        return QColor(195, 15, 0);
+    if (journalCode == QLatin1String("e"))
+        return QColor(164, 44, 120);
+    if (journalCode == QLatin1String("x"))
+        return QColor(153, 0, 0);
+    return QColor(0, 0, 0);
+}
+
+QString trovHtm::pdfLinkStyle(const QString &journalCode)
+{
+    const QColor colour = journalLinkColour(journalCode);
+    return colour == QColor(0, 0, 0) ? QString()
+                                     : QLatin1String("style=\"color:") + colour.name() + QLatin1String(";\" ");
 }
 
 void trovHtm::formatText(Job &job) const
@@ -68,8 +87,9 @@ void trovHtm::formatText(Job &job) const
         const QString content = paragraph.cap(1);
         const QString address = search + QString::fromLatin1(QUrl::toPercentEncoding(content));
         job.linkTargets << address;
-        const QString style =
-            job.wantPostScript ? QLatin1String("style=\"") + linkColour(number) + QLatin1String("\" ") : QString();
+        const QString style = job.wantPostScript
+                                  ? QLatin1String("style=\"") + linkColour(number) + QLatin1String("\" ")
+                                  : pdfLinkStyle(job.journalCode);
         // The reference is percent-encoded, so no quote or tag of it reaches the attribute.
         const QString link = QLatin1String("<p><a ") + style + QLatin1String("href=\"") + address +
                              QLatin1String("\">") + content + QLatin1String("</a></p>");

@@ -101,9 +101,18 @@ QString builtInSheet(bool twoColumns)
                QStringLiteral("h4, .heading3, .heading4 {font-family: \"Times New Roman\"; font-size: ")
                    + pick("12pt", "10pt") + QStringLiteral("; font-weight:normal; font-style:italic}"),
                // Marks the headings that the paginator keeps with the first
-               // lines of what follows them.
-               QStringLiteral("h1, h2, h3, h4, .heading1, .heading2, .heading3, .heading4, .figureheading "
+               // lines of what follows them: a table's number and caption
+               // among them, so that neither stands alone at a page foot
+               // with its table on the next page.
+               QStringLiteral("h1, h2, h3, h4, .heading1, .heading2, .heading3, .heading4, .figureheading, "
+                              ".tablehead, .tableheading, .tableheadingtext {page-break-before:always}"),
+               // The supporting information's tables head their division with
+               // a heading span, and the division's first line is that heading.
+               QStringLiteral(".tablewrapcoords, .tablewrapadps, .tablewrapgeomlong, .tablewraphbondslong "
                               "{page-break-before:always}"),
+               // And the notes under a table, which the paginator keeps with
+               // the table's last rows.
+               QStringLiteral(".tablefootnote, table.noborder {page-break-after:always}"),
                QStringLiteral("a {text-decoration:none; color:black}"),
                QStringLiteral(".trovaffiliations, .auemail {font-family: cosmetica; font-size: ")
                    + pick("10pt}", "8pt}"),
@@ -211,7 +220,8 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     printer = new QPrinter(QPrinter::HighResolution);
     // The print job and the PDF are named after the paper.
     printer->setDocName(paperTitle);
-    printer->setPageSize(QPageSize(QSizeF(609.7, 793.7), QPageSize::Point));
+    // Exactly this size: left to match, it is taken for US letter.
+    printer->setPageSize(QPageSize(QSizeF(609.7, 793.7), QPageSize::Point, QString(), QPageSize::ExactMatch));
     printer->setPageMargins(QMarginsF(60, 72, 60, 72), QPageLayout::Point);
     ownPrinter = true;
     initialized = false;

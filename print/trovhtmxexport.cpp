@@ -4,6 +4,7 @@
 #include "print/trovhtmx.h"
 
 #include "print/pdfdocinfo.h"
+#include "print/pdfpagesize.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -49,6 +52,19 @@ bool completePdf(const QString &fileName)
         return false;
     file.seek(qMax<qint64>(0, file.size() - 64));
     return file.readAll().contains("%%EOF");
+}
+
+// The printer's page in points as it was defined, not rounded to whole
+// points as the PDF writer keeps it.
+QSizeF definedPageSize(const QPrinter &printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const QPageSize page = layout.pageSize();
+    QSizeF size = page.definitionUnits() == QPageSize::Point ? page.definitionSize()
+                                                              : page.size(QPageSize::Millimeter) * 72 / 25.4;
+    if (layout.orientation() == QPageLayout::Landscape)
+        size.transpose();
+    return size;
 }
 
 // A file name without any suffix gets the export's suffix.
@@ -196,8 +212,10 @@ bool trovHtmX::printToFile(const QString &target, bool postScript)
         lastError = QStringLiteral("Cannot write file %1:\nthe printed file is incomplete (is the disk full?).").arg(target);
         return false;
     }
-    // Qt records no author: the information is completed afterwards. A PDF
-    // without it is whole all the same, so a failure here is no error.
+    // Qt writes the page in whole points and records no author: both are
+    // set afterwards. A PDF without them is whole all the same, so a failure
+    // here is no error.
+    pdfPageSize::write(pdf.fileName(), definedPageSize(*printer));
     if (!paperTitle.isEmpty() || !paperAuthor.isEmpty())
         pdfDocInfo::write(pdf.fileName(), paperTitle, paperAuthor);
     QString written = pdf.fileName();

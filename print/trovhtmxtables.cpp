@@ -259,7 +259,13 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         if (item.frame)
             break;
         if (item.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) {
+            // A paragraph starts on a page only with room for two of its
+            // lines, so a note of one line needs that much as well.
             keepHeight = layout->blockBoundingRect(item.block).height();
+            const QTextLayout *lines = item.block.layout();
+            if (lines && lines->lineCount() > 0)
+                keepHeight = qMax(keepHeight, state.P(item.block.blockFormat().topMargin()) +
+                                                  2 * lines->lineAt(0).height() + 2 * state.G);
             break;
         }
         if (!blankParagraph(item.block) || next == state.itemIndex + 2)

@@ -1,4 +1,5 @@
 #include "batchrun.h"
+#include "programoutput.h"
 #include "testrunner.h"
 
 #include <algorithm>
@@ -335,6 +336,8 @@ void BatchModesTest::realSubmissionArticlesParse()
     QCOMPARE(parseErrors("u1/p12/submit/xx0000.sgml"), QString());
 }
 
+// The accepted-article PDF is a PDF a reader can search and copy from, on
+// the journal's page, with its references' links live.
 void BatchModesTest::acceptedPdfBesideTheCif()
 {
     copyFixture(QStringLiteral("ab1234.cif"));
@@ -345,7 +348,16 @@ void BatchModesTest::acceptedPdfBesideTheCif()
     const run result = kestrow({"-acceptedpdf", "ab1234.cif"});
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.isEmpty());
-    QVERIFY(fileBytes(QStringLiteral("ab1234a.pdf")).startsWith("%PDF"));
+    const QString pdf = folder.filePath(QStringLiteral("ab1234a.pdf"));
+    const QString text = programOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    QVERIFY2(text.contains(QStringLiteral("Two polymorphs of a Z\u00FCrich test compound")), qPrintable(text.left(300)));
+    QVERIFY(text.contains(QLatin1String("The two polymorphs differ in their hydrogen bonding.")));
+    QVERIFY(text.contains(QLatin1String("Accepted article")));
+    const QString pages = programOutput(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(pages.contains(QRegExp(QStringLiteral("Page size:\\s+609.7 x 793.7 pts"))), qPrintable(pages));
+    const QString links = programOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-url"), pdf});
+    QVERIFY2(links.contains(QLatin1String("checkrefs.php?mode=srchlink&reflist=Smith")), qPrintable(links));
+    QVERIFY(links.contains(QLatin1String("Annotation")));
 }
 
 void BatchModesTest::printReadyExport_data()

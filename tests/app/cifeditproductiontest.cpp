@@ -197,13 +197,15 @@ void CifeditProductionTest::acceptedArticle()
     QVERIFY2(log.contains(QLatin1String("Accepted PDF created: ")), qPrintable(log));
     const QString base = fixture.folder.path() + QStringLiteral("/ab1234");
     QVERIFY(QFileInfo::exists(base + QStringLiteral("a.pdf")));
-    QVERIFY(QFileInfo::exists(base + QStringLiteral("_papsup.ps")));
+    // The printed PDF is the accepted one: no PostScript distilled anew.
+    QVERIFY(!QFileInfo::exists(base + QStringLiteral("_papsup.pdf")));
+    QVERIFY(!QFileInfo::exists(base + QStringLiteral("_papsup.ps")));
     QFile pdf(base + QStringLiteral("a.pdf"));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(4) == "%PDF");
     int at = 0;
-    for (const char *line : {"Creating accepted PDF", "Creating PostScript file...", "Created PostScript file ",
-                             "Converting to ", "Running ", "Output: ", "Accepted PDF created: ", "Finished"}) {
+    for (const char *line :
+         {"Creating accepted PDF", "Creating PDF file...", "Created PDF file ", "Accepted PDF created: ", "Finished"}) {
         at = log.indexOf(QLatin1String(line), at);
         QVERIFY2(at >= 0, line);
     }
@@ -213,16 +215,16 @@ void CifeditProductionTest::acceptedArticle()
     cifedit *other = fixture.open(fixture.file(QStringLiteral("cd5678.cif"), "data_x\n_journal_techeditor_code ?\n"));
     other->makeAcceptedDoc();
     QCOMPARE(answers.texts(), QStringList{"Unable to determine journal from techeditor_code"});
-    QVERIFY(!QFileInfo::exists(fixture.folder.path() + QStringLiteral("/cd5678_papsup.ps")));
+    QVERIFY(!QFileInfo::exists(fixture.folder.path() + QStringLiteral("/cd5678_papsup.pdf")));
 }
 
 void CifeditProductionTest::acceptedArticleBatch_data()
 {
     QTest::addColumn<QByteArray>("info");
     QTest::addColumn<bool>("docx");
-    QTest::addColumn<bool>("postScript");
+    QTest::addColumn<bool>("printed"); // the printed PDF left as it is
     QTest::addColumn<bool>("pdf");
-    QTest::newRow("accepted") << QByteArray("a:b:2016-03-05:E12:x:y:10.1/doi-text") << false << true << true;
+    QTest::newRow("accepted") << QByteArray("a:b:2016-03-05:E12:x:y:10.1/doi-text") << false << false << true;
     QTest::newRow("manuscript beside it") << QByteArray("a:b:2016-03-05:E12:x:y:10.1/doi-text") << true << true << false;
     QTest::newRow("no journal") << QByteArray("a:b:2016-03-05") << false << false << false;
 }
@@ -231,7 +233,7 @@ void CifeditProductionTest::acceptedArticleBatch()
 {
     QFETCH(QByteArray, info);
     QFETCH(bool, docx);
-    QFETCH(bool, postScript);
+    QFETCH(bool, printed);
     QFETCH(bool, pdf);
     windowFixture fixture;
     const QString cif = fixture.file(QStringLiteral("ab1234.cif"), acceptedPaper);
@@ -244,7 +246,7 @@ void CifeditProductionTest::acceptedArticleBatch()
     const QString page = QStringLiteral("<html><body><div class=\"trovtitle\"><h3>Title</h3><!-- endtrovtitlediv --></div>"
                                         "<div class=\"abstract\"><p>Text.</p><!-- endabstractdiv --></div></body></html>");
     window->acceptedPdfBatch(cif, page);
-    QCOMPARE(QFileInfo::exists(base + QStringLiteral("_papsup.ps")), postScript);
+    QCOMPARE(QFileInfo::exists(base + QStringLiteral("_papsup.pdf")), printed);
     QFile result(base + QStringLiteral("a.pdf"));
     QVERIFY(result.open(QIODevice::ReadOnly));
     QCOMPARE(result.read(4) == "%PDF", pdf);

@@ -46,17 +46,18 @@ void HtmToRtfTest::body_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("rtf");
     QTest::newRow("RTF's own characters first") << "a{b}\\c" << "a\\{b\\}\\\\c";
-    QTest::newRow("Greek letter in the Symbol font") << "&#945;" << "{\\f1\\'61}\\f0 ";
-    QTest::newRow("rho in its Unicode form") << "&#961;" << "{\\f1\\u961\\'72}\\f0 ";
-    QTest::newRow("escaped reference stays Unicode") << "&amp;#945;" << "{\\f0\\u945 ?}\\f0 ";
+    QTest::newRow("Greek letter as itself") << "&#945;" << "{\\f0\\u945 ?}\\f0 ";
+    QTest::newRow("minus as itself") << "&#8722;3.63" << "{\\f0\\u8722 ?}\\f0 3.63";
+    QTest::newRow("escaped reference stays text") << "&amp;#945;" << "&#945;";
     QTest::newRow("other reference") << "&#8217;" << "{\\f0\\u8217 ?}\\f0 ";
-    QTest::newRow("named entity kept") << "<p>x &lt; y</p>" << "{\\pard\\sa140\\sl360\\slmult1\\fi360\\f0\\fs22\nx &lt; y\\par}\n";
+    QTest::newRow("named entities as characters")
+        << "<p>x &lt; y &gt; &quot;z&quot; &amp;lt;</p>" << "{\\pard\\sa140\\sl360\\slmult1\\fi360\\f0\\fs22\nx < y > \"z\" &lt;\\par}\n";
     QTest::newRow("heading fonts") << "<span class=\"heading2\">A &#177; B &#8217;</span><!-- endheading2span -->"
                                    << "{\\pard\\sa140\\fi0{\\f2\\fs22\\b\nA {\\f2\\'b1} B {\\f2\\u8217 ?}\\f2 }\\par}\n";
     QTest::newRow("parts not for the RTF") << "<!-- NOT RTF -->x<!-- /NOT RTF -->y<!-- NOT RTF -->z<!-- /NOT RTF -->"
                                            << "y";
     QTest::newRow("column group with a span") << "<colgroup span=\"2\">\n<col width=\"50%\"></col>\n</colgroup>x" << "x";
-    QTest::newRow("overlined digit") << "<span style=\"text-decoration:overline\">1</span>" << "{\\f0\\u175 ?}\\f0 1";
+    QTest::newRow("overlined digit") << "<span style=\"text-decoration:overline\">1</span>" << "1{\\f0\\u773 ?}\\f0 ";
     QTest::newRow("line feeds keep words apart") << "one\ntwo" << "one \ntwo";
     QTest::newRow("runs of spaces") << "a   b  c" << "a b  c";
     QTest::newRow("equation image inline")
@@ -69,6 +70,7 @@ void HtmToRtfTest::body_data()
     QTest::newRow("accented letter") << QString::fromUtf8("Caf\xc3\xa9") << "Caf\\u233?";
     QTest::newRow("raw Greek letter") << QString::fromUtf8("\xce\xb1") << "\\u945?";
     QTest::newRow("beyond the basic plane") << QString::fromUtf8("\xf0\x9d\x90\x80") << "\\u-10187?\\u-9216?";
+    QTest::newRow("reference beyond the basic plane") << "&#119808;" << "{\\f0\\u-10187 ?\\u-9216 ?}\\f0 ";
 }
 
 void HtmToRtfTest::body()

@@ -76,6 +76,8 @@ private slots:
     void otherModePages();
     void printPagesCleaned_data();
     void printPagesCleaned();
+    void emptySectionsLeftOutOfPrint_data();
+    void emptySectionsLeftOutOfPrint();
     void auditRecordOnce();
     void tablesKeptAfterListed();
     void printBorders_data();
@@ -279,6 +281,37 @@ void PreprintAssemblyTest::printPagesCleaned()
     QVERIFY(pages.at(2).endsWith(QLatin1String("<!-- vexadoctype:sup -->")));
     QVERIFY(pages.at(0).contains(QLatin1String("<div id=\"title_div\">")));
     QVERIFY(pages.at(0).startsWith(QLatin1String("<!DOCTYPE html PUBLIC")));
+}
+
+void PreprintAssemblyTest::emptySectionsLeftOutOfPrint_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("printed"); // the headings the sample's print page has
+    QTest::newRow("C") << "guiC" << QStringList{"Abstract", "Experimental", "Acknowledgements", "References"};
+    QTest::newRow("E") << "guiE" << QStringList{"Abstract", "Experimental", "Acknowledgements", "References"};
+    QTest::newRow("X") << "guiX" << QStringList{"Abstract", "Acknowledgements", "References"};
+}
+
+// The print page leaves out a heading the CIF gives no content for; the
+// interactive page keeps it as the place to write that content.
+void PreprintAssemblyTest::emptySectionsLeftOutOfPrint()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, printed);
+    const auto heading = [](const QString &name) {
+        return QRegularExpression(QStringLiteral("<p class=\"heading3\">(<a [^>]*></a>)?") + name + QStringLiteral("</p>"));
+    };
+    PreprintFixture bare("data_x\n_publ_section_title 'A title'\n");
+    const QStringList empty = build(&bare, mode);
+    for (const char *name : {"Abstract", "Experimental", "Acknowledgements", "References"}) {
+        QVERIFY2(!empty.at(1).contains(heading(QLatin1String(name))), name);
+        QVERIFY2(!empty.at(2).contains(heading(QLatin1String(name))), name);
+    }
+    QVERIFY(empty.at(0).contains(heading(QStringLiteral("Abstract"))));
+    PreprintFixture full(sample());
+    const QStringList pages = build(&full, mode);
+    for (const QString &name : printed)
+        QVERIFY2(pages.at(1).contains(heading(name)), qPrintable(name));
 }
 
 // A production build marks the CIF once; the second build finds the mark

@@ -6,6 +6,7 @@
 #include "services/cifeditsettings.h"
 #include "testrunner.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ private slots:
     void dataFileLinks();
     void sectionsAndOlderLayout();
     void commentedPartsReadBack();
+    void emptySectionsAreLeftOut();
     void tablesByJournal_data();
     void tablesByJournal();
     void hyphenFormat_data();
@@ -124,6 +126,12 @@ void TrovHtmTest::dataFileLinks()
     trovHtm::readDataFiles(pdf);
     QVERIFY(pdf.linkTargets.isEmpty());
     QCOMPARE(pdf.dataFilesText, QString(links));
+    // A PDF's links are live as they are: they only take the journal's
+    // colour, which the PostScript's links get in the rewrite.
+    pdf.journalCode = QStringLiteral("e");
+    trovHtm::readDataFiles(pdf);
+    QVERIFY(pdf.linkTargets.isEmpty());
+    QCOMPARE(pdf.dataFilesText.count(QLatin1String("<a style=\"color:#a42c78;\"  class=\"f\" href=")), 300);
 }
 
 // The page's hidden figures and its listing of data files stand in
@@ -166,6 +174,22 @@ void TrovHtmTest::sectionsAndOlderLayout()
                             "The <i>title</i> <span style=\"font-family:Times\"><span class=\"symbol945\">&#945;"
                             "</span></span> x</h3></div>"));
     QCOMPARE(older.sections.value("trovauthors"), QStringLiteral("<div class=\"trovauthors\"><h3>A. Author</h3></div>"));
+}
+
+// A section that holds its heading and nothing else (the static preprint
+// writes the abstract so when the CIF has none) is not printed.
+void TrovHtmTest::emptySectionsAreLeftOut()
+{
+    trovHtm::Job job;
+    job.html = QStringLiteral(
+        "<body><div class=\"abstract\">\n<a name=\"abstract\"></a>\n<div class=\"heading2\">\nAbstract <span "
+        "class=\"toplink\"><a class=\"buttons\" href=\"#top\">top</a></span><!-- endtoplinkspan -->\n</div>\n"
+        "<!-- endheading2div --><p>&#160;</p>\n</div>\n<!-- endabstractdiv -->"
+        "<div class=\"acknowledgements\"><div class=\"heading2\">Acknowledgements</div><!-- endheading2div -->"
+        "<p>We thank.</p></div><!-- endacknowledgementsdiv --></body>");
+    trovHtm::cutSections(job);
+    QVERIFY(!job.sections.contains(QStringLiteral("abstract")));
+    QVERIFY(job.sections.value(QStringLiteral("acknowledgements")).contains(QLatin1String("We thank.")));
 }
 
 void TrovHtmTest::tablesByJournal_data()
@@ -260,6 +284,15 @@ void TrovHtmTest::tidyHtml_data()
     QTest::newRow("table space") << "</tr>\n <tr></td> <td>" << "</tr><tr></td><td>";
     QTest::newRow("pre with rule") << "<pre>a<hr>b</pre>" << "<pre>a</pre><hr><pre>b</pre>";
     QTest::newRow("dash") << "a&#8212;b" << "a&#8203;&#8212;&#8203;b";
+    // A cell prints in Times: its symbols need no span of their own (which
+    // for the signed numbers of a long table cost memory and time); text
+    // outside cells keeps the font it asks for.
+    QTest::newRow("symbols in cells")
+        << "<td class=\"tabledata\"><span style=\"font-family:Times\">&#8722;</span>1 <span "
+           "style=\"font-family:Times\">&#945;&#946;</span></td><p><span style=\"font-family:Times\">&#8722;</span>2</p>"
+        << "<td class=\"tabledata\">&#8722;1 <span style=\"font-family:'Times New Roman',Cosmetica;\"><span "
+           "class=\"symbol945\">&#945;</span><span class=\"symbol946\">&#946;</span></span></td><p><span "
+           "style=\"font-family:'Times New Roman',Cosmetica;\">&#8722;</span>2</p>";
 }
 
 void TrovHtmTest::tidyHtml()
@@ -360,6 +393,7 @@ void TrovHtmTest::postScriptLinks_data()
                               << "[0 0 0] sc\n1 2 Td\n" + start + annotation.arg("t256") + "Q\n";
     QTest::newRow("no link colour") << QStringList{"[0.2 0.5 0.3] sc", "[0 0 0] sc"} << ""
                                     << "[0.2 0.5 0.3] sc\n[0 0 0] sc\n";
+    QTest::newRow("carriage returns") << QStringList{"q\r", "(text) Tj\r"} << "" << "q\n(text) Tj\n";
     // A run never placed ends its link: later text gets no annotation.
     QTest::newRow("no position before Q") << QStringList{"[0.0039 0 0] sc", "Q", "1 1 Td", "Q"} << "e"
                                           << "[0.643137255 0.172549020 0.470588235] sc\nQ\n1 1 Td\nQ\n";
@@ -374,7 +408,14 @@ void TrovHtmTest::postScriptLinks()
     for (int i = 1; i <= 256; ++i)
         targets << QStringLiteral("t%1").arg(i);
     targets[1] = QStringLiteral("t(2)");
-    QCOMPARE(trovHtm::rewritePostScript(lines, targets, code), expected);
+    // Read and written as a stream: the file of a long paper is never held whole.
+    QByteArray input = lines.join(QLatin1Char('\n')).toLatin1() + '\n';
+    QBuffer in(&input);
+    QByteArray output;
+    QBuffer out(&output);
+    QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    QVERIFY(trovHtm::rewritePostScript(in, out, targets, code));
+    QCOMPARE(QString::fromLatin1(output), expected);
 }
 
 void TrovHtmTest::pdfOnly()
@@ -389,6 +430,11 @@ void TrovHtmTest::pdfOnly()
     QVERIFY(paper.contains(QLatin1String("research papers")));
     QVERIFY2(paper.contains(QLatin1String("Synthesis and crystallization")), qPrintable(paper));
     QVERIFY(pdfText(named).contains(QLatin1String("supporting information")));
+    // The references link to the reference search from the PDF itself.
+    QProcess links;
+    links.start(QStringLiteral("pdfinfo"), {QStringLiteral("-url"), dir.path() + QStringLiteral("/my paper_paper.pdf")});
+    QVERIFY(links.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(links.readAllStandardOutput()).contains(QLatin1String("reflist=Writer")));
 }
 
 void TrovHtmTest::postScriptWithLiveLinks()

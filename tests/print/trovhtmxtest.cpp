@@ -1,6 +1,7 @@
 #include "print/trovhtmx.h"
 
 #include "answeringprompter.h"
+#include "programoutput.h"
 #include "testrunner.h"
 
 #include <QAction>
@@ -260,31 +261,52 @@ void TrovHtmXTest::softHyphensOfJustifiedText()
 
 void TrovHtmXTest::keptHeadingMovesWithWhatFollows_data()
 {
-    QTest::addColumn<QString>("follows"); // the HTML after the heading
-    QTest::addColumn<QString>("marker");  // the first text it prints
-    QTest::addColumn<QString>("kept");    // what marks the heading kept
+    QTest::addColumn<QString>("html");   // after the fillers; "%1" is where the keeping mark goes
+    QTest::addColumn<QString>("first");  // what must not stay alone at the foot of a page ...
+    QTest::addColumn<QString>("marker"); // ... while this goes on at the top of the next
+    QTest::addColumn<QString>("kept");   // what marks it kept
     const QString style = QStringLiteral(" style=\"page-break-before:always\"");
-    QTest::newRow("table") << "<table border=\"2\"><tr><td>first-row<br>of<br>several<br>lines</td></tr>"
-                              "<tr><td>second-row</td></tr></table>"
+    const QString heading = QStringLiteral("<p%1>Kept heading</p>");
+    const QString rows = QStringLiteral("<tr><td>first-row<br>of<br>several<br>lines</td></tr><tr><td>second-row</td></tr>");
+    QTest::newRow("table") << heading + "<table border=\"2\">" + rows + "</table>" << "Kept heading"
                            << "first-row" << style;
     // A one-line paragraph (a figure's label) leaves the heading with it at
     // the foot, alone but for the label, when the caption after it moves on.
     QTest::newRow("label and caption")
-        << "<p><b>Figure 1</b></p><p>figure-caption: the molecular structure of the title compound, with "
-           "displacement ellipsoids drawn at the 50% probability level and the hydrogen atoms shown as small "
-           "spheres of arbitrary radii.</p>"
-        << "figure-caption" << style;
+        << heading + "<p><b>Figure 1</b></p><p>figure-caption: the molecular structure of the title compound, with "
+                     "displacement ellipsoids drawn at the 50% probability level and the hydrogen atoms shown as "
+                     "small spheres of arbitrary radii.</p>"
+        << "Kept heading" << "figure-caption" << style;
     // The paper's own heading class, as the builder writes "Acknowledgements",
     // is kept by the print style sheet.
     QTest::newRow("heading class and text")
-        << "<p>acknowledged-text: we thank the University of Greenhaven for diffractometer time and the "
-           "crystallographic service for the data collection on the title compound.</p>"
-        << "acknowledged-text" << QStringLiteral(" class=\"heading3\"");
+        << heading + "<p>acknowledged-text: we thank the University of Greenhaven for diffractometer time and the "
+                     "crystallographic service for the data collection on the title compound.</p>"
+        << "Kept heading" << "acknowledged-text" << QStringLiteral(" class=\"heading3\"");
+    // A table's number and its caption, as the print-ready builder writes
+    // them, and as the print page writes them in one paragraph.
+    QTest::newRow("table number and caption")
+        << heading + "<p class=\"tableheadingtext\">Selected geometric parameters (&#197;, &#176;)</p>"
+                     "<table border=\"2\">" + rows + "</table>"
+        << "Kept heading" << "first-row" << QStringLiteral(" class=\"tableheading\"");
+    QTest::newRow("table head of the print page")
+        << heading + "<table border=\"2\">" + rows + "</table>" << "Kept heading" << "first-row"
+        << QStringLiteral(" class=\"tablehead\"");
+    // A table's note stays with its last rows.
+    const QString table = QStringLiteral("<table border=\"2\"><tr><td>row-a</td></tr><tr><td>row-b</td></tr>"
+                                         "<tr><td>row-c</td></tr><tr><td>last-row</td></tr></table>");
+    QTest::newRow("note paragraph of the print page")
+        << table + "<p%1>note-text: symmetry code (i) x+1, y, z.</p>" << "last-row" << "note-text"
+        << QStringLiteral(" class=\"tablefootnote\"");
+    QTest::newRow("note table of the print-ready builder")
+        << table + "<table%1 width=\"100%\"><tr><td>note-text: symmetry code (i) x+1, y, z.</td></tr></table>"
+        << "last-row" << "note-text" << QStringLiteral(" class=\"noborder\"");
 }
 
 void TrovHtmXTest::keptHeadingMovesWithWhatFollows()
 {
-    QFETCH(QString, follows);
+    QFETCH(QString, html);
+    QFETCH(QString, first);
     QFETCH(QString, marker);
     QFETCH(QString, kept);
     QTemporaryDir dir;
@@ -292,29 +314,27 @@ void TrovHtmXTest::keptHeadingMovesWithWhatFollows()
     const auto pageOf = [](const QString &text, const QString &marker) {
         return text.left(text.indexOf(marker)).count(QLatin1Char('\f')) + 1;
     };
-    const auto paper = [&follows, &kept](int fillers, bool keep) {
-        QString html;
+    const auto paper = [&html, &kept](int fillers, bool keep) {
+        QString text;
         for (int i = 0; i < fillers; ++i)
-            html += QStringLiteral("<p>Filler paragraph number %1 of the page.</p>").arg(i);
-        html += QStringLiteral("<p%1>Kept heading</p>")
-                    .arg(keep ? kept : QString());
-        return html + follows;
+            text += QStringLiteral("<p>Filler paragraph number %1 of the page.</p>").arg(i);
+        return text + html.arg(keep ? kept : QString());
     };
-    // Find a filling that leaves the heading at the foot of a page and what
-    // follows it on the next; kept, the heading must go with what follows.
+    // Find a filling that leaves the first item at the foot of a page and
+    // the marker on the next; kept, both must stand on the marker's page.
     int found = -1;
     int followsPage = 0;
     for (int fillers = 1; fillers < 40 && found < 0; ++fillers) {
         trovHtmX dialog({paper(fillers, false)}, QStringLiteral("Kestrow"), QString());
         const QString text = printedText(dialog, dir.path());
         followsPage = pageOf(text, marker);
-        if (pageOf(text, QStringLiteral("Kept heading")) == followsPage - 1)
+        if (pageOf(text, first) == followsPage - 1)
             found = fillers;
     }
     QVERIFY(found > 0);
     trovHtmX dialog({paper(found, true)}, QStringLiteral("Kestrow"), QString());
     const QString text = printedText(dialog, dir.path());
-    QCOMPARE(pageOf(text, QStringLiteral("Kept heading")), followsPage);
+    QCOMPARE(pageOf(text, first), followsPage);
     QCOMPARE(pageOf(text, marker), followsPage);
     QCOMPARE(text.count(marker), 1);
 }
@@ -419,6 +439,9 @@ void TrovHtmXTest::exportWritesPapersWithRunningHeads()
     QVERIFY2(paperPages >= 3, qPrintable(QString::number(paperPages)));
     QVERIFY(paperText.contains(QLatin1String("research papers")));
     QVERIFY(paperText.contains(QLatin1String("Kestrow"))); // the running foot
+    // On the journal's page, which is near US letter but not it.
+    QVERIFY(programOutput(QStringLiteral("pdfinfo"), {dir.path() + QStringLiteral("/out_paper.pdf")})
+                .contains(QRegularExpression(QStringLiteral("Page size:\\s+609.7 x 793.7 pts"))));
     QVERIFY(!paperText.contains(QLatin1String("supporting information")));
     // Each page carries its own number in the foot, from 1 up.
     const QStringList pages = paperText.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
@@ -697,14 +720,14 @@ void TrovHtmXTest::htmToRtf_data()
                                             << cellBorders + "\\cellx2666 " + cellBorders + "\\cellx5332 "
                                                    + cellBorders + "\\cellx7998 ";
     QTest::newRow("empty row gets one cell") << "<table><tr></tr></table>" << cellBorders + "\\cellx8000 \n";
-    QTest::newRow("alpha in body") << "<p>&#945;</p>" << "{\\f1\\'61}\\f0 ";
-    QTest::newRow("alpha in heading") << "<h2>&#945;</h2>" << "{\\f1\\'61}\\f2 ";
+    QTest::newRow("alpha in body") << "<p>&#945;</p>" << "{\\f0\\u945 ?}\\f0 ";
+    QTest::newRow("alpha in heading") << "<h2>&#945;</h2>" << "{\\f2\\u945 ?}\\f2 ";
     QTest::newRow("euro is a unicode escape") << "<p>&#8364;</p>" << "{\\f0\\u8364 ?}\\f0 ";
-    QTest::newRow("escaped reference reaches the escape") << "<p>&amp;#945;</p>" << "{\\f0\\u945 ?}\\f0 ";
+    QTest::newRow("escaped reference stays text") << "<p>&amp;#945;</p>" << "\n&#945;\\par}";
     QTest::newRow("overlined digit")
-        << "<p><span style=\"text-decoration:overline\">1</span></p>" << "{\\f0\\u175 ?}\\f0 1";
+        << "<p><span style=\"text-decoration:overline\">1</span></p>" << "1{\\f0\\u773 ?}\\f0 ";
     QTest::newRow("paper braces escaped") << "<p>{a\\b}</p>" << "\\{a\\\\b\\}";
-    QTest::newRow("unknown tags pass") << "<p><em>x</em> &gt;</p>" << "<em>x</em> &gt;";
+    QTest::newRow("unknown tags pass") << "<p><em>x</em> &gt;</p>" << "<em>x</em> >";
     QTest::newRow("less-than after the frame") << "<p>&lt;</p>" << "\n<\\par}";
     QTest::newRow("table head breaks the page") << "<div class=\"tablehead\"><p>T</p></div>" << "\n\\page\n";
     QTest::newRow("sub and super") << "<p>x<sub>2</sub><sup>3</sup></p>" << "x{\\sub 2}{\\super 3}";
