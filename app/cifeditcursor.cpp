@@ -24,6 +24,59 @@ bool isProtected(const QString &dataName)
            name.startsWith(QLatin1String("_kestrow_protected"));
 }
 
+// Whether a line of the CIF pane stands inside a text field: the lines
+// that begin with ";" open and close the fields in turn. Only asked for a
+// line over the limit, which is rare.
+bool insideTextField(const QTextBlock &line)
+{
+    bool inside = false;
+    for (QTextBlock above = line.previous(); above.isValid(); above = above.previous()) {
+        if (above.text().startsWith(QLatin1Char(';')))
+            inside = !inside;
+    }
+    return inside;
+}
+
+// The last space at or before index `from` at which the line can be broken
+// without changing what the CIF says, or -1. Inside a text field every
+// space is text and may become a line break; elsewhere only the blanks
+// between values may: not those of a quoted value, which cannot span
+// lines, nor those of a comment, whose rest would become CIF.
+int lastBreakableSpace(const QString &text, bool inField, int from)
+{
+    const int end = qMin(from, int(text.size()) - 1);
+    const bool opensField = !inField && text.startsWith(QLatin1Char(';'));
+    if (opensField || (inField && !text.startsWith(QLatin1Char(';'))))
+        return end < 0 ? -1 : text.lastIndexOf(QLatin1Char(' '), end);
+    // A field's closing line goes on with values after its ";".
+    int last = -1;
+    bool valueStart = true;
+    for (int i = inField ? 1 : 0; i <= end;) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            if (c == QLatin1Char(' '))
+                last = i;
+            valueStart = true;
+            ++i;
+        } else if (valueStart && c == QLatin1Char('#')) {
+            break;
+        } else if (valueStart && (c == QLatin1Char('\'') || c == QLatin1Char('"'))) {
+            // A quote closes only where a blank or the line's end follows it.
+            int close = i + 1;
+            while (close < text.size() &&
+                   !(text.at(close) == c && (close + 1 == text.size() || text.at(close + 1).isSpace())))
+                ++close;
+            i = close + 1;
+            valueStart = false;
+        } else {
+            while (i < text.size() && !text.at(i).isSpace())
+                ++i;
+            valueStart = false;
+        }
+    }
+    return last;
+}
+
 } // namespace
 
 void cifedit::textEdit_cursorPositionChanged()
@@ -66,15 +119,16 @@ void cifedit::textEdit_cursorPositionChanged()
             breaker.setPosition(line.position() + index);
             breaker.insertText(QStringLiteral("\n"));
         };
+        const bool inField = text.size() > 80 && insideTextField(line);
         if (column <= 80 && text.size() > 80) {
-            const int space = text.lastIndexOf(QLatin1Char(' '), 79);
+            const int space = lastBreakableSpace(text, inField, 79);
             if (space < 1)
                 refuse();
             else if (!text.mid(space).trimmed().isEmpty())
                 breakAt(space);
         } else if (column > 80) {
             statusBar()->showMessage(tooLong, 3000);
-            const int space = text.lastIndexOf(QLatin1Char(' '), 80);
+            const int space = lastBreakableSpace(text, inField, 80);
             if (space < 1)
                 refuse();
             else

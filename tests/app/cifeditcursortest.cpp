@@ -60,6 +60,29 @@ void CifeditCursorTest::lineBreaks_data()
     QTest::newRow("only a leading space") << " " + QString(84, 'x') << 85 << QStringList{" " + QString(84, 'x')} << false;
     // The reference check's markers stand in the text: nothing is broken.
     QTest::newRow("during a reference check") << head + tail << 81 << QStringList{head + tail} << true;
+    // A break must keep what the line means: the rest of a comment would
+    // become CIF, and a quoted value cannot span lines. Lines above the
+    // one the cursor is put on stand before it in the row's text.
+    const QString comment = QStringLiteral("# ") + QString(40, 'c') + QStringLiteral(" ") + QString(45, 'd');
+    QTest::newRow("comment line") << comment << 10 << QStringList{comment} << false;
+    const QString quoted = QStringLiteral("'") + QString(40, 'q') + QStringLiteral(" ") + QString(45, 'r') +
+                           QStringLiteral("'");
+    QTest::newRow("value after its name") << QStringLiteral("_publ_section_title ") + quoted.left(73) + "'" << 90
+                                          << QStringList{QStringLiteral("_publ_section_title"),
+                                                         QStringLiteral(" ") + quoted.left(73) + "'"}
+                                          << false;
+    QTest::newRow("spaces only inside quotes")
+        << QStringLiteral("loop_\n_y\n") + quoted << 86
+        << QStringList{QStringLiteral("loop_"), QStringLiteral("_y"), quoted} << false;
+    const QString valueAndComment = QStringLiteral("_y 1 # ") + QString(40, 'c') + QStringLiteral(" ") + QString(45, 'd');
+    QTest::newRow("comment after a value") << valueAndComment << 90
+                                           << QStringList{QStringLiteral("_y 1"), valueAndComment.mid(4)} << false;
+    // Inside a text field every space is text, and the field keeps it.
+    const QString field = QString(40, 'f') + QStringLiteral(" '") + QString(45, 'g');
+    QTest::newRow("text field line") << QStringLiteral("_t\n;\n") + field + QStringLiteral("\n;") << 86
+                                     << QStringList{QStringLiteral("_t"), QStringLiteral(";"), QString(40, 'f'),
+                                                    QStringLiteral(" '") + QString(45, 'g'), QStringLiteral(";")}
+                                     << false;
 }
 
 void CifeditCursorTest::lineBreaks()
@@ -72,7 +95,12 @@ void CifeditCursorTest::lineBreaks()
     cifedit *window = fixture.open(fixture.file(QStringLiteral("c.cif"), "data_c\n" + line.toUtf8() + "\n_x 1\n" +
                                                                              formatted + shortCommunication));
     window->refCheckActive = referenceCheck;
-    moveTo(window, 1, column);
+    // The cursor goes to the row's long line.
+    const QStringList lines = line.split(QLatin1Char('\n'));
+    int target = 0;
+    while (target + 1 < lines.size() && lines.at(target).size() <= 80)
+        ++target;
+    moveTo(window, 1 + target, column);
     QCOMPARE(window->textEdit->toPlainText(), (QStringList{"data_c"} + after + QStringList{"_x 1", ""}).join('\n') +
                                                   formatted + shortCommunication);
 }
@@ -112,8 +140,8 @@ void CifeditCursorTest::undoStepsBackThroughTyping_data()
                                                 " 'An abstract in quotes that is already some sixty characters long'")
                                          << "An abstract in";
     QTest::newRow("a looped value") << preprintPanes::paperCif(field) +
-                                           "loop_\n_publ_author_name\n'Smith, John Jacob Jingleheimer, of the "
-                                           "University of Somewhere Else'\n"
+                                           "loop_\n_publ_author_name\n_publ_author_footnote\n'Smith, John Jacob "
+                                           "Jingleheimer' 'of the University of Somewhere Else'\n"
                                     << "Smith, John";
 }
 
