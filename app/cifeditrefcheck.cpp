@@ -103,7 +103,13 @@ void cifedit::referenceCheckFinished()
     // its style and link mode, as the check found it. The building's own
     // lines would bury the findings in the log view.
     const QString findings = logWindow->logText();
+    // The author answered the body-sections question when the paper was
+    // built; the check's end does not ask it again.
+    const int conversion = convertPreference;
+    if (conversion == 0)
+        convertPreference = -1;
     buildCPreprint(currentModeCode(), QString());
+    convertPreference = conversion;
     if (modeBeforeCheck && modeBeforeCheck != modeOneAction && preprintLive) {
         modeBeforeCheck->setChecked(true);
         setMode(modeBeforeCheck);

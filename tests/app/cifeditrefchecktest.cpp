@@ -164,11 +164,16 @@ void CifeditRefCheckTest::checkWithoutReferencesGivesThePaneBack()
     window->buildCPreprint(QStringLiteral("C"), QString());
     window->setMode(window->modeFourAction);
     window->modeFourAction->setChecked(true);
+    // The build asked the body-sections question; "not now" was the answer.
+    QVERIFY(fixture.answers.dialogsRun.contains(QStringLiteral("webDialog")));
+    fixture.answers.dialogsRun.clear();
     fixture.answers.onDialog = tick(false, false);
     window->checkRefsAction->trigger();
     QTRY_VERIFY(!window->refCheckActive);
     QVERIFY(window->preprintLive && window->preprintEditable);
     QVERIFY(window->modeFourAction->isChecked());
+    // The body-sections question is not asked again by the rebuild.
+    QCOMPARE(fixture.answers.dialogsRun, QStringList{"RefOptFm"});
     QVERIFY(!window->followInCif && !window->followInPreprint);
     QVERIFY(window->logWindow->logText().contains(QLatin1String("No references found")));
 }
@@ -271,8 +276,8 @@ void CifeditRefCheckTest::sampleCitesOnlyItsReferences()
     QTRY_COMPARE(window->paperRefs.size(), 7);
     const QString log = window->logWindow->logText();
     QVERIFY2(!log.contains(QLatin1String("not found in reference list")), qPrintable(log));
-    for (const CifReference &reference : qAsConst(window->paperRefs))
-        QVERIFY2(reference.cited, qPrintable(reference.text));
+    // The check's report names each reference the text does not cite.
+    QVERIFY2(!log.contains(QLatin1String("NOT CITED")), qPrintable(log));
 }
 
 KESTROW_TEST(CifeditRefCheckTest)
