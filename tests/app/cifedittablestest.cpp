@@ -4,6 +4,8 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QTest>
 #include <QTextBlock>
@@ -258,7 +260,11 @@ void CifeditTablesTest::movesKeptAcrossBuilds()
     QTextFrame *now = tableFrame(window->tablesFrame, QStringLiteral("I _geom_hbond"));
     QCOMPARE(window->textEditV->textCursor().position(), now->firstPosition());
     QCOMPARE(window->datablocks.at(1).hbondFrame, now);
-    QVERIFY(window->tableFrames.contains(now) && !window->tableFrames.contains(hbonds));
+    // The old frame is gone from the page: compared by address only, since a
+    // guarded pointer cannot be made from a deleted frame.
+    QVERIFY(window->tableFrames.contains(now));
+    QVERIFY(std::none_of(window->tableFrames.cbegin(), window->tableFrames.cend(),
+                         [hbonds](const QPointer<QTextFrame> &frame) { return frame.data() == hbonds; }));
     QVERIFY(cifText(window).contains(QStringLiteral("\"id-II\" \"_geom_bond_atom_site_label_1\"\n"
                                                     "\"id-I\" \"_geom_hbond_atom_site_label_D\"\n")));
     // Past the ends nothing moves.

@@ -151,6 +151,14 @@ QString readFromPage(const QByteArray &page, const QString &what)
 // markup in it, and the CIF's texts are there to be checked at all.
 void checkOutput(bool rtf, const QByteArray &output)
 {
+    // The table helper's stream is the page followed by its RTF: each part
+    // is read as what it is.
+    const int rtfStart = rtf ? -1 : output.indexOf("{\\rtf1");
+    if (rtfStart > 0) {
+        checkOutput(false, output.left(rtfStart));
+        checkOutput(true, output.mid(rtfStart));
+        return;
+    }
     QVERIFY2(output.contains("kq"), output.left(2000).constData());
     QByteArray page = output;
     if (rtf) {

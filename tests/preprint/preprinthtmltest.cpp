@@ -44,7 +44,7 @@ void PreprintHtmlTest::samplePage()
     QVERIFY(page.startsWith(QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"")));
     QVERIFY(page.contains(QStringLiteral("<i>Zuna Cryst. C</i>")));
     QVERIFY(page.contains(QStringLiteral("<i>Zuna Cryst. E</i>")));
-    for (const char *key : {"comment", "acknowledgements", "trovreferences", "computingdetails", "figures"})
+    for (const char *key : {"bodysection", "acknowledgements", "trovreferences", "computingdetails", "figures"})
         QVERIFY2(page.contains(QStringLiteral("<li class=\"%1\">").arg(QLatin1String(key))), key);
     QVERIFY(page.contains(QStringLiteral("<div class=\"datablock1\">")));
     QVERIFY(page.endsWith(QStringLiteral("<!-- ENDOFBODY -->\n</div>\n</body>\n</html>")));

@@ -39,6 +39,11 @@ struct TemplateFixture : PreprintFixture {
 QString fullSample()
 {
     QString text = sample();
+    // The sample's own body loop gives way to the test's, beside a comment.
+    const int loop = text.indexOf(QLatin1String("loop_\n_publ_body_element"));
+    const int end = text.indexOf(QLatin1String("\n_publ_section_references"), loop);
+    if (loop >= 0 && end > loop)
+        text.replace(loop, end - loop, QStringLiteral("_publ_section_comment 'A comment.'\n"));
     text.replace(QLatin1String("_publ_section_abstract"),
                  QLatin1String("_publ_section_title_footnote 'A note.'\n_publ_section_keywords 'crystal structure'\n"
                                "_publ_section_related_literature 'For related work, see: Smith & Jones (2001).'\n"
