@@ -30,6 +30,7 @@
 #include "app/cifedit.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
+#include "silentprompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
 
@@ -50,21 +51,6 @@
 
 namespace
 {
-
-// Nobody answers: every question takes its escape button, every dialog is
-// rejected, so that nothing waits for a person.
-class silentPrompter : public prompter
-{
-public:
-    int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &, const QStringList &, int,
-            int escapeIndex) override
-    {
-        return escapeIndex;
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    int exec(QDialog *) override { return QDialog::Rejected; }
-};
 
 // What fills a structure block up to its size.
 enum class bulk {

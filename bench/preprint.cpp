@@ -12,6 +12,7 @@
 #include "app/cifedit.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
+#include "silentprompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
@@ -43,20 +44,6 @@ const char *verdict(bool met)
     missed += met ? 0 : 1;
     return met ? "met" : "MISSED";
 }
-
-// Nobody answers: every question takes its escape button.
-class silentPrompter : public prompter
-{
-public:
-    int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &, const QStringList &, int,
-            int escapeIndex) override
-    {
-        return escapeIndex;
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    int exec(QDialog *) override { return QDialog::Rejected; }
-};
 
 // A CIF edit of the second structure reaching its tables: an item of the
 // experimental table replaced in place, and a bond whose block's geometry
