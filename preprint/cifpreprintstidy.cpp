@@ -16,12 +16,6 @@ using namespace preprintHtml;
 namespace
 {
 
-// A literal replacement over the whole page.
-void replaceLiteral(QString &text, const char *search, const char *replacement)
-{
-    textSearch::replaceAll(text, QString::fromLatin1(search), QString::fromLatin1(replacement));
-}
-
 // Every reference to character number that does not already stand right
 // behind the opening tag of its own class span gets that span.
 void wrapSymbol(QString &text, int number)

@@ -2,6 +2,7 @@
 #define KESTROW_PREPRINT_PREPRINTHTML_H
 
 #include "common/qtpattern.h"
+#include "convert/textsearch.h"
 
 #include <QRegExp>
 #include <QString>
@@ -19,6 +20,12 @@ inline const QString topLink = QStringLiteral(" <span class=\"toplink\"><a class
 inline void replacePattern(QString &text, const QString &pattern, const QString &replacement, bool minimal = false)
 {
     qtPattern::replaceAll(text, pattern, replacement, minimal);
+}
+
+// A literal replacement over the whole page, found the fast way.
+inline void replaceLiteral(QString &text, const char *search, const char *replacement)
+{
+    textSearch::replaceAll(text, QString::fromLatin1(search), QString::fromLatin1(replacement));
 }
 
 // The opening and closing link tags removed, the linked text kept.
