@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include <QDir>
+
 namespace
 {
 
@@ -59,6 +61,11 @@ commandLine commandLine::parse(const QStringList &arguments)
             // the window as if it were given nothing.
             line.kind = isBatchOption(line.cif) ? Interactive : Unknown;
             line.cif.clear();
+        } else if (!line.cif.isEmpty()) {
+            // The window moves to the folder last worked in before it reads
+            // the file: a name given from the starting folder is made whole
+            // here, while it still means that folder.
+            line.cif = QDir::current().absoluteFilePath(line.cif);
         }
         return line;
     }

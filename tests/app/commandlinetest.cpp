@@ -2,6 +2,7 @@
 
 #include "testrunner.h"
 
+#include <QDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(commandLine::Kind)
@@ -26,8 +27,14 @@ void CommandLineTest::dispatch_data()
     using L = QStringList;
     const QString none;
     QTest::newRow("no argument") << L{} << commandLine::Interactive << none << L{} << none << none;
-    QTest::newRow("a CIF to open") << L{"paper.cif"} << commandLine::Interactive << "paper.cif" << L{} << none
+    // The window moves to the folder the user last worked in before it opens
+    // the file, so a file named from where the program was started is taken
+    // from there at once.
+    QTest::newRow("a CIF to open") << L{"paper.cif"} << commandLine::Interactive
+                                   << QDir::current().absoluteFilePath(QStringLiteral("paper.cif")) << L{} << none
                                    << none;
+    QTest::newRow("a CIF by its whole path") << L{"/data/paper.cif"} << commandLine::Interactive << "/data/paper.cif"
+                                             << L{} << none << none;
     QTest::newRow("lone batch option is no file") << L{"-htmx"} << commandLine::Interactive << none << L{} << none
                                                   << none;
     QTest::newRow("lone unknown option") << L{"-bogus"} << commandLine::Unknown << none << L{} << none << none;
