@@ -7,10 +7,14 @@
 #include <QTextDocument>
 
 // The messages for one item; fromRun selects the whole-CIF run's variant,
-// which passes over a category found under its own name and an absent item.
+// which passes over a category found under its own name.
 QString cifCore::checkItemMessages(const dicDataItem &entry, const CifDataItem &item, const QString &block,
                                    bool fromRun)
 {
+    // An item the CIF does not have says nothing about the CIF: the
+    // preprint asks for many items that a CIF may leave out.
+    if (item.value == QLatin1String("NOT FOUND"))
+        return QString();
     const QString name = item.dataname.toHtmlEscaped();
     const QString found = entry.foundName.toHtmlEscaped();
     if (entry.foundName == QLatin1String("NOT FOUND")) {
@@ -29,8 +33,6 @@ QString cifCore::checkItemMessages(const dicDataItem &entry, const CifDataItem &
     if (entry.foundName != entry.dataName)
         return QStringLiteral("<p>Dictionary item ") + found + QStringLiteral(" found, but not ") + name +
                QStringLiteral("</p>");
-    if (fromRun && item.value == QLatin1String("NOT FOUND"))
-        return QString();
 
     if (item.looped)
         return checkColumnValues(entry, item.dataname, item.loopList, item.delimiter.split(QLatin1Char(',')));

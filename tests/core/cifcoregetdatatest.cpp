@@ -211,6 +211,14 @@ void CifCoreGetDataTest::dictionaryCheck()
     QVERIFY(cif.log().contains(QStringLiteral("Dictionary item _x found, but not _x_y")));
     item = cif.core.getCifData("a", "_x_y", "", "", 1, 1, 1);
     QVERIFY(item.dicData.dataName.isEmpty());
+
+    // An item the CIF does not have is no finding about the CIF: the
+    // preprint asks for many such items.
+    const QString before = cif.log();
+    item = cif.core.getCifData("a", "_x_z", "", "", 1, 0, 1);
+    QCOMPARE(item.value, QStringLiteral("NOT FOUND"));
+    item = cif.core.getCifData("a", "_w_absent", "", "", 1, 0, 1);
+    QCOMPARE(cif.log(), before);
 }
 
 void CifCoreGetDataTest::readerModel()
