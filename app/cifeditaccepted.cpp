@@ -151,8 +151,14 @@ void cifedit::acceptedPdfBatch(const QString &cifPath, QString page)
     const QFileInfo cif(cifPath);
     const QString canonical = cif.canonicalFilePath();
     const ProductionInfo info = readProductionInfo(cif.canonicalPath());
+    // The journal and the DOI come from the production file alone: without
+    // them there is no accepted article to make, and the job says so.
     if (info.letter.isEmpty())
-        return;
+        return batchFail(QStringLiteral("-acceptedpdf: no .production_info file beside ") + cifPath +
+                         QStringLiteral(" names the journal"));
+    if (info.doi.isEmpty())
+        return batchFail(QStringLiteral("-acceptedpdf: the .production_info file beside ") + cifPath +
+                         QStringLiteral(" gives no DOI"));
     exportMode = true;
     acceptedArticle(true, canonical.left(canonical.size() - 4), std::move(page), info.letter, info.doi, info.date);
 }
@@ -246,9 +252,11 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
     if (batch) {
         // A paper with a word-processor manuscript gets its accepted PDF
         // from that.
-        if (doi.isEmpty() || !QFileInfo::exists(printed) || QFileInfo::exists(basePath + QLatin1String(".doc")) ||
-            QFileInfo::exists(basePath + QLatin1String(".docx")))
+        if (QFileInfo::exists(basePath + QLatin1String(".doc")) || QFileInfo::exists(basePath + QLatin1String(".docx")))
             return;
+        if (!QFileInfo::exists(printed))
+            return batchFail(QStringLiteral("-acceptedpdf: the PDF of ") + basePath +
+                             QStringLiteral(".cif could not be made"));
     } else {
         if (!QFileInfo::exists(printed)) {
             log(QStringLiteral("<p style=\"color:red;\">Failed to create accepted file</p>"));
@@ -263,6 +271,8 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
         QFile::remove(pdf);
     }
     if (!QFile::rename(printed, pdf)) {
+        if (batch)
+            return batchFail(QStringLiteral("-acceptedpdf: cannot write ") + pdf);
         log(QLatin1String("<p style=\"color:red;\">Cannot write file ") + pdf + QLatin1String("</p>"));
         log(QStringLiteral("<p><b>Finished</b></p>"));
         return;

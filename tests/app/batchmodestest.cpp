@@ -33,6 +33,8 @@ private slots:
     void realSubmissionArticlesParse_data();
     void realSubmissionArticlesParse();
     void acceptedPdfBesideTheCif();
+    void acceptedPdfNeedsItsInput_data();
+    void acceptedPdfNeedsItsInput();
     void printReadyExport_data();
     void printReadyExport();
     void printReadyShowsTheViewerFigure();
@@ -466,6 +468,35 @@ void BatchModesTest::printReadyNeedsItsInput()
     QVERIFY(result.out.isEmpty());
     QVERIFY2(result.err.contains(reason), result.err.constData());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"t.cif"}));
+}
+
+void BatchModesTest::acceptedPdfNeedsItsInput_data()
+{
+    QTest::addColumn<QByteArray>("productionInfo");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("no production file") << QByteArray() << QByteArray(".production_info");
+    QTest::newRow("no journal letter") << QByteArray("a:b:2016-03-05") << QByteArray(".production_info");
+    QTest::newRow("no DOI") << QByteArray("a:b:2016-03-05:E12:x:y:") << QByteArray("DOI");
+}
+
+// Without the production file's journal and DOI there is no accepted
+// article to make: the job fails with the reason and leaves nothing.
+void BatchModesTest::acceptedPdfNeedsItsInput()
+{
+    QFETCH(QByteArray, productionInfo);
+    QFETCH(QByteArray, reason);
+    copyFixture(QStringLiteral("ab1234.cif"));
+    QStringList files{QStringLiteral("ab1234.cif")};
+    if (!productionInfo.isEmpty()) {
+        QFile info(folder.filePath(".production_info"));
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        info.write(productionInfo);
+    }
+    const run result = kestrow({"-acceptedpdf", "ab1234.cif"});
+    QCOMPARE(result.status, 1);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(result.err.contains(reason), result.err.constData());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), files);
 }
 
 KESTROW_TEST(BatchModesTest)
