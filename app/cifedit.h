@@ -942,6 +942,9 @@ private:
     QString batchPaperMaterial(bool figures);
     // The paper template filled from the CIF (markers left for the caller).
     QString batchFilledTemplate(const QString &pageName, const QString &templateName, QString *scriptData);
+    // Whether the template page's template is there; if not, the job fails
+    // naming it.
+    bool batchTemplateFound(const QString &templateName);
     void batchCompareFragment();
     void batchReferenceCheckPage();
     void batchMacromolecular(const QStringList &options);

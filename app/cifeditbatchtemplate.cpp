@@ -77,9 +77,22 @@ QString cifedit::batchPaperMaterial(bool figures)
     return pageName;
 }
 
+bool cifedit::batchTemplateFound(const QString &templateName)
+{
+    const QString path = preprintTemplateFile(templateName);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return true;
+    batchFail(QStringLiteral("no template ") + templateName + QStringLiteral(" in the template folder ") + appDir +
+              QStringLiteral("py"));
+    return false;
+}
+
 void cifedit::batchTemplatePreprint()
 {
     const QString templateName = templateArgument();
+    // Checked before anything is written beside the CIF.
+    if (!batchTemplateFound(templateName))
+        return;
     const bool dataPaper = templateName == QLatin1String("vexadatatemplate.html");
     const QString pageName = pageNameOf(batchCifPath);
     const QString stem = pageName.left(pageName.size() - 4);
@@ -113,6 +126,8 @@ void cifedit::batchReferenceCheckPage()
 {
     // The CIF text of the page is the text as read; the check's results go
     // into the reader document, from which the page's sections are built.
+    if (!batchTemplateFound(templateArgument()))
+        return;
     const QString cifText = cifDocument->toPlainText();
     refChecker->processCifObject(batchReaderDocument,
                                  {QStringLiteral("-nolookup"), QStringLiteral("-cif"), QStringLiteral("-cifobj")});

@@ -115,6 +115,9 @@ public:
     // are left for the caller.
     QString getPreprintHtmlTemplate(const QString &unused, const QString &outputFile, const QString &templateName,
                                     QString *scriptData);
+    // The template's file in the template folder for a plain file name;
+    // "" for any other name.
+    QString preprintTemplateFile(const QString &templateName) const;
 
     // The figures table of a production build from the files beside the
     // output: thumbnails of "<base>fig<N>" pages and images with the CIF's

@@ -40,17 +40,23 @@ QString hiddenInput(const CifLoop &loop)
 
 } // namespace
 
+QString cifPreprintsC::preprintTemplateFile(const QString &templateName) const
+{
+    // The name comes from the command line: it names a file of the
+    // template folder and nothing else.
+    const bool plainName = !templateName.isEmpty() && QFileInfo(templateName).fileName() == templateName &&
+                           templateName != QLatin1String(".") && templateName != QLatin1String("..") &&
+                           !templateName.contains(QLatin1Char('\\'));
+    return plainName ? appDir + QStringLiteral("py/") + templateName : QString();
+}
+
 QString cifPreprintsC::getPreprintHtmlTemplate(const QString &unused, const QString &outputFile,
                                                const QString &templateName, QString *scriptData)
 {
     Q_UNUSED(unused);
-    // The name comes from the command line: it names a file of the
-    // template folder and nothing else. An unusable or missing template
-    // leaves the CIF as it is.
-    const bool plainName = !templateName.isEmpty() && QFileInfo(templateName).fileName() == templateName &&
-                           templateName != QLatin1String(".") && templateName != QLatin1String("..") &&
-                           !templateName.contains(QLatin1Char('\\'));
-    QFile file(appDir + QStringLiteral("py/") + templateName);
+    // An unusable or missing template leaves the CIF as it is.
+    QFile file(preprintTemplateFile(templateName));
+    const bool plainName = !file.fileName().isEmpty();
     if (!plainName || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         logmsg(plainName ? "Template not found: " + templateName
                          : "A template is named by its file name in the template folder: " + templateName,

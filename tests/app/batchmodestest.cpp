@@ -38,8 +38,8 @@ private slots:
     void printReadyExport_data();
     void printReadyExport();
     void printReadyShowsTheViewerFigure();
-    void printReadyNeedsItsInput_data();
-    void printReadyNeedsItsInput();
+    void jobsNeedTheirInput_data();
+    void jobsNeedTheirInput();
 
 private:
     using run = batchRun;
@@ -449,16 +449,22 @@ void BatchModesTest::printReadyShowsTheViewerFigure()
     QVERIFY2(!images.isEmpty(), "no image in the printed paper");
 }
 
-void BatchModesTest::printReadyNeedsItsInput_data()
+void BatchModesTest::jobsNeedTheirInput_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("reason");
     QTest::newRow("no such CIF") << QStringList{"-htmcoPdf", "missing.cif", "C"} << QByteArray("cannot read missing.cif");
     QTest::newRow("no journal code") << QStringList{"-htmcoPdf", "t.cif"} << QByteArray("journal code");
+    QTest::newRow("template page without its template")
+        << QStringList{"-htmPX", "t.cif", "C", "nosuchtemplate.html"} << QByteArray("nosuchtemplate.html");
+    QTest::newRow("template from outside its folder")
+        << QStringList{"-htmPX", "t.cif", "C", "../t.cif"} << QByteArray("../t.cif");
+    QTest::newRow("checked page without its template")
+        << QStringList{"-htmPP", "t.cif", "C", "nosuchtemplate.html"} << QByteArray("nosuchtemplate.html");
 }
 
 // Input that cannot give a paper fails with the reason and leaves nothing.
-void BatchModesTest::printReadyNeedsItsInput()
+void BatchModesTest::jobsNeedTheirInput()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, reason);
