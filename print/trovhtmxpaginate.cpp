@@ -185,6 +185,11 @@ bool trovHtmX::keepMoves(PageState &state, const QTextBlock &B, double blockY)
     const PrintItem *NN = next + 1 < state.items.size() ? &state.items.at(next + 1) : nullptr;
     const double H = state.H;
     const auto tableSum = [&](QTextTable *table) {
+        // A short table goes whole with its heading (the geometry table of a
+        // small structure is a rule row and three rows): split, its last row
+        // would stand alone at the top of the next page.
+        if (table->rows() <= 4)
+            return m.layout->frameBoundingRect(table).height() + state.M;
         double pad = 0;
         const double r0 = getTableRowGeom(m.layout, table, 0, pad).height();
         double r1 = 0;

@@ -42,6 +42,8 @@ private slots:
     void softHyphensOfJustifiedText();
     void keptHeadingMovesWithWhatFollows_data();
     void keptHeadingMovesWithWhatFollows();
+    void lastRowNeverStandsAlone_data();
+    void lastRowNeverStandsAlone();
     void cellRunsKeepTheCellSize_data();
     void cellRunsKeepTheCellSize();
     void longTableFillsItsPages();
@@ -337,6 +339,61 @@ void TrovHtmXTest::keptHeadingMovesWithWhatFollows()
     QCOMPARE(pageOf(text, first), followsPage);
     QCOMPARE(pageOf(text, marker), followsPage);
     QCOMPARE(text.count(marker), 1);
+}
+
+void TrovHtmXTest::lastRowNeverStandsAlone_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("together"); // stands on the last row's page
+    const QString rows = QStringLiteral("<tr><td>row-a</td></tr><tr><td>row-b</td></tr>");
+    QTest::newRow("long table")
+        << "<table border=\"2\">" + rows + "<tr><td>row-c</td></tr><tr><td>row-d</td></tr><tr><td>row-e</td></tr>"
+           "<tr><td>row-before-last</td></tr><tr><td>last-row</td></tr></table><p>After the table.</p>"
+        << "row-before-last";
+    // A short table goes on the page of its number and caption whole: the
+    // geometry table of a small structure is two rows of bonds, a blank row
+    // and a row of angles.
+    QTest::newRow("short table under its number")
+        << "<p class=\"tableheading\">Table 1</p><p class=\"tableheadingtext\">Selected geometric parameters</p>"
+           "<table border=\"2\">" + rows + "<tr><td></td></tr><tr><td>last-row</td></tr></table>"
+           "<p>After the table.</p>"
+        << "row-a";
+}
+
+// Wherever the page ends, a table's last row is not left alone at the top
+// of the next page: the row above goes with it, or a short table moves whole.
+void TrovHtmXTest::lastRowNeverStandsAlone()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, together);
+    QTemporaryDir dir;
+    const auto pageOf = [](const QString &text, const QString &marker) {
+        return text.left(text.indexOf(marker)).count(QLatin1Char('\f')) + 1;
+    };
+    const auto print = [&html, &dir](int fillers, int spacer) {
+        QString text = QStringLiteral("<p style=\"font-size:%1pt\">spacer</p>").arg(spacer);
+        for (int i = 0; i < fillers; ++i)
+            text += QStringLiteral("<p>Filler paragraph number %1 of the page.</p>").arg(i);
+        trovHtmX dialog({text + html}, QStringLiteral("Kestrow"), QString());
+        return printedText(dialog, dir.path());
+    };
+    // The first filling that puts the last row on a later page, then, one
+    // paragraph less, a spacer that grows by less than a line at a time.
+    const auto lastRowPage = [&](int fillers) { return pageOf(print(fillers, 2), QStringLiteral("last-row")); };
+    int fillers = 20;
+    const int firstPage = lastRowPage(fillers);
+    while (fillers < 60 && lastRowPage(fillers) == firstPage)
+        ++fillers;
+    QVERIFY(fillers < 60);
+    QSet<int> lastRowPages;
+    for (int spacer = 2; spacer <= 40; spacer += 2) {
+        const QString printed = print(fillers - 1, spacer);
+        QVERIFY2(pageOf(printed, QStringLiteral("last-row")) == pageOf(printed, together),
+                 qPrintable(QStringLiteral("%1 pt spacer").arg(spacer)));
+        lastRowPages.insert(pageOf(printed, QStringLiteral("last-row")));
+    }
+    // The spacers tried carried the page's end across the table.
+    QCOMPARE(lastRowPages.size(), 2);
 }
 
 void TrovHtmXTest::cellRunsKeepTheCellSize_data()
