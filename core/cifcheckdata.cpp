@@ -64,7 +64,10 @@ QString cifCore::checkColumnValues(const dicDataItem &entry, const QString &data
     CifDataItem one;
     one.dataname = dataName;
     for (int i = n + column; column > 0 && i < list.size(); i += n) {
-        one.value = list.at(i).trimmed();
+        // Nearly every value has nothing to trim: it is shared as it is.
+        const QString &value = list.at(i);
+        const bool padded = !value.isEmpty() && (value.at(0).isSpace() || value.at(value.size() - 1).isSpace());
+        one.value = padded ? value.trimmed() : value;
         one.delimiter = i < delims.size() ? delims.at(i) : noDelimiter;
         messages += checkDataTypeAndValue(entry, one);
     }

@@ -5,6 +5,7 @@
 
 #include <QRegExp>
 #include <QTextDocument>
+#include <QVector>
 
 #include <algorithm>
 
@@ -135,6 +136,23 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
     const QString bare = bareDelimiter;
     for (int i = 0; i < list.size(); ++i)
         delimiters.append(none);
+    // A large loop holds hundreds of thousands of values: room for most of
+    // them at once rather than growing the lists step by step.
+    list.reserve(list.size() + loopText.size() / 4);
+    delimiters.reserve(list.size() + loopText.size() / 4);
+
+    // Most columns repeat the value of the row above (a residue's name, a
+    // chain, a model number, "?" or "."): such a value shares the text the
+    // list holds already instead of being copied again.
+    const int columnCount = names.size();
+    QVector<QString> above(qMax(1, columnCount));
+    const int firstValue = list.size();
+    const auto appendValue = [&](const QChar *text, int size) {
+        QString &previous = above[columnCount > 0 ? (list.size() - firstValue) % columnCount : 0];
+        if (previous.isNull() || previous.size() != size || !std::equal(text, text + size, previous.constData()))
+            previous = QString(text, size);
+        list.append(previous);
+    };
 
     // The values are read from the line simplified once: what is left of a
     // simplified line after a value is simplified but for the one blank
@@ -177,7 +195,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
                 list.append(QString());
                 stepTo(at + 1);
             } else {
-                list.append(current.mid(at + 1, close - at - 1));
+                appendValue(current.constData() + at + 1, close - at - 1);
                 stepTo(close + 1);
             }
             delimiters.append(QString(first));
@@ -187,9 +205,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
         if (endsLoop(QStringRef(&current, at, current.size() - at)))
             break;
         const int end = firstSpace(current, at + 1);
-        // The value copied straight out of the line: mid() would check
-        // the bounds that the walk keeps already.
-        list.append(QString(current.constData() + at, (end == -1 ? current.size() : end) - at));
+        appendValue(current.constData() + at, (end == -1 ? current.size() : end) - at);
         delimiters.append(bare);
         stepTo(end == -1 ? current.size() : end);
         startsLine = false;

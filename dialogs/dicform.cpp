@@ -34,11 +34,16 @@ namespace
 bool readDictionaryBytes(const QString &path, QByteArray *bytes, ZCifDictionaryCache::Stamp *stamp, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return false;
     }
     *bytes = file.readAll();
+    // Without every carriage return, as a read in text mode gives them (the
+    // cache's stamps are of these bytes); text mode drops them a byte at a
+    // time, which costs more than the check of a large CIF's loop.
+    if (bytes->contains('\r'))
+        bytes->resize(int(std::remove(bytes->begin(), bytes->end(), '\r') - bytes->begin()));
     *stamp = ZCifDictionaryCache::stampOf(path, *bytes);
     return true;
 }

@@ -49,6 +49,7 @@ private slots:
     void keptDefinitionsAnswerAsRead_data();
     void keptDefinitionsAnswerAsRead();
     void documentMadeOnDemandMatchesTheIndex();
+    void carriageReturnsAreDropped();
     void keptDefinitionsNeedNoText();
 
 private:
@@ -455,6 +456,32 @@ void DicFormTest::documentMadeOnDemandMatchesTheIndex()
     QCOMPARE(document->blockCount(), 12);
     for (const dicDataItemBlock &record : form.blocks())
         QCOMPARE(document->findBlock(record.blockPosition).text().section(' ', 0, 0), record.blockName);
+}
+
+void DicFormTest::carriageReturnsAreDropped()
+{
+    // A dictionary written with CR LF line ends, or with a stray CR, reads
+    // as the same file without any CR: same lines, same definitions.
+    const QByteArray lines = "data_on_this_dictionary\n_dictionary_name cif_x.dic\ndata_x_\n_name '_x_one'\n"
+                             "_type char\n_definition\n; one two\n;\n";
+    QByteArray withReturns = lines;
+    withReturns.replace("\n", "\r\n").replace("one two", "one\r two");
+    QTemporaryDir dir;
+    QList<QString> texts;
+    QList<QStringList> definitions;
+    for (const QByteArray &bytes : {lines, withReturns}) {
+        QFile file(dir.filePath(QStringLiteral("cif_x%1.dic").arg(texts.size())));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        dicForm form(nullptr, file.fileName());
+        definitions << fieldsOf(form.getDictionaryData("_x_one", QString()));
+        QVERIFY(form.document());
+        texts << form.document()->toPlainText();
+    }
+    QCOMPARE(texts.at(1), texts.at(0));
+    QCOMPARE(definitions.at(1), definitions.at(0));
+    QVERIFY(definitions.at(0).join(' ').contains(QLatin1String("one two")));
 }
 
 void DicFormTest::keptDefinitionsNeedNoText()
