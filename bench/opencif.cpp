@@ -51,6 +51,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace
 {
@@ -315,6 +316,9 @@ int main(int argc, char **argv)
         window->quitApplicationOnClose = false;
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The freed memory goes back to the system, so the next CIF's peak
+        // starts from what the program holds without this one.
+        malloc_trim(0);
     }
     prompter::install(nullptr);
     std::printf(met ? "all targets met\n" : "targets missed\n");
