@@ -2,6 +2,7 @@
 
 #include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
+#include "app/datanamefinder.h"
 #include "app/cifsyntaxhighlighterprefs.h"
 #include "app/httpinfo.h"
 #include "services/kestrowresources.h"
@@ -272,6 +273,8 @@ void cifedit::init(const QString &programPath)
     connect(textEdit, &QTextEdit::cursorPositionChanged, this, &cifedit::textEdit_cursorPositionChanged);
     connect(textEdit->document(), &QTextDocument::contentsChanged, this, &cifedit::documentWasModified);
     connect(textEdit->document(), &QTextDocument::contentsChange, this, &cifedit::cifContentsChange);
+    dataNames = new dataNameFinder(this);
+    dataNames->follow(textEdit->document());
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
     connect(textEdit->verticalScrollBar(), &QScrollBar::valueChanged, this, &cifedit::textEdit_scrolled);

@@ -31,6 +31,7 @@ class QSpinBox;
 class QSplashScreen;
 class QSplitter;
 class QTextBlock;
+class dataNameFinder;
 class QTextCursor;
 class QTextEdit;
 class QTextFrame;
@@ -704,6 +705,8 @@ public:
     // --- timers and workers ---
     QTimer *preprintUpdateTimer = nullptr;
     QTimer *autoSaveTimer = nullptr;
+    // Answers which data name a line of the CIF pane belongs to.
+    dataNameFinder *dataNames = nullptr;
     // Intervals in milliseconds; tests shorten them.
     int autoSaveInterval = 60000;
     int statusInterval = 10000;

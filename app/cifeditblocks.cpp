@@ -1,5 +1,7 @@
 #include "app/cifedit.h"
 
+#include "app/datanamefinder.h"
+
 #include "services/prompter.h"
 #include "core/ciftextlines.h"
 #include "dialogs/ciftextedit.h"
@@ -14,12 +16,6 @@
 
 namespace
 {
-
-bool isDatanameLine(const QString &trimmed)
-{
-    static const QRegExp dataname(QStringLiteral("_[A-Za-z]+[A-Za-z_\\.]+[\\._][A-Za-z1-9]"));
-    return dataname.indexIn(trimmed) == 0;
-}
 
 // Selects the character at position so that the pane scrolls it into view.
 void selectCharacterAt(QTextEdit *pane, int position)
@@ -140,19 +136,7 @@ void cifedit::getCurrentBlockAndName(QString *block, QString *dataName, const in
 
 QString cifedit::dataNameAbove(QTextBlock line, int *linePosition)
 {
-    // A comment or a value belongs to the nearest data name above it within
-    // its block and loop; among a loop's values that is the loop's last name.
-    for (; line.isValid(); line = line.previous()) {
-        const QString trimmed = line.text().trimmed();
-        const QStringRef words(&trimmed);
-        if (isDatanameLine(trimmed)) {
-            *linePosition = line.position();
-            return cifText::firstWord(words).toString();
-        }
-        if (cifText::isLoopKeyword(words) || cifText::isHeading(words))
-            break;
-    }
-    return QString();
+    return dataNames->dataNameAbove(line, linePosition);
 }
 
 void cifedit::gotoCifItem(const QString &target)

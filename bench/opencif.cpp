@@ -28,6 +28,8 @@
 // a self-check fails.
 
 #include "app/cifedit.h"
+#include "convert/chthread.h"
+#include "convert/chthreadm.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
 #include "silentprompter.h"
@@ -46,8 +48,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace
 {
@@ -126,15 +130,40 @@ struct typingTime {
     double worst = 0;
 };
 
-// Types characters key by key at position, the events processed after each
-// one as the event loop would, and times every character.
-typingTime typeAt(cifTextEdit *pane, int position, int characters)
+// Handles the events until the window has nothing left to do: no preprint
+// update waiting for its timer, no frame conversion running in a worker
+// thread, and none of its results waiting to be written.
+void settle(cifedit *window)
 {
+    const auto busy = [window] {
+        if (window->preprintUpdateTimer->isActive() || window->fragmentWorker->isRunning())
+            return true;
+        for (const chThreadm *worker : window->frameWorkers) {
+            if (worker->isRunning())
+                return true;
+        }
+        return false;
+    };
+    do {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (busy());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Types characters key by key at position, the events processed after each
+// one as the event loop would, and times every character. The work a
+// character leaves queued or running in the background counts to it: the
+// last character's time runs until the window has settled.
+typingTime typeAt(cifedit *window, int position, int characters)
+{
+    cifTextEdit *pane = window->textEdit;
     QTextCursor cursor(pane->document());
     cursor.setPosition(position);
     pane->setTextCursor(cursor);
     pane->ensureCursorVisible();
-    QCoreApplication::processEvents();
+    settle(window);
 
     typingTime time;
     QElapsedTimer clock;
@@ -143,6 +172,8 @@ typingTime typeAt(cifTextEdit *pane, int position, int characters)
         clock.start();
         QTest::keyClick(pane, key);
         QCoreApplication::processEvents();
+        if (i == characters - 1)
+            settle(window);
         const double ms = clock.nsecsElapsed() / 1e6;
         time.mean += ms / characters;
         time.worst = qMax(time.worst, ms);
@@ -222,18 +253,20 @@ int main(int argc, char **argv)
     QDir().mkpath(home.path() + QLatin1String("/user"));
     cifeditSettings::setLexvetprogram(QStringLiteral("/bin/true"));
     cifeditSettings::setCheckversion(QDate::currentDate().month() + 1);
-    auto *window = new cifedit(QCoreApplication::applicationFilePath(), QString());
-    window->show();
 
-    // Each CIF is opened and then typed into, as a user may right after the
-    // open, while the pane may still be laying out the text.
+    // Each CIF is opened in a window of its own and then typed into, as a
+    // user may right after the open, while the pane may still be laying out
+    // the text. The window is closed, with all its work done, before the next
+    // CIF: nothing of one CIF is counted to the next.
     bool met = true;
     const auto miss = [&met](bool missed) {
         met = met && !missed;
         return missed ? " MISSED" : "";
     };
     for (const cifCase &cif : qAsConst(cases)) {
-        QCoreApplication::processEvents();
+        auto *window = new cifedit(QCoreApplication::applicationFilePath(), QString());
+        window->show();
+        settle(window);
         resetPeakMemory();
         QElapsedTimer clock;
         clock.start();
@@ -274,15 +307,19 @@ int main(int argc, char **argv)
         } places[] = {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}};
         for (const auto &place : places) {
             const int length = window->textEdit->document()->characterCount() - 1;
-            const typingTime time = typeAt(window->textEdit, int(length * place.fraction), characters);
+            const typingTime time = typeAt(window, int(length * place.fraction), characters);
             std::printf("  type %d characters at the %s: mean %.1f ms%s, worst %.1f ms%s per character (targets 20 "
                         "ms, 50 ms)\n",
                         characters, place.where, time.mean, miss(time.mean >= 20), time.worst, miss(time.worst >= 50));
         }
         std::fflush(stdout);
+        window->quitApplicationOnClose = false;
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The freed memory goes back to the system, so the next CIF's peak
+        // starts from what the program holds without this one.
+        malloc_trim(0);
     }
-    window->quitApplicationOnClose = false;
-    delete window;
     prompter::install(nullptr);
     std::printf(met ? "all targets met\n" : "targets missed\n");
     return met ? 0 : 1;
