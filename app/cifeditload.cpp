@@ -7,7 +7,7 @@
 #include "dialogs/dicform.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifparser.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "common/textescape.h"
 #include "core/cifdataitem.h"
 #include "markup/sgmlsettings.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QApplication>
 #include <QDir>
