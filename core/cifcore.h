@@ -4,10 +4,10 @@
 #include "common/cifblock.h"
 #include "common/cifloop.h"
 #include "convert/ciftohtm.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "core/cifloopitem.h"
 #include "core/cifspacegroup.h"
-#include "dialogs/dicdataitem.h"
+#include "common/dicdataitem.h"
 
 #include <QHash>
 #include <QList>

@@ -2,8 +2,8 @@
 #define KESTROW_DIALOGS_DICFORM_H
 
 #include "common/cifstringf.h"
-#include "core/cifdataitem.h"
-#include "dialogs/dicdataitem.h"
+#include "common/cifdataitem.h"
+#include "common/dicdataitem.h"
 #include "dialogs/dicdataitemblock.h"
 #include "reader/zcifdictionarycache.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/procthread.h"
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "markup/sgmlsettings.h"
 #include "common/cifencoding.h"
 

@@ -1,7 +1,7 @@
 #ifndef KESTROW_PAPER_CIFZUNAEXPTL_H
 #define KESTROW_PAPER_CIFZUNAEXPTL_H
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "paper/cifzunageom.h"
 
 #include <QHash>

@@ -4,7 +4,7 @@
 // chosen by its type and enumeration; beside it one help page per name.
 #include "preprint/cifpreprints.h"
 
-#include "dialogs/dicdataitem.h"
+#include "common/dicdataitem.h"
 #include "dialogs/dicform.h"
 #include "services/cifeditsettings.h"
 
