@@ -2,7 +2,7 @@
 #define KESTROW_APP_CIFEDIT_H
 
 #include "preprint/cifextratable.h"
-#include "preprint/cifgraphic.h"
+#include "net/cifgraphic.h"
 #include "markup/cifsgml.h"
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifreport.h"
