@@ -5,7 +5,6 @@
 #include "preprint/cifpreprints.h"
 
 #include "common/dicdataitem.h"
-#include "dialogs/dicform.h"
 #include "services/cifeditsettings.h"
 
 #include <QFile>
