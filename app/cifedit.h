@@ -4,6 +4,7 @@
 #include "preprint/cifextratable.h"
 #include "net/cifgraphic.h"
 #include "markup/cifsgml.h"
+#include "dialogs/logform.h"
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifreport.h"
 
@@ -82,6 +83,10 @@ public:
     explicit cifedit(const QString &cif);
     cifedit(const QString &cif, const QString &second, const QString &mode);
     ~cifedit() override;
+
+    // The log window into which the layers below report; they know it only
+    // as their log service, which the log window implements.
+    logForm *const logWindow = static_cast<logForm *>(messageLog);
 
     // --- start-up (cifedit.cpp) ---
     void init(const QString &programPath);
