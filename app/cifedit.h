@@ -2,8 +2,9 @@
 #define KESTROW_APP_CIFEDIT_H
 
 #include "preprint/cifextratable.h"
-#include "preprint/cifgraphic.h"
+#include "net/cifgraphic.h"
 #include "markup/cifsgml.h"
+#include "dialogs/logform.h"
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifreport.h"
 
@@ -83,6 +84,10 @@ public:
     explicit cifedit(const QString &cif);
     cifedit(const QString &cif, const QString &second, const QString &mode);
     ~cifedit() override;
+
+    // The log window into which the layers below report; they know it only
+    // as their log service, which the log window implements.
+    logForm *const logWindow = static_cast<logForm *>(messageLog);
 
     // --- start-up (cifedit.cpp) ---
     void init(const QString &programPath);

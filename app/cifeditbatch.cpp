@@ -8,7 +8,7 @@
 #include "app/cifedit.h"
 
 #include "reader/cif.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifdictionarycache.h"
 #include "reader/zcifparser.h"
 #include "services/cifeditsettings.h"

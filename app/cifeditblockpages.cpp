@@ -9,7 +9,7 @@
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifparser.h"
 
 #include <QApplication>

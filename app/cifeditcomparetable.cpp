@@ -21,7 +21,8 @@ void cifedit::writeComparisonTable(QTextFrame *frame, QString html)
 void cifedit::exptlOptionsAction_activated()
 {
     // There is no form before the first comparison table has been built.
-    exptlOptionsFm *form = exptlOptionsDialog();
+    // The layer knows its window only as the options view; the window is this one.
+    auto *form = static_cast<exptlOptionsFm *>(exptlOptionsDialog());
     if (!form)
         return;
     // However often the link is used, one confirmation rebuilds once.

@@ -123,7 +123,8 @@ void cifedit::lookupDataname()
     bool shown = false;
     if (!dataName.isEmpty()) {
         QPoint offset(0, 0);
-        for (dicForm *browser : qAsConst(dicForms)) {
+        for (dicLookup *entry : qAsConst(dicForms)) {
+            auto *browser = static_cast<dicForm *>(entry);
             if (!browser || browser->displayDicItem(dataName).toUpper() == QLatin1String("NOT FOUND"))
                 continue;
             browser->move(pos() + offset);
@@ -134,7 +135,7 @@ void cifedit::lookupDataname()
         }
     }
     if (!shown && dicForms.first())
-        dicForms.first()->show();
+        static_cast<dicForm *>(dicForms.first())->show();
 }
 
 void cifedit::lookupDatanameA(const QString &dataName)
@@ -143,7 +144,8 @@ void cifedit::lookupDatanameA(const QString &dataName)
     const QString name = dataName.trimmed();
     bool shown = false;
     if (!name.isEmpty()) {
-        for (dicForm *browser : qAsConst(dicForms)) {
+        for (dicLookup *entry : qAsConst(dicForms)) {
+            auto *browser = static_cast<dicForm *>(entry);
             if (browser && browser->displayDicItem(name).toUpper() != QLatin1String("NOT FOUND")) {
                 browser->show();
                 shown = true;
@@ -151,5 +153,5 @@ void cifedit::lookupDatanameA(const QString &dataName)
         }
     }
     if (!shown && dicForms.first())
-        dicForms.first()->show();
+        static_cast<dicForm *>(dicForms.first())->show();
 }

@@ -7,7 +7,7 @@
 #include "dialogs/dicform.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifparser.h"
 
 #include <QAction>
@@ -510,7 +510,7 @@ void cifedit::loadDictionaries()
     // the list, so its file is not tried again; the log of every load that
     // uses it says so once, and the load goes on.
     for (int i = 0; i < dicForms.size(); ++i) {
-        const dicForm *form = dicForms.at(i);
+        const auto *form = static_cast<const dicForm *>(dicForms.at(i));
         if (!form->readError().isEmpty() && (i == 0 || wanted.contains(form->cifdicName())))
             logmsg(tr("Dictionary %1 could not be read from the dictionary folder (%2): its definitions are not "
                       "available.")

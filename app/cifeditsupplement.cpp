@@ -5,7 +5,7 @@
 
 #include "dialogs/logform.h"
 #include "print/trovhtm.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
 

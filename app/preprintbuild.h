@@ -1,7 +1,7 @@
 #ifndef KESTROW_APP_PREPRINTBUILD_H
 #define KESTROW_APP_PREPRINTBUILD_H
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QString>
 #include <QTextFrameFormat>

@@ -9,7 +9,7 @@
 // all values of a typical three-block CIF of about 300 items.
 
 #include "convert/ciftohtm.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifparser.h"
 
 #include <QApplication>

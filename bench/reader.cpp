@@ -25,7 +25,7 @@
 #include "benchprocess.h"
 
 #include "reader/cif.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifparser.h"
 
 #include <QCoreApplication>

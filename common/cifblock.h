@@ -2,8 +2,8 @@
 #define KESTROW_COMMON_CIFBLOCK_H
 
 #include "common/cifhtmframe.h"
-#include "core/cifdataitem.h"
-#include "paper/cifatomsite.h"
+#include "common/cifdataitem.h"
+#include "common/cifatomsite.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "common/cifloop.h"
 
 #include "common/textfold.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QRegExp>
 #include <QSet>

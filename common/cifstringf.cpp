@@ -1,7 +1,6 @@
 #include "common/cifstringf.h"
 
 #include "common/textfold.h"
-#include "dialogs/logform.h"
 
 #include <QRegExp>
 
@@ -112,7 +111,7 @@ QString statusLine(const QString &message)
 
 } // namespace
 
-cifStringF::cifStringF(QWidget *parent) : statusText(QLatin1String("")), logWindow(new logForm(parent)) {}
+cifStringF::cifStringF(QWidget *parent) : statusText(QLatin1String("")), messageLog(makeLogWindow(parent)) {}
 
 cifStringF::~cifStringF() = default;
 
@@ -236,7 +235,7 @@ bool cifStringF::logFinding(const QString &message, const int &level, const QStr
     }
     // The log window announces the change, on which the main window shows the
     // status text: so the text is set first.
-    return logWindow->addKeyedMessage(text, key);
+    return messageLog->addKeyedMessage(text, key);
 }
 
 void cifStringF::clearStatusAbout(const QString &dataName)
@@ -251,7 +250,7 @@ void cifStringF::clearStatusAbout(const QString &dataName)
 
 void cifStringF::logmsgOnce(const QString &message, const int &level)
 {
-    if (!logWindow->viewShows(message))
+    if (!messageLog->viewShows(message))
         logmsg(message, level);
 }
 

@@ -1,11 +1,12 @@
 #ifndef KESTROW_COMMON_CIFSTRINGF_H
 #define KESTROW_COMMON_CIFSTRINGF_H
 
+#include "common/logservice.h"
+
 #include <QString>
 #include <QStringList>
 
 class QWidget;
-class logForm;
 
 // The string-utility layer: the root of the main window's chain of layers
 // and a second base of some dialogs. A plain class, not a QObject; every
@@ -89,7 +90,7 @@ public:
     static QString spliteigthy(const QString &text);
 
     QString statusText;
-    logForm *logWindow;
+    logService *messageLog; // the log window, made with the layer; owned by its parent
 
 protected:
     // The status text that was shown was cleared; the window that shows it

@@ -1,6 +1,6 @@
 #include "common/progmap.h"
 
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QChar>
 #include <QFile>

@@ -4,10 +4,11 @@
 #include "common/cifblock.h"
 #include "common/cifloop.h"
 #include "convert/ciftohtm.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "core/cifloopitem.h"
 #include "core/cifspacegroup.h"
-#include "dialogs/dicdataitem.h"
+#include "common/dicdataitem.h"
+#include "core/diclookup.h"
 
 #include <QHash>
 #include <QList>
@@ -26,7 +27,6 @@ class QWidget;
 class cif;
 class cifTextLines;
 class cifTextSnapshot;
-class dicForm;
 
 // The layer through which the rest of the main window reads and edits the
 // open CIF as plain text, line by line, directly in the CIF pane's document.
@@ -303,8 +303,8 @@ public:
     QHash<QString, QString> blockNameById;
     QHash<QString, QString> blockIdByName;
     QSyntaxHighlighter *cifHighlighter; // the pane's highlighter; none in batch runs
-    dicForm *newDicForm;                // browsers of the loaded dictionaries; not owned
-    QList<dicForm *> dicForms;
+    dicLookup *newDicForm;                // browsers of the loaded dictionaries; not owned
+    QList<dicLookup *> dicForms;
     QString lastDelimiter;
     // The delimiters of the loop read last by findDatavalueLoopFromString,
     // one a list-form entry: lastDelimiter split at its commas.

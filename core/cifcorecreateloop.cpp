@@ -2,7 +2,6 @@
 
 #include "core/ciftextlines.h"
 #include "core/ciftextsnapshot.h"
-#include "dialogs/dicform.h"
 
 #include <QRegExp>
 #include <QTextBlock>

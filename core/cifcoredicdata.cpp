@@ -1,7 +1,5 @@
 #include "core/cifcore.h"
 
-#include "dialogs/dicform.h"
-
 // The main window's dictionary look-up. Only a definition found under
 // exactly the name asked for is kept: other answers (a group block, an
 // alias, a category) are asked for again on every call, so that a later
@@ -18,7 +16,7 @@ dicDataItem cifCore::getDicData(const QString &dataName, const QString &folder)
     answer.dataName = name;
     answer.foundName = QStringLiteral("NOT FOUND");
     bool haveCandidate = false;
-    for (dicForm *browser : qAsConst(dicForms)) {
+    for (dicLookup *browser : qAsConst(dicForms)) {
         if (!browser)
             continue;
         const dicDataItem record = browser->getDictionaryData(name, folder);

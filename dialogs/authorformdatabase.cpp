@@ -4,7 +4,7 @@
 #include "dialogs/authorform.h"
 
 #include "common/textfold.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
 

@@ -1,7 +1,7 @@
 #ifndef KESTROW_DIALOGS_CIFTABLEDELEGATEX_H
 #define KESTROW_DIALOGS_CIFTABLEDELEGATEX_H
 
-#include "dialogs/dicdataitem.h"
+#include "common/dicdataitem.h"
 #include "paper/symmetrycode.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 #define KESTROW_DIALOGS_CIFTABLEWIDGET_H
 
 #include "convert/ciffromhtm.h"
-#include "dialogs/dicdataitem.h"
+#include "common/dicdataitem.h"
 #include "paper/symmetrycode.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "services/prompter.h"
 #include "dialogs/ciftreewidget.h"
 #include "dialogs/dicformsettings.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,8 +2,9 @@
 #define KESTROW_DIALOGS_DICFORM_H
 
 #include "common/cifstringf.h"
-#include "core/cifdataitem.h"
-#include "dialogs/dicdataitem.h"
+#include "common/cifdataitem.h"
+#include "common/dicdataitem.h"
+#include "core/diclookup.h"
 #include "dialogs/dicdataitemblock.h"
 #include "reader/zcifdictionarycache.h"
 
@@ -39,7 +40,7 @@ class cifTreeWidget;
 // else the browser does. The look-ups scan the lines of the text; block
 // headers are found through an index by name. A browser whose file could
 // not be read answers every look-up with "not found".
-class dicForm : public QDialog, public cifStringF
+class dicForm : public QDialog, public cifStringF, public dicLookup
 {
     Q_OBJECT
 
@@ -50,7 +51,7 @@ public:
     ~dicForm() override;
 
     // The dictionary's file name, such as "cif_core.dic".
-    QString cifdicName() const { return dicFileName; }
+    QString cifdicName() const override { return dicFileName; }
     // Why the dictionary file could not be read; empty when it was read.
     QString readError() const { return readErrorText; }
 
@@ -76,7 +77,7 @@ public:
     CifDataItem getDatavalueDic(const int &blockPosition, const QString &dataName, const QString &attribute,
                                 const int &mode);
     QStringList getCatKeys(const QString &name);
-    QStringList getDatanamesInCategory(const QString &category) const;
+    QStringList getDatanamesInCategory(const QString &category) const override;
     QString getKestrowInfo(const QString &dataName) const;
     QStringList getDicExtraData(const QString &folder, const QString &dataName) const;
 
@@ -88,7 +89,7 @@ public:
     // The definition of a data name; folder, when not empty, is where the
     // side files of extra values are read from. A definition asked for
     // again without a folder is answered from memory.
-    dicDataItem getDictionaryData(const QString &dataName, const QString &folder);
+    dicDataItem getDictionaryData(const QString &dataName, const QString &folder) override;
 
     // The page of one block: by position, or looked up by name with -1.
     // *foundPosition receives the position of the block shown, or a negative

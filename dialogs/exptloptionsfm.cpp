@@ -19,7 +19,7 @@ QUrl programFolder()
 
 } // namespace
 
-exptlOptionsFm::exptlOptionsFm(const QString &html, QWidget *parent) : QDialog(parent), webView(new QWebView(this))
+exptlOptionsFm::exptlOptionsFm(const QString &html, QWidget *parent) : exptlOptionsView(parent), webView(new QWebView(this))
 {
     auto *layout = new QVBoxLayout(this);
     setLayout(layout);
@@ -58,4 +58,9 @@ void exptlOptionsFm::optionsDone(const QString &blocks, const QString &headerite
     const QRegExp space(QStringLiteral("\\s+"));
     emit exptlOptionsDone(blocks.split(space, Qt::SkipEmptyParts), headeritem, supitems.split(space, Qt::SkipEmptyParts),
                           cols.toInt(), useheadnotes.toInt());
+}
+
+exptlOptionsView *makeExptlOptionsWindow(const QString &html)
+{
+    return new exptlOptionsFm(html, nullptr);
 }

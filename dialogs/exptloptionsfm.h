@@ -1,6 +1,8 @@
 #ifndef KESTROW_DIALOGS_EXPTLOPTIONSFM_H
 #define KESTROW_DIALOGS_EXPTLOPTIONSFM_H
 
+#include "paper/exptloptionsview.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ class QWebView;
 // Kestrow.optionsDone; the dialog then closes and hands the options on.
 // A closed dialog deletes itself: its holder keeps a guarded pointer and
 // makes a new one when needed.
-class exptlOptionsFm : public QDialog
+class exptlOptionsFm : public exptlOptionsView
 {
     Q_OBJECT
 
@@ -19,7 +21,7 @@ public:
     exptlOptionsFm(const QString &html, QWidget *parent);
 
     // Replaces the page; whether the dialog is shown is unchanged.
-    void setOptions(const QString &html);
+    void setOptions(const QString &html) override;
     QWebView *view() const { return webView; }
 
 signals:

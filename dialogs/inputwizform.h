@@ -1,7 +1,7 @@
 #ifndef KESTROW_DIALOGS_INPUTWIZFORM_H
 #define KESTROW_DIALOGS_INPUTWIZFORM_H
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "dialogs/inputwizfm.h"
 
 #include <QDialog>

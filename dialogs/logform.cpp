@@ -267,3 +267,8 @@ void logForm::logclicked()
     else if (href.startsWith(QLatin1String("block ")))
         emit hrefclicked(href.mid(6));
 }
+
+logService *makeLogWindow(QWidget *parent)
+{
+    return new logForm(parent);
+}

@@ -1,6 +1,8 @@
 #ifndef KESTROW_DIALOGS_LOGFORM_H
 #define KESTROW_DIALOGS_LOGFORM_H
 
+#include "common/logservice.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QString>
@@ -18,7 +20,7 @@ class Ui_logForm;
 // The view and the stored log are separate: the view may show a part (after
 // "Clear current messages" or setMessage) while the stored log keeps every
 // message since the last delMessages.
-class logForm : public QDialog
+class logForm : public QDialog, public logService
 {
     Q_OBJECT
 
@@ -27,23 +29,29 @@ public:
     ~logForm() override;
 
     // Replaces the view by html, which is also appended to the stored log.
-    void setMessage(const QString &html);
+    void setMessage(const QString &html) override;
     // Empties the view and the stored log.
     void delMessages();
     // Shows the start of the view.
     void scrollToTop();
+    // Raises the window and shows it.
+    void showLog() override
+    {
+        raise();
+        setVisible(true);
+    }
 
     // Everything stored, each message added by addMessage followed by "<br>".
-    QString logText() const { return storedLog; }
+    QString logText() const override { return storedLog; }
     // Whether message was added by addMessage since the view was last
     // emptied or replaced, so that the view shows it.
-    bool viewShows(const QString &message) const
+    bool viewShows(const QString &message) const override
     {
         return storedLog.indexOf(message + QLatin1String("<br>"), viewStart) != -1;
     }
     // addMessage, but in place of the last message when both carry the same
     // key that is not empty; true when it replaced one.
-    bool addKeyedMessage(const QString &message, const QString &key);
+    bool addKeyedMessage(const QString &message, const QString &key) override;
     // The log view (object name "logText" in the form).
     QTextEdit *view() const;
 

@@ -2,7 +2,7 @@
 
 #include "services/prompter.h"
 #include "dialogs/helpbutton.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QApplication>
 #include <QClipboard>

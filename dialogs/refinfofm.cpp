@@ -1,6 +1,7 @@
 #include "dialogs/refinfofm.h"
 
 #include "dialogs/helpbutton.h"
+#include "services/prompter.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -76,4 +77,10 @@ void refInfoFm::okClicked()
                                         "categorize references in the related literature section.</p><p>Essential "
                                         "references should be cited more specifically, but again with very brief "
                                         "explanatory text.</p>"));
+}
+
+bool askLiteratureKeywords(QList<CifReference> *references, const QStringList &keywords)
+{
+    refInfoFm dialog(references, keywords, nullptr);
+    return prompter::instance()->exec(&dialog) == QDialog::Accepted;
 }

@@ -1,6 +1,7 @@
 #ifndef KESTROW_DIALOGS_REFINFOFM_H
 #define KESTROW_DIALOGS_REFINFOFM_H
 
+#include "paper/literaturekeywords.h"
 #include "refs/cifreference.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "dialogs/spellthread.h"
 
 #include "services/cifeditsettings.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 #define KESTROW_DIALOGS_TABLEFORM_H
 
 #include "convert/ciffromhtm.h"
-#include "dialogs/dicdataitem.h"
+#include "common/dicdataitem.h"
 
 #include <QDialog>
 #include <QList>

@@ -3,7 +3,7 @@
 
 #include "common/cifloop.h"
 #include "convert/ciffromhtm.h"
-#include "dialogs/dicdataitem.h"
+#include "common/dicdataitem.h"
 
 #include <QDialog>
 #include <QList>

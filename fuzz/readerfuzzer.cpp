@@ -13,7 +13,7 @@
 // A crash, a hang, a leak or a sanitizer report is a finding.
 
 #include "reader/cif.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifparser.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "common/cifloop.h"
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QFileInfo>
 #include <QRegExp>

@@ -2,7 +2,6 @@
 
 #include "common/cifblock.h"
 #include "common/procthread.h"
-#include "dialogs/logform.h"
 #include "markup/sgmlsettings.h"
 #include "services/prompter.h"
 
@@ -78,9 +77,8 @@ QString cifSgml::sgmlPrepare()
 QString cifSgml::getZunaSgml(const QString &journal, const QString &cifPath)
 {
     if (journal == QLatin1String("B")) {
-        logWindow->setMessage(QString());
-        logWindow->raise();
-        logWindow->setVisible(true);
+        messageLog->setMessage(QString());
+        messageLog->showLog();
         QString table = numberFootnotes(getDataCompareTable(3, QStringList(), QString(), QStringList(), 0, -1));
         table = globalSgmlFormat(table.simplified()).simplified();
         QCoreApplication::processEvents();

@@ -1,6 +1,6 @@
 #include "markup/cifsgml.h"
 
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QFile>
 

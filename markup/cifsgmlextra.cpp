@@ -1,7 +1,7 @@
 #include "markup/cifsgml.h"
 
 #include "common/cifloop.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QRegExp>
 #include <QTextDocument>

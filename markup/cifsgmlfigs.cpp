@@ -1,6 +1,6 @@
 #include "markup/cifsgml.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "services/prompter.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "markup/cifsgml.h"
 
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QRegExp>
 

@@ -2,9 +2,9 @@
 
 #include "common/procthread.h"
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "markup/sgmlsettings.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "common/cifblock.h"
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QHash>
 #include <QRegExp>

@@ -1,7 +1,7 @@
 #include "markup/cifsgml.h"
 
 #include "common/textescape.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/cif.h"
 #include "services/cifeditsettings.h"
 

@@ -3,7 +3,7 @@
 #include "common/cifblock.h"
 #include "common/textescape.h"
 #include "convert/formattingrules.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QCoreApplication>
 #include <QRegExp>

@@ -3,7 +3,7 @@
 
 #include "mmcif/cifmmrefine.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QList>
 #include <QString>

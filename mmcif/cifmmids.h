@@ -3,7 +3,7 @@
 
 #include "paper/cifzunaau.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QHash>
 #include <QList>

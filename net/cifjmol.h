@@ -3,7 +3,7 @@
 
 #include "common/cifloop.h"
 #include "mmcif/cifmm.h"
-#include "preprint/cifgraphic.h"
+#include "net/cifgraphic.h"
 
 #include <QHash>
 #include <QList>

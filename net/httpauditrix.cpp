@@ -3,7 +3,7 @@
 #include "net/netsettings.h"
 #include "net/uploadreply.h"
 #include "net/urlthread.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "refs/refsettings.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"

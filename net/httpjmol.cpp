@@ -4,7 +4,7 @@
 #include "net/netsettings.h"
 #include "net/uploadreply.h"
 #include "net/urlthread.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "services/prompter.h"
 
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 #define KESTROW_NET_JMOLSERVER_H
 
 #include "common/cifloop.h"
-#include "preprint/cifgraphic.h"
+#include "net/cifgraphic.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // after a posted form has been stored.
 #include "net/jmolserver.h"
 
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QDir>
 #include <QFile>

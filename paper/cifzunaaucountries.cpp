@@ -1,6 +1,6 @@
 #include "paper/cifzunaau.h"
 
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -2,7 +2,7 @@
 
 #include "convert/ciffromhtm.h"
 #include "paper/authortext.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QFile>
 #include <QRegExp>

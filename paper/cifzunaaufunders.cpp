@@ -4,7 +4,7 @@
 #include "services/cifeditsettings.h"
 #include "paper/authortext.h"
 #include "paper/fundingspans.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QFile>
 #include <QRegExp>

@@ -1,7 +1,6 @@
 #include "paper/cifzunaexptl.h"
 
 #include "common/cifblock.h"
-#include "dialogs/exptloptionsfm.h"
 #include "paper/exptlcode.h"
 
 cifZunaExptl::cifZunaExptl(QWidget *parent) : cifZunaGeom(parent) {}

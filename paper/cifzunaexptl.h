@@ -1,8 +1,9 @@
 #ifndef KESTROW_PAPER_CIFZUNAEXPTL_H
 #define KESTROW_PAPER_CIFZUNAEXPTL_H
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "paper/cifzunageom.h"
+#include "paper/exptloptionsview.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +15,6 @@ class QWidget;
 struct Cifblock;
 struct ExptlCode;
 class CifTexEngine;
-class exptlOptionsFm;
 struct CompareBuild;
 
 // The layer that builds the experimental table of a paper, one data block at
@@ -84,7 +84,7 @@ public:
     static bool msDataRow(const QList<CifDataItem> &row);
     // The options dialog of the last mode 0 build, made again from that
     // build's page when it was closed; null before the first such build.
-    exptlOptionsFm *exptlOptionsDialog();
+    exptlOptionsView *exptlOptionsDialog();
     // The options page written by the last mode 0 build.
     QString exptlOptionsPage;
 
@@ -95,7 +95,7 @@ public:
     QHash<QString, QString> refnCodeDesc;
 
 private:
-    QPointer<exptlOptionsFm> optionsDialog;
+    QPointer<exptlOptionsView> optionsDialog;
 
     // --- parts of the comparison table ---
     // Reads the option items, adding the missing ones; false when the build

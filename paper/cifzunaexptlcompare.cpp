@@ -2,7 +2,6 @@
 
 #include "common/cifloop.h"
 #include "common/cifstringf.h"
-#include "dialogs/exptloptionsfm.h"
 #include "paper/comparebuild.h"
 
 #include <QCoreApplication>

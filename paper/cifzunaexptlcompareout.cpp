@@ -2,7 +2,6 @@
 
 #include "common/cifstringf.h"
 #include "common/textescape.h"
-#include "dialogs/exptloptionsfm.h"
 #include "paper/comparebuild.h"
 
 #include <QRegExp>
@@ -222,7 +221,7 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
                  result + footnoteBlock;
         exptlOptionsPage = compareOptionsPage(*build);
         if (optionsDialog.isNull())
-            optionsDialog = new exptlOptionsFm(exptlOptionsPage, nullptr);
+            optionsDialog = makeExptlOptionsWindow(exptlOptionsPage);
         else
             optionsDialog->setOptions(exptlOptionsPage);
     } else if (mode == 1) {

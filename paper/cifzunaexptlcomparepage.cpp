@@ -1,7 +1,6 @@
 #include "paper/cifzunaexptl.h"
 
 #include "common/textescape.h"
-#include "dialogs/exptloptionsfm.h"
 #include "paper/comparebuild.h"
 
 #include <QCoreApplication>
@@ -102,11 +101,11 @@ QString cifZunaExptl::compareOptionsPage(const CompareBuild &build) const
     return page + QStringLiteral("</div></body></html>");
 }
 
-exptlOptionsFm *cifZunaExptl::exptlOptionsDialog()
+exptlOptionsView *cifZunaExptl::exptlOptionsDialog()
 {
     // A closed dialog is destroyed; the next opening builds it again from
     // the page of the latest run.
     if (optionsDialog.isNull() && !exptlOptionsPage.isEmpty())
-        optionsDialog = new exptlOptionsFm(exptlOptionsPage, nullptr);
+        optionsDialog = makeExptlOptionsWindow(exptlOptionsPage);
     return optionsDialog.data();
 }

@@ -2,7 +2,7 @@
 #define KESTROW_PAPER_CIFZUNAGEOM_H
 
 #include "paper/cifatomdp.h"
-#include "paper/cifatomsite.h"
+#include "common/cifatomsite.h"
 #include "paper/cifbond.h"
 #include "paper/cifbondangle.h"
 #include "paper/cifhydrogenbond.h"

@@ -1,7 +1,7 @@
 #include "paper/cifzunageom.h"
 
 #include "common/cifblock.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QRegExp>
 

@@ -3,7 +3,7 @@
 #include "common/cifblock.h"
 #include "common/cifloop.h"
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "paper/geomhbondcolumns.h"
 #include "paper/geomkind.h"
 

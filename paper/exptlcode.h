@@ -2,7 +2,7 @@
 #define KESTROW_PAPER_EXPTLCODE_H
 
 #include "common/cifstringf.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #ifndef KESTROW_PAPER_GEOMHBONDCOLUMNS_H
 #define KESTROW_PAPER_GEOMHBONDCOLUMNS_H
 
-#include "paper/cifatomsite.h"
+#include "common/cifatomsite.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,8 +3,7 @@
 // sentences by keyword.
 #include "paper/kestrowrefs.h"
 
-#include "services/prompter.h"
-#include "dialogs/refinfofm.h"
+#include "paper/literaturekeywords.h"
 #include "refs/trovrefs.h"
 
 #include <QApplication>
@@ -122,8 +121,7 @@ QString kestrowRefs::addRefsToCifitem(const QString &dataName, const QString &te
     bool byKeyword = false;
     if (mode == QLatin1String("interaction")) {
         QApplication::restoreOverrideCursor();
-        refInfoFm dialog(&newCitations, keywords, nullptr);
-        byKeyword = prompter::instance()->exec(&dialog) == QDialog::Accepted;
+        byKeyword = askLiteratureKeywords(&newCitations, keywords);
     }
     if (byKeyword) {
         for (const QString &keyword : keywords) {

@@ -2,7 +2,7 @@
 #define KESTROW_PREPRINT_CIFFIGS_H
 
 #include "net/cifjmol.h"
-#include "preprint/cifgraphic.h"
+#include "net/cifgraphic.h"
 
 #include <QList>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "preprint/preprinthtml.h"
 
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "services/cifeditsettings.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 
 #include "convert/ciffromhtm.h"
 #include "preprint/ciffigs.h"
-#include "preprint/cifgraphic.h"
+#include "net/cifgraphic.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "preprint/cifpreprintsc.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "preprint/interactivetext.h"
 
 #include <QRegExp>

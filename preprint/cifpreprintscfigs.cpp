@@ -3,7 +3,7 @@
 #include "preprint/cifpreprintsc.h"
 
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "preprint/interactivetext.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // the run, and its title and author steps.
 #include "preprint/cifpreprintsc.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "preprint/interactivetext.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // clean-up.
 #include "preprint/cifpreprintsc.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "preprint/interactivetext.h"
 
 #include <QCoreApplication>

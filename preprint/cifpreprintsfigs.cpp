@@ -5,7 +5,7 @@
 #include "preprint/cifpreprints.h"
 
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QDir>
 #include <QImage>

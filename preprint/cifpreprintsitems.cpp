@@ -3,7 +3,7 @@
 #include "preprint/cifpreprints.h"
 #include "preprint/preprinthtml.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QRegExp>
 #include <QTextCursor>

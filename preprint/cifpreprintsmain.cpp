@@ -4,7 +4,7 @@
 #include "preprint/cifpreprints.h"
 #include "preprint/preprinthtml.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QCoreApplication>
 #include <QRegExp>

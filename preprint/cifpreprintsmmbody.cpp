@@ -6,7 +6,7 @@
 #include "preprint/preprinthtml.h"
 
 #include "common/cifloop.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "refs/cifreference.h"
 
 #include <QRegularExpression>

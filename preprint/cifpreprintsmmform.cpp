@@ -5,7 +5,7 @@
 #include "preprint/cifpreprintsmm.h"
 
 #include "common/cifloop.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QDate>
 #include <QFile>

@@ -4,8 +4,7 @@
 // chosen by its type and enumeration; beside it one help page per name.
 #include "preprint/cifpreprints.h"
 
-#include "dialogs/dicdataitem.h"
-#include "dialogs/dicform.h"
+#include "common/dicdataitem.h"
 #include "services/cifeditsettings.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "preprint/cifpreprints.h"
 #include "preprint/cifpreprintsmm.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "paper/cifauthor.h"
 
 #include <QDate>

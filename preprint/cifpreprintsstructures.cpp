@@ -7,7 +7,7 @@
 #include "preprint/preprinthtml.h"
 
 #include "common/textescape.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QRegExp>
 #include <QSet>

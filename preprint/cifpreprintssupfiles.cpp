@@ -4,7 +4,7 @@
 #include "preprint/cifpreprints.h"
 
 #include "common/textescape.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QDir>
 #include <QFile>

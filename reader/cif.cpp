@@ -3,7 +3,7 @@
 #include "reader/cif.h"
 
 #include "reader/cif_unicode.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
 

@@ -2,7 +2,7 @@
 
 #include "reader/zcifparser.h"
 
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifaliastable.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // own stream parser, into the dictionary and alias tables. What a dictionary
 // gives is kept in the dictionary cache, so that a large one is read once.
 
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifdictionarycache.h"
 #include "reader/zcifparser.h"
 

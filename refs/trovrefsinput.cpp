@@ -1,6 +1,6 @@
 #include "refs/trovrefs.h"
 
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QFile>
 #include <QRegExp>

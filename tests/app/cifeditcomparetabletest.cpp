@@ -106,7 +106,7 @@ void CifeditCompareTableTest::optionsRebuildTheTable()
             comparisonText(window).indexOf(QLatin1String("(II)")));
     window->textEditV_anchorClicked(QPoint(), QStringLiteral("exptlOptionsAction 1"));
     window->textEditV_anchorClicked(QPoint(), QStringLiteral("exptlOptionsAction 1"));
-    exptlOptionsFm *form = window->exptlOptionsDialog();
+    auto *form = static_cast<exptlOptionsFm *>(window->exptlOptionsDialog());
     QVERIFY(form && form->isVisible());
     QCOMPARE(optionsReceivers::count(form), 1);
 

@@ -383,10 +383,10 @@ void CifeditInputAidTest::crystallizationWizardWritesLoopsBack()
     QCOMPARE(components->item(1, 2)->text(), QStringLiteral("PEG 4000"));
 
     // A clicked data name shows in the macromolecular dictionary's browser.
-    QVERIFY(!window->dicForms.isEmpty() && !window->dicForms.first()->isVisible());
+    QVERIFY(!window->dicForms.isEmpty() && !static_cast<dicForm *>(window->dicForms.first())->isVisible());
     components->setCurrentCell(0, 2);
     components->tableItemClicked(components->item(0, 2));
-    QVERIFY(window->dicForms.first()->isVisible());
+    QVERIFY(static_cast<dicForm *>(window->dicForms.first())->isVisible());
 
     wizard->methodField()->setEditText(QStringLiteral("BATCH MODE"));
     components->item(1, 2)->setText(QStringLiteral("PEG 8000"));

@@ -538,10 +538,10 @@ void CifeditLoadTest::dictionariesOfTheCif()
     cifedit *window =
         fixture.open(fixture.file(QStringLiteral("pd.cif"), "data_x\n_audit_conform_dict_name cif_pd.dic\n"));
     QStringList names;
-    for (const dicForm *form : window->dicForms)
+    for (const dicLookup *form : window->dicForms)
         names << form->cifdicName();
     QCOMPARE(names, (QStringList{"cif_core.dic", "cif_pd.dic"}));
-    const dicForm *core = window->dicForms.at(0);
+    const dicLookup *core = window->dicForms.at(0);
 
     // A second CIF naming nothing keeps the browsers, core first.
     QVERIFY(window->loadFile(fixture.file(QStringLiteral("plain.cif"), "data_y\n_cell_length_a 5\n")));
@@ -556,7 +556,7 @@ void CifeditLoadTest::dictionaryNameCannotLeaveTheFolder()
     cifedit *window = fixture.open(fixture.file(
         QStringLiteral("escape.cif"),
         "data_x\nloop_\n_audit_conform_dict_name\n../../outside.dic\n" + outside.toUtf8() + "\n"));
-    for (const dicForm *form : window->dicForms)
+    for (const dicLookup *form : window->dicForms)
         QVERIFY2(!form->cifdicName().contains(QLatin1String("outside")), qPrintable(form->cifdicName()));
     QVERIFY(window->logWindow->logText().contains(QLatin1String("is not a file of the dictionary folder")));
 }
@@ -575,7 +575,7 @@ void CifeditLoadTest::keptDefinitionsFollowTheOpenCif()
     // The paper shown at once may have asked the new dictionaries already.
     for (const dicDataItem &kept : qAsConst(window->dicItemCache))
         QVERIFY2(kept.dataName != QLatin1String("_cell_length_a"), qPrintable(kept.dataName));
-    for (const dicForm *form : window->dicForms)
+    for (const dicLookup *form : window->dicForms)
         QVERIFY(form->cifdicName() != QLatin1String("cif_core.dic"));
 }
 

@@ -81,8 +81,8 @@ void CifeditWizardTest::lookedUpNameShowsInItsBrowser()
         fixture.file(QStringLiteral("pd.cif"), "data_mine\n_audit_conform_dict_name cif_pd.dic\n_pd_proc_ls_prof_R_factor 0.1\n"));
     QCOMPARE(window->dicForms.size(), 2);
     window->lookupDatanameA(QStringLiteral(" _pd_proc_ls_prof_R_factor "));
-    dicForm *core = window->dicForms.at(0);
-    dicForm *powder = window->dicForms.at(1);
+    auto *core = static_cast<dicForm *>(window->dicForms.at(0));
+    auto *powder = static_cast<dicForm *>(window->dicForms.at(1));
     QCOMPARE(powder->cifdicName(), QStringLiteral("cif_pd.dic"));
     QVERIFY(powder->isVisible());
     QVERIFY(!core->isVisible());

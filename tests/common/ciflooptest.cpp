@@ -1,6 +1,6 @@
 #include "common/cifloop.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "testrunner.h"
 
 #include <QTest>

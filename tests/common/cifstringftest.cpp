@@ -48,14 +48,18 @@ void CifStringFTest::construction()
     cifStringF layer(&window);
     QVERIFY(layer.statusText.isEmpty());
     QVERIFY(!layer.statusText.isNull());
-    QCOMPARE(layer.logWindow->parent(), &window);
-    QCOMPARE(layer.logWindow->windowTitle(), QStringLiteral("Kestrow - log messages"));
-    QVERIFY(!layer.logWindow->isVisible());
-    QVERIFY(layer.logWindow->logText().isEmpty());
+    // The layer's log is the log window, though the layer knows it only as its log.
+    auto *log = dynamic_cast<logForm *>(layer.messageLog);
+    QVERIFY(log);
+    QCOMPARE(log->parent(), &window);
+    QCOMPARE(log->windowTitle(), QStringLiteral("Kestrow - log messages"));
+    QVERIFY(!log->isVisible());
+    QVERIFY(layer.messageLog->logText().isEmpty());
 
     // Without a parent the log window belongs to nobody: the layer leaves it alone.
     cifStringF dialogLayer(nullptr);
-    std::unique_ptr<logForm> ownLog(dialogLayer.logWindow);
+    std::unique_ptr<logForm> ownLog(dynamic_cast<logForm *>(dialogLayer.messageLog));
+    QVERIFY(ownLog);
     QVERIFY(ownLog->parent() == nullptr);
 }
 
@@ -277,7 +281,7 @@ void CifStringFTest::logmsg()
     cifStringF layer(&window);
     layer.statusText = QStringLiteral("earlier");
     layer.logmsg(message, level);
-    QCOMPARE(layer.logWindow->logText(), logged + "<br>");
+    QCOMPARE(layer.messageLog->logText(), logged + "<br>");
     QCOMPARE(layer.statusText, status);
 }
 
@@ -286,7 +290,7 @@ void CifStringFTest::logmsgSetsStatusBeforeAnnouncing()
     QWidget window;
     cifStringF layer(&window);
     QString seen;
-    connect(layer.logWindow, &logForm::logchanged, this, [&]() { seen = layer.statusText; });
+    connect(dynamic_cast<logForm *>(layer.messageLog), &logForm::logchanged, this, [&]() { seen = layer.statusText; });
     layer.logmsg(QStringLiteral("Syntax error in _cell_length_a - see log"), 1);
     QCOMPARE(seen, QStringLiteral("Syntax error in _cell_length_a - see log"));
 }
@@ -298,7 +302,7 @@ void CifStringFTest::emptyLogMessageChangesNothing()
     layer.statusText = QStringLiteral("kept");
     layer.logmsg(QString(), 1);
     QCOMPARE(layer.statusText, QStringLiteral("kept"));
-    QVERIFY(layer.logWindow->logText().isEmpty());
+    QVERIFY(layer.messageLog->logText().isEmpty());
 }
 
 void CifStringFTest::getDataFromList_data()

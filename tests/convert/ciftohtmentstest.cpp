@@ -180,7 +180,7 @@ void CifToHtmEntsTest::ciftohtmEnts()
     const QString result = layer.ciftohtmEnts(text, appFolder, &converted);
     QCOMPARE(result, html);
     QCOMPARE(converted, ok);
-    QCOMPARE(layer.logWindow->logText(), log);
+    QCOMPARE(layer.messageLog->logText(), log);
     QVERIFY(!result.contains(QLatin1String("/Kestrow_APPDIR/")));
 }
 

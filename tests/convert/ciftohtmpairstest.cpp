@@ -61,7 +61,7 @@ void CifToHtmPairsTest::findreplacepair()
     bool flag = !paired;
     QCOMPARE(layer.findreplacepair(text, "^", "<sup>", "</sup>", &flag), result);
     QCOMPARE(flag, paired);
-    QCOMPARE(layer.logWindow->logText(), log);
+    QCOMPARE(layer.messageLog->logText(), log);
 }
 
 void CifToHtmPairsTest::subscriptsFirstThenSuperscripts()

@@ -123,7 +123,7 @@ void CifToHtmStrTest::emptyValueLeavesTheFlags()
     QCOMPARE(layer.cifToHtmStr(QString(), QString(), &ok), QStringLiteral("?"));
     QVERIFY(ok);
     QVERIFY(layer.updatesSuspended);
-    QVERIFY(layer.logWindow->logText().isEmpty());
+    QVERIFY(layer.messageLog->logText().isEmpty());
 }
 
 void CifToHtmStrTest::unbalancedTagsAreLogged()
@@ -136,7 +136,7 @@ void CifToHtmStrTest::unbalancedTagsAreLogged()
     QVERIFY(!ok);
     QVERIFY(layer.updatesSuspended);
     QVERIFY(layer.mismatchedMarkup);
-    QCOMPARE(layer.logWindow->logText(), QStringLiteral("Warning: mismatched italic or bold tags<br>"));
+    QCOMPARE(layer.messageLog->logText(), QStringLiteral("Warning: mismatched italic or bold tags<br>"));
     QCOMPARE(layer.statusText, QStringLiteral("Warning: mismatched italic or bold tags"));
 }
 
@@ -150,7 +150,7 @@ void CifToHtmStrTest::unpairedMarkerSuspendsUpdates()
     QVERIFY(!ok);
     QVERIFY(layer.updatesSuspended);
     QVERIFY(layer.mismatchedMarkup);
-    QVERIFY(!layer.logWindow->logText().contains(QLatin1String("italic or bold")));
+    QVERIFY(!layer.messageLog->logText().contains(QLatin1String("italic or bold")));
     layer.cifToHtmStr("x^2^", QString(), &ok);
     QVERIFY(ok);
     QVERIFY(!layer.updatesSuspended);

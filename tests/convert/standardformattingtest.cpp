@@ -434,7 +434,7 @@ void StandardFormattingTest::lookupSentinelKeepsItsForm()
 void StandardFormattingTest::formulaWithMarkupIsLogged()
 {
     QCOMPARE(layer->StandardFormatting("_chemical_formula_sum", "C~6~ H~6~ <b>"), QStringLiteral("C~6~H~6~<b>"));
-    QVERIFY(layer->logWindow->logText().contains(
+    QVERIFY(layer->messageLog->logText().contains(
         QStringLiteral("_chemical_formula_sum C~6~ H~6~ &lt;b&gt; should not contain ~ or ^")));
     QCOMPARE(layer->statusText, QStringLiteral("_chemical_formula_sum C~6~ H~6~ &lt;b&gt; should not contain ~ or ^"));
 }
@@ -442,7 +442,7 @@ void StandardFormattingTest::formulaWithMarkupIsLogged()
 void StandardFormattingTest::colourOutsideVocabularyIsLogged()
 {
     QCOMPARE(layer->StandardFormatting("_exptl_crystal_colour", "light yellow"), QStringLiteral("Light yellow"));
-    QVERIFY(layer->logWindow->logText().isEmpty());
+    QVERIFY(layer->messageLog->logText().isEmpty());
     QCOMPARE(layer->StandardFormatting("_exptl_crystal_colour", "pale yellow"), QStringLiteral("Pale yellow"));
     QCOMPARE(layer->statusText, QStringLiteral("c"));
     QCOMPARE(layer->StandardFormatting("_exptl_crystal_colour", ""), QStringLiteral("&unitsp;"));

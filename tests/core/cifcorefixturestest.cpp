@@ -1,6 +1,6 @@
 #include "corefixture.h"
 
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifparser.h"
 #include "testrunner.h"
 

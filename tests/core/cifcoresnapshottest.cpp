@@ -1,7 +1,7 @@
 #include "corefixture.h"
 
 #include "app/cifsyntaxhighlighter.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QRegExp>
 #include <QSet>

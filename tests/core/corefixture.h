@@ -26,7 +26,7 @@ struct CoreFixture {
     int lineStart(int line) const { return document.findBlockByNumber(line).position(); }
     QString line(int number) const { return document.findBlockByNumber(number).text(); }
     QString text() const { return document.toPlainText(); }
-    QString log() const { return core.logWindow->logText(); }
+    QString log() const { return core.messageLog->logText(); }
 
     QWidget owner;
     QTextDocument document;

@@ -39,7 +39,7 @@ struct Layer {
 // The dialog of the layer's latest mode 0 build, its page loaded.
 exptlOptionsFm *loadedDialog(cifZunaExptl *exptl)
 {
-    exptlOptionsFm *dialog = exptl->exptlOptionsDialog();
+    auto *dialog = static_cast<exptlOptionsFm *>(exptl->exptlOptionsDialog());
     if (!dialog)
         return nullptr;
     QWebFrame *frame = dialog->view()->page()->mainFrame();
@@ -135,7 +135,7 @@ void ExptlOptionsFmTest::hostileNamesStayText()
     layer.exptl.getDataCompareTable(0, {}, key, {}, 4, 0);
     QVERIFY(!layer.exptl.exptlOptionsPage.contains("<script"));
     QVERIFY(!layer.exptl.exptlOptionsPage.contains("<img/src"));
-    exptlOptionsFm *dialog = layer.exptl.exptlOptionsDialog();
+    auto *dialog = static_cast<exptlOptionsFm *>(layer.exptl.exptlOptionsDialog());
     QVERIFY(dialog);
     QSignalSpy done(dialog, &exptlOptionsFm::exptlOptionsDone);
     QTest::qWait(100);
@@ -166,7 +166,7 @@ void ExptlOptionsFmTest::deletedWhenClosed()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
     // The next opening makes it again from the latest page.
-    exptlOptionsFm *second = layer.exptl.exptlOptionsDialog();
+    auto *second = static_cast<exptlOptionsFm *>(layer.exptl.exptlOptionsDialog());
     QVERIFY(second);
     QVERIFY(!second->isVisible());
 }

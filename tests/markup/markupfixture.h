@@ -27,7 +27,7 @@ struct MarkupFixture {
         layer.datablocks = layer.getDatablocks();
     }
 
-    QString log() const { return layer.logWindow->logText(); }
+    QString log() const { return layer.messageLog->logText(); }
     // A file of the paper folder, written with the given text.
     QString write(const QString &name, const QByteArray &text = QByteArray()) const
     {

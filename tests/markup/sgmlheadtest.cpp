@@ -1,7 +1,7 @@
 #include "markupfixture.h"
 
 #include "markup/sgmlsettings.h"
-#include "preprint/cifgraphic.h"
+#include "net/cifgraphic.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "markupfixture.h"
 
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 
 #include <QtTest>
 

@@ -27,7 +27,7 @@ struct MmFixture {
     // The item of a data name of the first block, as the builders get it.
     CifDataItem item(const QString &name) { return mm.mmCifItem(name); }
 
-    QString log() const { return mm.logWindow->logText(); }
+    QString log() const { return mm.messageLog->logText(); }
 
     QWidget owner;
     QTextDocument document;

@@ -32,7 +32,7 @@ struct AuFixture {
         au.datablocks = au.getDatablocks();
     }
 
-    QString log() const { return au.logWindow->logText(); }
+    QString log() const { return au.messageLog->logText(); }
 
     QWidget owner;
     QTextDocument document;

@@ -1,7 +1,7 @@
 #include "aufixture.h"
 #include "orcidstub.h"
 
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include <QDir>
 #include <QElapsedTimer>

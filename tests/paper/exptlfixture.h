@@ -20,7 +20,7 @@ struct ExptlFixture {
         exptl.datablocks = exptl.getDatablocks();
     }
 
-    QString log() const { return exptl.logWindow->logText(); }
+    QString log() const { return exptl.messageLog->logText(); }
     // The block's record as the layer keeps it (facts recorded by earlier builders included).
     Cifblock block(int index = 0) const { return exptl.datablocks.at(index); }
     // The three parts of a block in the order callers build them; the

@@ -225,7 +225,7 @@ void FigureListTest::failedCopyIsReported()
     const QString source = f.image(QStringLiteral("paperfig1.tif"));
     const QList<CifGraphic> list = f.figs.getFigs(f.cifPath(), 0);
     QCOMPARE(list.value(0).frames.value(0).file, source);
-    QVERIFY(f.figs.logWindow->logText().contains(QStringLiteral("Unable to write the PNG copy")));
+    QVERIFY(f.figs.messageLog->logText().contains(QStringLiteral("Unable to write the PNG copy")));
 }
 
 void FigureListTest::imagesAddedByHand()
@@ -344,7 +344,7 @@ void FigureListTest::failedRenderingsAreNotAttached()
     QList<CifGraphic> list;
     f.figs.getFigLinksJmol(&list);
     QCOMPARE(!list.isEmpty() && !list.first().frames.isEmpty(), attached);
-    const QString log = f.figs.logWindow->logText();
+    const QString log = f.figs.messageLog->logText();
     if (logged.isEmpty()) {
         QVERIFY2(!log.contains(QLatin1String("was not attached")), qPrintable(log));
         QVERIFY(QFile::exists(path));
@@ -366,8 +366,8 @@ void FigureListTest::scaling()
     f.figs.resizeImage(&format, percent);
     QCOMPARE(format.width(), 150.0);
     QCOMPARE(format.height(), 100.0);
-    QVERIFY(f.figs.logWindow->logText().contains(QStringLiteral("300")));
-    QVERIFY(f.figs.logWindow->logText().contains(QStringLiteral("150")));
+    QVERIFY(f.figs.messageLog->logText().contains(QStringLiteral("300")));
+    QVERIFY(f.figs.messageLog->logText().contains(QStringLiteral("150")));
     // Relative: a second halving leaves a quarter.
     f.figs.resizeImage(&format, percent);
     QCOMPARE(format.width(), 75.0);

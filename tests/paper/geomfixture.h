@@ -21,7 +21,7 @@ struct GeomFixture {
         geom.datablocks = geom.getDatablocks();
     }
 
-    QString log() const { return geom.logWindow->logText(); }
+    QString log() const { return geom.messageLog->logText(); }
     // The loop of a data name of the (only) block, in list form.
     QStringList loop(const QString &dataName)
     {

@@ -126,7 +126,7 @@ void KestrowRefsTest::readList()
     QCOMPARE(fixture.typed(), typed);
     QCOMPARE(fixture.ids(), ids);
     if (ids.contains("bbr000"))
-        QVERIFY(fixture.refs.logWindow->logText().contains("Reference year not found:Nobody, X."));
+        QVERIFY(fixture.refs.messageLog->logText().contains("Reference year not found:Nobody, X."));
 }
 
 void KestrowRefsTest::builtInCitations_data()
@@ -221,7 +221,7 @@ void KestrowRefsTest::toggleVersions()
     QVERIFY(fixture.document.toPlainText().contains(item + "\n;\n\\\\bb001 " + corrected + "\n\n" + other + "\n;"));
     QCOMPARE(fixture.refs.toggleRefVersion("bbr001"), "\\\\bb001 " + typed);
     QVERIFY(fixture.document.toPlainText().contains("\\\\bb001 " + typed + "\n\n" + other));
-    QVERIFY(!fixture.refs.logWindow->logText().contains("Unable to find"));
+    QVERIFY(!fixture.refs.messageLog->logText().contains("Unable to find"));
 }
 
 void KestrowRefsTest::toggleRefusals_data()
@@ -248,7 +248,7 @@ void KestrowRefsTest::toggleRefusals()
     QCOMPARE(fixture.refs.toggleRefVersion(id), QString());
     QCOMPARE(fixture.refs.paperRefs.first().text, checked.text);
     QCOMPARE(fixture.document.toPlainText(), cif);
-    QVERIFY(fixture.refs.logWindow->logText().contains(message));
+    QVERIFY(fixture.refs.messageLog->logText().contains(message));
 }
 
 void KestrowRefsTest::removeMarkers_data()

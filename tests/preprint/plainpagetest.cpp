@@ -21,7 +21,7 @@ struct PageFixture {
         layer.datablocks = layer.getDatablocks();
     }
 
-    QString log() const { return layer.logWindow->logText(); }
+    QString log() const { return layer.messageLog->logText(); }
 
     QWidget owner;
     QTextDocument document;

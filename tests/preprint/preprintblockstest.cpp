@@ -1,5 +1,5 @@
 #include "preprintfixture.h"
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "testrunner.h"
 
 #include <QTest>

@@ -22,7 +22,7 @@ struct PreprintFixture {
         layer.datablocks = layer.getDatablocks();
     }
 
-    QString log() const { return layer.logWindow->logText(); }
+    QString log() const { return layer.messageLog->logText(); }
     // The output name of a paper called stem in the fixture's folder.
     QString output(const QString &stem = QStringLiteral("paper")) const
     {

@@ -1,4 +1,4 @@
-#include "core/cifdataitem.h"
+#include "common/cifdataitem.h"
 #include "preprintfixture.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "reader/cif_unicode.h"
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 #include "reader/zcifparser.h"
 
 #include "readertesthelpers.h"

@@ -1,4 +1,4 @@
-#include "reader/cifencoding.h"
+#include "common/cifencoding.h"
 
 #include "testrunner.h"
 

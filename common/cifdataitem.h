@@ -1,7 +1,7 @@
-#ifndef KESTROW_CORE_CIFDATAITEM_H
-#define KESTROW_CORE_CIFDATAITEM_H
+#ifndef KESTROW_COMMON_CIFDATAITEM_H
+#define KESTROW_COMMON_CIFDATAITEM_H
 
-#include "dialogs/dicdataitem.h"
+#include "common/dicdataitem.h"
 
 #include <QString>
 #include <QStringList>
