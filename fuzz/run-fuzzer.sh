@@ -30,13 +30,25 @@ htmtocif)
     ;;
 refs)
     dict=
-    maxlen=16384
+    # A few dozen references: a longer list only repeats the parsing of
+    # one, and its tagging grows with the square of its length.
+    maxlen=4096
     # The journal-title patterns make the pattern engine (in Qt, not
     # instrumented) allocate and free buffers of hundreds of kilobytes for
     # every match; kept in the sanitizer's quarantine, each one is fresh
     # memory to fault in and fill, and the target ran at a few inputs a
     # second. Without the quarantine a freed block is reused at once: bounds
     # and leak checks stay, a use after free is caught only before reuse.
+    ASAN_OPTIONS=quarantine_size_mb=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}
+    export ASAN_OPTIONS
+    ;;
+viewer)
+    dict=
+    maxlen=4096
+    # A form post makes the server write its pages from the templates:
+    # buffers of tens of kilobytes that Qt, not instrumented, allocates and
+    # frees for every replacement. Without the quarantine (as for refs) a
+    # freed block is reused at once.
     ASAN_OPTIONS=quarantine_size_mb=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}
     export ASAN_OPTIONS
     ;;
