@@ -1,7 +1,8 @@
-// libFuzzer target of the reference parser: any bytes are read as a plain
-// reference list, as the lines of a string list and as the content of an
-// article's "bibl" element; each list is then used to tag the same bytes as
-// a text item of the paper, as the reference check does.
+// libFuzzer target of the reference parser: the first byte chooses how the
+// rest is read (as a plain reference list, as the lines of a string list or
+// as the content of an article's "bibl" element); the list is then used to
+// tag the same bytes as a text item of the paper, as the reference check
+// does. Each input takes one way only, so that an input costs one parse.
 //
 // A crash, a hang, a leak or a sanitizer report is a finding.
 
@@ -9,6 +10,9 @@
 #include "refs/refsettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,18 +51,34 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder->path());
     refSettings::setServicehost(QStringLiteral("http://127.0.0.1:9"));
+    // The data folder as the program has it: the journal table and word
+    // rules, and the program list, which it shares with the text formatting.
+    const QString data = settingsFolder->filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    for (const char *name : {"data/abbrefs.txt", "data/refs.map", "py/prog.map"})
+        QFile::link(QStringLiteral(KESTROW_SOURCE_DIR "/resources/") + QLatin1String(name),
+                    data + QLatin1Char('/') + QFileInfo(QLatin1String(name)).fileName());
     parser = new cifRefs;
-    parser->dataDir = QStringLiteral(KESTROW_SOURCE_DIR "/resources/data");
+    parser->dataDir = data;
     parser->getAbbRefs(parser->dataDir);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
-
-    tag(text, parser->getReferenceList(text, {QStringLiteral("-sort")}));
-    tag(text, parser->getReferenceListL(text.split(QLatin1Char('\n')).mid(0, 50), {}));
-    tag(text, parser->getReferenceListS(text));
+    if (size == 0)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    switch (data[0] % 3) {
+    case 0:
+        tag(text, parser->getReferenceList(text, {QStringLiteral("-sort")}));
+        break;
+    case 1:
+        tag(text, parser->getReferenceListL(text.split(QLatin1Char('\n')).mid(0, 50), {}));
+        break;
+    default:
+        tag(text, parser->getReferenceListS(text));
+        break;
+    }
     return 0;
 }

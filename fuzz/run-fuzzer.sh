@@ -30,15 +30,9 @@ htmtocif)
     ;;
 refs)
     dict=
-    maxlen=16384
-    # The journal-title patterns make the pattern engine (in Qt, not
-    # instrumented) allocate and free buffers of hundreds of kilobytes for
-    # every match; kept in the sanitizer's quarantine, each one is fresh
-    # memory to fault in and fill, and the target ran at a few inputs a
-    # second. Without the quarantine a freed block is reused at once: bounds
-    # and leak checks stay, a use after free is caught only before reuse.
-    ASAN_OPTIONS=quarantine_size_mb=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}
-    export ASAN_OPTIONS
+    # A few dozen references: a longer list only repeats the parsing of
+    # one, and its tagging grows with the square of its length.
+    maxlen=4096
     ;;
 *)
     dict=
@@ -47,6 +41,15 @@ refs)
 esac
 
 cd "$here"
+# Qt, not instrumented, allocates and frees buffers of tens to hundreds of
+# kilobytes for every pattern match and text replacement (the journal-title
+# patterns, the HTML conversion's steps, the viewer pages made from their
+# templates); kept in the sanitizer's quarantine, each one is fresh memory
+# to fault in and fill, and the targets ran at a few inputs a second.
+# Without the quarantine a freed block is reused at once: bounds and leak
+# checks stay, a use after free is caught only before the block is reused.
+ASAN_OPTIONS=quarantine_size_mb=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}
+export ASAN_OPTIONS
 # Fontconfig keeps caches for the whole process, which the leak check would
 # otherwise report against the input that first used a font.
 LSAN_OPTIONS=suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}

@@ -12,7 +12,9 @@
 # - htmtocif: the Qt exports under tests/fixtures/htmtocif, behind a byte 0
 #   (read the rest as HTML).
 # - refs: every reference list (the text field of _publ_section_references,
-#   its opening line included) of the CIFs, and fuzz/references.txt.
+#   its opening line included) of the CIFs, and fuzz/references.txt, each
+#   behind one byte that the target reads as the way to take (the lists
+#   take the three ways in turn).
 # - viewer: requests as the viewer pages send them.
 #
 # With REPLAY (the replay program of the normal build and its arguments),
@@ -85,9 +87,18 @@ htmtocif)
     done
     ;;
 refs)
-    cp "$here/references.txt" "$folder/seed-references.txt"
+    cp "$here/references.txt" "$folder/list-references.txt"
     { own_cifs; shared_files cif; } | while read -r file; do
-        reference_lists "$file" "$folder/seed-$(basename "$file")"
+        reference_lists "$file" "$folder/list-$(basename "$file")"
+    done
+    # Each list behind the byte that chooses the way to read it, the lists
+    # taking the three ways in turn.
+    n=0
+    for list in "$folder"/list-*; do
+        [ -f "$list" ] || continue
+        { printf "\\$((n % 3))"; cat "$list"; } > "$folder/seed-${list#"$folder"/list-}"
+        rm "$list"
+        n=$((n + 1))
     done
     ;;
 viewer)

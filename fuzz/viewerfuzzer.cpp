@@ -9,14 +9,18 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTcpSocket>
+#include <QTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -90,29 +94,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray request(reinterpret_cast<const char *>(data), int(size));
     request.replace("PORT", QByteArray::number(port));
     QTcpSocket socket;
+    QByteArray answer;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&socket, &answer]() { answer += socket.readAll(); });
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     if (!socket.waitForConnected(2000))
         fail("no connection", QByteArray());
     socket.write(request);
-    socket.flush();
-    QByteArray answer;
-    QElapsedTimer idle;
-    idle.start();
-    // An incomplete request is given up once the server has been quiet a
-    // little while; an answer being written keeps the wait going.
-    while (socket.state() != QAbstractSocket::UnconnectedState && idle.elapsed() < 15) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (socket.waitForReadyRead(1)) {
-            answer += socket.readAll();
-            idle.restart();
-        }
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(2000)) {
+    }
+    // The request ends where the input ends: the sending half is shut, so
+    // that the server either answers and closes or, for a request it cannot
+    // finish, meets the end of its input and closes, and the exchange is
+    // over as soon as the server is done, without waiting out a quiet time.
+    ::shutdown(int(socket.socketDescriptor()), SHUT_WR);
+    if (socket.state() != QAbstractSocket::UnconnectedState) {
+        QEventLoop loop;
+        QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, [&request]() { fail("the connection was never closed", request); });
+        loop.exec();
     }
     answer += socket.readAll();
     socket.abort();
-    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!answer.isEmpty() && !answer.startsWith("HTTP/1."))
         fail("an answer without a status line", answer);
+    // The window's log grows with every request: memory an input leaves
+    // behind makes libFuzzer look for a leak, which costs more than the
+    // request.
+    server->messageView->clear();
     if (++runs % 500 == 0) {
         checkNothingOutside();
         // The pictures and scripts that posts leave behind, so that the folder stays small.

@@ -149,6 +149,11 @@ public:
     void loadProgramList();
     QStringList programPatterns;
     QStringList programNames;
+    // Each pattern compiled once, as programRef and the list reading use
+    // it: every reference is tried against every program.
+    QList<QRegExp> programFinders;
+    QList<QRegExp> programItalics;
+    QList<QRegExp> programLineStarts;
     // Title and journal pattern and house-style journal details of each
     // extra record handed in with a reference list; emptied by every list
     // reading.

@@ -63,9 +63,8 @@ QStringList cifRefs::referenceEntries(const QString &text)
         for (int i = 1; i < lines.size(); ++i) {
             const QString line = lines.at(i).trimmed();
             bool begins = beginsWithAuthor(line);
-            for (int p = 0; !begins && p < programPatterns.size(); ++p)
-                begins = QRegExp(QLatin1String("^(") + programPatterns.at(p) + QLatin1String(")\\-*[0-9]*\\b"))
-                             .indexIn(line) == 0;
+            for (int p = 0; !begins && p < programLineStarts.size(); ++p)
+                begins = programLineStarts.at(p).indexIn(line) == 0;
             const bool next = begins && endsReference(lines.at(i - 1).trimmed()) && year.indexIn(current) != -1;
             separated += QLatin1String(next ? "\n\n" : "\n") + lines.at(i);
             current = next ? lines.at(i) : current + QLatin1Char('\n') + lines.at(i);

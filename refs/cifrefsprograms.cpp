@@ -8,6 +8,17 @@ void cifRefs::loadProgramList()
     // A missing list is tried again at the next call.
     if (programPatterns.isEmpty())
         getComProgRegExps(dataDir + QLatin1String("/prog.map"), &programPatterns, &programNames);
+    if (programFinders.size() == programPatterns.size())
+        return;
+    programFinders.clear();
+    programItalics.clear();
+    programLineStarts.clear();
+    for (const QString &pattern : qAsConst(programPatterns)) {
+        // The name as a whole word, the version number kept as written.
+        programFinders.append(QRegExp(QLatin1String("\\b") + pattern + QLatin1String("(\\-*[0-9]*)\\b")));
+        programItalics.append(QRegExp(QLatin1String("\\b") + pattern + QLatin1String("\\-*([0-9]*)\\b")));
+        programLineStarts.append(QRegExp(QLatin1String("^(") + pattern + QLatin1String(")\\-*[0-9]*\\b")));
+    }
 }
 
 QStringList cifRefs::programRef(const QString &reference)
@@ -17,16 +28,14 @@ QStringList cifRefs::programRef(const QString &reference)
     QString text = reference;
     QStringList found;
     for (int i = 0; i < programPatterns.size(); ++i) {
-        const QString &pattern = programPatterns.at(i);
         const QString &name = programNames.at(i);
-        // The name as a whole word, the version number kept as written.
-        const QRegExp finding(QLatin1String("\\b") + pattern + QLatin1String("(\\-*[0-9]*)\\b"));
+        const QRegExp &finding = programFinders.at(i);
         if (finding.indexIn(text) == -1)
             continue;
         found.append(name);
         text.replace(finding, name + QLatin1String("\\1"));
 
-        QRegExp italic(QLatin1String("\\b") + pattern + QLatin1String("\\-*([0-9]*)\\b"));
+        QRegExp &italic = programItalics[i];
         int position = 0;
         while ((position = italic.indexIn(text, position)) != -1) {
             const int length = italic.matchedLength();

@@ -160,10 +160,14 @@ void forEachCitation(QList<CifReference> *references, QString CifReference::*pat
 {
     for (int r = 0; r < references->size(); ++r) {
         const CifReference reference = references->at(r);
+        // A pattern that the quick test shows cannot match is not compiled:
+        // most references are not cited in a given text.
+        const citationPlaces places(reference.*patternText, reference.year);
+        if (places.next(working, 0) == -1)
+            continue;
         const QRegExp *pattern = taggingPattern(reference, reference.*patternText, compile);
         if (!pattern)
             continue;
-        const citationPlaces places(reference.*patternText, reference.year);
         int position = 0;
         int found;
         while ((position = places.next(working, position)) != -1 &&

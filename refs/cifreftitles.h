@@ -3,6 +3,7 @@
 
 #include "common/cifrefutil.h"
 #include "refs/cifrefjnl.h"
+#include "refs/lineindex.h"
 
 #include <QHash>
 #include <QList>
@@ -105,6 +106,10 @@ private:
     QStringList searchTable(const QString &title) const;
 
     mutable QHash<QString, QRegExp> compiledRules[2];
+    // The two tables indexed for searchTable, made on its first use after a
+    // load: a title's search then looks only at lines that can match.
+    mutable lineIndex abbreviationIndex;
+    mutable lineIndex titleLineIndex;
     // The answers of searchRefAbbrev by title; emptied when the table loads.
     mutable QHash<QString, QStringList> searchAnswers;
     // The answers of ruleAbbreviation by title; emptied when the table loads.

@@ -186,9 +186,12 @@ QStringList cifRefTitles::searchTable(const QString &title) const
                            [&candidate](const QString &start) { return candidate.contains(start); });
     };
 
+    abbreviationIndex.cover(abbreviations);
+    titleLineIndex.cover(abbrevTitleLines);
     QStringList answer;
     const QRegExp abbreviationMatch(abbreviationPattern);
-    for (const QString &candidate : abbreviations) {
+    for (const int number : abbreviationIndex.mayHoldAll(wordStarts)) {
+        const QString &candidate = abbreviations.at(number);
         if (!hasWordStarts(candidate) || abbreviationMatch.indexIn(candidate) == -1)
             continue;
         if (wordKey(candidate) == key) {
@@ -210,7 +213,8 @@ QStringList cifRefTitles::searchTable(const QString &title) const
         for (const QString &word : words)
             prefixes.append(words.size() >= 2 ? word.left(3).toUpper() : word);
         QRegExp titleMatch;
-        for (const QString &line : abbrevTitleLines) {
+        for (const int number : titleLineIndex.mayHoldAll(prefixes)) {
+            const QString &line = abbrevTitleLines.at(number);
             if (!std::all_of(prefixes.cbegin(), prefixes.cend(),
                              [&line](const QString &prefix) { return line.contains(prefix); }))
                 continue;
@@ -261,7 +265,8 @@ QStringList cifRefTitles::searchTable(const QString &title) const
         }
         if (!alternatives.isEmpty()) {
             QRegExp known(QLatin1String(".*\\b(") + alternatives.join(QLatin1Char('|')) + QLatin1String(").*"));
-            for (const QString &line : abbrevTitleLines) {
+            for (const int number : literal ? titleLineIndex.mayHoldAny(texts) : titleLineIndex.mayHoldAll({})) {
+                const QString &line = abbrevTitleLines.at(number);
                 // The pattern engine only for a line that holds one of the words.
                 if (literal && std::none_of(texts.cbegin(), texts.cend(),
                                             [&line](const QString &text) { return line.contains(text); }))
