@@ -42,7 +42,9 @@ const QStringList &authorText::structuredAuthorNames()
 void authorText::splitName(const QString &name, QString *surname, QString *forename)
 {
     const QString whole = name.trimmed();
-    const int comma = whole.indexOf(QLatin1String(", "));
+    // "Surname, Forename": the comma marks the surname also without a blank
+    // after it ("Ayed,Brahim").
+    const int comma = whole.indexOf(QLatin1Char(','));
     const int blank = whole.lastIndexOf(QLatin1Char(' '));
     if (comma >= 1) {
         *surname = whole.left(comma);

@@ -14,7 +14,8 @@ namespace authorText
 const QStringList &structuredAuthorNames();
 
 // "Smith, John A." and "John A. Smith" both give surname Smith and forename
-// John A.; a name without comma and blank is all surname.
+// John A. ("Smith,John A." too); a name without comma and blank is all
+// surname.
 void splitName(const QString &name, QString *surname, QString *forename);
 
 // Leading lower-case particles of the surname ("van der", "d'") move to the

@@ -3,6 +3,7 @@
 // area receives the CIF itself, marked once as formatted.
 #include "preprint/cifpreprints.h"
 #include "preprint/cifpreprintsmm.h"
+#include "paper/authortext.h"
 
 #include "common/cifloop.h"
 #include "common/cifdataitem.h"
@@ -19,25 +20,6 @@ namespace
 {
 
 const QString formattedMarker = QStringLiteral("# Formatted by pellora system");
-
-// Surname and forename of "Surname, Forename" or "Forename Surname".
-void splitName(const QString &name, QString *surname, QString *forename)
-{
-    const int comma = name.indexOf(QLatin1String(", "));
-    const int blank = name.lastIndexOf(QLatin1Char(' '));
-    if (comma > 0) {
-        *surname = name.left(comma);
-        *forename = name.mid(comma + 1);
-    } else if (blank > 0) {
-        *surname = name.mid(blank);
-        *forename = name.left(blank);
-    } else {
-        *surname = name;
-        forename->clear();
-    }
-    *surname = surname->trimmed();
-    *forename = forename->trimmed();
-}
 
 // The seven parts of an address of one line each: department,
 // organization, street, city, province, code and country. The last line
@@ -242,7 +224,7 @@ void cifPreprints::fillFormAuthors(CifLoop *authorLoop, CifLoop *addressLoop)
         const QString id = QString::number(++number);
         QString surname;
         QString forename;
-        splitName(row.value(0), &surname, &forename);
+        authorText::splitName(row.value(0), &surname, &forename);
         for (const QString &name : qAsConst(authorLoop->datanames)) {
             if (name == QLatin1String("_vexa_publ_author.surname"))
                 authorList.append(surname);

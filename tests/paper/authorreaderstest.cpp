@@ -217,8 +217,15 @@ private slots:
         QTest::newRow("surname last") << "John A. Smith"
                                       << "Smith"
                                       << "John A.";
-        QTest::newRow("no blank") << "Smith,J."
-                                  << "Smith,J."
+        // The comma marks the surname with or without a blank after it.
+        QTest::newRow("no blank after the comma") << "Smith,J."
+                                                  << "Smith"
+                                                  << "J.";
+        QTest::newRow("two-word surname, no blank after the comma") << "Haj Abbdallah,Anissa"
+                                                                    << "Haj Abbdallah"
+                                                                    << "Anissa";
+        QTest::newRow("one word") << "Smith"
+                                  << "Smith"
                                   << "";
     }
 
