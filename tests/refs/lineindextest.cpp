@@ -68,15 +68,15 @@ void LineIndexTest::answersHoldEveryMatch()
 
 void LineIndexTest::changedTableIndexedAnew()
 {
-    QStringList lines{QStringLiteral("Acta Cryst."), QStringLiteral("J. Appl. Cryst.")};
+    QStringList lines{QStringLiteral("Zuna Cryst."), QStringLiteral("J. Ostrel Cryst.")};
     lineIndex index;
     index.cover(lines);
-    QCOMPARE(index.mayHoldAll({QStringLiteral("Appl")}), QVector<int>{1});
-    lines.prepend(QStringLiteral("Appl. Phys. Lett."));
+    QCOMPARE(index.mayHoldAll({QStringLiteral("Ostrel")}), QVector<int>{1});
+    lines.prepend(QStringLiteral("Ostrel Phys. Lett."));
     index.cover(lines);
-    QCOMPARE(index.mayHoldAll({QStringLiteral("Appl")}), (QVector<int>{0, 2}));
+    QCOMPARE(index.mayHoldAll({QStringLiteral("Ostrel")}), (QVector<int>{0, 2}));
     index.cover({});
-    QCOMPARE(index.mayHoldAll({QStringLiteral("Appl")}), QVector<int>{});
+    QCOMPARE(index.mayHoldAll({QStringLiteral("Ostrel")}), QVector<int>{});
 }
 
 KESTROW_TEST(LineIndexTest)
