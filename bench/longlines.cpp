@@ -12,17 +12,13 @@
 // a long line opens in at most twice the time of the one in short lines.
 
 #include "app/cifedit.h"
-#include "services/cifeditsettings.h"
 
 #include "benchtiming.h"
 #include "silentprompter.h"
+#include "windowbenchhome.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -75,11 +71,7 @@ QByteArray paperCif(const QByteArray &comment, const QByteArray &field)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    const windowBenchHome home;
     QApplication app(argc, argv);
 
     const int size = 2 * 1024 * 1024;
@@ -92,11 +84,7 @@ int main(int argc, char **argv)
 
     silentPrompter answers;
     prompter::install(&answers);
-    cifeditSettings::setAppdir(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    cifeditSettings::setUsrfilepath(home.path() + QLatin1String("/user/"));
-    QDir().mkpath(home.path() + QLatin1String("/user"));
-    cifeditSettings::setLexvetprogram(QStringLiteral("/bin/true"));
-    cifeditSettings::setCheckversion(QDate::currentDate().month() + 1);
+    home.settleWindowSettings();
     auto *window = new cifedit(QCoreApplication::applicationFilePath(), QString());
     window->quitApplicationOnClose = false;
     window->show();

@@ -30,22 +30,18 @@
 #include "app/cifedit.h"
 #include "convert/chthread.h"
 #include "convert/chthreadm.h"
-#include "services/cifeditsettings.h"
 #include "services/prompter.h"
 #include "silentprompter.h"
+#include "windowbenchhome.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDate>
 #include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -207,11 +203,7 @@ double peakMemoryMB()
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    const windowBenchHome home;
     QApplication app(argc, argv);
 
     const QString given = app.arguments().value(1);
@@ -248,11 +240,7 @@ int main(int argc, char **argv)
 
     silentPrompter answers;
     prompter::install(&answers);
-    cifeditSettings::setAppdir(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    cifeditSettings::setUsrfilepath(home.path() + QLatin1String("/user/"));
-    QDir().mkpath(home.path() + QLatin1String("/user"));
-    cifeditSettings::setLexvetprogram(QStringLiteral("/bin/true"));
-    cifeditSettings::setCheckversion(QDate::currentDate().month() + 1);
+    home.settleWindowSettings();
 
     // Each CIF is opened in a window of its own and then typed into, as a
     // user may right after the open, while the pane may still be laying out
