@@ -1,5 +1,7 @@
 #include "app/webdialog.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebFrame>
@@ -29,8 +31,29 @@ webDialog::webDialog(QWidget *parent) : QDialog(parent), webView(new QWebView(th
 
 void webDialog::pageLoaded(bool succeeded)
 {
-    Q_UNUSED(succeeded);
     offerScriptObject();
+    if (succeeded && !fitted) {
+        fitted = true;
+        fitToPage();
+    }
+}
+
+void webDialog::fitToPage()
+{
+    // The dialog is as tall as its first page, so that a short page leaves no
+    // empty space below it and a long one is seen whole where the screen
+    // allows; a page loaded later keeps the size the user may have given it.
+    QWebPage *page = webView->page();
+    const QSize viewport = page->viewportSize();
+    const QMargins margins = layout()->contentsMargins();
+    const int viewWidth = webView->isVisible() ? webView->width() : width() - margins.left() - margins.right();
+    page->setViewportSize(QSize(viewWidth, 1));
+    const int content = page->mainFrame()->contentsSize().height();
+    page->setViewportSize(viewport);
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    // Room for the window's frame and title, which the window manager adds.
+    const int room = screen ? screen->availableGeometry().height() - 60 : content;
+    resize(width(), qMax(80, qMin(content + margins.top() + margins.bottom(), room)));
 }
 
 void webDialog::offerScriptObject()

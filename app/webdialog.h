@@ -29,8 +29,10 @@ public slots:
 
 private:
     void offerScriptObject();
+    void fitToPage();
 
     QWebView *webView;
+    bool fitted = false;
 };
 
 #endif

@@ -4,6 +4,9 @@
 #include "testrunner.h"
 
 #include <QIntValidator>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QWebPage>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -18,6 +21,8 @@ private slots:
     void pageEndsTheDialog();
     void scriptObjectSurvivesReload();
     void remotePageGetsNoScriptObject();
+    void dialogFitsItsPage_data();
+    void dialogFitsItsPage();
 };
 
 namespace
@@ -57,6 +62,36 @@ void WebDialogTest::remotePageGetsNoScriptObject()
     QTest::qWait(200);
     QCOMPARE(dialog.view()->page()->mainFrame()->evaluateJavaScript("typeof Kestrow").toString(),
              QStringLiteral("undefined"));
+}
+
+void WebDialogTest::dialogFitsItsPage_data()
+{
+    QTest::addColumn<int>("contentHeight");
+    QTest::newRow("a few buttons") << 120;
+    QTest::newRow("taller than the screen") << 5000;
+}
+
+void WebDialogTest::dialogFitsItsPage()
+{
+    // The page is all the dialog shows: a short one leaves no empty space
+    // below it, a long one makes the dialog as tall as the screen allows.
+    QFETCH(int, contentHeight);
+    webDialog dialog(nullptr);
+    QSignalSpy loaded(dialog.view()->page(), &QWebPage::loadFinished);
+    dialog.view()->setHtml(QStringLiteral("<html><body style=\"margin:0\"><div style=\"height:%1px\">x</div></body></html>")
+                               .arg(contentHeight),
+                           QUrl::fromLocalFile("/tmp/page.html"));
+    QVERIFY(!loaded.isEmpty() || loaded.wait(5000));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const int available = dialog.screen()->availableGeometry().height();
+    const int shown = dialog.view()->height();
+    if (contentHeight < available / 2) {
+        QVERIFY2(shown >= contentHeight && shown <= contentHeight + 30, qPrintable(QString::number(shown)));
+    } else {
+        QVERIFY(dialog.frameGeometry().height() <= available);
+        QVERIFY(dialog.height() > available / 2);
+    }
 }
 
 class LineEditTest : public QObject
