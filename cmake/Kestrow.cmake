@@ -56,10 +56,40 @@ function(kestrow_use_precompiled_headers target)
   endif()
 endfunction()
 
+# Runs moc over the program library's headers one by one, each into an object
+# of its own, in place of the one object automoc would compile them all into.
+# A program takes from a static library only the objects whose symbols it
+# uses; with every class's meta-object code in one object, a small tool that
+# needs one window class (cifread and its dictionary browser) pulled in every
+# window, the web views with them, and paid for loading all of their
+# libraries at each start. Forms (.ui) and resources stay with the automatic
+# tools. Called once, after every folder has listed its files.
+function(kestrow_moc_separately target)
+  get_target_property(sources ${target} SOURCES)
+  set(headers)
+  foreach(source IN LISTS sources)
+    string(REGEX REPLACE "\\.cpp$" ".h" header "${source}")
+    if(NOT header STREQUAL source AND EXISTS "${header}")
+      file(STRINGS "${header}" macros REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(macros)
+        list(APPEND headers "${header}")
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  qt5_wrap_cpp(mocs ${headers} TARGET ${target})
+  target_sources(${target} PRIVATE ${mocs})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # A benchmark or tool executable that links the program library.
 function(kestrow_add_executable name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE kestrowlib)
+  # The C++ runtime named right after the library: the web engine's library
+  # exports the runtime's std::bad_alloc type too, and, met first, would
+  # answer the exception tables of Qt's containers and so be loaded by every
+  # tool, whether it shows a web page or not.
+  target_link_libraries(${name} PRIVATE kestrowlib stdc++)
   add_dependencies(${name} kestrow_resources)
 endfunction()
 

@@ -111,7 +111,10 @@ QString statusLine(const QString &message)
 
 } // namespace
 
-cifStringF::cifStringF(QWidget *parent) : statusText(QLatin1String("")), messageLog(makeLogWindow(parent)) {}
+cifStringF::cifStringF(QWidget *parent, logService *log)
+    : statusText(QLatin1String("")), messageLog(log ? log : makeLogWindow(parent))
+{
+}
 
 cifStringF::~cifStringF() = default;
 

@@ -19,9 +19,10 @@ class QWidget;
 class cifStringF
 {
 public:
-    // Creates the layer's log window as a child of parent (no parent when
-    // null); the layer never deletes it.
-    explicit cifStringF(QWidget *parent);
+    // Reports into log when one is given (not owned; it must outlive the
+    // layer), else into a log window made as a child of parent (no parent
+    // when null), which the layer never deletes.
+    explicit cifStringF(QWidget *parent, logService *log = nullptr);
     virtual ~cifStringF();
 
     // Every occurrence of search replaced, left to right; inserted text is not
@@ -90,7 +91,7 @@ public:
     static QString spliteigthy(const QString &text);
 
     QString statusText;
-    logService *messageLog; // the log window, made with the layer; owned by its parent
+    logService *messageLog; // the log window, made with the layer unless one was given; not owned
 
 protected:
     // The status text that was shown was cleared; the window that shows it

@@ -23,7 +23,7 @@ void addSymbolFontFallback()
 
 } // namespace
 
-cifToHtm::cifToHtm(QWidget *parent) : cifStringF(parent)
+cifToHtm::cifToHtm(QWidget *parent, logService *log) : cifStringF(parent, log)
 {
     addSymbolFontFallback();
 }

@@ -16,7 +16,8 @@ class QWidget;
 class cifToHtm : public cifStringF
 {
 public:
-    explicit cifToHtm(QWidget *parent);
+    // The log as cifStringF takes it.
+    explicit cifToHtm(QWidget *parent, logService *log = nullptr);
     ~cifToHtm() override;
 
     // --- Markup to preview HTML (ciftohtments.cpp) ---

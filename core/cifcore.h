@@ -46,7 +46,8 @@ class cifTextSnapshot;
 class cifCore : public cifToHtm
 {
 public:
-    explicit cifCore(QWidget *parent);
+    // The log as cifStringF takes it: a batch check gives a logStore.
+    explicit cifCore(QWidget *parent, logService *log = nullptr);
     ~cifCore() override;
 
     // The loop mode of the readers of structure tables: a loop is checked as

@@ -9,8 +9,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-cifCore::cifCore(QWidget *parent)
-    : cifToHtm(parent), cifObject(nullptr), useCifObject(false), cifDocument(nullptr), cifHighlighter(nullptr),
+cifCore::cifCore(QWidget *parent, logService *log)
+    : cifToHtm(parent, log), cifObject(nullptr), useCifObject(false), cifDocument(nullptr), cifHighlighter(nullptr),
       newDicForm(nullptr), lastValueStart(0), lastValueEnd(0), textSnapshot(new cifTextSnapshot)
 {
 }

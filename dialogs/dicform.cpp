@@ -103,23 +103,22 @@ bool isHeaderLine(const QStringRef &line)
     return next == line.size() || (next > end && line.at(next) == QLatin1Char('#'));
 }
 
-QPushButton *flatIconButton(QWidget *parent, const char *objectName, const char *icon, const QString &tip)
+// The button's icon is set when the browser is first shown (see setIcons).
+QPushButton *flatIconButton(QWidget *parent, const char *objectName, const QString &tip)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(objectName));
     button->setFlat(true);
-    button->setIcon(QIcon(QLatin1String(icon)));
     button->setToolTip(tip);
     return button;
 }
 
 } // namespace
 
-dicForm::dicForm(QWidget *parent, const QString &path) : QDialog(parent), cifStringF(nullptr)
+dicForm::dicForm(QWidget *parent, const QString &path) : QDialog(parent), cifStringF(nullptr, &unusedLog)
 {
     setObjectName(QStringLiteral("dictionaryForm"));
     resize(QSize(628, 352).expandedTo(minimumSizeHint()));
-    setWindowIcon(QIcon(QStringLiteral(":/images/scheme.xpm")));
     buildWindow();
     readsettings();
     dicTreeWidget->setHeaderLabel(QStringLiteral("Dictionary items"));
@@ -179,13 +178,13 @@ void dicForm::buildWindow()
     openDicButton->setObjectName(QStringLiteral("openDicButton"));
     hboxLayout1->addWidget(openDicButton);
     hboxLayout1->addItem(new QSpacerItem(161, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    backButton = flatIconButton(this, "backButton", ":/images/xtll.png", QStringLiteral("Previous item in 'history'"));
-    fwdButton = flatIconButton(this, "fwdButton", ":/images/xtl.png", QStringLiteral("Next item in 'history'"));
+    backButton = flatIconButton(this, "backButton", QStringLiteral("Previous item in 'history'"));
+    fwdButton = flatIconButton(this, "fwdButton", QStringLiteral("Next item in 'history'"));
     for (QPushButton *button : {backButton, fwdButton}) {
         button->setFixedSize(20, 26);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    helpButton = flatIconButton(this, "helpButton", ":/images/infowiz.png", QStringLiteral("Help"));
+    helpButton = flatIconButton(this, "helpButton", QStringLiteral("Help"));
     hboxLayout1->addWidget(backButton);
     hboxLayout1->addWidget(fwdButton);
     hboxLayout1->addWidget(helpButton);
@@ -221,8 +220,12 @@ bool dicForm::loadDic(const QString &path)
     ZCifDictionaryCache::Stamp stamp;
     // A dictionary the CIF names is loaded on every CIF load: the window
     // logs a file it cannot read once, so no box is shown here; the
-    // browser's own open command shows one.
-    if (!readDictionaryBytes(path, &bytes, &stamp, &readErrorText))
+    // browser's own open command shows one. With a cache, the file is only
+    // stamped now: the definitions a check asks for usually come from the
+    // cache, and a copy of a large dictionary costs more than that check.
+    const bool stampOnly = !ZCifDictionaryCache::folder().isEmpty();
+    if (stampOnly ? !ZCifDictionaryCache::stampOfFile(path, &stamp, &readErrorText)
+                  : !readDictionaryBytes(path, &bytes, &stamp, &readErrorText))
         return false;
     keepDefinitions();
     cacheStamp = stamp;
@@ -242,6 +245,8 @@ bool dicForm::loadDic(const QString &path)
     // look-up that needs it, or for the browser to be shown.
     pendingBytes = bytes;
     textPending = true;
+    textFromFile = stampOnly;
+    dicPath = QFileInfo(path).absoluteFilePath();
     if (isVisible())
         readText();
     setWindowTitle(QStringLiteral("Kestrow dictionary - ") + dicFileName);
@@ -254,8 +259,19 @@ void dicForm::textNeeded() const
         const_cast<dicForm *>(this)->readText();
 }
 
+void dicForm::setIcons()
+{
+    iconsSet = true;
+    setWindowIcon(QIcon(QStringLiteral(":/images/scheme.xpm")));
+    backButton->setIcon(QIcon(QStringLiteral(":/images/xtll.png")));
+    fwdButton->setIcon(QIcon(QStringLiteral(":/images/xtl.png")));
+    helpButton->setIcon(QIcon(QStringLiteral(":/images/infowiz.png")));
+}
+
 void dicForm::showEvent(QShowEvent *event)
 {
+    if (!iconsSet)
+        setIcons();
     readText();
     QDialog::showEvent(event);
 }
@@ -266,6 +282,18 @@ void dicForm::readText()
         return;
     textPending = false;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    if (textFromFile) {
+        textFromFile = false;
+        ZCifDictionaryCache::Stamp stamp;
+        // A file that can no longer be read leaves an empty dictionary.
+        if (readDictionaryBytes(dicPath, &pendingBytes, &stamp, &readErrorText) && !(stamp == cacheStamp)) {
+            // Changed since it was loaded: the definitions taken from the
+            // cache were of the old file (none has been read from its text
+            // yet), the cache is kept by the new one from here on.
+            cacheStamp = stamp;
+            forgetDefinitions();
+        }
+    }
     dicText = dictionaryText(pendingBytes);
     pendingBytes = QByteArray();
     lineStarts = lineStartsOf(dicText);

@@ -4,6 +4,7 @@
 #include "common/cifstringf.h"
 #include "common/cifdataitem.h"
 #include "common/dicdataitem.h"
+#include "common/logstore.h"
 #include "core/diclookup.h"
 #include "dialogs/dicdataitemblock.h"
 #include "reader/zcifdictionarycache.h"
@@ -131,6 +132,10 @@ private slots:
 
 private:
     void buildWindow();
+    // The window's icons, set when it is first shown: the first image a
+    // process reads loads the image plug-ins, which a check that never
+    // shows the browser (cifread, the batch jobs) would pay for at each run.
+    void setIcons();
     // The dictionary's text, its lines and its index, made from the bytes
     // read when first needed; nothing while there are none waiting.
     void readText();
@@ -173,6 +178,10 @@ private:
     QStringList infoEntries;
     QByteArray pendingBytes; // the file read and not yet made text
     bool textPending = false;
+    // With a cache, loading only stamps the file; its text is read from
+    // dicPath when first needed.
+    bool textFromFile = false;
+    QString dicPath;
     QString dicText;         // the dictionary, line ends made line feeds
     QVector<int> lineStarts; // empty before a dictionary has been read
     QHash<QString, int> headerPositions; // case-folded block name to its first header's position
@@ -191,6 +200,10 @@ private:
     int historyIndex = -1;
     QString dicFileName;
     QString readErrorText;
+    // The browser reports nothing: a log window of its own would only cost
+    // its making.
+    logStore unusedLog;
+    bool iconsSet = false;
 };
 
 #endif

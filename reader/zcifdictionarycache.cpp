@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 // Bumped whenever what a cache holds, or the way the program makes it,
@@ -77,6 +79,35 @@ ZCifDictionaryCache::Stamp ZCifDictionaryCache::stampOf(const QString &path, con
         return Stamp();
     const QFileInfo info(path);
     return Stamp{canonicalPath(path), info.size(), info.lastModified().toMSecsSinceEpoch(), hashOf(bytes)};
+}
+
+bool ZCifDictionaryCache::stampOfFile(const QString &path, Stamp *stamp, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    *stamp = Stamp();
+    if (folder().isEmpty())
+        return true;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    // A piece small enough to stay in the processor's cache.
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got < 0) {
+            *error = file.errorString();
+            return false;
+        }
+        if (got == 0)
+            break;
+        char *const start = piece.data();
+        hash.addData(start, int(std::remove(start, start + got, '\r') - start));
+    }
+    const QFileInfo info(path);
+    *stamp = Stamp{canonicalPath(path), info.size(), info.lastModified().toMSecsSinceEpoch(), hash.result()};
+    return true;
 }
 
 QString ZCifDictionaryCache::fileFor(const QString &kind, const QString &path)

@@ -42,8 +42,18 @@ struct Stamp
     qint64 modified = -1; // milliseconds since the epoch
     QByteArray hash;      // of the content read
     bool isEmpty() const { return path.isEmpty(); }
+    bool operator==(const Stamp &other) const
+    {
+        return path == other.path && size == other.size && modified == other.modified && hash == other.hash;
+    }
 };
 Stamp stampOf(const QString &path, const QByteArray &bytes);
+// The stamp stampOf gives for the file's bytes without their carriage
+// returns, made reading the file a piece at a time: a check whose
+// definitions the cache holds needs no copy of a large dictionary, and
+// making one costs more than the check. An empty stamp while no folder is
+// set; false, with *error saying why, when the file cannot be read.
+bool stampOfFile(const QString &path, Stamp *stamp, QString *error);
 
 // The cached content of the given kind of use for the stamped dictionary;
 // false when there is no cache that matches.

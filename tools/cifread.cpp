@@ -29,6 +29,7 @@
 // Exit status: 0 when every file was read (whatever the reports say), 1 when
 // a file cannot be opened, 2 for bad arguments.
 
+#include "common/logstore.h"
 #include "core/cifcore.h"
 #include "dialogs/dicform.h"
 #include "reader/cif.h"
@@ -282,7 +283,9 @@ int checkFile(QTextStream &out, const QString &fileName, const Options &options)
     QWidget owner;
     QTextDocument document;
     document.setPlainText(text);
-    cifCore core(&owner);
+    // The findings are read from the check itself: no log window to make.
+    logStore log;
+    cifCore core(&owner, &log);
     core.setTextEdit(&document);
     core.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     core.datablocks = core.getDatablocks();

@@ -51,6 +51,7 @@ private slots:
     void documentMadeOnDemandMatchesTheIndex();
     void carriageReturnsAreDropped();
     void keptDefinitionsNeedNoText();
+    void dictionaryChangedBeforeItsTextIsRead();
 
 private:
     static QString fixture(const QString &name) { return testrunner::ownFixture(QStringLiteral("dic/") + name); }
@@ -517,6 +518,43 @@ void DicFormTest::keptDefinitionsNeedNoText()
     form.show();
     QVERIFY(tree->topLevelItemCount() > 0);
     QCOMPARE(form.blocks().size(), blocks);
+}
+
+void DicFormTest::dictionaryChangedBeforeItsTextIsRead()
+{
+    // With a cache, loading only stamps the file and its text is read when
+    // a look-up first needs it. A file rewritten in between is the one
+    // answered from then on, and its cache is never filled with definitions
+    // of the old file or the old one's with those of the new.
+    struct NoCacheAfterwards {
+        ~NoCacheAfterwards() { ZCifDictionaryCache::setFolder(QString()); }
+    } noCacheAfterwards;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cif_x.dic");
+    const auto write = [&path](const char *oneType, const char *twoType) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("data_on_this_dictionary\n_dictionary_name cif_x.dic\ndata_x_one\n_name '_x_one'\n_type ") +
+                   oneType + "\ndata_x_two\n_name '_x_two'\n_type " + twoType + "\n");
+    };
+    write("numb", "numb");
+    ZCifDictionaryCache::setFolder(dir.filePath("cache"));
+    {
+        dicForm form(nullptr, path);
+        QCOMPARE(form.getDictionaryData("_x_one", QString()).type, QStringLiteral("numb"));
+    }
+    {
+        dicForm form(nullptr, path);
+        write("char", "char");
+        // From the cache of the file as it was loaded.
+        QCOMPARE(form.getDictionaryData("_x_one", QString()).type, QStringLiteral("numb"));
+        // Not in the cache: the text read now is the new file's.
+        QCOMPARE(form.getDictionaryData("_x_two", QString()).type, QStringLiteral("char"));
+        QCOMPARE(form.getDictionaryData("_x_one", QString()).type, QStringLiteral("char"));
+    }
+    dicForm fresh(nullptr, path);
+    QCOMPARE(fresh.getDictionaryData("_x_one", QString()).type, QStringLiteral("char"));
+    QCOMPARE(fresh.getDictionaryData("_x_two", QString()).type, QStringLiteral("char"));
 }
 
 KESTROW_TEST(DicFormTest)

@@ -1,5 +1,7 @@
 #include "dialogs/logform.h"
 
+#include "common/logstore.h"
+
 #include "testrunner.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@ private slots:
     void linkJumps();
     void cursorMovesOfTheLogItselfJumpNowhere();
     void viewAndStoredLog();
+    void storeKeepsAsTheWindowDoes();
     void messageDoesNotInheritFormat();
     void longMessageShowsItsFirstLines_data();
     void longMessageShowsItsFirstLines();
@@ -129,6 +132,30 @@ void LogFormTest::viewAndStoredLog()
     QVERIFY(log.view()->toPlainText().isEmpty());
     QVERIFY(log.logText().isEmpty());
     QVERIFY(!log.viewShows(QStringLiteral("third")));
+}
+
+void LogFormTest::storeKeepsAsTheWindowDoes()
+{
+    // A batch check logs into a store in place of the window; what a check
+    // logs once depends on what the log says it shows, so both must keep
+    // and answer alike.
+    logForm window;
+    logStore store;
+    for (logService *log : {static_cast<logService *>(&window), static_cast<logService *>(&store)}) {
+        QVERIFY(!log->addKeyedMessage(QStringLiteral("_cell_volume: not a number"), QStringLiteral("_cell_volume")));
+        QVERIFY(log->addKeyedMessage(QStringLiteral("_cell_volume: negative"), QStringLiteral("_cell_volume")));
+        QVERIFY(!log->addKeyedMessage(QStringLiteral("plain"), QString()));
+        QVERIFY(!log->addKeyedMessage(QStringLiteral("plain again"), QString()));
+        QVERIFY(log->viewShows(QStringLiteral("_cell_volume: negative")));
+        QVERIFY(!log->viewShows(QStringLiteral("_cell_volume: not a number")));
+        log->setMessage(QStringLiteral("<p>report</p>"));
+        QVERIFY(!log->viewShows(QStringLiteral("plain")));
+        QVERIFY(!log->addKeyedMessage(QStringLiteral("after"), QStringLiteral("_cell_volume")));
+        QVERIFY(log->viewShows(QStringLiteral("after")));
+    }
+    QCOMPARE(store.logText(), window.logText());
+    QCOMPARE(store.logText(),
+             QStringLiteral("_cell_volume: negative<br>plain<br>plain again<br><p>report</p>after<br>"));
 }
 
 void LogFormTest::messageDoesNotInheritFormat()

@@ -25,6 +25,8 @@ private slots:
     void neverTrusted_data();
     void neverTrusted();
     void noFolderKeepsNothing();
+    void fileStampIsTheStampOfItsText_data();
+    void fileStampIsTheStampOfItsText();
     void readerTablesAreTheSame_data();
     void readerTablesAreTheSame();
     void readerUsesOnlyAMatchingCache();
@@ -145,6 +147,38 @@ void ZCifDictionaryCacheTest::neverTrusted()
 
     QByteArray content;
     QVERIFY(!ZCifDictionaryCache::read("test", ZCifDictionaryCache::stampOf(dictionary, text), &content));
+}
+
+void ZCifDictionaryCacheTest::fileStampIsTheStampOfItsText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("line feeds") << ddl1Text;
+    QTest::newRow("CR LF and a stray CR") << QByteArray(ddl1Text).replace("\n", "\r\n").replace("numb", "nu\rmb");
+    // Longer than the piece the file is read in, with CRs on both sides of
+    // the piece's end.
+    QByteArray large;
+    while (large.size() < 200000)
+        large += QByteArray(ddl1Text).replace("\n", "\r\n");
+    QTest::newRow("several pieces") << large;
+    QTest::newRow("empty") << QByteArray();
+}
+
+void ZCifDictionaryCacheTest::fileStampIsTheStampOfItsText()
+{
+    // Stamping the file as it is read piece by piece gives what stamping
+    // its text without carriage returns gives, so that a cache made either
+    // way answers the other.
+    QFETCH(QByteArray, bytes);
+    writeBytes(dictionary, bytes);
+    ZCifDictionaryCache::Stamp stamp;
+    QString error;
+    QVERIFY(ZCifDictionaryCache::stampOfFile(dictionary, &stamp, &error));
+    QVERIFY(!stamp.isEmpty());
+    QVERIFY(stamp == ZCifDictionaryCache::stampOf(dictionary, QByteArray(bytes).replace("\r", "")));
+    QVERIFY(!(stamp == ZCifDictionaryCache::stampOf(dictionary, bytes + "x")));
+
+    QVERIFY(!ZCifDictionaryCache::stampOfFile(dir->filePath("missing.dic"), &stamp, &error));
+    QVERIFY(!error.isEmpty());
 }
 
 void ZCifDictionaryCacheTest::noFolderKeepsNothing()

@@ -1,0 +1,24 @@
+#include "common/logstore.h"
+
+void logStore::setMessage(const QString &html)
+{
+    lastKey.clear();
+    viewStart = storedLog.size();
+    storedLog += html;
+}
+
+bool logStore::addKeyedMessage(const QString &message, const QString &key)
+{
+    const bool replacing = !key.isEmpty() && key == lastKey;
+    if (replacing)
+        storedLog.truncate(lastStored);
+    lastKey = key;
+    lastStored = storedLog.size();
+    storedLog += message + QLatin1String("<br>");
+    return replacing;
+}
+
+bool logStore::viewShows(const QString &message) const
+{
+    return storedLog.indexOf(message + QLatin1String("<br>"), viewStart) != -1;
+}
