@@ -42,10 +42,6 @@ void copyTemplates(const QString &to)
     const QString from = QLatin1String(KESTROW_SOURCE_DIR) + QLatin1String("/resources/jmolcif/");
     for (const char *name : {"cif/jmoli.htm", "cif/jmolo.htm", "cif/jmolm.htm", "cif/jmolp.htm", "Jmol.js"})
         QFile::copy(from + QLatin1String(name), to + QLatin1Char('/') + QLatin1String(name));
-    // The headless viewer is not run: its wrapper ends at once, writing nothing.
-    QFile wrapper(to + QLatin1String("/jmol.sh"));
-    wrapper.open(QIODevice::WriteOnly);
-    wrapper.write("exit 0\n");
 }
 
 // Files the server may write: everything goes into the working folder.
@@ -85,7 +81,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     figures.append(figure);
     server = new jmolServer(root->path() + QLatin1String("/viewer/"), root->path() + QLatin1String("/work/"), loop,
                             {QStringLiteral("I")}, {1}, figures, &port, nullptr);
-    server->renderPolls = 5;
+    // The headless viewer is not started: a program started for every
+    // posted snapshot cost more than everything else a request does. The
+    // runner answers as the wrapper does on a machine without the viewer,
+    // so the rendering's script file, judgement and messages still run.
+    server->viewerRunner = [](const QStringList &) {
+        return QStringLiteral("jmol.sh: the viewer is not run by the fuzzer\njmol.sh ended with status 1\n");
+    };
     return 0;
 }
 
