@@ -14,8 +14,11 @@ namespace
 {
 
 // The capital small words that may stand between the words of a full title.
+// The search patterns only find or miss; none of their groups is read, so
+// none captures: the pattern engine keeps a record per capture for every
+// state, and a title of many words made patterns of many states.
 const char capitalSmallWords[] =
-    "(?:(OF\\b|THE\\b|AND\\b|&\\b|IN\\b|ON\\b|FOR\\b|FUR\\b|FUER\\b|UND\\b|DER\\b|ET\\b|DE\\b|LA\\b|DI\\b|DES\\b|"
+    "(?:(?:OF\\b|THE\\b|AND\\b|&\\b|IN\\b|ON\\b|FOR\\b|FUR\\b|FUER\\b|UND\\b|DER\\b|ET\\b|DE\\b|LA\\b|DI\\b|DES\\b|"
     "LE\\b|LES\\b|PART\\b|SECTION\\b|SERIES\\b|L\\'|I\\b|&\\b|A\\b|TO\\b)*\\W*)";
 
 // A word's first three characters, then each further one optional.
@@ -157,15 +160,15 @@ QStringList cifRefTitles::searchTable(const QString &title) const
         titlePattern += loose;
     } else {
         titlePattern += QLatin1String(capitalSmallWords);
-        abbreviationPattern = QLatin1Char('(') + abbreviationPattern + QLatin1String(")|(");
+        abbreviationPattern = QLatin1String("(?:") + abbreviationPattern + QLatin1String(")|(?:");
         for (const QString &word : words) {
             const QString form = prefixForm(word);
             if (word.length() >= 3)
-                abbreviationPattern += QLatin1String("\\b(") + form + QLatin1String(")\\W*.*");
+                abbreviationPattern += QLatin1String("\\b") + form + QLatin1String("\\W*.*");
             else
-                abbreviationPattern += QLatin1String("\\b(") + word + QLatin1String(")\\b\\W*.*");
-            titlePattern += QLatin1Char('(') + form.toUpper() + QLatin1String("[A-Z]*)([\\s\\W]|$)+") +
-                            QLatin1String(capitalSmallWords) + QLatin1String("([\\s\\W]|$)*");
+                abbreviationPattern += QLatin1String("\\b") + word + QLatin1String("\\b\\W*.*");
+            titlePattern += form.toUpper() + QLatin1String("[A-Z]*(?:[\\s\\W]|$)+") + QLatin1String(capitalSmallWords) +
+                            QLatin1String("(?:[\\s\\W]|$)*");
         }
         abbreviationPattern += QLatin1Char(')');
     }
@@ -264,7 +267,7 @@ QStringList cifRefTitles::searchTable(const QString &title) const
             }
         }
         if (!alternatives.isEmpty()) {
-            QRegExp known(QLatin1String(".*\\b(") + alternatives.join(QLatin1Char('|')) + QLatin1String(").*"));
+            QRegExp known(QLatin1String(".*\\b(?:") + alternatives.join(QLatin1Char('|')) + QLatin1String(").*"));
             for (const int number : literal ? titleLineIndex.mayHoldAny(texts) : titleLineIndex.mayHoldAll({})) {
                 const QString &line = abbrevTitleLines.at(number);
                 // The pattern engine only for a line that holds one of the words.
