@@ -192,20 +192,31 @@ QStringList cifRefTitles::searchTable(const QString &title) const
     abbreviationIndex.cover(abbreviations);
     titleLineIndex.cover(abbrevTitleLines);
     QStringList answer;
+    // What answer holds, for the test before each addition: a short title
+    // matches thousands of lines, and searching the list for each one took
+    // longer than the matching.
+    QSet<QString> listed;
+    const auto add = [&answer, &listed](const QString &entry, bool first) {
+        if (first)
+            answer.prepend(entry);
+        else
+            answer.append(entry);
+        listed.insert(entry);
+    };
     const QRegExp abbreviationMatch(abbreviationPattern);
     for (const int number : abbreviationIndex.mayHoldAll(wordStarts)) {
         const QString &candidate = abbreviations.at(number);
         if (!hasWordStarts(candidate) || abbreviationMatch.indexIn(candidate) == -1)
             continue;
         if (wordKey(candidate) == key) {
-            answer.prepend(candidate);
-            answer.prepend(QStringLiteral("EXACT MATCH"));
+            add(candidate, true);
+            add(QStringLiteral("EXACT MATCH"), true);
         }
-        if (!answer.contains(candidate))
-            answer.append(candidate);
+        if (!listed.contains(candidate))
+            add(candidate, false);
     }
     if (answer.isEmpty())
-        answer.append(QString());
+        add(QString(), false);
 
     if (answer.first() != QLatin1String("EXACT MATCH")) {
         // Each word's first three characters stand in the pattern as they
@@ -228,12 +239,12 @@ QStringList cifRefTitles::searchTable(const QString &title) const
             const int hash = line.indexOf(QLatin1Char('#'));
             const QString abbreviation = line.left(hash).trimmed();
             if (wordKey(line.mid(hash)) == key) {
-                answer.prepend(abbreviation);
-                answer.prepend(QStringLiteral("EXACT MATCH"));
+                add(abbreviation, true);
+                add(QStringLiteral("EXACT MATCH"), true);
                 break;
             }
-            if (!answer.contains(abbreviation))
-                answer.prepend(abbreviation);
+            if (!listed.contains(abbreviation))
+                add(abbreviation, true);
         }
     }
     answer.removeAll(QString());
