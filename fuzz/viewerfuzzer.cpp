@@ -54,15 +54,13 @@ void checkNothingOutside()
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+// A server as the main window opens it for a paper with one figure. Each
+// posted figure stays with the server, and every later page is written with
+// all of them: the server is made anew every so many inputs, so that
+// inputs are not slowed by what earlier ones posted.
+void makeServer()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    application = new QApplication(*argc, *argv);
-    root = new QTemporaryDir;
-    QDir().mkpath(root->path() + QLatin1String("/work"));
-    copyTemplates(root->path() + QLatin1String("/viewer"));
+    delete server;
     QStringList list{QStringLiteral("8"),
                      QStringLiteral("_kestrow_jmolscript.group"),
                      QStringLiteral("_kestrow_jmolscript.id"),
@@ -79,6 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     CifGraphic figure;
     figure.caption = QStringLiteral("One");
     figures.append(figure);
+    port = 0;
     server = new jmolServer(root->path() + QLatin1String("/viewer/"), root->path() + QLatin1String("/work/"), loop,
                             {QStringLiteral("I")}, {1}, figures, &port, nullptr);
     // The headless viewer is not started: a program started for every
@@ -88,6 +87,18 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     server->viewerRunner = [](const QStringList &) {
         return QStringLiteral("jmol.sh: the viewer is not run by the fuzzer\njmol.sh ended with status 1\n");
     };
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = new QApplication(*argc, *argv);
+    root = new QTemporaryDir;
+    QDir().mkpath(root->path() + QLatin1String("/work"));
+    copyTemplates(root->path() + QLatin1String("/viewer"));
+    makeServer();
     return 0;
 }
 
@@ -126,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     server->messageView->clear();
     if (++runs % 500 == 0) {
         checkNothingOutside();
+        makeServer();
         // The pictures and scripts that posts leave behind, so that the folder stays small.
         QDir work(root->path() + QLatin1String("/work"));
         for (const QString &name : work.entryList({QStringLiteral("*.png"), QStringLiteral("*.spt"),
