@@ -135,7 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // behind makes libFuzzer look for a leak, which costs more than the
     // request.
     server->messageView->clear();
-    if (++runs % 500 == 0) {
+    // Every posted figure adds rows to the server's script loop, which each
+    // page written reads through once per figure: at a few hundred inputs
+    // a server spent most of a request there.
+    if (++runs % 100 == 0) {
         checkNothingOutside();
         makeServer();
         // The pictures and scripts that posts leave behind, so that the folder stays small.
