@@ -45,9 +45,20 @@ bench: build
 # viewer server's request handling), each seeded by fuzz/seeds.sh. `make
 # test` runs every target once over its seeds, without a fuzzer.
 FUZZ_SECONDS ?= 600
-FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_TARGET ?= reader
 FUZZ_WORKERS ?= 3
+# The reference parser's fuzzer runs under UBSan alone, built in a folder of
+# its own: Qt allocates afresh for every pattern it compiles and every match,
+# the parser compiles and matches patterns made from each input, and ASan's
+# allocator then took most of the time (a worker ran some fifty inputs a
+# second); its caches also made nearly every input look like a leak, which
+# libFuzzer answers by running the input again.
+ifeq ($(FUZZ_TARGET),refs)
+FUZZ_SANITIZERS ?= undefined
+FUZZ_BUILD_DIR ?= build-fuzz-ubsan
+endif
+FUZZ_SANITIZERS ?= address,undefined
+FUZZ_BUILD_DIR ?= build-fuzz
 
 fuzz:
 	./scripts/install-deps.sh clang libclang-rt-14-dev
@@ -55,7 +66,8 @@ fuzz:
 	@# be configured from the top: it is made afresh.
 	@if grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/fuzz$$' $(FUZZ_BUILD_DIR)/CMakeCache.txt; then \
 		rm -rf $(FUZZ_BUILD_DIR); fi
-	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++ -DKESTROW_FUZZ=ON
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++ -DKESTROW_FUZZ=ON \
+		-DKESTROW_FUZZ_SANITIZERS=$(FUZZ_SANITIZERS)
 	cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS) --target fuzz_$(FUZZ_TARGET)
 	fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/bin/fuzz_$(FUZZ_TARGET) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 

@@ -23,8 +23,23 @@ namespace {
 
 QCoreApplication *application = nullptr;
 QTemporaryDir *settingsFolder = nullptr;
-// Kept for every input: the journal table and the program list are read once.
+QString dataFolder;
+// Kept from input to input: the journal table and the program list are
+// read once. It keeps every citation pattern it compiled for as long as it
+// lives, and a fuzzer's inputs bring new ones without end: it is made anew
+// every so many inputs (the table, read once per process, is then taken
+// as read), so that a worker's memory stays bounded.
 cifRefs *parser = nullptr;
+int parsed = 0;
+const int inputsPerParser = 1000;
+
+void makeParser()
+{
+    delete parser;
+    parser = new cifRefs;
+    parser->dataDir = dataFolder;
+    parser->getAbbRefs(parser->dataDir);
+}
 
 void tag(const QString &text, QList<CifReference> references)
 {
@@ -53,14 +68,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     refSettings::setServicehost(QStringLiteral("http://127.0.0.1:9"));
     // The data folder as the program has it: the journal table and word
     // rules, and the program list, which it shares with the text formatting.
-    const QString data = settingsFolder->filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
+    dataFolder = settingsFolder->filePath(QStringLiteral("data"));
+    QDir().mkpath(dataFolder);
     for (const char *name : {"data/abbrefs.txt", "data/refs.map", "py/prog.map"})
         QFile::link(QStringLiteral(KESTROW_SOURCE_DIR "/resources/") + QLatin1String(name),
-                    data + QLatin1Char('/') + QFileInfo(QLatin1String(name)).fileName());
-    parser = new cifRefs;
-    parser->dataDir = data;
-    parser->getAbbRefs(parser->dataDir);
+                    dataFolder + QLatin1Char('/') + QFileInfo(QLatin1String(name)).fileName());
+    makeParser();
     return 0;
 }
 
@@ -68,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
+    if (++parsed % inputsPerParser == 0)
+        makeParser();
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), int(size - 1));
     switch (data[0] % 3) {
     case 0:

@@ -7,6 +7,13 @@
 # Findings are written as fuzz/crash-*, leak-*, timeout-*, oom-* and
 # slow-unit-* files, which are not committed either: each one becomes a test
 # case.
+#
+# Each worker is one process for the whole run, sharing the corpus folder
+# with the others: libFuzzer's fork mode would start a new process for every
+# short job, and each one set up Qt and the target again and loaded its
+# slice of the corpus, which took most of the run for the slower targets.
+# A worker's output goes to fuzz/logs/<target>/fuzz-<n>.log (not committed);
+# at the end each worker's inputs and inputs a second are printed.
 set -eu
 fuzzer=$(realpath "$1")
 seconds=$2
@@ -40,7 +47,10 @@ refs)
     ;;
 esac
 
-cd "$here"
+logs=$here/logs/$target
+rm -rf "$logs"
+mkdir -p "$logs"
+cd "$logs"
 # Qt, not instrumented, allocates and frees buffers of tens to hundreds of
 # kilobytes for every pattern match and text replacement (the journal-title
 # patterns, the HTML conversion's steps, the viewer pages made from their
@@ -54,5 +64,19 @@ export ASAN_OPTIONS
 # otherwise report against the input that first used a font.
 LSAN_OPTIONS=suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 export LSAN_OPTIONS
-exec "$fuzzer" -fork="$workers" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-    -max_len="$maxlen" ${dict:+-dict="$dict"} -artifact_prefix="$here/" "$corpus"
+status=0
+"$fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+    -max_len="$maxlen" ${dict:+-dict="$dict"} -artifact_prefix="$here/" "$corpus" || status=$?
+for log in "$logs"/fuzz-*.log; do
+    [ -f "$log" ] || continue
+    # libFuzzer's closing line: "Done N runs in S second(s)".
+    awk -v worker="$(basename "$log" .log)" '
+        /^Done [0-9]+ runs in [0-9]+ second/ { runs = $2; seconds = $5 }
+        END {
+            if (seconds > 0)
+                printf "%s: %d inputs in %d s, %.0f inputs/s\n", worker, runs, seconds, runs / seconds
+            else
+                printf "%s: ended early (see its log)\n", worker
+        }' "$log"
+done
+exit "$status"

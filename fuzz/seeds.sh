@@ -16,6 +16,8 @@
 #   behind one byte that the target reads as the way to take (the lists
 #   take the three ways in turn).
 # - viewer: requests as the viewer pages send them.
+# Inputs that the fuzzers found faults with, kept in fuzz/found/<target>/,
+# are seeds of their target too.
 #
 # With REPLAY (the replay program of the normal build and its arguments),
 # FOLDER is emptied first and REPLAY then runs over the seeds, FOLDER its last
@@ -127,5 +129,11 @@ viewer)
     exit 2
     ;;
 esac
+
+if [ -d "$here/found/$target" ]; then
+    for file in "$here/found/$target"/*; do
+        [ -f "$file" ] && cp "$file" "$folder/seed-found-$(basename "$file")"
+    done
+fi
 
 [ -z "$replay" ] || exec "$@" "$folder"

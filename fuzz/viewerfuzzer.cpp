@@ -42,10 +42,6 @@ void copyTemplates(const QString &to)
     const QString from = QLatin1String(KESTROW_SOURCE_DIR) + QLatin1String("/resources/jmolcif/");
     for (const char *name : {"cif/jmoli.htm", "cif/jmolo.htm", "cif/jmolm.htm", "cif/jmolp.htm", "Jmol.js"})
         QFile::copy(from + QLatin1String(name), to + QLatin1Char('/') + QLatin1String(name));
-    // The headless viewer is not run: its wrapper ends at once, writing nothing.
-    QFile wrapper(to + QLatin1String("/jmol.sh"));
-    wrapper.open(QIODevice::WriteOnly);
-    wrapper.write("exit 0\n");
 }
 
 // Files the server may write: everything goes into the working folder.
@@ -58,15 +54,13 @@ void checkNothingOutside()
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+// A server as the main window opens it for a paper with one figure. Each
+// posted figure stays with the server, and every later page is written with
+// all of them: the server is made anew every so many inputs, so that
+// inputs are not slowed by what earlier ones posted.
+void makeServer()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    application = new QApplication(*argc, *argv);
-    root = new QTemporaryDir;
-    QDir().mkpath(root->path() + QLatin1String("/work"));
-    copyTemplates(root->path() + QLatin1String("/viewer"));
+    delete server;
     QStringList list{QStringLiteral("8"),
                      QStringLiteral("_kestrow_jmolscript.group"),
                      QStringLiteral("_kestrow_jmolscript.id"),
@@ -83,9 +77,28 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     CifGraphic figure;
     figure.caption = QStringLiteral("One");
     figures.append(figure);
+    port = 0;
     server = new jmolServer(root->path() + QLatin1String("/viewer/"), root->path() + QLatin1String("/work/"), loop,
                             {QStringLiteral("I")}, {1}, figures, &port, nullptr);
-    server->renderPolls = 5;
+    // The headless viewer is not started: a program started for every
+    // posted snapshot cost more than everything else a request does. The
+    // runner answers as the wrapper does on a machine without the viewer,
+    // so the rendering's script file, judgement and messages still run.
+    server->viewerRunner = [](const QStringList &) {
+        return QStringLiteral("jmol.sh: the viewer is not run by the fuzzer\njmol.sh ended with status 1\n");
+    };
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = new QApplication(*argc, *argv);
+    root = new QTemporaryDir;
+    QDir().mkpath(root->path() + QLatin1String("/work"));
+    copyTemplates(root->path() + QLatin1String("/viewer"));
+    makeServer();
     return 0;
 }
 
@@ -122,8 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // behind makes libFuzzer look for a leak, which costs more than the
     // request.
     server->messageView->clear();
-    if (++runs % 500 == 0) {
+    // Every posted figure adds rows to the server's script loop, which each
+    // page written reads through once per figure: at a few hundred inputs
+    // a server spent most of a request there.
+    if (++runs % 100 == 0) {
         checkNothingOutside();
+        makeServer();
         // The pictures and scripts that posts leave behind, so that the folder stays small.
         QDir work(root->path() + QLatin1String("/work"));
         for (const QString &name : work.entryList({QStringLiteral("*.png"), QStringLiteral("*.spt"),

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QPixmap;
 class QPushButton;
@@ -82,6 +84,13 @@ public:
     // How many polls of about a second a headless rendering waits; tests
     // shorten it.
     int renderPolls = 60;
+
+    // Runs the headless viewer's wrapper with these arguments and returns
+    // what it printed (or procThread's "FAILED_TO_START"); a null string
+    // when the rendering was given up. Unset, the viewer folder's "jmol.sh"
+    // runs; a caller that must not start a program per rendering (the
+    // request fuzzer) puts in its own.
+    std::function<QString(const QStringList &arguments)> viewerRunner;
 
 signals:
     void scriptsAvailable(CifLoop loop);
@@ -167,6 +176,10 @@ private:
     // The real path of file when it is a regular file that really lies
     // inside folder, links resolved; empty otherwise.
     static QString servedFile(const QString &folder, const QString &file);
+    // The viewer folder's wrapper run with arguments, polled while the
+    // window stays alive; a null string when it was given up or the server
+    // went away meanwhile.
+    QString runWrapper(const QStringList &arguments, const QString &id);
     void placePreview(QWidget *preview, int number);
     void removePreview(int number);
 

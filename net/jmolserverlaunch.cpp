@@ -124,29 +124,13 @@ QString jmolServer::writePrintScript(const int &model, const int &modelType, con
     }
     scriptFile.close();
 
+    const QStringList arguments{QStringLiteral("-ionx"), QStringLiteral("-s"), scriptFile.fileName(),
+                                QStringLiteral("-q"), QStringLiteral("100"), QLatin1String("-g") + size,
+                                QStringLiteral("-w"), QLatin1String("PNG:") + imagePath};
     const QPointer<jmolServer> self(this);
-    QPointer<procThread> runner = new procThread(this);
-    runner->startrun(QStringLiteral("bash"),
-                     {viewerFolder + QLatin1String("jmol.sh"), QStringLiteral("-ionx"), QStringLiteral("-s"),
-                      scriptFile.fileName(), QStringLiteral("-q"), QStringLiteral("100"), QLatin1String("-g") + size,
-                      QStringLiteral("-w"), QLatin1String("PNG:") + imagePath},
-                     QDir::toNativeSeparators(workFolder), QString());
-    QString answer;
-    int polls = 0;
-    for (;;) {
-        answer = runner->getOutput();
-        if (answer != QLatin1String(procThread::stillRunning))
-            break;
-        if (++polls >= renderPolls) {
-            messageView->append(tr("Jmol is still rendering %1; the image was not waited for.").arg(id.toHtmlEscaped()));
-            return QString();
-        }
-        QCoreApplication::processEvents();
-        if (!self || !runner)
-            return QString();
-    }
-    answer = runner->getOutput();
-    runner->deleteLater();
+    const QString answer = viewerRunner ? viewerRunner(arguments) : runWrapper(arguments, id);
+    if (!self || answer.isNull())
+        return QString();
     if (answer.startsWith(QLatin1String(procThread::failedToStart))) {
         messageView->append(tr("Jmol could not be started."));
         return QString();
@@ -166,4 +150,26 @@ QString jmolServer::writePrintScript(const int &model, const int &modelType, con
     if (size == QLatin1String("500x500"))
         emit insertFigData(imagePath, number, caption);
     return name;
+}
+
+QString jmolServer::runWrapper(const QStringList &arguments, const QString &id)
+{
+    const QPointer<jmolServer> self(this);
+    QPointer<procThread> runner = new procThread(this);
+    runner->startrun(QStringLiteral("bash"), QStringList{viewerFolder + QLatin1String("jmol.sh")} + arguments,
+                     QDir::toNativeSeparators(workFolder), QString());
+    int polls = 0;
+    while (runner->getOutput() == QLatin1String(procThread::stillRunning)) {
+        if (++polls >= renderPolls) {
+            messageView->append(tr("Jmol is still rendering %1; the image was not waited for.").arg(id.toHtmlEscaped()));
+            return QString();
+        }
+        QCoreApplication::processEvents();
+        if (!self || !runner)
+            return QString();
+    }
+    const QString answer = runner->getOutput();
+    runner->deleteLater();
+    // Never null: an answer of nothing is a run that printed nothing.
+    return answer.isNull() ? QLatin1String("") : answer;
 }

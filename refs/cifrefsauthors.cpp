@@ -99,13 +99,15 @@ bool cifRefs::extractAuthors(const QString &authorText, QStringList *surnames, Q
     r.text = authorText;
     r.text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     r.text = r.text.simplified() + QLatin1Char(' ');
-    r.text.replace(QRegExp(QStringLiteral("\\bSt[\\.\\s]+([A-Z])\\.")), QStringLiteral("St\\1"));
+    static const QRegExp saint(QStringLiteral("\\bSt[\\.\\s]+([A-Z])\\."));
     // List numbering such as '[12] ', '3. ' or '(4) '.
-    r.text.remove(QRegExp(QStringLiteral("^[\\[\\(\\{#\\s\\d\\.:\\-\\)\\]\\}]*")));
-
+    static const QRegExp numbering(QStringLiteral("^[\\[\\(\\{#\\s\\d\\.:\\-\\)\\]\\}]*"));
     // A backslash before the run keeps accent codes made with "," or "."
     // inside their names.
-    const QRegExp separatorPattern(QStringLiteral("[^\\\\]([\\.,;\\s]+)"));
+    static const QRegExp separatorPattern(QStringLiteral("[^\\\\]([\\.,;\\s]+)"));
+    r.text.replace(saint, QStringLiteral("St\\1"));
+    r.text.remove(numbering);
+
     bool reading = true;
     while (reading) {
         const int p = separatorPattern.indexIn(r.text);
@@ -270,6 +272,11 @@ bool cifRefs::extractAuthors(const QString &authorText, QStringList *surnames, Q
         QStringLiteral("(((\\b|^)(van\\s+den|van\\s+der|van\\s+de|van\\s+het|van't|van|von|de\\s+las|de\\s+la|della|"
                        "de|da|del|des|dos|du|el|le|la|les|ter|ten|zur|d'|l'|Do|De)(\\b|\\s|$))+$)"));
     static const QRegExp accentedCapital(QStringLiteral(ACCENT "[A-Z]"));
+    static const QRegExp hyphenedInitial(QStringLiteral("([A-Z])\\-"));
+    static const QRegExp romanSuffix(QStringLiteral("(.*\\b|^)(I{2,3})\\s(.*)"));
+    static const QRegExp juniorSuffix(QStringLiteral("(.*)(Jr)\\.?(.*)"));
+    static const QRegExp blanks(QStringLiteral("\\s+"));
+    static const QRegExp saintInitial(QStringLiteral("St([A-Z])"));
     bool result = r.problem != QLatin1String("STARTSWITHINITIAL");
     QString rebuilt;
     const int n = r.surnames.size();
@@ -277,11 +284,11 @@ bool cifRefs::extractAuthors(const QString &authorText, QStringList *surnames, Q
         QString &surname = r.surnames[k];
         QString &initial = r.initials[k];
         initial.replace(QLatin1String(" -"), QLatin1String("-"));
-        initial.replace(QRegExp(QStringLiteral("([A-Z])\\-")), QStringLiteral("\\1.-"));
-        initial.replace(QRegExp(QStringLiteral("(.*\\b|^)(I{2,3})\\s(.*)")), QStringLiteral("\\1\\3 \\2"));
-        initial.replace(QRegExp(QStringLiteral("(.*)(Jr)\\.?(.*)")), QStringLiteral("\\1\\3 \\2"));
-        initial.replace(QRegExp(QStringLiteral("\\s+")), QStringLiteral(" "));
-        initial.replace(QRegExp(QStringLiteral("St([A-Z])")), QStringLiteral("St \\1"));
+        initial.replace(hyphenedInitial, QStringLiteral("\\1.-"));
+        initial.replace(romanSuffix, QStringLiteral("\\1\\3 \\2"));
+        initial.replace(juniorSuffix, QStringLiteral("\\1\\3 \\2"));
+        initial.replace(blanks, QStringLiteral(" "));
+        initial.replace(saintInitial, QStringLiteral("St \\1"));
 
         if (k == 0) {
             surname = surname.trimmed();

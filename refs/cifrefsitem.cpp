@@ -76,11 +76,14 @@ void linksToAnchors(QString *text)
 QString cifRefs::tagItem(const QString &itemName, const QString &itemText, QList<CifReference> *references,
                          QString *report)
 {
+    static const QRegExp etAl(QStringLiteral("\\bet[\\.\\s]+al\\b"));
+    static const QRegExp year(QStringLiteral("(18|19|20)[0-9][0-9]"));
+    static const QRegExp anchorStart(QStringLiteral("<[Aa]\\s+href\\s+=\\s+\""));
     report->clear();
     QString result = itemText;
-    result.replace(QRegExp(QStringLiteral("\\bet[\\.\\s]+al\\b")), QStringLiteral("et al"));
+    result.replace(etAl, QStringLiteral("et al"));
     const QString noCitations = QLatin1String("<p>No citations identified in ") + itemName + QLatin1String(" </p>");
-    if (!result.contains(QRegExp(QStringLiteral("(18|19|20)[0-9][0-9]")))) {
+    if (!result.contains(year)) {
         *report = noCitations;
         return result;
     }
@@ -119,5 +122,5 @@ QString cifRefs::tagItem(const QString &itemName, const QString &itemText, QList
                    dates.join(QLatin1String(", ")) + QLatin1String("</font></p>");
     if (confident == 0 && doubtful == 0 && unmatched == 0)
         *report = noCitations;
-    return result.replace(QRegExp(QStringLiteral("<[Aa]\\s+href\\s+=\\s+\"")), QStringLiteral("<a href=\""));
+    return result.replace(anchorStart, QStringLiteral("<a href=\""));
 }

@@ -32,7 +32,8 @@ CifReference cifRefs::parseRef(const QString &referenceText)
         reference.queryText = working;
         reference.isProgram = true;
     }
-    if (working.contains(QRegExp(QStringLiteral("([Ee]ditor|[Ee]dited by)"))))
+    static const QRegExp editors(QStringLiteral("([Ee]ditor|[Ee]dited by)"));
+    if (working.contains(editors))
         reference.hasEditors = true;
 
     if (splitAtYear(&reference)) {
@@ -46,7 +47,7 @@ CifReference cifRefs::parseRef(const QString &referenceText)
 bool cifRefs::splitAtYear(CifReference *reference)
 {
     const QString text = reference->text;
-    QRegExp year(QStringLiteral("(\\()(18|19|20)([0-9][0-9])(?:<i>)?([a-z])?(?:</i>)?(\\))"));
+    static const QRegExp year(QStringLiteral("(\\()(18|19|20)([0-9][0-9])(?:<i>)?([a-z])?(?:</i>)?(\\))"));
     const int at = year.indexIn(text);
     if (at != -1) {
         const QString digits = year.cap(2) + year.cap(3);
@@ -67,7 +68,7 @@ bool cifRefs::splitAtYear(CifReference *reference)
         return true;
     }
 
-    QRegExp range(QStringLiteral("\\((18|19|20)([0-9][0-9])-{1,2}(18|19|20)([0-9][0-9])\\)"));
+    static const QRegExp range(QStringLiteral("\\((18|19|20)([0-9][0-9])-{1,2}(18|19|20)([0-9][0-9])\\)"));
     const int rangeAt = range.indexIn(text);
     if (rangeAt != -1) {
         reference->year = range.cap(1) + range.cap(2) + QLatin1String("--") + range.cap(3) + range.cap(4);
@@ -85,19 +86,30 @@ bool cifRefs::splitAtYear(CifReference *reference)
 
 bool cifRefs::processPredate(CifReference *reference)
 {
+    // The fixed patterns of parsing are compiled once: Qt's own cache of
+    // compiled patterns is small, and the long patterns made from each
+    // list's titles and authors pushed these out of it, so that they were
+    // compiled again for every reference.
+    static const QRegExp company(QStringLiteral("\\bCo\\."));
+    static const QRegExp limited(QStringLiteral("\\bLtd"));
+    static const QRegExp incorporated(QStringLiteral("\\bInc\\."));
+    static const QRegExp compagnie(QStringLiteral("&\\s+Cie"));
+    static const QRegExp initialsWord(QStringLiteral("<b>initials?</b>"));
+    static const QRegExp etAl(QStringLiteral("\\bet\\s+al\\b"));
+    static const QRegExp editorMarkPattern(QStringLiteral("\\W(Ed\\.|[Ee]ds\\.|[Ee]ditors?)\\W*$"));
+    static const QRegExp collaborative(QStringLiteral("Collab.+Comput.*4"), Qt::CaseInsensitive);
+    static const QRegExp spacedAnd(QStringLiteral("\\sand\\s"));
     QString authors = reference->preDate.trimmed();
-    const bool corporate =
-        authors.contains(QLatin1String("http:")) || authors.contains(QLatin1String("www.")) ||
-        authors.contains(QRegExp(QStringLiteral("\\bCo\\."))) || authors.contains(QRegExp(QStringLiteral("\\bLtd"))) ||
-        authors.contains(QRegExp(QStringLiteral("\\bInc\\."))) || authors.contains(QRegExp(QStringLiteral("&\\s+Cie")));
-    authors.remove(QRegExp(QStringLiteral("<b>initials?</b>")));
+    const bool corporate = authors.contains(QLatin1String("http:")) || authors.contains(QLatin1String("www.")) ||
+                           authors.contains(company) || authors.contains(limited) || authors.contains(incorporated) ||
+                           authors.contains(compagnie);
+    authors.remove(initialsWord);
     for (const char *tag : {"<b>", "</b>", "<i>", "</i>"})
         authors.remove(QLatin1String(tag));
-    const QRegExp etAl(QStringLiteral("\\bet\\s+al\\b"));
     const bool withEtAl = authors.contains(etAl);
     authors.remove(etAl);
     bool withEditors = false;
-    const int editorMark = QRegExp(QStringLiteral("\\W(Ed\\.|[Ee]ds\\.|[Ee]ditors?)\\W*$")).indexIn(authors);
+    const int editorMark = editorMarkPattern.indexIn(authors);
     if (editorMark > 0) {
         authors.truncate(editorMark);
         withEditors = true;
@@ -107,7 +119,7 @@ bool cifRefs::processPredate(CifReference *reference)
     // The author part as typed.
     QString typed = reference->preDate;
     if (corporate) {
-        if (typed.contains(QRegExp(QStringLiteral("Collab.+Comput.*4"), Qt::CaseInsensitive)))
+        if (typed.contains(collaborative))
             typed = QStringLiteral("Collaborative Computational Project, Number 4");
         reference->markedPreDate = typed;
         reference->queryPreDate = typed;
@@ -115,7 +127,7 @@ bool cifRefs::processPredate(CifReference *reference)
     }
 
     QString extraction = authors;
-    extraction.replace(QRegExp(QStringLiteral("\\sand\\s")), QStringLiteral(" & "));
+    extraction.replace(spacedAnd, QStringLiteral(" & "));
     QStringList surnames;
     QStringList initials;
     QString rebuilt;

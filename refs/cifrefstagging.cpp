@@ -171,8 +171,17 @@ void forEachCitation(QList<CifReference> *references, QString CifReference::*pat
         int position = 0;
         int found;
         while ((position = places.next(working, position)) != -1 &&
-               (found = pattern->indexIn(working, position)) != -1)
+               (found = pattern->indexIn(working, position)) != -1) {
+            // A bar in an author's name stands in the pattern as it is and
+            // makes an alternative of its own, which can match nothing at
+            // all: such a match is no citation, and tagging it would mark
+            // the same place again and again without end.
+            if (pattern->matchedLength() == 0) {
+                position = found + 1;
+                continue;
+            }
             position = step(r, reference, *pattern, found);
+        }
     }
 }
 

@@ -14,8 +14,11 @@ namespace
 {
 
 // The capital small words that may stand between the words of a full title.
+// The search patterns only find or miss; none of their groups is read, so
+// none captures: the pattern engine keeps a record per capture for every
+// state, and a title of many words made patterns of many states.
 const char capitalSmallWords[] =
-    "(?:(OF\\b|THE\\b|AND\\b|&\\b|IN\\b|ON\\b|FOR\\b|FUR\\b|FUER\\b|UND\\b|DER\\b|ET\\b|DE\\b|LA\\b|DI\\b|DES\\b|"
+    "(?:(?:OF\\b|THE\\b|AND\\b|&\\b|IN\\b|ON\\b|FOR\\b|FUR\\b|FUER\\b|UND\\b|DER\\b|ET\\b|DE\\b|LA\\b|DI\\b|DES\\b|"
     "LE\\b|LES\\b|PART\\b|SECTION\\b|SERIES\\b|L\\'|I\\b|&\\b|A\\b|TO\\b)*\\W*)";
 
 // A word's first three characters, then each further one optional.
@@ -157,15 +160,15 @@ QStringList cifRefTitles::searchTable(const QString &title) const
         titlePattern += loose;
     } else {
         titlePattern += QLatin1String(capitalSmallWords);
-        abbreviationPattern = QLatin1Char('(') + abbreviationPattern + QLatin1String(")|(");
+        abbreviationPattern = QLatin1String("(?:") + abbreviationPattern + QLatin1String(")|(?:");
         for (const QString &word : words) {
             const QString form = prefixForm(word);
             if (word.length() >= 3)
-                abbreviationPattern += QLatin1String("\\b(") + form + QLatin1String(")\\W*.*");
+                abbreviationPattern += QLatin1String("\\b") + form + QLatin1String("\\W*.*");
             else
-                abbreviationPattern += QLatin1String("\\b(") + word + QLatin1String(")\\b\\W*.*");
-            titlePattern += QLatin1Char('(') + form.toUpper() + QLatin1String("[A-Z]*)([\\s\\W]|$)+") +
-                            QLatin1String(capitalSmallWords) + QLatin1String("([\\s\\W]|$)*");
+                abbreviationPattern += QLatin1String("\\b") + word + QLatin1String("\\b\\W*.*");
+            titlePattern += form.toUpper() + QLatin1String("[A-Z]*(?:[\\s\\W]|$)+") + QLatin1String(capitalSmallWords) +
+                            QLatin1String("(?:[\\s\\W]|$)*");
         }
         abbreviationPattern += QLatin1Char(')');
     }
@@ -189,20 +192,31 @@ QStringList cifRefTitles::searchTable(const QString &title) const
     abbreviationIndex.cover(abbreviations);
     titleLineIndex.cover(abbrevTitleLines);
     QStringList answer;
+    // What answer holds, for the test before each addition: a short title
+    // matches thousands of lines, and searching the list for each one took
+    // longer than the matching.
+    QSet<QString> listed;
+    const auto add = [&answer, &listed](const QString &entry, bool first) {
+        if (first)
+            answer.prepend(entry);
+        else
+            answer.append(entry);
+        listed.insert(entry);
+    };
     const QRegExp abbreviationMatch(abbreviationPattern);
     for (const int number : abbreviationIndex.mayHoldAll(wordStarts)) {
         const QString &candidate = abbreviations.at(number);
         if (!hasWordStarts(candidate) || abbreviationMatch.indexIn(candidate) == -1)
             continue;
         if (wordKey(candidate) == key) {
-            answer.prepend(candidate);
-            answer.prepend(QStringLiteral("EXACT MATCH"));
+            add(candidate, true);
+            add(QStringLiteral("EXACT MATCH"), true);
         }
-        if (!answer.contains(candidate))
-            answer.append(candidate);
+        if (!listed.contains(candidate))
+            add(candidate, false);
     }
     if (answer.isEmpty())
-        answer.append(QString());
+        add(QString(), false);
 
     if (answer.first() != QLatin1String("EXACT MATCH")) {
         // Each word's first three characters stand in the pattern as they
@@ -225,12 +239,12 @@ QStringList cifRefTitles::searchTable(const QString &title) const
             const int hash = line.indexOf(QLatin1Char('#'));
             const QString abbreviation = line.left(hash).trimmed();
             if (wordKey(line.mid(hash)) == key) {
-                answer.prepend(abbreviation);
-                answer.prepend(QStringLiteral("EXACT MATCH"));
+                add(abbreviation, true);
+                add(QStringLiteral("EXACT MATCH"), true);
                 break;
             }
-            if (!answer.contains(abbreviation))
-                answer.prepend(abbreviation);
+            if (!listed.contains(abbreviation))
+                add(abbreviation, true);
         }
     }
     answer.removeAll(QString());
@@ -264,7 +278,7 @@ QStringList cifRefTitles::searchTable(const QString &title) const
             }
         }
         if (!alternatives.isEmpty()) {
-            QRegExp known(QLatin1String(".*\\b(") + alternatives.join(QLatin1Char('|')) + QLatin1String(").*"));
+            QRegExp known(QLatin1String(".*\\b(?:") + alternatives.join(QLatin1Char('|')) + QLatin1String(").*"));
             for (const int number : literal ? titleLineIndex.mayHoldAny(texts) : titleLineIndex.mayHoldAll({})) {
                 const QString &line = abbrevTitleLines.at(number);
                 // The pattern engine only for a line that holds one of the words.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QProcess>
@@ -107,6 +108,7 @@ private slots:
     void windowFromTheFigureList();
     void renderingFailuresAreFailures_data();
     void renderingFailuresAreFailures();
+    void runnerOfItsOwn();
     void realRendering();
     void wrapperKeepsTheViewerInItsFolder();
 };
@@ -493,6 +495,35 @@ void JmolServerTest::renderingFailuresAreFailures()
     QCOMPARE(figures.size(), 0);
     QVERIFY2(fixture.server->messageView->toPlainText().contains(logged),
              qPrintable(fixture.server->messageView->toPlainText()));
+    QCOMPARE(QFile::exists(fixture.work.path() + QLatin1String("/ran")), false);
+}
+
+void JmolServerTest::runnerOfItsOwn()
+{
+    // A runner put in place of the wrapper gets the wrapper's arguments, no
+    // program starts, and what it drew is judged as the viewer's picture.
+    QTemporaryDir viewer;
+    QFile jmol(viewer.path() + QLatin1String("/jmol.sh"));
+    QVERIFY(jmol.open(QIODevice::WriteOnly));
+    jmol.write("touch ran\n");
+    jmol.close();
+    serverFixture fixture(loopOf({{"fig1", ".", "1", "o", "jmolApplet", ".", "One", "select all;"}}),
+                          viewer.path() + QLatin1Char('/'));
+    QStringList given;
+    fixture.server->viewerRunner = [&given](const QStringList &arguments) {
+        given = arguments;
+        QImage picture(500, 500, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.setPixelColor(250, 250, Qt::blue);
+        picture.save(arguments.last().mid(4), "PNG");
+        return QStringLiteral("drawn\n");
+    };
+    QSignalSpy figures(fixture.server, &jmolServer::insertFigData);
+    const QString name = fixture.server->writePrintScript(1, 1, QStringLiteral("fig1"), QStringLiteral("500x500"));
+    QVERIFY2(name.endsWith(QLatin1String("jmol.fig1.png")), qPrintable(fixture.server->messageView->toPlainText()));
+    QCOMPARE(given, (QStringList{"-ionx", "-s", fixture.work.path() + "/print.fig1.spt", "-q", "100", "-g500x500",
+                                 "-w", "PNG:" + fixture.work.path() + '/' + name}));
+    QCOMPARE(figures.size(), 1);
     QCOMPARE(QFile::exists(fixture.work.path() + QLatin1String("/ran")), false);
 }
 

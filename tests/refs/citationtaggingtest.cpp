@@ -105,6 +105,13 @@ void CitationTaggingTest::strict_data()
         << "Eta et al. (2005)"
         << "Eta et al. (2005" + green("bbr001") + ")"
         << "<p>Warning: ambiguous? Eta et al. (2005</p>";
+    // A bar, which reference patterns take as it stands, makes the name's
+    // pattern also match nothing at every word start: the tagging ends, and
+    // the citation is still found.
+    QTest::newRow("a bar in a name") << QStringList{"|Berger, A. & Maisonneuve, V. (2000). T."}
+                                     << "as |Berger & Maisonneuve (2000) showed"
+                                     << "as |Berger & Maisonneuve (2000" + green("bbr001") + ") showed"
+                                     << "";
     QTest::newRow("two references equally meant")
         << QStringList{"Eta, A. & Theta, B. (2005). X.", "Eta, A. & Theta, B. (2005). Y."} << "Eta & Theta (2005)"
         << "Eta & Theta (2005" + blue("bbr002") + blue("bbr001") + ")"
