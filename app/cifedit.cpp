@@ -3,6 +3,7 @@
 #include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/datanamefinder.h"
+#include "app/geometryslices.h"
 #include "app/cifsyntaxhighlighterprefs.h"
 #include "app/httpinfo.h"
 #include "services/kestrowresources.h"
@@ -277,6 +278,13 @@ void cifedit::init(const QString &programPath)
     dataNames->follow(textEdit->document());
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
+    geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
+    connect(geometryTables, &geometrySlices::filling, this, [this](bool running) {
+        if (running)
+            statusBar()->showMessage(tr("Writing the geometry tables into the preprint..."));
+        else
+            statusBar()->clearMessage();
+    });
     connect(textEdit->verticalScrollBar(), &QScrollBar::valueChanged, this, &cifedit::textEdit_scrolled);
     connect(textEditV->verticalScrollBar(), &QScrollBar::sliderReleased, textEditV->viewport(),
             QOverload<>::of(&QWidget::repaint));
