@@ -1,6 +1,7 @@
 #include "app/geometryslices.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -45,18 +46,22 @@ QList<geometrySlices::piece> geometrySlices::split(const QString &html)
     QList<piece> pieces;
     int position = 0;
     int otherStart = 0; // where the text since the last run begins
+    // The tables are written in lower case; a search that minds the case is
+    // several times faster, and serves unless a tag is written otherwise.
+    static const QRegularExpression otherCase(QStringLiteral("</?(?:T|t[A-Z]|ta[a-z]*[A-Z])"));
+    const Qt::CaseSensitivity sensitivity = html.contains(otherCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (;;) {
-        const int open = html.indexOf(tableOpen, position, Qt::CaseInsensitive);
+        const int open = html.indexOf(tableOpen, position, sensitivity);
         const int openEnd = open < 0 ? -1 : html.indexOf(QLatin1Char('>'), open);
-        const int close = openEnd < 0 ? -1 : html.indexOf(tableClose, openEnd, Qt::CaseInsensitive);
+        const int close = openEnd < 0 ? -1 : html.indexOf(tableClose, openEnd, sensitivity);
         if (close < 0)
             break;
-        const int inner = html.indexOf(tableOpen, openEnd, Qt::CaseInsensitive);
+        const int inner = html.indexOf(tableOpen, openEnd, sensitivity);
         if (inner >= 0 && inner < close) // a table inside a table: no cut is safe
             return {otherPiece(html)};
         QList<int> rows;
-        for (int row = html.indexOf(rowOpen, openEnd, Qt::CaseInsensitive); row >= 0 && row < close;
-             row = html.indexOf(rowOpen, row + rowOpen.size(), Qt::CaseInsensitive))
+        for (int row = html.indexOf(rowOpen, openEnd, sensitivity); row >= 0 && row < close;
+             row = html.indexOf(rowOpen, row + rowOpen.size(), sensitivity))
             rows.append(row);
         position = close + tableClose.size();
         if (rows.size() <= splitAbove)
@@ -65,11 +70,12 @@ QList<geometrySlices::piece> geometrySlices::split(const QString &html)
         // that the first table of a run is always the one after such a piece.
         pieces.append(otherPiece(html.mid(otherStart, open - otherStart)));
         const QString opening = html.mid(open, openEnd + 1 - open);
+        const QString closing = html.mid(close, tableClose.size());
         for (int first = 0; first < rows.size(); first += rowsPerTable) {
             const int start = first == 0 ? openEnd + 1 : rows.at(first);
             const int end = first + rowsPerTable < rows.size() ? rows.at(first + rowsPerTable) : close;
             piece slice;
-            slice.html = opening + html.midRef(start, end - start) + tableClose;
+            slice.html = opening + html.midRef(start, end - start) + closing;
             slice.tables = 1;
             slice.slice = true;
             pieces.append(slice);

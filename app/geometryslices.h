@@ -28,7 +28,7 @@ class geometrySlices : public QObject
 
 public:
     static constexpr int rowsPerTable = 100;
-    static constexpr int splitAbove = 200;
+    static constexpr int splitAbove = 400;
 
     struct piece {
         QString html;

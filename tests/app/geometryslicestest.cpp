@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -18,8 +19,8 @@
 namespace
 {
 
-const int atoms = 450;  // a coordinate table of more rows than are written as one table
-const int angles = 800; // two to a row: 400 rows, one more makes a table more
+const int atoms = 450;   // a coordinate table of more rows than are written as one table
+const int angles = 1000; // two to a row: 500 rows, one more makes a table more
 
 // The angle loop's row number angle, as largeCif writes it: its value's
 // uncertainty is its number.
@@ -117,11 +118,13 @@ private slots:
 
 void GeometrySlicesTest::splitKeepsTheText_data()
 {
-    QTest::addColumn<int>("rows");   // below the heading row
-    QTest::addColumn<int>("tables"); // in the document
-    QTest::newRow("small table stays whole") << geometrySlices::splitAbove - 1 << 2;
-    QTest::newRow("large table cut") << geometrySlices::splitAbove << 4;
-    QTest::newRow("many rows") << 1050 << 12;
+    QTest::addColumn<int>("rows");      // below the heading row
+    QTest::addColumn<int>("tables");    // in the document
+    QTest::addColumn<bool>("capitals"); // the tags written in capitals
+    QTest::newRow("small table stays whole") << geometrySlices::splitAbove - 1 << 2 << false;
+    QTest::newRow("large table cut") << geometrySlices::splitAbove << 6 << false;
+    QTest::newRow("many rows") << 1050 << 12 << false;
+    QTest::newRow("tags in capitals") << 1050 << 12 << true;
 }
 
 // The pieces put together are the HTML, and the document made of them as
@@ -132,6 +135,7 @@ void GeometrySlicesTest::splitKeepsTheText()
 {
     QFETCH(int, rows);
     QFETCH(int, tables);
+    QFETCH(bool, capitals);
     QString html = QStringLiteral("<p><b>Table 1</b> Angles<!-- angles --><table width=\"100%\" cellpadding=\"5\">"
                                   "<tr><td>Head</td><td>er</td></tr>");
     for (int row = 0; row < rows; ++row)
@@ -139,9 +143,12 @@ void GeometrySlicesTest::splitKeepsTheText()
                                "<td align=\"right\">1%1.4 (2)</td></tr>")
                     .arg(row);
     html += QStringLiteral("</table><!-- symcodes --><table><tr><td>Symmetry code: (i) x, y, z.</td></tr></table></p>");
+    if (capitals)
+        html.replace(QLatin1String("table"), QLatin1String("TABLE"))
+            .replace(QLatin1String("tr>"), QLatin1String("TR>"));
     const QList<geometrySlices::piece> pieces = geometrySlices::split(html);
-    QCOMPARE(wholeHtml(pieces).remove(QStringLiteral("</table><table width=\"100%\" cellpadding=\"5\">")),
-             QString(html).remove(QStringLiteral("</table><table width=\"100%\" cellpadding=\"5\">")));
+    const QRegularExpression cut(QStringLiteral("</table><table[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    QCOMPARE(wholeHtml(pieces).remove(cut), html);
 
     QTextDocument once;
     QTextCursor(&once).insertFragment(QTextDocumentFragment::fromHtml(html));
@@ -175,7 +182,7 @@ void GeometrySlicesTest::partialUpdateMatchesRebuild_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("firstKept"); // the first table of the run is left as it was
-    // Angle 601 stands in the right column of the run's third table.
+    // Angle 601 stands in the right column of the run's second table.
     const QString late = angleRow(601);
     QTest::newRow("angle value") << "C"
                                  << "angles" << late << QString(late).replace(QLatin1String("(601)"), "(999)")
@@ -244,7 +251,8 @@ void GeometrySlicesTest::cifEditWhileFillingIsKept()
     windowFixture fixture;
     cifedit *window = fillingWindow(fixture);
     QVERIFY(window->preprintFilling());
-    // Angle 681 is in the run's last table, angle 2 in its first.
+    // Angle 681 is in a table still waiting to be written, angle 2 in the
+    // run's first.
     editCif(window, angleRow(681), angleRow(681).replace(QLatin1String(".4(681)"), ".5(8)"));
     window->updatePreprintC(1);
     editCif(window, angleRow(2), angleRow(2).replace(QLatin1String(".4(2)"), ".5(8)"));
