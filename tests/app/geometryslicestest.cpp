@@ -91,6 +91,25 @@ cifedit *fillingWindow(windowFixture &fixture)
     return window;
 }
 
+// The text of every cell of the frame's tables, row by row, table after
+// table: the same for a table and the run of tables it was cut into.
+QStringList cellTexts(QTextFrame *frame)
+{
+    QStringList cells;
+    for (QTextFrame *child : frame->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(child);
+        for (int row = 0; table && row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                QTextCursor text = cell.firstCursorPosition();
+                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                cells << text.selectedText();
+            }
+        }
+    }
+    return cells;
+}
+
 QString wholeHtml(const QList<geometrySlices::piece> &pieces)
 {
     QString html;
@@ -112,6 +131,7 @@ private slots:
     void splitKeepsTheText();
     void partialUpdateMatchesRebuild_data();
     void partialUpdateMatchesRebuild();
+    void realCifTablesReadTheSame();
     void cifEditWhileFillingIsKept();
     void preprintEditWhileFillingIsKept();
 };
@@ -241,6 +261,44 @@ void GeometrySlicesTest::partialUpdateMatchesRebuild()
     window->buildCPreprint(mode, QString());
     QTRY_VERIFY(!window->preprintFilling());
     QCOMPARE(updated, frameText(window, tableFrame(window, frame)));
+}
+
+// A real CIF with a 6447-row angle loop: in the supplementary style its
+// tables, cut into runs, show the cells that the tables made of the same
+// text at once show, in the same order.
+void GeometrySlicesTest::realCifTablesReadTheSame()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(folder, QStringLiteral("cif"));
+    windowFixture fixture;
+    cifedit *window = fixture.open(folder + QStringLiteral("/2104374.cif"));
+    window->buildCPreprint(QStringLiteral("C+"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->preprintFilling(), 60000);
+    bool cut = false;
+    for (Cifblock &block : window->datablocks) {
+        if (!block.structure || !block.bondFrame)
+            continue;
+        window->atomSiteList = block.atomSites;
+        QString geometry, hbonds, coordinates;
+        window->getGeometryTablesHtm(QStringLiteral("C+"), &block, &geometry, &hbonds, &coordinates);
+        const struct {
+            QString text;
+            QTextFrame *frame;
+        } tables[] = {{geometry, block.bondFrame}, {coordinates, block.geomFrame}};
+        for (const auto &table : tables) {
+            if (!table.frame)
+                continue;
+            cut = cut || table.frame->childFrames().size() > 10;
+            QTextDocument once;
+            QTextFrame *whole = QTextCursor(&once).insertFrame(QTextFrameFormat());
+            bool tagsOk = true;
+            QTextCursor(whole->firstCursorPosition())
+                .insertFragment(QTextDocumentFragment::fromHtml(QStringLiteral("<p>") +
+                                                                window->cifToHtmStr(table.text, QString(), &tagsOk) +
+                                                                QStringLiteral("</p>")));
+            QCOMPARE(cellTexts(table.frame), cellTexts(whole));
+        }
+    }
+    QVERIFY2(cut, "the angle table is cut");
 }
 
 // A CIF edit of a row whose table is still waiting to be written, and one of
