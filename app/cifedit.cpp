@@ -279,12 +279,11 @@ void cifedit::init(const QString &programPath)
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
     geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
-    connect(geometryTables, &geometrySlices::filling, this, [this](bool running) {
-        if (running)
-            statusBar()->showMessage(tr("Writing the geometry tables into the preprint..."));
-        else
-            statusBar()->clearMessage();
-    });
+    // Beside the status texts, which the cursor position replaces at every move.
+    auto *filling = new QLabel(tr("Writing the geometry tables into the preprint..."), statusBar());
+    statusBar()->addPermanentWidget(filling);
+    filling->hide();
+    connect(geometryTables, &geometrySlices::filling, filling, &QLabel::setVisible);
     connect(textEdit->verticalScrollBar(), &QScrollBar::valueChanged, this, &cifedit::textEdit_scrolled);
     connect(textEditV->verticalScrollBar(), &QScrollBar::sliderReleased, textEditV->viewport(),
             QOverload<>::of(&QWidget::repaint));
