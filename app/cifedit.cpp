@@ -3,6 +3,7 @@
 #include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/datanamefinder.h"
+#include "app/geometryslices.h"
 #include "app/cifsyntaxhighlighterprefs.h"
 #include "app/httpinfo.h"
 #include "services/kestrowresources.h"
@@ -277,6 +278,12 @@ void cifedit::init(const QString &programPath)
     dataNames->follow(textEdit->document());
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
+    geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
+    // Beside the status texts, which the cursor position replaces at every move.
+    auto *filling = new QLabel(tr("Writing the geometry tables into the preprint..."), statusBar());
+    statusBar()->addPermanentWidget(filling);
+    filling->hide();
+    connect(geometryTables, &geometrySlices::filling, filling, &QLabel::setVisible);
     connect(textEdit->verticalScrollBar(), &QScrollBar::valueChanged, this, &cifedit::textEdit_scrolled);
     connect(textEditV->verticalScrollBar(), &QScrollBar::sliderReleased, textEditV->viewport(),
             QOverload<>::of(&QWidget::repaint));

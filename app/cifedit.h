@@ -33,6 +33,7 @@ class QSplashScreen;
 class QSplitter;
 class QTextBlock;
 class dataNameFinder;
+class geometrySlices;
 class QTextCursor;
 class QTextEdit;
 class QTextFrame;
@@ -188,6 +189,13 @@ public:
     // Replaces a frame's content by HTML (mode 0) or appends it; nothing for
     // a null frame or while the CIF is closed.
     void writeToFrame(QTextFrame *frame, const QString &html, const int &mode);
+    // A geometry table frame, its links styled as styleLinks does. A large
+    // table is written in slices (see geometrySlices); anything else goes to
+    // worker, or is written at once without one.
+    void writeGeometryFrame(QTextFrame *frame, const QString &html, bool citations, bool queries,
+                            chThreadm *worker);
+    // Whether tables of the preprint still wait to be written.
+    bool preprintFilling() const;
     // The update of the frame showing the CIF item at the CIF cursor: 0 from
     // the timer (only while the CIF pane has the focus), 1 whatever the focus.
     void updatePreprintC(const int &position);
@@ -718,6 +726,8 @@ public:
     hcThread *htmToCifWorker = nullptr;
     chThread *fragmentWorker = nullptr;
     chThreadm *frameWorkers[3] = {nullptr, nullptr, nullptr};
+    // The large geometry tables of the preprint, written a slice at a time.
+    geometrySlices *geometryTables = nullptr;
     procThread *lexvetRunner = nullptr; // the syntax checker's latest run
     procThread *rurudiRunner = nullptr; // the absorption-scaling program's latest run
     procThread *texRunner = nullptr;    // the TeX test's latest run

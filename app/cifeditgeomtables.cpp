@@ -308,9 +308,9 @@ void cifedit::refreshGeometryTables(const QString &dataName, const QString &bloc
     if (structures > 1)
         nameTableCaptions(entry->name, {&geometry, &hbonds, &atoms});
     preprintBuild build;
-    const QString parts[] = {styleLinks(preprintGeometryTable(build, geometry, false), true, false),
-                             styleLinks(preprintGeometryTable(build, hbonds, false), true, false),
-                             styleLinks(preprintGeometryTable(build, atoms, false), false, false)};
+    const QString parts[] = {preprintGeometryTable(build, geometry, false), preprintGeometryTable(build, hbonds, false),
+                             preprintGeometryTable(build, atoms, false)};
+    const bool citations[] = {true, true, false};
 
     QTextFrame *frames[] = {entry->bondFrame, entry->hbondFrame, entry->geomFrame};
     bool refresh[] = {false, false, false};
@@ -354,7 +354,8 @@ void cifedit::refreshGeometryTables(const QString &dataName, const QString &bloc
         if (parts[i].isEmpty())
             writeToFrame(frames[i], QStringLiteral("<p>&nbsp;</p>"), 0);
         else
-            frameWorkers[i]->startrun(QStringLiteral("<p>") + parts[i] + QStringLiteral("</p>"), frames[i]);
+            writeGeometryFrame(frames[i], QStringLiteral("<p>") + parts[i] + QStringLiteral("</p>"), citations[i], false,
+                               frameWorkers[i]);
     }
 }
 

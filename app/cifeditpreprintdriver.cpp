@@ -4,6 +4,8 @@
 // style.
 #include "app/cifedit.h"
 
+#include "app/geometryslices.h"
+
 #include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
@@ -72,6 +74,7 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
         if (modeE)
             sectionEPreview = true;
 
+        geometryTables->forgetAll();
         textEditV->clear();
         // The equation images of the text are found through their search
         // paths; an equation inserted since the last build has only its

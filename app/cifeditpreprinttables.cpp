@@ -156,13 +156,13 @@ void cifedit::preprintBondFrames(preprintBuild &build, Cifblock &block, const QS
                                  const QString &hbonds)
 {
     block.bondFrame = preprintTableFrame(block.name + QStringLiteral(" _geom_bond"));
-    writeToFrame(block.bondFrame, QStringLiteral("<p>") + preprintGeometryTable(build, geometry, true) +
-                                      QStringLiteral("</p>"),
-                 0);
+    writeGeometryFrame(block.bondFrame,
+                       QStringLiteral("<p>") + preprintGeometryTable(build, geometry, true) + QStringLiteral("</p>"), true,
+                       true, nullptr);
     block.hbondFrame = preprintTableFrame(block.name + QStringLiteral(" _geom_hbond"));
-    writeToFrame(block.hbondFrame, QStringLiteral("<p>") + preprintGeometryTable(build, hbonds, true) +
-                                       QStringLiteral("</p>"),
-                 0);
+    writeGeometryFrame(block.hbondFrame,
+                       QStringLiteral("<p>") + preprintGeometryTable(build, hbonds, true) + QStringLiteral("</p>"), true,
+                       true, nullptr);
 }
 
 void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coordinates)
@@ -178,9 +178,10 @@ void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coord
         QTextFrame *frame = appendFrameTo(tablesFrame, QTextFrameFormat());
         tableFrames.append(frame);
         block.geomFrame = frame;
-        writeToFrame(frame, QStringLiteral("<p>") + preprintGeometryTable(build, coordinateTables, false) +
-                                QStringLiteral("</p>"),
-                     0);
+        writeGeometryFrame(frame,
+                           QStringLiteral("<p>") + preprintGeometryTable(build, coordinateTables, false) +
+                               QStringLiteral("</p>"),
+                           true, true, nullptr);
     }
     preprintBondFrames(build, block, geometry, hbonds);
     if (coordinates)

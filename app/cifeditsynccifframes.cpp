@@ -4,6 +4,7 @@
 // built in the background written into their frames.
 #include "app/cifedit.h"
 
+#include "app/geometryslices.h"
 #include "convert/chthread.h"
 #include "convert/chthreadm.h"
 #include "dialogs/htmtextedit.h"
@@ -108,6 +109,31 @@ void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mo
     if (guarded && cursorShown)
         placePreprintCursor(guarded);
     htmInsertGuard = guard;
+}
+
+void cifedit::writeGeometryFrame(QTextFrame *frame, const QString &html, bool citations, bool queries,
+                                 chThreadm *worker)
+{
+    if (!frame || cifClosed)
+        return;
+    const QString styled = styleLinks(html, citations, queries);
+    bool rewritten = false;
+    if (geometryTables->write(frame, styled, &rewritten)) {
+        // A table written anew after the build lost its heading number and
+        // links, as one a worker writes.
+        if (rewritten && worker && frame->parentFrame() == tablesFrame)
+            numberHtmTables();
+        return;
+    }
+    if (worker)
+        worker->startrun(styled, frame);
+    else
+        writeToFrame(frame, html, 0);
+}
+
+bool cifedit::preprintFilling() const
+{
+    return geometryTables->pending();
 }
 
 void cifedit::placePreprintCursor(QTextFrame *frame)
@@ -264,6 +290,10 @@ void cifedit::writeFragmentM(QTextFrame *frame)
     QTextDocumentFragment fragment;
     // takeFragment refuses a frame the document has deleted meanwhile.
     if (!worker || !frame || !worker->takeFragment(frame, &fragment))
+        return;
+    // A frame written in slices since the conversion was asked for holds
+    // the newer text.
+    if (geometryTables->holds(frame))
         return;
     QTextCursor cursor(textEditV->document());
     cursor.setPosition(frame->firstPosition());

@@ -38,8 +38,9 @@ void cifedit::updateGeometryTables(cifUpdate &update)
     for (int index = 0; index < 3; ++index) {
         if (!isPreprintFrame(tables[index].frame))
             continue;
-        const QString html = styleLinks(preprintGeometryTable(build, tables[index].text, false),
-                                        tables[index].citations, false);
-        frameWorkers[index]->startrun(QStringLiteral("<p>") + html + QStringLiteral("</p>"), tables[index].frame);
+        writeGeometryFrame(tables[index].frame,
+                           QStringLiteral("<p>") + preprintGeometryTable(build, tables[index].text, false) +
+                               QStringLiteral("</p>"),
+                           tables[index].citations, false, frameWorkers[index]);
     }
 }

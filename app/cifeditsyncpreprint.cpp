@@ -3,6 +3,8 @@
 // updateCif, which writes it as the value of the frame's item.
 #include "app/cifedit.h"
 
+#include "app/geometryslices.h"
+
 #include "convert/hcthread.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
@@ -65,6 +67,9 @@ void cifedit::handOverFrame(QTextFrame *frame)
         logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
         return;
     }
+    // A table read back while its slices are still being written would
+    // lose the rows not yet written.
+    geometryTables->complete();
     htmToCifWorker->startrun(frameHtmlForCif(shown), symbolFont, block, dataName);
 }
 

@@ -4,6 +4,8 @@
 // geometry table wizard, extra tables in the custom-table editor.
 #include "app/cifedit.h"
 
+#include "app/geometryslices.h"
+
 #include "dialogs/htmtextedit.h"
 #include "dialogs/tableform.h"
 #include "dialogs/tableselectform.h"
@@ -110,7 +112,8 @@ void cifedit::tableWizAction_Activated()
         }
     }
     if (!block.isEmpty()) {
-        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        // A table cut into several is known by its first part.
+        if (auto *table = qobject_cast<QTextTable *>(geometrySlices::firstOfRun(frame))) {
             const QString dataName = tableKind(table, modeCPlus);
             if (!dataName.isEmpty())
                 return geomtableWiz(dataName, block);

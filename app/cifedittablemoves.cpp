@@ -7,6 +7,8 @@
 // table from the CIF.
 #include "app/cifedit.h"
 
+#include "app/geometryslices.h"
+
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "services/prompter.h"
@@ -32,6 +34,7 @@ QList<QTextFrame *> cifedit::movableTables() const
 
 void cifedit::repointTableFrame(QTextFrame *from, QTextFrame *to)
 {
+    geometryTables->repoint(from, to);
     for (QPointer<QTextFrame> &frame : tableFrames) {
         if (frame == from)
             frame = to;

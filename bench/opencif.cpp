@@ -128,11 +128,13 @@ struct typingTime {
 
 // Handles the events until the window has nothing left to do: no preprint
 // update waiting for its timer, no frame conversion running in a worker
-// thread, and none of its results waiting to be written.
+// thread, none of its results waiting to be written, and no table of the
+// preprint still waiting to be written.
 void settle(cifedit *window)
 {
     const auto busy = [window] {
-        if (window->preprintUpdateTimer->isActive() || window->fragmentWorker->isRunning())
+        if (window->preprintUpdateTimer->isActive() || window->fragmentWorker->isRunning() ||
+            window->preprintFilling())
             return true;
         for (const chThreadm *worker : window->frameWorkers) {
             if (worker->isRunning())
@@ -261,15 +263,21 @@ int main(int argc, char **argv)
         const bool loaded = window->loadFile(cif.fileName);
         QCoreApplication::processEvents();
         const qint64 elapsed = clock.elapsed();
-        const double peak = peakMemoryMB();
+        double peak = peakMemoryMB();
+        // For information: the preprint complete, every table written.
+        while (window->preprintFilling())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const qint64 complete = clock.elapsed();
+        peak = qMax(peak, peakMemoryMB());
         const QString log = window->logWindow->logText();
         const int blocks = window->blockComboBox->count() - 2;
         std::printf("open %s (%.1f MB, %.1f MB in the pane, %d blocks listed, %.1f MB report): %lld ms%s "
-                    "(target 1500 ms), peak memory %.0f MB%s%s\n",
+                    "(target 1500 ms), peak memory %.0f MB%s%s; preprint complete after %lld ms\n",
                     qPrintable(QFileInfo(cif.fileName).fileName()), QFileInfo(cif.fileName).size() / 1048576.0,
                     window->textEdit->document()->characterCount() / 1048576.0, blocks, log.size() / 1048576.0,
                     static_cast<long long>(elapsed), miss(elapsed >= 1500), peak,
-                    cif.memoryTarget ? " (target 300 MB)" : "", miss(cif.memoryTarget && peak >= 300));
+                    cif.memoryTarget ? " (target 300 MB)" : "", miss(cif.memoryTarget && peak >= 300),
+                    static_cast<long long>(complete));
         // Self-checks: the CIF is in the pane with its blocks listed and its
         // report logged; a finding on every row is a line of it each.
         const bool whole = loaded && !window->textEdit->document()->isEmpty() && blocks > 0 &&

@@ -1,0 +1,389 @@
+#include "app/geometryslices.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTimer>
+
+namespace
+{
+
+const QString tableOpen = QStringLiteral("<table");
+const QString tableClose = QStringLiteral("</table>");
+const QString rowOpen = QStringLiteral("<tr");
+
+// The time one step of filling may take before the window handles its
+// input again.
+const int stepMilliseconds = 15;
+const int slicesAtOnce = 4;
+
+// Marks the thin block between two tables of one run.
+const int seamProperty = QTextFormat::UserProperty + 0x6951;
+
+geometrySlices::piece otherPiece(const QString &html)
+{
+    geometrySlices::piece part;
+    part.html = html;
+    part.tables = html.count(tableOpen, Qt::CaseInsensitive);
+    return part;
+}
+
+} // namespace
+
+geometrySlices::geometrySlices(QTextDocument *document, bool *insertGuard, QObject *parent)
+    : QObject(parent), document(document), guard(insertGuard), timer(new QTimer(this))
+{
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, this, &geometrySlices::fillStep);
+}
+
+QList<geometrySlices::piece> geometrySlices::split(const QString &html)
+{
+    QList<piece> pieces;
+    int position = 0;
+    int otherStart = 0; // where the text since the last run begins
+    // The tables are written in lower case; a search that minds the case is
+    // several times faster, and serves unless a tag is written otherwise.
+    static const QRegularExpression otherCase(QStringLiteral("</?(?:T|t[A-Z]|ta[a-z]*[A-Z])"));
+    const Qt::CaseSensitivity sensitivity = html.contains(otherCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (;;) {
+        const int open = html.indexOf(tableOpen, position, sensitivity);
+        const int openEnd = open < 0 ? -1 : html.indexOf(QLatin1Char('>'), open);
+        const int close = openEnd < 0 ? -1 : html.indexOf(tableClose, openEnd, sensitivity);
+        if (close < 0)
+            break;
+        const int inner = html.indexOf(tableOpen, openEnd, sensitivity);
+        if (inner >= 0 && inner < close) // a table inside a table: no cut is safe
+            return {otherPiece(html)};
+        QList<int> rows;
+        for (int row = html.indexOf(rowOpen, openEnd, sensitivity); row >= 0 && row < close;
+             row = html.indexOf(rowOpen, row + rowOpen.size(), sensitivity))
+            rows.append(row);
+        position = close + tableClose.size();
+        if (rows.size() <= splitAbove)
+            continue;
+        // Every run has a piece of other text before it, empty or not, so
+        // that the first table of a run is always the one after such a piece.
+        pieces.append(otherPiece(html.mid(otherStart, open - otherStart)));
+        const QString opening = html.mid(open, openEnd + 1 - open);
+        const QString closing = html.mid(close, tableClose.size());
+        for (int first = 0; first < rows.size(); first += rowsPerTable) {
+            const int start = first == 0 ? openEnd + 1 : rows.at(first);
+            const int end = first + rowsPerTable < rows.size() ? rows.at(first + rowsPerTable) : close;
+            piece slice;
+            slice.html = opening + html.midRef(start, end - start) + closing;
+            slice.tables = 1;
+            slice.slice = true;
+            pieces.append(slice);
+        }
+        otherStart = position;
+    }
+    if (pieces.isEmpty())
+        return {otherPiece(html)};
+    pieces.append(otherPiece(html.mid(otherStart)));
+    return pieces;
+}
+
+bool geometrySlices::holds(QTextFrame *frame) const
+{
+    for (const record &entry : records) {
+        if (entry.frame && entry.frame == frame)
+            return true;
+    }
+    return false;
+}
+
+bool geometrySlices::pending() const
+{
+    return timer->isActive();
+}
+
+void geometrySlices::forgetAll()
+{
+    records.clear();
+    if (timer->isActive()) {
+        timer->stop();
+        emit filling(false);
+    }
+}
+
+QTextFrame *geometrySlices::firstOfRun(QTextFrame *table)
+{
+    QTextFrame *parent = table ? table->parentFrame() : nullptr;
+    if (!parent)
+        return table;
+    const QList<QTextFrame *> children = parent->childFrames();
+    for (int index = children.indexOf(table); index > 0; --index) {
+        const QTextBlock seam = table->document()->findBlock(table->firstPosition() - 1);
+        if (!seam.blockFormat().boolProperty(seamProperty) ||
+            children.at(index - 1)->lastPosition() + 1 != seam.position())
+            break;
+        table = children.at(index - 1);
+    }
+    return table;
+}
+
+void geometrySlices::repoint(QTextFrame *from, QTextFrame *to)
+{
+    for (int index = records.size() - 1; index >= 0; --index) {
+        if (records.at(index).frame != from)
+            continue;
+        if (to)
+            records[index].frame = to;
+        else
+            records.removeAt(index);
+    }
+}
+
+void geometrySlices::dropDeleted()
+{
+    for (int index = records.size() - 1; index >= 0; --index) {
+        if (!records.at(index).frame || records.at(index).frame->document() != document)
+            records.removeAt(index);
+    }
+}
+
+bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritten)
+{
+    if (rewritten)
+        *rewritten = false;
+    dropDeleted();
+    int at = -1;
+    for (int index = 0; index < records.size(); ++index) {
+        if (records.at(index).frame == frame)
+            at = index;
+    }
+    const QList<piece> pieces = split(html);
+    if (pieces.size() == 1) {
+        if (at >= 0)
+            records.removeAt(at);
+        return false;
+    }
+    if (at >= 0) {
+        record &entry = records[at];
+        // The same runs of the same length and the same text around them:
+        // only the tables whose rows differ are written again.
+        bool same = entry.pieces.size() == pieces.size();
+        for (int index = 0; same && index < pieces.size(); ++index)
+            same = entry.pieces.at(index).slice == pieces.at(index).slice &&
+                   (pieces.at(index).slice || entry.pieces.at(index).html == pieces.at(index).html);
+        for (int index = 0; same && index < pieces.size(); ++index) {
+            piece &old = entry.pieces[index];
+            if (old.html == pieces.at(index).html)
+                continue;
+            if (!old.written)
+                old.html = pieces.at(index).html;
+            else
+                same = replaceSlice(entry, index, pieces.at(index).html);
+        }
+        if (same)
+            return true;
+    } else {
+        record entry;
+        entry.frame = frame;
+        records.append(entry);
+        at = records.size() - 1;
+    }
+    records[at].pieces = pieces;
+    if (rewritten)
+        *rewritten = true;
+    if (!writeWhole(records[at]))
+        records.removeAt(at);
+    startFilling();
+    return true;
+}
+
+bool geometrySlices::writeWhole(record &entry)
+{
+    QString html;
+    bool sync = true;
+    int tables = 0;
+    for (piece &part : entry.pieces) {
+        // The first table of a run is written now, the others wait.
+        part.written = !part.slice || sync;
+        sync = !part.slice;
+        if (part.written) {
+            html += part.html;
+            tables += part.tables;
+        }
+    }
+    insertAt(entry.frame->firstPosition(), entry.frame->lastPosition(), html);
+    if (entry.frame->childFrames().size() == tables)
+        return true;
+    // The HTML made tables of its own (a nested one the count missed): the
+    // whole text at once, as any frame is written.
+    writeAll(entry);
+    return false;
+}
+
+void geometrySlices::writeAll(record &entry)
+{
+    QString html;
+    for (piece &part : entry.pieces) {
+        html += part.html;
+        part.written = true;
+    }
+    insertAt(entry.frame->firstPosition(), entry.frame->lastPosition(), html);
+}
+
+QTextFrame *geometrySlices::tableOf(const record &entry, int index) const
+{
+    int before = 0;
+    int total = 0;
+    for (int at = 0; at < entry.pieces.size(); ++at) {
+        const piece &part = entry.pieces.at(at);
+        if (!part.written)
+            continue;
+        if (at < index)
+            before += part.tables;
+        total += part.tables;
+    }
+    const QList<QTextFrame *> children = entry.frame->childFrames();
+    // An edit of the preprint that took a table away leaves nothing to count on.
+    if (children.size() != total || !entry.pieces.at(index).written || entry.pieces.at(index).tables != 1)
+        return nullptr;
+    return children.at(before);
+}
+
+bool geometrySlices::replaceSlice(record &entry, int index, const QString &html)
+{
+    QTextFrame *table = tableOf(entry, index);
+    if (!table)
+        return false;
+    insertAt(table->firstPosition() - 1, table->lastPosition() + 1, html);
+    entry.pieces[index].html = html;
+    table = tableOf(entry, index);
+    if (!table)
+        return false;
+    // The seams on either side keep their thin form.
+    if (index > 0 && entry.pieces.at(index - 1).slice) {
+        if (QTextFrame *previous = tableOf(entry, index - 1))
+            tightenSeamAfter(previous);
+    }
+    if (index + 1 < entry.pieces.size() && entry.pieces.at(index + 1).slice && entry.pieces.at(index + 1).written)
+        tightenSeamAfter(table);
+    return true;
+}
+
+int geometrySlices::writeSlices(record &entry, int index)
+{
+    QTextFrame *previous = tableOf(entry, index - 1);
+    if (!previous)
+        return 0;
+    // Each insertion costs a pass over the document's frames: a few slices
+    // go in at once.
+    QString html;
+    int count = 0;
+    for (; count < slicesAtOnce && index + count < entry.pieces.size(); ++count) {
+        const piece &part = entry.pieces.at(index + count);
+        if (!part.slice || part.written)
+            break;
+        html += part.html;
+    }
+    const int at = previous->lastPosition() + 1;
+    // The slices are the document's own layout, not an edit to undo: on a
+    // page whose building left nothing to undo they leave nothing either.
+    const bool nothingToUndo = !document->isUndoAvailable();
+    insertAt(at, at, html);
+    for (int written = 0; written < count; ++written)
+        entry.pieces[index + written].written = true;
+    for (int seam = index - 1; seam < index + count - 1; ++seam) {
+        if (QTextFrame *table = tableOf(entry, seam))
+            tightenSeamAfter(table);
+    }
+    if (nothingToUndo)
+        document->clearUndoRedoStacks(QTextDocument::UndoStack);
+    return count;
+}
+
+void geometrySlices::tightenSeamAfter(QTextFrame *table)
+{
+    const QTextBlock seam = document->findBlock(table->lastPosition() + 1);
+    if (!seam.isValid() || seam.length() != 1)
+        return;
+    QTextBlockFormat block = seam.blockFormat();
+    block.setTopMargin(0);
+    block.setBottomMargin(0);
+    block.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    block.setProperty(seamProperty, true);
+    QTextCharFormat character = seam.charFormat();
+    character.setFontPointSize(1);
+    QTextCursor cursor(seam);
+    const bool raised = *guard;
+    *guard = true;
+    cursor.setBlockFormat(block);
+    cursor.setBlockCharFormat(character);
+    *guard = raised;
+}
+
+void geometrySlices::insertAt(int from, int to, const QString &html)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    const bool raised = *guard;
+    *guard = true;
+    cursor.insertFragment(QTextDocumentFragment::fromHtml(html));
+    *guard = raised;
+}
+
+void geometrySlices::startFilling()
+{
+    for (const record &entry : qAsConst(records)) {
+        for (const piece &part : entry.pieces) {
+            if (part.written)
+                continue;
+            if (!timer->isActive()) {
+                timer->start();
+                emit filling(true);
+            }
+            return;
+        }
+    }
+}
+
+bool geometrySlices::fillSome(qint64 milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    dropDeleted();
+    for (int at = 0; at < records.size(); ++at) {
+        for (int index = 0; index < records.at(at).pieces.size(); ++index) {
+            if (records.at(at).pieces.at(index).written)
+                continue;
+            const int written = writeSlices(records[at], index);
+            index += written - 1;
+            if (written == 0) {
+                // The frame no longer has the tables counted on: it is written
+                // whole, and forgotten.
+                writeAll(records[at]);
+                records.removeAt(at--);
+                break;
+            }
+            if (milliseconds >= 0 && clock.elapsed() >= milliseconds)
+                return false;
+        }
+    }
+    return true;
+}
+
+void geometrySlices::fillStep()
+{
+    if (!fillSome(stepMilliseconds))
+        return;
+    timer->stop();
+    emit filling(false);
+}
+
+void geometrySlices::complete()
+{
+    if (!timer->isActive())
+        return;
+    fillSome(-1);
+    timer->stop();
+    emit filling(false);
+}

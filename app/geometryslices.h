@@ -1,0 +1,107 @@
+#ifndef KESTROW_APP_GEOMETRYSLICES_H
+#define KESTROW_APP_GEOMETRYSLICES_H
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTextDocument;
+class QTextFrame;
+class QTimer;
+
+// The preprint's geometry tables of a large structure, held as runs of
+// short tables. A change inside a table makes the pane lay the whole table
+// out again, and an angle loop fills tens of thousands of rows: a table of a
+// few hundred rows is laid out in a few milliseconds. A frame's HTML is cut
+// into pieces: each table of more rows than splitAbove becomes tables of
+// rowsPerTable rows (the first keeps what stood before its first row, the
+// column headings), everything else stays as it was. The first table of
+// each run is written with the rest of the frame at once; the others follow
+// on the event loop, a few at a time, so the window takes input meanwhile.
+// A later write of the same frame rewrites only the tables whose rows
+// changed. The pieces written for a frame are remembered until the frame
+// leaves the document or another kind of text is written into it.
+class geometrySlices : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int rowsPerTable = 100;
+    static constexpr int splitAbove = 400;
+
+    struct piece {
+        QString html;
+        int tables = 0;     // the tables the piece makes in the document
+        bool slice = false; // one of the short tables a large one was cut into
+        bool written = false;
+    };
+
+    // insertGuard is raised while the document is changed here, as for every
+    // programmatic change of the preprint.
+    geometrySlices(QTextDocument *document, bool *insertGuard, QObject *parent);
+
+    // The pieces of a frame's HTML; a single piece when no table is large
+    // enough to cut or a table holds another.
+    static QList<piece> split(const QString &html);
+
+    // Writes html into frame, cut where it is large. False, with nothing
+    // written and the frame forgotten, when no table is large enough: the
+    // caller writes it as it writes any frame.
+    // rewritten tells whether the whole frame was written again, its other
+    // text too, rather than only tables whose rows changed.
+    bool write(QTextFrame *frame, const QString &html, bool *rewritten = nullptr);
+    // Whether the frame's text is written here (a fragment built elsewhere
+    // for it is older).
+    bool holds(QTextFrame *frame) const;
+    // A frame's text moved into another frame, as a whole: its tables,
+    // written and waiting, go with it (none when to is null).
+    void repoint(QTextFrame *from, QTextFrame *to);
+    // Writes every table still waiting, at once: before the frame is read.
+    void complete();
+    bool pending() const;
+    void forgetAll();
+
+    // The table a run of cut tables begins with, for any table of it: the
+    // one with the column headings. Any other table is its own.
+    static QTextFrame *firstOfRun(QTextFrame *table);
+
+signals:
+    // True when tables start waiting to be written, false once all are.
+    void filling(bool running);
+
+private:
+    struct record {
+        QPointer<QTextFrame> frame;
+        QList<piece> pieces;
+    };
+
+    // The frame's text with the first table of each run; false when the
+    // document made other tables of it than counted (then all is written).
+    bool writeWhole(record &entry);
+    void writeAll(record &entry);
+    // False when the frame no longer holds the tables counted on.
+    // The slices waiting from index on, a few, after the table before them;
+    // how many were written, 0 when the frame lost its counted tables.
+    int writeSlices(record &entry, int index);
+    bool replaceSlice(record &entry, int index, const QString &html);
+    // The table piece index made in the frame (its slices are one table each).
+    QTextFrame *tableOf(const record &entry, int index) const;
+    // The empty block the document keeps between two tables, drawn as thin
+    // as it can be, so a run of tables reads as one.
+    void tightenSeamAfter(QTextFrame *table);
+    void insertAt(int from, int to, const QString &html);
+    void startFilling();
+    // Writes waiting tables for about so long (all of them when negative);
+    // true when none waits any more.
+    bool fillSome(qint64 milliseconds);
+    void fillStep();
+    void dropDeleted();
+
+    QTextDocument *document;
+    bool *guard;
+    QTimer *timer;
+    QList<record> records;
+};
+
+#endif

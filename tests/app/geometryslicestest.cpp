@@ -1,0 +1,363 @@
+#include "app/cifedit.h"
+#include "app/geometryslices.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
+
+#include "preprintpanes.h"
+#include "testrunner.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace
+{
+
+const int atoms = 450;   // a coordinate table of more rows than are written as one table
+const int angles = 1000; // two to a row: 500 rows, one more makes a table more
+
+// The angle loop's row number angle, as largeCif writes it: its value's
+// uncertainty is its number.
+QString angleRow(int angle)
+{
+    return QStringLiteral("C%1 C%2 C%3 %4.4(%5)")
+        .arg(angle % atoms + 1)
+        .arg((angle + 1) % atoms + 1)
+        .arg((angle + 2) % atoms + 1)
+        .arg(90 + angle % 80)
+        .arg(angle);
+}
+
+// One structure, formatted already so that builds leave its text alone,
+// with atom-site and angle loops long enough to be cut into several tables;
+// every geometry row is flagged for publication, so the paper shows it.
+QByteArray largeCif()
+{
+    QByteArray text = "data_t\n" + preprintPanes::formattedRecord() +
+                      "_cell_length_a 5.0\n"
+                      "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                      "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n";
+    for (int atom = 1; atom <= atoms; ++atom)
+        text += "C" + QByteArray::number(atom) + " C 0." + QByteArray::number(1000 + atom) + "(2) 0." +
+                QByteArray::number(2000 + atom) + "(3) 0." + QByteArray::number(3000 + atom) + "(2) 0.0213(4)\n";
+    text += "loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n_geom_bond_distance\n"
+            "_geom_bond_publ_flag\nC1 C2 1.512(3) yes\nC2 C3 1.522(3) yes\n"
+            "loop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
+            "_geom_angle\n_geom_angle_publ_flag\n";
+    for (int angle = 1; angle <= angles; ++angle)
+        text += angleRow(angle).toLatin1() + " yes\n";
+    return text;
+}
+
+QTextFrame *tableFrame(cifedit *window, const QString &kind)
+{
+    for (const Cifblock &block : qAsConst(window->datablocks)) {
+        if (block.name == QLatin1String("t"))
+            return kind == QLatin1String("coordinates") ? block.geomFrame.data() : block.bondFrame.data();
+    }
+    return nullptr;
+}
+
+// Replaces the first occurrence of before in the CIF pane by after and puts
+// the cursor on the line of the change, as a user's edit leaves it.
+void editCif(cifedit *window, const QString &before, const QString &after)
+{
+    const int start = window->textEdit->toPlainText().indexOf(before);
+    QVERIFY2(start > 0, qPrintable(before));
+    QTextCursor item(window->textEdit->document());
+    item.setPosition(start);
+    item.setPosition(start + before.size(), QTextCursor::KeepAnchor);
+    item.insertText(after);
+    item.setPosition(start);
+    window->textEdit->setTextCursor(item);
+}
+
+// Builds the preprint of largeCif in style C, and adds an angle row in the
+// CIF: every table of the angle run after the first is then being written
+// again, on the event loop.
+cifedit *fillingWindow(windowFixture &fixture)
+{
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif()));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QTest::qWaitFor([window] { return !window->preprintFilling(); });
+    editCif(window, angleRow(1) + " yes\n", angleRow(1) + " yes\nC7 C8 C9 99.9(9) yes\n");
+    window->updatePreprintC(1);
+    return window;
+}
+
+// The text of every cell of the frame's tables, row by row, table after
+// table: the same for a table and the run of tables it was cut into.
+QStringList cellTexts(QTextFrame *frame)
+{
+    QStringList cells;
+    for (QTextFrame *child : frame->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(child);
+        for (int row = 0; table && row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                QTextCursor text = cell.firstCursorPosition();
+                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                cells << text.selectedText();
+            }
+        }
+    }
+    return cells;
+}
+
+QString wholeHtml(const QList<geometrySlices::piece> &pieces)
+{
+    QString html;
+    for (const geometrySlices::piece &part : pieces)
+        html += part.html;
+    return html;
+}
+
+} // namespace
+
+using preprintPanes::frameText;
+
+class GeometrySlicesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitKeepsTheText_data();
+    void splitKeepsTheText();
+    void partialUpdateMatchesRebuild_data();
+    void partialUpdateMatchesRebuild();
+    void realCifTablesReadTheSame();
+    void cifEditWhileFillingIsKept();
+    void preprintEditWhileFillingIsKept();
+};
+
+void GeometrySlicesTest::splitKeepsTheText_data()
+{
+    QTest::addColumn<int>("rows");      // below the heading row
+    QTest::addColumn<int>("tables");    // in the document
+    QTest::addColumn<bool>("capitals"); // the tags written in capitals
+    QTest::newRow("small table stays whole") << geometrySlices::splitAbove - 1 << 2 << false;
+    QTest::newRow("large table cut") << geometrySlices::splitAbove << 6 << false;
+    QTest::newRow("many rows") << 1050 << 12 << false;
+    QTest::newRow("tags in capitals") << 1050 << 12 << true;
+}
+
+// The pieces put together are the HTML, and the document made of them as
+// they are written, the first table of each run first and the others after,
+// reads as the document made of the HTML at once, but for the empty line
+// that stands between two tables.
+void GeometrySlicesTest::splitKeepsTheText()
+{
+    QFETCH(int, rows);
+    QFETCH(int, tables);
+    QFETCH(bool, capitals);
+    QString html = QStringLiteral("<p><b>Table 1</b> Angles<!-- angles --><table width=\"100%\" cellpadding=\"5\">"
+                                  "<tr><td>Head</td><td>er</td></tr>");
+    for (int row = 0; row < rows; ++row)
+        html += QStringLiteral("<tr><td><a href=\"t _geom_angle\">C%1&#8212;C2&#8212;C3</a></td>"
+                               "<td align=\"right\">1%1.4 (2)</td></tr>")
+                    .arg(row);
+    html += QStringLiteral("</table><!-- symcodes --><table><tr><td>Symmetry code: (i) x, y, z.</td></tr></table></p>");
+    if (capitals)
+        html.replace(QLatin1String("table"), QLatin1String("TABLE"))
+            .replace(QLatin1String("tr>"), QLatin1String("TR>"));
+    const QList<geometrySlices::piece> pieces = geometrySlices::split(html);
+    const QRegularExpression cut(QStringLiteral("</table><table[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    QCOMPARE(wholeHtml(pieces).remove(cut), html);
+
+    QTextDocument once;
+    QTextCursor(&once).insertFragment(QTextDocumentFragment::fromHtml(html));
+    QTextDocument sliced;
+    bool guard = false;
+    geometrySlices writer(&sliced, &guard, nullptr);
+    QTextFrame *frame = QTextCursor(&sliced).insertFrame(QTextFrameFormat());
+    QCOMPARE(writer.write(frame, html), pieces.size() > 1);
+    if (pieces.size() == 1)
+        QTextCursor(frame->firstCursorPosition()).insertFragment(QTextDocumentFragment::fromHtml(html));
+    writer.complete();
+    QVERIFY(!writer.pending());
+    QCOMPARE(frame->childFrames().size(), tables);
+    // Each part of the cut table leads to the first, with the headings; the
+    // table after the run is its own.
+    const QList<QTextFrame *> children = frame->childFrames();
+    QCOMPARE(geometrySlices::firstOfRun(children.at(tables - 2)), children.first());
+    QCOMPARE(geometrySlices::firstOfRun(children.last()), children.last());
+    const auto lines = [](const QTextDocument &document) {
+        return document.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    QCOMPARE(lines(sliced), lines(once));
+    QVERIFY(!guard);
+}
+
+void GeometrySlicesTest::partialUpdateMatchesRebuild_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("firstKept"); // the first table of the run is left as it was
+    // Angle 601 stands in the right column of the run's second table.
+    const QString late = angleRow(601);
+    QTest::newRow("angle value") << "C"
+                                 << "angles" << late << QString(late).replace(QLatin1String("(601)"), "(999)")
+                                 << "131.4 (999)" << true;
+    QTest::newRow("angle label") << "C"
+                                 << "angles" << late << QString(late).replace(QLatin1String("C154"), "C17")
+                                 << "C152\u2014C153\u2014C17" << true;
+    QTest::newRow("angle row added") << "C"
+                                     << "angles" << angleRow(301) + " yes\n"
+                                     << angleRow(301) + " yes\nC7 C8 C9 99.9(9) yes\n"
+                                     << "99.9 (9)" << false;
+    QTest::newRow("angle row removed") << "C"
+                                       << "angles" << angleRow(301) + " yes\n"
+                                       << ""
+                                       << "" << false;
+    QTest::newRow("atom-site coordinate") << "C+"
+                                          << "coordinates"
+                                          << "C420 C 0.1420(2)"
+                                          << "C420 C 0.1777(2)"
+                                          << "0.1777 (2)" << true;
+}
+
+// A CIF edit inside a table cut into several rewrites only the tables whose
+// rows changed, and the frame then reads as a new build makes it.
+void GeometrySlicesTest::partialUpdateMatchesRebuild()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, frame);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, shown);
+    QFETCH(bool, firstKept);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif()));
+    window->buildCPreprint(mode, QString());
+    QTRY_VERIFY(!window->preprintFilling());
+    QTextFrame *target = tableFrame(window, frame);
+    QVERIFY(target);
+    QVERIFY2(target->childFrames().size() > 3, "the table is cut");
+    const QString old = frameText(window, target);
+    if (!shown.isEmpty())
+        QVERIFY(!old.contains(shown));
+    // The table the edited row is not in: the one holding the first rows.
+    QPointer<QTextFrame> first = target->childFrames().at(frame == QLatin1String("angles") ? 1 : 0);
+
+    editCif(window, before, after);
+    window->updatePreprintC(1);
+    QTRY_VERIFY(!window->preprintFilling());
+    const QString updated = frameText(window, target);
+    QVERIFY(updated != old);
+    if (!shown.isEmpty())
+        QVERIFY(updated.contains(shown));
+    if (firstKept)
+        QVERIFY2(first, "a table whose rows did not change is not written again");
+
+    window->buildCPreprint(mode, QString());
+    QTRY_VERIFY(!window->preprintFilling());
+    QCOMPARE(updated, frameText(window, tableFrame(window, frame)));
+}
+
+// A real CIF with a 6447-row angle loop: in the supplementary style its
+// tables, cut into runs, show the cells that the tables made of the same
+// text at once show, in the same order.
+void GeometrySlicesTest::realCifTablesReadTheSame()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(folder, QStringLiteral("cif"));
+    windowFixture fixture;
+    cifedit *window = fixture.open(folder + QStringLiteral("/2104374.cif"));
+    window->buildCPreprint(QStringLiteral("C+"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->preprintFilling(), 60000);
+    bool cut = false;
+    for (Cifblock &block : window->datablocks) {
+        if (!block.structure || !block.bondFrame)
+            continue;
+        window->atomSiteList = block.atomSites;
+        QString geometry, hbonds, coordinates;
+        window->getGeometryTablesHtm(QStringLiteral("C+"), &block, &geometry, &hbonds, &coordinates);
+        const struct {
+            QString text;
+            QTextFrame *frame;
+        } tables[] = {{geometry, block.bondFrame}, {coordinates, block.geomFrame}};
+        for (const auto &table : tables) {
+            if (!table.frame)
+                continue;
+            cut = cut || table.frame->childFrames().size() > 10;
+            QTextDocument once;
+            QTextFrame *whole = QTextCursor(&once).insertFrame(QTextFrameFormat());
+            bool tagsOk = true;
+            QTextCursor(whole->firstCursorPosition())
+                .insertFragment(QTextDocumentFragment::fromHtml(QStringLiteral("<p>") +
+                                                                window->cifToHtmStr(table.text, QString(), &tagsOk) +
+                                                                QStringLiteral("</p>")));
+            QCOMPARE(cellTexts(table.frame), cellTexts(whole));
+        }
+    }
+    QVERIFY2(cut, "the angle table is cut");
+}
+
+// A CIF edit of a row whose table is still waiting to be written, and one of
+// a row already written, both show once the tables are all written, each
+// in its place.
+void GeometrySlicesTest::cifEditWhileFillingIsKept()
+{
+    windowFixture fixture;
+    cifedit *window = fillingWindow(fixture);
+    QVERIFY(window->preprintFilling());
+    // Angle 681 is in a table still waiting to be written, angle 2 in the
+    // run's first.
+    editCif(window, angleRow(681), angleRow(681).replace(QLatin1String(".4(681)"), ".5(8)"));
+    window->updatePreprintC(1);
+    editCif(window, angleRow(2), angleRow(2).replace(QLatin1String(".4(2)"), ".5(8)"));
+    window->updatePreprintC(1);
+    QTRY_VERIFY(!window->preprintFilling());
+    const QString updated = frameText(window, tableFrame(window, QStringLiteral("angles")));
+    QVERIFY(updated.contains(QStringLiteral("131.5 (8)")));
+    QVERIFY(updated.contains(QStringLiteral("92.5 (8)")));
+
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QTRY_VERIFY(!window->preprintFilling());
+    QCOMPARE(updated, frameText(window, tableFrame(window, QStringLiteral("angles"))));
+}
+
+// Text typed into the preprint while tables are still being written stays
+// where it was typed, and the tables written after it still follow in order.
+void GeometrySlicesTest::preprintEditWhileFillingIsKept()
+{
+    windowFixture fixture;
+    cifedit *window = fillingWindow(fixture);
+    QVERIFY(window->preprintFilling());
+    QTextFrame *angleFrame = tableFrame(window, QStringLiteral("angles"));
+    // Typed into the first cell of the angle run, written already.
+    QTextTable *written = nullptr;
+    for (QTextFrame *child : angleFrame->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(child);
+        QTextCursor cell = table ? table->cellAt(0, 0).firstCursorPosition() : QTextCursor();
+        cell.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        if (!written && table && cell.selectedText() == QStringLiteral("C2\u2014C3\u2014C4"))
+            written = table;
+    }
+    QVERIFY(written);
+    QTextCursor cell = written->cellAt(0, 0).firstCursorPosition();
+    window->textEditV->setTextCursor(cell);
+    window->textEditV->insertPlainText(QStringLiteral("typed "));
+    QTRY_VERIFY(!window->preprintFilling());
+    const QString text = frameText(window, angleFrame);
+    QCOMPARE(text.count(QStringLiteral("typed ")), 1);
+    QVERIFY(text.indexOf(QStringLiteral("typed C2\u2014C3\u2014C4")) >= 0);
+    // Every row is there, in order, as a new build shows them; the CIF
+    // keeps every row.
+    QCOMPARE(window->textEdit->toPlainText().count(QStringLiteral(" yes\n")), angles + 3);
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QTRY_VERIFY(!window->preprintFilling());
+    QCOMPARE(QString(text).remove(QStringLiteral("typed ")),
+             frameText(window, tableFrame(window, QStringLiteral("angles"))));
+}
+
+KESTROW_TEST(GeometrySlicesTest)
+#include "geometryslicestest.moc"
