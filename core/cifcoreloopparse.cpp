@@ -29,12 +29,23 @@ int closingQuote(const QString &text, int from, QChar quote)
     return -1;
 }
 
+QString lineText(const QString &line)
+{
+    return line;
+}
+
+QString lineText(const QStringRef &line)
+{
+    return line.toString();
+}
+
 // The content of the text field that the line open starts: every line
 // simplified, the opening ";" dropped. False when no line closes the field;
-// otherwise *close is the index of the closing line.
-bool readTextField(const QStringList &lines, int open, QString *content, int *close)
+// otherwise *close is the index of the closing line. The lines are the
+// loop's own (QString) or views into its text (QStringRef).
+template <typename Lines> bool readTextField(const Lines &lines, int open, QString *content, int *close)
 {
-    QString text = lines.at(open).simplified();
+    QString text = lineText(lines.at(open)).simplified();
     if (text.startsWith(QLatin1Char(';')))
         text = text.mid(1).simplified();
     for (int j = open + 1; j < lines.size(); ++j) {
@@ -43,7 +54,7 @@ bool readTextField(const QStringList &lines, int open, QString *content, int *cl
             *close = j;
             return true;
         }
-        text += QLatin1Char('\n') + lines.at(j).simplified();
+        text += QLatin1Char('\n') + lineText(lines.at(j)).simplified();
     }
     return false;
 }
@@ -99,7 +110,8 @@ int firstSpace(const QString &text, int from)
 
 QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<int> *errorLines)
 {
-    const QStringList lines = loopText.split(QLatin1Char('\n'));
+    // Views into the loop's text: a large loop's lines are not copied out.
+    const QVector<QStringRef> lines = loopText.splitRef(QLatin1Char('\n'));
     const QRegExp dataName(QStringLiteral("_[A-Za-z][A-Za-z][\\._A-Za-z1-9]+"));
     const int loopLine = cifDocument ? qMax(0, cifDocument->findBlock(lastValueStart).blockNumber()) : 0;
 
@@ -111,7 +123,8 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
     // Data names, first on the "loop_" line and then on the lines after it,
     // up to the first text that is not a data name.
     for (int k = 0; k < lines.size() && line == -1; ++k) {
-        QString rest = k == 0 ? lines.at(0).simplified().mid(5).trimmed() : lines.at(k).simplified();
+        QString rest =
+            k == 0 ? lines.at(0).toString().simplified().mid(5).trimmed() : lines.at(k).toString().simplified();
         bool wholeLine = true;
         while (!rest.isEmpty() && !rest.startsWith(QLatin1Char('#'))) {
             if (dataName.indexIn(rest) != 0) {
@@ -159,8 +172,8 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
     // that may lead it, which is stepped over.
     current = current.simplified();
     int at = 0; // the line's rest begins here
-    const auto takeRawLine = [&](const QString &raw) {
-        current = cifText::simplified(raw);
+    const auto takeRawLine = [&](const QStringRef &raw) {
+        cifText::simplifyInto(raw, &current);
         at = 0;
     };
     const auto stepTo = [&](int position) {
@@ -171,7 +184,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
             if (++line < lines.size())
                 takeRawLine(lines.at(line));
             else
-                takeRawLine(QString());
+                takeRawLine(QStringRef());
             startsLine = true;
             continue;
         }
@@ -184,7 +197,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
             list.append(content);
             delimiters.append(QStringLiteral(";"));
             line = close;
-            takeRawLine(closingLineGoesOn(lines.at(close)) ? lines.at(close).mid(1) : QString());
+            takeRawLine(closingLineGoesOn(lines.at(close).toString()) ? lines.at(close).mid(1) : QStringRef());
             startsLine = false;
             continue;
         }

@@ -201,23 +201,23 @@ bool cifText::startsWithNoCase(const QStringRef &text, const QString &prefix)
     return text.startsWith(prefix, Qt::CaseInsensitive);
 }
 
-QString cifText::simplified(const QString &line)
+void cifText::simplifyInto(const QStringRef &line, QString *out)
 {
-    // Simplified already: no white space at either end, and none inside
-    // but single blanks.
-    bool afterBlank = true;
+    out->resize(line.size());
+    QChar *written = out->data();
+    int size = 0;
+    bool blank = false;
     for (const QChar c : line) {
-        if (c == QLatin1Char(' ')) {
-            if (afterBlank)
-                return line.simplified();
-            afterBlank = true;
-        } else if (c.isSpace()) {
-            return line.simplified();
-        } else {
-            afterBlank = false;
+        if (c.isSpace()) {
+            blank = size > 0;
+            continue;
         }
+        if (blank)
+            written[size++] = QLatin1Char(' ');
+        blank = false;
+        written[size++] = c;
     }
-    return afterBlank && !line.isEmpty() ? line.simplified() : line;
+    out->resize(size);
 }
 
 QStringRef cifText::firstWord(const QStringRef &trimmed)
@@ -228,4 +228,3 @@ QStringRef cifText::firstWord(const QStringRef &trimmed)
     }
     return trimmed;
 }
-

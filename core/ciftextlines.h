@@ -82,9 +82,9 @@ bool startsWithDataName(const QStringRef &text);
 // text.startsWith(prefix, Qt::CaseInsensitive), answered at once where
 // ASCII characters differ (most lines that a lookup passes over).
 bool startsWithNoCase(const QStringRef &text, const QString &prefix);
-// line.simplified(), without a copy for a line that is simplified already
-// (the value lines of most loops: single blanks between values).
-QString simplified(const QString &line);
+// line.simplified() written into *out, whose room is kept from line to line:
+// the value lines of a loop are read one after the other into one text.
+void simplifyInto(const QStringRef &line, QString *out);
 // The part of a trimmed line before its first white space.
 QStringRef firstWord(const QStringRef &trimmed);
 

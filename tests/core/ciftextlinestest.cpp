@@ -357,9 +357,10 @@ void CifTextLinesTest::simplifiedAsTheLibrarySimplifies_data()
 void CifTextLinesTest::simplifiedAsTheLibrarySimplifies()
 {
     QFETCH(QString, line);
-    const QString simplified = cifText::simplified(line);
+    // The text written into held a longer line before: nothing of it stays.
+    QString simplified = QStringLiteral("a longer line read before this one");
+    cifText::simplifyInto(QStringRef(&line), &simplified);
     QCOMPARE(simplified, line.simplified());
-    QCOMPARE(simplified.isNull(), line.simplified().isNull());
 }
 
 KESTROW_TEST(CifTextLinesTest)
