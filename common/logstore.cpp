@@ -22,3 +22,20 @@ bool logStore::viewShows(const QString &message) const
 {
     return storedLog.indexOf(message + QLatin1String("<br>"), viewStart) != -1;
 }
+
+void logStore::viewAll()
+{
+    lastKey.clear();
+    viewStart = 0;
+}
+
+void logStore::clearView()
+{
+    lastKey.clear();
+    viewStart = storedLog.size();
+}
+
+void logStore::clear()
+{
+    *this = logStore();
+}

@@ -3,11 +3,11 @@
 
 #include "common/logservice.h"
 
-// A log that only keeps its messages, for a layer that runs without a
-// window (cifread's dictionary check) or never reports (a dictionary
-// browser): it stores and answers as the log window does, whose view then
-// always shows the whole stored log, and makes no widget, which would cost
-// a batch run more than the check of a small CIF.
+// A log that keeps its messages and knows which of them a view of it would
+// show. A layer that runs without a window (cifread's dictionary check) or
+// never reports (a dictionary browser) logs into one alone, which costs a
+// batch run less than making a widget; the log window keeps its stored log
+// in one and shows it.
 class logStore : public logService
 {
 public:
@@ -18,10 +18,18 @@ public:
     // There is nothing to show.
     void showLog() override {}
 
+    // The view shows the whole stored log again, or nothing of it until the
+    // next message; clear forgets every message.
+    void viewAll();
+    void clearView();
+    void clear();
+
 private:
     QString storedLog;
     int viewStart = 0;  // where the messages a view would show begin
-    int lastStored = 0; // where the last message begins
+    // The key of the last message, and where it begins; no key after any
+    // change of the view.
+    int lastStored = 0;
     QString lastKey;
 };
 

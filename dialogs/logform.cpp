@@ -162,19 +162,15 @@ void logForm::addMessage(const QString &message)
 
 bool logForm::addKeyedMessage(const QString &message, const QString &key)
 {
-    const bool replacing = !key.isEmpty() && key == lastKey;
+    const bool replacing = stored.addKeyedMessage(message, key);
     QTextDocument *shown = form->logText->document();
     if (replacing) {
-        storedLog.truncate(lastStored);
         QTextCursor last(shown);
         last.setPosition(lastShown);
         last.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         last.removeSelectedText();
     }
-    lastKey = key;
-    lastStored = storedLog.size();
     lastShown = shown->characterCount() - 1;
-    storedLog += message + QLatin1String("<br>");
     form->logText->setCurrentCharFormat(defaultFormat);
     // A report of a line for each of many thousand values would take the
     // view minutes to lay out, and nobody reads that far in it.
@@ -212,18 +208,14 @@ QString logForm::nextOverflowPage()
 
 void logForm::setMessage(const QString &html)
 {
-    lastKey.clear();
-    viewStart = storedLog.size();
-    storedLog += html;
+    stored.setMessage(html);
     form->logText->setHtml(html);
 }
 
 void logForm::delMessages()
 {
-    lastKey.clear();
+    stored.clear();
     form->logText->setHtml(QString());
-    storedLog.clear();
-    viewStart = 0;
 }
 
 void logForm::scrollToTop()
@@ -235,16 +227,14 @@ void logForm::scrollToTop()
 
 void logForm::showAllMsgsClicked()
 {
-    lastKey.clear();
-    form->logText->setHtml(storedLog);
-    viewStart = 0;
+    stored.viewAll();
+    form->logText->setHtml(stored.logText());
 }
 
 void logForm::clearMsgsClicked()
 {
-    lastKey.clear();
+    stored.clearView();
     form->logText->clear();
-    viewStart = storedLog.size();
 }
 
 void logForm::logclicked()

@@ -1,7 +1,7 @@
 #ifndef KESTROW_DIALOGS_LOGFORM_H
 #define KESTROW_DIALOGS_LOGFORM_H
 
-#include "common/logservice.h"
+#include "common/logstore.h"
 
 #include <QDialog>
 #include <QRect>
@@ -42,13 +42,10 @@ public:
     }
 
     // Everything stored, each message added by addMessage followed by "<br>".
-    QString logText() const override { return storedLog; }
+    QString logText() const override { return stored.logText(); }
     // Whether message was added by addMessage since the view was last
     // emptied or replaced, so that the view shows it.
-    bool viewShows(const QString &message) const override
-    {
-        return storedLog.indexOf(message + QLatin1String("<br>"), viewStart) != -1;
-    }
+    bool viewShows(const QString &message) const override { return stored.viewShows(message); }
     // addMessage, but in place of the last message when both carry the same
     // key that is not empty; true when it replaced one.
     bool addKeyedMessage(const QString &message, const QString &key) override;
@@ -106,13 +103,8 @@ private:
     // Held as a member, not as a base, so that the view's name in the form
     // does not hide logText().
     Ui_logForm *form;
-    QString storedLog;
-    int viewStart = 0; // where the messages of the view begin in storedLog
-    // The key of the last message, and where it begins in storedLog and in
-    // the view's text; no key after any change of the view.
-    QString lastKey;
-    int lastStored = 0;
-    int lastShown = 0;
+    logStore stored;
+    int lastShown = 0; // where the last message begins in the view's text
     QString overflowFile;
     int overflowPages = 0;
     QString nextOverflowPage();
