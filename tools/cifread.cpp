@@ -323,12 +323,16 @@ int checkFile(QTextStream &out, const QString &fileName, const Options &options)
 
 int main(int argc, char **argv)
 {
-    // The dictionary check runs on the program's widgets-based text core.
+    // The dictionary check runs on the program's widgets-based text core,
+    // but shows no window and measures no text: the minimal platform, with
+    // no window system and no fonts, whatever the environment names. The
+    // offscreen one loaded the machine's whole font configuration, a
+    // noticeable share of a check.
     bool widgets = false;
     for (int k = 1; k < argc; ++k)
         widgets = widgets || QByteArray(argv[k]) == "--dictionary";
-    if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (widgets)
+        qputenv("QT_QPA_PLATFORM", "minimal");
     std::unique_ptr<QCoreApplication> app(widgets ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     Options options;
     QString error;
