@@ -2,6 +2,7 @@
 // dictionaries, then each of its values against the definition found.
 #include "core/cifcore.h"
 
+#include "core/cifvaluerules.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -56,22 +57,28 @@ QString cifCore::checkItemMessages(const dicDataItem &entry, const CifDataItem &
 QString cifCore::checkColumnValues(const dicDataItem &entry, const QString &dataName, const QStringList &list,
                                    const QStringList &delims)
 {
-    // Read in place: a column of a large loop is not copied out first.
+    // Read in place: a column of a large loop is not copied out first, and
+    // what the definition decides is worked out once for the column.
     QString messages;
     const int column = listColumnOf(list, dataName);
     const int n = list.value(0).toInt();
     static const QString noDelimiter = QStringLiteral(" ");
-    CifDataItem one;
-    one.dataname = dataName;
+    const cifValueRules rules(entry, dataName);
     for (int i = n + column; column > 0 && i < list.size(); i += n) {
-        // Nearly every value has nothing to trim: it is shared as it is.
         const QString &value = list.at(i);
+        const QString &delimiter = i < delims.size() ? delims.at(i) : noDelimiter;
+        // Nearly every value has nothing to trim: it is checked as it is.
         const bool padded = !value.isEmpty() && (value.at(0).isSpace() || value.at(value.size() - 1).isSpace());
-        one.value = padded ? value.trimmed() : value;
-        one.delimiter = i < delims.size() ? delims.at(i) : noDelimiter;
-        messages += checkDataTypeAndValue(entry, one);
+        const QString found = padded ? rules.messages(value.trimmed(), delimiter) : rules.messages(value, delimiter);
+        if (!found.isEmpty())
+            messages += found;
     }
     return messages;
+}
+
+QString cifCore::checkDataTypeAndValue(const dicDataItem &entry, const CifDataItem &item)
+{
+    return cifValueRules(entry, item.dataname).messages(item.value, item.delimiter);
 }
 
 QString cifCore::checkCifData(const CifDataItem &item, dicDataItem *definition)

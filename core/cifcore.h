@@ -213,7 +213,7 @@ public:
     // The name and value checks of the loop an item carries.
     QString CheckLoop(const CifDataItem &item);
 
-    // --- value check (cifcorecheckvalue.cpp) ---
+    // --- value check (cifcheckdata.cpp, by cifValueRules) ---
     // Messages for one value that breaks its definition's type, range or
     // permitted values; empty when it passes.
     QString checkDataTypeAndValue(const dicDataItem &entry, const CifDataItem &item);

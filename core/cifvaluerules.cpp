@@ -1,6 +1,6 @@
 // The check of one value against its dictionary definition: type, missing
 // value, range and permitted values.
-#include "core/cifcore.h"
+#include "core/cifvaluerules.h"
 
 #include <QRegExp>
 
@@ -9,47 +9,6 @@
 
 namespace
 {
-
-enum class TypeClass { Numeric, Code, Line, Date, Char1, Char3, Symop, Text };
-
-// The class of a type code, in any case (compared in place: upper-casing
-// the type for every value of a large loop cost more than its check). Only
-// the codes of the type's length are compared.
-TypeClass typeClass(const QString &type)
-{
-    // ASCII letters are compared in place; a type with any other character
-    // goes to the library's comparison, whose case folding it keeps.
-    const bool ascii = std::all_of(type.cbegin(), type.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    const auto is = [&type, ascii](const char *code) {
-        if (!ascii)
-            return type.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
-        for (int k = 0; k < type.size(); ++k) {
-            const ushort c = type.at(k).unicode();
-            if ((c >= 'a' && c <= 'z' ? c - 32 : c) != ushort(code[k]))
-                return false;
-        }
-        return true;
-    };
-    switch (type.size()) {
-    case 3:
-        return is("INT") ? TypeClass::Numeric : TypeClass::Text;
-    case 4:
-        return is("NUMB") ? TypeClass::Numeric : is("CODE") ? TypeClass::Code
-                                             : is("LINE") ? TypeClass::Line
-                                                          : TypeClass::Text;
-    case 5:
-        return is("FLOAT") ? TypeClass::Numeric : is("UCODE") ? TypeClass::Code
-                                              : is("ULINE") ? TypeClass::Line
-                                              : is("SYMOP") ? TypeClass::Symop
-                                                            : TypeClass::Text;
-    case 6:
-        return is("UCHAR1") ? TypeClass::Char1 : is("UCHAR3") ? TypeClass::Char3 : TypeClass::Text;
-    case 10:
-        return is("YYYY-MM-DD") ? TypeClass::Date : TypeClass::Text;
-    default:
-        return TypeClass::Text;
-    }
-}
 
 double toNumber(const QString &text)
 {
@@ -94,18 +53,135 @@ bool isPlainNumber(const QString &value)
     return true;
 }
 
-QString numericMessages(const dicDataItem &entry, const QString &name, const QString &value,
-                        const QString &delimiter, bool isInt)
+// Equality with a short constant, the size compared first: most values
+// are neither "?" nor "." nor "NOT FOUND".
+bool is(const QString &value, QLatin1String text)
+{
+    return value.size() == text.size() && value == text;
+}
+
+bool holds(const QString &text, QChar c)
+{
+    return std::find(text.cbegin(), text.cend(), c) != text.cend();
+}
+
+// The text trimmed; the text itself (shared, not copied) when there is
+// nothing to trim, as for nearly every value and delimiter.
+QString trimmedText(const QString &text)
+{
+    if (text.isEmpty() || (!text.at(0).isSpace() && !text.at(text.size() - 1).isSpace()))
+        return text;
+    return text.trimmed();
+}
+
+} // namespace
+
+// The class of a type code, in any case. Only the codes of the type's
+// length are compared.
+cifValueRules::TypeClass cifValueRules::typeClass(const QString &type)
+{
+    // ASCII letters are compared in place; a type with any other character
+    // goes to the library's comparison, whose case folding it keeps.
+    const bool ascii = std::all_of(type.cbegin(), type.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const auto is = [&type, ascii](const char *code) {
+        if (!ascii)
+            return type.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+        for (int k = 0; k < type.size(); ++k) {
+            const ushort c = type.at(k).unicode();
+            if ((c >= 'a' && c <= 'z' ? c - 32 : c) != ushort(code[k]))
+                return false;
+        }
+        return true;
+    };
+    switch (type.size()) {
+    case 3:
+        return is("INT") ? TypeClass::Numeric : TypeClass::Text;
+    case 4:
+        return is("NUMB") ? TypeClass::Numeric : is("CODE") ? TypeClass::Code
+                                             : is("LINE") ? TypeClass::Line
+                                                          : TypeClass::Text;
+    case 5:
+        return is("FLOAT") ? TypeClass::Numeric : is("UCODE") ? TypeClass::Code
+                                              : is("ULINE") ? TypeClass::Line
+                                              : is("SYMOP") ? TypeClass::Symop
+                                                            : TypeClass::Text;
+    case 6:
+        return is("UCHAR1") ? TypeClass::Char1 : is("UCHAR3") ? TypeClass::Char3 : TypeClass::Text;
+    case 10:
+        return is("YYYY-MM-DD") ? TypeClass::Date : TypeClass::Text;
+    default:
+        return TypeClass::Text;
+    }
+}
+
+cifValueRules::cifValueRules(const dicDataItem &entry, const QString &dataName)
+    : type(entry.type), kind(typeClass(entry.type)), mandatory(entry.mandatory), enumeration(entry.enumeration)
+{
+    // Names are plain words; escaping every one would cost more than the check.
+    name = holds(dataName, QLatin1Char('<')) || holds(dataName, QLatin1Char('&')) ? dataName.toHtmlEscaped()
+                                                                                  : dataName;
+    isInt = type.compare(QLatin1String("INT"), Qt::CaseInsensitive) == 0;
+    colon = entry.enumerationRange.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        minimum = entry.enumerationRange.left(colon);
+        maximum = entry.enumerationRange.mid(colon + 1);
+    }
+    enumerated = enumeration != QLatin1String("null");
+    if (!enumerated)
+        return;
+    const QString lower = name.toLower();
+    refinementFlags = lower == QLatin1String("_atom_site_refinement_flags") ||
+                      lower == QLatin1String("_atom_site.refinement_flags");
+    publicationFlag = lower.right(10) == QLatin1String("_publ_flag");
+    caseFree = type.startsWith(QLatin1Char('U'), Qt::CaseInsensitive);
+    permitted = enumeration.split(QStringLiteral(",\t"));
+    // One permitted value is compared as the enumeration stands.
+    if (permitted.size() > 1) {
+        for (QString &option : permitted)
+            option = option.trimmed();
+    }
+    for (const QString &option : qAsConst(permitted))
+        permittedUpper.append(option.toUpper());
+}
+
+QString cifValueRules::messages(const QString &given, const QString &rawDelimiter) const
+{
+    QString value = given;
+    if (holds(value, QLatin1Char('<')))
+        value.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    const QString delimiter = trimmedText(rawDelimiter);
+    if (kind == TypeClass::Numeric)
+        return numericMessages(value, delimiter);
+
+    if (is(value, QLatin1String("?"))) {
+        if (!delimiter.isEmpty())
+            return QStringLiteral("<p>Warning: use of delimiters with a question mark (") + delimiter +
+                   QLatin1Char('?') + delimiter + QStringLiteral(") indicates that the value of ") + name +
+                   QStringLiteral(" is literally a question mark (i.e. do not use delimiters around a question "
+                                  "mark as a place holder)</p>");
+        if (mandatory)
+            return QStringLiteral("<p>Mandatory item (") + name + QStringLiteral(") with no value?</p>");
+        return QString();
+    }
+    if (is(value, QLatin1String(".")) || is(value, QLatin1String("NOT FOUND")))
+        return QString();
+    const QString typeFound = typeMessage(value, delimiter, rawDelimiter);
+    if (!enumerated)
+        return typeFound;
+    return typeFound + enumerationMessages(value);
+}
+
+QString cifValueRules::numericMessages(const QString &value, const QString &delimiter) const
 {
     if (!delimiter.isEmpty())
         return QStringLiteral("<p>") + name + QLatin1Char(' ') + value +
                QStringLiteral(" should be a number (with no delimiters)</p>");
-    if (value == QLatin1String("?") || value == QLatin1String("NOT FOUND")) {
-        if (entry.mandatory)
+    if (is(value, QLatin1String("?")) || is(value, QLatin1String("NOT FOUND"))) {
+        if (mandatory)
             return QStringLiteral("<p>Mandatory item missing (") + name + QStringLiteral(") ?</p>");
         return QString();
     }
-    if (value == QLatin1String("."))
+    if (is(value, QLatin1String(".")))
         return QString();
     // One pattern object for every call (the checks run on the GUI thread
     // only): copying it and asking it for each group one by one cost more
@@ -116,13 +192,12 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
     if (!plain && !number.exactMatch(value))
         return QStringLiteral("<p>") + name + QLatin1Char(' ') + value + QStringLiteral(" should be a number</p>");
     QString messages;
-    if (isInt && value.contains(QLatin1Char('.')))
+    if (isInt && holds(value, QLatin1Char('.')))
         messages += QStringLiteral("<p>") + name + QLatin1Char(' ') + value +
                     QStringLiteral(" should be an integer</p>");
     // Without an s.u. and without a range nothing more can be wrong; most
     // values of a large loop end here.
-    const int colon = entry.enumerationRange.indexOf(QLatin1Char(':'));
-    if (colon < 0 && !value.contains(QLatin1Char('(')))
+    if (colon < 0 && !holds(value, QLatin1Char('(')))
         return messages;
     QString mantissa = value;
     QString exponent;
@@ -148,8 +223,6 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
     if (colon < 0)
         return messages;
     const double x = toNumber(mantissa + exponent);
-    const QString minimum = entry.enumerationRange.left(colon);
-    const QString maximum = entry.enumerationRange.mid(colon + 1);
     const double su = suValue(suText, mantissa, exponent);
     if (!minimum.isEmpty()) {
         const double lower = toNumber(minimum) - 3 * su;
@@ -167,8 +240,8 @@ QString numericMessages(const dicDataItem &entry, const QString &name, const QSt
     return messages;
 }
 
-QString typeMessage(TypeClass kind, const QString &name, const QString &value, const QString &delimiter,
-                    const QString &rawDelimiter, const QString &type)
+QString cifValueRules::typeMessage(const QString &value, const QString &delimiter,
+                                   const QString &rawDelimiter) const
 {
     // The message is made only for a value that needs one: most values of
     // a large loop need none.
@@ -176,11 +249,11 @@ QString typeMessage(TypeClass kind, const QString &name, const QString &value, c
         return QStringLiteral("<p>") + name + QLatin1Char(' ') + value + QLatin1String(text) + type +
                QStringLiteral(")</p>");
     };
-    const QString trimmed = value.trimmed();
     switch (kind) {
     case TypeClass::Code: {
         // White space in the word, where blanks of a bare value count as
         // underscores.
+        const QString trimmed = trimmedText(value);
         const bool blankCounts = !delimiter.isEmpty();
         if (std::any_of(trimmed.cbegin(), trimmed.cend(),
                         [blankCounts](QChar c) { return c.isSpace() && (blankCounts || c != QLatin1Char(' ')); }))
@@ -188,12 +261,12 @@ QString typeMessage(TypeClass kind, const QString &name, const QString &value, c
         break;
     }
     case TypeClass::Line:
-        if (trimmed.contains(QLatin1Char('\n')) || rawDelimiter == QLatin1String(";"))
+        if (holds(trimmedText(value), QLatin1Char('\n')) || rawDelimiter == QLatin1String(";"))
             return message(" should be single line of text? (type: ");
         break;
     case TypeClass::Date: {
         static const QRegExp date(QStringLiteral("^[0-9][0-9][0-9][0-9]\\-[0-9][0-9]\\-[0-9][0-9]$"));
-        if (!date.exactMatch(trimmed))
+        if (!date.exactMatch(trimmedText(value)))
             return message(" should be a date (type: ");
         break;
     }
@@ -205,7 +278,7 @@ QString typeMessage(TypeClass kind, const QString &name, const QString &value, c
     case TypeClass::Symop: {
         static const QRegExp symmetryCode(
             QStringLiteral("^([1-9]|[1-9][0-9]|1[0-8][0-9]|19[0-2])([_\\s][1-9][1-9][1-9])?$"));
-        if (!symmetryCode.exactMatch(trimmed))
+        if (!symmetryCode.exactMatch(trimmedText(value)))
             return message(" should be a symmetry code (type: ");
         break;
     }
@@ -215,83 +288,50 @@ QString typeMessage(TypeClass kind, const QString &name, const QString &value, c
     return QString();
 }
 
-QString enumerationMessages(const dicDataItem &entry, const QString &name, const QString &value,
-                            const QString &type)
+QString cifValueRules::enumerationMessages(const QString &value) const
 {
-    const QString &enumeration = entry.enumeration;
-    if (enumeration == QLatin1String("null"))
-        return QString();
     // The messages are made only for a value that needs one.
     const auto notPermitted = [&]() {
         return QStringLiteral("<p>") + name + QStringLiteral(" = ") + value +
                QStringLiteral(" not a permitted value (") + enumeration + QStringLiteral(")");
     };
     const auto caseMessage = [&]() {
-        return notPermitted() + (name.toLower().right(10) == QLatin1String("_publ_flag")
-                                     ? QStringLiteral("<br>(try using the table editor to fix this problem)</p>")
-                                     : QStringLiteral("<br>(case-sensitive)</p>"));
+        return notPermitted() + (publicationFlag ? QStringLiteral("<br>(try using the table editor to fix this problem)</p>")
+                                                 : QStringLiteral("<br>(case-sensitive)</p>"));
     };
-    const QString lower = name.toLower();
-    if (lower == QLatin1String("_atom_site_refinement_flags") || lower == QLatin1String("_atom_site.refinement_flags")) {
+    if (refinementFlags) {
         for (const QChar c : value) {
             if (!enumeration.contains(c))
                 return notPermitted() + QStringLiteral("</p>");
         }
         return QString();
     }
-    const QStringList permitted = enumeration.split(QStringLiteral(",\t"));
-    const bool caseFree = type.startsWith(QLatin1Char('U'), Qt::CaseInsensitive);
+    QString candidate = value;
+    QString upper = candidate.toUpper();
+    // A blank of the value counts as the underscore of a permitted value
+    // that has one; from then on for the values after it too.
+    const auto blanksToUnderscores = [&]() {
+        if (!holds(candidate, QLatin1Char(' ')))
+            return;
+        candidate.replace(QLatin1Char(' '), QLatin1Char('_'));
+        upper = candidate.toUpper();
+    };
     if (permitted.size() == 1) {
-        QString candidate = value;
-        if (candidate.toUpper() != enumeration.toUpper() && enumeration.contains(QLatin1Char('_')))
-            candidate.replace(QLatin1Char(' '), QLatin1Char('_'));
-        if (candidate.toUpper() != enumeration.toUpper())
+        if (upper != permittedUpper.first() && holds(enumeration, QLatin1Char('_')))
+            blanksToUnderscores();
+        if (upper != permittedUpper.first())
             return notPermitted() + QStringLiteral("</p>");
         return candidate == enumeration ? QString() : caseMessage();
     }
-    QString candidate = value;
-    for (const QString &option : permitted) {
-        const QString allowed = option.trimmed();
-        if (candidate.toUpper() == allowed.toUpper())
+    for (int k = 0; k < permitted.size(); ++k) {
+        const QString &allowed = permitted.at(k);
+        if (upper == permittedUpper.at(k))
             return candidate == allowed || caseFree ? QString() : caseMessage();
-        if (allowed.contains(QLatin1Char('_'))) {
-            candidate.replace(QLatin1Char(' '), QLatin1Char('_'));
-            if (candidate.toUpper() == allowed.toUpper())
+        if (holds(allowed, QLatin1Char('_'))) {
+            blanksToUnderscores();
+            if (upper == permittedUpper.at(k))
                 return candidate != allowed && !caseFree ? caseMessage() : QString();
         }
     }
     return notPermitted() + QStringLiteral("</p>");
-}
-
-} // namespace
-
-QString cifCore::checkDataTypeAndValue(const dicDataItem &entry, const CifDataItem &item)
-{
-    QString value = item.value;
-    if (value.contains(QLatin1Char('<')))
-        value.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    // Names are plain words; escaping every one would cost more than the check.
-    const bool plainName = !item.dataname.contains(QLatin1Char('<')) && !item.dataname.contains(QLatin1Char('&'));
-    const QString name = plainName ? item.dataname : item.dataname.toHtmlEscaped();
-    const QString delimiter = item.delimiter.trimmed();
-    const QString &type = entry.type;
-    const TypeClass kind = typeClass(type);
-    if (kind == TypeClass::Numeric)
-        return numericMessages(entry, name, value, delimiter,
-                               type.compare(QLatin1String("INT"), Qt::CaseInsensitive) == 0);
-
-    if (value == QLatin1String("?")) {
-        if (!delimiter.isEmpty())
-            return QStringLiteral("<p>Warning: use of delimiters with a question mark (") + delimiter +
-                   QLatin1Char('?') + delimiter + QStringLiteral(") indicates that the value of ") + name +
-                   QStringLiteral(" is literally a question mark (i.e. do not use delimiters around a question "
-                                  "mark as a place holder)</p>");
-        if (entry.mandatory)
-            return QStringLiteral("<p>Mandatory item (") + name + QStringLiteral(") with no value?</p>");
-        return QString();
-    }
-    if (value == QLatin1String(".") || value == QLatin1String("NOT FOUND"))
-        return QString();
-    return typeMessage(kind, name, value, delimiter, item.delimiter, type) +
-           enumerationMessages(entry, name, value, type);
 }
