@@ -146,34 +146,38 @@ cifValueRules::cifValueRules(const dicDataItem &entry, const QString &dataName)
 
 QString cifValueRules::messages(const QString &given, const QString &rawDelimiter) const
 {
-    QString value = given;
-    if (holds(value, QLatin1Char('<')))
-        value.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    const QString delimiter = trimmedText(rawDelimiter);
+    // Nearly every value is used as it is, with no copy made.
+    QString escaped;
+    if (holds(given, QLatin1Char('<')))
+        escaped = QString(given).replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    const QString &value = escaped.isNull() ? given : escaped;
+    const bool delimited = std::any_of(rawDelimiter.cbegin(), rawDelimiter.cend(), [](QChar c) { return !c.isSpace(); });
     if (kind == TypeClass::Numeric)
-        return numericMessages(value, delimiter);
+        return numericMessages(value, delimited);
 
     if (is(value, QLatin1String("?"))) {
-        if (!delimiter.isEmpty())
+        if (delimited) {
+            const QString delimiter = rawDelimiter.trimmed();
             return QStringLiteral("<p>Warning: use of delimiters with a question mark (") + delimiter +
                    QLatin1Char('?') + delimiter + QStringLiteral(") indicates that the value of ") + name +
                    QStringLiteral(" is literally a question mark (i.e. do not use delimiters around a question "
                                   "mark as a place holder)</p>");
+        }
         if (mandatory)
             return QStringLiteral("<p>Mandatory item (") + name + QStringLiteral(") with no value?</p>");
         return QString();
     }
     if (is(value, QLatin1String(".")) || is(value, QLatin1String("NOT FOUND")))
         return QString();
-    const QString typeFound = typeMessage(value, delimiter, rawDelimiter);
+    const QString typeFound = typeMessage(value, delimited, rawDelimiter);
     if (!enumerated)
         return typeFound;
     return typeFound + enumerationMessages(value);
 }
 
-QString cifValueRules::numericMessages(const QString &value, const QString &delimiter) const
+QString cifValueRules::numericMessages(const QString &value, bool delimited) const
 {
-    if (!delimiter.isEmpty())
+    if (delimited)
         return QStringLiteral("<p>") + name + QLatin1Char(' ') + value +
                QStringLiteral(" should be a number (with no delimiters)</p>");
     if (is(value, QLatin1String("?")) || is(value, QLatin1String("NOT FOUND"))) {
@@ -240,8 +244,7 @@ QString cifValueRules::numericMessages(const QString &value, const QString &deli
     return messages;
 }
 
-QString cifValueRules::typeMessage(const QString &value, const QString &delimiter,
-                                   const QString &rawDelimiter) const
+QString cifValueRules::typeMessage(const QString &value, bool delimited, const QString &rawDelimiter) const
 {
     // The message is made only for a value that needs one: most values of
     // a large loop need none.
@@ -253,15 +256,15 @@ QString cifValueRules::typeMessage(const QString &value, const QString &delimite
     case TypeClass::Code: {
         // White space in the word, where blanks of a bare value count as
         // underscores.
-        const QString trimmed = trimmedText(value);
-        const bool blankCounts = !delimiter.isEmpty();
+        const QStringRef trimmed = QStringRef(&value).trimmed();
+        const bool blankCounts = delimited;
         if (std::any_of(trimmed.cbegin(), trimmed.cend(),
                         [blankCounts](QChar c) { return c.isSpace() && (blankCounts || c != QLatin1Char(' ')); }))
             return message(" should be single code word? (type: ");
         break;
     }
     case TypeClass::Line:
-        if (holds(trimmedText(value), QLatin1Char('\n')) || rawDelimiter == QLatin1String(";"))
+        if (QStringRef(&value).trimmed().contains(QLatin1Char('\n')) || rawDelimiter == QLatin1String(";"))
             return message(" should be single line of text? (type: ");
         break;
     case TypeClass::Date: {

@@ -24,8 +24,8 @@ private:
     enum class TypeClass { Numeric, Code, Line, Date, Char1, Char3, Symop, Text };
     static TypeClass typeClass(const QString &type);
 
-    QString numericMessages(const QString &value, const QString &delimiter) const;
-    QString typeMessage(const QString &value, const QString &delimiter, const QString &rawDelimiter) const;
+    QString numericMessages(const QString &value, bool delimited) const;
+    QString typeMessage(const QString &value, bool delimited, const QString &rawDelimiter) const;
     QString enumerationMessages(const QString &value) const;
 
     QString name; // HTML-escaped where it needs to be
