@@ -13,13 +13,18 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace {
 
 // Bumped whenever what a cache holds, or the way the program makes it,
 // changes: a cache of another format is never read.
-constexpr qint32 format = 1;
+constexpr qint32 format = 2;
 const char magic[] = "KESTROW DICTIONARY CACHE\n";
 constexpr int magicLength = sizeof(magic) - 1;
 
@@ -29,6 +34,65 @@ QString cacheFolder;
 QByteArray hashOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// The hash of a dictionary's content that a stamp carries. Every start
+// makes one for every dictionary loaded (5 MB for the macromolecular one),
+// where a cryptographic hash cost more than the check of a large CIF: the
+// content, fed in pieces of any size, is hashed in blocks of a fixed size
+// with the library's fast 64-bit hash, chained, and the length added. That
+// tells any edit of the file apart, one that also kept the size and the
+// modification time to the millisecond included; a cache is no defence
+// against someone who can write both it and the dictionary. The cache's
+// own content keeps its cryptographic hash.
+class ContentHash
+{
+public:
+    ContentHash() { block.reserve(blockSize); }
+    void add(const char *data, qint64 size)
+    {
+        length += size;
+        while (size > 0) {
+            const qint64 room = qMin<qint64>(size, blockSize - block.size());
+            block.append(data, int(room));
+            data += room;
+            size -= room;
+            if (block.size() == blockSize)
+                hashBlock();
+        }
+    }
+    QByteArray result()
+    {
+        if (!block.isEmpty())
+            hashBlock();
+        mix(quint64(length));
+        QByteArray bytes(sizeof(state), Qt::Uninitialized);
+        qToBigEndian(state, bytes.data());
+        return bytes;
+    }
+
+private:
+    static constexpr int blockSize = 1 << 16;
+    void hashBlock()
+    {
+        mix(std::hash<std::string_view>()(std::string_view(block.constData(), size_t(block.size()))));
+        block.clear();
+    }
+    void mix(quint64 value)
+    {
+        state = (state ^ value) * 0x9e3779b97f4a7c15ULL;
+        state ^= state >> 29;
+    }
+    QByteArray block;
+    quint64 state = 0x6b65737472617721ULL;
+    qint64 length = 0;
+};
+
+QByteArray contentHashOf(const QByteArray &bytes)
+{
+    ContentHash hash;
+    hash.add(bytes.constData(), bytes.size());
+    return hash.result();
 }
 
 QString canonicalPath(const QString &path)
@@ -78,7 +142,7 @@ ZCifDictionaryCache::Stamp ZCifDictionaryCache::stampOf(const QString &path, con
     if (folder().isEmpty())
         return Stamp();
     const QFileInfo info(path);
-    return Stamp{canonicalPath(path), info.size(), info.lastModified().toMSecsSinceEpoch(), hashOf(bytes)};
+    return Stamp{canonicalPath(path), info.size(), info.lastModified().toMSecsSinceEpoch(), contentHashOf(bytes)};
 }
 
 bool ZCifDictionaryCache::stampOfFile(const QString &path, Stamp *stamp, QString *error)
@@ -91,7 +155,7 @@ bool ZCifDictionaryCache::stampOfFile(const QString &path, Stamp *stamp, QString
     *stamp = Stamp();
     if (folder().isEmpty())
         return true;
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    ContentHash hash;
     // A piece small enough to stay in the processor's cache.
     QByteArray piece(1 << 16, Qt::Uninitialized);
     for (;;) {
@@ -103,7 +167,9 @@ bool ZCifDictionaryCache::stampOfFile(const QString &path, Stamp *stamp, QString
         if (got == 0)
             break;
         char *const start = piece.data();
-        hash.addData(start, int(std::remove(start, start + got, '\r') - start));
+        // Most dictionaries hold no carriage return: nothing to remove.
+        const bool returns = std::memchr(start, '\r', size_t(got)) != nullptr;
+        hash.add(start, returns ? std::remove(start, start + got, '\r') - start : got);
     }
     const QFileInfo info(path);
     *stamp = Stamp{canonicalPath(path), info.size(), info.lastModified().toMSecsSinceEpoch(), hash.result()};
