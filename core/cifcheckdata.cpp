@@ -3,6 +3,7 @@
 #include "core/cifcore.h"
 
 #include "core/cifvaluerules.h"
+#include "core/loopdelimiters.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -36,7 +37,7 @@ QString cifCore::checkItemMessages(const dicDataItem &entry, const CifDataItem &
                QStringLiteral("</p>");
 
     if (item.looped)
-        return checkColumnValues(entry, item.dataname, item.loopList, item.delimiter.split(QLatin1Char(',')));
+        return checkColumnValues(entry, item.dataname, item.loopList, loopDelimiters::codesOf(item.delimiter));
     QString messages;
     if (entry.isList)
         messages += QStringLiteral("<p>") + name + QStringLiteral(" should be in a loop</p>");
@@ -55,18 +56,17 @@ QString cifCore::checkItemMessages(const dicDataItem &entry, const CifDataItem &
 
 // Every value of one loop column, in row order, with its own delimiter.
 QString cifCore::checkColumnValues(const dicDataItem &entry, const QString &dataName, const QStringList &list,
-                                   const QStringList &delims)
+                                   const QString &delimiterCodes)
 {
     // Read in place: a column of a large loop is not copied out first, and
     // what the definition decides is worked out once for the column.
     QString messages;
     const int column = listColumnOf(list, dataName);
     const int n = list.value(0).toInt();
-    static const QString noDelimiter = QStringLiteral(" ");
     const cifValueRules rules(entry, dataName);
     for (int i = n + column; column > 0 && i < list.size(); i += n) {
         const QString &value = list.at(i);
-        const QString &delimiter = i < delims.size() ? delims.at(i) : noDelimiter;
+        const QString &delimiter = loopDelimiters::text(i < delimiterCodes.size() ? delimiterCodes.at(i) : QChar(QLatin1Char(' ')));
         // Nearly every value has nothing to trim: it is checked as it is.
         const bool padded = !value.isEmpty() && (value.at(0).isSpace() || value.at(value.size() - 1).isSpace());
         const QString found = padded ? rules.messages(value.trimmed(), delimiter) : rules.messages(value, delimiter);

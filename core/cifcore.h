@@ -308,8 +308,8 @@ public:
     QList<dicLookup *> dicForms;
     QString lastDelimiter;
     // The delimiters of the loop read last by findDatavalueLoopFromString,
-    // one a list-form entry: lastDelimiter split at its commas.
-    QStringList lastLoopDelimiters;
+    // one code a list-form entry (loopdelimiters.h): lastDelimiter unjoined.
+    QString lastLoopDelimiters;
     QString lastTexTag;
     QStringList textFieldDatanames; // names met alone on a text field's last line
     int lastValueStart;
@@ -344,9 +344,10 @@ private:
     CifDataItem readerCifData(const QString &block, const QStringList &names);
     QString checkItemMessages(const dicDataItem &entry, const CifDataItem &item, const QString &block,
                               bool fromRun);
-    QString checkLoopColumns(const QStringList &list, const QStringList &delims);
+    // delimiterCodes: one code a list-form entry (loopdelimiters.h).
+    QString checkLoopColumns(const QStringList &list, const QString &delimiterCodes);
     QString checkColumnValues(const dicDataItem &entry, const QString &dataName, const QStringList &list,
-                              const QStringList &delims);
+                              const QString &delimiterCodes);
 };
 
 #endif

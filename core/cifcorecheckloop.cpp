@@ -3,6 +3,8 @@
 // fitting its definition.
 #include "core/cifcore.h"
 
+#include "core/loopdelimiters.h"
+
 #include <QRegExp>
 #include <QSet>
 
@@ -89,10 +91,10 @@ QString cifCore::fetchAndCheckLoop(const QString &block, const int &position)
 QString cifCore::CheckLoop(const CifDataItem &item)
 {
     return QString::number(item.valueEnd) + QLatin1Char(' ') +
-           checkLoopColumns(item.loopList, item.delimiter.split(QLatin1Char(',')));
+           checkLoopColumns(item.loopList, loopDelimiters::codesOf(item.delimiter));
 }
 
-QString cifCore::checkLoopColumns(const QStringList &list, const QStringList &delims)
+QString cifCore::checkLoopColumns(const QStringList &list, const QString &delimiterCodes)
 {
     QString messages;
     const int columns = list.value(0).toInt();
@@ -106,7 +108,7 @@ QString cifCore::checkLoopColumns(const QStringList &list, const QStringList &de
         column.value = QStringLiteral("LOOP");
         const bool exact = entry.foundName == entry.dataName && !entry.foundName.endsWith(QLatin1Char(']')) &&
                            !dictionaryException(name);
-        messages += exact ? checkColumnValues(entry, name, list, delims)
+        messages += exact ? checkColumnValues(entry, name, list, delimiterCodes)
                           : checkItemMessages(entry, column, QString(), true);
     }
     return messages;

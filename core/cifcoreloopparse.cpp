@@ -1,6 +1,7 @@
 #include "core/cifcore.h"
 
 #include "core/ciftextlines.h"
+#include "core/loopdelimiters.h"
 #include "reader/zcifvaluetext.h"
 
 #include <QRegExp>
@@ -12,8 +13,7 @@
 namespace
 {
 
-const QLatin1String nullDelimiter("NULL");
-const QLatin1String bareDelimiter(" ");
+const QChar bareDelimiter(QLatin1Char(' '));
 
 // The closing quote of a quoted value opened before from: the first quote
 // character that ends the text or is followed by a blank or a tab. A quote
@@ -77,26 +77,6 @@ bool endsLoop(const QStringRef &trimmed)
            trimmed.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive);
 }
 
-// delimiters.join(','): a loop has one delimiter for every value, nearly
-// all of them one character, which the library's join copies one call
-// at a time.
-QString joinedDelimiters(const QStringList &delimiters)
-{
-    if (delimiters.isEmpty())
-        return QString();
-    int size = delimiters.size() - 1;
-    for (const QString &delimiter : delimiters)
-        size += delimiter.size();
-    QString joined(size, Qt::Uninitialized);
-    QChar *out = joined.data();
-    for (int i = 0; i < delimiters.size(); ++i) {
-        if (i > 0)
-            *out++ = QLatin1Char(',');
-        out = std::copy(delimiters.at(i).cbegin(), delimiters.at(i).cend(), out);
-    }
-    return joined;
-}
-
 int firstSpace(const QString &text, int from)
 {
     for (int i = from; i < text.size(); ++i) {
@@ -144,11 +124,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
 
     QStringList list(QString::number(names.size()));
     list += names;
-    QStringList delimiters;
-    const QString none = nullDelimiter;
-    const QString bare = bareDelimiter;
-    for (int i = 0; i < list.size(); ++i)
-        delimiters.append(none);
+    QString delimiters(list.size(), loopDelimiters::none);
     // A large loop holds hundreds of thousands of values: room for most of
     // them at once rather than growing the lists step by step.
     list.reserve(list.size() + loopText.size() / 4);
@@ -195,7 +171,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
             if (!readTextField(lines, line, &content, &close))
                 break;
             list.append(content);
-            delimiters.append(QStringLiteral(";"));
+            delimiters.append(QLatin1Char(';'));
             line = close;
             takeRawLine(closingLineGoesOn(lines.at(close).toString()) ? lines.at(close).mid(1) : QStringRef());
             startsLine = false;
@@ -211,7 +187,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
                 appendValue(current.constData() + at + 1, close - at - 1);
                 stepTo(close + 1);
             }
-            delimiters.append(QString(first));
+            delimiters.append(first);
             startsLine = false;
             continue;
         }
@@ -219,7 +195,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
             break;
         const int end = firstSpace(current, at + 1);
         appendValue(current.constData() + at, (end == -1 ? current.size() : end) - at);
-        delimiters.append(bare);
+        delimiters.append(bareDelimiter);
         stepTo(end == -1 ? current.size() : end);
         startsLine = false;
     }
@@ -229,7 +205,7 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
         list.append(QStringLiteral("DUMMY"));
         delimiters.append(bareDelimiter);
     }
-    lastDelimiter = joinedDelimiters(delimiters);
+    lastDelimiter = loopDelimiters::joined(delimiters);
     lastLoopDelimiters = delimiters;
     return list;
 }
@@ -253,7 +229,7 @@ QList<CifLoopItem> cifCore::findDatavalueLoopFromStringAndSelectItem(const QStri
 
     QRegExp dataName(QStringLiteral("^\\s*(_[A-Za-z][A-Za-z][\\._A-Za-z1-9]+)(\\s|$)"));
     QList<CifLoopItem> items;
-    QStringList delimiters;
+    QString delimiters;
     int line = -1;
     int offset = 0;
     bool startsLine = false;
@@ -277,7 +253,7 @@ QList<CifLoopItem> cifCore::findDatavalueLoopFromStringAndSelectItem(const QStri
             item.text = dataName.cap(1);
             item.lineIndex = k;
             items.append(item);
-            delimiters.append(nullDelimiter);
+            delimiters.append(loopDelimiters::none);
             // The line goes on at the white space after the name.
             at += dataName.pos(1) + item.text.size();
         }
@@ -286,11 +262,11 @@ QList<CifLoopItem> cifCore::findDatavalueLoopFromStringAndSelectItem(const QStri
     count.kind = QStringLiteral("columns");
     count.text = QString::number(items.size());
     items.prepend(count);
-    delimiters.prepend(nullDelimiter);
+    delimiters.prepend(loopDelimiters::none);
     const int columns = items.size() - 1;
 
     int selected = -1;
-    auto appendValue = [&](const CifLoopItem &item, const QString &delimiter, bool holdsSelection) {
+    auto appendValue = [&](const CifLoopItem &item, QChar delimiter, bool holdsSelection) {
         items.append(item);
         delimiters.append(delimiter);
         if (holdsSelection)
@@ -322,7 +298,7 @@ QList<CifLoopItem> cifCore::findDatavalueLoopFromStringAndSelectItem(const QStri
             for (int j = line + 1; j < close && !holds; ++j)
                 holds = wanted >= lineStarts.at(j) && wanted <= lineStarts.at(j) + lines.at(j).size();
             holds = holds || wanted == lineStarts.at(close);
-            appendValue(item, item.delimiter, holds);
+            appendValue(item, QLatin1Char(';'), holds);
             line = closingLineGoesOn(lines.at(close)) ? close : close + 1;
             offset = line == close ? 1 : 0;
             startsLine = line != close;
@@ -342,7 +318,7 @@ QList<CifLoopItem> cifCore::findDatavalueLoopFromStringAndSelectItem(const QStri
                 item.endOffset = lineStarts.at(line) + close + 1;
                 offset = close + 1;
             }
-            appendValue(item, item.delimiter, wanted > item.startOffset && wanted < item.endOffset);
+            appendValue(item, first, wanted > item.startOffset && wanted < item.endOffset);
             startsLine = false;
             continue;
         }
@@ -366,7 +342,7 @@ QList<CifLoopItem> cifCore::findDatavalueLoopFromStringAndSelectItem(const QStri
         items.append(CifLoopItem());
         delimiters.append(bareDelimiter);
     }
-    lastDelimiter = joinedDelimiters(delimiters);
+    lastDelimiter = loopDelimiters::joined(delimiters);
     if (selection)
         *selection = selected;
     return items;
