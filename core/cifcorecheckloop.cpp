@@ -11,36 +11,55 @@
 namespace
 {
 
-// One row's key values as a text that two rows share only when every value
+// The row's key values as a text that two rows share only when every value
 // is the same, letter case aside: each value carries its length, so a value
-// holding "," can never make two different rows equal.
-QString rowKey(const QStringList &values)
+// holding "," can never make two different rows equal. An empty value
+// counts as ".".
+QString rowKey(const QStringList &list, int start, const QList<int> &columns)
 {
+    static const QString dot = QStringLiteral(".");
     QString key;
-    for (const QString &value : values)
-        key += QString::number(value.size()) + QLatin1Char(':') + value.toLower();
+    for (const int column : columns) {
+        const QString &value = list.at(start + column);
+        const QString &shown = value.isEmpty() ? dot : value;
+        // The length's digits written in place: a number text made for
+        // every row of a large loop cost more than the rest of the key.
+        char digits[12];
+        int count = 0;
+        for (int size = shown.size(); count == 0 || size > 0; size /= 10)
+            digits[count++] = char('0' + size % 10);
+        key.reserve(key.size() + count + 1 + shown.size());
+        while (count > 0)
+            key.append(QLatin1Char(digits[--count]));
+        key.append(QLatin1Char(':'));
+        key.append(shown.toLower());
+    }
     return key;
 }
 
-// The values of the key columns, row by row, read from the list form as a
-// loop holds them (complete rows only, an empty value as "."), without
-// building the whole loop.
-QList<QStringList> keyRows(const QStringList &list, const QStringList &names, const QStringList &keys)
+// The first row, read from the list form as a loop holds it (complete rows
+// only), whose key values another row before it has too; empty when none
+// has. The values are given as the loop holds them, an empty one as ".".
+QStringList firstDuplicateRow(const QStringList &list, const QStringList &names, const QStringList &keys)
 {
     const int n = names.size();
     QList<int> columns;
     for (const QString &key : keys)
         columns.append(names.lastIndexOf(QRegExp(key, Qt::CaseInsensitive, QRegExp::FixedString)));
-    QList<QStringList> rows;
+    QSet<QString> seen;
     for (int start = n + 1; n > 0 && start + n <= list.size(); start += n) {
-        QStringList row;
-        for (const int column : qAsConst(columns)) {
-            const QString &value = list.at(start + column);
-            row.append(value.isEmpty() ? QStringLiteral(".") : value);
+        const QString key = rowKey(list, start, columns);
+        if (seen.contains(key)) {
+            QStringList row;
+            for (const int column : qAsConst(columns)) {
+                const QString &value = list.at(start + column);
+                row.append(value.isEmpty() ? QStringLiteral(".") : value);
+            }
+            return row;
         }
-        rows.append(row);
+        seen.insert(key);
     }
-    return rows;
+    return QStringList();
 }
 
 } // namespace
@@ -69,17 +88,10 @@ QString cifCore::fetchAndCheckLoop(const QString &block, const int &position)
                             QStringLiteral("' not in loop with '") + name.toHtmlEscaped() + QStringLiteral("'</p>");
         }
         if (!present.isEmpty()) {
-            QSet<QString> seen;
-            for (const QStringList &row : keyRows(list, names, present)) {
-                const QString key = rowKey(row);
-                if (seen.contains(key)) {
-                    messages += QStringLiteral("<p>Duplicate keys: ") + present.join(QStringLiteral(", ")) +
-                                QLatin1Char('(') + row.join(QLatin1Char(',')).toHtmlEscaped() +
-                                QStringLiteral(")</p>");
-                    break;
-                }
-                seen.insert(key);
-            }
+            const QStringList row = firstDuplicateRow(list, names, present);
+            if (!row.isEmpty())
+                messages += QStringLiteral("<p>Duplicate keys: ") + present.join(QStringLiteral(", ")) +
+                            QLatin1Char('(') + row.join(QLatin1Char(',')).toHtmlEscaped() + QStringLiteral(")</p>");
         }
         keysDone += entry.categoryKeys;
     }

@@ -265,8 +265,11 @@ bool paneText(const QString &fileName, QString *text)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = file.readAll();
-    bytes.replace("\r\n", "\n");
-    bytes.replace('\r', '\n');
+    // Most files have no carriage return: no pass to replace them.
+    if (bytes.contains('\r')) {
+        bytes.replace("\r\n", "\n");
+        bytes.replace('\r', '\n');
+    }
     QTextCodec::ConverterState state;
     const QString decoded = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
     *text = state.invalidChars > 0 ? QString::fromLatin1(bytes) : decoded;
