@@ -58,6 +58,10 @@ public:
     // --- document and data blocks (cifcoreblocks.cpp) ---
     // Makes document the text that every later operation reads and edits.
     void setTextEdit(QTextDocument *document);
+    // The same for a document the caller has just set to plainText with
+    // setPlainText(): the text is kept as the lookups' copy of the document
+    // instead of being read back out of it (a batch check of a large CIF).
+    void setTextEdit(QTextDocument *document, QString plainText);
     // Position of the heading line of the named block (case-sensitive), or -1.
     int findDatablock(const QString &block);
     // Off, every lookup walks the document itself and nothing is kept

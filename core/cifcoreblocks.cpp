@@ -22,6 +22,12 @@ void cifCore::setTextEdit(QTextDocument *document)
     cifDocument = document;
 }
 
+void cifCore::setTextEdit(QTextDocument *document, QString plainText)
+{
+    cifDocument = document;
+    textSnapshot->adoptPlainText(document, std::move(plainText));
+}
+
 void cifCore::setTextSnapshotEnabled(bool on)
 {
     textSnapshot->setEnabled(on);

@@ -87,6 +87,29 @@ const cifTextSnapshot *cifTextSnapshot::update(QTextDocument *document)
     return this;
 }
 
+void cifTextSnapshot::adoptPlainText(QTextDocument *document, QString plainText)
+{
+    if (!enabled || !document)
+        return;
+    if (bound.data() != document)
+        bind(document);
+    if (plainText.size() != document->characterCount() - 1)
+        return;
+    // setPlainText() ends a line at a line feed and at each of these too;
+    // only a text whose lines end at line feeds alone is its raw text with
+    // the line feeds made paragraph separators.
+    QChar *c = plainText.data();
+    for (QChar *const end = c + plainText.size(); c != end; ++c) {
+        const ushort u = c->unicode();
+        if (u == '\n')
+            *c = lineSeparator;
+        else if (u == '\r' || u == QChar::ParagraphSeparator || u == 0xfdd0 || u == 0xfdd1)
+            return;
+    }
+    wholeText = std::move(plainText);
+    indexWholeText();
+}
+
 int cifTextSnapshot::lineEnd(int line) const
 {
     return line + 1 < starts.size() ? starts.at(line + 1) - 1 : wholeText.size();
@@ -158,6 +181,11 @@ void cifTextSnapshot::rebuild()
         return;
     }
     wholeText = std::move(fresh);
+    indexWholeText();
+}
+
+void cifTextSnapshot::indexWholeText()
+{
     starts.clear();
     keys.clear();
     indexLines(wholeText, 0, wholeText.size(), &starts, &keys);

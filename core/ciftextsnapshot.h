@@ -52,6 +52,14 @@ public:
     // is not the one bound; null while switched off or without a document.
     const cifTextSnapshot *update(QTextDocument *document);
 
+    // Binds to document and takes plainText, the text the caller has just
+    // given the document with setPlainText(), as the copy, where reading it
+    // back out of the document would copy megabytes again (a batch run). A
+    // text whose lines the document may have split otherwise (carriage
+    // returns, paragraph separators, frame marks) or of another length is
+    // not taken: the next update reads the document.
+    void adoptPlainText(QTextDocument *document, QString plainText);
+
     // The raw text: the lines' texts with a paragraph separator between
     // lines, each at its position in the document.
     const QString &text() const { return wholeText; }
@@ -93,6 +101,8 @@ private:
     void bind(QTextDocument *document);
     void release();
     void rebuild();
+    // Counts the lines of wholeText, all of it anew.
+    void indexWholeText();
     bool splice();
     // Brings the copy to fresh, the document's whole text, reading only the
     // lines that differ; false without a sound index of the old text.

@@ -283,13 +283,19 @@ int checkFile(QTextStream &out, const QString &fileName, const Options &options)
         QTextStream(stderr) << "cifread: cannot open " << fileName << "\n";
         return 1;
     }
+    // A macromolecular CIF by its text, read before the text goes to the
+    // check.
+    const bool macromolecularText =
+        text.contains(QLatin1String("_entry.id")) || text.contains(QLatin1String("_atom_site.id"));
     QWidget owner;
     QTextDocument document;
     document.setPlainText(text);
     // The findings are read from the check itself: no log window to make.
     logStore log;
     cifCore core(&owner, &log);
-    core.setTextEdit(&document);
+    // The check keeps the text as its copy of the document's, instead of
+    // reading megabytes back out of the document.
+    core.setTextEdit(&document, std::move(text));
     core.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     core.datablocks = core.getDatablocks();
     core.getSpaceGroups();
@@ -299,9 +305,7 @@ int checkFile(QTextStream &out, const QString &fileName, const Options &options)
         // the dictionaries it names) against the macromolecular dictionary,
         // and only names of the dictionary folder.
         const QStringList names = core.getDictionaries();
-        const bool macromolecular = text.contains(QLatin1String("_entry.id")) ||
-                                    text.contains(QLatin1String("_atom_site.id")) ||
-                                    cifCore::namesMacromolecularDictionary(names);
+        const bool macromolecular = macromolecularText || cifCore::namesMacromolecularDictionary(names);
         const QDir folder(core.appDir + QStringLiteral("dic"));
         for (const QString &name : cifCore::dictionarySearchOrder(names, macromolecular)) {
             if (cifCore::isPlainDictionaryName(name) && folder.exists(name))

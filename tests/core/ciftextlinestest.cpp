@@ -180,6 +180,8 @@ private slots:
     void snapshotFollowsEdits_data();
     void snapshotFollowsEdits();
     void snapshotFollowsTheBoundDocument();
+    void adoptedTextIsTheRawText_data();
+    void adoptedTextIsTheRawText();
     void dataNameStartAsThePatternReadsIt_data();
     void dataNameStartAsThePatternReadsIt();
     void prefixWithoutCaseAsTheLibraryReadsIt_data();
@@ -289,6 +291,42 @@ void CifTextLinesTest::snapshotFollowsTheBoundDocument()
     snapshot.setEnabled(true);
     edit(&third, QStringLiteral("typed characters"));
     QCOMPARE(snapshot.update(&third)->text(), third.toRawText());
+}
+
+void CifTextLinesTest::adoptedTextIsTheRawText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("adopted"); // what the caller hands over
+    const QString sample = sampleText(300, true);
+    QTest::newRow("lines") << sample << sample;
+    QTest::newRow("no final line break") << sampleText(300, false) << sampleText(300, false);
+    QTest::newRow("empty") << QString() << QString();
+    // Lines the document ends at other characters too: not taken, read.
+    const QList<QPair<const char *, const char *>> ends = {{"carriage return", "\r"},
+                                                           {"carriage return and line feed", "\r\n"},
+                                                           {"paragraph separator", "\u2029"},
+                                                           {"frame mark", "\ufdd0"}};
+    for (const auto &end : ends) {
+        const QString text = QStringLiteral("data_a\n_a 1") + QString::fromUtf8(end.second) + QStringLiteral("_b 2\n");
+        QTest::addRow("line ended by a %s", end.first) << text << text;
+    }
+    QTest::newRow("another text") << sample << sample.left(sample.size() / 2);
+}
+
+void CifTextLinesTest::adoptedTextIsTheRawText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, adopted);
+    QTextDocument document;
+    document.setPlainText(text);
+    cifTextSnapshot snapshot;
+    snapshot.adoptPlainText(&document, adopted);
+    const cifTextSnapshot *copy = snapshot.update(&document);
+    QCOMPARE(copy->text(), document.toRawText());
+    checkWalk(document, copy);
+    // Edits are followed from the adopted text on.
+    edit(&document, QStringLiteral("typed characters"));
+    QCOMPARE(snapshot.update(&document)->text(), document.toRawText());
 }
 
 void CifTextLinesTest::dataNameStartAsThePatternReadsIt_data()
