@@ -256,6 +256,9 @@ QString cifValueRules::typeMessage(const QString &value, bool delimited, const Q
     case TypeClass::Code: {
         // White space in the word, where blanks of a bare value count as
         // underscores.
+        // Nearly every value holds no white space at all.
+        if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c.isSpace(); }))
+            break;
         const QStringRef trimmed = QStringRef(&value).trimmed();
         const bool blankCounts = delimited;
         if (std::any_of(trimmed.cbegin(), trimmed.cend(),

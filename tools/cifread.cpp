@@ -51,6 +51,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -266,7 +267,7 @@ bool paneText(const QString &fileName, QString *text)
         return false;
     QByteArray bytes = file.readAll();
     // Most files have no carriage return: no pass to replace them.
-    if (bytes.contains('\r')) {
+    if (std::memchr(bytes.constData(), '\r', size_t(bytes.size()))) {
         bytes.replace("\r\n", "\n");
         bytes.replace('\r', '\n');
     }
