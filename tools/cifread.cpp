@@ -52,6 +52,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 
 namespace {
@@ -341,6 +344,18 @@ int main(int argc, char **argv)
         widgets = widgets || QByteArray(argv[k]) == "--dictionary";
     if (widgets)
         qputenv("QT_QPA_PLATFORM", "minimal");
+#ifdef __GLIBC__
+    // The check of a large CIF allocates and frees texts and lists of
+    // megabytes one after another. Such blocks are kept in the heap, freed
+    // ones for the next, instead of being mapped from the system each time
+    // and handed back at once, every page faulted in anew; a run ends soon
+    // after anyway.
+    if (widgets) {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 64 << 20);
+    }
+#endif
     std::unique_ptr<QCoreApplication> app(widgets ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     Options options;
     QString error;
