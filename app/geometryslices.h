@@ -57,6 +57,11 @@ public:
     // A frame's text moved into another frame, as a whole: its tables,
     // written and waiting, go with it (none when to is null).
     void repoint(QTextFrame *from, QTextFrame *to);
+    // Rewrites one row of the run-th run of cut tables of frame (counted
+    // from 0 over the whole run) in place, its cells' text replaced: rowHtml
+    // is its "<tr>" element, which must hold as many cells as it had. False,
+    // with nothing changed, unless the row held exactly wasHtml.
+    bool replaceRow(QTextFrame *frame, int run, int row, const QString &wasHtml, const QString &rowHtml);
     // Writes every table still waiting, at once: before the frame is read.
     void complete();
     bool pending() const;
