@@ -115,11 +115,18 @@ void cifedit::rememberGeometryRows(const Cifblock &block, const QString &cellMod
             loop.fieldValue << names.indexOf(field.toLower());
         loop.firstLine = line.blockNumber();
         QStringList values;
+        loop.lines.reserve(rows.size());
         for (int index = 0; index < rows.size(); ++index, line = line.next()) {
-            if (!line.isValid() || !geometryRows::plainValues(line.text(), &values) || values.size() != loop.values ||
-                loop.row(values) != rows.at(index))
+            const QString text = line.isValid() ? line.text() : QString();
+            if (!geometryRows::plainValues(text, &values) || values.size() != loop.values)
                 return geometryLoopRows->drop(block.name);
-            loop.lines << line.text();
+            const QStringList &row = rows.at(index);
+            for (int field = 0; field < loop.fieldValue.size(); ++field) {
+                const int value = loop.fieldValue.at(field);
+                if (row.at(field) != (value < 0 ? QString() : values.at(value)))
+                    return geometryLoopRows->drop(block.name);
+            }
+            loop.lines << text;
         }
         held.loops.append(loop);
     }
