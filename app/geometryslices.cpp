@@ -447,8 +447,15 @@ bool geometrySlices::fillSome(qint64 milliseconds)
     return true;
 }
 
+void geometrySlices::hold(bool held)
+{
+    holding = held;
+}
+
 void geometrySlices::fillStep()
 {
+    if (holding)
+        return;
     if (!fillSome(stepMilliseconds))
         return;
     timer->stop();

@@ -65,6 +65,10 @@ public:
     // Writes every table still waiting, at once: before the frame is read.
     void complete();
     bool pending() const;
+    // While held, waiting tables are not written on the event loop: a build
+    // that lets events through now and then writes its own frames first, and
+    // the tables follow once the window is usable.
+    void hold(bool held);
     void forgetAll();
 
     // The table a run of cut tables begins with, for any table of it: the
@@ -107,6 +111,7 @@ private:
     bool *guard;
     QTimer *timer;
     QList<record> records;
+    bool holding = false;
 };
 
 #endif
