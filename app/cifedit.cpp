@@ -3,6 +3,7 @@
 #include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/datanamefinder.h"
+#include "app/geometryrows.h"
 #include "app/geometryslices.h"
 #include "app/cifsyntaxhighlighterprefs.h"
 #include "app/httpinfo.h"
@@ -279,6 +280,8 @@ void cifedit::init(const QString &programPath)
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
     geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
+    geometryLoopRows = new geometryRows(this);
+    geometryLoopRows->follow(textEdit->document());
     // Beside the status texts, which the cursor position replaces at every move.
     auto *filling = new QLabel(tr("Writing the geometry tables into the preprint..."), statusBar());
     statusBar()->addPermanentWidget(filling);

@@ -34,6 +34,7 @@ class QSplitter;
 class QTextBlock;
 class dataNameFinder;
 class geometrySlices;
+class geometryRows;
 class QTextCursor;
 class QTextEdit;
 class QTextFrame;
@@ -728,6 +729,8 @@ public:
     chThreadm *frameWorkers[3] = {nullptr, nullptr, nullptr};
     // The large geometry tables of the preprint, written a slice at a time.
     geometrySlices *geometryTables = nullptr;
+    // The rows of the geometry loops the tables were last built from.
+    geometryRows *geometryLoopRows = nullptr;
     procThread *lexvetRunner = nullptr; // the syntax checker's latest run
     procThread *rurudiRunner = nullptr; // the absorption-scaling program's latest run
     procThread *texRunner = nullptr;    // the TeX test's latest run
@@ -1039,6 +1042,17 @@ private:
     bool updateExtraTable(cifUpdate &update);
     void updateBlockTables(cifUpdate &update);
     void updateGeometryTables(cifUpdate &update);
+    // An edit inside one row of a bond, contact, angle or torsion loop that
+    // changes only that row's cell: the one table row is rewritten in place.
+    // False, with nothing changed, where it cannot be shown to be so.
+    bool updateGeometryRow(cifUpdate &update);
+    // The block's geometry loops as the last full build of its tables read
+    // them, for updateGeometryRow.
+    void rememberGeometryRows(const Cifblock &block, const QString &cellMode);
+    // Whether the rows held for the block still read as the pane shows them
+    // after a change elsewhere, the edited line aside; where they do, they
+    // are taken as the pane's again.
+    bool recheckGeometryRows(const Cifblock &block, int editedLine);
     void updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLooped);
     // Whether a frame is one the preprint's layout or build made.
     // The sibling frame before frame, null for the first one.

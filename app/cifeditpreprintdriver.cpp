@@ -98,7 +98,9 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
         QTextDocument *preprint = textEditV->document();
         const QSizeF pageSize = preprint->pageSize();
         preprint->setPageSize(QSizeF(0, 0));
+        geometryTables->hold(true);
         getZunaCPreprint(mode, formattingOption);
+        geometryTables->hold(false);
         preprint->setPageSize(pageSize);
         if (!formatted)
             writeFormattedMarker();

@@ -20,17 +20,23 @@ void cifedit::preprintHeader(preprintBuild &build)
 
     if (build.mode == QLatin1String("C+")) {
         QTextDocument *cifText = textEdit->document();
+        // Every place of "_vrf_" in the CIF, in any case, found once for all
+        // blocks: a search of the document block by block costs a pass over a
+        // large CIF's lines for each data block. The plain text's positions
+        // are the document's.
+        const QString plain = cifText->toPlainText();
+        QList<int> places;
+        for (int at = plain.indexOf(QLatin1String("_vrf_"), 0, Qt::CaseInsensitive); at >= 0;
+             at = plain.indexOf(QLatin1String("_vrf_"), at + 5, Qt::CaseInsensitive))
+            places << at;
         for (const Cifblock &block : qAsConst(datablocks)) {
             bool found = false;
-            int from = 0;
-            while (from >= 0) {
-                const QTextCursor match = cifText->find(QStringLiteral("_vrf_"), from);
-                if (match.isNull())
-                    break;
-                const QString line = match.block().text().trimmed();
+            for (const int place : qAsConst(places)) {
+                const QTextBlock lineBlock = cifText->findBlock(place);
+                const QString line = lineBlock.text().trimmed();
                 if (line.startsWith(QLatin1String("_vrf_"))) {
                     const QString dataName = line.section(QRegExp(QStringLiteral("\\s+")), 0, 0);
-                    const QString blockName = findCurrentDatablock(match.block().position());
+                    const QString blockName = findCurrentDatablock(lineBlock.position());
                     if (!blockName.isEmpty() && blockName == block.name) {
                         const CifDataItem item = getCifData(blockName, dataName, QString(), QString(), 1, 0, 1);
                         QString text = QStringLiteral("&nbsp;");
@@ -52,7 +58,6 @@ void cifedit::preprintHeader(preprintBuild &build)
                         }
                     }
                 }
-                from = match.position() + 5;
             }
             if (found) {
                 QTextFrame *heading = insertFrameAt(preprint->rootFrame()->firstPosition(), build.commonFormat);

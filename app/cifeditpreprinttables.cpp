@@ -171,7 +171,12 @@ void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coord
     logmsg(QStringLiteral("Looking for geometry tables in block ") + block.name.toHtmlEscaped(), 2);
     atomSiteList = block.atomSites;
     QString geometry, hbonds, coordinateTables;
+    // The loops are read once for the tables and the rows that a key typed
+    // into one of them is checked against.
+    keepGeometryRows(true);
     preprintGeometryStrings(build.tableCode, &block, &geometry, &hbonds, &coordinateTables);
+    rememberGeometryRows(block, build.tableCode.startsWith(QLatin1String("C+")) ? QStringLiteral("sup") : QString());
+    keepGeometryRows(false);
     if (build.structureCount > 1)
         nameTableCaptions(block.name, {&geometry, &hbonds, &coordinateTables});
     if (coordinates) {

@@ -1,6 +1,7 @@
 // The preprint update after a CIF edit of a geometry or atom-site item: the
 // block's geometry tables are built again, as the preprint builds them, and
-// the three fragment threads turn them into the block's table frames.
+// the three fragment threads turn them into the block's table frames; an
+// edit inside one geometry row rewrites that row alone where it can.
 #include "app/cifedit.h"
 
 #include "app/cifupdate.h"
@@ -9,8 +10,13 @@
 
 void cifedit::updateGeometryTables(cifUpdate &update)
 {
+    if (updateGeometryRow(update))
+        return;
     Cifblock &block = datablocks[update.structureRecord];
     atomSiteList = block.atomSites;
+    // The loops read for the tables are read once more for the rows the
+    // next key's update starts from.
+    keepGeometryRows(true);
     QString geometry, hbonds, coordinates;
     if (modeCPlus) {
         // The coordinate tables show the atom sites, read again when they change.
@@ -24,6 +30,8 @@ void cifedit::updateGeometryTables(cifUpdate &update)
     } else {
         preprintGeometryStrings(QStringLiteral("C"), &block, &geometry, &hbonds, nullptr);
     }
+    rememberGeometryRows(block, modeCPlus ? QStringLiteral("sup") : QString());
+    keepGeometryRows(false);
     if (update.structureCount > 1)
         nameTableCaptions(block.name, {&geometry, &hbonds, &coordinates});
 

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 
 namespace
@@ -269,6 +270,81 @@ bool geometrySlices::replaceSlice(record &entry, int index, const QString &html)
     return true;
 }
 
+bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QString &wasHtml, const QString &rowHtml)
+{
+    dropDeleted();
+    for (record &entry : records) {
+        if (entry.frame != frame)
+            continue;
+        // The run's first slice: each run follows a piece that is no slice,
+        // and each of its slices but the last holds rowsPerTable rows.
+        int index = -1;
+        for (int at = 0, runs = 0; at < entry.pieces.size() && index < 0; ++at) {
+            if (entry.pieces.at(at).slice && (at == 0 || !entry.pieces.at(at - 1).slice) && runs++ == run)
+                index = at;
+        }
+        if (index < 0 || row < 0)
+            return false;
+        for (int slices = row / rowsPerTable; slices > 0; --slices) {
+            if (++index >= entry.pieces.size() || !entry.pieces.at(index).slice)
+                return false;
+        }
+        piece &part = entry.pieces[index];
+        const int local = row % rowsPerTable;
+        int start = part.html.indexOf(rowOpen);
+        for (int skip = 0; start >= 0 && skip < local; ++skip)
+            start = part.html.indexOf(rowOpen, start + rowOpen.size());
+        if (start < 0)
+            return false;
+        int end = part.html.indexOf(rowOpen, start + rowOpen.size());
+        if (end < 0)
+            end = part.html.indexOf(tableClose, start);
+        if (end < 0 || part.html.midRef(start, end - start) != wasHtml)
+            return false;
+        const QString html = part.html.left(start) + rowHtml + part.html.midRef(end);
+        if (!part.written) {
+            part.html = html;
+            return true;
+        }
+        auto *table = qobject_cast<QTextTable *>(tableOf(entry, index));
+        if (!table || local >= table->rows())
+            return false;
+        // The new cells as the document makes them of the table's HTML: each
+        // cell's text, with its formats, takes the place of the old one.
+        QTextDocument made;
+        QTextCursor(&made).insertFragment(
+            QTextDocumentFragment::fromHtml(part.html.left(part.html.indexOf(QLatin1Char('>')) + 1) + rowHtml +
+                                            tableClose));
+        const QList<QTextFrame *> madeFrames = made.rootFrame()->childFrames();
+        auto *madeTable = madeFrames.size() == 1 ? qobject_cast<QTextTable *>(madeFrames.first()) : nullptr;
+        if (!madeTable || madeTable->rows() != 1 || madeTable->columns() != table->columns())
+            return false;
+        const bool raised = *guard;
+        *guard = true;
+        // One edit of the document: the pane lays the table out once.
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        for (int column = table->columns() - 1; column >= 0; --column) {
+            const QTextTableCell source = madeTable->cellAt(0, column);
+            QTextCursor text(&made);
+            text.setPosition(source.firstCursorPosition().position());
+            text.setPosition(source.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            const QTextTableCell target = table->cellAt(local, column);
+            cursor.setPosition(target.firstCursorPosition().position());
+            cursor.setPosition(target.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            if (text.hasSelection())
+                cursor.insertFragment(QTextDocumentFragment(text));
+            else
+                cursor.removeSelectedText();
+        }
+        cursor.endEditBlock();
+        *guard = raised;
+        part.html = html;
+        return true;
+    }
+    return false;
+}
+
 int geometrySlices::writeSlices(record &entry, int index)
 {
     QTextFrame *previous = tableOf(entry, index - 1);
@@ -371,8 +447,15 @@ bool geometrySlices::fillSome(qint64 milliseconds)
     return true;
 }
 
+void geometrySlices::hold(bool held)
+{
+    holding = held;
+}
+
 void geometrySlices::fillStep()
 {
+    if (holding)
+        return;
     if (!fillSome(stepMilliseconds))
         return;
     timer->stop();

@@ -57,9 +57,18 @@ public:
     // A frame's text moved into another frame, as a whole: its tables,
     // written and waiting, go with it (none when to is null).
     void repoint(QTextFrame *from, QTextFrame *to);
+    // Rewrites one row of the run-th run of cut tables of frame (counted
+    // from 0 over the whole run) in place, its cells' text replaced: rowHtml
+    // is its "<tr>" element, which must hold as many cells as it had. False,
+    // with nothing changed, unless the row held exactly wasHtml.
+    bool replaceRow(QTextFrame *frame, int run, int row, const QString &wasHtml, const QString &rowHtml);
     // Writes every table still waiting, at once: before the frame is read.
     void complete();
     bool pending() const;
+    // While held, waiting tables are not written on the event loop: a build
+    // that lets events through now and then writes its own frames first, and
+    // the tables follow once the window is usable.
+    void hold(bool held);
     void forgetAll();
 
     // The table a run of cut tables begins with, for any table of it: the
@@ -102,6 +111,7 @@ private:
     bool *guard;
     QTimer *timer;
     QList<record> records;
+    bool holding = false;
 };
 
 #endif

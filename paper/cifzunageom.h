@@ -261,18 +261,34 @@ public:
     // of one unchanged text. Off, the copies are dropped.
     void keepGeometryRows(bool keep);
 
-private:
-    // --- geometry tables of one block ---
+    // --- one row of a geometry table, for a table changed row by row ---
     // True when the kind's loop carries average, minimum or maximum values.
     bool geomLoopModulated(const GeomKind &kind, const QString &block);
     // The rows of the kind's loop in the column order of GeomKind::columns;
     // false when the block has no such loop.
     bool geomLoopRows(const GeomKind &kind, const QString &block, bool modulated, QList<QStringList> *rows);
-    bool keepingGeometryRows = false;
-    QHash<QString, QPair<bool, QList<QStringList>>> keptGeometryRows; // found, rows
     // The operation a site-symmetry code denotes, empty for none and for
     // the identity (plain or superspace).
     QString rowOperation(const QString &code, bool modulated);
+    // Refills the operation lists for a block (superspace ones from its
+    // linked blocks when it has none); true for a modulated structure.
+    bool loadBlockOperations(const Cifblock &block);
+    // Whether a loop row is flagged for publication.
+    static bool geomRowFlagged(const GeomKind &kind, const QStringList &row);
+    // The labels cell's content of a row: each atom's label, and after it
+    // the link to its operation (one per atom, empty for none), numbered by
+    // its place in codes (appended there when new).
+    QString geomAtomsPart(const GeomKind &kind, const QStringList &row, const QStringList &operations,
+                          QStringList *codes, bool sgml, QHash<QString, QString> *labelMap);
+    // The two cells of a row of a plain (not modulated) loop in the table
+    // of the mode ("sup", "SGML" or none), its labels part made already.
+    QString geomPlainCell(const GeomKind &kind, const QStringList &row, const QString &atomsPart, bool flagged,
+                          const QString &mode);
+
+private:
+    // --- geometry tables of one block ---
+    bool keepingGeometryRows = false;
+    QHash<QString, QPair<bool, QList<QStringList>>> keptGeometryRows; // found, rows
     // A label's display form (HTML): the label map's, else the formatted label.
     QString displayLabel(const QHash<QString, QString> *labelMap, const QString &label);
     // The link after an atom of a plain cell: the operation as its title,
@@ -292,9 +308,6 @@ private:
     QStringList geomCellsTagged(const GeomKind &kind, const QString &block, QStringList *codes, const int &number,
                                 QString *script, QMultiHash<QString, QString> *valueIndex,
                                 QMultiHash<QString, QString> *labelIndex);
-    // Refills the operation lists for a block (superspace ones from its
-    // linked blocks when it has none); true for a modulated structure.
-    bool loadBlockOperations(const Cifblock &block);
     // The block's atom sites (read afresh when the record has none) and the
     // label map of their display labels.
     QList<CifAtomSite> blockAtomSites(Cifblock *block, QHash<QString, QString> *labelMap);

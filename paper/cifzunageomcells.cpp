@@ -39,13 +39,11 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
     if (!geomLoopRows(kind, block, modulated, &rows))
         return QStringList();
 
-    const int n = kind.atoms;
     QStringList cells;
     for (const QStringList &row : rows) {
         if (kind.labelMissing(row))
             continue;
-        const QString flag = row.at(kind.flagColumn()).toLower();
-        const bool flagged = flag == QLatin1String("y") || flag == QLatin1String("yes");
+        const bool flagged = geomRowFlagged(kind, row);
         if (!flagged && !supplementary)
             continue;
 
@@ -59,17 +57,10 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
                 continue;
         }
 
-        QString atomsPart;
-        atomsPart.reserve(64);
-        for (int k = 0; k < n; ++k) {
-            const QString code = kind.rowCode(row, k, modulated);
-            const QString operation = rowOperation(code, modulated);
-            if (k > 0)
-                atomsPart += kind.separator;
-            atomsPart += sgml ? displayLabel(labelMap, row.at(k)) : htmlText(row.at(k));
-            if (!operation.isEmpty())
-                atomsPart += codeLink(operation, operationNumber(codes, operation));
-        }
+        QStringList operations;
+        for (int k = 0; k < kind.atoms; ++k)
+            operations << rowOperation(kind.rowCode(row, k, modulated), modulated);
+        const QString atomsPart = geomAtomsPart(kind, row, operations, codes, sgml, labelMap);
 
         // Modulated rows are never shaded: callers read only their four
         // cells and the av, min and max comments.
@@ -82,26 +73,53 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
                              "<!-- min --></td><td width=\"20%\">" + values.at(2) + "<!-- max --></td>";
             continue;
         }
-        // One string per cell: a table holds tens of thousands of them.
-        const QString value = FormatNumbers(htmlText(row.at(kind.valueColumn())), 4);
-        QString cell;
-        cell.reserve(atomsPart.size() + value.size() + 80);
-        if (sgml) {
-            cell += QLatin1String("<td>");
-            cell += atomsPart;
-            cell += QLatin1String("</td><td>");
-        } else if (supplementary && flagged) {
-            cell += kind.shadedCell;
-            cell += atomsPart;
-            cell += QLatin1String("</td><td width=\"20%\" bgcolor=\"#e0e3ff\">");
-        } else {
-            cell += QLatin1String("<td width=\"30%\">");
-            cell += atomsPart;
-            cell += QLatin1String("</td><td width=\"20%\">");
-        }
-        cell += value;
-        cell += QLatin1String("</td>");
-        cells << cell;
+        cells << geomPlainCell(kind, row, atomsPart, flagged, mode);
     }
     return cells;
+}
+
+bool cifZunaGeom::geomRowFlagged(const GeomKind &kind, const QStringList &row)
+{
+    const QString flag = row.at(kind.flagColumn()).toLower();
+    return flag == QLatin1String("y") || flag == QLatin1String("yes");
+}
+
+QString cifZunaGeom::geomAtomsPart(const GeomKind &kind, const QStringList &row, const QStringList &operations,
+                                   QStringList *codes, bool sgml, QHash<QString, QString> *labelMap)
+{
+    QString atomsPart;
+    atomsPart.reserve(64);
+    for (int k = 0; k < kind.atoms; ++k) {
+        if (k > 0)
+            atomsPart += kind.separator;
+        atomsPart += sgml ? displayLabel(labelMap, row.at(k)) : htmlText(row.at(k));
+        if (!operations.at(k).isEmpty())
+            atomsPart += codeLink(operations.at(k), operationNumber(codes, operations.at(k)));
+    }
+    return atomsPart;
+}
+
+QString cifZunaGeom::geomPlainCell(const GeomKind &kind, const QStringList &row, const QString &atomsPart,
+                                   bool flagged, const QString &mode)
+{
+    // One string per cell: a table holds tens of thousands of them.
+    const QString value = FormatNumbers(htmlText(row.at(kind.valueColumn())), 4);
+    QString cell;
+    cell.reserve(atomsPart.size() + value.size() + 80);
+    if (mode == QLatin1String("SGML")) {
+        cell += QLatin1String("<td>");
+        cell += atomsPart;
+        cell += QLatin1String("</td><td>");
+    } else if (mode == QLatin1String("sup") && flagged) {
+        cell += kind.shadedCell;
+        cell += atomsPart;
+        cell += QLatin1String("</td><td width=\"20%\" bgcolor=\"#e0e3ff\">");
+    } else {
+        cell += QLatin1String("<td width=\"30%\">");
+        cell += atomsPart;
+        cell += QLatin1String("</td><td width=\"20%\">");
+    }
+    cell += value;
+    cell += QLatin1String("</td>");
+    return cell;
 }

@@ -34,15 +34,29 @@ QString angleRow(int angle)
         .arg(angle);
 }
 
+// The site-symmetry codes of angle row angle in the CIF with codes: every
+// fiftieth row has one on its middle atom, two operations taking turns.
+QString angleCodes(int angle)
+{
+    if (angle % 50 != 0)
+        return QStringLiteral(" . . .");
+    return angle % 100 == 0 ? QStringLiteral(" . 3_565 .") : QStringLiteral(" . 2_655 .");
+}
+
 // One structure, formatted already so that builds leave its text alone,
 // with atom-site and angle loops long enough to be cut into several tables;
 // every geometry row is flagged for publication, so the paper shows it.
-QByteArray largeCif()
+// With codes, the angle rows carry site-symmetry codes, numbered in the
+// table's footnote.
+QByteArray largeCif(bool codes = false)
 {
     QByteArray text = "data_t\n" + preprintPanes::formattedRecord() +
-                      "_cell_length_a 5.0\n"
-                      "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
-                      "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n";
+                      "_cell_length_a 5.0\n";
+    if (codes)
+        text += "loop_\n_space_group_symop_id\n_space_group_symop_operation_xyz\n1 x,y,z\n2 -x,y+1/2,-z+1/2\n"
+                "3 -x,-y,-z\n";
+    text += "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+            "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n";
     for (int atom = 1; atom <= atoms; ++atom)
         text += "C" + QByteArray::number(atom) + " C 0." + QByteArray::number(1000 + atom) + "(2) 0." +
                 QByteArray::number(2000 + atom) + "(3) 0." + QByteArray::number(3000 + atom) + "(2) 0.0213(4)\n";
@@ -50,8 +64,10 @@ QByteArray largeCif()
             "_geom_bond_publ_flag\nC1 C2 1.512(3) yes\nC2 C3 1.522(3) yes\n"
             "loop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n_geom_angle_atom_site_label_3\n"
             "_geom_angle\n_geom_angle_publ_flag\n";
+    if (codes)
+        text += "_geom_angle_site_symmetry_1\n_geom_angle_site_symmetry_2\n_geom_angle_site_symmetry_3\n";
     for (int angle = 1; angle <= angles; ++angle)
-        text += angleRow(angle).toLatin1() + " yes\n";
+        text += angleRow(angle).toLatin1() + " yes" + (codes ? angleCodes(angle).toLatin1() : QByteArray()) + "\n";
     return text;
 }
 
@@ -108,6 +124,16 @@ QStringList cellTexts(QTextFrame *frame)
         }
     }
     return cells;
+}
+
+// The table of the frame whose text holds text.
+QTextFrame *tableWith(cifedit *window, QTextFrame *frame, const QString &text)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (preprintPanes::frameText(window, child).contains(text))
+            return child;
+    }
+    return nullptr;
 }
 
 QString wholeHtml(const QList<geometrySlices::piece> &pieces)
@@ -197,46 +223,82 @@ void GeometrySlicesTest::splitKeepsTheText()
 void GeometrySlicesTest::partialUpdateMatchesRebuild_data()
 {
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("codes"); // the angle rows carry site-symmetry codes
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("firstKept"); // the first table of the run is left as it was
+    // The text of the edited row before, when the row is rewritten in place
+    // in the table that holds it.
+    QTest::addColumn<QString>("inPlace");
+    // An edit made before without an update following it, as while the
+    // pane had not the focus: its text, and what it becomes.
+    QTest::addColumn<QString>("unseen");
+    QTest::addColumn<QString>("unseenAfter");
     // Angle 601 stands in the right column of the run's second table.
     const QString late = angleRow(601);
-    QTest::newRow("angle value") << "C"
-                                 << "angles" << late << QString(late).replace(QLatin1String("(601)"), "(999)")
-                                 << "131.4 (999)" << true;
-    QTest::newRow("angle label") << "C"
-                                 << "angles" << late << QString(late).replace(QLatin1String("C154"), "C17")
-                                 << "C152\u2014C153\u2014C17" << true;
-    QTest::newRow("angle row added") << "C"
-                                     << "angles" << angleRow(301) + " yes\n"
+    const QString lateCells = QStringLiteral("131.4 (601)");
+    QTest::newRow("angle value") << "C" << false << "angles" << late
+                                 << QString(late).replace(QLatin1String("(601)"), "(999)") << "131.4 (999)" << true
+                                 << lateCells << "" << "";
+    QTest::newRow("angle label") << "C" << false << "angles" << late
+                                 << QString(late).replace(QLatin1String("C154"), "C17")
+                                 << "C152\u2014C153\u2014C17" << true << lateCells << "" << "";
+    QTest::newRow("angle value, supplementary")
+        << "C+" << false << "angles" << late << QString(late).replace(QLatin1String("(601)"), "(999)")
+        << "131.4 (999)" << true << lateCells << "" << "";
+    // Angle 650 has an operation on its middle atom: its link stays.
+    QTest::newRow("angle value beside an operation")
+        << "C" << true << "angles" << angleRow(650) << QString(angleRow(650)).replace(QLatin1String("(650)"), "(999)")
+        << "100.4 (999)" << true << "100.4 (650)" << "" << "";
+    // Taken off the paper: every entry after it moves up.
+    QTest::newRow("angle flag taken away")
+        << "C" << false << "angles" << late + " yes\n" << late + " no\n" << "" << false << "" << "" << "";
+    // An operation the tenth row now names first takes numeral (i): the
+    // numerals of every other row and the footnote change with it.
+    QTest::newRow("operation numbered anew")
+        << "C" << true << "angles" << angleRow(10) + " yes . . ." << angleRow(10) + " yes . 3_565 ." << "" << false
+        << "" << "" << "";
+    // A row added at the loop's end unseen: the typed value's update shows
+    // it too.
+    QTest::newRow("row added unseen, then a value typed")
+        << "C" << false << "angles" << late << QString(late).replace(QLatin1String("(601)"), "(999)") << "99.9 (9)"
+        << false << "" << angleRow(angles) + " yes\n" << angleRow(angles) + " yes\nC7 C8 C9 99.9(9) yes\n";
+    // The operations changed unseen: the typed value's update numbers and
+    // names them anew.
+    QTest::newRow("operation changed unseen, then a value typed")
+        << "C" << true << "angles" << angleRow(650) << QString(angleRow(650)).replace(QLatin1String("(650)"), "(999)")
+        << "" << false << "" << "2 -x,y+1/2,-z+1/2" << "2 -x,y,-z";
+    QTest::newRow("angle row added") << "C" << false << "angles" << angleRow(301) + " yes\n"
                                      << angleRow(301) + " yes\nC7 C8 C9 99.9(9) yes\n"
-                                     << "99.9 (9)" << false;
-    QTest::newRow("angle row removed") << "C"
-                                       << "angles" << angleRow(301) + " yes\n"
+                                     << "99.9 (9)" << false << "" << "" << "";
+    QTest::newRow("angle row removed") << "C" << false << "angles" << angleRow(301) + " yes\n"
                                        << ""
-                                       << "" << false;
-    QTest::newRow("atom-site coordinate") << "C+"
-                                          << "coordinates"
+                                       << "" << false << "" << "" << "";
+    QTest::newRow("atom-site coordinate") << "C+" << false << "coordinates"
                                           << "C420 C 0.1420(2)"
                                           << "C420 C 0.1777(2)"
-                                          << "0.1777 (2)" << true;
+                                          << "0.1777 (2)" << true << "" << "" << "";
 }
 
 // A CIF edit inside a table cut into several rewrites only the tables whose
-// rows changed, and the frame then reads as a new build makes it.
+// rows changed, an edit inside one row only that row where nothing else
+// changes with it, and the frame then reads as a new build makes it.
 void GeometrySlicesTest::partialUpdateMatchesRebuild()
 {
     QFETCH(QString, mode);
+    QFETCH(bool, codes);
     QFETCH(QString, frame);
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(QString, shown);
     QFETCH(bool, firstKept);
+    QFETCH(QString, inPlace);
+    QFETCH(QString, unseen);
+    QFETCH(QString, unseenAfter);
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif()));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif(codes)));
     window->buildCPreprint(mode, QString());
     QTRY_VERIFY(!window->preprintFilling());
     QTextFrame *target = tableFrame(window, frame);
@@ -247,7 +309,11 @@ void GeometrySlicesTest::partialUpdateMatchesRebuild()
         QVERIFY(!old.contains(shown));
     // The table the edited row is not in: the one holding the first rows.
     QPointer<QTextFrame> first = target->childFrames().at(frame == QLatin1String("angles") ? 1 : 0);
+    QPointer<QTextFrame> holding = inPlace.isEmpty() ? nullptr : tableWith(window, target, inPlace);
+    QVERIFY(inPlace.isEmpty() || holding);
 
+    if (!unseen.isEmpty())
+        editCif(window, unseen, unseenAfter);
     editCif(window, before, after);
     window->updatePreprintC(1);
     QTRY_VERIFY(!window->preprintFilling());
@@ -257,6 +323,8 @@ void GeometrySlicesTest::partialUpdateMatchesRebuild()
         QVERIFY(updated.contains(shown));
     if (firstKept)
         QVERIFY2(first, "a table whose rows did not change is not written again");
+    if (!inPlace.isEmpty())
+        QVERIFY2(holding, "the edited row is rewritten in its table");
 
     window->buildCPreprint(mode, QString());
     QTRY_VERIFY(!window->preprintFilling());

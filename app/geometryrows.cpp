@@ -1,0 +1,120 @@
+#include "app/geometryrows.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+geometryRows::geometryRows(QObject *parent) : QObject(parent)
+{
+}
+
+void geometryRows::follow(QTextDocument *document)
+{
+    if (followed)
+        disconnect(followed, nullptr, this, nullptr);
+    followed = document;
+    forget();
+    if (document)
+        connect(document, &QTextDocument::contentsChange, this, &geometryRows::contentsChange);
+}
+
+geometryRows::held &geometryRows::reset(const QString &block, const QString &mode)
+{
+    settled(block, false);
+    held &rows = blocks[block];
+    rows = held();
+    rows.mode = mode;
+    return rows;
+}
+
+void geometryRows::forget()
+{
+    blocks.clear();
+}
+
+void geometryRows::drop(const QString &block)
+{
+    blocks.remove(block);
+}
+
+void geometryRows::settled(const QString &block, bool clean)
+{
+    // The other blocks' rows were true when the pane last settled; past a
+    // change elsewhere they are checked again before they serve.
+    const bool elsewhere = !clean && (changedFrom >= 0 || (followed && followed->blockCount() != lineCount));
+    for (auto each = blocks.begin(); each != blocks.end(); ++each) {
+        if (each.key() == block)
+            each->checked = true;
+        else if (elsewhere)
+            each->checked = false;
+    }
+    lineCount = followed ? followed->blockCount() : 0;
+    changedFrom = changedTo = -1;
+}
+
+void geometryRows::contentsChange(int position, int removed, int added)
+{
+    if (blocks.isEmpty())
+        return;
+    if (changedFrom < 0) {
+        changedFrom = position;
+        changedTo = position + added;
+        return;
+    }
+    // The span, in the text as it is now, that holds every change so far.
+    if (changedTo > position)
+        changedTo = changedTo >= position + removed ? changedTo + added - removed : position + added;
+    changedFrom = qMin(changedFrom, position);
+    changedTo = qMax(changedTo, position + added);
+}
+
+geometryRows::held *geometryRows::heldFor(const QString &block, const QString &mode, const QTextBlock &line,
+                                          bool *clean)
+{
+    const auto found = blocks.find(block);
+    if (found == blocks.end() || found->mode != mode || !followed || line.document() != followed)
+        return nullptr;
+    *clean = found->checked && followed->blockCount() == lineCount &&
+             (changedFrom < 0 || (changedFrom >= line.position() && changedTo < line.position() + line.length()));
+    return &found.value();
+}
+
+QStringList geometryRows::loop::row(const QStringList &values) const
+{
+    QStringList fields;
+    for (const int value : fieldValue)
+        fields << (value < 0 ? QString() : values.at(value));
+    return fields;
+}
+
+bool geometryRows::plainValues(const QString &line, QStringList *values)
+{
+    values->clear();
+    int at = 0;
+    const int size = line.size();
+    while (at < size) {
+        if (line.at(at) == QLatin1Char(' ') || line.at(at) == QLatin1Char('\t')) {
+            ++at;
+            continue;
+        }
+        const int start = at;
+        while (at < size && line.at(at) != QLatin1Char(' ') && line.at(at) != QLatin1Char('\t')) {
+            // Letters, digits and the few signs numbers, labels and codes
+            // are written with; anything else may be CIF syntax or markup.
+            const ushort c = line.at(at).unicode();
+            const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                               c == '.' || c == '(' || c == ')' || c == '+' || c == '-' || c == '?' || c == '*' ||
+                               ((c == '_' || c == '\'') && at > start);
+            if (!plain)
+                return false;
+            ++at;
+        }
+        const QString value = line.mid(start, at - start);
+        // A reserved word ends the loop.
+        for (const char *word : {"data_", "loop_", "save_", "global_", "stop_"}) {
+            if (value.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+                return false;
+        }
+        values->append(value);
+    }
+    return !values->isEmpty();
+}
