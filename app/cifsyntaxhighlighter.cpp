@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 cifSyntaxHighlighter::cifSyntaxHighlighter(QTextDocument *document, bool enabled)
     : QSyntaxHighlighter(document), enabled(enabled)
 {
@@ -36,8 +38,13 @@ cifSyntaxHighlighter::cifSyntaxHighlighter(QTextDocument *document, bool enabled
 }
 
 void cifSyntaxHighlighter::applyRules(const QString &text, const QList<QRegExp> &rules,
-                                      const QTextCharFormat &format)
+                                      const QTextCharFormat &format, QChar needed)
 {
+    // Most lines of a large CIF are loop rows that no rule can match: a
+    // search for the one character every match holds spares them the
+    // expressions.
+    if (!text.contains(needed))
+        return;
     for (QRegExp rule : rules) {
         int at = rule.indexIn(text);
         while (at >= 0) {
@@ -60,9 +67,9 @@ void cifSyntaxHighlighter::highlightBlock(const QString &text)
         return;
     }
     setCurrentBlockState(0);
-    applyRules(text, blockRules, blockFormat);
-    applyRules(text, datanameRules, datanameFormat);
-    applyRules(text, commentRules, commentFormat);
+    applyRules(text, blockRules, blockFormat, QLatin1Char('_'));
+    applyRules(text, datanameRules, datanameFormat, QLatin1Char('_'));
+    applyRules(text, commentRules, commentFormat, QLatin1Char('#'));
 
     const bool opensField = textFieldMarker.indexIn(text) == 0;
     if (previousBlockState() > 9) {
@@ -76,7 +83,7 @@ void cifSyntaxHighlighter::highlightBlock(const QString &text)
         setFormat(0, 1, fieldDelimiterFormat);
         setFormat(1, text.length() - 1, plainFormat);
         setCurrentBlockState(10);
-    } else {
+    } else if (text.contains(QLatin1Char('\'')) || text.contains(QLatin1Char('"'))) {
         QRegExp quoted(quotedValue);
         int at = quoted.indexIn(text);
         while (at >= 0) {
@@ -125,8 +132,14 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
     if (text.trimmed().isEmpty())
         return;
 
-    QTextCharFormat run;
-    for (int p = 0; p < text.length();) {
+    // A line with no markup character and nothing left open before it gets
+    // no format here: the walk below would only look at every character.
+    const bool carried = italic > 0 || bold > 0 || subscript > 0 || superscript > 0;
+    const auto markup = [](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char('~') || c == QLatin1Char('^') || c == QLatin1Char('<');
+    };
+    const int length = text.length();
+    for (int p = carried || std::any_of(text.cbegin(), text.cend(), markup) ? 0 : length; p < length;) {
         const QChar c = text.at(p);
         const bool escaped = p > 0 && text.at(p - 1) == QLatin1Char('\\');
         int consumed = 1;
@@ -144,7 +157,7 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
             setFormat(p, 4, tagFormatIB);
             consumed = 4;
         } else {
-            run.setForeground(plainFormat.foreground());
+            bool code = false;
             // Every markup code begins with a backslash. Trying the rules
             // at each character searched the rest of the line each time: a
             // large file's long lines took seconds to show.
@@ -152,15 +165,19 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
                 const QRegExp &rule = codeRules.at(r);
                 if (rule.indexIn(text, p, QRegExp::CaretAtOffset) == p && rule.matchedLength() > 0) {
                     consumed = rule.matchedLength();
-                    run.setForeground(codeFormat.foreground());
+                    code = true;
                     break;
                 }
             }
-            run.setFontItalic(false);
-            run.setFontWeight(QFont::Normal);
-            run.setVerticalAlignment(QTextCharFormat::AlignNormal);
             const bool open = italic > 0 || bold > 0 || subscript > 0 || superscript > 0;
             if (open || consumed > 1) {
+                // Built only for the characters that get it: a format made
+                // for every character of every line cost the most of all.
+                QTextCharFormat run;
+                run.setForeground(code ? codeFormat.foreground() : plainFormat.foreground());
+                run.setFontItalic(false);
+                run.setFontWeight(QFont::Normal);
+                run.setVerticalAlignment(QTextCharFormat::AlignNormal);
                 if (applyIB) {
                     run.setFontItalic(italic > 0);
                     if (bold > 0)

@@ -49,7 +49,7 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    void applyRules(const QString &text, const QList<QRegExp> &rules, const QTextCharFormat &format);
+    void applyRules(const QString &text, const QList<QRegExp> &rules, const QTextCharFormat &format, QChar needed);
     void highlightTags(const QString &text);
     void drawErrors(const QString &text);
     bool setForeground(const QString &colour, const QList<QTextCharFormat *> &formats, bool rehighlightAll);

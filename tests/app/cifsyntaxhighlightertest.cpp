@@ -96,6 +96,9 @@ void CifSyntaxHighlighterTest::formats_data()
     QTest::newRow("italic text") << QStringList{"<i>in situ</i>"} << 0 << 4 << "italic";
     QTest::newRow("capital tag") << QStringList{"<I>x"} << 0 << 3 << "none";
     QTest::newRow("bold carried in field") << QStringList{";<b>x", "y</b> z"} << 1 << 0 << "bold";
+    QTest::newRow("italic carried onto a plain line") << QStringList{";<i>x", "plain words", ";"} << 1 << 2 << "italic";
+    QTest::newRow("subscript carried onto a plain line") << QStringList{";C~6", "12~ x", ";"} << 1 << 0 << "sub";
+    QTest::newRow("plain loop row") << QStringList{"C1 C2 C3 90.4(2) ?"} << 0 << 9 << "none";
     QTest::newRow("bold not carried outside") << QStringList{"<b>x", "y"} << 1 << 0 << "none";
     QTest::newRow("both open: superscript") << QStringList{"a~b^c"} << 0 << 4 << "super";
     QTest::newRow("times") << QStringList{"a\\\\times"} << 0 << 7 << "fg:#0000ff";
