@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 
 #include "app/cifreaderreport.h"
+#include "app/cifsyntaxhighlighter.h"
 #include "services/prompter.h"
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
@@ -184,7 +185,10 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
     // start page or an earlier CIF may have left bold or as a link: the CIF
     // always gets the pane's own font.
     textEdit->setCurrentCharFormat(QTextCharFormat());
-    textEdit->setPlainText(text);
+    if (cifSyntaxHighlighter *highlighter = syntaxHighlighter())
+        highlighter->highlightNewText([this, &text] { textEdit->setPlainText(text); });
+    else
+        textEdit->setPlainText(text);
     cifLoading = false;
     textEdit->setReadOnly(false);
     textEditV->setReadOnly(false);

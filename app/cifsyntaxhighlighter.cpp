@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -203,6 +204,74 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
         setCurrentBlockUserData(data);
         setCurrentBlockState(10 + italic + bold + superscript + subscript);
     }
+}
+
+namespace
+{
+
+// A line outside a text field that no rule and no markup can format: it
+// has no character that any of them needs, and it opens no field.
+bool plainLine(const QString &text)
+{
+    if (text.startsWith(QLatin1Char(';')))
+        return false;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '_':
+        case '#':
+        case '\'':
+        case '"':
+        case '\\':
+        case '~':
+        case '^':
+        case '<':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void cifSyntaxHighlighter::highlightNewText(const std::function<void()> &setText)
+{
+    QTextDocument *text = document();
+    // Qt's highlighter would pass over every line of the new text as it
+    // arrives; this pass takes its place while the text is set.
+    if (!text || !QObject::disconnect(text, &QTextDocument::contentsChange, this, nullptr)) {
+        setText();
+        return;
+    }
+    const auto highlightLines = [this, text](int from, int, int charsAdded) {
+        if (!enabled)
+            return; // the lines would keep no format and no state
+        const QTextBlock first = text->findBlock(from);
+        const QTextBlock last = text->findBlock(from + charsAdded);
+        // Every line outside a field ends in state 0. A line highlighted
+        // goes on to the next while its state changes: through a text
+        // field, up to its closing line.
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            block.setUserState(0);
+            if (block == last)
+                break;
+        }
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            const bool inField = block.previous().isValid() && block.previous().userState() > 9;
+            if (!inField && !plainLine(block.text()))
+                rehighlightBlock(block);
+            if (block == last)
+                break;
+        }
+    };
+    // Run inside the document's change signal, as Qt's own pass is: the
+    // formats set are laid out once, when the pane shows their lines.
+    const QMetaObject::Connection pass = connect(text, &QTextDocument::contentsChange, this, highlightLines);
+    setText();
+    disconnect(pass);
+    if (!connect(text, SIGNAL(contentsChange(int, int, int)), this, SLOT(_q_reformatBlocks(int, int, int))))
+        setDocument(text); // attached anew, with a pass over every line
 }
 
 void cifSyntaxHighlighter::setEnabled(bool on)
