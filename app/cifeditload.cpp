@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 
 #include "app/cifreaderreport.h"
+#include "app/cifsyntaxhighlighter.h"
 #include "services/prompter.h"
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
@@ -184,7 +185,10 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
     // start page or an earlier CIF may have left bold or as a link: the CIF
     // always gets the pane's own font.
     textEdit->setCurrentCharFormat(QTextCharFormat());
-    textEdit->setPlainText(text);
+    if (cifSyntaxHighlighter *highlighter = syntaxHighlighter())
+        highlighter->highlightNewText([this, &text] { textEdit->setPlainText(text); });
+    else
+        textEdit->setPlainText(text);
     cifLoading = false;
     textEdit->setReadOnly(false);
     textEditV->setReadOnly(false);
@@ -269,21 +273,28 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         updatesSuspended = true;
         followInCif = followInPreprint = false;
     } else {
-        // The preprint's builders read the CIF 1 core names: a CIF of the
-        // DDLm names gets a nearly empty paper, which its head explains.
-        const QString ddlmName = ddlmDataName(document->toPlainText());
-        if (!ddlmName.isEmpty())
-            dialectNote = tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
-                             "core names (such as %2) and lacks most of this CIF's values.")
-                              .arg(ddlmName, QString(ddlmName).replace(QLatin1Char('.'), QLatin1Char('_')));
-        QFile copy(scratchFolder + QLatin1String("/test.cif"));
-        if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            QTextStream out(&copy);
-            out.setCodec("UTF-8");
-            out << document->toPlainText();
-            out.flush();
-            copy.close();
-            printJmolFigs();
+        // One copy of the pane's text serves the dialect test and the
+        // scratch copy: each copy of a large CIF is a walk over all of it.
+        // It is let go before the paper is built, when memory peaks.
+        {
+            // The preprint's builders read the CIF 1 core names: a CIF of the
+            // DDLm names gets a nearly empty paper, which its head explains.
+            const QString paneText = document->toPlainText();
+            const QString ddlmName = ddlmDataName(paneText);
+            if (!ddlmName.isEmpty())
+                dialectNote =
+                    tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
+                       "core names (such as %2) and lacks most of this CIF's values.")
+                        .arg(ddlmName, QString(ddlmName).replace(QLatin1Char('.'), QLatin1Char('_')));
+            QFile copy(scratchFolder + QLatin1String("/test.cif"));
+            if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+                QTextStream out(&copy);
+                out.setCodec("UTF-8");
+                out << paneText;
+                out.flush();
+                copy.close();
+                printJmolFigs();
+            }
         }
         int core = -1;
         for (int i = 0; i < dicForms.size(); ++i) {

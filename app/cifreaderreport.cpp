@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <limits>
+
 namespace
 {
 
@@ -87,51 +89,48 @@ void appendShown(QString *out, const QString &text)
     out->append(text.constData() + plain, text.size() - plain);
 }
 
-// A section of the report: its heading (markup, not escaped) and its
-// findings, one a line.
-QString section(const QString &heading, const QString &findings)
-{
-    QString text = heading + QLatin1String("<br />");
-    text.reserve(text.size() + findings.size() + findings.size() / 4);
-    appendShown(&text, findings);
-    return text + QLatin1String("<br />");
-}
-
 } // namespace
 
 QString cifReaderReport::build(const QList<zCifReport> &reports, QString *errorsText, bool *show)
 {
-    QString errors;
-    QString warnings;
-    QString corrections;
-    QHash<QString, QString> links;
-    for (const zCifReport &report : reports) {
-        if (report.level == QLatin1String("ERROR"))
-            errors += findingLine(report, &links);
-        else if (report.level == QLatin1String("WARNING"))
-            warnings += findingLine(report, &links);
-        else if (report.level == QLatin1String("REPLACED"))
-            corrections += findingLine(report, &links);
-    }
-    QString text;
+    static const struct {
+        const char *level;
+        const char *heading; // markup, not escaped
+    } sections[] = {{"ERROR", "<b>Errors</b>:"},
+                    {"WARNING", "<b>Warnings</b> (issues that may require attention):"},
+                    {"REPLACED", "<b>Auto-corrections</b> (minor errors that have been fixed - to disable "
+                                 "autocorrection see Preferences...):"}};
+    // A CIF with a finding on every row of a long loop has a report of tens
+    // of MB: it is written once, finding by finding, into one text made
+    // about as large as it will be, not gathered in pieces and copied
+    // together.
+    qint64 room = 64;
+    for (const zCifReport &report : reports)
+        room += report.message.size() + 2 * (report.blockName.size() + report.dataName.size()) + 64;
+    QString text = QStringLiteral("<p><b>LEXVETF output</b><br />");
+    text.reserve(int(qMin<qint64>(room, std::numeric_limits<int>::max() / 2)));
     errorsText->clear();
     *show = false;
-    if (!errors.isEmpty()) {
-        *errorsText = section(QStringLiteral("<b>Errors</b>:"), errors);
-        text += *errorsText;
+    QHash<QString, QString> links;
+    for (const auto &section : sections) {
+        const QLatin1String level(section.level);
+        const int start = text.size();
+        for (const zCifReport &report : reports) {
+            if (report.level != level)
+                continue;
+            if (text.size() == start)
+                text += QLatin1String(section.heading) + QLatin1String("<br />");
+            appendShown(&text, findingLine(report, &links));
+        }
+        if (text.size() == start)
+            continue;
+        text += QLatin1String("<br />");
         *show = true;
+        if (level == QLatin1String("ERROR"))
+            *errorsText = text.mid(start);
     }
-    if (!warnings.isEmpty()) {
-        text += section(QStringLiteral("<b>Warnings</b> (issues that may require attention):"), warnings);
-        *show = true;
-    }
-    if (!corrections.isEmpty()) {
-        text += section(QStringLiteral("<b>Auto-corrections</b> (minor errors that have been fixed - to disable "
-                                       "autocorrection see Preferences...):"),
-                        corrections);
-        *show = true;
-    }
-    if (text.isEmpty())
-        text = QStringLiteral("<b>No errors or warnings</b><br />");
-    return QLatin1String("<p><b>LEXVETF output</b><br />") + text + QLatin1String("</p>\n");
+    if (!*show)
+        text += QLatin1String("<b>No errors or warnings</b><br />");
+    text += QLatin1String("</p>\n");
+    return text;
 }

@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 cifSyntaxHighlighter::cifSyntaxHighlighter(QTextDocument *document, bool enabled)
     : QSyntaxHighlighter(document), enabled(enabled)
@@ -36,8 +39,13 @@ cifSyntaxHighlighter::cifSyntaxHighlighter(QTextDocument *document, bool enabled
 }
 
 void cifSyntaxHighlighter::applyRules(const QString &text, const QList<QRegExp> &rules,
-                                      const QTextCharFormat &format)
+                                      const QTextCharFormat &format, QChar needed)
 {
+    // Most lines of a large CIF are loop rows that no rule can match: a
+    // search for the one character every match holds spares them the
+    // expressions.
+    if (!text.contains(needed))
+        return;
     for (QRegExp rule : rules) {
         int at = rule.indexIn(text);
         while (at >= 0) {
@@ -60,9 +68,9 @@ void cifSyntaxHighlighter::highlightBlock(const QString &text)
         return;
     }
     setCurrentBlockState(0);
-    applyRules(text, blockRules, blockFormat);
-    applyRules(text, datanameRules, datanameFormat);
-    applyRules(text, commentRules, commentFormat);
+    applyRules(text, blockRules, blockFormat, QLatin1Char('_'));
+    applyRules(text, datanameRules, datanameFormat, QLatin1Char('_'));
+    applyRules(text, commentRules, commentFormat, QLatin1Char('#'));
 
     const bool opensField = textFieldMarker.indexIn(text) == 0;
     if (previousBlockState() > 9) {
@@ -76,7 +84,7 @@ void cifSyntaxHighlighter::highlightBlock(const QString &text)
         setFormat(0, 1, fieldDelimiterFormat);
         setFormat(1, text.length() - 1, plainFormat);
         setCurrentBlockState(10);
-    } else {
+    } else if (text.contains(QLatin1Char('\'')) || text.contains(QLatin1Char('"'))) {
         QRegExp quoted(quotedValue);
         int at = quoted.indexIn(text);
         while (at >= 0) {
@@ -125,8 +133,14 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
     if (text.trimmed().isEmpty())
         return;
 
-    QTextCharFormat run;
-    for (int p = 0; p < text.length();) {
+    // A line with no markup character and nothing left open before it gets
+    // no format here: the walk below would only look at every character.
+    const bool carried = italic > 0 || bold > 0 || subscript > 0 || superscript > 0;
+    const auto markup = [](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char('~') || c == QLatin1Char('^') || c == QLatin1Char('<');
+    };
+    const int length = text.length();
+    for (int p = carried || std::any_of(text.cbegin(), text.cend(), markup) ? 0 : length; p < length;) {
         const QChar c = text.at(p);
         const bool escaped = p > 0 && text.at(p - 1) == QLatin1Char('\\');
         int consumed = 1;
@@ -144,7 +158,7 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
             setFormat(p, 4, tagFormatIB);
             consumed = 4;
         } else {
-            run.setForeground(plainFormat.foreground());
+            bool code = false;
             // Every markup code begins with a backslash. Trying the rules
             // at each character searched the rest of the line each time: a
             // large file's long lines took seconds to show.
@@ -152,15 +166,19 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
                 const QRegExp &rule = codeRules.at(r);
                 if (rule.indexIn(text, p, QRegExp::CaretAtOffset) == p && rule.matchedLength() > 0) {
                     consumed = rule.matchedLength();
-                    run.setForeground(codeFormat.foreground());
+                    code = true;
                     break;
                 }
             }
-            run.setFontItalic(false);
-            run.setFontWeight(QFont::Normal);
-            run.setVerticalAlignment(QTextCharFormat::AlignNormal);
             const bool open = italic > 0 || bold > 0 || subscript > 0 || superscript > 0;
             if (open || consumed > 1) {
+                // Built only for the characters that get it: a format made
+                // for every character of every line cost the most of all.
+                QTextCharFormat run;
+                run.setForeground(code ? codeFormat.foreground() : plainFormat.foreground());
+                run.setFontItalic(false);
+                run.setFontWeight(QFont::Normal);
+                run.setVerticalAlignment(QTextCharFormat::AlignNormal);
                 if (applyIB) {
                     run.setFontItalic(italic > 0);
                     if (bold > 0)
@@ -186,6 +204,74 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
         setCurrentBlockUserData(data);
         setCurrentBlockState(10 + italic + bold + superscript + subscript);
     }
+}
+
+namespace
+{
+
+// A line outside a text field that no rule and no markup can format: it
+// has no character that any of them needs, and it opens no field.
+bool plainLine(const QString &text)
+{
+    if (text.startsWith(QLatin1Char(';')))
+        return false;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '_':
+        case '#':
+        case '\'':
+        case '"':
+        case '\\':
+        case '~':
+        case '^':
+        case '<':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void cifSyntaxHighlighter::highlightNewText(const std::function<void()> &setText)
+{
+    QTextDocument *text = document();
+    // Qt's highlighter would pass over every line of the new text as it
+    // arrives; this pass takes its place while the text is set.
+    if (!text || !QObject::disconnect(text, &QTextDocument::contentsChange, this, nullptr)) {
+        setText();
+        return;
+    }
+    const auto highlightLines = [this, text](int from, int, int charsAdded) {
+        if (!enabled)
+            return; // the lines would keep no format and no state
+        const QTextBlock first = text->findBlock(from);
+        const QTextBlock last = text->findBlock(from + charsAdded);
+        // Every line outside a field ends in state 0. A line highlighted
+        // goes on to the next while its state changes: through a text
+        // field, up to its closing line.
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            block.setUserState(0);
+            if (block == last)
+                break;
+        }
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            const bool inField = block.previous().isValid() && block.previous().userState() > 9;
+            if (!inField && !plainLine(block.text()))
+                rehighlightBlock(block);
+            if (block == last)
+                break;
+        }
+    };
+    // Run inside the document's change signal, as Qt's own pass is: the
+    // formats set are laid out once, when the pane shows their lines.
+    const QMetaObject::Connection pass = connect(text, &QTextDocument::contentsChange, this, highlightLines);
+    setText();
+    disconnect(pass);
+    if (!connect(text, SIGNAL(contentsChange(int, int, int)), this, SLOT(_q_reformatBlocks(int, int, int))))
+        setDocument(text); // attached anew, with a pass over every line
 }
 
 void cifSyntaxHighlighter::setEnabled(bool on)

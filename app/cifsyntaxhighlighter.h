@@ -7,6 +7,8 @@
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
+#include <functional>
+
 #include "core/cifsyntaxblockdata.h"
 
 class QTextDocument;
@@ -27,6 +29,14 @@ public:
     cifSyntaxHighlighter(QTextDocument *document, bool enabled);
 
     bool isEnabled() const { return enabled; }
+
+    // Runs setText, which gives the document a whole new text, and
+    // highlights that text: only the lines that get a format are passed
+    // through the highlighter, the others (most rows of a long loop) only
+    // get their line state. The formats and states are those of a pass
+    // over every line, which would give each of a CIF's hundred thousand
+    // lines a layout of its own at once.
+    void highlightNewText(const std::function<void()> &setText);
 
 public slots:
     // Switches highlighting on or off and highlights the document anew.
@@ -49,7 +59,7 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    void applyRules(const QString &text, const QList<QRegExp> &rules, const QTextCharFormat &format);
+    void applyRules(const QString &text, const QList<QRegExp> &rules, const QTextCharFormat &format, QChar needed);
     void highlightTags(const QString &text);
     void drawErrors(const QString &text);
     bool setForeground(const QString &colour, const QList<QTextCharFormat *> &formats, bool rehighlightAll);

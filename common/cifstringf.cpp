@@ -231,9 +231,11 @@ bool cifStringF::logFinding(const QString &message, const int &level, const QStr
     if (level >= 3) {
         statusText = QLatin1String("");
     } else {
-        text = findreplace(text, QStringLiteral("</p><p>"), QStringLiteral("<br>"));
-        text = findreplace(text, QStringLiteral("<p>"), QString());
-        text = findreplace(text, QStringLiteral("</p>"), QString());
+        // In place: a message may be a report of tens of MB, and each
+        // replacement done on a copy of it made one more.
+        text.replace(QLatin1String("</p><p>"), QLatin1String("<br>"));
+        text.replace(QLatin1String("<p>"), QLatin1String(""));
+        text.replace(QLatin1String("</p>"), QLatin1String(""));
         statusText = level == 1 ? statusLine(text) : QLatin1String("");
     }
     // The log window announces the change, on which the main window shows the

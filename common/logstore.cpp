@@ -14,7 +14,10 @@ bool logStore::addKeyedMessage(const QString &message, const QString &key)
         storedLog.truncate(lastStored);
     lastKey = key;
     lastStored = storedLog.size();
-    storedLog += message + QLatin1String("<br>");
+    // Appended in place: a message of tens of MB is not copied once more
+    // to add the line break.
+    storedLog += message;
+    storedLog += QLatin1String("<br>");
     return replacing;
 }
 

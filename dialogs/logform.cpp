@@ -82,7 +82,17 @@ bool writePage(const QString &path, const QString &message)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write("<html><head><meta charset=\"utf-8\"></head><body>\n");
-    file.write(message.toUtf8());
+    // In pieces: the message may be a report of tens of MB, of which no
+    // second whole copy is made to write it. A piece never ends between the
+    // two halves of a character.
+    const int piece = 1 << 20;
+    for (int at = 0; at < message.size();) {
+        int length = qMin(piece, message.size() - at);
+        if (at + length < message.size() && message.at(at + length - 1).isHighSurrogate())
+            ++length;
+        file.write(message.midRef(at, length).toUtf8());
+        at += length;
+    }
     file.write("\n</body></html>\n");
     return file.commit();
 }

@@ -20,6 +20,8 @@ class CifSyntaxHighlighterTest : public QObject
 private slots:
     void formats_data();
     void formats();
+    void newTextAsAPassOverEveryLine_data();
+    void newTextAsAPassOverEveryLine();
     void errorMarks();
     void coloursAndOptionsDialog();
 };
@@ -96,6 +98,9 @@ void CifSyntaxHighlighterTest::formats_data()
     QTest::newRow("italic text") << QStringList{"<i>in situ</i>"} << 0 << 4 << "italic";
     QTest::newRow("capital tag") << QStringList{"<I>x"} << 0 << 3 << "none";
     QTest::newRow("bold carried in field") << QStringList{";<b>x", "y</b> z"} << 1 << 0 << "bold";
+    QTest::newRow("italic carried onto a plain line") << QStringList{";<i>x", "plain words", ";"} << 1 << 2 << "italic";
+    QTest::newRow("subscript carried onto a plain line") << QStringList{";C~6", "12~ x", ";"} << 1 << 0 << "sub";
+    QTest::newRow("plain loop row") << QStringList{"C1 C2 C3 90.4(2) ?"} << 0 << 9 << "none";
     QTest::newRow("bold not carried outside") << QStringList{"<b>x", "y"} << 1 << 0 << "none";
     QTest::newRow("both open: superscript") << QStringList{"a~b^c"} << 0 << 4 << "super";
     QTest::newRow("times") << QStringList{"a\\\\times"} << 0 << 7 << "fg:#0000ff";
@@ -115,6 +120,52 @@ void CifSyntaxHighlighterTest::formats()
     const QTextCharFormat format = formatAt(document, line, column);
     QVERIFY2(hasLook(format, look), qPrintable(QStringLiteral("%1 %2 %3").arg(format.foreground().color().name())
                                                    .arg(format.fontItalic()).arg(format.verticalAlignment())));
+}
+
+void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine()
+{
+    QFETCH(bool, enabled);
+    const QString text = QStringLiteral("data_x\n_cell_length_a 10.5(2) # a\nloop_\n_geom_angle\n_geom_angle_publ_flag\n"
+                                        "C1 C2 C3 90.4(2) ?\n\nC1 C2 C3 91.4(2) 'a b'\n_t\n;<i>in\nplain words\n"
+                                        "C~6~H^2</i> <b>x\ny\n; _after\nC1 C2 C3 92.4(2) ?\nMo K\\a\n_u\n;\n"
+                                        "C1 C2 C3 93.4(2) ?\n;\nx ^3\nx # note\nC~2~ row\n<b>b</b> row\nlast row");
+    // Laid out as in a pane: a document without a layout announces no
+    // text it receives.
+    QTextDocument everyLine;
+    everyLine.documentLayout();
+    cifSyntaxHighlighter whole(&everyLine, enabled);
+    everyLine.setPlainText(text);
+    QTextDocument newText;
+    newText.documentLayout();
+    cifSyntaxHighlighter some(&newText, enabled);
+    newText.setPlainText(QStringLiteral("earlier text\n;<i>open"));
+    some.highlightNewText([&newText, &text] { newText.setPlainText(text); });
+    const auto same = [&everyLine, &newText]() {
+        for (QTextBlock one = everyLine.firstBlock(), other = newText.firstBlock(); one.isValid();
+             one = one.next(), other = other.next()) {
+            if (one.userState() != other.userState() || one.layout()->formats() != other.layout()->formats())
+                return one.text();
+        }
+        return QString();
+    };
+    QCOMPARE(same(), QString());
+    QCOMPARE(everyLine.findBlockByNumber(10).userState(), enabled ? 11 : -1); // in the field, italic open
+
+    // Typed into afterwards, the text is highlighted as before.
+    for (QTextDocument *document : {&everyLine, &newText}) {
+        QTextCursor cursor(document->findBlockByNumber(5));
+        cursor.insertText(QStringLiteral("<i>"));
+        cursor = QTextCursor(document->findBlockByNumber(20));
+        cursor.insertText(QStringLiteral(";"));
+    }
+    QCOMPARE(same(), QString());
 }
 
 void CifSyntaxHighlighterTest::errorMarks()

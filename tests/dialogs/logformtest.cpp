@@ -29,6 +29,7 @@ private slots:
     void longMessageShowsItsFirstLines_data();
     void longMessageShowsItsFirstLines();
     void eachLongMessageHasItsOwnFile();
+    void pageOfAMessageOfMegabytesIsWhole();
     void placedBesideItsOwner_data();
     void placedBesideItsOwner();
 
@@ -245,6 +246,24 @@ void LogFormTest::eachLongMessageHasItsOwnFile()
         QVERIFY(QString::fromUtf8(page.readAll()).contains(messages.at(k)));
         QVERIFY(shown.contains(QStringLiteral("the whole message is in ") + pages.at(k) + QLatin1Char('.')));
     }
+}
+
+void LogFormTest::pageOfAMessageOfMegabytesIsWhole()
+{
+    // Over a million characters, with a character outside the basic plane
+    // across the first million.
+    QString message = QStringLiteral("<p>");
+    for (int line = 0; line <= logForm::shownLines; ++line)
+        message += QStringLiteral("n<br>");
+    message += QString((1 << 20) - 1 - message.size(), QLatin1Char('a'));
+    message += QString::fromUtf8("\xf0\x9d\x92\x9c") + QString(1000, QLatin1Char('b')) + QStringLiteral("</p>");
+    QTemporaryDir dir;
+    logForm log;
+    log.setOverflowFile(dir.filePath(QStringLiteral("log-message.htm")));
+    log.addMessage(message);
+    QFile page(dir.filePath(QStringLiteral("log-message.htm")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(page.readAll()).contains(message));
 }
 
 void LogFormTest::placedBesideItsOwner_data()
