@@ -8,6 +8,18 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// A character that begins CIF markup inside a value: a code ("\a"), a
+// subscript or superscript ("~", "^"), an italic or bold tag ("<i>").
+bool markupCharacter(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('~') || c == QLatin1Char('^') || c == QLatin1Char('<');
+}
+
+} // namespace
+
 cifSyntaxHighlighter::cifSyntaxHighlighter(QTextDocument *document, bool enabled)
     : QSyntaxHighlighter(document), enabled(enabled)
 {
@@ -136,11 +148,8 @@ void cifSyntaxHighlighter::highlightTags(const QString &text)
     // A line with no markup character and nothing left open before it gets
     // no format here: the walk below would only look at every character.
     const bool carried = italic > 0 || bold > 0 || subscript > 0 || superscript > 0;
-    const auto markup = [](QChar c) {
-        return c == QLatin1Char('\\') || c == QLatin1Char('~') || c == QLatin1Char('^') || c == QLatin1Char('<');
-    };
     const int length = text.length();
-    for (int p = carried || std::any_of(text.cbegin(), text.cend(), markup) ? 0 : length; p < length;) {
+    for (int p = carried || std::any_of(text.cbegin(), text.cend(), markupCharacter) ? 0 : length; p < length;) {
         const QChar c = text.at(p);
         const bool escaped = p > 0 && text.at(p - 1) == QLatin1Char('\\');
         int consumed = 1;
@@ -215,22 +224,12 @@ bool plainLine(const QString &text)
 {
     if (text.startsWith(QLatin1Char(';')))
         return false;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '_':
-        case '#':
-        case '\'':
-        case '"':
-        case '\\':
-        case '~':
-        case '^':
-        case '<':
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
+    // The characters the rules need: a data name or block header, a
+    // comment, a quoted value.
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('\'') || c == QLatin1Char('"') ||
+               markupCharacter(c);
+    });
 }
 
 } // namespace
