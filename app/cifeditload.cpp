@@ -353,7 +353,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     }
     QString errorsText;
     bool showReport = false;
-    const QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
+    QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
 
     // An empty file has nothing to check, and no copy is written of it.
     bool clean = true;
@@ -364,7 +364,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         logmsg(errorsText, 2);
         logWindow->show();
     } else {
-        logmsg(reportText, 2);
+        logmsg(std::move(reportText), 2);
         if (showReport)
             logWindow->show();
     }

@@ -3,19 +3,96 @@
 #include "convert/ciftohtm.h"
 
 #include <QHash>
+#include <QVector>
 
 #include <limits>
 
 namespace
 {
 
-// The link of a finding to its data item or block; one per item of the
-// report, kept in *links: a report may hold a finding for every value of a
-// loop.
-QString itemLink(const zCifReport &report, QHash<QString, QString> *links)
+// Where the report is written: measure first counts the characters that the
+// report will have, so that the text is made once at its size and the
+// findings are written straight into it, with no copy of tens of MB while it
+// grows.
+class reportSink
 {
+public:
+    explicit reportSink(QString *text) : text(text) {}
+
+    void append(const QChar *characters, int length)
+    {
+        if (text)
+            text->append(characters, length);
+        else
+            counted += length;
+    }
+    void append(QLatin1String characters)
+    {
+        if (text)
+            text->append(characters);
+        else
+            counted += characters.size();
+    }
+    void append(const QString &characters) { append(characters.constData(), characters.size()); }
+    void append(QChar c) { append(&c, 1); }
+    qint64 size() const { return text ? text->size() : counted; }
+
+private:
+    QString *text; // null while measuring
+    qint64 counted = 0;
+};
+
+// Appends text as the report shows it: a lone ampersand and every "<" are
+// escaped, so that a finding's own text is shown as text, while the links
+// ("<a href=", "</a>", also when written "&lt;a href=" or "&lt;/a>") and
+// character references ("&#" and two digits, "&amp", "&lt;", "&gt;") that
+// the lines carry survive; line ends become line break tags. One pass over
+// the text: replacements that lengthen a text of megabytes in place would
+// move all of it after each one.
+void appendShown(reportSink *out, const QString &text)
+{
+    const auto followedBy = [&text](int at, const char *what) {
+        return text.midRef(at + 1).startsWith(QLatin1String(what));
+    };
+    int plain = 0; // start of the characters not yet appended that stay as they are
+    for (int at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != QLatin1Char('&') && c != QLatin1Char('<') && c != QLatin1Char('\n'))
+            continue;
+        out->append(text.constData() + plain, at - plain);
+        plain = at + 1;
+        if (c == QLatin1Char('&')) {
+            if (followedBy(at, "lt;a href=") || followedBy(at, "lt;/a>")) {
+                out->append(QLatin1Char('<'));
+                at += 3;
+                plain = at + 1;
+            } else if (followedBy(at, "amp") || followedBy(at, "lt;") || followedBy(at, "gt;") ||
+                       (at + 3 < text.size() && text.at(at + 1) == QLatin1Char('#') && text.at(at + 2).isDigit() &&
+                        text.at(at + 3).isDigit())) {
+                out->append(c);
+            } else {
+                out->append(QLatin1String("&amp;"));
+            }
+        } else if (c == QLatin1Char('<')) {
+            if (followedBy(at, "a href=") || followedBy(at, "/a>"))
+                out->append(c);
+            else
+                out->append(QLatin1String("&lt;"));
+        } else {
+            out->append(QLatin1String("<br />"));
+        }
+    }
+    out->append(text.constData() + plain, text.size() - plain);
+}
+
+// The link of a finding to its data item or block as the report shows it;
+// one per item of the report, kept in *links: a report may hold a finding
+// for every value of a loop.
+const QString &itemLink(const zCifReport &report, QHash<QString, QString> *links)
+{
+    static const QString none;
     if (report.dataName.isEmpty() || report.blockName.isEmpty())
-        return QString();
+        return none;
     const QString key = report.blockName + QLatin1Char('\n') + report.dataName;
     const auto known = links->constFind(key);
     if (known != links->constEnd())
@@ -31,106 +108,116 @@ QString itemLink(const zCifReport &report, QHash<QString, QString> *links)
         link = QLatin1String(" (<a href=") + quote + QLatin1String("item ") + item + quote + QLatin1Char('>') + item +
                QLatin1String("</a>)");
     }
-    links->insert(key, link);
-    return link;
+    QString shown;
+    reportSink sink(&shown);
+    appendShown(&sink, link);
+    return *links->insert(key, shown);
 }
 
-QString findingLine(const zCifReport &report, QHash<QString, QString> *links)
+// A line number in decimal digits, without a text of its own for it.
+void appendNumber(reportSink *out, int number)
 {
-    QString line = report.message + itemLink(report, links);
+    QChar digits[12];
+    int first = 12;
+    unsigned value = unsigned(number);
+    do {
+        digits[--first] = QLatin1Char(char('0' + value % 10));
+        value /= 10;
+    } while (value > 0);
+    out->append(digits + first, 12 - first);
+}
+
+// One finding: its text, its links and the line break tag that ends it. The
+// links and the line end are shown as they are: the finding's text ends
+// before them, so that the escaping of the text cannot reach into them.
+void appendFinding(reportSink *out, const zCifReport &report, QHash<QString, QString> *links)
+{
+    appendShown(out, report.message);
+    out->append(itemLink(report, links));
     if (report.line >= 0) {
-        const QString number = QString::number(report.line);
-        line += QLatin1String(" (<a href=\"line ") + number + QLatin1String("\">line ") + number +
-                QLatin1String("</a>)");
+        out->append(QLatin1String(" (<a href=\"line "));
+        appendNumber(out, report.line);
+        out->append(QLatin1String("\">line "));
+        appendNumber(out, report.line);
+        out->append(QLatin1String("</a>)"));
     }
-    return line + QLatin1Char('\n');
+    out->append(QLatin1String("<br />"));
 }
 
-// Appends text as the report shows it: a lone ampersand and every "<" are
-// escaped, so that a finding's own text is shown as text, while the links
-// ("<a href=", "</a>", also when written "&lt;a href=" or "&lt;/a>") and
-// character references ("&#" and two digits, "&amp", "&lt;", "&gt;") that
-// the lines carry survive; line ends become line break tags. One pass over
-// the text: replacements that lengthen a text of megabytes in place would
-// move all of it after each one.
-void appendShown(QString *out, const QString &text)
+struct section {
+    const char *level;
+    const char *heading; // markup, not escaped
+};
+const section sections[] = {{"ERROR", "<b>Errors</b>:"},
+                            {"WARNING", "<b>Warnings</b> (issues that may require attention):"},
+                            {"REPLACED", "<b>Auto-corrections</b> (minor errors that have been fixed - to disable "
+                                         "autocorrection see Preferences...):"}};
+const int sectionCount = int(sizeof(sections) / sizeof(sections[0]));
+
+// The report into out; *errorsAt and *errorsEnd receive where the errors
+// section lies in it (equal when there is none), and the result is whether
+// any section was written.
+bool writeReport(reportSink *out, const QList<zCifReport> &reports, const QVector<char> &sectionOf,
+                 QHash<QString, QString> *links, qint64 *errorsAt, qint64 *errorsEnd)
 {
-    const auto followedBy = [&text](int at, const char *what) {
-        return text.midRef(at + 1).startsWith(QLatin1String(what));
-    };
-    int plain = 0; // start of the characters not yet appended that stay as they are
-    for (int at = 0; at < text.size(); ++at) {
-        const QChar c = text.at(at);
-        if (c != QLatin1Char('&') && c != QLatin1Char('<') && c != QLatin1Char('\n'))
-            continue;
-        out->append(text.constData() + plain, at - plain);
-        plain = at + 1;
-        if (c == QLatin1Char('&')) {
-            if (followedBy(at, "lt;a href=") || followedBy(at, "lt;/a>")) {
-                *out += QLatin1Char('<');
-                at += 3;
-                plain = at + 1;
-            } else if (followedBy(at, "amp") || followedBy(at, "lt;") || followedBy(at, "gt;") ||
-                       (at + 3 < text.size() && text.at(at + 1) == QLatin1Char('#') && text.at(at + 2).isDigit() &&
-                        text.at(at + 3).isDigit())) {
-                *out += c;
-            } else {
-                *out += QLatin1String("&amp;");
+    out->append(QLatin1String("<p><b>LEXVETF output</b><br />"));
+    *errorsAt = *errorsEnd = 0;
+    bool shown = false;
+    for (int k = 0; k < sectionCount; ++k) {
+        const qint64 start = out->size();
+        for (int at = 0; at < reports.size(); ++at) {
+            if (sectionOf.at(at) != k)
+                continue;
+            if (out->size() == start) {
+                out->append(QLatin1String(sections[k].heading));
+                out->append(QLatin1String("<br />"));
             }
-        } else if (c == QLatin1Char('<')) {
-            if (followedBy(at, "a href=") || followedBy(at, "/a>"))
-                *out += c;
-            else
-                *out += QLatin1String("&lt;");
-        } else {
-            *out += QLatin1String("<br />");
+            appendFinding(out, reports.at(at), links);
+        }
+        if (out->size() == start)
+            continue;
+        out->append(QLatin1String("<br />"));
+        shown = true;
+        if (k == 0) {
+            *errorsAt = start;
+            *errorsEnd = out->size();
         }
     }
-    out->append(text.constData() + plain, text.size() - plain);
+    if (!shown)
+        out->append(QLatin1String("<b>No errors or warnings</b><br />"));
+    out->append(QLatin1String("</p>\n"));
+    return shown;
 }
 
 } // namespace
 
 QString cifReaderReport::build(const QList<zCifReport> &reports, QString *errorsText, bool *show)
 {
-    static const struct {
-        const char *level;
-        const char *heading; // markup, not escaped
-    } sections[] = {{"ERROR", "<b>Errors</b>:"},
-                    {"WARNING", "<b>Warnings</b> (issues that may require attention):"},
-                    {"REPLACED", "<b>Auto-corrections</b> (minor errors that have been fixed - to disable "
-                                 "autocorrection see Preferences...):"}};
-    // A CIF with a finding on every row of a long loop has a report of tens
-    // of MB: it is written once, finding by finding, into one text made
-    // about as large as it will be, not gathered in pieces and copied
-    // together.
-    qint64 room = 64;
-    for (const zCifReport &report : reports)
-        room += report.message.size() + 2 * (report.blockName.size() + report.dataName.size()) + 64;
-    QString text = QStringLiteral("<p><b>LEXVETF output</b><br />");
-    text.reserve(int(qMin<qint64>(room, std::numeric_limits<int>::max() / 2)));
-    errorsText->clear();
-    *show = false;
-    QHash<QString, QString> links;
-    for (const auto &section : sections) {
-        const QLatin1String level(section.level);
-        const int start = text.size();
-        for (const zCifReport &report : reports) {
-            if (report.level != level)
-                continue;
-            if (text.size() == start)
-                text += QLatin1String(section.heading) + QLatin1String("<br />");
-            appendShown(&text, findingLine(report, &links));
+    // The section of each finding, or -1 for a level the report leaves out.
+    QVector<char> sectionOf(reports.size(), char(-1));
+    for (int at = 0; at < reports.size(); ++at) {
+        for (int k = 0; k < sectionCount; ++k) {
+            if (reports.at(at).level == QLatin1String(sections[k].level)) {
+                sectionOf[at] = char(k);
+                break;
+            }
         }
-        if (text.size() == start)
-            continue;
-        text += QLatin1String("<br />");
-        *show = true;
-        if (level == QLatin1String("ERROR"))
-            *errorsText = text.mid(start);
     }
-    if (!*show)
-        text += QLatin1String("<b>No errors or warnings</b><br />");
-    text += QLatin1String("</p>\n");
+    // A CIF with a finding on every row of a long loop has a report of tens
+    // of MB: it is measured first and then written once, finding by finding,
+    // into one text of its size.
+    QHash<QString, QString> links;
+    qint64 errorsAt = 0;
+    qint64 errorsEnd = 0;
+    reportSink measure(nullptr);
+    writeReport(&measure, reports, sectionOf, &links, &errorsAt, &errorsEnd);
+    QString text;
+    text.reserve(int(qMin<qint64>(measure.size(), std::numeric_limits<int>::max() / 2)));
+    reportSink write(&text);
+    *show = writeReport(&write, reports, sectionOf, &links, &errorsAt, &errorsEnd);
+    if (errorsEnd > errorsAt)
+        *errorsText = text.mid(int(errorsAt), int(errorsEnd - errorsAt));
+    else
+        errorsText->clear();
     return text;
 }

@@ -223,16 +223,26 @@ void cifStringF::logmsg(const QString &message, const int &level)
     logFinding(message, level, QString());
 }
 
+void cifStringF::logmsg(QString &&message, const int &level)
+{
+    logTaken(std::move(message), level, QString());
+}
+
 bool cifStringF::logFinding(const QString &message, const int &level, const QString &key)
 {
-    if (message.isEmpty())
+    return logTaken(message, level, key);
+}
+
+bool cifStringF::logTaken(QString text, int level, const QString &key)
+{
+    if (text.isEmpty())
         return false;
-    QString text = message;
     if (level >= 3) {
         statusText = QLatin1String("");
     } else {
         // In place: a message may be a report of tens of MB, and each
-        // replacement done on a copy of it made one more.
+        // replacement done on a copy of it made one more. A message handed
+        // over is this text's own, and is changed without any copy.
         text.replace(QLatin1String("</p><p>"), QLatin1String("<br>"));
         text.replace(QLatin1String("<p>"), QLatin1String(""));
         text.replace(QLatin1String("</p>"), QLatin1String(""));
@@ -240,7 +250,7 @@ bool cifStringF::logFinding(const QString &message, const int &level, const QStr
     }
     // The log window announces the change, on which the main window shows the
     // status text: so the text is set first.
-    return messageLog->addKeyedMessage(text, key);
+    return messageLog->takeKeyedMessage(std::move(text), key);
 }
 
 void cifStringF::clearStatusAbout(const QString &dataName)

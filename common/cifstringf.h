@@ -52,6 +52,9 @@ public:
     // paragraph, level 3 and above keep their paragraphs; every level but 1
     // clears the status line. An empty message does nothing.
     void logmsg(const QString &message, const int &level);
+    // logmsg of a message handed over: a report of tens of MB is flattened
+    // in its own buffer rather than in a copy of it.
+    void logmsg(QString &&message, const int &level);
     // logmsg, unless the log window shows the message already: for warnings
     // that every walk over the text meets again.
     void logmsgOnce(const QString &message, const int &level);
@@ -97,6 +100,10 @@ protected:
     // The status text that was shown was cleared; the window that shows it
     // takes it away.
     virtual void statusTextCleared(const QString &was) { (void)was; }
+
+private:
+    // logFinding of a text of its own.
+    bool logTaken(QString text, int level, const QString &key);
 
 public:
     // The maker's own working mode: reference checks write their markers into

@@ -18,6 +18,9 @@ public:
     // Adds message, in place of the last message when both carry the same
     // key that is not empty; true when it replaced one.
     virtual bool addKeyedMessage(const QString &message, const QString &key) = 0;
+    // addKeyedMessage of a message handed over, which the log may keep in
+    // its own buffer rather than copy: a report of tens of MB.
+    virtual bool takeKeyedMessage(QString &&message, const QString &key) { return addKeyedMessage(message, key); }
     // Whether message was added since the view was last emptied or replaced,
     // so that the view shows it.
     virtual bool viewShows(const QString &message) const = 0;

@@ -7,18 +7,53 @@ void logStore::setMessage(const QString &html)
     storedLog += html;
 }
 
-bool logStore::addKeyedMessage(const QString &message, const QString &key)
+namespace
+{
+
+const QLatin1String lineBreak("<br>");
+
+} // namespace
+
+bool logStore::startMessage(const QString &key)
 {
     const bool replacing = !key.isEmpty() && key == lastKey;
     if (replacing)
         storedLog.truncate(lastStored);
     lastKey = key;
     lastStored = storedLog.size();
+    return replacing;
+}
+
+bool logStore::addKeyedMessage(const QString &message, const QString &key)
+{
+    const bool replacing = startMessage(key);
     // Appended in place: a message of tens of MB is not copied once more
     // to add the line break.
     storedLog += message;
-    storedLog += QLatin1String("<br>");
+    storedLog += lineBreak;
     return replacing;
+}
+
+bool logStore::takeKeyedMessage(QString &&message, const QString &key)
+{
+    const bool replacing = startMessage(key);
+    if (message.size() <= storedLog.size()) {
+        storedLog += message;
+    } else {
+        // A message larger than the log so far (the reader's report of a
+        // finding for each of many thousand values) keeps its buffer, and
+        // the log goes in front of it: no second buffer of tens of MB is
+        // made and filled for it.
+        message.prepend(storedLog);
+        storedLog.swap(message);
+    }
+    storedLog += lineBreak;
+    return replacing;
+}
+
+QStringRef logStore::lastMessage() const
+{
+    return QStringRef(&storedLog, lastStored, storedLog.size() - lastStored - lineBreak.size());
 }
 
 bool logStore::viewShows(const QString &message) const

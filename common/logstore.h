@@ -13,6 +13,10 @@ class logStore : public logService
 public:
     void setMessage(const QString &html) override;
     bool addKeyedMessage(const QString &message, const QString &key) override;
+    bool takeKeyedMessage(QString &&message, const QString &key) override;
+    // The last message added, as stored, without the line break after it;
+    // valid until the log changes.
+    QStringRef lastMessage() const;
     bool viewShows(const QString &message) const override;
     QString logText() const override { return storedLog; }
     // There is nothing to show.
@@ -31,6 +35,9 @@ private:
     // change of the view.
     int lastStored = 0;
     QString lastKey;
+    // Forgets the last message when it carries key (not empty), and starts
+    // a new one; true when it forgot one.
+    bool startMessage(const QString &key);
 };
 
 #endif

@@ -18,12 +18,12 @@ namespace
 
 // The next line break tag ("<br>", "<br/>" or "<br />", any letter case) at
 // or after from; -1 when there is none. *end receives the position after it.
-int nextLineBreak(const QString &html, int from, int *end)
+int nextLineBreak(const QStringRef &html, int from, int *end)
 {
     // A search for "<" alone is several times faster than one for "<br" in
     // any letter case, over the megabytes of a long report.
     for (int at = html.indexOf(QLatin1Char('<'), from); at != -1; at = html.indexOf(QLatin1Char('<'), at + 1)) {
-        if (!html.midRef(at + 1, 2).startsWith(QLatin1String("br"), Qt::CaseInsensitive))
+        if (!html.mid(at + 1, 2).startsWith(QLatin1String("br"), Qt::CaseInsensitive))
             continue;
         int past = at + 3;
         while (past < html.size() && html.at(past) == QLatin1Char(' '))
@@ -56,7 +56,7 @@ bool showsText(const QStringRef &html)
 // Where the view's part of message ends: after its first lines lines; -1 when
 // the message has no more lines than that. *hidden receives the number of
 // lines after that point.
-int shownPartEnd(const QString &message, int lines, int *hidden)
+int shownPartEnd(const QStringRef &message, int lines, int *hidden)
 {
     int end = 0;
     for (int line = 0; line < lines; ++line) {
@@ -67,7 +67,7 @@ int shownPartEnd(const QString &message, int lines, int *hidden)
     int count = 0;
     for (int last = end; nextLineBreak(message, last, &end) != -1; last = end)
         ++count;
-    if (showsText(message.midRef(end)))
+    if (showsText(message.mid(end)))
         ++count;
     if (count == 0)
         return -1;
@@ -76,7 +76,7 @@ int shownPartEnd(const QString &message, int lines, int *hidden)
 }
 
 // Writes message into path as a page of its own; false when it cannot.
-bool writePage(const QString &path, const QString &message)
+bool writePage(const QString &path, const QStringRef &message)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -90,7 +90,7 @@ bool writePage(const QString &path, const QString &message)
         int length = qMin(piece, message.size() - at);
         if (at + length < message.size() && message.at(at + length - 1).isHighSurrogate())
             ++length;
-        file.write(message.midRef(at, length).toUtf8());
+        file.write(message.mid(at, length).toUtf8());
         at += length;
     }
     file.write("\n</body></html>\n");
@@ -172,7 +172,19 @@ void logForm::addMessage(const QString &message)
 
 bool logForm::addKeyedMessage(const QString &message, const QString &key)
 {
-    const bool replacing = stored.addKeyedMessage(message, key);
+    return showStored(stored.addKeyedMessage(message, key));
+}
+
+bool logForm::takeKeyedMessage(QString &&message, const QString &key)
+{
+    return showStored(stored.takeKeyedMessage(std::move(message), key));
+}
+
+bool logForm::showStored(bool replacing)
+{
+    // The message as the store keeps it: a report of tens of MB is read
+    // there, never copied for the view or its page.
+    const QStringRef message = stored.lastMessage();
     QTextDocument *shown = form->logText->document();
     if (replacing) {
         QTextCursor last(shown);
@@ -187,7 +199,7 @@ bool logForm::addKeyedMessage(const QString &message, const QString &key)
     int hidden = 0;
     const int cut = shownPartEnd(message, shownLines, &hidden);
     if (cut == -1) {
-        form->logText->append(message);
+        form->logText->append(message.toString());
     } else {
         const QString page = nextOverflowPage();
         const QString where = !page.isEmpty() && writePage(page, message)

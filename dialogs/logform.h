@@ -49,6 +49,7 @@ public:
     // addMessage, but in place of the last message when both carry the same
     // key that is not empty; true when it replaced one.
     bool addKeyedMessage(const QString &message, const QString &key) override;
+    bool takeKeyedMessage(QString &&message, const QString &key) override;
     // The log view (object name "logText" in the form).
     QTextEdit *view() const;
 
@@ -108,6 +109,9 @@ private:
     QString overflowFile;
     int overflowPages = 0;
     QString nextOverflowPage();
+    // Shows the message just stored, in place of the last one shown when it
+    // replaced that; returns replacing.
+    bool showStored(bool replacing);
     bool placed = false; // placed beside its owner once; later the user's place
     QAction *copyAction;
     // The format the view starts with, given to every new message so that none

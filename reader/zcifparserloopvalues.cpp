@@ -8,6 +8,8 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <algorithm>
+
 using namespace ZCifScan;
 
 namespace {
@@ -136,6 +138,17 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
         QString key;
         QList<zCifValueReplacement> rules;
         const pDicData *definition = nullptr;
+        // The column's last value checked and what the checker said of it.
+        // A column often repeats one value row after row (a flag, "?"): the
+        // checker's answer depends on the value and its delimiter alone, so
+        // a repeat takes the same answer and shares its texts, instead of a
+        // new check and new copies for every row of a long loop.
+        bool checkedOne = false;
+        QString value;
+        QString delimiter;
+        QString corrected;
+        QString correctedDelimiter;
+        QString answer;
     };
     QVector<ColumnCheck> columns;
     if (checking && !names.isEmpty()) {
@@ -150,24 +163,34 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
         }
     }
     QVector<CheckedValue> checked;
-    QString scratch; // the value being checked; its buffer serves every value
     auto addCharacters = [&](const QChar *value, int length, const QString &delimiter, int start, int tokenLength) {
         const int index = read.size();
         read.add(value, length, start, tokenLength);
         if (columns.isEmpty())
             return;
         const int column = index % columns.size();
-        const ColumnCheck &check = columns.at(column);
+        ColumnCheck &check = columns[column];
         if (!check.known)
             return;
-        scratch.setUnicode(value, length);
-        QString corrected = scratch;
-        QString correctedDelimiter = delimiter;
-        const QString answer = checkResolved(names.at(column), check.key, check.rules, check.definition, &corrected,
-                                             &correctedDelimiter);
-        if (!answer.isEmpty())
-            checked.append(CheckedValue{index, start, tokenLength, QString(value, length), delimiter, corrected,
-                                        correctedDelimiter, answer});
+        const bool repeat = check.checkedOne && check.delimiter == delimiter && check.value.size() == length
+                            && std::equal(value, value + length, check.value.constData());
+        if (!repeat) {
+            check.checkedOne = true;
+            // Let go of the last answer's texts first, so that the value's
+            // buffer is the column's own again and takes the new value in
+            // place.
+            check.corrected.clear();
+            check.correctedDelimiter.clear();
+            check.value.setUnicode(value, length);
+            check.delimiter = delimiter;
+            check.corrected = check.value;
+            check.correctedDelimiter = delimiter;
+            check.answer = checkResolved(names.at(column), check.key, check.rules, check.definition,
+                                         &check.corrected, &check.correctedDelimiter);
+        }
+        if (!check.answer.isEmpty())
+            checked.append(CheckedValue{index, start, tokenLength, check.value, check.delimiter, check.corrected,
+                                        check.correctedDelimiter, check.answer});
     };
     auto add = [&](const QString &value, const QString &delimiter, int start, int tokenLength) {
         addCharacters(value.constData(), value.size(), delimiter, start, tokenLength);
@@ -460,6 +483,15 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
             }
             return entryLine + linesBefore + lineShift;
         };
+        // What each column said last, so that a finding repeated down a
+        // column shares its report text.
+        struct Said
+        {
+            QString answer;
+            const char *level = "WARNING";
+            QString message;
+        };
+        QVector<Said> said(names.size());
         for (const CheckedValue &found : qAsConst(checked)) {
             const QString &name = names.at(found.index % names.size());
             const QString &answer = found.answer;
@@ -485,7 +517,11 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
                 report(reports, line, level, name, blockName, message);
                 continue;
             }
-            if (answer.startsWith(QLatin1String("REPLACE:")) && mode == 2 && answer.contains(QLatin1String("ERROR:")))
+            Said &last = said[found.index % names.size()];
+            if (answer == last.answer) {
+                level = last.level;
+                message = last.message;
+            } else if (answer.startsWith(QLatin1String("REPLACE:")) && mode == 2 && answer.contains(QLatin1String("ERROR:")))
                 message = answer.mid(8).remove(QLatin1String("ERROR:"));
             else if (answer.startsWith(QLatin1String("REPLACE:Unnecessary delimiters"))) {
                 level = "REPLACEDdelims";
@@ -494,6 +530,9 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
                 message = answer.mid(8);
             else
                 message = QString(answer).remove(QLatin1String("ERROR:"));
+            last.answer = answer;
+            last.level = level;
+            last.message = message;
             report(reports, lineOf(start), level, name, blockName, message);
         }
     }

@@ -32,6 +32,7 @@ private slots:
     void report_data();
     void report();
     void errorsAloneForMacromolecularCifs();
+    void madeAtItsSize();
 };
 
 void CifReaderReportTest::report_data()
@@ -98,6 +99,22 @@ void CifReaderReportTest::errorsAloneForMacromolecularCifs()
                            &errors, &show);
     QCOMPARE(errors, QStringLiteral("<b>Errors</b>:<br />bad (<a href=\"item m _a\">m _a</a>) (<a href=\"line "
                                     "2\">line 2</a>)<br /><br />"));
+}
+
+// A report of a finding for each of many thousand values is tens of MB: it
+// is made once at its size, never grown (which copies all of it) nor left
+// with room to spare.
+void CifReaderReportTest::madeAtItsSize()
+{
+    QList<zCifReport> reports;
+    for (int line = 1; line <= 3000; ++line)
+        reports.append(finding(line, line % 3 == 0 ? "ERROR" : "WARNING", "_geom_angle_publ_flag", "data_x",
+                               QStringLiteral("maybe <not> & permitted\n") + QString(line % 7, QLatin1Char('&'))));
+    QString errors;
+    bool show = false;
+    const QString text = cifReaderReport::build(reports, &errors, &show);
+    QVERIFY(text.endsWith(QLatin1String("(<a href=\"line 2999\">line 2999</a>)<br /><br /></p>\n")));
+    QCOMPARE(text.capacity(), text.size());
 }
 
 KESTROW_TEST(CifReaderReportTest)

@@ -153,10 +153,18 @@ void LogFormTest::storeKeepsAsTheWindowDoes()
         QVERIFY(!log->viewShows(QStringLiteral("plain")));
         QVERIFY(!log->addKeyedMessage(QStringLiteral("after"), QStringLiteral("_cell_volume")));
         QVERIFY(log->viewShows(QStringLiteral("after")));
+        // Messages handed over, longer and shorter than the log so far, are
+        // kept alike.
+        QVERIFY(!log->takeKeyedMessage(QString(200, QLatin1Char('r')), QStringLiteral("_r")));
+        QVERIFY(log->takeKeyedMessage(QStringLiteral("_r: short"), QStringLiteral("_r")));
+        QVERIFY(!log->takeKeyedMessage(QStringLiteral("end"), QString()));
+        QVERIFY(log->viewShows(QStringLiteral("_r: short")));
     }
     QCOMPARE(store.logText(), window.logText());
     QCOMPARE(store.logText(),
-             QStringLiteral("_cell_volume: negative<br>plain<br>plain again<br><p>report</p>after<br>"));
+             QStringLiteral("_cell_volume: negative<br>plain<br>plain again<br><p>report</p>after<br>_r: "
+                            "short<br>end<br>"));
+    QCOMPARE(window.view()->toPlainText(), QStringLiteral("report\nafter\n_r: short\nend"));
 }
 
 void LogFormTest::messageDoesNotInheritFormat()

@@ -25,6 +25,7 @@ private slots:
     void checks();
     void corrections_data();
     void corrections();
+    void repeatedValues();
     void markers();
     void rules();
     void setAside();
@@ -43,6 +44,17 @@ QStringList storedLoop(const zCifParser &parser)
             return block.loops.first().listForm;
     }
     return QStringList();
+}
+
+// The reports of a text read with the test dictionary; none when the
+// dictionary cannot be read.
+QList<zCifReport> checkedReports(const QString &text)
+{
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    if (parser.loadDictionary(testrunner::ownFixture("reader/ddl1.dic")))
+        read(&parser, text, &reports);
+    return reports;
 }
 
 } // namespace
@@ -259,6 +271,34 @@ void ZCifLoopReaderTest::corrections()
     QCOMPARE(lineReports(found), reports);
     const QStringList stored = storedLoop(parser);
     QCOMPARE(stored.mid(1 + stored.first().toInt()), values);
+}
+
+// A value repeated down a column, as a flag often is in a long loop, draws
+// its finding on every row, and the findings share one text: a loop of a
+// hundred thousand rows keeps one message, not a hundred thousand.
+void ZCifLoopReaderTest::repeatedValues()
+{
+    const QList<zCifReport> reports = checkedReports(
+        "data_x\nloop_ _test_flag _test_length\nmaybe 1\nmaybe 1\n'maybe' -1\nmaybe -1\nYES 2\nYES 2\nno 2\nmaybe 2\n");
+    const QString notPermitted =
+        QStringLiteral(" WARNING _test_flag: maybe not a permitted value for _test_flag (yes, no, abc, two words, "
+                       "light_blue)");
+    const QString belowMinimum = QStringLiteral(" WARNING _test_length: _test_length value (-1) below minimum (0)\n");
+    const QString caseSensitive =
+        QStringLiteral(" WARNING _test_flag: Permitted value of _test_flag is case sensitive (replace YES with yes)");
+    QCOMPARE(lineReports(reports), (QStringList{"3" + notPermitted, "4" + notPermitted, "5" + notPermitted,
+                                                "5" + belowMinimum, "6" + notPermitted, "6" + belowMinimum,
+                                                "7" + caseSensitive, "8" + caseSensitive, "10" + notPermitted}));
+    const auto messageOf = [&reports](int line, const char *dataName) {
+        for (const zCifReport &report : qAsConst(reports)) {
+            if (report.line == line && report.dataName == QLatin1String(dataName))
+                return report.message.constData();
+        }
+        return static_cast<const QChar *>(nullptr);
+    };
+    QCOMPARE(messageOf(4, "_test_flag"), messageOf(3, "_test_flag"));
+    QCOMPARE(messageOf(6, "_test_length"), messageOf(5, "_test_length"));
+    QCOMPARE(messageOf(8, "_test_flag"), messageOf(7, "_test_flag"));
 }
 
 void ZCifLoopReaderTest::markers()
