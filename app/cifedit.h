@@ -197,6 +197,10 @@ public:
                             chThreadm *worker);
     // Whether tables of the preprint still wait to be written.
     bool preprintFilling() const;
+    // A part of a geometry table's text made HTML as the build makes the
+    // whole, its links styled as its frame's; the markup state the preprint
+    // is in stays as it was, but for a mismatch found.
+    QString geometryTablePart(const QString &text, bool warn);
     // The update of the frame showing the CIF item at the CIF cursor: 0 from
     // the timer (only while the CIF pane has the focus), 1 whatever the focus.
     void updatePreprintC(const int &position);
@@ -1096,8 +1100,17 @@ private:
                                const QString &missing, bool always);
     void preprintGeometry(preprintBuild &build, Cifblock &block, bool coordinates);
     QString preprintGeometryTable(preprintBuild &build, QString text, bool warn);
+    // A geometry table's text (not "?" nor empty) made HTML for its frame,
+    // without the paragraph around it.
+    QString geometryTableHtml(const QString &text, bool warn);
+    // Writes a geometry table frame of the build. With plainRows (the rows
+    // of its loops hold nothing the markup conversion reads), the tables of
+    // a large table that wait are made HTML only when they are written.
+    void preprintGeometryFrame(preprintBuild &build, QTextFrame *frame, const QString &text, bool warn,
+                               bool plainRows);
     QTextFrame *preprintTableFrame(const QString &cifName);
-    void preprintBondFrames(preprintBuild &build, Cifblock &block, const QString &geometry, const QString &hbonds);
+    void preprintBondFrames(preprintBuild &build, Cifblock &block, const QString &geometry, const QString &hbonds,
+                            bool plainRows);
     void preprintComparison(preprintBuild &build);
     void preprintRefinement(preprintBuild &build);
     void preprintComputing(preprintBuild &build);

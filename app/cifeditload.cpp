@@ -2,6 +2,7 @@
 
 #include "app/cifreaderreport.h"
 #include "app/cifsyntaxhighlighter.h"
+#include "app/geometryslices.h"
 #include "services/prompter.h"
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
@@ -163,7 +164,11 @@ bool cifedit::loadFile(const QString &fileName)
     const bool restored = !earlierCopy.isEmpty() && offerAutosaveCopy(fileName, earlierCopy);
     if (restored)
         blockNames = readIntoPane(fileName, earlierCopy);
+    // The preprint's tables that wait are written once the load is done,
+    // not while it waits for its checks.
+    geometryTables->hold(true);
     finishLoad(fileName, blockNames, restored);
+    geometryTables->hold(false);
     return true;
 }
 

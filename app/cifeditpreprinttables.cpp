@@ -4,6 +4,8 @@
 // styles, or after one comparison table in the research-paper styles.
 #include "app/cifedit.h"
 
+#include "app/geometryrows.h"
+#include "app/geometryslices.h"
 #include "app/preprintbuild.h"
 #include "common/textescape.h"
 #include "dialogs/htmtextedit.h"
@@ -129,18 +131,45 @@ void cifedit::preprintBlockTextItem(preprintBuild &build, Cifblock &block, const
 
 QString cifedit::preprintGeometryTable(preprintBuild &build, QString text, bool warn)
 {
+    Q_UNUSED(build);
     if (text == QLatin1String("?") || text.isEmpty())
         return QString();
+    return geometryTableHtml(text, warn);
+}
+
+QString cifedit::geometryTableHtml(const QString &text, bool warn)
+{
     bool tagsOk = true;
-    text = cifToHtmStr(text, QString(), &tagsOk);
+    QString html = cifToHtmStr(text, QString(), &tagsOk);
     if (!tagsOk && warn)
         logmsg(QStringLiteral("Warning: mismatched formatting tags in geometry tables"), 2);
-    Q_UNUSED(build);
-    text.replace(QLatin1String("<table>"), QLatin1String("<table width=\"100%\" cellpadding=\"5\">"));
+    html.replace(QLatin1String("<table>"), QLatin1String("<table width=\"100%\" cellpadding=\"5\">"));
     QRegExp columnGroups(QStringLiteral("<colgroup .*</colgroup>"));
     columnGroups.setMinimal(true);
-    text.remove(columnGroups);
-    return text;
+    html.remove(columnGroups);
+    return html;
+}
+
+QString cifedit::geometryTablePart(const QString &text, bool warn)
+{
+    // A part made while the window is in use must not change whether the
+    // preprint's edits go back into the CIF; a mismatch it finds marks the
+    // preprint as the whole table's conversion would have.
+    const bool suspended = updatesSuspended;
+    const QString html = styleLinks(geometryTableHtml(text, warn), true, true);
+    updatesSuspended = suspended;
+    return html;
+}
+
+void cifedit::preprintGeometryFrame(preprintBuild &build, QTextFrame *frame, const QString &text, bool warn,
+                                    bool plainRows)
+{
+    if (plainRows && frame && !cifClosed && text != QLatin1String("?") && !text.isEmpty() &&
+        geometryTables->writeRaw(frame, QStringLiteral("<p>"), text, QStringLiteral("</p>"),
+                                 [this, warn](const QString &part) { return geometryTablePart(part, warn); }))
+        return;
+    writeGeometryFrame(frame, QStringLiteral("<p>") + preprintGeometryTable(build, text, warn) + QStringLiteral("</p>"),
+                       true, true, nullptr);
 }
 
 QTextFrame *cifedit::preprintTableFrame(const QString &cifName)
@@ -153,16 +182,12 @@ QTextFrame *cifedit::preprintTableFrame(const QString &cifName)
 }
 
 void cifedit::preprintBondFrames(preprintBuild &build, Cifblock &block, const QString &geometry,
-                                 const QString &hbonds)
+                                 const QString &hbonds, bool plainRows)
 {
     block.bondFrame = preprintTableFrame(block.name + QStringLiteral(" _geom_bond"));
-    writeGeometryFrame(block.bondFrame,
-                       QStringLiteral("<p>") + preprintGeometryTable(build, geometry, true) + QStringLiteral("</p>"), true,
-                       true, nullptr);
+    preprintGeometryFrame(build, block.bondFrame, geometry, true, plainRows);
     block.hbondFrame = preprintTableFrame(block.name + QStringLiteral(" _geom_hbond"));
-    writeGeometryFrame(block.hbondFrame,
-                       QStringLiteral("<p>") + preprintGeometryTable(build, hbonds, true) + QStringLiteral("</p>"), true,
-                       true, nullptr);
+    preprintGeometryFrame(build, block.hbondFrame, hbonds, true, false);
 }
 
 void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coordinates)
@@ -177,18 +202,18 @@ void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coord
     preprintGeometryStrings(build.tableCode, &block, &geometry, &hbonds, &coordinateTables);
     rememberGeometryRows(block, build.tableCode.startsWith(QLatin1String("C+")) ? QStringLiteral("sup") : QString());
     keepGeometryRows(false);
+    // The rows kept are each one line of plain values, which the markup
+    // conversion leaves alone: the table's parts read the same made apart.
+    const bool plainRows = geometryLoopRows->holds(block.name);
     if (build.structureCount > 1)
         nameTableCaptions(block.name, {&geometry, &hbonds, &coordinateTables});
     if (coordinates) {
         QTextFrame *frame = appendFrameTo(tablesFrame, QTextFrameFormat());
         tableFrames.append(frame);
         block.geomFrame = frame;
-        writeGeometryFrame(frame,
-                           QStringLiteral("<p>") + preprintGeometryTable(build, coordinateTables, false) +
-                               QStringLiteral("</p>"),
-                           true, true, nullptr);
+        preprintGeometryFrame(build, frame, coordinateTables, false, false);
     }
-    preprintBondFrames(build, block, geometry, hbonds);
+    preprintBondFrames(build, block, geometry, hbonds, plainRows);
     if (coordinates)
         preprintBlockTextItem(build, block, QStringLiteral("_geom_special_details"),
                               QStringLiteral("_geom_special_details details not found"), false);
@@ -221,7 +246,7 @@ void cifedit::preprintComparison(preprintBuild &build)
         preprintGeometryStrings(build.tableCode, &block, &geometry, &hbonds, nullptr);
         if (build.structureCount > 1)
             nameTableCaptions(block.name, {&geometry, &hbonds});
-        preprintBondFrames(build, block, geometry, hbonds);
+        preprintBondFrames(build, block, geometry, hbonds, false);
     }
 }
 

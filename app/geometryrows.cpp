@@ -36,6 +36,11 @@ void geometryRows::drop(const QString &block)
     blocks.remove(block);
 }
 
+bool geometryRows::holds(const QString &block) const
+{
+    return blocks.contains(block);
+}
+
 void geometryRows::settled(const QString &block, bool clean)
 {
     // The other blocks' rows were true when the pane last settled; past a

@@ -66,6 +66,8 @@ public:
     // against the pane before they serve.
     held *heldFor(const QString &block, const QString &mode, const QTextBlock &line, bool *clean);
     void drop(const QString &block);
+    // Whether rows of the block are held, for any mode.
+    bool holds(const QString &block) const;
     // The changes so far are in the rows: those of the other blocks too, when
     // the pane changed only inside line since the rows were read or checked.
     void settled(const QString &block, bool clean);

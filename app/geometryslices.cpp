@@ -21,6 +21,8 @@ const QString rowOpen = QStringLiteral("<tr");
 // input again.
 const int stepMilliseconds = 15;
 const int slicesAtOnce = 4;
+// How often a held timer looks whether it may go on.
+const int heldMilliseconds = 50;
 
 // Marks the thin block between two tables of one run.
 const int seamProperty = QTextFormat::UserProperty + 0x6951;
@@ -171,31 +173,91 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
         bool same = entry.pieces.size() == pieces.size();
         for (int index = 0; same && index < pieces.size(); ++index)
             same = entry.pieces.at(index).slice == pieces.at(index).slice &&
-                   (pieces.at(index).slice || entry.pieces.at(index).html == pieces.at(index).html);
+                   (pieces.at(index).slice || made(entry, index) == pieces.at(index).html);
         for (int index = 0; same && index < pieces.size(); ++index) {
             piece &old = entry.pieces[index];
-            if (old.html == pieces.at(index).html)
-                continue;
-            if (!old.written)
+            // A table still waiting takes the new text unread.
+            if (!old.written) {
                 old.html = pieces.at(index).html;
-            else
+                old.raw.clear();
+                continue;
+            }
+            if (old.html != pieces.at(index).html)
                 same = replaceSlice(entry, index, pieces.at(index).html);
         }
         if (same)
             return true;
-    } else {
-        record entry;
-        entry.frame = frame;
-        records.append(entry);
-        at = records.size() - 1;
+        records.removeAt(at);
     }
-    records[at].pieces = pieces;
     if (rewritten)
         *rewritten = true;
+    writeNew(frame, pieces, converter(), at);
+    return true;
+}
+
+bool geometrySlices::writeRaw(QTextFrame *frame, const QString &before, const QString &raw, const QString &after,
+                              const converter &convert)
+{
+    dropDeleted();
+    if (!frame || holds(frame))
+        return false;
+    // The whole text is made HTML with the blanks at its ends trimmed; a
+    // piece would lose its own at a cut.
+    const QList<piece> cut = split(raw.trimmed());
+    if (cut.size() == 1)
+        return false;
+    for (int index = 0; index < cut.size(); ++index) {
+        const QString &text = cut.at(index).html;
+        if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+            return false;
+    }
+    QList<piece> pieces;
+    pieces.reserve(cut.size());
+    for (int index = 0; index < cut.size(); ++index) {
+        piece part = cut.at(index);
+        if (part.slice) {
+            part.raw = part.html;
+            part.html.clear();
+        } else {
+            // The text between runs is written at once; the first and the
+            // last piece are never slices.
+            if (!part.html.isEmpty())
+                part.html = convert(part.html);
+            if (index == 0)
+                part.html.prepend(before);
+            if (index == cut.size() - 1)
+                part.html.append(after);
+            part.tables = part.html.count(QLatin1String("<table"), Qt::CaseInsensitive);
+        }
+        pieces.append(part);
+    }
+    writeNew(frame, pieces, convert, -1);
+    return true;
+}
+
+void geometrySlices::writeNew(QTextFrame *frame, const QList<piece> &pieces, const converter &convert, int at)
+{
+    record entry;
+    entry.frame = frame;
+    entry.pieces = pieces;
+    entry.convert = convert;
+    // A frame written again keeps its place in the order of filling.
+    if (at < 0 || at > records.size())
+        at = records.size();
+    records.insert(at, entry);
     if (!writeWhole(records[at]))
         records.removeAt(at);
     startFilling();
-    return true;
+}
+
+const QString &geometrySlices::made(record &entry, int index)
+{
+    piece &part = entry.pieces[index];
+    if (!part.raw.isEmpty()) {
+        part.html = entry.convert(part.raw);
+        part.raw.clear();
+    }
+    return part.html;
 }
 
 bool geometrySlices::writeWhole(record &entry)
@@ -203,12 +265,13 @@ bool geometrySlices::writeWhole(record &entry)
     QString html;
     bool sync = true;
     int tables = 0;
-    for (piece &part : entry.pieces) {
+    for (int index = 0; index < entry.pieces.size(); ++index) {
+        piece &part = entry.pieces[index];
         // The first table of a run is written now, the others wait.
         part.written = !part.slice || sync;
         sync = !part.slice;
         if (part.written) {
-            html += part.html;
+            html += made(entry, index);
             tables += part.tables;
         }
     }
@@ -224,9 +287,9 @@ bool geometrySlices::writeWhole(record &entry)
 void geometrySlices::writeAll(record &entry)
 {
     QString html;
-    for (piece &part : entry.pieces) {
-        html += part.html;
-        part.written = true;
+    for (int index = 0; index < entry.pieces.size(); ++index) {
+        html += made(entry, index);
+        entry.pieces[index].written = true;
     }
     insertAt(entry.frame->firstPosition(), entry.frame->lastPosition(), html);
 }
@@ -289,6 +352,7 @@ bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QStri
             if (++index >= entry.pieces.size() || !entry.pieces.at(index).slice)
                 return false;
         }
+        made(entry, index);
         piece &part = entry.pieces[index];
         const int local = row % rowsPerTable;
         int start = part.html.indexOf(rowOpen);
@@ -355,10 +419,9 @@ int geometrySlices::writeSlices(record &entry, int index)
     QString html;
     int count = 0;
     for (; count < slicesAtOnce && index + count < entry.pieces.size(); ++count) {
-        const piece &part = entry.pieces.at(index + count);
-        if (!part.slice || part.written)
+        if (!entry.pieces.at(index + count).slice || entry.pieces.at(index + count).written)
             break;
-        html += part.html;
+        html += made(entry, index + count);
     }
     const int at = previous->lastPosition() + 1;
     // The slices are the document's own layout, not an edit to undo: on a
@@ -449,7 +512,12 @@ bool geometrySlices::fillSome(qint64 milliseconds)
 
 void geometrySlices::hold(bool held)
 {
-    holding = held;
+    holding = qMax(0, holding + (held ? 1 : -1));
+    // A held timer need not wake the event loop at once: a load waiting on
+    // a checker lets events through, and would spin meanwhile.
+    const int interval = holding > 0 ? heldMilliseconds : 0;
+    if (timer->interval() != interval)
+        timer->setInterval(interval);
 }
 
 void geometrySlices::fillStep()

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QTextDocument;
 class QTextFrame;
 class QTimer;
@@ -32,10 +34,15 @@ public:
 
     struct piece {
         QString html;
+        // The piece's text before it is made HTML, while it waits: empty
+        // once html is made.
+        QString raw;
         int tables = 0;     // the tables the piece makes in the document
         bool slice = false; // one of the short tables a large one was cut into
         bool written = false;
     };
+    // Makes one piece of a frame's text HTML, as the whole text is made.
+    using converter = std::function<QString(const QString &)>;
 
     // insertGuard is raised while the document is changed here, as for every
     // programmatic change of the preprint.
@@ -51,6 +58,17 @@ public:
     // rewritten tells whether the whole frame was written again, its other
     // text too, rather than only tables whose rows changed.
     bool write(QTextFrame *frame, const QString &html, bool *rewritten = nullptr);
+    // As write, for a frame's text still to be made HTML, into a frame not
+    // written here yet: raw is cut as write cuts HTML, the pieces written at
+    // once are made HTML now (before and after framing the whole), and each
+    // waiting table is made HTML by convert only when it is written or read.
+    // Making the whole text at once costs as much as its many rows, and the
+    // made text of the tables that wait would be held meanwhile. The caller
+    // vouches that its pieces made one by one read as the whole made at
+    // once. False, with nothing written, when no table is large enough to
+    // cut or the frame is written here already.
+    bool writeRaw(QTextFrame *frame, const QString &before, const QString &raw, const QString &after,
+                  const converter &convert);
     // Whether the frame's text is written here (a fragment built elsewhere
     // for it is older).
     bool holds(QTextFrame *frame) const;
@@ -66,8 +84,9 @@ public:
     void complete();
     bool pending() const;
     // While held, waiting tables are not written on the event loop: a build
-    // that lets events through now and then writes its own frames first, and
-    // the tables follow once the window is usable.
+    // or a load that lets events through now and then does its own work
+    // first, and the tables follow once the window is usable. Holds nest:
+    // each hold(true) is ended by one hold(false).
     void hold(bool held);
     void forgetAll();
 
@@ -83,7 +102,15 @@ private:
     struct record {
         QPointer<QTextFrame> frame;
         QList<piece> pieces;
+        converter convert; // for pieces that wait unmade
     };
+
+    // A piece's HTML, made now if it waited unmade.
+    static const QString &made(record &entry, int index);
+    // Records the frame's pieces at place at of the records (at the end when
+    // negative) and writes its first tables; the whole text when they made
+    // other tables than counted, the frame then forgotten.
+    void writeNew(QTextFrame *frame, const QList<piece> &pieces, const converter &convert, int at);
 
     // The frame's text with the first table of each run; false when the
     // document made other tables of it than counted (then all is written).
@@ -111,7 +138,7 @@ private:
     bool *guard;
     QTimer *timer;
     QList<record> records;
-    bool holding = false;
+    int holding = 0;
 };
 
 #endif

@@ -64,7 +64,8 @@ QString subTable(QStringList entries, bool *averageLayout)
     for (const QString &entry : qAsConst(entries))
         length += entry.size() + 9;
     QString rows;
-    rows.reserve(length + filler.size());
+    rows.reserve(length + filler.size() + 15);
+    rows += QLatin1String("<table>");
     if (*averageLayout) {
         for (const QString &entry : qAsConst(entries)) {
             rows += QLatin1String("<tr>");
@@ -82,17 +83,29 @@ QString subTable(QStringList entries, bool *averageLayout)
             rows += QLatin1String("</tr>");
         }
     }
-    return rows.isEmpty() ? rows : "<table>" + rows + "</table>";
+    rows += QLatin1String("</table>");
+    return rows;
 }
 
 // Appends a part to an out-string; the part's own "<br><br>" before a
-// table goes, what the out-string held before stays as it was.
-void appendPart(QString *out, QString part)
+// table goes, what the out-string held before stays as it was. The part
+// holds its heading and then its body; a body of megabytes is copied once.
+void appendPart(QString *out, const QString &part, int headingLength = 0)
 {
     if (!out)
         return;
-    part.replace(QLatin1String("<br><br><table>"), QLatin1String("<table>"));
-    out->append(part);
+    const QString breaks = QStringLiteral("<br><br><table>");
+    QString heading = part.left(headingLength);
+    heading.replace(breaks, QLatin1String("<table>"));
+    out->reserve(out->size() + part.size());
+    out->append(heading);
+    if (part.indexOf(breaks, headingLength) < 0) {
+        out->append(part.midRef(headingLength));
+        return;
+    }
+    QString body = part.mid(headingLength);
+    body.replace(breaks, QLatin1String("<table>"));
+    out->append(body);
 }
 
 } // namespace
@@ -152,20 +165,33 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
     for (const QStringList *entries : {&bonds, &contacts, &angles, &torsions})
         tables << subTable(*entries, &averageLayout);
 
+    // The tables of a large structure run to megabytes: the section is
+    // written into room for all of it, with no copy of them in between.
+    int tablesLength = 0;
+    for (const QString &table : qAsConst(tables))
+        tablesLength += table.size();
     QString geometry;
-    if (!tables.join(QString()).isEmpty()) {
+    if (tablesLength > 0) {
         const QString footnote = footnoteText(codes);
-        geometry = heading;
+        geometry.reserve(heading.size() + tablesLength + footnote.size() + 400);
+        geometry += heading;
         if (averageLayout)
-            geometry += "<!-- modstruct --><table><tr><td width=\"40%\"> </td><td width=\"20%\">Average</td>"
-                        "<td width=\"20%\">Minimum</td><td width=\"20%\">Maximum</td></tr></table><!-- modstruct -->";
-        geometry += "<!-- startgeom --><!-- bonds -->" + tables.at(0) + "<!-- contacts -->" + tables.at(1) +
-                    "<!-- angles -->" + tables.at(2) + "<!-- torsions -->" + tables.at(3) + "<!-- symcodes -->";
+            geometry += QLatin1String(
+                "<!-- modstruct --><table><tr><td width=\"40%\"> </td><td width=\"20%\">Average</td>"
+                "<td width=\"20%\">Minimum</td><td width=\"20%\">Maximum</td></tr></table><!-- modstruct -->");
+        const char *const markers[] = {"<!-- startgeom --><!-- bonds -->", "<!-- contacts -->", "<!-- angles -->",
+                                       "<!-- torsions -->"};
+        for (int index = 0; index < 4; ++index) {
+            geometry += QLatin1String(markers[index]);
+            geometry += tables.at(index);
+        }
+        geometry += QLatin1String("<!-- symcodes -->");
         if (!footnote.isEmpty())
             geometry += "<table><tr><td>" + footnote + ".</td></tr></table>";
-        geometry += "<!-- endgeom -->";
+        geometry += QLatin1String("<!-- endgeom -->");
     }
-    appendPart(geometryOut, geometry);
+    tables.clear();
+    appendPart(geometryOut, geometry, heading.size());
 
     QString hbondPart;
     if (hbonds.size() >= 2) {
@@ -196,5 +222,10 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
     const QString coordinatePart = coordinates + "<!-- endcoord -->" + displacements + "<!-- endadp -->";
     if (coordinateOut)
         coordinateOut->append(coordinatePart);
-    return coordinatePart + geometry + hbondPart;
+    QString section;
+    section.reserve(coordinatePart.size() + geometry.size() + hbondPart.size());
+    section += coordinatePart;
+    section += geometry;
+    section += hbondPart;
+    return section;
 }

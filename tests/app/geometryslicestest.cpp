@@ -3,6 +3,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
+#include "filetext.h"
 #include "preprintpanes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -158,8 +159,12 @@ private slots:
     void partialUpdateMatchesRebuild_data();
     void partialUpdateMatchesRebuild();
     void realCifTablesReadTheSame();
+    void partsMadeLateReadAsWhole_data();
+    void partsMadeLateReadAsWhole();
+    void cifEditWhileFillingIsKept_data();
     void cifEditWhileFillingIsKept();
     void preprintEditWhileFillingIsKept();
+    void saveWhileFillingWritesAll();
 };
 
 void GeometrySlicesTest::splitKeepsTheText_data()
@@ -369,13 +374,84 @@ void GeometrySlicesTest::realCifTablesReadTheSame()
     QVERIFY2(cut, "the angle table is cut");
 }
 
+void GeometrySlicesTest::partsMadeLateReadAsWhole_data()
+{
+    QTest::addColumn<QString>("file"); // a shared real CIF, or largeCif when empty
+    QTest::addColumn<bool>("codes");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("angles") << QString() << false << "C";
+    QTest::newRow("angles with operations, supplementary") << QString() << true << "C+";
+    QTest::newRow("real CIF, supplementary") << "2104374.cif" << false << "C+";
+}
+
+// A large geometry table whose waiting tables are made HTML only when they
+// are written reads, once all are written, as the table made HTML at once.
+void GeometrySlicesTest::partsMadeLateReadAsWhole()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, codes);
+    QFETCH(QString, mode);
+    windowFixture fixture;
+    QString path = fixture.file(QStringLiteral("t.cif"), largeCif(codes));
+    if (!file.isEmpty()) {
+        KESTROW_REQUIRE_SHARED_FIXTURES(folder, QStringLiteral("cif"));
+        path = folder + QLatin1Char('/') + file;
+    }
+    cifedit *window = fixture.open(path);
+    int cut = 0;
+    for (Cifblock &block : window->datablocks) {
+        if (!block.structure)
+            continue;
+        window->atomSiteList = block.atomSites;
+        QString geometry, hbonds, coordinates;
+        window->getGeometryTablesHtm(mode, &block, &geometry, &hbonds, &coordinates);
+        for (const QString &text : {geometry, coordinates}) {
+            QString whole;
+            QString late;
+            for (const bool atOnce : {true, false}) {
+                QTextDocument document;
+                QTextFrame *frame = QTextCursor(&document).insertFrame(QTextFrameFormat());
+                bool guard = false;
+                geometrySlices slices(&document, &guard, nullptr);
+                const auto part = [window](const QString &raw) { return window->geometryTablePart(raw, false); };
+                if (atOnce ? !slices.write(frame, QStringLiteral("<p>") + part(text) + QStringLiteral("</p>"))
+                           : !slices.writeRaw(frame, QStringLiteral("<p>"), text, QStringLiteral("</p>"), part))
+                    break;
+                QVERIFY(slices.pending());
+                slices.complete();
+                (atOnce ? whole : late) = document.toHtml();
+            }
+            if (whole.isEmpty())
+                continue;
+            QCOMPARE(late.size(), whole.size());
+            QVERIFY(late == whole);
+            ++cut;
+        }
+    }
+    QVERIFY2(cut > 0, "a table is cut");
+}
+
+void GeometrySlicesTest::cifEditWhileFillingIsKept_data()
+{
+    QTest::addColumn<bool>("built"); // the tables wait from the build, not from a CIF edit's update
+    QTest::newRow("waiting after an edit") << false;
+    QTest::newRow("waiting after the build") << true;
+}
+
 // A CIF edit of a row whose table is still waiting to be written, and one of
 // a row already written, both show once the tables are all written, each
 // in its place.
 void GeometrySlicesTest::cifEditWhileFillingIsKept()
 {
+    QFETCH(bool, built);
     windowFixture fixture;
-    cifedit *window = fillingWindow(fixture);
+    cifedit *window = nullptr;
+    if (built) {
+        window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif()));
+        window->buildCPreprint(QStringLiteral("C"), QString());
+    } else {
+        window = fillingWindow(fixture);
+    }
     QVERIFY(window->preprintFilling());
     // Angle 681 is in a table still waiting to be written, angle 2 in the
     // run's first.
@@ -425,6 +501,26 @@ void GeometrySlicesTest::preprintEditWhileFillingIsKept()
     QTRY_VERIFY(!window->preprintFilling());
     QCOMPARE(QString(text).remove(QStringLiteral("typed ")),
              frameText(window, tableFrame(window, QStringLiteral("angles"))));
+}
+
+// Saving while the build's tables still wait to be written writes every row
+// of the CIF, and the tables written afterwards are all there.
+void GeometrySlicesTest::saveWhileFillingWritesAll()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("t.cif"), largeCif());
+    cifedit *window = fixture.open(path);
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QVERIFY(window->preprintFilling());
+    QVERIFY(window->save());
+    const QString saved = fileText(path);
+    QCOMPARE(saved.count(QStringLiteral(" yes\n")), angles + 2);
+    QVERIFY(saved.contains(angleRow(angles) + QStringLiteral(" yes\n")));
+    QTRY_VERIFY(!window->preprintFilling());
+    const QString written = frameText(window, tableFrame(window, QStringLiteral("angles")));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QTRY_VERIFY(!window->preprintFilling());
+    QCOMPARE(written, frameText(window, tableFrame(window, QStringLiteral("angles"))));
 }
 
 KESTROW_TEST(GeometrySlicesTest)
