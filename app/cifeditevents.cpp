@@ -1,5 +1,7 @@
 #include "app/cifedit.h"
 
+#include "app/geometryslices.h"
+
 #include "dialogs/aboutform.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/helpform.h"
@@ -37,6 +39,8 @@ bool cifedit::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
+    if ((watched == textEdit || watched == textEditV) && event->type() == QEvent::KeyPress)
+        geometryTables->restForInput();
     if (watched == textEdit && event->type() == QEvent::KeyPress) {
         holdPreprintUpdate = false;
         auto *key = static_cast<QKeyEvent *>(event);

@@ -20,9 +20,12 @@ const QString rowOpen = QStringLiteral("<tr");
 // The time one step of filling may take before the window handles its
 // input again.
 const int stepMilliseconds = 15;
-const int slicesAtOnce = 4;
+const int slicesAtOnce = 1;
 // How often a held timer looks whether it may go on.
 const int heldMilliseconds = 50;
+// How long the filling rests after a key: a step lays out new tables for
+// tens of ms, which a key typed meanwhile would wait for.
+const int restMilliseconds = 400;
 
 // Marks the thin block between two tables of one run.
 const int seamProperty = QTextFormat::UserProperty + 0x6951;
@@ -477,6 +480,8 @@ void geometrySlices::startFilling()
             if (part.written)
                 continue;
             if (!timer->isActive()) {
+                resting = false;
+                setPace();
                 timer->start();
                 emit filling(true);
             }
@@ -513,6 +518,12 @@ bool geometrySlices::fillSome(qint64 milliseconds)
 void geometrySlices::hold(bool held)
 {
     holding = qMax(0, holding + (held ? 1 : -1));
+    if (!resting)
+        setPace();
+}
+
+void geometrySlices::setPace()
+{
     // A held timer need not wake the event loop at once: a load waiting on
     // a checker lets events through, and would spin meanwhile.
     const int interval = holding > 0 ? heldMilliseconds : 0;
@@ -520,8 +531,20 @@ void geometrySlices::hold(bool held)
         timer->setInterval(interval);
 }
 
+void geometrySlices::restForInput()
+{
+    if (!timer->isActive())
+        return;
+    resting = true;
+    timer->start(restMilliseconds);
+}
+
 void geometrySlices::fillStep()
 {
+    if (resting) {
+        resting = false;
+        setPace();
+    }
     if (holding)
         return;
     if (!fillSome(stepMilliseconds))

@@ -88,6 +88,9 @@ public:
     // first, and the tables follow once the window is usable. Holds nest:
     // each hold(true) is ended by one hold(false).
     void hold(bool held);
+    // The user types: the waiting tables are written once the keys pause,
+    // so that no key waits for a step of writing.
+    void restForInput();
     void forgetAll();
 
     // The table a run of cut tables begins with, for any table of it: the
@@ -105,6 +108,8 @@ private:
         converter convert; // for pieces that wait unmade
     };
 
+    // The timer's interval for filling, or for looking whether a hold ended.
+    void setPace();
     // A piece's HTML, made now if it waited unmade.
     static const QString &made(record &entry, int index);
     // Records the frame's pieces at place at of the records (at the end when
@@ -139,6 +144,7 @@ private:
     QTimer *timer;
     QList<record> records;
     int holding = 0;
+    bool resting = false;
 };
 
 #endif

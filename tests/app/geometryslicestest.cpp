@@ -9,6 +9,7 @@
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -165,6 +166,7 @@ private slots:
     void cifEditWhileFillingIsKept();
     void preprintEditWhileFillingIsKept();
     void saveWhileFillingWritesAll();
+    void keysPauseTheFilling();
 };
 
 void GeometrySlicesTest::splitKeepsTheText_data()
@@ -524,4 +526,27 @@ void GeometrySlicesTest::saveWhileFillingWritesAll()
 }
 
 KESTROW_TEST(GeometrySlicesTest)
+// While the user types, no table is written: a key would wait for the
+// writing's layout. The tables follow once the keys pause.
+void GeometrySlicesTest::keysPauseTheFilling()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif()));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QVERIFY(window->preprintFilling());
+    QTextFrame *angleFrame = tableFrame(window, QStringLiteral("angles"));
+    const int tables = angleFrame->childFrames().size();
+    for (QWidget *pane : {static_cast<QWidget *>(window->textEdit), static_cast<QWidget *>(window->textEditV)}) {
+        QElapsedTimer typing;
+        typing.start();
+        while (typing.elapsed() < 150) {
+            QTest::keyClick(pane, Qt::Key_Right);
+            QTest::qWait(20);
+        }
+        QCOMPARE(angleFrame->childFrames().size(), tables);
+    }
+    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(angleFrame->childFrames().size() > tables);
+}
+
 #include "geometryslicestest.moc"
