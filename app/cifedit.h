@@ -144,6 +144,11 @@ public:
     // Writes the copy of the CIF that the checks read (the autosave copy),
     // also where the autosave timer pauses; false when it could not be written.
     bool writeCheckCopy();
+    // The autosave copy and its check at the end of a load, with no events
+    // processed before the checker starts. False when the copy could not be
+    // written or the check failed; *clean is false only when it reported
+    // messages.
+    bool autoSaveAndCheckLoad(bool *clean);
     // --- the reference check (cifeditrefcheck.cpp) ---
     // Asks for the check's options and starts it on the open CIF.
     void checkReferences();
@@ -932,6 +937,12 @@ private:
     bool offerAutosaveCopy(const QString &fileName, const QByteArray &copy);
     // What the autosave writes: the CIF with every held-aside part put back.
     QString autosaveText() const;
+    // Starts the checker on file without waiting for it; background: its end
+    // is reported by lexvetFinished; eventsFirst: the events waiting are
+    // processed before the start.
+    void startLexvet(const QString &file, bool background, bool eventsFirst);
+    // The report of the checker started last, waited for at most polls polls.
+    bool reportLexvet(int polls, bool *clean);
     // Closes the viewer server's window and lets the server go; a page it
     // is still answering finishes first.
     void closeViewerServer();

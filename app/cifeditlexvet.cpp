@@ -20,6 +20,9 @@ const QString hyphenLine()
     return QString(74, QLatin1Char('-'));
 }
 
+// How many polls of about a second a load waits for the checker.
+const int loadCheckPolls = 10;
+
 } // namespace
 
 QString cifedit::lexvetReportHtml(QString report, bool hideLongLines, const QString &heading)
@@ -64,14 +67,15 @@ QString cifedit::lexvetFailure(const QString &output)
     return failure;
 }
 
-bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
+void cifedit::startLexvet(const QString &file, bool background, bool eventsFirst)
 {
     if (citationTagsShown) {
         removeBbrTags();
         citationTagsShown = false;
     }
     logWindow->setMessage(QString());
-    QCoreApplication::processEvents();
+    if (eventsFirst)
+        QCoreApplication::processEvents();
     // Only the latest run is kept: every check would otherwise leave a
     // finished runner behind until the window closes.
     delete lexvetRunner;
@@ -79,15 +83,22 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
     QString program = cifeditSettings::lexvetprogram();
     if (program.isEmpty())
         program = appDir + QLatin1String("lexvet");
-    *clean = true;
-    if (polls < 1) {
-        // Connected before the start, so that no end can be missed.
+    // Connected before the start, so that no end can be missed.
+    if (background)
         connect(lexvetRunner, &QThread::finished, this, &cifedit::lexvetFinished);
-        lexvetRunner->startrun(program, {file}, QDir::toNativeSeparators(appDir), QString());
-        return true;
-    }
     lexvetRunner->startrun(program, {file}, QDir::toNativeSeparators(appDir), QString());
+}
 
+bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
+{
+    *clean = true;
+    startLexvet(file, polls < 1, true);
+    return polls < 1 || reportLexvet(polls, clean);
+}
+
+bool cifedit::reportLexvet(int polls, bool *clean)
+{
+    *clean = true;
     logmsg(hyphenLine(), 2);
     logmsg(QStringLiteral("Results of LEXVET syntax checking..."), 2);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -121,6 +132,19 @@ bool cifedit::runLexvet(const QString &file, const int &polls, bool *clean)
     logmsg(hyphenLine(), 2);
     QApplication::restoreOverrideCursor();
     return true;
+}
+
+bool cifedit::autoSaveAndCheckLoad(bool *clean)
+{
+    *clean = true;
+    if (!autoSave())
+        return false;
+    // No events are processed before the checker starts, unlike a check the
+    // user asks for: the work that the build left queued (the preprint's
+    // tables written a slice at a time) would run first, and the open would
+    // wait for it.
+    startLexvet(currentFile + QLatin1String(".tmp"), false, false);
+    return reportLexvet(loadCheckPolls, clean);
 }
 
 void cifedit::lexvetFinished()

@@ -293,10 +293,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
                         .arg(ddlmName, QString(ddlmName).replace(QLatin1Char('.'), QLatin1Char('_')));
             QFile copy(scratchFolder + QLatin1String("/test.cif"));
             if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-                QTextStream out(&copy);
-                out.setCodec("UTF-8");
-                out << paneText;
-                out.flush();
+                copy.write(paneText.toUtf8());
                 copy.close();
                 printJmolFigs();
             }
@@ -362,7 +359,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
 
     // An empty file has nothing to check, and no copy is written of it.
     bool clean = true;
-    if (!document->isEmpty() && (!autoSave() || !runLexvet(currentFile + QLatin1String(".tmp"), 10, &clean)))
+    if (!document->isEmpty() && !autoSaveAndCheckLoad(&clean))
         logmsg(QStringLiteral("LEXVET failed"), 2);
     logWindow->show();
     if (mmCifView && !errorsText.isEmpty()) {

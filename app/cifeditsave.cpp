@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace
 {
@@ -25,11 +24,11 @@ bool writeWhole(const QString &path, const QString &text, QString *error)
         *error = file.errorString();
         return false;
     }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << text;
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
+    // Encoded in one piece: a text stream would first copy the whole text
+    // into its buffer. The commit does not see a failed write of what the
+    // file still buffers: the flush does.
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -107,10 +106,28 @@ bool cifedit::saveAs()
 
 QString cifedit::autosaveText() const
 {
+    const QString paneText = textEdit->toPlainText();
     // The copy is complete, funding item included, so that it can stand in
     // for the file after the program ended without saving.
-    return restoreHeldItems(textEdit->toPlainText().trimmed()) + QLatin1String("\n\n") + equationLoopText +
-           QLatin1String("\n\n_kestrow_funding_html\n;") + fundingHtml + QLatin1String("\n;\n");
+    const QLatin1String between("\n\n");
+    const QLatin1String fundingStart("\n\n_kestrow_funding_html\n;");
+    const QLatin1String end("\n;\n");
+    // Made in one piece: each step of a chain of sums would be a copy of
+    // the whole CIF, new memory touched for nothing.
+    int first = 0;
+    int last = paneText.size();
+    while (first < last && paneText.at(first).isSpace())
+        ++first;
+    while (last > first && paneText.at(last - 1).isSpace())
+        --last;
+    QString copy;
+    copy.reserve(last - first + between.size() + equationLoopText.size() + fundingStart.size() + fundingHtml.size() +
+                 end.size());
+    copy.append(paneText.constData() + first, last - first);
+    if (!cachedItems.isEmpty())
+        copy = restoreHeldItems(copy);
+    copy.append(between).append(equationLoopText).append(fundingStart).append(fundingHtml).append(end);
+    return copy;
 }
 
 bool cifedit::autoSave()

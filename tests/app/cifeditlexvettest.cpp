@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 class CifeditLexvetTest : public QObject
 {
@@ -23,6 +24,7 @@ private slots:
     void backgroundRun_data();
     void backgroundRun();
     void checkInTheReferenceCheckViewReadsThePane();
+    void loadRunsNoQueuedWorkBeforeItsCheck();
 };
 
 void CifeditLexvetTest::outcomes_data()
@@ -150,6 +152,32 @@ void CifeditLexvetTest::checkInTheReferenceCheckViewReadsThePane()
     QFile copy(path + QLatin1String(".tmp"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(copy.readAll().contains("_b 2 # lexvet-error"));
+}
+
+void CifeditLexvetTest::loadRunsNoQueuedWorkBeforeItsCheck()
+{
+    // Work that the build leaves queued (the preprint's tables, written a
+    // slice at a time while the window takes input) waits until the open is
+    // done: the open does not wait for it before its check. Here the work is
+    // queued when the build writes the dated audit record into the CIF.
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), "data_a\n_x 1\n" + shortCommunication));
+    QTextDocument *cif = window->textEdit->document();
+    bool queued = false;
+    bool ran = false;
+    connect(cif, &QTextDocument::contentsChange, window, [&] {
+        if (queued || cif->find(QStringLiteral("_audit_update_record")).isNull())
+            return;
+        queued = true;
+        QTimer::singleShot(0, window, [&ran] { ran = true; });
+    });
+    const QString next = fixture.file(QStringLiteral("b.cif"), "data_b\n_y 2 # lexvet-error\n" + shortCommunication);
+    QVERIFY(window->loadFile(next));
+    QVERIFY(queued);
+    QVERIFY(!ran);
+    QVERIFY2(window->logWindow->logText().contains(QLatin1String("value flagged by the test: _y 2")),
+             qPrintable(window->logWindow->logText()));
+    QTRY_VERIFY(ran);
 }
 
 KESTROW_TEST(CifeditLexvetTest)

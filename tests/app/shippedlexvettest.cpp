@@ -156,6 +156,12 @@ void ShippedLexvetTest::loadLogsLinkedFindings_data()
     QTest::newRow("syntax error") << QByteArray("data_a\n_cell_length_a 5.0\n_cell_length_b '5.0\n# Formatted by Kestrow\n") +
                                          shortCommunication
                                   << "CIF ERROR: <A href=\"line 3\">line 3</A>, column 20: unterminated 'string'";
+    // The first build puts the six lines of the dated audit record below the
+    // data_ line: the checker reads the copy with them, and its line is the
+    // pane's.
+    QTest::newRow("syntax error below the audit record")
+        << QByteArray("data_a\n_cell_length_a 5.0\n_cell_length_b '5.0\n") + shortCommunication
+        << "CIF ERROR: <A href=\"line 9\">line 9</A>, column 20: unterminated 'string'";
 }
 
 // Opening a CIF with no checker set runs the one beside the program.
