@@ -114,18 +114,12 @@ QString cifedit::autosaveText() const
     const QLatin1String end("\n;\n");
     // Made in one piece: each step of a chain of sums would be a copy of
     // the whole CIF, new memory touched for nothing.
-    int first = 0;
-    int last = paneText.size();
-    while (first < last && paneText.at(first).isSpace())
-        ++first;
-    while (last > first && paneText.at(last - 1).isSpace())
-        --last;
+    const QStringRef body = QStringRef(&paneText).trimmed();
     QString copy;
-    copy.reserve(last - first + between.size() + equationLoopText.size() + fundingStart.size() + fundingHtml.size() +
+    copy.reserve(body.size() + between.size() + equationLoopText.size() + fundingStart.size() + fundingHtml.size() +
                  end.size());
-    copy.append(paneText.constData() + first, last - first);
-    if (!cachedItems.isEmpty())
-        copy = restoreHeldItems(copy);
+    copy.append(body);
+    copy = restoreHeldItems(std::move(copy));
     copy.append(between).append(equationLoopText).append(fundingStart).append(fundingHtml).append(end);
     return copy;
 }

@@ -114,19 +114,6 @@ const QString &itemLink(const zCifReport &report, QHash<QString, QString> *links
     return *links->insert(key, shown);
 }
 
-// A line number in decimal digits, without a text of its own for it.
-void appendNumber(reportSink *out, int number)
-{
-    QChar digits[12];
-    int first = 12;
-    unsigned value = unsigned(number);
-    do {
-        digits[--first] = QLatin1Char(char('0' + value % 10));
-        value /= 10;
-    } while (value > 0);
-    out->append(digits + first, 12 - first);
-}
-
 // One finding: its text, its links and the line break tag that ends it. The
 // links and the line end are shown as they are: the finding's text ends
 // before them, so that the escaping of the text cannot reach into them.
@@ -135,10 +122,11 @@ void appendFinding(reportSink *out, const zCifReport &report, QHash<QString, QSt
     appendShown(out, report.message);
     out->append(itemLink(report, links));
     if (report.line >= 0) {
+        const QString number = QString::number(report.line);
         out->append(QLatin1String(" (<a href=\"line "));
-        appendNumber(out, report.line);
+        out->append(number);
         out->append(QLatin1String("\">line "));
-        appendNumber(out, report.line);
+        out->append(number);
         out->append(QLatin1String("</a>)"));
     }
     out->append(QLatin1String("<br />"));

@@ -224,13 +224,12 @@ bool geometrySlices::writeRaw(QTextFrame *frame, const QString &before, const QS
         } else {
             // The text between runs is written at once; the first and the
             // last piece are never slices.
-            if (!part.html.isEmpty())
-                part.html = convert(part.html);
+            QString html = part.html.isEmpty() ? QString() : convert(part.html);
             if (index == 0)
-                part.html.prepend(before);
+                html.prepend(before);
             if (index == cut.size() - 1)
-                part.html.append(after);
-            part.tables = part.html.count(QLatin1String("<table"), Qt::CaseInsensitive);
+                html.append(after);
+            part = otherPiece(html);
         }
         pieces.append(part);
     }
