@@ -186,14 +186,23 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
     cachedItems = reader.cachedItems;
     lastReports = reports;
 
-    // Plain text takes the character format at the pane's cursor, which the
-    // start page or an earlier CIF may have left bold or as a link: the CIF
-    // always gets the pane's own font.
+    // The start page or an earlier CIF may have left the pane's cursor bold
+    // or as a link: the CIF always gets the pane's own font. The document is
+    // given the text itself, in its own plain format; the pane's
+    // setPlainText would then set the cursor's format on every character and
+    // line once more, a pass over a hundred thousand lines of a large CIF.
     textEdit->setCurrentCharFormat(QTextCharFormat());
+    QTextDocument *document = textEdit->document();
+    const auto setText = [document, &text] {
+        document->setPlainText(text);
+        document->setModified(false);
+    };
     if (cifSyntaxHighlighter *highlighter = syntaxHighlighter())
-        highlighter->highlightNewText([this, &text] { textEdit->setPlainText(text); });
+        highlighter->highlightNewText(text, setText);
     else
-        textEdit->setPlainText(text);
+        setText();
+    // The lookups read the text given rather than a copy read back.
+    setTextEdit(document, text);
     cifLoading = false;
     textEdit->setReadOnly(false);
     textEditV->setReadOnly(false);

@@ -188,10 +188,10 @@ void cifedit::creatMsText()
 
 bool cifedit::paperTypeRecorded(const QString &record)
 {
-    QTextDocument *document = textEdit->document();
-    const QTextCursor first = document->find(paperTypeName, 0);
-    if (first.isNull() || !document->find(paperTypeName, first).isNull())
+    const int first = findText(paperTypeName, 0, Qt::CaseInsensitive);
+    if (first < 0 || findText(paperTypeName, first + paperTypeName.size(), Qt::CaseInsensitive) >= 0)
         return false;
+    QTextDocument *document = textEdit->document();
     // The last lines that are not blank must be the record itself.
     QStringList wanted = record.trimmed().split(QLatin1Char('\n'));
     QTextBlock line = document->lastBlock();

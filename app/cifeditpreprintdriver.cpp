@@ -87,8 +87,7 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
         // the sections are not written back into the CIF, so a first build
         // in full formatting would show a text that no later build shows.
         // The first build still records itself in the audit record.
-        QTextDocument *cifText = textEdit->document();
-        const bool formatted = !cifText->find(formattedMarker, 0, QTextDocument::FindCaseSensitively).isNull();
+        const bool formatted = findText(formattedMarker, 0, Qt::CaseSensitive) >= 0;
         // Laying the pane out after every frame written costs more than
         // writing it: each write lays out again what it touched, and a
         // geometry table holds thousands of rows. A document without a page

@@ -220,7 +220,7 @@ namespace
 
 // A line outside a text field that no rule and no markup can format: it
 // has no character that any of them needs, and it opens no field.
-bool plainLine(const QString &text)
+bool plainLine(QStringView text)
 {
     if (text.startsWith(QLatin1Char(';')))
         return false;
@@ -234,7 +234,7 @@ bool plainLine(const QString &text)
 
 } // namespace
 
-void cifSyntaxHighlighter::highlightNewText(const std::function<void()> &setText)
+void cifSyntaxHighlighter::highlightNewText(const QString &newText, const std::function<void()> &setText)
 {
     QTextDocument *text = document();
     // Qt's highlighter would pass over every line of the new text as it
@@ -243,7 +243,7 @@ void cifSyntaxHighlighter::highlightNewText(const std::function<void()> &setText
         setText();
         return;
     }
-    const auto highlightLines = [this, text](int from, int, int charsAdded) {
+    const auto highlightLines = [this, text, &newText](int from, int, int charsAdded) {
         if (!enabled)
             return; // the lines would keep no format and no state
         const QTextBlock first = text->findBlock(from);
@@ -256,9 +256,25 @@ void cifSyntaxHighlighter::highlightNewText(const std::function<void()> &setText
             if (block == last)
                 break;
         }
+        // Each line is read where it stands in the text given, while the
+        // document's lines are that text's lines; from a line the document
+        // split otherwise on, each is read from the document.
+        int offset = from == 0 ? 0 : -1;
+        QString read;
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            const int length = block.length() - 1;
+            QStringView line;
+            if (offset >= 0 && offset + length <= newText.size() &&
+                (offset + length == newText.size() || newText.at(offset + length) == QLatin1Char('\n'))) {
+                line = QStringView(newText).mid(offset, length);
+                offset += length + 1;
+            } else {
+                offset = -1;
+                read = block.text();
+                line = read;
+            }
             const bool inField = block.previous().isValid() && block.previous().userState() > 9;
-            if (!inField && !plainLine(block.text()))
+            if (!inField && !plainLine(line))
                 rehighlightBlock(block);
             if (block == last)
                 break;

@@ -30,13 +30,13 @@ public:
 
     bool isEnabled() const { return enabled; }
 
-    // Runs setText, which gives the document a whole new text, and
+    // Runs setText, which gives the document newText as its whole text, and
     // highlights that text: only the lines that get a format are passed
     // through the highlighter, the others (most rows of a long loop) only
     // get their line state. The formats and states are those of a pass
     // over every line, which would give each of a CIF's hundred thousand
     // lines a layout of its own at once.
-    void highlightNewText(const std::function<void()> &setText);
+    void highlightNewText(const QString &newText, const std::function<void()> &setText);
 
 public slots:
     // Switches highlighting on or off and highlights the document anew.

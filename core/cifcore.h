@@ -322,6 +322,10 @@ public:
 
     // The lines of the bound document from the line that holds position on.
     cifTextLines textLines(int position = 0);
+    // Where text first stands in the bound document at or after position
+    // from, or -1: a search of the snapshot, as QTextDocument::find searches
+    // the document line by line (text holds no line break).
+    int findText(const QString &text, int from, Qt::CaseSensitivity sensitivity);
 
 private:
     std::unique_ptr<cifTextSnapshot> textSnapshot;

@@ -40,6 +40,17 @@ cifTextLines cifCore::textLines(int position)
     return cifTextLines(cifDocument, position, textSnapshot->update(cifDocument));
 }
 
+int cifCore::findText(const QString &text, int from, Qt::CaseSensitivity sensitivity)
+{
+    if (!cifDocument)
+        return -1;
+    if (const cifTextSnapshot *snapshot = textSnapshot->update(cifDocument))
+        return snapshot->text().indexOf(text, from, sensitivity);
+    const QTextCursor found = cifDocument->find(
+        text, from, sensitivity == Qt::CaseSensitive ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags());
+    return found.isNull() ? -1 : found.selectionStart();
+}
+
 int cifCore::findDatablock(const QString &block)
 {
     // A heading is only taken where the ";" toggle puts the line outside a

@@ -125,14 +125,22 @@ void CifSyntaxHighlighterTest::formats()
 void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine_data()
 {
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("on") << true;
-    QTest::newRow("off") << false;
+    // What stands between the first two lines: a document splits lines on
+    // a carriage return or a paragraph separator too, so from there on its
+    // lines are not the text's lines at the same places.
+    QTest::addColumn<QString>("firstBreak");
+    QTest::newRow("on") << true << QStringLiteral("\n");
+    QTest::newRow("off") << false << QStringLiteral("\n");
+    QTest::newRow("carriage return and line feed") << true << QStringLiteral("\r\n");
+    QTest::newRow("paragraph separator") << true << QString(QChar::ParagraphSeparator);
 }
 
 void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine()
 {
     QFETCH(bool, enabled);
-    const QString text = QStringLiteral("data_x\n_cell_length_a 10.5(2) # a\nloop_\n_geom_angle\n_geom_angle_publ_flag\n"
+    QFETCH(QString, firstBreak);
+    const QString text = QStringLiteral("data_x") + firstBreak +
+                         QStringLiteral("_cell_length_a 10.5(2) # a\nloop_\n_geom_angle\n_geom_angle_publ_flag\n"
                                         "C1 C2 C3 90.4(2) ?\n\nC1 C2 C3 91.4(2) 'a b'\n_t\n;<i>in\nplain words\n"
                                         "C~6~H^2</i> <b>x\ny\n; _after\nC1 C2 C3 92.4(2) ?\nMo K\\a\n_u\n;\n"
                                         "C1 C2 C3 93.4(2) ?\n;\nx ^3\nx # note\nC~2~ row\n<b>b</b> row\nlast row");
@@ -146,7 +154,7 @@ void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine()
     newText.documentLayout();
     cifSyntaxHighlighter some(&newText, enabled);
     newText.setPlainText(QStringLiteral("earlier text\n;<i>open"));
-    some.highlightNewText([&newText, &text] { newText.setPlainText(text); });
+    some.highlightNewText(text, [&newText, &text] { newText.setPlainText(text); });
     const auto same = [&everyLine, &newText]() {
         for (QTextBlock one = everyLine.firstBlock(), other = newText.firstBlock(); one.isValid();
              one = one.next(), other = other.next()) {

@@ -2,6 +2,7 @@
 
 #include "testrunner.h"
 
+#include <QPoint>
 #include <QTest>
 
 class CifCoreBlocksTest : public QObject
@@ -21,6 +22,8 @@ private slots:
     void blockListEnds();
     void blockListHtmlId();
     void headingInTextFieldOpensNoBlock();
+    void findText_data();
+    void findText();
 };
 
 void CifCoreBlocksTest::findDatablock_data()
@@ -210,6 +213,41 @@ void CifCoreBlocksTest::headingInTextFieldOpensNoBlock()
     QCOMPARE(blocks.at(2).name, QStringLiteral("c"));
     QCOMPARE(cif.log(), QStringLiteral("Warning: data_fake found in text field (<a href=\"%1\">go to line</a>)<br>")
                             .arg(cif.lineStart(3)));
+}
+
+void CifCoreBlocksTest::findText_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<QPoint>("found"); // line and column; line -1: not found
+
+    const QStringList cif{"data_a", "_x 1 # Formatted", "loop_", "_Kestrow_info y", "# formatted again"};
+    QTest::newRow("first of two") << cif << "Formatted" << 0 << true << QPoint(1, 7);
+    QTest::newRow("other case not taken") << cif << "formatted" << 0 << true << QPoint(4, 2);
+    QTest::newRow("any case") << cif << "FORMATTED" << 0 << false << QPoint(1, 7);
+    QTest::newRow("from past the first") << cif << "formatted" << 20 << false << QPoint(4, 2);
+    QTest::newRow("from a later line's start") << cif << "_kestrow" << 35 << false << QPoint(-1, 0);
+    QTest::newRow("absent") << cif << "_publ" << 0 << false << QPoint(-1, 0);
+    QTest::newRow("from past the end") << cif << "a" << 500 << false << QPoint(-1, 0);
+    QTest::newRow("empty document") << QStringList{} << "a" << 0 << true << QPoint(-1, 0);
+}
+
+void CifCoreBlocksTest::findText()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(bool, caseSensitive);
+    QFETCH(QPoint, found);
+    CoreFixture cif(lines);
+    const int expected = found.x() < 0 ? -1 : cif.lineStart(found.x()) + found.y();
+    const Qt::CaseSensitivity sensitivity = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // The snapshot's search answers as the document's own.
+    QCOMPARE(cif.core.findText(text, from, sensitivity), expected);
+    cif.core.setTextSnapshotEnabled(false);
+    QCOMPARE(cif.core.findText(text, from, sensitivity), expected);
 }
 
 KESTROW_TEST(CifCoreBlocksTest)
