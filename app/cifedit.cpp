@@ -5,6 +5,7 @@
 #include "app/datanamefinder.h"
 #include "app/geometryrows.h"
 #include "app/geometryslices.h"
+#include "app/tablerows.h"
 #include "app/cifsyntaxhighlighterprefs.h"
 #include "app/httpinfo.h"
 #include "services/kestrowresources.h"
@@ -132,6 +133,7 @@ cifedit::~cifedit()
     // The filter on the application object must not outlive the window's
     // layers, which are gone before QObject lets go of it.
     qApp->removeEventFilter(this);
+    delete tableFrameRows;
 }
 
 int cifedit::dueCheckVersion(int stored, int month)
@@ -281,6 +283,7 @@ void cifedit::init(const QString &programPath)
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
     geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
     geometryLoopRows = new geometryRows(this);
+    tableFrameRows = new tableRows(&htmInsertGuard);
     geometryLoopRows->follow(textEdit->document());
     // Beside the status texts, which the cursor position replaces at every move.
     auto *filling = new QLabel(tr("Writing the geometry tables into the preprint..."), statusBar());

@@ -35,6 +35,7 @@ class QTextBlock;
 class dataNameFinder;
 class geometrySlices;
 class geometryRows;
+class tableRows;
 class QTextCursor;
 class QTextEdit;
 class QTextFrame;
@@ -740,6 +741,8 @@ public:
     geometrySlices *geometryTables = nullptr;
     // The rows of the geometry loops the tables were last built from.
     geometryRows *geometryLoopRows = nullptr;
+    // The small tables written whole into their frames, rewritten row by row.
+    tableRows *tableFrameRows = nullptr;
     procThread *lexvetRunner = nullptr; // the syntax checker's latest run
     procThread *rurudiRunner = nullptr; // the absorption-scaling program's latest run
     procThread *texRunner = nullptr;    // the TeX test's latest run

@@ -5,6 +5,7 @@
 #include "app/cifedit.h"
 
 #include "app/geometryslices.h"
+#include "app/tablerows.h"
 
 #include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
@@ -75,6 +76,7 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
             sectionEPreview = true;
 
         geometryTables->forgetAll();
+        tableFrameRows->forgetAll();
         textEditV->clear();
         // The equation images of the text are found through their search
         // paths; an equation inserted since the last build has only its

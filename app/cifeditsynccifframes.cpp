@@ -5,6 +5,7 @@
 #include "app/cifedit.h"
 
 #include "app/geometryslices.h"
+#include "app/tablerows.h"
 #include "convert/chthread.h"
 #include "convert/chthreadm.h"
 #include "dialogs/htmtextedit.h"
@@ -119,16 +120,24 @@ void cifedit::writeGeometryFrame(QTextFrame *frame, const QString &html, bool ci
     const QString styled = styleLinks(html, citations, queries);
     bool rewritten = false;
     if (geometryTables->write(frame, styled, &rewritten)) {
+        tableFrameRows->forget(frame);
         // A table written anew after the build lost its heading number and
         // links, as one a worker writes.
         if (rewritten && worker && frame->parentFrame() == tablesFrame)
             numberHtmTables();
         return;
     }
-    if (worker)
-        worker->startrun(styled, frame);
-    else
+    if (!worker) {
+        tableFrameRows->forget(frame);
         writeToFrame(frame, html, 0);
+        return;
+    }
+    // A key typed into one row of a table changes that row: it is rewritten
+    // in place, unless a text for the frame is still on its way through the
+    // worker, which writes the whole.
+    if (!worker->busyWith(frame) && tableFrameRows->rewrite(frame, styled))
+        return;
+    worker->startrun(styled, frame);
 }
 
 bool cifedit::preprintFilling() const
@@ -288,8 +297,9 @@ void cifedit::writeFragmentM(QTextFrame *frame)
 {
     auto *worker = qobject_cast<chThreadm *>(sender());
     QTextDocumentFragment fragment;
+    QString html;
     // takeFragment refuses a frame the document has deleted meanwhile.
-    if (!worker || !frame || !worker->takeFragment(frame, &fragment))
+    if (!worker || !frame || !worker->takeFragment(frame, &fragment, &html))
         return;
     // A frame written in slices since the conversion was asked for holds
     // the newer text.
@@ -305,4 +315,5 @@ void cifedit::writeFragmentM(QTextFrame *frame)
     // A rewritten table lost its heading number and links.
     if (frame->parentFrame() == tablesFrame)
         numberHtmTables();
+    tableFrameRows->written(frame, html);
 }

@@ -1,5 +1,7 @@
 #include "app/geometryslices.h"
 
+#include "app/tablerows.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -373,38 +375,13 @@ bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QStri
             return true;
         }
         auto *table = qobject_cast<QTextTable *>(tableOf(entry, index));
-        if (!table || local >= table->rows())
-            return false;
-        // The new cells as the document makes them of the table's HTML: each
-        // cell's text, with its formats, takes the place of the old one.
-        QTextDocument made;
-        QTextCursor(&made).insertFragment(
-            QTextDocumentFragment::fromHtml(part.html.left(part.html.indexOf(QLatin1Char('>')) + 1) + rowHtml +
-                                            tableClose));
-        const QList<QTextFrame *> madeFrames = made.rootFrame()->childFrames();
-        auto *madeTable = madeFrames.size() == 1 ? qobject_cast<QTextTable *>(madeFrames.first()) : nullptr;
-        if (!madeTable || madeTable->rows() != 1 || madeTable->columns() != table->columns())
-            return false;
         const bool raised = *guard;
         *guard = true;
-        // One edit of the document: the pane lays the table out once.
-        QTextCursor cursor(document);
-        cursor.beginEditBlock();
-        for (int column = table->columns() - 1; column >= 0; --column) {
-            const QTextTableCell source = madeTable->cellAt(0, column);
-            QTextCursor text(&made);
-            text.setPosition(source.firstCursorPosition().position());
-            text.setPosition(source.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            const QTextTableCell target = table->cellAt(local, column);
-            cursor.setPosition(target.firstCursorPosition().position());
-            cursor.setPosition(target.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            if (text.hasSelection())
-                cursor.insertFragment(QTextDocumentFragment(text));
-            else
-                cursor.removeSelectedText();
-        }
-        cursor.endEditBlock();
+        const bool replaced =
+            tableRows::replaceCells(table, local, part.html.left(part.html.indexOf(QLatin1Char('>')) + 1), rowHtml);
         *guard = raised;
+        if (!replaced)
+            return false;
         part.html = html;
         return true;
     }

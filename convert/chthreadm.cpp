@@ -58,7 +58,7 @@ void chThreadm::run()
             if (builtFragments.at(i).frame == frame || builtFragments.at(i).guard.isNull())
                 builtFragments.removeAt(i);
         }
-        builtFragments.append({frame, targetGuard, fragment});
+        builtFragments.append({frame, targetGuard, fragment, html});
         // Decided under the lock: a request from now on starts a run of its own.
         running = false;
         lock.unlock();
@@ -67,7 +67,7 @@ void chThreadm::run()
     }
 }
 
-bool chThreadm::takeFragment(QTextFrame *frame, QTextDocumentFragment *fragment)
+bool chThreadm::takeFragment(QTextFrame *frame, QTextDocumentFragment *fragment, QString *html)
 {
     std::unique_lock<std::mutex> lock(inputMutex);
     for (int i = 0; i < builtFragments.size(); ++i) {
@@ -77,8 +77,22 @@ bool chThreadm::takeFragment(QTextFrame *frame, QTextDocumentFragment *fragment)
         if (built.frame != frame || built.guard.isNull())
             continue;
         *fragment = built.fragment;
+        if (html)
+            *html = built.html;
         builtFragments.removeAt(i);
         return true;
+    }
+    return false;
+}
+
+bool chThreadm::busyWith(QTextFrame *frame)
+{
+    std::unique_lock<std::mutex> lock(inputMutex);
+    if (running && targetFrame == frame && targetGuard.data() == frame)
+        return true;
+    for (const Built &built : qAsConst(builtFragments)) {
+        if (built.frame == frame && !built.guard.isNull())
+            return true;
     }
     return false;
 }

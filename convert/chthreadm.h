@@ -34,7 +34,10 @@ public:
     // fragment built for it and forgets it. False when there is nothing to
     // write: an earlier notification took the fragment already, or the frame
     // has left its document (the document deletes a removed frame).
-    bool takeFragment(QTextFrame *frame, QTextDocumentFragment *fragment);
+    // *html, when given, is the text the fragment was made of.
+    bool takeFragment(QTextFrame *frame, QTextDocumentFragment *fragment, QString *html = nullptr);
+    // Whether a text asked for the frame is still to be converted or written.
+    bool busyWith(QTextFrame *frame);
 
 signals:
     // Emitted from the worker thread once per run, after its fragment is ready.
@@ -48,6 +51,7 @@ private:
         QTextFrame *frame;
         QPointer<QTextFrame> guard; // null once the frame is deleted
         QTextDocumentFragment fragment;
+        QString html;
     };
 
     // Guards every member below. The worker holds it only to copy its input

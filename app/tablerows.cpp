@@ -1,0 +1,201 @@
+#include "app/tablerows.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace
+{
+
+const QString tableOpen = QStringLiteral("<table");
+const QString tableClose = QStringLiteral("</table>");
+const QString rowOpen = QStringLiteral("<tr");
+const Qt::CaseSensitivity anyCase = Qt::CaseInsensitive;
+
+// Past so many changed rows a table is written whole: each row rewritten is
+// an edit of its own.
+const int mostRows = 16;
+
+// A frame's HTML as its tables and the text around them: a table's start
+// tag, what stands before its first row, and its rows, each from its "<tr"
+// to the next row or the table's end.
+struct table {
+    QStringRef start;
+    QStringRef head;
+    QList<QStringRef> rows;
+};
+struct tables {
+    QList<QStringRef> around; // before each table, and after the last
+    QList<table> list;
+};
+
+// False for a table inside a table, or one that does not end.
+bool readTables(const QString &html, tables *read)
+{
+    int at = 0;
+    for (;;) {
+        const int open = html.indexOf(tableOpen, at, anyCase);
+        if (open < 0) {
+            read->around << html.midRef(at);
+            return true;
+        }
+        read->around << html.midRef(at, open - at);
+        const int openEnd = html.indexOf(QLatin1Char('>'), open);
+        const int close = openEnd < 0 ? -1 : html.indexOf(tableClose, openEnd, anyCase);
+        if (close < 0) {
+            return false;
+        }
+        const int inner = html.indexOf(tableOpen, openEnd, anyCase);
+        if (inner >= 0 && inner < close)
+            return false;
+        table found;
+        found.start = html.midRef(open, openEnd + 1 - open);
+        int row = html.indexOf(rowOpen, openEnd, anyCase);
+        if (row < 0 || row > close)
+            row = close;
+        found.head = html.midRef(open, row - open);
+        while (row < close) {
+            int next = html.indexOf(rowOpen, row + rowOpen.size(), anyCase);
+            if (next < 0 || next > close)
+                next = close;
+            found.rows << html.midRef(row, next - row);
+            row = next;
+        }
+        read->list << found;
+        at = close;
+    }
+}
+
+} // namespace
+
+tableRows::tableRows(bool *insertGuard) : guard(insertGuard) {}
+
+bool tableRows::replaceCells(QTextTable *table, int row, const QString &tableOpen, const QString &rowHtml)
+{
+    if (!table || row < 0 || row >= table->rows())
+        return false;
+    // The new cells as the document makes them of the table's HTML: each
+    // cell's text, with its formats, takes the place of the old one.
+    QTextDocument made;
+    QTextCursor(&made).insertFragment(QTextDocumentFragment::fromHtml(tableOpen + rowHtml + tableClose));
+    const QList<QTextFrame *> madeFrames = made.rootFrame()->childFrames();
+    auto *madeTable = madeFrames.size() == 1 ? qobject_cast<QTextTable *>(madeFrames.first()) : nullptr;
+    if (!madeTable || madeTable->rows() != 1 || madeTable->columns() != table->columns())
+        return false;
+    // One edit of the document: the pane lays the table out once.
+    QTextCursor cursor(table->document());
+    cursor.beginEditBlock();
+    for (int column = table->columns() - 1; column >= 0; --column) {
+        const QTextTableCell source = madeTable->cellAt(0, column);
+        QTextCursor text(&made);
+        text.setPosition(source.firstCursorPosition().position());
+        text.setPosition(source.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        const QTextTableCell target = table->cellAt(row, column);
+        cursor.setPosition(target.firstCursorPosition().position());
+        cursor.setPosition(target.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        if (text.hasSelection())
+            cursor.insertFragment(QTextDocumentFragment(text));
+        else
+            cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+QString tableRows::textOf(QTextFrame *frame)
+{
+    QTextCursor range(frame->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    return range.selectedText();
+}
+
+tableRows::record *tableRows::find(QTextFrame *frame)
+{
+    for (int i = records.size() - 1; i >= 0; --i) {
+        if (!records.at(i).frame)
+            records.removeAt(i);
+    }
+    for (record &entry : records) {
+        if (entry.frame == frame)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void tableRows::written(QTextFrame *frame, const QString &html)
+{
+    if (!frame)
+        return;
+    record *entry = find(frame);
+    if (!entry) {
+        records.append({frame, QString(), QString()});
+        entry = &records.last();
+    }
+    entry->html = html;
+    entry->text = textOf(frame);
+}
+
+void tableRows::forget(QTextFrame *frame)
+{
+    for (int i = records.size() - 1; i >= 0; --i) {
+        if (!records.at(i).frame || records.at(i).frame == frame)
+            records.removeAt(i);
+    }
+}
+
+void tableRows::forgetAll()
+{
+    records.clear();
+}
+
+bool tableRows::rewrite(QTextFrame *frame, const QString &html)
+{
+    record *entry = frame ? find(frame) : nullptr;
+    if (!entry)
+        return false;
+    // What the frame shows is what was written last: nobody else has
+    // written into it since.
+    const bool untouched = textOf(frame) == entry->text;
+    if (untouched && entry->html == html)
+        return true;
+    tables before;
+    tables after;
+    QList<QPair<int, int>> changed; // table, row
+    bool fits = untouched && readTables(entry->html, &before) && readTables(html, &after) &&
+                before.around == after.around && before.list.size() == after.list.size() &&
+                frame->childFrames().size() == after.list.size();
+    for (int index = 0; fits && index < after.list.size(); ++index) {
+        const table &was = before.list.at(index);
+        const table &is = after.list.at(index);
+        fits = was.head == is.head && was.rows.size() == is.rows.size();
+        for (int row = 0; fits && row < is.rows.size(); ++row) {
+            if (was.rows.at(row) != is.rows.at(row))
+                changed.append({index, row});
+        }
+        fits = fits && changed.size() <= mostRows;
+    }
+    if (fits) {
+        const QList<QTextFrame *> children = frame->childFrames();
+        const bool raised = *guard;
+        *guard = true;
+        for (const QPair<int, int> &row : qAsConst(changed)) {
+            const table &is = after.list.at(row.first);
+            auto *target = qobject_cast<QTextTable *>(children.at(row.first));
+            fits = target && target->rows() == is.rows.size() &&
+                   replaceCells(target, row.second, is.start.toString(), is.rows.at(row.second).toString());
+            if (!fits)
+                break;
+        }
+        *guard = raised;
+    }
+    if (!fits) {
+        forget(frame);
+        return false;
+    }
+    entry->html = html;
+    entry->text = textOf(frame);
+    return true;
+}
