@@ -10,6 +10,7 @@
 #include "app/cifupdate.h"
 #include "app/geometryrows.h"
 #include "app/geometryslices.h"
+#include "core/ciftextlines.h"
 #include "dialogs/ciftextedit.h"
 #include "paper/geomkind.h"
 
@@ -27,34 +28,40 @@ const GeomKind *const geometryKinds[] = {&GeomKind::bond(), &GeomKind::contact()
                                          &GeomKind::torsion()};
 
 // The lines of a loop whose "loop_" line is at loopStart: the "loop_" line
-// and one line for each data name (*header), the first row's line, and
-// whether rows lines after it end the loop (only blank lines, then a data
-// name, a "loop_" or "data_" line or the end). False for a loop written
-// otherwise.
-bool loopLines(QTextDocument *cif, int loopStart, int rows, QStringList *header, QTextBlock *firstRow)
+// and one line for each data name (*header), the walk from the first row's
+// line on, and whether rows lines after it end the loop (only blank lines,
+// then a data name, a "loop_" or "data_" line or the end). False for a loop
+// written otherwise.
+//
+// The pane's lines are read the way the text core's lookups read them, over
+// its copy of the text: a loop of tens of thousands of rows is read without
+// a search of the document for each line.
+bool loopLines(cifCore &core, QTextDocument *cif, int loopStart, int rows, QStringList *header, cifTextLines *firstRow)
 {
-    QTextBlock line = loopStart < 0 ? QTextBlock() : cif->findBlock(loopStart);
-    if (!line.isValid() || line.text().trimmed().compare(QLatin1String("loop_"), Qt::CaseInsensitive) != 0)
+    if (loopStart < 0 || loopStart >= cif->characterCount())
+        return false;
+    cifTextLines line = cif == core.cifDocument ? core.textLines(loopStart) : cifTextLines(cif, loopStart);
+    if (line.atEnd() || line.text().trimmed().compare(QLatin1String("loop_"), Qt::CaseInsensitive) != 0)
         return false;
     header->clear();
-    *header << line.text();
-    for (line = line.next(); line.isValid() && line.text().trimmed().startsWith(QLatin1Char('_')); line = line.next()) {
-        const QString name = line.text().trimmed();
+    *header << line.text().toString();
+    for (line.next(); !line.atEnd() && line.text().trimmed().startsWith(QLatin1Char('_')); line.next()) {
+        const QStringRef name = line.text().trimmed();
         if (name.contains(QLatin1Char(' ')) || name.contains(QLatin1Char('\t')))
             return false;
-        *header << line.text();
+        *header << line.text().toString();
     }
     *firstRow = line;
-    if (header->size() < 2 || !line.isValid())
+    if (header->size() < 2 || line.atEnd())
         return false;
-    QTextBlock after = line;
-    for (int row = 0; row < rows && after.isValid(); ++row)
-        after = after.next();
-    while (after.isValid() && after.text().trimmed().isEmpty())
-        after = after.next();
-    if (!after.isValid())
+    cifTextLines after = line;
+    for (int row = 0; row < rows && !after.atEnd(); ++row)
+        after.next();
+    while (!after.atEnd() && after.text().trimmed().isEmpty())
+        after.next();
+    if (after.atEnd())
         return true;
-    const QString next = after.text().trimmed();
+    const QStringRef next = after.text().trimmed();
     return next.startsWith(QLatin1Char('_')) || next.startsWith(QLatin1String("loop_"), Qt::CaseInsensitive) ||
            next.startsWith(QLatin1String("data_"), Qt::CaseInsensitive);
 }
@@ -82,6 +89,11 @@ void cifedit::rememberGeometryRows(const Cifblock &block, const QString &cellMod
         }
         geometryRows::loop loop;
         loop.kind = kind;
+        // Most rows give every atom the same code ("." or none): a code like
+        // the one before is not looked up again.
+        bool looked = false;
+        QString lastCode;
+        QString lastOperation;
         for (int index = 0; index < rows.size(); ++index) {
             const QStringList &row = rows.at(index);
             const bool shown = !kind->labelMissing(row) && (supplementary || geomRowFlagged(*kind, row));
@@ -90,11 +102,16 @@ void cifedit::rememberGeometryRows(const Cifblock &block, const QString &cellMod
                 loop.rowOfEntry.append(index);
             for (int atom = 0; atom < kind->atoms; ++atom) {
                 const QString code = kind->rowCode(row, atom, false);
-                auto operation = held.operations.constFind(code);
-                if (operation == held.operations.constEnd())
-                    operation = held.operations.insert(code, rowOperation(code, false));
-                if (shown && !operation->isEmpty())
-                    operationNumber(&held.codes, *operation);
+                if (!looked || code != lastCode) {
+                    auto operation = held.operations.constFind(code);
+                    if (operation == held.operations.constEnd())
+                        operation = held.operations.insert(code, rowOperation(code, false));
+                    looked = true;
+                    lastCode = code;
+                    lastOperation = *operation;
+                }
+                if (shown && !lastOperation.isEmpty())
+                    operationNumber(&held.codes, lastOperation);
             }
         }
         const int tableRows = (loop.rowOfEntry.size() + 1) / 2;
@@ -104,8 +121,8 @@ void cifedit::rememberGeometryRows(const Cifblock &block, const QString &cellMod
         // The rows must stand one a line right below the loop's names, each
         // line reading as the reader read the row; else the block is left to
         // the full build.
-        QTextBlock line;
-        if (!loopLines(cif, findDataname(block.name, kind->valueName), rows.size(), &loop.header, &line))
+        cifTextLines line(nullptr);
+        if (!loopLines(*this, cif, findDataname(block.name, kind->valueName), rows.size(), &loop.header, &line))
             return geometryLoopRows->drop(block.name);
         loop.values = loop.header.size() - 1;
         QStringList names;
@@ -113,20 +130,19 @@ void cifedit::rememberGeometryRows(const Cifblock &block, const QString &cellMod
             names << loop.header.at(index).trimmed().toLower();
         for (const QString &field : kind->columns(false))
             loop.fieldValue << names.indexOf(field.toLower());
-        loop.firstLine = line.blockNumber();
-        QStringList values;
+        loop.firstLine = cif->findBlock(line.position()).blockNumber();
+        QVector<QStringRef> values;
         loop.lines.reserve(rows.size());
-        for (int index = 0; index < rows.size(); ++index, line = line.next()) {
-            const QString text = line.isValid() ? line.text() : QString();
-            if (!geometryRows::plainValues(text, &values) || values.size() != loop.values)
+        for (int index = 0; index < rows.size(); ++index, line.next()) {
+            if (line.atEnd() || !geometryRows::plainValues(line.text(), &values) || values.size() != loop.values)
                 return geometryLoopRows->drop(block.name);
             const QStringList &row = rows.at(index);
             for (int field = 0; field < loop.fieldValue.size(); ++field) {
                 const int value = loop.fieldValue.at(field);
-                if (row.at(field) != (value < 0 ? QString() : values.at(value)))
+                if (value < 0 ? !row.at(field).isEmpty() : row.at(field) != values.at(value))
                     return geometryLoopRows->drop(block.name);
             }
-            loop.lines << text;
+            loop.lines << line.text().toString();
         }
         held.loops.append(loop);
     }
@@ -163,13 +179,14 @@ bool cifedit::recheckGeometryRows(const Cifblock &block, int editedLine)
             continue;
         }
         QStringList header;
-        QTextBlock line;
-        if (!loopLines(cif, loopStart, loop->lines.size(), &header, &line) || header != loop->header)
+        cifTextLines line(nullptr);
+        if (!loopLines(*this, cif, loopStart, loop->lines.size(), &header, &line) || header != loop->header)
             return false;
-        firstLines << line.blockNumber();
-        // Every row's line as it was, but the one being edited.
-        for (int index = 0; index < loop->lines.size(); ++index, line = line.next()) {
-            if (line.blockNumber() != editedLine && line.text() != loop->lines.at(index))
+        firstLines << cif->findBlock(line.position()).blockNumber();
+        // Every row's line as it was, but the one being edited. No row's
+        // line is empty, so the rows may not run past the last line.
+        for (int index = 0; index < loop->lines.size(); ++index, line.next()) {
+            if (line.atEnd() || (line.position() != edited.position() && line.text() != loop->lines.at(index)))
                 return false;
         }
     }

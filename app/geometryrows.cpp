@@ -93,19 +93,30 @@ QStringList geometryRows::loop::row(const QStringList &values) const
 
 bool geometryRows::plainValues(const QString &line, QStringList *values)
 {
+    QVector<QStringRef> parts;
+    const bool plain = plainValues(QStringRef(&line), &parts);
     values->clear();
-    int at = 0;
+    for (const QStringRef &part : qAsConst(parts))
+        values->append(part.toString());
+    return plain;
+}
+
+bool geometryRows::plainValues(const QStringRef &line, QVector<QStringRef> *values)
+{
+    values->clear();
+    const QChar *const text = line.unicode();
     const int size = line.size();
+    int at = 0;
     while (at < size) {
-        if (line.at(at) == QLatin1Char(' ') || line.at(at) == QLatin1Char('\t')) {
+        if (text[at] == QLatin1Char(' ') || text[at] == QLatin1Char('\t')) {
             ++at;
             continue;
         }
         const int start = at;
-        while (at < size && line.at(at) != QLatin1Char(' ') && line.at(at) != QLatin1Char('\t')) {
+        while (at < size && text[at] != QLatin1Char(' ') && text[at] != QLatin1Char('\t')) {
             // Letters, digits and the few signs numbers, labels and codes
             // are written with; anything else may be CIF syntax or markup.
-            const ushort c = line.at(at).unicode();
+            const ushort c = text[at].unicode();
             const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                                c == '.' || c == '(' || c == ')' || c == '+' || c == '-' || c == '?' || c == '*' ||
                                ((c == '_' || c == '\'') && at > start);
@@ -113,11 +124,15 @@ bool geometryRows::plainValues(const QString &line, QStringList *values)
                 return false;
             ++at;
         }
-        const QString value = line.mid(start, at - start);
-        // A reserved word ends the loop.
-        for (const char *word : {"data_", "loop_", "save_", "global_", "stop_"}) {
-            if (value.startsWith(QLatin1String(word), Qt::CaseInsensitive))
-                return false;
+        const QStringRef value = line.mid(start, at - start);
+        // A reserved word ends the loop. Each begins with one of these
+        // letters, and a plain value holds ASCII characters alone.
+        const ushort first = text[start].unicode() | 0x20;
+        if (first == 'd' || first == 'l' || first == 's' || first == 'g') {
+            for (const char *word : {"data_", "loop_", "save_", "global_", "stop_"}) {
+                if (value.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+                    return false;
+            }
         }
         values->append(value);
     }

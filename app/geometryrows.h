@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStringRef>
 #include <QVector>
 
 class QTextBlock;
@@ -77,6 +78,9 @@ public:
     // character that the preprint's markup conversion reads. False for any
     // other line.
     static bool plainValues(const QString &line, QStringList *values);
+    // The same, each value a part of line: a loop's rows are read line after
+    // line, tens of thousands of them, without a string made for each value.
+    static bool plainValues(const QStringRef &line, QVector<QStringRef> *values);
 
 private:
     void contentsChange(int position, int removed, int added);

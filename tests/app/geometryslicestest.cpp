@@ -277,6 +277,13 @@ void GeometrySlicesTest::partialUpdateMatchesRebuild_data()
     QTest::newRow("operation changed unseen, then a value typed")
         << "C" << true << "angles" << angleRow(650) << QString(angleRow(650)).replace(QLatin1String("(650)"), "(999)")
         << "" << false << "" << "2 -x,y+1/2,-z+1/2" << "2 -x,y,-z";
+    // A line separator (Shift+Enter types one) put unseen inside a row: the
+    // pane holds the row as one line, its plain text as two; the rows read
+    // before and again after the typed value take it as the new build does.
+    QTest::newRow("line separator inside a row, then a value typed")
+        << "C" << false << "angles" << angleRow(650) << QString(angleRow(650)).replace(QLatin1String("(650)"), "(999)")
+        << "131.4 (998)" << false << "" << late + " yes\n"
+        << QString(late).replace(QLatin1String("(601)"), "(998)") + QChar(QChar::LineSeparator) + "yes\n";
     QTest::newRow("angle row added") << "C" << false << "angles" << angleRow(301) + " yes\n"
                                      << angleRow(301) + " yes\nC7 C8 C9 99.9(9) yes\n"
                                      << "99.9 (9)" << false << "" << "" << "";
