@@ -29,7 +29,7 @@ QString cifedit::preprintAuthorBlock()
 void cifedit::preprintGeometryStrings(const QString &tableCode, Cifblock *block, QString *geometry,
                                       QString *hbonds, QString *coordinates)
 {
-    getGeometryTablesHtm(tableCode, block, geometry, hbonds, coordinates);
+    getGeometryTableParts(tableCode, block, geometry, hbonds, coordinates);
 }
 
 QString cifedit::preprintComputerProgs(int structureCount)

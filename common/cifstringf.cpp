@@ -320,6 +320,23 @@ QStringList cifStringF::getDataFromList(const QStringList &list, const QString &
     return result;
 }
 
+QString cifStringF::joinedDataFromList(const QStringList &list, const QString &dataName, const QString &separator)
+{
+    const QList<int> indexes = columnValueIndexes(list, listColumnCount(list), dataName);
+    int length = 0;
+    for (int i : indexes)
+        length += list.at(i).size() + separator.size();
+    QString joined;
+    joined.reserve(length);
+    for (int k = 0; k < indexes.size(); ++k) {
+        if (k > 0)
+            joined += separator;
+        joined += QStringRef(&list.at(indexes.at(k))).trimmed();
+    }
+    // Nothing joined gives the null text, as QStringList::join does.
+    return joined.isEmpty() ? QString() : joined;
+}
+
 QStringList cifStringF::getDataFromListAndDelims(const QStringList &list, const QString &dataName,
                                                  const QStringList &delims)
 {

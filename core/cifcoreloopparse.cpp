@@ -4,6 +4,7 @@
 #include "core/loopdelimiters.h"
 #include "reader/zcifvaluetext.h"
 
+#include <QHash>
 #include <QRegExp>
 #include <QTextDocument>
 #include <QVector>
@@ -132,14 +133,29 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
 
     // Most columns repeat the value of the row above (a residue's name, a
     // chain, a model number, "?" or "."): such a value shares the text the
-    // list holds already instead of being copied again.
+    // list holds already instead of being copied again. So does a value seen
+    // before further up in a column of few different values (the atom labels
+    // of a geometry loop); a column past that many keeps to the row above.
     const int columnCount = names.size();
+    const int sharedPerColumn = 1024;
     QVector<QString> above(qMax(1, columnCount));
+    QVector<QHash<QStringView, QString>> seen(qMax(1, columnCount));
     const int firstValue = list.size();
     const auto appendValue = [&](const QChar *text, int size) {
-        QString &previous = above[columnCount > 0 ? (list.size() - firstValue) % columnCount : 0];
-        if (previous.isNull() || previous.size() != size || !std::equal(text, text + size, previous.constData()))
-            previous = QString(text, size);
+        const int column = columnCount > 0 ? (list.size() - firstValue) % columnCount : 0;
+        QString &previous = above[column];
+        if (previous.isNull() || previous.size() != size || !std::equal(text, text + size, previous.constData())) {
+            QHash<QStringView, QString> &earlier = seen[column];
+            const auto found =
+                earlier.size() < sharedPerColumn ? earlier.constFind(QStringView(text, size)) : earlier.constEnd();
+            if (found != earlier.constEnd()) {
+                previous = *found;
+            } else {
+                previous = QString(text, size);
+                if (earlier.size() < sharedPerColumn)
+                    earlier.insert(QStringView(previous), previous);
+            }
+        }
         list.append(previous);
     };
 

@@ -206,7 +206,7 @@ CifDataItem cifCore::getDatavalue(const QString &block, const QString &dataName,
         if (lastLoopList.size() == 1 && lastLoopList.at(0) == QLatin1String("NOT FOUND"))
             item.value = lastLoopList.at(0);
         else if (joinMode == 1)
-            item.value = getDataFromList(item.loopList, dataName, 0).join(QStringLiteral(", "));
+            item.value = joinedDataFromList(item.loopList, dataName, QStringLiteral(", "));
     }
     return item;
 }

@@ -370,7 +370,7 @@ CifDataItem dicForm::getDatavalueDic(const int &blockPosition, const QString &da
     if (item.looped) {
         item.loopList = lastLoopList;
         if (mode == 1)
-            item.value = getDataFromList(lastLoopList, attribute.toLower(), 0).join(QStringLiteral(",\t"));
+            item.value = joinedDataFromList(lastLoopList, attribute.toLower(), QStringLiteral(",\t"));
     }
     return item;
 }

@@ -107,7 +107,7 @@ QList<CifDataItem> cifMM::getmmCifItemList(const QString &block, const QString &
     for (const QString &column : item.loopList.mid(1, count)) {
         if (covered.contains(QLatin1Char('#') + column.toLower() + QLatin1Char('#')))
             continue;
-        item.value = getDataFromList(item.loopList, column, 0).join(QStringLiteral(", "));
+        item.value = joinedDataFromList(item.loopList, column, QStringLiteral(", "));
         const CifDataItem built = getmmCifItem(block, column, item, 0);
         covered += built.note.toLower();
         items.append(built);

@@ -149,6 +149,10 @@ public:
     // coordinate parts.
     QString getGeometryTablesHtm(const QString &mode, Cifblock *block, QString *geometryOut, QString *hbondOut,
                                  QString *coordinateOut);
+    // The same parts into the out-strings alone, for a caller that has no
+    // use for the whole section.
+    void getGeometryTableParts(const QString &mode, Cifblock *block, QString *geometryOut, QString *hbondOut,
+                               QString *coordinateOut);
     // The journal layout: the same section without the "<!-- for " comments.
     QString getGeometryTablesVexa(const QString &mode, Cifblock *block);
 
@@ -289,6 +293,11 @@ private:
     // --- geometry tables of one block ---
     bool keepingGeometryRows = false;
     QHash<QString, QPair<bool, QList<QStringList>>> keptGeometryRows; // found, rows
+    // Appends the labels part of a row, as geomAtomsPart gives it.
+    void appendAtomsPart(QString *out, const GeomKind &kind, const QStringList &row, const QStringList &operations,
+                         QStringList *codes, bool sgml, QHash<QString, QString> *labelMap);
+    // The value of a plain cell, as HTML rounded to four decimals.
+    QString plainCellValue(const GeomKind &kind, const QStringList &row);
     // A label's display form (HTML): the label map's, else the formatted label.
     QString displayLabel(const QHash<QString, QString> *labelMap, const QString &label);
     // The link after an atom of a plain cell: the operation as its title,
@@ -332,8 +341,10 @@ private:
     // "Symmetry code(s): (i) ..." in HTML for a list of operations; empty
     // for an empty list.
     QString compareFootnote(const QStringList &codes);
-    QString geometrySection(const QString &mode, Cifblock *block, bool forComments, QString *geometryOut,
-                            QString *hbondOut, QString *coordinateOut);
+    // The tables of a block into the out-strings; the whole section too
+    // where section is not null.
+    void geometrySection(const QString &mode, Cifblock *block, bool forComments, QString *geometryOut,
+                         QString *hbondOut, QString *coordinateOut, QString *section);
     // The loop of a data name in a block, or "NOT FOUND".
     QStringList blockLoop(const QString &block, const QString &dataName);
     // The block's operation loop: the xyz form, else the symop form.

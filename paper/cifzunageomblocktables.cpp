@@ -11,6 +11,8 @@ namespace
 const QString headingOpener = QStringLiteral("<br><br><table><tr ><td><A href=\"");
 const QString headingCloser = QStringLiteral("</A></td></tr></table>");
 const QString filler = QStringLiteral("<td> </td><td> </td>");
+// What an out-string drops from a part: the breaks before its tables.
+const QString breaks = QStringLiteral("<br><br><table>");
 
 // "Symmetry code(s): (i) x, y, z; ..." for the used entries of a code list;
 // numerals follow the positions, so empty entries leave gaps.
@@ -50,41 +52,42 @@ QString selectedTitle(bool bonds, bool contacts, bool angles, bool torsions)
     return QString();
 }
 
-// Rows of one sub-table: one entry per row in the modulated layout, which
-// once seen holds for the later sub-tables too, else two entries side by
-// side, the first half of the list down the left column.
-QString subTable(QStringList entries, bool *averageLayout)
+// The room the rows of a sub-table take at most.
+int subTableLength(const QStringList &entries)
 {
     if (entries.isEmpty())
-        return QString();
-    if (!*averageLayout && entries.first().contains(QLatin1String("<!-- av -->")))
-        *averageLayout = true;
-    // Appended in place, into room for all: a table holds thousands of rows.
-    int length = 0;
-    for (const QString &entry : qAsConst(entries))
+        return 0;
+    int length = filler.size() + 15;
+    for (const QString &entry : entries)
         length += entry.size() + 9;
-    QString rows;
-    rows.reserve(length + filler.size() + 15);
-    rows += QLatin1String("<table>");
-    if (*averageLayout) {
-        for (const QString &entry : qAsConst(entries)) {
-            rows += QLatin1String("<tr>");
-            rows += entry;
-            rows += QLatin1String("</tr>");
+    return length;
+}
+
+// Appends the rows of one sub-table: one entry per row in the modulated
+// layout, else two entries side by side, the first half of the list down
+// the left column.
+void appendSubTable(QString *out, const QStringList &entries, bool averageLayout)
+{
+    if (entries.isEmpty())
+        return;
+    *out += QLatin1String("<table>");
+    if (averageLayout) {
+        for (const QString &entry : entries) {
+            *out += QLatin1String("<tr>");
+            *out += entry;
+            *out += QLatin1String("</tr>");
         }
     } else {
-        if (entries.size() % 2 == 1)
-            entries << filler;
-        const int half = entries.size() / 2;
+        // An odd last entry stands beside an empty pair of cells.
+        const int half = (entries.size() + 1) / 2;
         for (int i = 0; i < half; ++i) {
-            rows += QLatin1String("<tr>");
-            rows += entries.at(i);
-            rows += entries.at(half + i);
-            rows += QLatin1String("</tr>");
+            *out += QLatin1String("<tr>");
+            *out += entries.at(i);
+            *out += half + i < entries.size() ? entries.at(half + i) : filler;
+            *out += QLatin1String("</tr>");
         }
     }
-    rows += QLatin1String("</table>");
-    return rows;
+    *out += QLatin1String("</table>");
 }
 
 // Appends a part to an out-string; the part's own "<br><br>" before a
@@ -94,7 +97,6 @@ void appendPart(QString *out, const QString &part, int headingLength = 0)
 {
     if (!out)
         return;
-    const QString breaks = QStringLiteral("<br><br><table>");
     QString heading = part.left(headingLength);
     heading.replace(breaks, QLatin1String("<table>"));
     out->reserve(out->size() + part.size());
@@ -108,21 +110,41 @@ void appendPart(QString *out, const QString &part, int headingLength = 0)
     out->append(body);
 }
 
+// Hands a part to an empty out-string as appendPart would append it, the
+// part written with its heading in the out-string's form already: a part of
+// megabytes is not copied.
+void handOverPart(QString *out, QString *part, int headingLength)
+{
+    if (part->indexOf(breaks, headingLength) >= 0)
+        part->replace(breaks, QLatin1String("<table>"));
+    *out = *part;
+}
+
 } // namespace
 
 QString cifZunaGeom::getGeometryTablesHtm(const QString &mode, Cifblock *block, QString *geometryOut, QString *hbondOut,
                                           QString *coordinateOut)
 {
-    return geometrySection(mode, block, true, geometryOut, hbondOut, coordinateOut);
+    QString section;
+    geometrySection(mode, block, true, geometryOut, hbondOut, coordinateOut, &section);
+    return section;
+}
+
+void cifZunaGeom::getGeometryTableParts(const QString &mode, Cifblock *block, QString *geometryOut, QString *hbondOut,
+                                        QString *coordinateOut)
+{
+    geometrySection(mode, block, true, geometryOut, hbondOut, coordinateOut, nullptr);
 }
 
 QString cifZunaGeom::getGeometryTablesVexa(const QString &mode, Cifblock *block)
 {
-    return geometrySection(mode, block, false, nullptr, nullptr, nullptr);
+    QString section;
+    geometrySection(mode, block, false, nullptr, nullptr, nullptr, &section);
+    return section;
 }
 
-QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool forComments, QString *geometryOut,
-                                     QString *hbondOut, QString *coordinateOut)
+void cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool forComments, QString *geometryOut,
+                                  QString *hbondOut, QString *coordinateOut, QString *section)
 {
     const QString name = block->name;
     const QString headComment = forComments ? forComment(name) : QString();
@@ -159,22 +181,32 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
         title = initcaps(title.remove(QLatin1String("Selected ")));
     const QString heading = headingOpener + datablockIdToHtm(name) + " _geom_bond_distance\"><!-- tnum -->" + title +
                             headComment + headingCloser;
+    // Without the whole section to write, the geometry part is written in
+    // its out-string's form and handed over.
+    const bool handedOver = !section && geometryOut && geometryOut->isEmpty();
+    const QString partHeading = handedOver ? QString(heading).replace(breaks, QLatin1String("<table>")) : heading;
 
+    // The modulated layout, once seen in a sub-table's first entry, holds
+    // for the later sub-tables too.
+    const QStringList *const parts[] = {&bonds, &contacts, &angles, &torsions};
     bool averageLayout = false;
-    QStringList tables;
-    for (const QStringList *entries : {&bonds, &contacts, &angles, &torsions})
-        tables << subTable(*entries, &averageLayout);
-
-    // The tables of a large structure run to megabytes: the section is
-    // written into room for all of it, with no copy of them in between.
+    bool averageLayouts[4];
     int tablesLength = 0;
-    for (const QString &table : qAsConst(tables))
-        tablesLength += table.size();
+    for (int index = 0; index < 4; ++index) {
+        const QStringList &entries = *parts[index];
+        if (!averageLayout && !entries.isEmpty())
+            averageLayout = entries.first().contains(QLatin1String("<!-- av -->"));
+        averageLayouts[index] = averageLayout;
+        tablesLength += subTableLength(entries);
+    }
+
+    // The tables of a large structure run to megabytes: they are written
+    // straight into room for the whole section.
     QString geometry;
     if (tablesLength > 0) {
         const QString footnote = footnoteText(codes);
-        geometry.reserve(heading.size() + tablesLength + footnote.size() + 400);
-        geometry += heading;
+        geometry.reserve(partHeading.size() + tablesLength + footnote.size() + 400);
+        geometry += partHeading;
         if (averageLayout)
             geometry += QLatin1String(
                 "<!-- modstruct --><table><tr><td width=\"40%\"> </td><td width=\"20%\">Average</td>"
@@ -183,15 +215,17 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
                                        "<!-- torsions -->"};
         for (int index = 0; index < 4; ++index) {
             geometry += QLatin1String(markers[index]);
-            geometry += tables.at(index);
+            appendSubTable(&geometry, *parts[index], averageLayouts[index]);
         }
         geometry += QLatin1String("<!-- symcodes -->");
         if (!footnote.isEmpty())
             geometry += "<table><tr><td>" + footnote + ".</td></tr></table>";
         geometry += QLatin1String("<!-- endgeom -->");
     }
-    tables.clear();
-    appendPart(geometryOut, geometry, heading.size());
+    if (handedOver)
+        handOverPart(geometryOut, &geometry, partHeading.size());
+    else
+        appendPart(geometryOut, geometry, heading.size());
 
     QString hbondPart;
     if (hbonds.size() >= 2) {
@@ -222,10 +256,10 @@ QString cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool 
     const QString coordinatePart = coordinates + "<!-- endcoord -->" + displacements + "<!-- endadp -->";
     if (coordinateOut)
         coordinateOut->append(coordinatePart);
-    QString section;
-    section.reserve(coordinatePart.size() + geometry.size() + hbondPart.size());
-    section += coordinatePart;
-    section += geometry;
-    section += hbondPart;
-    return section;
+    if (!section)
+        return;
+    section->reserve(coordinatePart.size() + geometry.size() + hbondPart.size());
+    *section += coordinatePart;
+    *section += geometry;
+    *section += hbondPart;
 }

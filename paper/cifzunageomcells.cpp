@@ -5,6 +5,31 @@
 
 using textEscape::htmlText;
 
+namespace
+{
+
+// What a plain cell holds before its labels part, and between that and its
+// value, in the table of the mode ("sup", "SGML" or none).
+QString plainCellOpening(const GeomKind &kind, bool flagged, const QString &mode)
+{
+    if (mode == QLatin1String("SGML"))
+        return QStringLiteral("<td>");
+    if (mode == QLatin1String("sup") && flagged)
+        return kind.shadedCell;
+    return QStringLiteral("<td width=\"30%\">");
+}
+
+QLatin1String plainCellMiddle(bool flagged, const QString &mode)
+{
+    if (mode == QLatin1String("SGML"))
+        return QLatin1String("</td><td>");
+    if (mode == QLatin1String("sup") && flagged)
+        return QLatin1String("</td><td width=\"20%\" bgcolor=\"#e0e3ff\">");
+    return QLatin1String("</td><td width=\"20%\">");
+}
+
+} // namespace
+
 QStringList cifZunaGeom::getGeomBondCells(const QString &block, QStringList *codes, const QString &mode,
                                           QHash<QString, QString> *labelMap)
 {
@@ -40,40 +65,65 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
         return QStringList();
 
     QStringList cells;
-    for (const QStringList &row : rows) {
+    if (supplementary)
+        cells.reserve(rows.size());
+    // The texts around a plain cell's parts, the same for every row of a
+    // flag; each cell is written in one piece of room kept from row to row,
+    // then copied out at its size: a table holds tens of thousands of them.
+    const QString openings[2] = {plainCellOpening(kind, false, mode), plainCellOpening(kind, true, mode)};
+    const QLatin1String middles[2] = {plainCellMiddle(false, mode), plainCellMiddle(true, mode)};
+    QString cell;
+    cell.reserve(256);
+    // Filled anew for each row, in place.
+    QStringList values;
+    if (modulated) {
+        for (int k = 0; k < 3; ++k)
+            values << QString();
+    }
+    QStringList operations;
+    for (int k = 0; k < kind.atoms; ++k)
+        operations << QString();
+    for (const QStringList &row : qAsConst(rows)) {
         if (kind.labelMissing(row))
             continue;
         const bool flagged = geomRowFlagged(kind, row);
         if (!flagged && !supplementary)
             continue;
 
-        QStringList values;
         if (modulated) {
-            for (int column = kind.averageColumn(); column < kind.averageColumn() + 3; ++column)
-                values << (nullvalue(row.at(column)) ? QString() : htmlText(row.at(column)));
+            bool shown = false;
+            for (int k = 0; k < 3; ++k) {
+                const QString &value = row.at(kind.averageColumn() + k);
+                values[k] = nullvalue(value) ? QString() : htmlText(value);
+                shown = shown || !values.at(k).isEmpty();
+            }
             // A row without any of its three values shows nothing, so its
             // operations must not reach the footnote either.
-            if (values.join(QString()).isEmpty())
+            if (!shown)
                 continue;
         }
 
-        QStringList operations;
         for (int k = 0; k < kind.atoms; ++k)
-            operations << rowOperation(kind.rowCode(row, k, modulated), modulated);
-        const QString atomsPart = geomAtomsPart(kind, row, operations, codes, sgml, labelMap);
-
-        // Modulated rows are never shaded: callers read only their four
-        // cells and the av, min and max comments.
-        if (modulated) {
-            if (sgml)
-                cells << "<td>" + atomsPart + "</td><td>" + values.join(QLatin1String("</td><td>")) + "</td>";
-            else
-                cells << "<td width=\"40%\">" + atomsPart + "</td><td width=\"20%\">" + values.at(0) +
-                             "<!-- av --></td><td width=\"20%\">" + values.at(1) +
-                             "<!-- min --></td><td width=\"20%\">" + values.at(2) + "<!-- max --></td>";
+            operations[k] = rowOperation(kind.rowCode(row, k, modulated), modulated);
+        if (!modulated) {
+            cell.resize(0);
+            cell += openings[flagged];
+            appendAtomsPart(&cell, kind, row, operations, codes, sgml, labelMap);
+            cell += middles[flagged];
+            cell += plainCellValue(kind, row);
+            cell += QLatin1String("</td>");
+            cells << QString(cell.constData(), cell.size());
             continue;
         }
-        cells << geomPlainCell(kind, row, atomsPart, flagged, mode);
+        // Modulated rows are never shaded: callers read only their four
+        // cells and the av, min and max comments.
+        const QString atomsPart = geomAtomsPart(kind, row, operations, codes, sgml, labelMap);
+        if (sgml)
+            cells << "<td>" + atomsPart + "</td><td>" + values.join(QLatin1String("</td><td>")) + "</td>";
+        else
+            cells << "<td width=\"40%\">" + atomsPart + "</td><td width=\"20%\">" + values.at(0) +
+                         "<!-- av --></td><td width=\"20%\">" + values.at(1) +
+                         "<!-- min --></td><td width=\"20%\">" + values.at(2) + "<!-- max --></td>";
     }
     return cells;
 }
@@ -89,36 +139,40 @@ QString cifZunaGeom::geomAtomsPart(const GeomKind &kind, const QStringList &row,
 {
     QString atomsPart;
     atomsPart.reserve(64);
+    appendAtomsPart(&atomsPart, kind, row, operations, codes, sgml, labelMap);
+    return atomsPart;
+}
+
+void cifZunaGeom::appendAtomsPart(QString *out, const GeomKind &kind, const QStringList &row,
+                                  const QStringList &operations, QStringList *codes, bool sgml,
+                                  QHash<QString, QString> *labelMap)
+{
     for (int k = 0; k < kind.atoms; ++k) {
         if (k > 0)
-            atomsPart += kind.separator;
-        atomsPart += sgml ? displayLabel(labelMap, row.at(k)) : htmlText(row.at(k));
+            *out += kind.separator;
+        *out += sgml ? displayLabel(labelMap, row.at(k)) : htmlText(row.at(k));
         if (!operations.at(k).isEmpty())
-            atomsPart += codeLink(operations.at(k), operationNumber(codes, operations.at(k)));
+            *out += codeLink(operations.at(k), operationNumber(codes, operations.at(k)));
     }
-    return atomsPart;
+}
+
+QString cifZunaGeom::plainCellValue(const GeomKind &kind, const QStringList &row)
+{
+    return FormatNumbers(htmlText(row.at(kind.valueColumn())), 4);
 }
 
 QString cifZunaGeom::geomPlainCell(const GeomKind &kind, const QStringList &row, const QString &atomsPart,
                                    bool flagged, const QString &mode)
 {
     // One string per cell: a table holds tens of thousands of them.
-    const QString value = FormatNumbers(htmlText(row.at(kind.valueColumn())), 4);
+    const QString value = plainCellValue(kind, row);
+    const QString opening = plainCellOpening(kind, flagged, mode);
+    const QLatin1String middle = plainCellMiddle(flagged, mode);
     QString cell;
-    cell.reserve(atomsPart.size() + value.size() + 80);
-    if (mode == QLatin1String("SGML")) {
-        cell += QLatin1String("<td>");
-        cell += atomsPart;
-        cell += QLatin1String("</td><td>");
-    } else if (mode == QLatin1String("sup") && flagged) {
-        cell += kind.shadedCell;
-        cell += atomsPart;
-        cell += QLatin1String("</td><td width=\"20%\" bgcolor=\"#e0e3ff\">");
-    } else {
-        cell += QLatin1String("<td width=\"30%\">");
-        cell += atomsPart;
-        cell += QLatin1String("</td><td width=\"20%\">");
-    }
+    cell.reserve(opening.size() + atomsPart.size() + middle.size() + value.size() + 5);
+    cell += opening;
+    cell += atomsPart;
+    cell += middle;
     cell += value;
     cell += QLatin1String("</td>");
     return cell;

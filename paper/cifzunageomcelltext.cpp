@@ -1,13 +1,28 @@
 #include "paper/cifzunageom.h"
 
 #include "common/cifblock.h"
-#include "common/cifloop.h"
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
 #include "paper/geomhbondcolumns.h"
 #include "paper/geomkind.h"
+#include "paper/geomloop.h"
 
 #include <QRegExp>
+
+namespace
+{
+
+// The rows of an item's loop (a loop of one row for a single item) in the
+// order of the given columns, read as CifLoop reads them: names in any case,
+// values as listed, an empty one as ".". One pass over the list form, with
+// no copies of the values by row and by column on the way.
+geomLoop::Rows itemRows(const CifDataItem &item, const QStringList &columns)
+{
+    const QStringList list = item.looped ? item.loopList : QStringList{QStringLiteral("1"), item.dataname, item.value};
+    return geomLoop::read(list, columns.size(), geomLoop::namesInAnyCase(columns), geomLoop::Values::AsListed);
+}
+
+} // namespace
 
 QString cifZunaGeom::scriptRecord(const QString &prefix, const QStringList &fields)
 {
@@ -172,7 +187,7 @@ bool cifZunaGeom::geomLoopRows(const GeomKind &kind, const QString &block, bool 
     QList<QStringList> found;
     const bool present = !nullvalue(item.value);
     if (present)
-        found = CifLoop(item, QString()).getRows(kind.columns(modulated), QStringList(), 0);
+        found = itemRows(item, kind.columns(modulated)).rows;
     if (keepingGeometryRows)
         keptGeometryRows.insert(key, qMakePair(present, found));
     if (!present)
@@ -220,9 +235,9 @@ bool cifZunaGeom::hbondLoopRows(const QString &block, QList<QStringList> *rows, 
     const CifDataItem item = getCifData(block, columns().at(LabelD), QString(), QString(), 1, 1, tableLoopMode);
     if (nullvalue(item.value))
         return false;
-    const CifLoop loop(item, QString());
-    *hasFlags = loop.datanames.contains(columns().at(Flag).toLower());
-    *rows = loop.getRows(columns(), QStringList(), 0);
+    geomLoop::Rows read = itemRows(item, columns());
+    *hasFlags = read.present.at(Flag);
+    *rows = read.rows;
     return true;
 }
 

@@ -5,7 +5,20 @@
 namespace geomLoop
 {
 
-Rows read(const QStringList &loop, int fieldCount, const std::function<int(const QString &)> &fieldOf)
+namespace
+{
+
+std::function<int(const QString &)> nameIndex(const QStringList &names, bool anyCase)
+{
+    QHash<QString, int> index;
+    for (int i = 0; i < names.size(); ++i)
+        index.insert(anyCase ? names.at(i).toLower() : names.at(i), i);
+    return [index, anyCase](const QString &name) { return index.value(anyCase ? name.toLower() : name, -1); };
+}
+
+} // namespace
+
+Rows read(const QStringList &loop, int fieldCount, const std::function<int(const QString &)> &fieldOf, Values values)
 {
     Rows result;
     result.present = QVector<bool>(fieldCount, false);
@@ -31,25 +44,37 @@ Rows read(const QStringList &loop, int fieldCount, const std::function<int(const
 
     const int valueCount = loop.size() - 1 - names;
     const int rowCount = valueCount / names;
+    const bool trimmed = values == Values::Trimmed;
+    const QString inapplicable = QStringLiteral(".");
+    // Each row is filled where it stands in the list of rows: a large loop
+    // holds tens of thousands of them.
     result.rows.reserve(rowCount);
     for (int row = 0; row < rowCount; ++row) {
-        QStringList fields;
+        result.rows.append(QStringList());
+        QStringList &fields = result.rows.last();
         fields.reserve(fieldCount);
+        const int first = 1 + names + row * names;
         for (int field = 0; field < fieldCount; ++field) {
             const int column = columnOfField.at(field);
-            fields << (column < 0 ? QString() : loop.at(1 + names + row * names + column).trimmed());
+            if (column < 0) {
+                fields.append(QString());
+                continue;
+            }
+            const QString &value = loop.at(first + column);
+            fields.append(trimmed ? value.trimmed() : value.isEmpty() ? inapplicable : value);
         }
-        result.rows << fields;
     }
     return result;
 }
 
 std::function<int(const QString &)> exactNames(const QStringList &names)
 {
-    QHash<QString, int> index;
-    for (int i = 0; i < names.size(); ++i)
-        index.insert(names.at(i), i);
-    return [index](const QString &name) { return index.value(name, -1); };
+    return nameIndex(names, false);
+}
+
+std::function<int(const QString &)> namesInAnyCase(const QStringList &names)
+{
+    return nameIndex(names, true);
 }
 
 QString symmetryCodeAsRead(const QString &value)

@@ -19,15 +19,22 @@ struct Rows {
     QVector<bool> present;   // per field: the loop has a column for it
 };
 
+// How a row's values are given: trimmed, or as the list holds them with an
+// empty value read as "." (as CifLoop reads a loop).
+enum class Values { Trimmed, AsListed };
+
 // fieldOf maps a trimmed data name to the index of its field, or -1 for a
 // column nobody reads; a later column of the same field replaces an earlier
 // one. Fields without a column stay empty. A last row that stops short is
 // dropped. A count that is not a positive number gives no rows at all, so a
 // malformed list is never split into columns.
-Rows read(const QStringList &loop, int fieldCount, const std::function<int(const QString &)> &fieldOf);
+Rows read(const QStringList &loop, int fieldCount, const std::function<int(const QString &)> &fieldOf,
+          Values values = Values::Trimmed);
 
 // fieldOf for names compared exactly with the given list (field = position).
 std::function<int(const QString &)> exactNames(const QStringList &names);
+// fieldOf for names compared in any case, as CifLoop looks them up.
+std::function<int(const QString &)> namesInAnyCase(const QStringList &names);
 
 // A site-symmetry code as read: white space runs reduced to one blank, each
 // blank turned into "_", so "2 655" and "2_655" are one code.

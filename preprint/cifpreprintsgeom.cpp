@@ -215,7 +215,7 @@ QString cifPreprints::geometryTables(StructureState *state, Cifblock *block, con
     if (state->mode != QLatin1String("C--")) {
         QString geometry;
         QString hbonds;
-        getGeometryTablesHtm(QStringLiteral("C"), block, &geometry, &hbonds, nullptr);
+        getGeometryTableParts(QStringLiteral("C"), block, &geometry, &hbonds, nullptr);
         // The block name is CIF text: the geometry layer wrote it into the
         // comment escaped, and it becomes page text escaped.
         const QString label = blockForLabel(block->name);

@@ -30,6 +30,8 @@ private slots:
     void emptyLogMessageChangesNothing();
     void getDataFromList_data();
     void getDataFromList();
+    void joinedDataFromList_data();
+    void joinedDataFromList();
     void getDataFromListAndDelims();
     void listToTable_data();
     void listToTable();
@@ -326,6 +328,8 @@ void CifStringFTest::getDataFromList_data()
     QTest::newRow("last of two equal names") << QStringList{"2", "_a", "_A", "1", "2"} << "_a" << 0 << QStringList{"2"};
     QTest::newRow("empty list") << QStringList() << "_a" << 1 << QStringList();
     QTest::newRow("count that is no number") << QStringList{"x", "_a", "1"} << "_a" << 1 << QStringList();
+    QTest::newRow("blank value") << QStringList{"1", "_a", " "} << "_a" << 0 << QStringList{""};
+    QTest::newRow("blank values") << QStringList{"1", "_a", " ", ""} << "_a" << 0 << QStringList{"", ""};
 }
 
 void CifStringFTest::getDataFromList()
@@ -335,6 +339,23 @@ void CifStringFTest::getDataFromList()
     QFETCH(int, mode);
     QFETCH(QStringList, expected);
     QCOMPARE(cifStringF::getDataFromList(list, dataName, mode), expected);
+}
+
+void CifStringFTest::joinedDataFromList_data()
+{
+    getDataFromList_data();
+}
+
+void CifStringFTest::joinedDataFromList()
+{
+    // The column's values as getDataFromList reads them, joined as
+    // QStringList::join joins them: nothing to join gives the null text.
+    QFETCH(QStringList, list);
+    QFETCH(QString, dataName);
+    const QString joined = cifStringF::getDataFromList(list, dataName, 0).join(QStringLiteral(", "));
+    const QString written = cifStringF::joinedDataFromList(list, dataName, QStringLiteral(", "));
+    QCOMPARE(written, joined);
+    QCOMPARE(written.isNull(), joined.isNull());
 }
 
 void CifStringFTest::getDataFromListAndDelims()

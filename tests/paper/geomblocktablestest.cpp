@@ -51,6 +51,8 @@ private slots:
     void forLabel();
     void fixtureSection();
     void outStringsKeepEarlierText();
+    void partsAreTheOutStrings_data();
+    void partsAreTheOutStrings();
     void superspaceOnlyBlock();
     void longLoopKeepsItsTable();
     void journalLayoutIsPreviewWithoutForComments_data();
@@ -199,6 +201,37 @@ void GeomBlockTablesTest::outStringsKeepEarlierText()
     QString parts = geometry + hbonds;
     parts.remove(earlier);
     QCOMPARE(QString(html).remove("<br><br>"), "<!-- endcoord --><!-- endadp -->" + parts);
+}
+
+void GeomBlockTablesTest::partsAreTheOutStrings_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("earlier");
+    const QString earlier = "<br><br><table><tr><td>earlier</td></tr></table>";
+    QTest::newRow("preview") << "geomtables.cif" << "C" << QString();
+    QTest::newRow("supplementary") << "geomtables.cif" << "C+" << QString();
+    QTest::newRow("after earlier text") << "geomtables.cif" << "C+" << earlier;
+    QTest::newRow("modulated") << "geommodulated.cif" << "C" << QString();
+}
+
+void GeomBlockTablesTest::partsAreTheOutStrings()
+{
+    // Without the whole section the out-strings are written as they are
+    // with it, into empty ones or after earlier text.
+    QFETCH(QString, fixture);
+    QFETCH(QString, mode);
+    QFETCH(QString, earlier);
+    GeomFixture f(paperFixture(fixture));
+    Cifblock block = f.geom.datablocks.at(0);
+    QString geometry = earlier, hbonds = earlier, coordinates = earlier;
+    f.geom.getGeometryTablesHtm(mode, &block, &geometry, &hbonds, &coordinates);
+    QVERIFY(geometry.contains("<!-- endgeom -->"));
+    QString geometryPart = earlier, hbondPart = earlier, coordinatePart = earlier;
+    f.geom.getGeometryTableParts(mode, &block, &geometryPart, &hbondPart, &coordinatePart);
+    QCOMPARE(geometryPart, geometry);
+    QCOMPARE(hbondPart, hbonds);
+    QCOMPARE(coordinatePart, coordinates);
 }
 
 void GeomBlockTablesTest::journalLayoutIsPreviewWithoutForComments_data()

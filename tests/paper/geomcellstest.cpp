@@ -1,5 +1,9 @@
 #include "geomfixture.h"
 
+#include "common/cifdataitem.h"
+#include "common/cifloop.h"
+#include "paper/geomkind.h"
+
 #include <QTest>
 
 namespace
@@ -42,6 +46,8 @@ private slots:
     void hbondCells();
     void hbondEmptyColumns();
     void hbondUsedCodes();
+    void loopRowsReadAsCifLoop_data();
+    void loopRowsReadAsCifLoop();
 };
 
 void GeomCellsTest::bondCells_data()
@@ -212,6 +218,34 @@ void GeomCellsTest::hbondUsedCodes()
     QStringList untouched;
     QVERIFY(none.geom.getGeomHbondCells("n", &codes, QString(), nullptr, nullptr, &untouched).isEmpty());
     QVERIFY(untouched.isEmpty());
+}
+
+void GeomCellsTest::loopRowsReadAsCifLoop_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("names in capitals, quoted, empty and repeated columns")
+        << "data_x\nloop_\n_GEOM_ANGLE_ATOM_SITE_LABEL_1\n_geom_angle_atom_site_label_2\n"
+           "_geom_angle_atom_site_label_3\n_geom_angle_site_symmetry_3\n_geom_angle\n_geom_angle_publ_flag\n"
+           "_geom_angle_publ_flag\nC1 C2 O1 2_655 109.5(2) y n\nC2 '' O1 . 110.5(3) Y yes\n"
+           "' C1 ' \"C2\" O1 ? 111.5(3) yes y\n;\nC1\n;\nC2 O1 . 113(1) y y\nO1 C2\n";
+    QTest::newRow("one angle outside a loop")
+        << "data_x\n_geom_angle_atom_site_label_1 C1\n_geom_angle_atom_site_label_2 C2\n"
+           "_geom_angle_atom_site_label_3 C3\n_geom_angle 109.5(2)\n";
+}
+
+void GeomCellsTest::loopRowsReadAsCifLoop()
+{
+    // The rows the tables read are the loop's rows as CifLoop reads them:
+    // the values as listed, an empty one as ".", the names in any case.
+    QFETCH(QString, text);
+    GeomFixture f(text);
+    const GeomKind &kind = GeomKind::angle();
+    const CifDataItem item = f.geom.getCifData("x", kind.valueName, QString(), QString(), 1, 1, cifCore::tableLoopMode);
+    const QList<QStringList> expected = CifLoop(item, QString()).getRows(kind.columns(false), QStringList(), 0);
+    QVERIFY(!expected.isEmpty());
+    QList<QStringList> rows;
+    QVERIFY(f.geom.geomLoopRows(kind, "x", false, &rows));
+    QCOMPARE(rows, expected);
 }
 
 KESTROW_TEST(GeomCellsTest)
