@@ -27,7 +27,9 @@ struct table {
     QList<QStringRef> rows;
 };
 struct tables {
-    QList<QStringRef> around; // before each table, and after the last
+    // The text before each table (from the end tag of the one before it on)
+    // and after the last.
+    QList<QStringRef> around;
     QList<table> list;
 };
 
@@ -44,9 +46,8 @@ bool readTables(const QString &html, tables *read)
         read->around << html.midRef(at, open - at);
         const int openEnd = html.indexOf(QLatin1Char('>'), open);
         const int close = openEnd < 0 ? -1 : html.indexOf(tableClose, openEnd, anyCase);
-        if (close < 0) {
+        if (close < 0)
             return false;
-        }
         const int inner = html.indexOf(tableOpen, openEnd, anyCase);
         if (inner >= 0 && inner < close)
             return false;
