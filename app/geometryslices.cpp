@@ -22,7 +22,7 @@ const QString rowOpen = QStringLiteral("<tr");
 // The time one step of filling may take before the window handles its
 // input again.
 const int stepMilliseconds = 15;
-const int slicesAtOnce = 1;
+const int slicesWhenCompleting = 16;
 // How often a held timer looks whether it may go on.
 const int heldMilliseconds = 50;
 // How long the filling rests after a key: a step lays out new tables for
@@ -328,12 +328,14 @@ bool geometrySlices::replaceSlice(record &entry, int index, const QString &html)
     if (!table)
         return false;
     // The seams on either side keep their thin form.
+    QVector<QTextFrame *> before;
     if (index > 0 && entry.pieces.at(index - 1).slice) {
         if (QTextFrame *previous = tableOf(entry, index - 1))
-            tightenSeamAfter(previous);
+            before.append(previous);
     }
     if (index + 1 < entry.pieces.size() && entry.pieces.at(index + 1).slice && entry.pieces.at(index + 1).written)
-        tightenSeamAfter(table);
+        before.append(table);
+    tightenSeamsAfter(before);
     return true;
 }
 
@@ -388,16 +390,14 @@ bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QStri
     return false;
 }
 
-int geometrySlices::writeSlices(record &entry, int index)
+int geometrySlices::writeSlices(record &entry, int index, int most)
 {
     QTextFrame *previous = tableOf(entry, index - 1);
     if (!previous)
         return 0;
-    // Each insertion costs a pass over the document's frames: a few slices
-    // go in at once.
     QString html;
     int count = 0;
-    for (; count < slicesAtOnce && index + count < entry.pieces.size(); ++count) {
+    for (; count < most && index + count < entry.pieces.size(); ++count) {
         if (!entry.pieces.at(index + count).slice || entry.pieces.at(index + count).written)
             break;
         html += made(entry, index + count);
@@ -409,13 +409,31 @@ int geometrySlices::writeSlices(record &entry, int index)
     insertAt(at, at, html);
     for (int written = 0; written < count; ++written)
         entry.pieces[index + written].written = true;
+    QVector<QTextFrame *> before;
     for (int seam = index - 1; seam < index + count - 1; ++seam) {
         if (QTextFrame *table = tableOf(entry, seam))
-            tightenSeamAfter(table);
+            before.append(table);
     }
+    tightenSeamsAfter(before);
     if (nothingToUndo)
         document->clearUndoRedoStacks(QTextDocument::UndoStack);
     return count;
+}
+
+void geometrySlices::tightenSeamsAfter(const QVector<QTextFrame *> &tables)
+{
+    // Every edit of the document lays out again from the edit to the end of
+    // the frames around it, and each seam takes two: all of them in one
+    // edit are laid out once. A seam changes no frame, so the tables stay
+    // where they were found.
+    const bool raised = *guard;
+    *guard = true;
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (QTextFrame *table : tables)
+        tightenSeamAfter(table);
+    edit.endEditBlock();
+    *guard = raised;
 }
 
 void geometrySlices::tightenSeamAfter(QTextFrame *table)
@@ -475,7 +493,11 @@ bool geometrySlices::fillSome(qint64 milliseconds)
         for (int index = 0; index < records.at(at).pieces.size(); ++index) {
             if (records.at(at).pieces.at(index).written)
                 continue;
-            const int written = writeSlices(records[at], index);
+            // A step writes one table at a time, so that the window takes
+            // input between them; writing all waits on nothing but the
+            // insertions, each of which costs a pass over the document's
+            // frames, so they take several at once.
+            const int written = writeSlices(records[at], index, milliseconds < 0 ? slicesWhenCompleting : 1);
             index += written - 1;
             if (written == 0) {
                 // The frame no longer has the tables counted on: it is written

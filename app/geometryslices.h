@@ -2,6 +2,7 @@
 #define KESTROW_APP_GEOMETRYSLICES_H
 
 #include <QList>
+#include <QVector>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -121,16 +122,19 @@ private:
     // document made other tables of it than counted (then all is written).
     bool writeWhole(record &entry);
     void writeAll(record &entry);
+    // The slices waiting from index on, at most most of them, after the
+    // table before them; how many were written, 0 when the frame lost its
+    // counted tables.
+    int writeSlices(record &entry, int index, int most);
     // False when the frame no longer holds the tables counted on.
-    // The slices waiting from index on, a few, after the table before them;
-    // how many were written, 0 when the frame lost its counted tables.
-    int writeSlices(record &entry, int index);
     bool replaceSlice(record &entry, int index, const QString &html);
     // The table piece index made in the frame (its slices are one table each).
     QTextFrame *tableOf(const record &entry, int index) const;
     // The empty block the document keeps between two tables, drawn as thin
     // as it can be, so a run of tables reads as one.
     void tightenSeamAfter(QTextFrame *table);
+    // The seams after each of the tables, in one edit.
+    void tightenSeamsAfter(const QVector<QTextFrame *> &tables);
     void insertAt(int from, int to, const QString &html);
     void startFilling();
     // Writes waiting tables for about so long (all of them when negative);
