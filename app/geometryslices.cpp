@@ -1,5 +1,6 @@
 #include "app/geometryslices.h"
 
+#include "app/slicecolumns.h"
 #include "app/tablerows.h"
 
 #include <QElapsedTimer>
@@ -165,12 +166,13 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
         if (records.at(index).frame == frame)
             at = index;
     }
-    const QList<piece> pieces = split(html);
+    QList<piece> pieces = split(html);
     if (pieces.size() == 1) {
         if (at >= 0)
             records.removeAt(at);
         return false;
     }
+    fixColumns(pieces, converter());
     if (at >= 0) {
         record &entry = records[at];
         // The same runs of the same length and the same text around them:
@@ -185,6 +187,7 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
             if (!old.written) {
                 old.html = pieces.at(index).html;
                 old.raw.clear();
+                old.widths = pieces.at(index).widths;
                 continue;
             }
             if (old.html != pieces.at(index).html)
@@ -235,6 +238,7 @@ bool geometrySlices::writeRaw(QTextFrame *frame, const QString &before, const QS
         }
         pieces.append(part);
     }
+    fixColumns(pieces, convert);
     writeNew(frame, pieces, convert, -1);
     return true;
 }
@@ -258,10 +262,42 @@ const QString &geometrySlices::made(record &entry, int index)
 {
     piece &part = entry.pieces[index];
     if (!part.raw.isEmpty()) {
-        part.html = entry.convert(part.raw);
+        part.html = sliceColumns::withWidths(entry.convert(part.raw), part.widths);
         part.raw.clear();
     }
     return part.html;
+}
+
+void geometrySlices::fixColumns(QList<piece> &pieces, const converter &convert) const
+{
+    for (int first = 0; first < pieces.size(); ++first) {
+        if (!pieces.at(first).slice)
+            continue;
+        int last = first;
+        while (last + 1 < pieces.size() && pieces.at(last + 1).slice)
+            ++last;
+        QStringList tables;
+        bool widths = false;
+        for (int index = first; index <= last && !widths; ++index) {
+            const piece &part = pieces.at(index);
+            tables << (part.raw.isEmpty() ? part.html : part.raw);
+            widths = sliceColumns::carriesWidths(tables.last());
+        }
+        QString measuring = widths ? QString() : sliceColumns::measuringTable(tables);
+        if (convert && !measuring.isEmpty())
+            measuring = convert(measuring);
+        // Cells the text takes widths from when made HTML keep them too.
+        const QStringList columns = widths || sliceColumns::carriesWidths(measuring)
+                                        ? QStringList()
+                                        : sliceColumns::measure(measuring, document);
+        for (int index = first; index <= last && !columns.isEmpty(); ++index) {
+            piece &part = pieces[index];
+            part.widths = columns;
+            if (part.raw.isEmpty())
+                part.html = sliceColumns::withWidths(part.html, columns);
+        }
+        first = last;
+    }
 }
 
 bool geometrySlices::writeWhole(record &entry)
@@ -358,6 +394,10 @@ bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QStri
             if (++index >= entry.pieces.size() || !entry.pieces.at(index).slice)
                 return false;
         }
+        // Widths measured on the run's text may be too narrow for the new
+        // row: a write of the whole frame measures them anew.
+        if (!entry.pieces.at(index).widths.isEmpty())
+            return false;
         made(entry, index);
         piece &part = entry.pieces[index];
         const int local = row % rowsPerTable;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +39,10 @@ public:
         // The piece's text before it is made HTML, while it waits: empty
         // once html is made.
         QString raw;
+        // The widths a slice's first row gives its columns, the same in
+        // every slice of a run, where the table's cells carry none (see
+        // sliceColumns).
+        QStringList widths;
         int tables = 0;     // the tables the piece makes in the document
         bool slice = false; // one of the short tables a large one was cut into
         bool written = false;
@@ -79,7 +84,8 @@ public:
     // Rewrites one row of the run-th run of cut tables of frame (counted
     // from 0 over the whole run) in place, its cells' text replaced: rowHtml
     // is its "<tr>" element, which must hold as many cells as it had. False,
-    // with nothing changed, unless the row held exactly wasHtml.
+    // with nothing changed, unless the row held exactly wasHtml, or when the
+    // run's columns were given widths (the row may need wider ones).
     bool replaceRow(QTextFrame *frame, int run, int row, const QString &wasHtml, const QString &rowHtml);
     // Writes every table still waiting, at once: before the frame is read.
     void complete();
@@ -113,6 +119,10 @@ private:
     void setPace();
     // A piece's HTML, made now if it waited unmade.
     static const QString &made(record &entry, int index);
+    // Gives the slices of each run of pieces the column widths of the whole
+    // table, where its cells carry none: each table is laid out on its own.
+    // The slices still to be made HTML by convert take them once made.
+    void fixColumns(QList<piece> &pieces, const converter &convert) const;
     // Records the frame's pieces at place at of the records (at the end when
     // negative) and writes its first tables; the whole text when they made
     // other tables than counted, the frame then forgotten.

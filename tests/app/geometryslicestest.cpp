@@ -8,11 +8,13 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -138,6 +140,26 @@ QTextFrame *tableWith(cifedit *window, QTextFrame *frame, const QString &text)
     return nullptr;
 }
 
+// Where each column's cells of each table of the frame start, table after
+// table.
+QList<QVector<qreal>> columnStarts(QTextFrame *frame)
+{
+    QTextDocument *document = frame->document();
+    QList<QVector<qreal>> starts;
+    for (QTextFrame *child : frame->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(child);
+        QVector<qreal> columns;
+        for (int column = 0; table && column < table->columns(); ++column) {
+            for (const int row : {0, table->rows() - 1}) {
+                const QTextBlock cell = document->findBlock(table->cellAt(row, column).firstPosition());
+                columns << document->documentLayout()->blockBoundingRect(cell).x();
+            }
+        }
+        starts << columns;
+    }
+    return starts;
+}
+
 QString wholeHtml(const QList<geometrySlices::piece> &pieces)
 {
     QString html;
@@ -157,6 +179,8 @@ class GeometrySlicesTest : public QObject
 private slots:
     void splitKeepsTheText_data();
     void splitKeepsTheText();
+    void slicesLineUpTheirColumns_data();
+    void slicesLineUpTheirColumns();
     void partialUpdateMatchesRebuild_data();
     void partialUpdateMatchesRebuild();
     void realCifTablesReadTheSame();
@@ -225,6 +249,73 @@ void GeometrySlicesTest::splitKeepsTheText()
     };
     QCOMPARE(lines(sliced), lines(once));
     QVERIFY(!guard);
+}
+
+void GeometrySlicesTest::slicesLineUpTheirColumns_data()
+{
+    QTest::addColumn<QString>("table");   // the start tag
+    QTest::addColumn<QString>("cell");    // a cell's start tag
+    QTest::addColumn<bool>("widerLater"); // written again with a wider label in the last table
+    const QString plain = QStringLiteral("<table>");
+    const QString full = QStringLiteral("<table width=\"100%\" cellpadding=\"5\">");
+    QTest::newRow("cells without widths") << plain << "<td>" << false;
+    QTest::newRow("cells without widths, in a table as wide as the page") << full << "<td>" << false;
+    QTest::newRow("cells without widths, a wider label written later") << plain << "<td>" << true;
+    QTest::newRow("cells with widths") << full << "<td width=\"25%\">" << false;
+}
+
+// The tables a large table is cut into, each laid out on its own, put each
+// column's cells where the first table, with the headings, puts them, even
+// where later rows have longer labels; a table whose cells carry widths
+// keeps them as the whole table has them.
+void GeometrySlicesTest::slicesLineUpTheirColumns()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, cell);
+    QFETCH(bool, widerLater);
+    const auto html = [&](const QString &lastLabel) {
+        QString text = table + "<tr>" + cell + " </td>" + cell + "<i>x</i></td>" + cell + "<i>y</i></td>" + cell +
+                       "<i>U</i><sub>iso</sub>*/<i>U</i><sub>eq</sub></td></tr>";
+        for (int row = 0; row < 450; ++row) {
+            const QString label = row == 449 ? lastLabel : QStringLiteral("C%1%2").arg(row).arg(row < 100 ? "" : "A");
+            text += QStringLiteral("<tr>%1%2</td>%1 0.%3 (3)</td>%1-0.%4 (4)</td>%1 0.0%5 (3)*</td></tr>")
+                        .arg(cell, label)
+                        .arg(12345 + row)
+                        .arg(234 + row)
+                        .arg(312 + row % 7);
+        }
+        return QStringLiteral("<p>") + text + QStringLiteral("</table></p>");
+    };
+    QTextDocument document;
+    document.setTextWidth(900);
+    QTextFrame *frame = QTextCursor(&document).insertFrame(QTextFrameFormat());
+    bool guard = false;
+    geometrySlices writer(&document, &guard, nullptr);
+    QVERIFY(writer.write(frame, html(QStringLiteral("C449A"))));
+    writer.complete();
+    QList<QVector<qreal>> starts = columnStarts(frame);
+    QCOMPARE(starts.size(), 5);
+    for (const QVector<qreal> &slice : qAsConst(starts))
+        QCOMPARE(slice, starts.first());
+    if (widerLater) {
+        const QVector<qreal> before = starts.first();
+        QVERIFY(writer.write(frame, html(QStringLiteral("C449ABCDEFGH"))));
+        writer.complete();
+        starts = columnStarts(frame);
+        QVERIFY(starts.first().at(2) > before.at(2));
+        for (const QVector<qreal> &slice : qAsConst(starts))
+            QCOMPARE(slice, starts.first());
+    }
+
+    // Widths of the table's own are those the table made at once has.
+    QTextDocument once;
+    QTextCursor(&once).insertFragment(QTextDocumentFragment::fromHtml(html(QStringLiteral("C449A"))));
+    const QVector<QTextLength> wholeWidths =
+        qobject_cast<QTextTable *>(once.rootFrame()->childFrames().first())->format().columnWidthConstraints();
+    if (cell.contains(QLatin1String("width"))) {
+        for (QTextFrame *slice : frame->childFrames())
+            QCOMPARE(qobject_cast<QTextTable *>(slice)->format().columnWidthConstraints(), wholeWidths);
+    }
 }
 
 void GeometrySlicesTest::partialUpdateMatchesRebuild_data()

@@ -1,0 +1,226 @@
+#include "app/slicecolumns.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// The rows per column whose text is measured: the most characters need not
+// be the widest in a proportional font.
+const int rowsPerColumn = 3;
+// A page on which no table of a preprint is squeezed.
+const qreal unsqueezed = 1 << 20;
+
+struct row {
+    int start = -1;       // the "<tr" tag
+    int end = 0;          // the next row's, or the end tag of the table
+    QVector<int> lengths; // the characters each cell shows
+    QVector<int> cells;   // where each cell's tag name ends
+    bool spans = false;   // a cell spans columns or rows
+};
+
+bool tagIs(const QString &html, int at, QLatin1String name)
+{
+    const int end = at + name.size();
+    return end <= html.size() && html.midRef(at, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
+           (end == html.size() || !html.at(end).isLetterOrNumber());
+}
+
+// Hands take each row of the table element html, with what its cells show:
+// tags and comments show nothing, a character reference one character, a
+// run of blanks one. take returns whether to go on.
+template <typename Take> void scanRows(const QString &html, Take take)
+{
+    row current;
+    bool blank = true;
+    const int size = html.size();
+    for (int at = 0; at < size; ++at) {
+        const QChar character = html.at(at);
+        if (character == QLatin1Char('<')) {
+            const int end = html.indexOf(QLatin1Char('>'), at);
+            if (end < 0)
+                break;
+            const bool rowStarts = tagIs(html, at + 1, QLatin1String("tr"));
+            if (rowStarts || tagIs(html, at + 1, QLatin1String("/table"))) {
+                if (current.start >= 0) {
+                    current.end = at;
+                    if (!take(current))
+                        return;
+                }
+                current = row();
+                if (rowStarts)
+                    current.start = at;
+            } else if (current.start >= 0 &&
+                       (tagIs(html, at + 1, QLatin1String("td")) || tagIs(html, at + 1, QLatin1String("th")))) {
+                const QStringRef tag = html.midRef(at, end - at);
+                current.spans = current.spans || tag.contains(QLatin1String("span"), Qt::CaseInsensitive);
+                current.lengths.append(0);
+                current.cells.append(at + 3);
+                blank = true;
+            }
+            at = end;
+            continue;
+        }
+        if (current.lengths.isEmpty())
+            continue;
+        if (character.isSpace()) {
+            if (!blank)
+                ++current.lengths.last();
+            blank = true;
+            continue;
+        }
+        if (character == QLatin1Char('&')) {
+            const int end = html.indexOf(QLatin1Char(';'), at);
+            if (end > at && end - at <= 10)
+                at = end;
+        }
+        ++current.lengths.last();
+        blank = false;
+    }
+    if (current.start >= 0) {
+        current.end = size;
+        take(current);
+    }
+}
+
+} // namespace
+
+bool sliceColumns::carriesWidths(const QString &table)
+{
+    const int opening = table.indexOf(QLatin1Char('>'));
+    return table.indexOf(QLatin1String("width"), opening, Qt::CaseInsensitive) >= 0;
+}
+
+QString sliceColumns::measuringTable(const QStringList &tables)
+{
+    if (tables.isEmpty())
+        return QString();
+    struct chosen {
+        int length;
+        int table;
+        int start;
+        int end;
+    };
+    // The longest cells of each column, the longest first.
+    QVector<QVector<chosen>> longest;
+    QVector<chosen> rows;
+    for (int index = 0; index < tables.size(); ++index) {
+        scanRows(tables.at(index), [&](const row &found) {
+            if (rows.isEmpty()) // the column headings
+                rows.append({0, index, found.start, found.end});
+            if (longest.size() < found.lengths.size())
+                longest.resize(found.lengths.size());
+            for (int column = 0; column < found.lengths.size(); ++column) {
+                QVector<chosen> &kept = longest[column];
+                const int length = found.lengths.at(column);
+                if (kept.size() == rowsPerColumn && kept.last().length >= length)
+                    continue;
+                auto place = std::find_if(kept.begin(), kept.end(),
+                                          [length](const chosen &other) { return other.length < length; });
+                kept.insert(place, {length, index, found.start, found.end});
+                if (kept.size() > rowsPerColumn)
+                    kept.removeLast();
+            }
+            return true;
+        });
+    }
+    for (const QVector<chosen> &kept : qAsConst(longest))
+        rows += kept;
+    // Each row once, in the order of the table.
+    std::sort(rows.begin(), rows.end(), [](const chosen &one, const chosen &other) {
+        return one.table != other.table ? one.table < other.table : one.start < other.start;
+    });
+    const QString &first = tables.first();
+    QString table = first.left(first.indexOf(QLatin1Char('>')) + 1);
+    for (int index = 0; index < rows.size(); ++index) {
+        const chosen &taken = rows.at(index);
+        if (index > 0 && rows.at(index - 1).table == taken.table && rows.at(index - 1).start == taken.start)
+            continue;
+        table += tables.at(taken.table).midRef(taken.start, taken.end - taken.start);
+    }
+    return table + QLatin1String("</table>");
+}
+
+QStringList sliceColumns::measure(const QString &table, const QTextDocument *document)
+{
+    QTextDocument measuring;
+    measuring.setDefaultFont(document->defaultFont());
+    measuring.setDefaultStyleSheet(document->defaultStyleSheet());
+    measuring.setDocumentMargin(document->documentMargin());
+    measuring.setTextWidth(unsqueezed);
+    QTextCursor(&measuring).insertFragment(QTextDocumentFragment::fromHtml(table));
+    const QList<QTextFrame *> frames = measuring.rootFrame()->childFrames();
+    auto *made = frames.size() == 1 ? qobject_cast<QTextTable *>(frames.first()) : nullptr;
+    if (!made || made->columns() == 0)
+        return {};
+    // Laid out as wide as its cells, with an empty column after the last
+    // that tells where the last ends.
+    QTextTableFormat format = made->format();
+    const bool shares = format.width().type() != QTextLength::VariableLength;
+    format.setWidth(QTextLength());
+    format.clearColumnWidthConstraints();
+    made->setFormat(format);
+    const int columns = made->columns();
+    made->appendColumns(1);
+    QAbstractTextDocumentLayout *layout = measuring.documentLayout();
+    QVector<qreal> starts;
+    for (int column = 0; column <= columns; ++column) {
+        int at = 0;
+        while (at < made->rows() && made->cellAt(at, column).column() != column)
+            ++at;
+        if (at == made->rows())
+            return {};
+        const QTextBlock block = measuring.findBlock(made->cellAt(at, column).firstPosition());
+        starts.append(layout->blockBoundingRect(block).x());
+    }
+    // A fixed width is the column's with the cell padding, without the
+    // spacing and the borders between cells.
+    const qreal between = format.cellSpacing() + 2 * format.border();
+    QVector<qreal> widths;
+    qreal total = 0;
+    for (int column = 0; column < columns; ++column) {
+        widths.append(qMax<qreal>(0, starts.at(column + 1) - starts.at(column) - between));
+        total += widths.last();
+    }
+    QStringList attributes;
+    for (const qreal width : qAsConst(widths)) {
+        // Rounded up: a column narrower than its text by a fraction of a
+        // pixel breaks the text into two lines.
+        if (!shares)
+            attributes << QString::number(std::ceil(width - 0.01));
+        else
+            attributes << QString::number(total > 0 ? std::floor(width * 10000 / total) / 100 : 0, 'f', 2) +
+                              QLatin1Char('%');
+    }
+    return attributes;
+}
+
+QString sliceColumns::withWidths(const QString &table, const QStringList &widths)
+{
+    if (widths.isEmpty())
+        return table;
+    QString given;
+    scanRows(table, [&](const row &found) {
+        if (found.spans || found.cells.size() != widths.size())
+            return true;
+        given.reserve(table.size() + widths.size() * 16);
+        int copied = 0;
+        for (int cell = 0; cell < found.cells.size(); ++cell) {
+            given += table.midRef(copied, found.cells.at(cell) - copied);
+            given += QLatin1String(" width=\"") + widths.at(cell) + QLatin1Char('"');
+            copied = found.cells.at(cell);
+        }
+        given += table.midRef(copied);
+        return false;
+    });
+    return given.isEmpty() ? table : given;
+}
