@@ -172,7 +172,7 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
             records.removeAt(at);
         return false;
     }
-    fixColumns(pieces, converter());
+    fixColumns(pieces, converter(), at >= 0 ? records.at(at).pieces : QList<piece>());
     if (at >= 0) {
         record &entry = records[at];
         // The same runs of the same length and the same text around them:
@@ -183,11 +183,12 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
                    (pieces.at(index).slice || made(entry, index) == pieces.at(index).html);
         for (int index = 0; same && index < pieces.size(); ++index) {
             piece &old = entry.pieces[index];
+            old.widths = pieces.at(index).widths;
+            old.columnWidths = pieces.at(index).columnWidths;
             // A table still waiting takes the new text unread.
             if (!old.written) {
                 old.html = pieces.at(index).html;
                 old.raw.clear();
-                old.widths = pieces.at(index).widths;
                 continue;
             }
             if (old.html != pieces.at(index).html)
@@ -268,7 +269,7 @@ const QString &geometrySlices::made(record &entry, int index)
     return part.html;
 }
 
-void geometrySlices::fixColumns(QList<piece> &pieces, const converter &convert) const
+void geometrySlices::fixColumns(QList<piece> &pieces, const converter &convert, const QList<piece> &before) const
 {
     for (int first = 0; first < pieces.size(); ++first) {
         if (!pieces.at(first).slice)
@@ -287,12 +288,19 @@ void geometrySlices::fixColumns(QList<piece> &pieces, const converter &convert) 
         if (convert && !measuring.isEmpty())
             measuring = convert(measuring);
         // Cells the text takes widths from when made HTML keep them too.
-        const QStringList columns = widths || sliceColumns::carriesWidths(measuring)
-                                        ? QStringList()
-                                        : sliceColumns::measure(measuring, document);
+        bool shares = false;
+        QVector<qreal> measured = widths || sliceColumns::carriesWidths(measuring)
+                                      ? QVector<qreal>()
+                                      : sliceColumns::measure(measuring, document, &shares);
+        // The run stood at the same place when the frame was written before.
+        if (!measured.isEmpty() && first < before.size() && before.at(first).slice &&
+            !before.at(first).columnWidths.isEmpty())
+            measured = sliceColumns::keptOrWidened(before.at(first).columnWidths, measured);
+        const QStringList columns = sliceColumns::attributes(measured, shares);
         for (int index = first; index <= last && !columns.isEmpty(); ++index) {
             piece &part = pieces[index];
             part.widths = columns;
+            part.columnWidths = measured;
             if (part.raw.isEmpty())
                 part.html = sliceColumns::withWidths(part.html, columns);
         }

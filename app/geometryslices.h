@@ -43,6 +43,8 @@ public:
         // every slice of a run, where the table's cells carry none (see
         // sliceColumns).
         QStringList widths;
+        // The column widths those are made of, in pixels.
+        QVector<qreal> columnWidths;
         int tables = 0;     // the tables the piece makes in the document
         bool slice = false; // one of the short tables a large one was cut into
         bool written = false;
@@ -121,8 +123,10 @@ private:
     static const QString &made(record &entry, int index);
     // Gives the slices of each run of pieces the column widths of the whole
     // table, where its cells carry none: each table is laid out on its own.
-    // The slices still to be made HTML by convert take them once made.
-    void fixColumns(QList<piece> &pieces, const converter &convert) const;
+    // The slices still to be made HTML by convert take them once made. For a
+    // frame written again, the widths its runs were given (in before) stay
+    // while the text fits into them.
+    void fixColumns(QList<piece> &pieces, const converter &convert, const QList<piece> &before = {}) const;
     // Records the frame's pieces at place at of the records (at the end when
     // negative) and writes its first tables; the whole text when they made
     // other tables than counted, the frame then forgotten.

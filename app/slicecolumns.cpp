@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace
@@ -19,6 +20,16 @@ namespace
 const int rowsPerColumn = 3;
 // A page on which no table of a preprint is squeezed.
 const qreal unsqueezed = 1 << 20;
+// The room a column that had to grow is given beyond what it needs, as a
+// share of its width.
+const qreal widenedRoom = 0.25;
+
+// A width rounded up: a column narrower than its text by a fraction of a
+// pixel breaks the text into two lines.
+qreal wholePixels(qreal width)
+{
+    return std::ceil(width - 0.01);
+}
 
 struct row {
     int start = -1;       // the "<tr" tag
@@ -150,7 +161,7 @@ QString sliceColumns::measuringTable(const QStringList &tables)
     return table + QLatin1String("</table>");
 }
 
-QStringList sliceColumns::measure(const QString &table, const QTextDocument *document)
+QVector<qreal> sliceColumns::measure(const QString &table, const QTextDocument *document, bool *shares)
 {
     QTextDocument measuring;
     measuring.setDefaultFont(document->defaultFont());
@@ -165,7 +176,7 @@ QStringList sliceColumns::measure(const QString &table, const QTextDocument *doc
     // Laid out as wide as its cells, with an empty column after the last
     // that tells where the last ends.
     QTextTableFormat format = made->format();
-    const bool shares = format.width().type() != QTextLength::VariableLength;
+    *shares = format.width().type() != QTextLength::VariableLength;
     format.setWidth(QTextLength());
     format.clearColumnWidthConstraints();
     made->setFormat(format);
@@ -186,22 +197,37 @@ QStringList sliceColumns::measure(const QString &table, const QTextDocument *doc
     // spacing and the borders between cells.
     const qreal between = format.cellSpacing() + 2 * format.border();
     QVector<qreal> widths;
-    qreal total = 0;
-    for (int column = 0; column < columns; ++column) {
+    for (int column = 0; column < columns; ++column)
         widths.append(qMax<qreal>(0, starts.at(column + 1) - starts.at(column) - between));
-        total += widths.last();
-    }
-    QStringList attributes;
-    for (const qreal width : qAsConst(widths)) {
-        // Rounded up: a column narrower than its text by a fraction of a
-        // pixel breaks the text into two lines.
+    return widths;
+}
+
+QStringList sliceColumns::attributes(const QVector<qreal> &widths, bool shares)
+{
+    const qreal total = std::accumulate(widths.begin(), widths.end(), qreal(0));
+    QStringList given;
+    for (const qreal width : widths) {
         if (!shares)
-            attributes << QString::number(std::ceil(width - 0.01));
+            given << QString::number(wholePixels(width));
         else
-            attributes << QString::number(total > 0 ? std::floor(width * 10000 / total) / 100 : 0, 'f', 2) +
-                              QLatin1Char('%');
+            given << QString::number(total > 0 ? std::floor(width * 10000 / total) / 100 : 0, 'f', 2) +
+                         QLatin1Char('%');
     }
-    return attributes;
+    return given;
+}
+
+QVector<qreal> sliceColumns::keptOrWidened(const QVector<qreal> &kept, const QVector<qreal> &measured)
+{
+    if (kept.size() != measured.size())
+        return measured;
+    QVector<qreal> widths = kept;
+    for (int column = 0; column < widths.size(); ++column) {
+        // Whole pixels, as the widths are given: other rows measured can
+        // place a column a fraction of a pixel otherwise.
+        if (wholePixels(measured.at(column)) > wholePixels(kept.at(column)))
+            widths[column] = measured.at(column) * (1 + widenedRoom);
+    }
+    return widths;
 }
 
 QString sliceColumns::withWidths(const QString &table, const QStringList &widths)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QTextDocument;
 
@@ -25,11 +26,22 @@ bool carriesWidths(const QString &table);
 // most characters, in the start tag of the first.
 QString measuringTable(const QStringList &tables);
 
-// The width attributes of the columns of table (as measuringTable makes it,
-// made HTML) laid out whole in a document like document: pixels for a table
-// as wide as its cells, the shares of its width for a table that has a width
-// of its own. Empty when table makes no table.
-QStringList measure(const QString &table, const QTextDocument *document);
+// The widths of the columns of table (as measuringTable makes it, made
+// HTML) laid out whole in a document like document, as wide as their cells
+// need, in pixels; shares tells whether the table has a width of its own.
+// Empty when table makes no table.
+QVector<qreal> measure(const QString &table, const QTextDocument *document, bool *shares);
+
+// The width attributes that give columns those widths: pixels for a table as
+// wide as its cells, the shares of its width for a table that has a width of
+// its own.
+QStringList attributes(const QVector<qreal> &widths, bool shares);
+
+// The widths for a table written again whose columns were given kept: kept
+// while measured fits into them; else measured, with room for a few more
+// characters in each column that grew, so that a value typed longer key by
+// key does not give every table of the run new widths at each key.
+QVector<qreal> keptOrWidened(const QVector<qreal> &kept, const QVector<qreal> &measured);
 
 // The table element with widths given to the cells of its first row of as
 // many cells as widths (none spanning columns); as it was when widths is

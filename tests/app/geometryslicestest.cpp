@@ -255,13 +255,23 @@ void GeometrySlicesTest::slicesLineUpTheirColumns_data()
 {
     QTest::addColumn<QString>("table");   // the start tag
     QTest::addColumn<QString>("cell");    // a cell's start tag
-    QTest::addColumn<bool>("widerLater"); // written again with a wider label in the last table
+    // The last table's last label, written again key by key as typed: each
+    // step, and whether it leaves the other tables as they were (they keep
+    // their columns while its text fits into them).
+    QTest::addColumn<QStringList>("later");
+    QTest::addColumn<QList<bool>>("othersKept");
     const QString plain = QStringLiteral("<table>");
     const QString full = QStringLiteral("<table width=\"100%\" cellpadding=\"5\">");
-    QTest::newRow("cells without widths") << plain << "<td>" << false;
-    QTest::newRow("cells without widths, in a table as wide as the page") << full << "<td>" << false;
-    QTest::newRow("cells without widths, a wider label written later") << plain << "<td>" << true;
-    QTest::newRow("cells with widths") << full << "<td width=\"25%\">" << false;
+    QTest::newRow("cells without widths") << plain << "<td>" << QStringList() << QList<bool>();
+    QTest::newRow("cells without widths, in a table as wide as the page")
+        << full << "<td>" << QStringList() << QList<bool>();
+    QTest::newRow("cells without widths, a wider label written later")
+        << plain << "<td>" << QStringList{"C449ABCDEFGH"} << QList<bool>{false};
+    QTest::newRow("cells without widths, a label typed shorter, then longer key by key")
+        << plain << "<td>" << QStringList{"C449", "C449A", "C449AB", "C449ABC"} << QList<bool>{true, true, false, true};
+    QTest::newRow("in a table as wide as the page, a label typed longer key by key")
+        << full << "<td>" << QStringList{"C449AB", "C449ABC"} << QList<bool>{false, true};
+    QTest::newRow("cells with widths") << full << "<td width=\"25%\">" << QStringList() << QList<bool>();
 }
 
 // The tables a large table is cut into, each laid out on its own, put each
@@ -272,7 +282,8 @@ void GeometrySlicesTest::slicesLineUpTheirColumns()
 {
     QFETCH(QString, table);
     QFETCH(QString, cell);
-    QFETCH(bool, widerLater);
+    QFETCH(QStringList, later);
+    QFETCH(QList<bool>, othersKept);
     const auto html = [&](const QString &lastLabel) {
         QString text = table + "<tr>" + cell + " </td>" + cell + "<i>x</i></td>" + cell + "<i>y</i></td>" + cell +
                        "<i>U</i><sub>iso</sub>*/<i>U</i><sub>eq</sub></td></tr>";
@@ -297,14 +308,23 @@ void GeometrySlicesTest::slicesLineUpTheirColumns()
     QCOMPARE(starts.size(), 5);
     for (const QVector<qreal> &slice : qAsConst(starts))
         QCOMPARE(slice, starts.first());
-    if (widerLater) {
+    for (int step = 0; step < later.size(); ++step) {
         const QVector<qreal> before = starts.first();
-        QVERIFY(writer.write(frame, html(QStringLiteral("C449ABCDEFGH"))));
+        QList<QPointer<QTextFrame>> tables;
+        for (QTextFrame *slice : frame->childFrames())
+            tables << slice;
+        QVERIFY(writer.write(frame, html(later.at(step))));
         writer.complete();
         starts = columnStarts(frame);
-        QVERIFY(starts.first().at(2) > before.at(2));
         for (const QVector<qreal> &slice : qAsConst(starts))
             QCOMPARE(slice, starts.first());
+        // The others kept are the same tables; else every table took wider
+        // columns than before.
+        const QList<QTextFrame *> now = frame->childFrames();
+        for (int index = 0; index + 1 < now.size(); ++index)
+            QCOMPARE(tables.at(index) == now.at(index), othersKept.at(step));
+        if (!othersKept.at(step))
+            QVERIFY(starts.first().at(2) > before.at(2));
     }
 
     // Widths of the table's own are those the table made at once has.
