@@ -172,6 +172,7 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
             records.removeAt(at);
         return false;
     }
+    const QList<piece> cut = pieces;
     fixColumns(pieces, converter(), at >= 0 ? records.at(at).pieces : QList<piece>());
     if (at >= 0) {
         record &entry = records[at];
@@ -183,6 +184,7 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
                    (pieces.at(index).slice || made(entry, index) == pieces.at(index).html);
         for (int index = 0; same && index < pieces.size(); ++index) {
             piece &old = entry.pieces[index];
+            const QStringList oldWidths = old.widths;
             old.widths = pieces.at(index).widths;
             old.columnWidths = pieces.at(index).columnWidths;
             // A table still waiting takes the new text unread.
@@ -191,11 +193,22 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
                 old.raw.clear();
                 continue;
             }
-            if (old.html != pieces.at(index).html)
-                same = replaceSlice(entry, index, pieces.at(index).html);
+            if (old.html == pieces.at(index).html)
+                continue;
+            // A table whose text stays and whose columns grew follows on the
+            // event loop: writing all the tables of a long run at once takes
+            // seconds, while a key typed into one of them widened the run.
+            if (!oldWidths.isEmpty() && sliceColumns::withWidths(cut.at(index).html, oldWidths) == old.html) {
+                old.html = pieces.at(index).html;
+                old.stale = true;
+                continue;
+            }
+            same = replaceSlice(entry, index, pieces.at(index).html);
         }
-        if (same)
+        if (same) {
+            startFilling();
             return true;
+        }
         records.removeAt(at);
     }
     if (rewritten)
@@ -338,6 +351,7 @@ void geometrySlices::writeAll(record &entry)
     for (int index = 0; index < entry.pieces.size(); ++index) {
         html += made(entry, index);
         entry.pieces[index].written = true;
+        entry.pieces[index].stale = false;
     }
     insertAt(entry.frame->firstPosition(), entry.frame->lastPosition(), html);
 }
@@ -368,6 +382,7 @@ bool geometrySlices::replaceSlice(record &entry, int index, const QString &html)
         return false;
     insertAt(table->firstPosition() - 1, table->lastPosition() + 1, html);
     entry.pieces[index].html = html;
+    entry.pieces[index].stale = false;
     table = tableOf(entry, index);
     if (!table)
         return false;
@@ -519,7 +534,7 @@ void geometrySlices::startFilling()
 {
     for (const record &entry : qAsConst(records)) {
         for (const piece &part : entry.pieces) {
-            if (part.written)
+            if (part.written && !part.stale)
                 continue;
             if (!timer->isActive()) {
                 resting = false;
@@ -539,14 +554,21 @@ bool geometrySlices::fillSome(qint64 milliseconds)
     dropDeleted();
     for (int at = 0; at < records.size(); ++at) {
         for (int index = 0; index < records.at(at).pieces.size(); ++index) {
-            if (records.at(at).pieces.at(index).written)
+            const piece &part = records.at(at).pieces.at(index);
+            if (part.written && !part.stale)
                 continue;
-            // A step writes one table at a time, so that the window takes
-            // input between them; writing all waits on nothing but the
-            // insertions, each of which costs a pass over the document's
-            // frames, so they take several at once.
-            const int written = writeSlices(records[at], index, milliseconds < 0 ? slicesWhenCompleting : 1);
-            index += written - 1;
+            int written = 0;
+            if (part.stale) {
+                const QString html = part.html;
+                written = replaceSlice(records[at], index, html) ? 1 : 0;
+            } else {
+                // A step writes one table at a time, so that the window takes
+                // input between them; writing all waits on nothing but the
+                // insertions, each of which costs a pass over the document's
+                // frames, so they take several at once.
+                written = writeSlices(records[at], index, milliseconds < 0 ? slicesWhenCompleting : 1);
+                index += written - 1;
+            }
             if (written == 0) {
                 // The frame no longer has the tables counted on: it is written
                 // whole, and forgotten.

@@ -24,7 +24,8 @@ class QTimer;
 // each run is written with the rest of the frame at once; the others follow
 // on the event loop, a few at a time, so the window takes input meanwhile.
 // A later write of the same frame rewrites only the tables whose rows
-// changed. The pieces written for a frame are remembered until the frame
+// changed; tables of a run whose columns had to grow follow on the event
+// loop. The pieces written for a frame are remembered until the frame
 // leaves the document or another kind of text is written into it.
 class geometrySlices : public QObject
 {
@@ -48,6 +49,9 @@ public:
         int tables = 0;     // the tables the piece makes in the document
         bool slice = false; // one of the short tables a large one was cut into
         bool written = false;
+        // Written, but with other column widths than html has: written
+        // again on the event loop.
+        bool stale = false;
     };
     // Makes one piece of a frame's text HTML, as the whole text is made.
     using converter = std::function<QString(const QString &)>;

@@ -256,8 +256,9 @@ void GeometrySlicesTest::slicesLineUpTheirColumns_data()
     QTest::addColumn<QString>("table");   // the start tag
     QTest::addColumn<QString>("cell");    // a cell's start tag
     // The last table's last label, written again key by key as typed: each
-    // step, and whether it leaves the other tables as they were (they keep
-    // their columns while its text fits into them).
+    // step, and whether the other tables keep their columns (while its text
+    // fits into them). Those that must take wider ones are written again on
+    // the event loop, not at the key.
     QTest::addColumn<QStringList>("later");
     QTest::addColumn<QList<bool>>("othersKept");
     const QString plain = QStringLiteral("<table>");
@@ -314,13 +315,17 @@ void GeometrySlicesTest::slicesLineUpTheirColumns()
         for (QTextFrame *slice : frame->childFrames())
             tables << slice;
         QVERIFY(writer.write(frame, html(later.at(step))));
+        QList<QTextFrame *> now = frame->childFrames();
+        for (int index = 0; index + 1 < now.size(); ++index)
+            QCOMPARE(tables.at(index), now.at(index));
+        QCOMPARE(writer.pending(), !othersKept.at(step));
         writer.complete();
         starts = columnStarts(frame);
         for (const QVector<qreal> &slice : qAsConst(starts))
             QCOMPARE(slice, starts.first());
         // The others kept are the same tables; else every table took wider
         // columns than before.
-        const QList<QTextFrame *> now = frame->childFrames();
+        now = frame->childFrames();
         for (int index = 0; index + 1 < now.size(); ++index)
             QCOMPARE(tables.at(index) == now.at(index), othersKept.at(step));
         if (!othersKept.at(step))
