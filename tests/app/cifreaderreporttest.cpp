@@ -70,6 +70,19 @@ void CifReaderReportTest::report_data()
         << QList<zCifReport>{finding(-1, "ERROR", "_a", "data_it's", "m")}
         << frameStart + "<b>Errors</b>:<br />m (<a href=\"item it&#39;s _a\">it&#39;s _a</a>)<br /><br /></p>\n"
         << true;
+    QTest::newRow("findings of one text, of items in turn")
+        << QList<zCifReport>{finding(0, "WARNING", "_a", "data_x", "same"), finding(7, "WARNING", "_b", "data_x", "same"),
+                             finding(1234567890, "WARNING", "_a", "data_x", "same"),
+                             finding(-1, "WARNING", "_a", "data_y", "same"),
+                             finding(-1, "WARNING", "_a", "data_y", "other &")}
+        << frameStart +
+               "<b>Warnings</b> (issues that may require attention):<br />"
+               "same (<a href=\"item x _a\">x _a</a>) (<a href=\"line 0\">line 0</a>)<br />"
+               "same (<a href=\"item x _b\">x _b</a>) (<a href=\"line 7\">line 7</a>)<br />"
+               "same (<a href=\"item x _a\">x _a</a>) (<a href=\"line 1234567890\">line 1234567890</a>)<br />"
+               "same (<a href=\"item y _a\">y _a</a>)<br />"
+               "other &amp; (<a href=\"item y _a\">y _a</a>)<br /><br /></p>\n"
+        << true;
     QTest::newRow("sections in their order")
         << QList<zCifReport>{finding(-1, "REPLACED", "", "", "c"), finding(-1, "WARNING", "", "", "w"),
                              finding(-1, "ERROR", "", "", "e")}

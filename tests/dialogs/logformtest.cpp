@@ -5,6 +5,8 @@
 #include "testrunner.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
 #include <QRect>
@@ -14,6 +16,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <csignal>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 class LogFormTest : public QObject
 {
@@ -30,6 +37,7 @@ private slots:
     void longMessageShowsItsFirstLines();
     void eachLongMessageHasItsOwnFile();
     void pageOfAMessageOfMegabytesIsWhole();
+    void pageThatCannotBeWrittenIsNotNamed();
     void placedBesideItsOwner_data();
     void placedBesideItsOwner();
 
@@ -245,6 +253,7 @@ void LogFormTest::eachLongMessageHasItsOwnFile()
         messages.append(message + QStringLiteral("</p>"));
         log.addMessage(messages.last());
     }
+    log.waitForPage();
     const QString shown = log.view()->toPlainText();
     const QStringList pages{dir.filePath(QStringLiteral("log-message.htm")),
                             dir.filePath(QStringLiteral("log-message-2.htm"))};
@@ -269,9 +278,52 @@ void LogFormTest::pageOfAMessageOfMegabytesIsWhole()
     logForm log;
     log.setOverflowFile(dir.filePath(QStringLiteral("log-message.htm")));
     log.addMessage(message);
+    log.waitForPage();
     QFile page(dir.filePath(QStringLiteral("log-message.htm")));
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(page.readAll()).contains(message));
+}
+
+// The page is written after the closing line has named it: when the
+// writing fails (here the process may write no file larger than a few kB),
+// the closing line says what it says when the file cannot be opened, and no
+// part of the page is left.
+void LogFormTest::pageThatCannotBeWrittenIsNotNamed()
+{
+#ifdef Q_OS_UNIX
+    QString message = QStringLiteral("<p>");
+    for (int line = 0; line <= logForm::shownLines; ++line)
+        message += QStringLiteral("n<br>");
+    message += QString(1 << 16, QLatin1Char('a')) + QStringLiteral("</p>");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log-message.htm"));
+    logForm log;
+    log.setOverflowFile(path);
+    log.addMessage(QStringLiteral("before"));
+
+    rlimit was{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &was) == 0);
+    rlimit small = was;
+    small.rlim_cur = 4096;
+    void (*signalWas)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    log.addMessage(message);
+    log.waitForPage();
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, signalWas);
+
+    const QString shown = log.view()->toPlainText();
+    QVERIFY2(shown.endsWith(QLatin1String("not shown here: the log keeps them all, \"Show all messages\" shows them.")),
+             qPrintable(shown.right(200)));
+    QVERIFY(!shown.contains(QLatin1String("the whole message is in")));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    // The messages after it are shown as ever.
+    log.addMessage(QStringLiteral("after"));
+    QVERIFY(log.view()->toPlainText().endsWith(QLatin1String("shows them.\nafter")));
+#else
+    QSKIP("Needs a limit of the size of the files a process writes");
+#endif
 }
 
 void LogFormTest::placedBesideItsOwner_data()
