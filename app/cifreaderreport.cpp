@@ -3,9 +3,12 @@
 #include "convert/ciftohtm.h"
 
 #include <QHash>
+#include <QThread>
 #include <QVector>
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -13,33 +16,59 @@ namespace
 // Where the report is written: measure first counts the characters that the
 // report will have, so that the text is made once at its size and the
 // findings are written straight into it, with no copy of tens of MB while it
-// grows.
+// grows. A report of tens of MB is written in pieces, side by side, each
+// into its own part of the text's room: a piece counts what comes before
+// it, and writes only what falls into its part.
 class reportSink
 {
 public:
+    // Appends to text; counts alone when text is null.
     explicit reportSink(QString *text) : text(text) {}
+    // Writes the report's characters from from to until into room, which
+    // holds the whole report.
+    reportSink(QChar *room, qint64 from, qint64 until) : text(nullptr), room(room), from(from), until(until) {}
 
     void append(const QChar *characters, int length)
     {
         if (text)
             text->append(characters, length);
         else
-            counted += length;
+            place(characters, length);
     }
     void append(QLatin1String characters)
     {
         if (text)
             text->append(characters);
         else
-            counted += characters.size();
+            place(characters.data(), characters.size());
     }
     void append(const QString &characters) { append(characters.constData(), characters.size()); }
     void append(QChar c) { append(&c, 1); }
     qint64 size() const { return text ? text->size() : counted; }
 
 private:
-    QString *text; // null while measuring
+    // Counts the characters, and writes those of them that fall into the
+    // piece.
+    template <typename Character>
+    void place(const Character *characters, int length)
+    {
+        if (room && counted + length > from && counted < until) {
+            const qint64 first = qMax(counted, from);
+            const qint64 last = qMin(counted + length, until);
+            for (qint64 at = first; at < last; ++at)
+                room[at] = character(characters[at - counted]);
+        }
+        counted += length;
+    }
+
+    static QChar character(QChar c) { return c; }
+    static QChar character(char c) { return QLatin1Char(c); }
+
+    QString *text; // null while counting or writing a piece
     qint64 counted = 0;
+    QChar *room = nullptr; // the piece's text, while writing one
+    qint64 from = 0;
+    qint64 until = 0;
 };
 
 // Appends text as the report shows it: a lone ampersand and every "<" are
@@ -176,6 +205,11 @@ const section sections[] = {{"ERROR", "<b>Errors</b>:"},
                                          "autocorrection see Preferences...):"}};
 const int sectionCount = int(sizeof(sections) / sizeof(sections[0]));
 
+// A report of this many characters and more is written in pieces, at most
+// so many.
+const qint64 parallelFrom = 1 << 20;
+const int mostPieces = 4;
+
 // The report into out; *errorsAt and *errorsEnd receive where the errors
 // section lies in it (equal when there is none), and the result is whether
 // any section was written.
@@ -232,11 +266,36 @@ QString cifReaderReport::build(const QList<zCifReport> &reports, QString *errors
     qint64 errorsAt = 0;
     qint64 errorsEnd = 0;
     reportSink measure(nullptr);
-    writeReport(&measure, reports, sectionOf, &last, &errorsAt, &errorsEnd);
+    *show = writeReport(&measure, reports, sectionOf, &last, &errorsAt, &errorsEnd);
+    const qint64 size = measure.size();
     QString text;
-    text.reserve(int(qMin<qint64>(measure.size(), std::numeric_limits<int>::max() / 2)));
-    reportSink write(&text);
-    *show = writeReport(&write, reports, sectionOf, &last, &errorsAt, &errorsEnd);
+    text.reserve(int(qMin<qint64>(size, std::numeric_limits<int>::max() / 2)));
+    // Tens of MB are written in pieces side by side (the pages of new
+    // memory that they fill are most of the time it takes); a short report
+    // is written whole.
+    const int pieces = size < parallelFrom ? 1 : qBound(1, QThread::idealThreadCount(), mostPieces);
+    if (pieces == 1 || size > text.capacity()) {
+        reportSink write(&text);
+        writeReport(&write, reports, sectionOf, &last, &errorsAt, &errorsEnd);
+    } else {
+        text.resize(int(size)); // room that the pieces fill
+        QChar *room = text.data();
+        const auto writePiece = [&reports, &sectionOf, room, size, pieces](int piece) {
+            lastFinding own;
+            qint64 at = 0;
+            qint64 end = 0;
+            reportSink write(room, size * piece / pieces, size * (piece + 1) / pieces);
+            writeReport(&write, reports, sectionOf, &own, &at, &end);
+        };
+        std::vector<std::unique_ptr<QThread>> writers;
+        for (int piece = 1; piece < pieces; ++piece) {
+            writers.emplace_back(QThread::create(writePiece, piece));
+            writers.back()->start();
+        }
+        writePiece(0);
+        for (const std::unique_ptr<QThread> &writer : writers)
+            writer->wait();
+    }
     if (errorsEnd > errorsAt)
         *errorsText = text.mid(int(errorsAt), int(errorsEnd - errorsAt));
     else

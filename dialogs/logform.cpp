@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QScreen>
 #include <QThread>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -232,14 +233,21 @@ void logForm::finishPage()
     pageWriter = nullptr;
     // The closing line named the file before it was written: should the
     // writing have failed, it says what it says when the file cannot be
-    // opened.
-    if (!pageWritten && pageNote.hasSelection() && pageNote.selectedText() == pageNoteText) {
+    // opened. Every change of the log waits for the page first, so the
+    // view is as the message left it, and the words stand where they were
+    // written.
+    QTextDocument *document = form->logText->document();
+    if (pageWritten || pageNoteAt < 0 || pageNoteAt + pageNoteText.size() >= document->characterCount())
+        return;
+    QTextCursor note(document);
+    note.setPosition(pageNoteAt);
+    note.setPosition(pageNoteAt + pageNoteText.size(), QTextCursor::KeepAnchor);
+    if (note.selectedText() == pageNoteText) {
         // The view's cursor moves with the text: no jump of a link under
         // it must follow.
         const QSignalBlocker quiet(form->logText);
-        pageNote.insertText(tr("\"Show all messages\" shows them"));
+        note.insertText(tr("\"Show all messages\" shows them"));
     }
-    pageNote = QTextCursor();
 }
 
 bool logForm::showStored(bool replacing)
@@ -283,10 +291,11 @@ bool logForm::showStored(bool replacing)
                                   .arg(hidden)
                                   .arg(hidden == 1 ? tr("line") : tr("lines"), where));
         if (paged) {
+            // The closing line ends the view's last paragraph.
             pageNoteText = tr("the whole message is in %1").arg(page);
-            QTextDocument *document = form->logText->document();
-            pageNote = document->find(pageNoteText, document->characterCount() - 1,
-                                      QTextDocument::FindBackward | QTextDocument::FindCaseSensitively);
+            const QTextBlock last = form->logText->document()->lastBlock();
+            const int at = last.text().lastIndexOf(pageNoteText);
+            pageNoteAt = at < 0 ? -1 : last.position() + at;
         }
     }
     view->setVerticalScrollBarPolicy(barPolicy);

@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QString>
 #include <QTextCharFormat>
-#include <QTextCursor>
 
 class QAction;
 class QTextEdit;
@@ -115,12 +114,13 @@ private:
     int overflowPages = 0;
     QString nextOverflowPage();
     // The page being written of the last long message (none when null); the
-    // words of its closing line that name the page, and the text they hold.
+    // words of its closing line that name the page, and where they begin in
+    // the view.
     QThread *pageWriter = nullptr;
     bool pageWritten = false; // set by the thread, read once it has ended
     int pagesStarted = 0;
-    QTextCursor pageNote;
     QString pageNoteText;
+    int pageNoteAt = 0;
     // Starts writing the stored log's characters from from on, length of
     // them, into path; false when the file cannot be opened.
     bool startPage(const QString &path, int from, int length);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRect>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@ private slots:
     void viewAndStoredLog();
     void storeKeepsAsTheWindowDoes();
     void messageDoesNotInheritFormat();
+    void scrollBarAsTheMessagesNeedIt();
     void longMessageShowsItsFirstLines_data();
     void longMessageShowsItsFirstLines();
     void eachLongMessageHasItsOwnFile();
@@ -185,6 +187,31 @@ void LogFormTest::messageDoesNotInheritFormat()
     const QTextCharFormat format = last.begin().fragment().charFormat();
     QVERIFY(format.fontWeight() != QFont::Bold);
     QVERIFY(format.foreground().color() != QColor(Qt::red));
+}
+
+// The view shows its scroll bar while a message goes in, so as to lay the
+// message out once: afterwards the bar is there only when the messages need
+// it, and the view shows the last of them.
+void LogFormTest::scrollBarAsTheMessagesNeedIt()
+{
+    logForm log;
+    log.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QScrollBar *bar = log.view()->verticalScrollBar();
+    log.addMessage(QStringLiteral("short"));
+    QCOMPARE(log.view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QVERIFY(!bar->isVisible());
+    QString lines;
+    for (int line = 0; line < 300; ++line)
+        lines += QStringLiteral("line %1<br>").arg(line);
+    log.addMessage(lines);
+    QCOMPARE(log.view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    log.delMessages();
+    log.addMessage(QStringLiteral("short again"));
+    QVERIFY(!bar->isVisible());
 }
 
 void LogFormTest::longMessageShowsItsFirstLines_data()
