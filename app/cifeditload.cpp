@@ -362,15 +362,18 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         // The first build may have added the audit record's lines.
         fitLineNumbers(lineNos, document->blockCount());
     }
-    QString errorsText;
-    bool showReport = false;
-    QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
-
     // An empty file has nothing to check, and no copy is written of it.
     bool clean = true;
     if (!document->isEmpty() && !autoSaveAndCheckLoad(&clean))
         logmsg(QStringLiteral("LEXVET failed"), 2);
     logWindow->show();
+    // The report is made once the checker has started: starting a program
+    // marks all of this program's memory shared with it, and each page of a
+    // report of tens of MB made before would then be caught by the system
+    // once more at the next write into it (as logging it writes into all).
+    QString errorsText;
+    bool showReport = false;
+    QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
     if (mmCifView && !errorsText.isEmpty()) {
         logmsg(errorsText, 2);
         logWindow->show();

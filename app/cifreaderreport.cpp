@@ -3,9 +3,12 @@
 #include "convert/ciftohtm.h"
 
 #include <QHash>
+#include <QThread>
 #include <QVector>
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -13,33 +16,59 @@ namespace
 // Where the report is written: measure first counts the characters that the
 // report will have, so that the text is made once at its size and the
 // findings are written straight into it, with no copy of tens of MB while it
-// grows.
+// grows. A report of tens of MB is written in pieces, side by side, each
+// into its own part of the text's room: a piece counts what comes before
+// it, and writes only what falls into its part.
 class reportSink
 {
 public:
+    // Appends to text; counts alone when text is null.
     explicit reportSink(QString *text) : text(text) {}
+    // Writes the report's characters from from to until into room, which
+    // holds the whole report.
+    reportSink(QChar *room, qint64 from, qint64 until) : text(nullptr), room(room), from(from), until(until) {}
 
     void append(const QChar *characters, int length)
     {
         if (text)
             text->append(characters, length);
         else
-            counted += length;
+            place(characters, length);
     }
     void append(QLatin1String characters)
     {
         if (text)
             text->append(characters);
         else
-            counted += characters.size();
+            place(characters.data(), characters.size());
     }
     void append(const QString &characters) { append(characters.constData(), characters.size()); }
     void append(QChar c) { append(&c, 1); }
     qint64 size() const { return text ? text->size() : counted; }
 
 private:
-    QString *text; // null while measuring
+    // Counts the characters, and writes those of them that fall into the
+    // piece.
+    template <typename Character>
+    void place(const Character *characters, int length)
+    {
+        if (room && counted + length > from && counted < until) {
+            const qint64 first = qMax(counted, from);
+            const qint64 last = qMin(counted + length, until);
+            for (qint64 at = first; at < last; ++at)
+                room[at] = character(characters[at - counted]);
+        }
+        counted += length;
+    }
+
+    static QChar character(QChar c) { return c; }
+    static QChar character(char c) { return QLatin1Char(c); }
+
+    QString *text; // null while counting or writing a piece
     qint64 counted = 0;
+    QChar *room = nullptr; // the piece's text, while writing one
+    qint64 from = 0;
+    qint64 until = 0;
 };
 
 // Appends text as the report shows it: a lone ampersand and every "<" are
@@ -85,18 +114,38 @@ void appendShown(reportSink *out, const QString &text)
     out->append(text.constData() + plain, text.size() - plain);
 }
 
+// What the findings written last share with the next: a report may hold a
+// finding for every value of a loop, most of them of one item and with one
+// text, which are then written as they were for the finding before, with no
+// walk over the text nor any look-up.
+struct lastFinding {
+    QHash<QString, QString> links; // the item links, by block and data name
+    QString message;               // the text of the finding written last
+    QString shownMessage;          // that text as the report shows it
+    bool hasMessage = false;
+    QString blockName; // the item of the finding written last, and its link
+    QString dataName;
+    QString link;
+    bool hasItem = false;
+};
+
 // The link of a finding to its data item or block as the report shows it;
-// one per item of the report, kept in *links: a report may hold a finding
-// for every value of a loop.
-const QString &itemLink(const zCifReport &report, QHash<QString, QString> *links)
+// one per item of the report, kept in last->links.
+const QString &itemLink(const zCifReport &report, lastFinding *last)
 {
     static const QString none;
     if (report.dataName.isEmpty() || report.blockName.isEmpty())
         return none;
+    if (last->hasItem && report.dataName == last->dataName && report.blockName == last->blockName)
+        return last->link;
+    last->hasItem = true;
+    last->blockName = report.blockName;
+    last->dataName = report.dataName;
+    QHash<QString, QString> *links = &last->links;
     const QString key = report.blockName + QLatin1Char('\n') + report.dataName;
     const auto known = links->constFind(key);
     if (known != links->constEnd())
-        return known.value();
+        return last->link = known.value();
     const QChar quote = QLatin1Char('"');
     QString link;
     if (report.dataName == report.blockName) {
@@ -111,22 +160,36 @@ const QString &itemLink(const zCifReport &report, QHash<QString, QString> *links
     QString shown;
     reportSink sink(&shown);
     appendShown(&sink, link);
-    return *links->insert(key, shown);
+    links->insert(key, shown);
+    return last->link = shown;
 }
 
 // One finding: its text, its links and the line break tag that ends it. The
 // links and the line end are shown as they are: the finding's text ends
 // before them, so that the escaping of the text cannot reach into them.
-void appendFinding(reportSink *out, const zCifReport &report, QHash<QString, QString> *links)
+void appendFinding(reportSink *out, const zCifReport &report, lastFinding *last)
 {
-    appendShown(out, report.message);
-    out->append(itemLink(report, links));
+    if (!last->hasMessage || report.message != last->message) {
+        last->message = report.message;
+        last->hasMessage = true;
+        last->shownMessage.resize(0); // its room kept for the next
+        reportSink shown(&last->shownMessage);
+        appendShown(&shown, report.message);
+    }
+    out->append(last->shownMessage);
+    out->append(itemLink(report, last));
     if (report.line >= 0) {
-        const QString number = QString::number(report.line);
+        // The digits written straight into the report, with no text made
+        // for them.
+        const int most = 10; // of an int
+        QChar digits[most];
+        int first = most;
+        for (int rest = report.line; first == most || rest > 0; rest /= 10)
+            digits[--first] = QLatin1Char(char('0' + rest % 10));
         out->append(QLatin1String(" (<a href=\"line "));
-        out->append(number);
+        out->append(digits + first, most - first);
         out->append(QLatin1String("\">line "));
-        out->append(number);
+        out->append(digits + first, most - first);
         out->append(QLatin1String("</a>)"));
     }
     out->append(QLatin1String("<br />"));
@@ -142,11 +205,16 @@ const section sections[] = {{"ERROR", "<b>Errors</b>:"},
                                          "autocorrection see Preferences...):"}};
 const int sectionCount = int(sizeof(sections) / sizeof(sections[0]));
 
+// A report of this many characters and more is written in pieces, at most
+// so many.
+const qint64 parallelFrom = 1 << 20;
+const int mostPieces = 4;
+
 // The report into out; *errorsAt and *errorsEnd receive where the errors
 // section lies in it (equal when there is none), and the result is whether
 // any section was written.
 bool writeReport(reportSink *out, const QList<zCifReport> &reports, const QVector<char> &sectionOf,
-                 QHash<QString, QString> *links, qint64 *errorsAt, qint64 *errorsEnd)
+                 lastFinding *last, qint64 *errorsAt, qint64 *errorsEnd)
 {
     out->append(QLatin1String("<p><b>LEXVETF output</b><br />"));
     *errorsAt = *errorsEnd = 0;
@@ -160,7 +228,7 @@ bool writeReport(reportSink *out, const QList<zCifReport> &reports, const QVecto
                 out->append(QLatin1String(sections[k].heading));
                 out->append(QLatin1String("<br />"));
             }
-            appendFinding(out, reports.at(at), links);
+            appendFinding(out, reports.at(at), last);
         }
         if (out->size() == start)
             continue;
@@ -194,15 +262,40 @@ QString cifReaderReport::build(const QList<zCifReport> &reports, QString *errors
     // A CIF with a finding on every row of a long loop has a report of tens
     // of MB: it is measured first and then written once, finding by finding,
     // into one text of its size.
-    QHash<QString, QString> links;
+    lastFinding last;
     qint64 errorsAt = 0;
     qint64 errorsEnd = 0;
     reportSink measure(nullptr);
-    writeReport(&measure, reports, sectionOf, &links, &errorsAt, &errorsEnd);
+    *show = writeReport(&measure, reports, sectionOf, &last, &errorsAt, &errorsEnd);
+    const qint64 size = measure.size();
     QString text;
-    text.reserve(int(qMin<qint64>(measure.size(), std::numeric_limits<int>::max() / 2)));
-    reportSink write(&text);
-    *show = writeReport(&write, reports, sectionOf, &links, &errorsAt, &errorsEnd);
+    text.reserve(int(qMin<qint64>(size, std::numeric_limits<int>::max() / 2)));
+    // Tens of MB are written in pieces side by side (the pages of new
+    // memory that they fill are most of the time it takes); a short report
+    // is written whole.
+    const int pieces = size < parallelFrom ? 1 : qBound(1, QThread::idealThreadCount(), mostPieces);
+    if (pieces == 1 || size > text.capacity()) {
+        reportSink write(&text);
+        writeReport(&write, reports, sectionOf, &last, &errorsAt, &errorsEnd);
+    } else {
+        text.resize(int(size)); // room that the pieces fill
+        QChar *room = text.data();
+        const auto writePiece = [&reports, &sectionOf, room, size, pieces](int piece) {
+            lastFinding own;
+            qint64 at = 0;
+            qint64 end = 0;
+            reportSink write(room, size * piece / pieces, size * (piece + 1) / pieces);
+            writeReport(&write, reports, sectionOf, &own, &at, &end);
+        };
+        std::vector<std::unique_ptr<QThread>> writers;
+        for (int piece = 1; piece < pieces; ++piece) {
+            writers.emplace_back(QThread::create(writePiece, piece));
+            writers.back()->start();
+        }
+        writePiece(0);
+        for (const std::unique_ptr<QThread> &writer : writers)
+            writer->wait();
+    }
     if (errorsEnd > errorsAt)
         *errorsText = text.mid(int(errorsAt), int(errorsEnd - errorsAt));
     else

@@ -3,6 +3,9 @@
 #include "common/textfold.h"
 
 #include <QRegExp>
+#include <QVarLengthArray>
+
+#include <cstring>
 
 namespace
 {
@@ -109,7 +112,93 @@ QString statusLine(const QString &message)
     return QStringLiteral("Please view log messages (") + anchor.cap(1) + QLatin1Char(')');
 }
 
+// A paragraph tag that flattening replaces: at its place in the text, its
+// length and whether a line break tag stands in for it.
+struct paragraphTag {
+    int at;
+    int length;
+    bool lineBreak;
+};
+
+// Whether the text that flattening leaves before position (with tags, the
+// ones found before it, taken away or replaced) ends in a "<" that no ">"
+// follows, within its last three characters: there the "<p>" at position,
+// taken away, would join a "</p>" (as in "</<p>p>") that the three
+// replacements, one after the other, would take away in turn.
+bool endsInOpenTag(const QChar *text, int position, const QVarLengthArray<paragraphTag, 16> &tags)
+{
+    int k = tags.size() - 1;
+    for (int left = 3; left > 0 && position > 0;) {
+        if (k >= 0 && tags.at(k).at + tags.at(k).length == position) {
+            if (tags.at(k).lineBreak)
+                return false; // "<br>" ends in ">"
+            position = tags.at(k).at;
+            --k;
+            continue;
+        }
+        --position;
+        --left;
+        if (text[position] == QLatin1Char('>'))
+            return false;
+        if (text[position] == QLatin1Char('<'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void cifStringF::flattenParagraphs(QString &text)
+{
+    // The tags are found in one search for "<" over the text, which is not
+    // changed while it runs: a tag that only the three replacements one
+    // after the other would take away leaves the text to them.
+    QVarLengthArray<paragraphTag, 16> tags;
+    const QChar *chars = text.constData();
+    const int size = text.size();
+    const auto holds = [chars, size](int at, const char *what) {
+        for (; *what; ++at, ++what) {
+            if (at >= size || chars[at] != QLatin1Char(*what))
+                return false;
+        }
+        return true;
+    };
+    for (int at = text.indexOf(QLatin1Char('<')); at != -1;) {
+        int length = 0;
+        bool lineBreak = false;
+        if (holds(at + 1, "p>")) {
+            if (endsInOpenTag(chars, at, tags)) {
+                text.replace(QLatin1String("</p><p>"), QLatin1String("<br>"));
+                text.replace(QLatin1String("<p>"), QLatin1String(""));
+                text.replace(QLatin1String("</p>"), QLatin1String(""));
+                return;
+            }
+            length = 3;
+        } else if (holds(at + 1, "/p>")) {
+            lineBreak = holds(at + 4, "<p>");
+            length = lineBreak ? 7 : 4;
+        }
+        if (length > 0)
+            tags.append({at, length, lineBreak});
+        at = text.indexOf(QLatin1Char('<'), at + qMax(length, 1));
+    }
+    if (tags.isEmpty())
+        return;
+    // Only the text after the first tag moves, once.
+    QChar *out = text.data();
+    int written = tags.at(0).at;
+    for (int k = 0; k < tags.size(); ++k) {
+        if (tags.at(k).lineBreak) {
+            for (const char c : {'<', 'b', 'r', '>'})
+                out[written++] = QLatin1Char(c);
+        }
+        const int from = tags.at(k).at + tags.at(k).length;
+        const int until = k + 1 < tags.size() ? tags.at(k + 1).at : size;
+        std::memmove(out + written, out + from, size_t(until - from) * sizeof(QChar));
+        written += until - from;
+    }
+    text.truncate(written);
+}
 
 cifStringF::cifStringF(QWidget *parent, logService *log)
     : statusText(QLatin1String("")), messageLog(log ? log : makeLogWindow(parent))
@@ -243,9 +332,7 @@ bool cifStringF::logTaken(QString text, int level, const QString &key)
         // In place: a message may be a report of tens of MB, and each
         // replacement done on a copy of it made one more. A message handed
         // over is this text's own, and is changed without any copy.
-        text.replace(QLatin1String("</p><p>"), QLatin1String("<br>"));
-        text.replace(QLatin1String("<p>"), QLatin1String(""));
-        text.replace(QLatin1String("</p>"), QLatin1String(""));
+        flattenParagraphs(text);
         statusText = level == 1 ? statusLine(text) : QLatin1String("");
     }
     // The log window announces the change, on which the main window shows the

@@ -39,6 +39,12 @@ public:
     static QString findreplaceRexPy(const QString &text, const QString &expression, const QString &templ,
                                     const int &mode);
 
+    // The paragraphs of a message of level 2 and below made into one: as the
+    // replacements of "</p><p>" by "<br>", then of "<p>" and of "</p>" by
+    // nothing, one after the other, would leave it, in one pass over the
+    // text and in place (a text shared with another is copied first).
+    static void flattenParagraphs(QString &text);
+
     // First character in upper case.
     static QString initcaps(const QString &text);
     // The first capital that is directly followed by a small letter becomes small.

@@ -9,9 +9,14 @@
 #include <QKeySequence>
 #include <QRegExp>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QScreen>
+#include <QThread>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <memory>
 
 namespace
 {
@@ -21,16 +26,20 @@ namespace
 int nextLineBreak(const QStringRef &html, int from, int *end)
 {
     // A search for "<" alone is several times faster than one for "<br" in
-    // any letter case, over the megabytes of a long report.
+    // any letter case, over the megabytes of a long report; the letters
+    // after it are compared as they are, with no text made of them (c | 0x20
+    // is 'b' for "b" and "B" alone, and so for 'r').
+    const QChar *text = html.unicode();
+    const int size = html.size();
     for (int at = html.indexOf(QLatin1Char('<'), from); at != -1; at = html.indexOf(QLatin1Char('<'), at + 1)) {
-        if (!html.mid(at + 1, 2).startsWith(QLatin1String("br"), Qt::CaseInsensitive))
+        if (at + 2 >= size || (text[at + 1].unicode() | 0x20) != 'b' || (text[at + 2].unicode() | 0x20) != 'r')
             continue;
         int past = at + 3;
-        while (past < html.size() && html.at(past) == QLatin1Char(' '))
+        while (past < size && text[past] == QLatin1Char(' '))
             ++past;
-        if (past < html.size() && html.at(past) == QLatin1Char('/'))
+        if (past < size && text[past] == QLatin1Char('/'))
             ++past;
-        if (past < html.size() && html.at(past) == QLatin1Char('>')) {
+        if (past < size && text[past] == QLatin1Char('>')) {
             *end = past + 1;
             return at;
         }
@@ -75,25 +84,30 @@ int shownPartEnd(const QStringRef &message, int lines, int *hidden)
     return cut;
 }
 
-// Writes message into path as a page of its own; false when it cannot.
-bool writePage(const QString &path, const QStringRef &message)
+// Writes message into the file, opened, as a page of its own and commits
+// it; false, with nothing left of it, when it cannot be written whole (a
+// write that wrote only part, as when the disk is full, is a failure: the
+// file's commit alone would not tell).
+bool writePage(QSaveFile &file, const QStringRef &message)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("<html><head><meta charset=\"utf-8\"></head><body>\n");
+    const auto write = [&file](const QByteArray &bytes) { return file.write(bytes) == bytes.size(); };
+    bool whole = write(QByteArrayLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n"));
     // In pieces: the message may be a report of tens of MB, of which no
     // second whole copy is made to write it. A piece never ends between the
     // two halves of a character.
     const int piece = 1 << 20;
-    for (int at = 0; at < message.size();) {
+    for (int at = 0; whole && at < message.size();) {
         int length = qMin(piece, message.size() - at);
         if (at + length < message.size() && message.at(at + length - 1).isHighSurrogate())
             ++length;
-        file.write(message.mid(at, length).toUtf8());
+        whole = write(message.mid(at, length).toUtf8());
         at += length;
     }
-    file.write("\n</body></html>\n");
+    whole = whole && write(QByteArrayLiteral("\n</body></html>\n")) && file.flush();
+    if (!whole) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 
@@ -123,6 +137,7 @@ logForm::logForm(QWidget *parent) : QDialog(parent), form(new Ui_logForm)
 
 logForm::~logForm()
 {
+    finishPage();
     delete form;
 }
 
@@ -172,12 +187,67 @@ void logForm::addMessage(const QString &message)
 
 bool logForm::addKeyedMessage(const QString &message, const QString &key)
 {
+    finishPage();
     return showStored(stored.addKeyedMessage(message, key));
 }
 
 bool logForm::takeKeyedMessage(QString &&message, const QString &key)
 {
+    finishPage();
     return showStored(stored.takeKeyedMessage(std::move(message), key));
+}
+
+bool logForm::startPage(const QString &path, int from, int length)
+{
+    // Opened here, so that a file that cannot be made is known at once.
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        return false;
+    // The thread reads the stored log, which it shares (no copy is made)
+    // and lets go of when it is done; every change of the stored log waits
+    // for it first.
+    pageWriter = QThread::create(
+        [this, file = file.get(), text = stored.logText(), from, length]() mutable {
+            pageWritten = writePage(*file, QStringRef(&text, from, length));
+            delete file;
+            text = QString();
+        });
+    file->moveToThread(pageWriter);
+    file.release();
+    // The end of a page that a later one has followed says nothing of that one.
+    const int page = ++pagesStarted;
+    connect(pageWriter, &QThread::finished, this, [this, page]() {
+        if (page == pagesStarted)
+            finishPage();
+    });
+    pageWriter->start();
+    return true;
+}
+
+void logForm::finishPage()
+{
+    if (!pageWriter)
+        return;
+    pageWriter->wait();
+    delete pageWriter;
+    pageWriter = nullptr;
+    // The closing line named the file before it was written: should the
+    // writing have failed, it says what it says when the file cannot be
+    // opened. Every change of the log waits for the page first, so the
+    // view is as the message left it, and the words stand where they were
+    // written.
+    QTextDocument *document = form->logText->document();
+    if (pageWritten || pageNoteAt < 0 || pageNoteAt + pageNoteText.size() >= document->characterCount())
+        return;
+    QTextCursor note(document);
+    note.setPosition(pageNoteAt);
+    note.setPosition(pageNoteAt + pageNoteText.size(), QTextCursor::KeepAnchor);
+    if (note.selectedText() == pageNoteText) {
+        // The view's cursor moves with the text: no jump of a link under
+        // it must follow.
+        const QSignalBlocker quiet(form->logText);
+        note.insertText(tr("\"Show all messages\" shows them"));
+    }
 }
 
 bool logForm::showStored(bool replacing)
@@ -194,6 +264,15 @@ bool logForm::showStored(bool replacing)
     }
     lastShown = shown->characterCount() - 1;
     form->logText->setCurrentCharFormat(defaultFormat);
+    // The view lays out a message once. Were the scroll bar to appear only
+    // once the message is in, it would narrow the view and every line of
+    // the message would be laid out again for the new width (a long
+    // report's lines twice more); shown from the start, it leaves the width
+    // as it is, and it goes again afterwards when the view still fits.
+    QTextEdit *view = form->logText;
+    const Qt::ScrollBarPolicy barPolicy = view->verticalScrollBarPolicy();
+    if (barPolicy == Qt::ScrollBarAsNeeded)
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // A report of a line for each of many thousand values would take the
     // view minutes to lay out, and nobody reads that far in it.
     int hidden = 0;
@@ -201,15 +280,25 @@ bool logForm::showStored(bool replacing)
     if (cut == -1) {
         form->logText->append(message.toString());
     } else {
+        // The page is written in a thread of its own while the window goes
+        // on: tens of MB to write and to sync to the disk.
         const QString page = nextOverflowPage();
-        const QString where = !page.isEmpty() && writePage(page, message)
-                                  ? tr("the whole message is in %1").arg(page.toHtmlEscaped())
-                                  : tr("\"Show all messages\" shows them");
+        const bool paged = !page.isEmpty() && startPage(page, int(message.position()), message.size());
+        const QString where = paged ? tr("the whole message is in %1").arg(page.toHtmlEscaped())
+                                    : tr("\"Show all messages\" shows them");
         form->logText->append(message.left(cut) +
                               tr("<i>... %1 more %2 of this message not shown here: the log keeps them all, %3.</i>")
                                   .arg(hidden)
                                   .arg(hidden == 1 ? tr("line") : tr("lines"), where));
+        if (paged) {
+            // The closing line ends the view's last paragraph.
+            pageNoteText = tr("the whole message is in %1").arg(page);
+            const QTextBlock last = form->logText->document()->lastBlock();
+            const int at = last.text().lastIndexOf(pageNoteText);
+            pageNoteAt = at < 0 ? -1 : last.position() + at;
+        }
     }
+    view->setVerticalScrollBarPolicy(barPolicy);
     QTextCursor end(form->logText->document());
     end.movePosition(QTextCursor::End);
     form->logText->setTextCursor(end);
@@ -230,12 +319,14 @@ QString logForm::nextOverflowPage()
 
 void logForm::setMessage(const QString &html)
 {
+    finishPage();
     stored.setMessage(html);
     form->logText->setHtml(html);
 }
 
 void logForm::delMessages()
 {
+    finishPage();
     stored.clear();
     form->logText->setHtml(QString());
 }
@@ -249,12 +340,14 @@ void logForm::scrollToTop()
 
 void logForm::showAllMsgsClicked()
 {
+    finishPage();
     stored.viewAll();
     form->logText->setHtml(stored.logText());
 }
 
 void logForm::clearMsgsClicked()
 {
+    finishPage();
     stored.clearView();
     form->logText->clear();
 }

@@ -61,12 +61,16 @@ public:
     // that it can be read at once (the view would take minutes to show it);
     // none by default. Each further long message gets a file of its own
     // beside it (name-2.htm, ...), so that no closing line points at a file
-    // that a later message has replaced.
+    // that a later message has replaced. The file is written in a thread of
+    // its own and appears, whole, shortly after the message; should the
+    // writing fail, the closing line says so as when the file cannot be
+    // opened. waitForPage waits until it is written.
     void setOverflowFile(const QString &path)
     {
         overflowFile = path;
         overflowPages = 0;
     }
+    void waitForPage() { finishPage(); }
 
     // Where the window goes when it is first shown for an owner window
     // (ownerFrame, with its title bar of titleHeight, on the screen's free
@@ -109,6 +113,20 @@ private:
     QString overflowFile;
     int overflowPages = 0;
     QString nextOverflowPage();
+    // The page being written of the last long message (none when null); the
+    // words of its closing line that name the page, and where they begin in
+    // the view.
+    QThread *pageWriter = nullptr;
+    bool pageWritten = false; // set by the thread, read once it has ended
+    int pagesStarted = 0;
+    QString pageNoteText;
+    int pageNoteAt = 0;
+    // Starts writing the stored log's characters from from on, length of
+    // them, into path; false when the file cannot be opened.
+    bool startPage(const QString &path, int from, int length);
+    // Waits for the page being written, if any, and corrects the closing
+    // line when the writing failed.
+    void finishPage();
     // Shows the message just stored, in place of the last one shown when it
     // replaced that; returns replacing.
     bool showStored(bool replacing);

@@ -168,6 +168,7 @@ void CifeditLoadTest::longReportReachesTheLog()
                                            "whole message is in %1.")
                                 .arg(page)),
              qPrintable(shown.right(300)));
+    window->logWindow->waitForPage();
     QFile file(page);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());

@@ -33,6 +33,7 @@ private slots:
     void report();
     void errorsAloneForMacromolecularCifs();
     void madeAtItsSize();
+    void longReportReadsAsOneWrittenWhole();
 };
 
 void CifReaderReportTest::report_data()
@@ -69,6 +70,19 @@ void CifReaderReportTest::report_data()
     QTest::newRow("apostrophe in the block name")
         << QList<zCifReport>{finding(-1, "ERROR", "_a", "data_it's", "m")}
         << frameStart + "<b>Errors</b>:<br />m (<a href=\"item it&#39;s _a\">it&#39;s _a</a>)<br /><br /></p>\n"
+        << true;
+    QTest::newRow("findings of one text, of items in turn")
+        << QList<zCifReport>{finding(0, "WARNING", "_a", "data_x", "same"), finding(7, "WARNING", "_b", "data_x", "same"),
+                             finding(1234567890, "WARNING", "_a", "data_x", "same"),
+                             finding(-1, "WARNING", "_a", "data_y", "same"),
+                             finding(-1, "WARNING", "_a", "data_y", "other &")}
+        << frameStart +
+               "<b>Warnings</b> (issues that may require attention):<br />"
+               "same (<a href=\"item x _a\">x _a</a>) (<a href=\"line 0\">line 0</a>)<br />"
+               "same (<a href=\"item x _b\">x _b</a>) (<a href=\"line 7\">line 7</a>)<br />"
+               "same (<a href=\"item x _a\">x _a</a>) (<a href=\"line 1234567890\">line 1234567890</a>)<br />"
+               "same (<a href=\"item y _a\">y _a</a>)<br />"
+               "other &amp; (<a href=\"item y _a\">y _a</a>)<br /><br /></p>\n"
         << true;
     QTest::newRow("sections in their order")
         << QList<zCifReport>{finding(-1, "REPLACED", "", "", "c"), finding(-1, "WARNING", "", "", "w"),
@@ -114,6 +128,37 @@ void CifReaderReportTest::madeAtItsSize()
     bool show = false;
     const QString text = cifReaderReport::build(reports, &errors, &show);
     QVERIFY(text.endsWith(QLatin1String("(<a href=\"line 2999\">line 2999</a>)<br /><br /></p>\n")));
+    QCOMPARE(text.capacity(), text.size());
+}
+
+// A report of MB is written in pieces side by side, each piece into its own
+// part of the text: the pieces meet anywhere, in a finding's text, its links
+// or its line break, and the text reads as one written whole.
+void CifReaderReportTest::longReportReadsAsOneWrittenWhole()
+{
+    QList<zCifReport> reports;
+    QString errors = QStringLiteral("<b>Errors</b>:<br />");
+    QString warnings = QStringLiteral("<b>Warnings</b> (issues that may require attention):<br />");
+    for (int row = 0; row < 30000; ++row) {
+        const bool error = row % 5 == 0;
+        const QString item = row % 3 == 0 ? QStringLiteral("_a") : QStringLiteral("_b");
+        const QString message = QStringLiteral("value %1 & <x>").arg(row % 4);
+        reports.append(finding(row, error ? "ERROR" : "WARNING", item, "data_x", message));
+        (error ? errors : warnings) += QStringLiteral("value %1 &amp; &lt;x> (<a href=\"item x %2\">x %2</a>) "
+                                                      "(<a href=\"line %3\">line %3</a>)<br />")
+                                           .arg(row % 4)
+                                           .arg(item)
+                                           .arg(row);
+    }
+    const QString expected = frameStart + errors + QStringLiteral("<br />") + warnings + QStringLiteral("<br /></p>\n");
+    QVERIFY(expected.size() > 2 << 20);
+    QString errorsText;
+    bool show = false;
+    const QString text = cifReaderReport::build(reports, &errorsText, &show);
+    QCOMPARE(text.size(), expected.size());
+    QVERIFY(text == expected);
+    QCOMPARE(errorsText, errors + QStringLiteral("<br />"));
+    QVERIFY(show);
     QCOMPARE(text.capacity(), text.size());
 }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CifStringFTest : public QObject
@@ -26,6 +27,7 @@ private slots:
     void nullvalue();
     void logmsg_data();
     void logmsg();
+    void flattenParagraphsAsTheReplacementsDo();
     void logmsgSetsStatusBeforeAnnouncing();
     void emptyLogMessageChangesNothing();
     void getDataFromList_data();
@@ -260,6 +262,13 @@ void CifStringFTest::logmsg_data()
     QTest::newRow("level 2 flattens and clears") << paragraphs << 2 << "a<br>b"
                                                  << "";
     QTest::newRow("level 3 keeps paragraphs") << paragraphs << 3 << paragraphs << "";
+    QTest::newRow("level 2, tags side by side") << "<p><p>a</p></p><p>b</p><p></p>" << 2 << "a<br>b<br>"
+                                                << "";
+    QTest::newRow("level 2, capitals and other tags stay") << "<P>a</P><pre>b</pre>" << 2
+                                                           << "<P>a</P><pre>b</pre>"
+                                                           << "";
+    QTest::newRow("level 2, a tag that a taken one joins") << "x</<p>p>y" << 2 << "xy"
+                                                           << "";
     QTest::newRow("level 1 keeps the xhtml break") << "a<br />b" << 1 << "a<br />b"
                                                    << "a<br />b";
 
@@ -285,6 +294,46 @@ void CifStringFTest::logmsg()
     layer.logmsg(message, level);
     QCOMPARE(layer.messageLog->logText(), logged + "<br>");
     QCOMPARE(layer.statusText, status);
+}
+
+// Every text of up to eight characters of "<", "/", "p", ">" and "a": the
+// one pass leaves each as the three replacements one after the other do,
+// also where taking a tag away joins the characters around it into another.
+void CifStringFTest::flattenParagraphsAsTheReplacementsDo()
+{
+    const QString alphabet = QStringLiteral("</p>a");
+    QString text;
+    int compared = 0;
+    const std::function<void()> each = [&]() {
+        QString expected = text;
+        expected.replace(QLatin1String("</p><p>"), QLatin1String("<br>"));
+        expected.replace(QLatin1String("<p>"), QLatin1String(""));
+        expected.replace(QLatin1String("</p>"), QLatin1String(""));
+        QString flattened = text;
+        cifStringF::flattenParagraphs(flattened);
+        if (flattened != expected)
+            QFAIL(qPrintable(text + QStringLiteral(" gives ") + flattened + QStringLiteral(", not ") + expected));
+        ++compared;
+        if (text.size() == 8)
+            return;
+        for (const QChar c : alphabet) {
+            text.append(c);
+            each();
+            text.chop(1);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    };
+    each();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(compared, (390625 * 5 - 1) / 4);
+    // A text shared with another is flattened in a copy of its own.
+    const QString shared = QStringLiteral("<p>a</p><p>b</p>");
+    QString copy = shared;
+    cifStringF::flattenParagraphs(copy);
+    QCOMPARE(copy, QStringLiteral("a<br>b"));
+    QCOMPARE(shared, QStringLiteral("<p>a</p><p>b</p>"));
 }
 
 void CifStringFTest::logmsgSetsStatusBeforeAnnouncing()

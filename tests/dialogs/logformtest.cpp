@@ -5,8 +5,11 @@
 #include "testrunner.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRect>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +17,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <csignal>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 class LogFormTest : public QObject
 {
@@ -26,10 +34,12 @@ private slots:
     void viewAndStoredLog();
     void storeKeepsAsTheWindowDoes();
     void messageDoesNotInheritFormat();
+    void scrollBarAsTheMessagesNeedIt();
     void longMessageShowsItsFirstLines_data();
     void longMessageShowsItsFirstLines();
     void eachLongMessageHasItsOwnFile();
     void pageOfAMessageOfMegabytesIsWhole();
+    void pageThatCannotBeWrittenIsNotNamed();
     void placedBesideItsOwner_data();
     void placedBesideItsOwner();
 
@@ -179,6 +189,31 @@ void LogFormTest::messageDoesNotInheritFormat()
     QVERIFY(format.foreground().color() != QColor(Qt::red));
 }
 
+// The view shows its scroll bar while a message goes in, so as to lay the
+// message out once: afterwards the bar is there only when the messages need
+// it, and the view shows the last of them.
+void LogFormTest::scrollBarAsTheMessagesNeedIt()
+{
+    logForm log;
+    log.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QScrollBar *bar = log.view()->verticalScrollBar();
+    log.addMessage(QStringLiteral("short"));
+    QCOMPARE(log.view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QVERIFY(!bar->isVisible());
+    QString lines;
+    for (int line = 0; line < 300; ++line)
+        lines += QStringLiteral("line %1<br>").arg(line);
+    log.addMessage(lines);
+    QCOMPARE(log.view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    log.delMessages();
+    log.addMessage(QStringLiteral("short again"));
+    QVERIFY(!bar->isVisible());
+}
+
 void LogFormTest::longMessageShowsItsFirstLines_data()
 {
     QTest::addColumn<int>("lines");
@@ -245,6 +280,7 @@ void LogFormTest::eachLongMessageHasItsOwnFile()
         messages.append(message + QStringLiteral("</p>"));
         log.addMessage(messages.last());
     }
+    log.waitForPage();
     const QString shown = log.view()->toPlainText();
     const QStringList pages{dir.filePath(QStringLiteral("log-message.htm")),
                             dir.filePath(QStringLiteral("log-message-2.htm"))};
@@ -269,9 +305,52 @@ void LogFormTest::pageOfAMessageOfMegabytesIsWhole()
     logForm log;
     log.setOverflowFile(dir.filePath(QStringLiteral("log-message.htm")));
     log.addMessage(message);
+    log.waitForPage();
     QFile page(dir.filePath(QStringLiteral("log-message.htm")));
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(page.readAll()).contains(message));
+}
+
+// The page is written after the closing line has named it: when the
+// writing fails (here the process may write no file larger than a few kB),
+// the closing line says what it says when the file cannot be opened, and no
+// part of the page is left.
+void LogFormTest::pageThatCannotBeWrittenIsNotNamed()
+{
+#ifdef Q_OS_UNIX
+    QString message = QStringLiteral("<p>");
+    for (int line = 0; line <= logForm::shownLines; ++line)
+        message += QStringLiteral("n<br>");
+    message += QString(1 << 16, QLatin1Char('a')) + QStringLiteral("</p>");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log-message.htm"));
+    logForm log;
+    log.setOverflowFile(path);
+    log.addMessage(QStringLiteral("before"));
+
+    rlimit was{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &was) == 0);
+    rlimit small = was;
+    small.rlim_cur = 4096;
+    void (*signalWas)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    log.addMessage(message);
+    log.waitForPage();
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, signalWas);
+
+    const QString shown = log.view()->toPlainText();
+    QVERIFY2(shown.endsWith(QLatin1String("not shown here: the log keeps them all, \"Show all messages\" shows them.")),
+             qPrintable(shown.right(200)));
+    QVERIFY(!shown.contains(QLatin1String("the whole message is in")));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    // The messages after it are shown as ever.
+    log.addMessage(QStringLiteral("after"));
+    QVERIFY(log.view()->toPlainText().endsWith(QLatin1String("shows them.\nafter")));
+#else
+    QSKIP("Needs a limit of the size of the files a process writes");
+#endif
 }
 
 void LogFormTest::placedBesideItsOwner_data()
