@@ -185,7 +185,9 @@ private:
     void printListTable(PageState &state, QTextTable *table);
     void printRowTable(PageState &state, QTextTable *table);
     void drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize);
-    double rowAdvance(PageState &state, QTextTable *table, int row);
+    // The rows of a ruled table, measured once (trovhtmxtables.cpp).
+    struct TableRows;
+    double rowAdvance(PageState &state, const TableRows &rows, int row);
 
     QString oneColumnSheet;
     QString twoColumnSheet;

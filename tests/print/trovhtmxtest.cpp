@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QMap>
 #include <QPrintPreviewWidget>
@@ -47,6 +48,8 @@ private slots:
     void cellRunsKeepTheCellSize_data();
     void cellRunsKeepTheCellSize();
     void longTableFillsItsPages();
+    void ruledTableRowsPrintOnceInOrder_data();
+    void ruledTableRowsPrintOnceInOrder();
     void exportWritesPapersWithRunningHeads();
     void supplementaryPagesContinue();
     void twoColumnLongTableKeepsEveryRow();
@@ -479,6 +482,74 @@ void TrovHtmXTest::longTableFillsItsPages()
                      qPrintable(QStringLiteral("page %1 ends at %2 pt (row pitch %3 pt)").arg(p + 1).arg(lastBottom).arg(pitch)));
     }
     QCOMPARE(seen.size(), 150);
+}
+
+void TrovHtmXTest::ruledTableRowsPrintOnceInOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<bool>("yellow"); // an empty cell has a yellow background
+    const QString padded = QStringLiteral("<table border=\"2\" cellpadding=\"3\">");
+    const QString tight = QStringLiteral("<table border=\"2\" cellpadding=\"0\">");
+    QTest::newRow("padded") << padded << false << false;
+    QTest::newRow("no padding") << tight << false << false;
+    QTest::newRow("two columns") << padded << true << false;
+    QTest::newRow("cell background") << padded << false << true;
+}
+
+// A ruled table is printed row by row, each row clipped to its own place:
+// across page and column breaks, every row reaches the PDF once and in
+// order, and what the layout paints beside the text (a cell's background)
+// is printed too.
+void TrovHtmXTest::ruledTableRowsPrintOnceInOrder()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, twoColumns);
+    QFETCH(bool, yellow);
+    QString html = QStringLiteral("<p>Text before the table.</p>") + table;
+    for (int i = 0; i < 160; ++i) {
+        // Without text: a background behind the text alone would not show.
+        const QString value = yellow && i == 3 ? QStringLiteral("<td bgcolor=\"#ffff00\"></td>")
+                                               : QStringLiteral("<td>%1 (4)</td>").arg(i);
+        html += QStringLiteral("<tr><td>row%1</td>%2</tr>").arg(i, 3, 10, QLatin1Char('0')).arg(value);
+    }
+    html += QStringLiteral("</table><p>Text after the table.</p>");
+    if (twoColumns)
+        html += QStringLiteral("<!-- Kestrow two column output -->");
+    trovHtmX dialog({html}, QStringLiteral("Kestrow"), QString());
+    dialog.layoutColumns = twoColumns ? 2 : 1;
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/table.pdf");
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(pdf);
+    dialog.printdocs(twoColumns ? dialog.twoColumnDocs : dialog.oneColumnDocs, dialog.printer);
+
+    // The text in the order it was painted.
+    const QString painted =
+        programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QVERIFY2(pdfPages(pdf) >= 2, qPrintable(QString::number(pdfPages(pdf))));
+    QStringList rows;
+    for (auto it = QRegularExpression(QStringLiteral("row\\d+")).globalMatch(painted); it.hasNext();)
+        rows << it.next().captured(0);
+    QStringList expected;
+    for (int i = 0; i < 160; ++i)
+        expected << QStringLiteral("row%1").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(rows, expected);
+
+    const QString image = dir.path() + QStringLiteral("/page");
+    programOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"),
+                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, image});
+    const QImage page(image + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    bool yellowSeen = false;
+    for (int y = 0; y < page.height() && !yellowSeen; ++y) {
+        for (int x = 0; x < page.width() && !yellowSeen; ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            yellowSeen = pixel.red() > 200 && pixel.green() > 200 && pixel.blue() < 80;
+        }
+    }
+    QCOMPARE(yellowSeen, yellow);
 }
 
 void TrovHtmXTest::exportWritesPapersWithRunningHeads()
