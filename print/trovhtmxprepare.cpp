@@ -85,15 +85,6 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
     const int dpiX = device->logicalDpiX();
     const int dpiY = device->logicalDpiY();
     doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
-    doc->documentLayout()->setPaintDevice(device);
-    if (printer->fullPage()) {
-        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
-        rootFormat.setMargin(int(dpiY * 0.7874015748031495));
-        doc->rootFrame()->setFrameFormat(rootFormat);
-    }
-    const QRect page = printer->pageRect();
-    const int pageWidth = page.right() - page.left() + 1;
-    doc->setTextWidth(columns == 2 ? (pageWidth - 200) / 2 : pageWidth);
 
     // Collect first: changing a paragraph replaces the frame's iterators.
     // Paragraphs are held by number, which removing soft hyphens from an
@@ -117,6 +108,18 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
             prepareTable(table);
         edit.endEditBlock();
     }
+
+    // Laid out for the page only now: a layout made before the tables'
+    // edit would be made again from the first table on.
+    doc->documentLayout()->setPaintDevice(device);
+    if (printer->fullPage()) {
+        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
+        rootFormat.setMargin(int(dpiY * 0.7874015748031495));
+        doc->rootFrame()->setFrameFormat(rootFormat);
+    }
+    const QRect page = printer->pageRect();
+    const int pageWidth = page.right() - page.left() + 1;
+    doc->setTextWidth(columns == 2 ? (pageWidth - 200) / 2 : pageWidth);
 
     for (int number : blockNumbers) {
         QTextBlock block = doc->findBlockByNumber(number);
