@@ -121,6 +121,11 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
     const int pageWidth = page.right() - page.left() + 1;
     doc->setTextWidth(columns == 2 ? (pageWidth - 200) / 2 : pageWidth);
 
+    // Indents in points become device units, once: a document printed
+    // itself rather than a clone (see printOriginals) is readied again for
+    // each print.
+    const int indentDpi = doc->property("indentdpi").isValid() ? doc->property("indentdpi").toInt() : 72;
+    doc->setProperty("indentdpi", dpiX);
     for (int number : blockNumbers) {
         QTextBlock block = doc->findBlockByNumber(number);
         if (!block.isValid() || (block.length() <= 1 && block.text().isEmpty()))
@@ -128,8 +133,8 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
         QTextBlockFormat format = block.blockFormat();
         if (format.rightMargin() == 100)
             block.setUserState(1);
-        if (format.textIndent() > 0) {
-            format.setTextIndent(format.textIndent() * dpiX / 72);
+        if (format.textIndent() > 0 && indentDpi != dpiX) {
+            format.setTextIndent(format.textIndent() * dpiX / indentDpi);
             QTextCursor(block).setBlockFormat(format);
         }
         const Qt::Alignment alignment = format.alignment() ? format.alignment() : Qt::AlignLeft;

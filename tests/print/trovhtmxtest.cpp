@@ -51,6 +51,7 @@ private slots:
     void ruledTableRowsPrintOnceInOrder_data();
     void ruledTableRowsPrintOnceInOrder();
     void exportWritesPapersWithRunningHeads();
+    void printedOriginalsPrintAsClones();
     void supplementaryPagesContinue();
     void twoColumnLongTableKeepsEveryRow();
     void framedSectionsArePrinted();
@@ -589,6 +590,53 @@ void TrovHtmXTest::exportWritesPapersWithRunningHeads()
     QVERIFY(both.contains(QLatin1String("sup-1")));
     // The export gives the printed list back whole.
     QCOMPARE(dialog.oneColumnDocs.size(), 3);
+}
+
+// A batch export may print the dialog's documents themselves instead of
+// clones: every file is the same, each document printed more than once
+// (the paper in the combined file and alone, and all of them again in a
+// second export) with its indents, hyphens and tables where the clones put
+// them.
+void TrovHtmXTest::printedOriginalsPrintAsClones()
+{
+    QString word;
+    for (int i = 0; i < 300; ++i)
+        word += QStringLiteral("abcd&shy;");
+    QString rows;
+    for (int i = 0; i < 70; ++i)
+        rows += QStringLiteral("<tr><td>row%1</td><td>1.23%1 (4)</td></tr>").arg(i);
+    const QString paper = QStringLiteral("<p style=\"text-indent:40px\">Indented first line of a paragraph "
+                                         "long enough to take a second line under the first one, and more.</p>"
+                                         "<p align=\"justify\">") +
+                          word + QStringLiteral("</p><p style=\"margin-right:100px\">hanging</p><table border=\"2\" "
+                                                "cellpadding=\"2\">") +
+                          rows + QStringLiteral("</table><p>After the table.</p>");
+    const QString supplement = QStringLiteral("<!-- vexadoctype:sup --><p style=\"text-indent:30px\">Sup text</p>");
+    QTemporaryDir dir;
+    const auto exportAll = [&](bool originals, const QStringList &bases) {
+        trovHtmX dialog({paper, QStringLiteral("<p>Cover</p>"), supplement}, QStringLiteral("Kestrow"), QString());
+        dialog.printOriginals = originals;
+        QList<int> flags{1, 1, 1};
+        for (const QString &base : bases)
+            QVERIFY(dialog.exportPdfFile(dir.path() + base, flags, QStringList()));
+        // Readied for print: the originals themselves, or clones of them.
+        QCOMPARE(dialog.oneColumnDocs.value(0)->property("indentdpi").isValid(), originals);
+    };
+    exportAll(false, {QStringLiteral("/clones")});
+    exportAll(true, {QStringLiteral("/originals"), QStringLiteral("/again")});
+    for (const char *name : {"_papsup.pdf", "_paper.pdf", "_sup.pdf"}) {
+        // Every word with its box on the page.
+        const auto words = [&dir, name](const QString &base) {
+            return programOutput(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-bbox"), dir.path() + base + QLatin1String(name), QStringLiteral("-")})
+                .remove(QRegularExpression(QStringLiteral("<head>.*</head>"),
+                                           QRegularExpression::DotMatchesEverythingOption));
+        };
+        const QString clones = words(QStringLiteral("/clones"));
+        QVERIFY2(clones.contains(QLatin1String("row69")) || clones.contains(QLatin1String("Sup")), name);
+        QCOMPARE(words(QStringLiteral("/originals")), clones);
+        QCOMPARE(words(QStringLiteral("/again")), clones);
+    }
 }
 
 void TrovHtmXTest::supplementaryPagesContinue()
