@@ -47,49 +47,6 @@ void rewriteEach(QString &text, QRegExp rx, Convert convert)
     }
 }
 
-// The first division of a class from "from" on, up to the first comment
-// "<!-- endNAME -->" behind its opening tag: what the minimal,
-// case-insensitive pattern "<div\s+[^>]*class="CLASS"[^>]*>.*<!--\s+END\s+-->"
-// finds, without running the pattern over the megabytes of a long page.
-// classPattern is the class in the pattern's syntax; "\1" in endName
-// stands for the text of its first group, as in the pattern. Returns the
-// position, or -1, and the length.
-int divisionAt(const QString &html, int from, const QString &classPattern, QString endName, int *length)
-{
-    QRegExp opening(QLatin1String("^(?:<div\\s+[^>]*class=\"") + classPattern + QLatin1String("\"[^>]*>)"),
-                    Qt::CaseInsensitive, QRegExp::RegExp);
-    opening.setMinimal(true);
-    int at = -1;
-    for (int div = html.indexOf(QLatin1String("<div"), from, Qt::CaseInsensitive); div >= 0;
-         div = html.indexOf(QLatin1String("<div"), div + 1, Qt::CaseInsensitive)) {
-        if (opening.indexIn(html, div, QRegExp::CaretAtOffset) == div) {
-            at = div;
-            break;
-        }
-    }
-    if (at < 0)
-        return -1;
-    endName.replace(QLatin1String("\\1"), opening.cap(1));
-    // No ">" can stand inside the opening tag, so it ends at the first one.
-    const int body = html.indexOf(QLatin1Char('>'), at) + 1;
-    for (int name = html.indexOf(endName, body, Qt::CaseInsensitive); name >= 0;
-         name = html.indexOf(endName, name + 1, Qt::CaseInsensitive)) {
-        int open = name;
-        while (open > body && html.at(open - 1).isSpace())
-            --open;
-        if (open == name || open - 4 < body || html.midRef(open - 4, 4) != QLatin1String("<!--"))
-            continue;
-        int close = name + endName.size();
-        while (close < html.size() && html.at(close).isSpace())
-            ++close;
-        if (close == name + endName.size() || html.midRef(close, 3) != QLatin1String("-->"))
-            continue;
-        *length = close + 3 - at;
-        return at;
-    }
-    return -1;
-}
-
 QString headNoteParagraph(QString note)
 {
     note.replace(QLatin1String("<br />"), QLatin1String(" "));
