@@ -175,7 +175,8 @@ void trovHtm::prepareTables(Job &job)
         removeDivisions(paper, "tablewrapadps", "endtablewrapadpsdiv");
         removeDivisions(paper, "specialdetails", "endspecialdetailsdiv");
         if (journal)
-            removeDivisions(paper, "tablewrap(crystaldata|datacollection|refinementdata)short", "endtablewrap\\1shortdiv");
+            removeDivisions(paper, "tablewrap(crystaldata|datacollection|refinementdata)short",
+                            "endtablewrap\\1shortdiv");
         else
             removeDivisions(paper, combinedTable, combinedTableEnd);
         removeDivisions(support, "tablewrap([a-z]+)short", "endtablewrap\\1shortdiv");

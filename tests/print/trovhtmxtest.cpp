@@ -627,8 +627,8 @@ void TrovHtmXTest::printedOriginalsPrintAsClones()
     for (const char *name : {"_papsup.pdf", "_paper.pdf", "_sup.pdf"}) {
         // Every word with its box on the page.
         const auto words = [&dir, name](const QString &base) {
-            return programOutput(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-bbox"), dir.path() + base + QLatin1String(name), QStringLiteral("-")})
+            const QString pdf = dir.path() + base + QLatin1String(name);
+            return programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})
                 .remove(QRegularExpression(QStringLiteral("<head>.*</head>"),
                                            QRegularExpression::DotMatchesEverythingOption));
         };
