@@ -32,8 +32,11 @@ int trovHtmRx::divisionAt(const QString &html, int from, const QString &classPat
                     Qt::CaseInsensitive, QRegExp::RegExp);
     opening.setMinimal(true);
     int at = -1;
-    for (int div = html.indexOf(QLatin1String("<div"), from, Qt::CaseInsensitive); div >= 0;
-         div = html.indexOf(QLatin1String("<div"), div + 1, Qt::CaseInsensitive)) {
+    // Tags are found by their "<": a case-blind search for "<div" itself
+    // is slow over a long page.
+    for (int div = html.indexOf(QLatin1Char('<'), from); div >= 0; div = html.indexOf(QLatin1Char('<'), div + 1)) {
+        if (html.midRef(div + 1, 3).compare(QLatin1String("div"), Qt::CaseInsensitive) != 0)
+            continue;
         if (opening.indexIn(html, div, QRegExp::CaretAtOffset) == div) {
             at = div;
             break;
