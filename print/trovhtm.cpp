@@ -26,6 +26,45 @@ void trovHtmRx::replace(QString &text, const QRegExp &rx, const QString &replace
     PatternRow(rx.pattern(), rx.caseSensitivity(), rx.isMinimal()).replaceAll(text, replacement);
 }
 
+int trovHtmRx::divisionAt(const QString &html, int from, const QString &classPattern, QString endName, int *length)
+{
+    QRegExp opening(QLatin1String("^(?:<div\\s+[^>]*class=\"") + classPattern + QLatin1String("\"[^>]*>)"),
+                    Qt::CaseInsensitive, QRegExp::RegExp);
+    opening.setMinimal(true);
+    int at = -1;
+    // Tags are found by their "<": a case-blind search for "<div" itself
+    // is slow over a long page.
+    for (int div = html.indexOf(QLatin1Char('<'), from); div >= 0; div = html.indexOf(QLatin1Char('<'), div + 1)) {
+        if (html.midRef(div + 1, 3).compare(QLatin1String("div"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (opening.indexIn(html, div, QRegExp::CaretAtOffset) == div) {
+            at = div;
+            break;
+        }
+    }
+    if (at < 0)
+        return -1;
+    endName.replace(QLatin1String("\\1"), opening.cap(1));
+    // No ">" can stand inside the opening tag, so it ends at the first one.
+    const int body = html.indexOf(QLatin1Char('>'), at) + 1;
+    for (int name = html.indexOf(endName, body, Qt::CaseInsensitive); name >= 0;
+         name = html.indexOf(endName, name + 1, Qt::CaseInsensitive)) {
+        int open = name;
+        while (open > body && html.at(open - 1).isSpace())
+            --open;
+        if (open == name || open - 4 < body || html.midRef(open - 4, 4) != QLatin1String("<!--"))
+            continue;
+        int close = name + endName.size();
+        while (close < html.size() && html.at(close).isSpace())
+            ++close;
+        if (close == name + endName.size() || html.midRef(close, 3) != QLatin1String("-->"))
+            continue;
+        *length = close + 3 - at;
+        return at;
+    }
+    return -1;
+}
+
 void trovHtmRx::replaceUntilStable(QString &text, const QRegExp &rx, const QString &replacement)
 {
     const PatternRow row(rx.pattern(), rx.caseSensitivity(), rx.isMinimal());
@@ -83,6 +122,16 @@ QString firstGroup(const QString &text, const QRegExp &constRx, int *at = nullpt
     if (at)
         *at = position;
     return position < 0 ? QString() : rx.cap(1);
+}
+
+// A section's division up to its end comment, and where it begins (-1:
+// nowhere): what the minimal pattern
+// "(<div\s+[^>]*class="NAME"[^>]*>.*<!--\s+endNAMEdiv\s+-->)" finds.
+QString sectionDivision(const QString &html, const QString &name, int *at)
+{
+    int length = 0;
+    *at = divisionAt(html, 0, name, QLatin1String("end") + name + QLatin1String("div"), &length);
+    return *at < 0 ? QString() : html.mid(*at, length);
 }
 
 // A section's text without its heading divisions.
@@ -254,13 +303,13 @@ void trovHtm::cutSections(Job &job)
     for (const char *name : classes) {
         const QString n = QLatin1String(name);
         const bool commented = n == QLatin1String("trovschemes") || n == QLatin1String("trovfigs");
-        const QString expression =
-            commented ? QLatin1String("<\\!\\-\\-\\s+(<div\\s+[^>]*class=\"") + n +
-                            QLatin1String("\"[^>]*>.*</div>)\\s+\\-\\->")
-                      : QLatin1String("(<div\\s+[^>]*class=\"") + n + QLatin1String("\"[^>]*>.*<\\!\\-\\-\\s+end") + n +
-                            QLatin1String("div\\s+\\-\\->)");
         int at = -1;
-        const QString found = firstGroup(job.html, lazy(expression), &at);
+        const QString found =
+            commented ? firstGroup(job.html,
+                                   lazy(QLatin1String("<\\!\\-\\-\\s+(<div\\s+[^>]*class=\"") + n +
+                                        QLatin1String("\"[^>]*>.*</div>)\\s+\\-\\->")),
+                                   &at)
+                      : sectionDivision(job.html, n, &at);
         // A heading without content (the preprint writes one for an
         // abstract the CIF lacks) is not printed.
         if (at >= 0 && htmlContent::showsContent(withoutHeadings(found)))

@@ -111,17 +111,69 @@ const ReplacementRows &tidyRows()
     return rows;
 }
 
-// Wraps every reference in a symbol span, leaving those already wrapped.
-void wrapSymbol(QString &text, const QString &reference, const QString &opening)
+// Wraps every reference to a Greek letter (&#945; to &#969;) and to the
+// micro sign (&#181;) in the span of its symbol class, leaving those already
+// wrapped: one pass over the text for all of them, which finds what a pass
+// for each of them would.
+void wrapSymbols(QString &text)
 {
     QString out;
     int copied = 0;
-    for (int at = text.indexOf(reference); at >= 0; at = text.indexOf(reference, at + reference.size())) {
+    for (int at = text.indexOf(QLatin1String("&#")); at >= 0; at = text.indexOf(QLatin1String("&#"), at + 2)) {
+        if (at + 6 > text.size() || text.at(at + 5) != QLatin1Char(';'))
+            continue;
+        // Three characters that read as one of the codes are its digits.
+        const int code = text.midRef(at + 2, 3).toInt();
+        if (code != 181 && (code < 945 || code > 969))
+            continue;
+        const QString opening = QStringLiteral("<span class=\"symbol%1\">").arg(code);
         if (at >= opening.size() && text.midRef(at - opening.size(), opening.size()) == opening)
             continue;
         out += text.midRef(copied, at - copied);
-        out += opening + reference + QLatin1String("</span>");
-        copied = at + reference.size();
+        out += opening + text.midRef(at, 6) + QLatin1String("</span>");
+        copied = at + 6;
+    }
+    if (copied == 0)
+        return;
+    out += text.midRef(copied);
+    text = out;
+}
+
+// Whether the tag at "at" holds a blank followed by "id="" before its
+// first ">", its letters taken by their lower case as a case-blind pattern
+// takes them: no match of the pattern in idsToData begins at "at" without.
+bool mayHoldId(const QString &text, int at)
+{
+    int end = text.indexOf(QLatin1Char('>'), at + 1);
+    if (end < 0)
+        end = text.size();
+    for (int blank = at + 3; blank + 4 < end; ++blank) {
+        if (text.at(blank).isSpace() && text.at(blank + 1).toLower() == QLatin1Char('i') &&
+            text.at(blank + 2).toLower() == QLatin1Char('d') && text.at(blank + 3) == QLatin1Char('=') &&
+            text.at(blank + 4) == QLatin1Char('"'))
+            return true;
+    }
+    return false;
+}
+
+// Ids of elements become data attributes ("<p id="x">" becomes
+// "<p data="id_x">"), as replacing every match of the minimal, case-blind
+// pattern "(<[a-z][^>]+)\sid="([^"]+)"([^>]*>)" with "\1 data="id_\2"\3"
+// does, left to right; the pattern is tried only at tags that may hold an
+// id, not at every tag of a long text.
+void idsToData(QString &text)
+{
+    QRegExp tag(QStringLiteral("^(?:(<[a-z][^>]+)\\sid=\"([^\"]+)\"([^>]*>))"), Qt::CaseInsensitive, QRegExp::RegExp);
+    tag.setMinimal(true);
+    QString out;
+    int copied = 0;
+    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        if (!mayHoldId(text, at) || tag.indexIn(text, at, QRegExp::CaretAtOffset) != at)
+            continue;
+        out += text.midRef(copied, at - copied);
+        out += tag.cap(1) + QLatin1String(" data=\"id_") + tag.cap(2) + QLatin1Char('"') + tag.cap(3);
+        copied = at + tag.matchedLength();
+        at = copied - 1;
     }
     if (copied == 0)
         return;
@@ -268,9 +320,7 @@ QString trovHtm::justifiedFormat(const QString &text, bool justify, const QStrin
 QString trovHtm::tidyHtml(const QString &text)
 {
     QString result = tidyRows().apply(text);
-    for (int n = 945; n <= 969; ++n)
-        wrapSymbol(result, QStringLiteral("&#%1;").arg(n), QStringLiteral("<span class=\"symbol%1\">").arg(n));
-    wrapSymbol(result, QStringLiteral("&#181;"), QStringLiteral("<span class=\"symbol181\">"));
+    wrapSymbols(result);
     replace(result, "'(?![a-z])", QStringLiteral("&#8242;"));
     apostrophesInTags(result);
     result.replace(QLatin1String("&#8242;"), QLatin1String("<span style=\"font-family:'Times New Roman';\">&#8242;</span>"));
@@ -288,7 +338,7 @@ QString trovHtm::tidyHtml(const QString &text)
         result.replace(at, link.matchedLength(), content);
         from = at + content.size();
     }
-    replace(result, lazy(QStringLiteral("(<[a-z][^>]+)\\sid=\"([^\"]+)\"([^>]*>)")), QStringLiteral("\\1 data=\"id_\\2\"\\3"));
+    idsToData(result);
 
     QRegExp pre = lazy(QStringLiteral("(<pre[^>]*>)(.*)</pre>"));
     from = 0;

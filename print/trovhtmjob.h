@@ -70,6 +70,15 @@ inline void replace(QString &text, const char *rx, const QString &replacement)
 // Repeats a replacement until the pattern no longer matches.
 void replaceUntilStable(QString &text, const QRegExp &rx, const QString &replacement);
 
+// The first division of a class from "from" on, up to the first comment
+// "<!-- endNAME -->" behind its opening tag: what the minimal,
+// case-insensitive pattern "<div\s+[^>]*class="CLASS"[^>]*>.*<!--\s+END\s+-->"
+// finds, without running the pattern over the megabytes of a long page.
+// classPattern is the class in the pattern's syntax; "\1" in endName
+// stands for the text of its first group, as in the pattern. Returns the
+// position, or -1, and the length.
+int divisionAt(const QString &html, int from, const QString &classPattern, QString endName, int *length);
+
 } // namespace trovHtmRx
 
 #endif

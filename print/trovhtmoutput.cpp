@@ -289,6 +289,8 @@ void trovHtm::writeDocuments(Job &job)
                                         "information</b></p>");
 
     auto *preview = new trovHtmX({paper, cover, support}, job.baseName, QString(), this);
+    // Only exported, on one printer: its documents need no clones.
+    preview->printOriginals = true;
     preview->journalCode = job.journalCode;
     if (job.lineNumbers)
         preview->lineNumbering = 1;

@@ -47,47 +47,6 @@ void rewriteEach(QString &text, QRegExp rx, Convert convert)
     }
 }
 
-// The first division of a class from "from" on, up to the first comment
-// "<!-- endNAME -->" behind its opening tag: what the minimal,
-// case-insensitive pattern "<div\s+[^>]*class="CLASS"[^>]*>.*<!--\s+END\s+-->"
-// finds, without running the pattern over the megabytes of a long page.
-// classPattern is the class in the pattern's syntax. Returns the position,
-// or -1, and the length.
-int divisionAt(const QString &html, int from, const QString &classPattern, const QString &endName, int *length)
-{
-    QRegExp opening(QLatin1String("^(?:<div\\s+[^>]*class=\"") + classPattern + QLatin1String("\"[^>]*>)"),
-                    Qt::CaseInsensitive, QRegExp::RegExp);
-    opening.setMinimal(true);
-    int at = -1;
-    for (int div = html.indexOf(QLatin1String("<div"), from, Qt::CaseInsensitive); div >= 0;
-         div = html.indexOf(QLatin1String("<div"), div + 1, Qt::CaseInsensitive)) {
-        if (opening.indexIn(html, div, QRegExp::CaretAtOffset) == div) {
-            at = div;
-            break;
-        }
-    }
-    if (at < 0)
-        return -1;
-    // No ">" can stand inside the opening tag, so it ends at the first one.
-    const int body = html.indexOf(QLatin1Char('>'), at) + 1;
-    for (int name = html.indexOf(endName, body, Qt::CaseInsensitive); name >= 0;
-         name = html.indexOf(endName, name + 1, Qt::CaseInsensitive)) {
-        int open = name;
-        while (open > body && html.at(open - 1).isSpace())
-            --open;
-        if (open == name || open - 4 < body || html.midRef(open - 4, 4) != QLatin1String("<!--"))
-            continue;
-        int close = name + endName.size();
-        while (close < html.size() && html.at(close).isSpace())
-            ++close;
-        if (close == name + endName.size() || html.midRef(close, 3) != QLatin1String("-->"))
-            continue;
-        *length = close + 3 - at;
-        return at;
-    }
-    return -1;
-}
-
 QString headNoteParagraph(QString note)
 {
     note.replace(QLatin1String("<br />"), QLatin1String(" "));
@@ -126,6 +85,16 @@ void removeAll(QString &text, const char *rx)
     replace(text, ci(rx), QString());
 }
 
+// Every division that divisionAt finds removed, as removeAll removes every
+// match of its pattern.
+void removeDivisions(QString &text, const char *classPattern, const char *endName)
+{
+    int length = 0;
+    for (int at = divisionAt(text, 0, QLatin1String(classPattern), QLatin1String(endName), &length); at >= 0;
+         at = divisionAt(text, at, QLatin1String(classPattern), QLatin1String(endName), &length))
+        text.remove(at, length);
+}
+
 // Border, head-note and foot-note conversion of an extra table. The order of
 // the border and the class rows does not change the result.
 void prepareExtraTable(QString &table)
@@ -147,10 +116,12 @@ void prepareExtraTable(QString &table)
     }
 }
 
-const char *const paperExtraTable =
-    "<div\\s+[^>]*class=\"tablewrapxtabletrov\"[^>]*>.*<\\!\\-\\-\\s+endtablewrapxtabletrovdiv\\s+\\-\\->";
-const char *const combinedTable =
-    "<div\\s+[^>]*class=\"tablewrapexptl\"[^>]*>.*<\\!\\-\\-\\s+endtablewrapexptldiv\\s+\\-\\->";
+// The divisions of the extra tables and of the combined table, by class
+// and by the name in their end comment.
+const char *const paperExtraTable = "tablewrapxtabletrov";
+const char *const paperExtraTableEnd = "endtablewrapxtabletrovdiv";
+const char *const combinedTable = "tablewrapexptl";
+const char *const combinedTableEnd = "endtablewrapexptldiv";
 
 } // namespace
 
@@ -199,18 +170,18 @@ void trovHtm::prepareTables(Job &job)
         QString &support = job.supportBlocks[i];
         if (journal)
             removeAll(paper, "(<\\!\\-\\-\\s+datablocklabel\\s+\\-\\->.*<\\!\\-\\-\\s+enddatablocklabel\\s+\\-\\->)");
-        removeAll(paper, "<div\\s+[^>]*class=\"tablewrap([a-z]+)long\"[^>]*>.*<\\!\\-\\-\\s+endtablewrap\\1longdiv\\s+\\-\\->");
-        removeAll(paper, "<div\\s+[^>]*class=\"tablewrapcoords\"[^>]*>.*<\\!\\-\\-\\s+endtablewrapcoordsdiv\\s+\\-\\->");
-        removeAll(paper, "<div\\s+[^>]*class=\"tablewrapadps\"[^>]*>.*<\\!\\-\\-\\s+endtablewrapadpsdiv\\s+\\-\\->");
-        removeAll(paper, "<div\\s+[^>]*class=\"specialdetails\"[^>]*>.*<\\!\\-\\-\\s+endspecialdetailsdiv\\s+\\-\\->");
+        removeDivisions(paper, "tablewrap([a-z]+)long", "endtablewrap\\1longdiv");
+        removeDivisions(paper, "tablewrapcoords", "endtablewrapcoordsdiv");
+        removeDivisions(paper, "tablewrapadps", "endtablewrapadpsdiv");
+        removeDivisions(paper, "specialdetails", "endspecialdetailsdiv");
         if (journal)
-            removeAll(paper, "<div\\s+[^>]*class=\"tablewrap(crystaldata|datacollection|refinementdata)short\"[^>]*>.*"
-                             "<\\!\\-\\-\\s+endtablewrap\\1shortdiv\\s+\\-\\->");
+            removeDivisions(paper, "tablewrap(crystaldata|datacollection|refinementdata)short",
+                            "endtablewrap\\1shortdiv");
         else
-            removeAll(paper, combinedTable);
-        removeAll(support, "<div\\s+[^>]*class=\"tablewrap([a-z]+)short\"[^>]*>.*<\\!\\-\\-\\s+endtablewrap\\1shortdiv\\s+\\-\\->");
-        removeAll(support, combinedTable);
-        removeAll(support, paperExtraTable);
+            removeDivisions(paper, combinedTable, combinedTableEnd);
+        removeDivisions(support, "tablewrap([a-z]+)short", "endtablewrap\\1shortdiv");
+        removeDivisions(support, combinedTable, combinedTableEnd);
+        removeDivisions(support, paperExtraTable, paperExtraTableEnd);
 
         if (QRegExp(greedy(QStringLiteral("<div\\s+[^>]*class=\"tablewrapxtabletrov\"[^>]*>\\s*<\\!\\-\\-\\s+not_e\\s+\\-\\->")))
                 .indexIn(paper) >= 0) {
@@ -218,7 +189,7 @@ void trovHtm::prepareTables(Job &job)
                 replace(paper, "<\\!\\-\\-\\s+not_e\\s+\\-\\->", QString());
                 extraBlock = i;
             } else {
-                removeAll(paper, paperExtraTable);
+                removeDivisions(paper, paperExtraTable, paperExtraTableEnd);
             }
         } else if (paper.contains(QLatin1String("class=\"tablewrapxtabletrov\""))) {
             extraBlock = i;

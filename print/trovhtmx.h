@@ -29,7 +29,9 @@ class QTextBlock;
 // callers never show it and call the file exports directly.
 //
 // The paginator works on a clone of each document, so the documents
-// themselves are never changed by printing. The dialog frees its documents.
+// themselves are not changed by printing (unless a batch caller asks for
+// the originals to be printed, see printOriginals). The dialog frees its
+// documents.
 class trovHtmX : public QDialog
 {
     Q_OBJECT
@@ -51,7 +53,8 @@ public:
                 QString const &runningHead, QString const &pageFormat, QString const &bannerText, int *lineNumber,
                 int *pageCounter);
     // Readies a clone for printing on printer: fonts, text width, table and
-    // paragraph conventions of the print HTML, soft hyphens.
+    // paragraph conventions of the print HTML, soft hyphens. A document
+    // readied once is readied again for the same printer without change.
     void prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *painter, int const &columns);
     // The rules, running head, page number and running foot of one page.
     void printPageRunners(int index, QPainter *painter, const QRectF &rect, int const &columns,
@@ -81,6 +84,12 @@ public:
     struct PageState;
 
     // Members read and written by callers and by the printing code.
+    // Set by a batch caller that discards the dialog after its exports: the
+    // paginator then readies and prints the documents themselves, not
+    // clones of them (the clone of a long supplement takes most of a
+    // second). The documents stay readied for this printer: the exports
+    // may print them again, but the page must not change between prints.
+    bool printOriginals = false;
     int lineNumbering;
     int layoutColumns;
     QStringList htmlTexts;
@@ -185,7 +194,9 @@ private:
     void printListTable(PageState &state, QTextTable *table);
     void printRowTable(PageState &state, QTextTable *table);
     void drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize);
-    double rowAdvance(PageState &state, QTextTable *table, int row);
+    // The rows of a ruled table, measured once (trovhtmxtables.cpp).
+    struct TableRows;
+    double rowAdvance(PageState &state, const TableRows &rows, int row);
 
     QString oneColumnSheet;
     QString twoColumnSheet;

@@ -52,11 +52,6 @@ struct trovHtmX::PageState {
     bool numbering = false;
     bool firstItem = true;
     QString imageLabel;
-    // The last row top the table branch measured: each row's advance needs
-    // the top of the row below, which is the next row's own top.
-    const QTextTable *topTable = nullptr;
-    int topRow = -1;
-    double topValue = -1;
 
     double P(double value) const { return value * dpiY / 72.0; }
     bool rightColumn() const { return columns == 2 && counter % 2 == 0; }

@@ -1,7 +1,8 @@
 // The paginator: it walks the top level of a prepared clone of a print
-// document and places its paragraphs line by line into one or two columns per
-// page, keeping marked paragraphs (figures among them) with what follows, and
-// drawing line numbers or figure file names in the margin. The text
+// document (or of the document itself, in a batch export) and places its
+// paragraphs line by line into one or two columns per page, keeping marked
+// paragraphs (figures among them) with what follows, and drawing line
+// numbers or figure file names in the margin. The text
 // document's own pagination is not used: it knows nothing of columns, rules
 // or keeping a figure with its caption.
 #include "print/trovhtmx.h"
@@ -327,10 +328,14 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
     state.M = state.P(10);
     state.MX = state.dpiX * 10 / 72.0;
 
-    QTextDocument *clone = doc->clone(doc);
-    for (QTextBlock source = doc->begin(), target = clone->begin(); source.isValid() && target.isValid();
-         source = source.next(), target = target.next())
-        target.layout()->setFormats(source.layout()->formats());
+    // A clone, so that printing leaves the document as it was, unless the
+    // dialog prints its documents themselves.
+    QTextDocument *clone = printOriginals ? doc : doc->clone(doc);
+    if (clone != doc) {
+        for (QTextBlock source = doc->begin(), target = clone->begin(); source.isValid() && target.isValid();
+             source = source.next(), target = target.next())
+            target.layout()->setFormats(source.layout()->formats());
+    }
     prepareDoc(clone, printer, painter, columns);
     clone->documentLayout()->setPaintDevice(painter->device());
     if (printer->fullPage()) {
@@ -370,5 +375,6 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
             printer->newPage();
     }
     *lineNumber = state.lineCounter;
-    delete clone;
+    if (clone != doc)
+        delete clone;
 }

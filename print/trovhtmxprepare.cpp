@@ -85,15 +85,6 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
     const int dpiX = device->logicalDpiX();
     const int dpiY = device->logicalDpiY();
     doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
-    doc->documentLayout()->setPaintDevice(device);
-    if (printer->fullPage()) {
-        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
-        rootFormat.setMargin(int(dpiY * 0.7874015748031495));
-        doc->rootFrame()->setFrameFormat(rootFormat);
-    }
-    const QRect page = printer->pageRect();
-    const int pageWidth = page.right() - page.left() + 1;
-    doc->setTextWidth(columns == 2 ? (pageWidth - 200) / 2 : pageWidth);
 
     // Collect first: changing a paragraph replaces the frame's iterators.
     // Paragraphs are held by number, which removing soft hyphens from an
@@ -118,6 +109,23 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
         edit.endEditBlock();
     }
 
+    // Laid out for the page only now: a layout made before the tables'
+    // edit would be made again from the first table on.
+    doc->documentLayout()->setPaintDevice(device);
+    if (printer->fullPage()) {
+        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
+        rootFormat.setMargin(int(dpiY * 0.7874015748031495));
+        doc->rootFrame()->setFrameFormat(rootFormat);
+    }
+    const QRect page = printer->pageRect();
+    const int pageWidth = page.right() - page.left() + 1;
+    doc->setTextWidth(columns == 2 ? (pageWidth - 200) / 2 : pageWidth);
+
+    // Indents in points become device units, once: a document printed
+    // itself rather than a clone (see printOriginals) is readied again for
+    // each print.
+    const int indentDpi = doc->property("indentdpi").isValid() ? doc->property("indentdpi").toInt() : 72;
+    doc->setProperty("indentdpi", dpiX);
     for (int number : blockNumbers) {
         QTextBlock block = doc->findBlockByNumber(number);
         if (!block.isValid() || (block.length() <= 1 && block.text().isEmpty()))
@@ -125,8 +133,8 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
         QTextBlockFormat format = block.blockFormat();
         if (format.rightMargin() == 100)
             block.setUserState(1);
-        if (format.textIndent() > 0) {
-            format.setTextIndent(format.textIndent() * dpiX / 72);
+        if (format.textIndent() > 0 && indentDpi != dpiX) {
+            format.setTextIndent(format.textIndent() * dpiX / indentDpi);
             QTextCursor(block).setBlockFormat(format);
         }
         const Qt::Alignment alignment = format.alignment() ? format.alignment() : Qt::AlignLeft;

@@ -28,50 +28,250 @@ QTextBlock firstBlock(QTextTable *table, int row, int column)
     return table->document()->findBlock(table->cellAt(row, column).firstPosition());
 }
 
-// The height the document layout gives a row's paragraphs, from the cell's
-// first paragraph up to its end or its first nested frame.
-double cellHeight(QAbstractTextDocumentLayout *layout, const QTextTableCell &cell)
-{
-    double height = 0;
-    for (auto it = cell.begin(); !it.atEnd(); ++it) {
-        if (it.currentFrame())
-            break;
-        height += layout->blockBoundingRect(it.currentBlock()).height();
-    }
-    return height;
-}
-
 bool blankParagraph(const QTextBlock &block)
 {
     return block.length() <= 2 && block.text().trimmed().isEmpty();
 }
 
+// One cell of a row where the layout placed it. Asking the layout or the
+// table about a cell is costly (each answer looks the cell up in the table
+// anew), so a row's cells are measured once and the row is read from them.
+struct CellBox {
+    QTextTableCell cell;
+    QTextCharFormat format;
+    QTextBlock first; // the paragraph at the cell's first position
+    QRectF firstRect;
+    // The cell's paragraphs up to its end or its first nested frame, and
+    // the height the layout gives them.
+    QVector<QTextBlock> paragraphs;
+    bool nestedFrame = false;
+    double height = 0;
+};
+
+CellBox cellBox(QAbstractTextDocumentLayout *layout, QTextTable *table, int row, int column)
+{
+    CellBox box;
+    box.cell = table->cellAt(row, column);
+    box.format = box.cell.format();
+    box.first = table->document()->findBlock(box.cell.firstPosition());
+    box.firstRect = layout->blockBoundingRect(box.first);
+    for (auto it = box.cell.begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) {
+            box.nestedFrame = true;
+            break;
+        }
+        const QTextBlock block = it.currentBlock();
+        box.paragraphs.append(block);
+        box.height += block == box.first ? box.firstRect.height() : layout->blockBoundingRect(block).height();
+    }
+    return box;
+}
+
+QVector<CellBox> rowBoxes(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+{
+    QVector<CellBox> boxes;
+    for (int c = 0; c < table->columns(); ++c)
+        boxes.append(cellBox(layout, table, row, c));
+    return boxes;
+}
+
+// The row's paragraphs: from the top of the first paragraph of its tallest
+// cell (of its first cell when none is taller), as high as that cell's
+// paragraphs, across the table.
+QRectF rowRect(const QVector<CellBox> &boxes, double width)
+{
+    const QRectF &first = boxes.at(0).firstRect;
+    double y = first.y();
+    double height = first.height();
+    for (const CellBox &box : boxes) {
+        if (box.height > height) {
+            height = box.height;
+            y = box.firstRect.y();
+        }
+    }
+    return QRectF(first.x(), y, width, height);
+}
+
+// The largest of pad and the cells' bottom paddings; formats are the
+// document's, in the order of their indexes.
+double largestBottomPad(const QVector<CellBox> &boxes, const QVector<QTextFormat> &formats, double pad)
+{
+    for (const CellBox &box : boxes) {
+        const QTextFormat format = formats.value(box.cell.tableCellFormatIndex());
+        if (format.isCharFormat() && format.objectType() == QTextFormat::TableCellObject)
+            pad = qMax(pad, format.doubleProperty(QTextFormat::TableCellBottomPadding));
+    }
+    return pad;
+}
+
+// Whether the cell at row and column begins there rather than spanning
+// into it from a row above or a column before.
+bool beginsAt(const CellBox &box, int row, int column)
+{
+    return (box.format.tableCellRowSpan() == 1 || box.cell.row() == row) &&
+           (box.format.tableCellColumnSpan() == 1 || box.cell.column() == column);
+}
+
+// The top of the paragraphs that a row's own cells begin with, where the
+// layout put them; -1 when every cell of the row spans from a row above.
+double contentTop(const QVector<CellBox> &boxes, int row)
+{
+    double top = -1;
+    for (int c = 0; c < boxes.size(); ++c) {
+        const CellBox &box = boxes.at(c);
+        if (!beginsAt(box, row, c))
+            continue;
+        if (top < 0 || box.firstRect.y() < top)
+            top = box.firstRect.y();
+    }
+    return top;
+}
+
+// Whether the layout's draw paints nothing of a cell but the text of its
+// paragraphs: no span, background or border of the cell, and no frame,
+// list, background or rule among its paragraphs.
+bool cellPaintsTextOnly(const CellBox &box)
+{
+    const QTextCharFormat &format = box.format;
+    if (box.nestedFrame || format.tableCellRowSpan() != 1 || format.tableCellColumnSpan() != 1 ||
+        format.hasProperty(QTextFormat::BackgroundBrush))
+        return false;
+    for (int edge : {QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellBottomBorderStyle,
+                     QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellRightBorderStyle}) {
+        if (format.hasProperty(edge))
+            return false;
+    }
+    for (const QTextBlock &block : box.paragraphs) {
+        const QTextBlockFormat blockFormat = block.blockFormat();
+        if (!block.isVisible() || block.textList() || blockFormat.hasProperty(QTextFormat::BackgroundBrush) ||
+            blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            return false;
+    }
+    return true;
+}
+
+// Whether the layout's draw paints nothing of a ruled table and the frames
+// around it but what their cells hold: no background or border, and no
+// head rows repeated on the layout's own pages.
+bool framesPaintNothing(QTextTable *table)
+{
+    for (QTextFrame *frame = table; frame; frame = frame->parentFrame()) {
+        const QTextFrameFormat format = frame->frameFormat();
+        if (format.hasProperty(QTextFormat::BackgroundBrush) || format.border() != 0)
+            return false;
+    }
+    return table->format().headerRowCount() == 0 || table->document()->pageSize().height() <= 0;
+}
+
+// Where the layout's draw puts a frame's origin: it rounds the position of
+// each frame, from the root frame down, to whole device units.
+QPointF drawnOrigin(QAbstractTextDocumentLayout *layout, QTextFrame *frame)
+{
+    QTextFrame *parent = frame->parentFrame();
+    if (!parent)
+        return QPointF(layout->frameBoundingRect(frame).topLeft().toPoint());
+    const QPointF position = layout->frameBoundingRect(frame).topLeft() - layout->frameBoundingRect(parent).topLeft();
+    return QPointF((drawnOrigin(layout, parent) + position).toPoint());
+}
+
+// A cell whose paragraphs are all that the layout's draw paints of it, and
+// where the draw puts the cell's origin.
+struct CellText {
+    QPointF origin;
+    QVector<QTextBlock> paragraphs;
+};
+
+// Paints a cell's paragraphs as the layout's draw does within clip. The
+// draw paints the paragraphs of the clip's own row that reach it; of a
+// cell in the row above or below, only those that reach into the clip.
+void drawCellText(QPainter *painter, const CellText &cell, const QRectF &clip, bool ownRow)
+{
+    for (const QTextBlock &block : cell.paragraphs) {
+        const QTextLayout *lines = block.layout();
+        const QRectF box = lines->boundingRect().translated(cell.origin + lines->position());
+        if (box.bottom() < clip.top() || box.top() > clip.bottom())
+            continue;
+        if (!ownRow && (box.bottom() <= clip.top() || box.top() >= clip.bottom()))
+            continue;
+        const QPen pen = painter->pen();
+        painter->setPen(QColor(Qt::black));
+        lines->draw(painter, cell.origin, {}, clip);
+        painter->setPen(pen);
+    }
+}
+
 } // namespace
+
+// The rows of one ruled table as the document layout placed them, measured
+// once for the table: the paginator asks for each row's geometry, for the
+// top of the row below it, and near the table's end for the rows after it.
+struct trovHtmX::TableRows {
+    struct Row {
+        QRectF rect;            // as getTableRowGeom gives it
+        double bottomPad = 0;   // the largest bottom padding of its cells
+        double contentTop = -1; // the top of its own cells' paragraphs, -1: none
+    };
+    TableRows(QAbstractTextDocumentLayout *layout, QTextTable *table);
+    // Paints what the layout's draw paints of the table within clip, the
+    // rectangle of row (see printRowTable).
+    void drawRow(QAbstractTextDocumentLayout *layout, QPainter *painter, int row, const QRectF &clip) const;
+
+    QTextTable *table;
+    QVector<Row> rows;
+    // Row by row, when the draw paints nothing of the table but its cells'
+    // paragraphs; else empty.
+    QVector<CellText> cells;
+};
+
+trovHtmX::TableRows::TableRows(QAbstractTextDocumentLayout *layout, QTextTable *table) : table(table)
+{
+    const QVector<QTextFormat> formats = table->document()->allFormats();
+    const QRectF frame = layout->frameBoundingRect(table);
+    // The layout places a cell's paragraphs from the cell's origin, which
+    // its draw shifts by the rounding of the table's origin.
+    const QPointF shift = drawnOrigin(layout, table) - frame.topLeft();
+    bool textOnly = framesPaintNothing(table);
+    for (int r = 0; r < table->rows(); ++r) {
+        const QVector<CellBox> boxes = rowBoxes(layout, table, r);
+        rows.append({rowRect(boxes, frame.width()), largestBottomPad(boxes, formats, 0), contentTop(boxes, r)});
+        for (const CellBox &box : boxes) {
+            textOnly = textOnly && cellPaintsTextOnly(box);
+            if (textOnly)
+                cells.append({box.firstRect.topLeft() - box.first.layout()->position() + shift, box.paragraphs});
+        }
+    }
+    if (!textOnly)
+        cells.clear();
+}
+
+void trovHtmX::TableRows::drawRow(QAbstractTextDocumentLayout *layout, QPainter *painter, int row,
+                                  const QRectF &clip) const
+{
+    if (cells.isEmpty()) {
+        // The whole document, clipped to the row: slow in a long document.
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.cursorPosition = -1;
+        context.clip = clip;
+        context.palette.setBrush(QPalette::All, QPalette::Text, QBrush(Qt::black));
+        layout->draw(painter, context);
+        return;
+    }
+    // The draw takes the rows whose cells reach into the clip: the row's
+    // own and at most the rows beside it.
+    const int columns = table->columns();
+    for (int r = qMax(0, row - 1); r <= qMin(rows.size() - 1, row + 1); ++r) {
+        for (int c = 0; c < columns; ++c)
+            drawCellText(painter, cells.at(r * columns + c), clip, r == row);
+    }
+}
 
 QRectF trovHtmX::getTableRowGeom(QAbstractTextDocumentLayout *layout, QTextTable *table, int row, double &bottomPad)
 {
     if (row >= table->rows())
         return QRectF(0, 0, 0, 0);
-    const QRectF first = layout->blockBoundingRect(firstBlock(table, row, 0));
-    double y = first.y();
-    double height = first.height();
-    const double width = layout->frameBoundingRect(table).width();
-    const QVector<QTextFormat> formats = table->document()->allFormats();
-    for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cell = table->cellAt(row, c);
-        const QTextFormat format = formats.value(cell.tableCellFormatIndex());
-        if (format.isCharFormat() && format.objectType() == QTextFormat::TableCellObject) {
-            const double pad = format.doubleProperty(QTextFormat::TableCellBottomPadding);
-            if (pad > bottomPad)
-                bottomPad = pad;
-        }
-        const double sum = cellHeight(layout, cell);
-        if (sum > height) {
-            height = sum;
-            y = layout->blockBoundingRect(firstBlock(table, row, c)).y();
-        }
-    }
-    return QRectF(first.x(), y, width, height);
+    const QVector<CellBox> boxes = rowBoxes(layout, table, row);
+    bottomPad = largestBottomPad(boxes, table->document()->allFormats(), bottomPad);
+    return rowRect(boxes, layout->frameBoundingRect(table).width());
 }
 
 void trovHtmX::printTable(PageState &state, QTextTable *table)
@@ -189,44 +389,22 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
     state.y = drawPart(remainder, half);
 }
 
-// The top of the paragraphs that a row's own cells begin with, where the
-// layout put them; -1 when every cell of the row spans from a row above.
-static double rowContentTop(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
-{
-    double top = -1;
-    for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cell = table->cellAt(row, c);
-        if (cell.row() != row || cell.column() != c)
-            continue;
-        const double y = layout->blockBoundingRect(firstBlock(table, row, c)).y();
-        if (top < 0 || y < top)
-            top = y;
-    }
-    return top;
-}
-
-double trovHtmX::rowAdvance(PageState &state, QTextTable *table, int row)
+double trovHtmX::rowAdvance(PageState &state, const TableRows &rows, int row)
 {
     // Between rows the advance is the layout's own distance from one row to
     // the next, so the rows drawn where the layout placed them and the room
     // counted for them never drift apart (counting paddings in points where
     // the layout counts pixels left pages half empty inside long tables).
-    QAbstractTextDocumentLayout *layout = state.doc->documentLayout();
-    if (row + 1 < table->rows()) {
-        const double top = state.topTable == table && state.topRow == row ? state.topValue
-                                                                           : rowContentTop(layout, table, row);
-        const double next = rowContentTop(layout, table, row + 1);
-        state.topTable = table;
-        state.topRow = row + 1;
-        state.topValue = next;
+    const TableRows::Row &geometry = rows.rows.at(row);
+    if (row + 1 < rows.rows.size()) {
+        const double top = geometry.contentTop;
+        const double next = rows.rows.at(row + 1).contentTop;
         if (top >= 0 && next > top)
             return next - top;
     }
-    double bottomPad = 0;
-    const QRectF geometry = getTableRowGeom(state.doc->documentLayout(), table, row, bottomPad);
-    const QTextTableFormat format = table->format();
-    return 2 * state.P(format.cellPadding()) + state.P(format.cellSpacing()) + 2 * bottomPad * state.dpiY / 72
-           + geometry.height();
+    const QTextTableFormat format = rows.table->format();
+    return 2 * state.P(format.cellPadding()) + state.P(format.cellSpacing()) +
+           2 * geometry.bottomPad * state.dpiY / 72 + geometry.rect.height();
 }
 
 void trovHtmX::printRowTable(PageState &state, QTextTable *table)
@@ -272,18 +450,16 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
             break;
     }
 
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.cursorPosition = -1;
+    const TableRows geometry(layout, table);
     double Y = state.y + state.P(format.cellPadding()) + spacing;
     const int rows = table->rows();
     for (int r = 0; r < rows; ++r) {
-        double bottomPad = 0;
-        const QRectF row = getTableRowGeom(layout, table, r, bottomPad);
-        double advance = rowAdvance(state, table, r);
+        const QRectF row = geometry.rows.at(r).rect;
+        double advance = rowAdvance(state, geometry, r);
         bool tied = false;
         const bool keepCandidate = r == rows - 1 || (rows >= 4 && r == rows - 2);
         if (keepCandidate && keepHeight >= 0) {
-            const double extra = r == rows - 2 ? rowAdvance(state, table, rows - 1) : 0;
+            const double extra = r == rows - 2 ? rowAdvance(state, geometry, rows - 1) : 0;
             tied = advance + extra + Y + spacing + keepHeight + state.M >= state.H;
         }
         if (Y + advance + spacing >= state.H || tied) {
@@ -292,8 +468,6 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
                 state.painter->translate(0, -row.y());
             Y = spacing;
         }
-        context.clip = row;
-        context.palette.setBrush(QPalette::All, QPalette::Text, QBrush(Qt::black));
         if (r == 0) {
             state.painter->translate(0, Y - row.y());
             if (topBottom) {
@@ -311,7 +485,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
             drawLineNumber(state, QString::number(++state.lineCounter), row.y(), 8);
         state.painter->save();
         state.painter->setClipRect(row);
-        layout->draw(state.painter, context);
+        geometry.drawRow(layout, state.painter, r, row);
         state.painter->restore();
         Y += advance;
     }

@@ -276,11 +276,25 @@ void TrovHtmTest::tidyHtml_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("greek") << "&#945; <span class=\"symbol945\">&#945;</span> &#970;"
                            << "<span class=\"symbol945\">&#945;</span> <span class=\"symbol945\">&#945;</span> &#970;";
+    QTest::newRow("micro sign and last letter")
+        << "&#181; &#969;&#944;&#9450; &#0945;"
+        << "<span class=\"symbol181\">&#181;</span> <span class=\"symbol969\">&#969;</span>&#944;&#9450; &#0945;";
     QTest::newRow("prime") << "C1' don't <b class='x'>"
                            << "C1<span style=\"font-family:'Times New Roman';\">&#8242;</span> don't <b class='x'>";
     QTest::newRow("links") << "<a href=\"#r1\">in</a> <a href=\"http://x\">out</a> <a href=\"https://y\">s</a>"
                            << "in <a href=\"http://x\">out</a> s";
     QTest::newRow("comments and ids") << "<!-- c --><div id=\"a\">x</div>" << "<div data=\"id_a\">x</div>";
+    QTest::newRow("id in any case, after other attributes")
+        << "<P class=\"c\" ID=\"a\">x</P><td id=\"b\" x=\"y\">"
+        << "<P class=\"c\" data=\"id_a\">x</P><td data=\"id_b\" x=\"y\">";
+    // The pattern wants a character between the tag's letter and the blank.
+    QTest::newRow("first attribute of a one-letter tag") << "<b id=\"b\">" << "<b id=\"b\">";
+    QTest::newRow("ids of tags side by side")
+        << "<div id=\"a\"><td id=\"b\">" << "<div data=\"id_a\"><td data=\"id_b\">";
+    QTest::newRow("empty id passed over") << "<a id=\"\" id=\"b\">" << "<a id=\"\" data=\"id_b\">";
+    QTest::newRow("id value holding >") << "<div id=\"a>b\">c" << "<div data=\"id_a>b\">c";
+    QTest::newRow("no id of a tag") << "<b>x id=\"y\"</b><div data-id=\"z\"><td\nid=\"w\">"
+                                    << "<b>x id=\"y\"</b><div data-id=\"z\"><td data=\"id_w\">";
     QTest::newRow("table space") << "</tr>\n <tr></td> <td>" << "</tr><tr></td><td>";
     QTest::newRow("pre with rule") << "<pre>a<hr>b</pre>" << "<pre>a</pre><hr><pre>b</pre>";
     QTest::newRow("dash") << "a&#8212;b" << "a&#8203;&#8212;&#8203;b";

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QMap>
 #include <QPrintPreviewWidget>
@@ -47,7 +48,10 @@ private slots:
     void cellRunsKeepTheCellSize_data();
     void cellRunsKeepTheCellSize();
     void longTableFillsItsPages();
+    void ruledTableRowsPrintOnceInOrder_data();
+    void ruledTableRowsPrintOnceInOrder();
     void exportWritesPapersWithRunningHeads();
+    void printedOriginalsPrintAsClones();
     void supplementaryPagesContinue();
     void twoColumnLongTableKeepsEveryRow();
     void framedSectionsArePrinted();
@@ -481,6 +485,74 @@ void TrovHtmXTest::longTableFillsItsPages()
     QCOMPARE(seen.size(), 150);
 }
 
+void TrovHtmXTest::ruledTableRowsPrintOnceInOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<bool>("yellow"); // an empty cell has a yellow background
+    const QString padded = QStringLiteral("<table border=\"2\" cellpadding=\"3\">");
+    const QString tight = QStringLiteral("<table border=\"2\" cellpadding=\"0\">");
+    QTest::newRow("padded") << padded << false << false;
+    QTest::newRow("no padding") << tight << false << false;
+    QTest::newRow("two columns") << padded << true << false;
+    QTest::newRow("cell background") << padded << false << true;
+}
+
+// A ruled table is printed row by row, each row clipped to its own place:
+// across page and column breaks, every row reaches the PDF once and in
+// order, and what the layout paints beside the text (a cell's background)
+// is printed too.
+void TrovHtmXTest::ruledTableRowsPrintOnceInOrder()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, twoColumns);
+    QFETCH(bool, yellow);
+    QString html = QStringLiteral("<p>Text before the table.</p>") + table;
+    for (int i = 0; i < 160; ++i) {
+        // Without text: a background behind the text alone would not show.
+        const QString value = yellow && i == 3 ? QStringLiteral("<td bgcolor=\"#ffff00\"></td>")
+                                               : QStringLiteral("<td>%1 (4)</td>").arg(i);
+        html += QStringLiteral("<tr><td>row%1</td>%2</tr>").arg(i, 3, 10, QLatin1Char('0')).arg(value);
+    }
+    html += QStringLiteral("</table><p>Text after the table.</p>");
+    if (twoColumns)
+        html += QStringLiteral("<!-- Kestrow two column output -->");
+    trovHtmX dialog({html}, QStringLiteral("Kestrow"), QString());
+    dialog.layoutColumns = twoColumns ? 2 : 1;
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/table.pdf");
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(pdf);
+    dialog.printdocs(twoColumns ? dialog.twoColumnDocs : dialog.oneColumnDocs, dialog.printer);
+
+    // The text in the order it was painted.
+    const QString painted =
+        programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QVERIFY2(pdfPages(pdf) >= 2, qPrintable(QString::number(pdfPages(pdf))));
+    QStringList rows;
+    for (auto it = QRegularExpression(QStringLiteral("row\\d+")).globalMatch(painted); it.hasNext();)
+        rows << it.next().captured(0);
+    QStringList expected;
+    for (int i = 0; i < 160; ++i)
+        expected << QStringLiteral("row%1").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(rows, expected);
+
+    const QString image = dir.path() + QStringLiteral("/page");
+    programOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"),
+                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, image});
+    const QImage page(image + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    bool yellowSeen = false;
+    for (int y = 0; y < page.height() && !yellowSeen; ++y) {
+        for (int x = 0; x < page.width() && !yellowSeen; ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            yellowSeen = pixel.red() > 200 && pixel.green() > 200 && pixel.blue() < 80;
+        }
+    }
+    QCOMPARE(yellowSeen, yellow);
+}
+
 void TrovHtmXTest::exportWritesPapersWithRunningHeads()
 {
     const QString paper = fixture(QStringLiteral("paper.htm"));
@@ -518,6 +590,53 @@ void TrovHtmXTest::exportWritesPapersWithRunningHeads()
     QVERIFY(both.contains(QLatin1String("sup-1")));
     // The export gives the printed list back whole.
     QCOMPARE(dialog.oneColumnDocs.size(), 3);
+}
+
+// A batch export may print the dialog's documents themselves instead of
+// clones: every file is the same, each document printed more than once
+// (the paper in the combined file and alone, and all of them again in a
+// second export) with its indents, hyphens and tables where the clones put
+// them.
+void TrovHtmXTest::printedOriginalsPrintAsClones()
+{
+    QString word;
+    for (int i = 0; i < 300; ++i)
+        word += QStringLiteral("abcd&shy;");
+    QString rows;
+    for (int i = 0; i < 70; ++i)
+        rows += QStringLiteral("<tr><td>row%1</td><td>1.23%1 (4)</td></tr>").arg(i);
+    const QString paper = QStringLiteral("<p style=\"text-indent:40px\">Indented first line of a paragraph "
+                                         "long enough to take a second line under the first one, and more.</p>"
+                                         "<p align=\"justify\">") +
+                          word + QStringLiteral("</p><p style=\"margin-right:100px\">hanging</p><table border=\"2\" "
+                                                "cellpadding=\"2\">") +
+                          rows + QStringLiteral("</table><p>After the table.</p>");
+    const QString supplement = QStringLiteral("<!-- vexadoctype:sup --><p style=\"text-indent:30px\">Sup text</p>");
+    QTemporaryDir dir;
+    const auto exportAll = [&](bool originals, const QStringList &bases) {
+        trovHtmX dialog({paper, QStringLiteral("<p>Cover</p>"), supplement}, QStringLiteral("Kestrow"), QString());
+        dialog.printOriginals = originals;
+        QList<int> flags{1, 1, 1};
+        for (const QString &base : bases)
+            QVERIFY(dialog.exportPdfFile(dir.path() + base, flags, QStringList()));
+        // Readied for print: the originals themselves, or clones of them.
+        QCOMPARE(dialog.oneColumnDocs.value(0)->property("indentdpi").isValid(), originals);
+    };
+    exportAll(false, {QStringLiteral("/clones")});
+    exportAll(true, {QStringLiteral("/originals"), QStringLiteral("/again")});
+    for (const char *name : {"_papsup.pdf", "_paper.pdf", "_sup.pdf"}) {
+        // Every word with its box on the page.
+        const auto words = [&dir, name](const QString &base) {
+            const QString pdf = dir.path() + base + QLatin1String(name);
+            return programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})
+                .remove(QRegularExpression(QStringLiteral("<head>.*</head>"),
+                                           QRegularExpression::DotMatchesEverythingOption));
+        };
+        const QString clones = words(QStringLiteral("/clones"));
+        QVERIFY2(clones.contains(QLatin1String("row69")) || clones.contains(QLatin1String("Sup")), name);
+        QCOMPARE(words(QStringLiteral("/originals")), clones);
+        QCOMPARE(words(QStringLiteral("/again")), clones);
+    }
 }
 
 void TrovHtmXTest::supplementaryPagesContinue()
