@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -184,9 +185,9 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
                    (pieces.at(index).slice || made(entry, index) == pieces.at(index).html);
         for (int index = 0; same && index < pieces.size(); ++index) {
             piece &old = entry.pieces[index];
-            const QStringList oldWidths = old.widths;
-            old.widths = pieces.at(index).widths;
+            const QStringList oldWidths = old.widths();
             old.columnWidths = pieces.at(index).columnWidths;
+            old.widthShares = pieces.at(index).widthShares;
             // A table still waiting takes the new text unread.
             if (!old.written) {
                 old.html = pieces.at(index).html;
@@ -276,7 +277,7 @@ const QString &geometrySlices::made(record &entry, int index)
 {
     piece &part = entry.pieces[index];
     if (!part.raw.isEmpty()) {
-        part.html = sliceColumns::withWidths(entry.convert(part.raw), part.widths);
+        part.html = sliceColumns::withWidths(entry.convert(part.raw), part.widths());
         part.raw.clear();
     }
     return part.html;
@@ -312,8 +313,8 @@ void geometrySlices::fixColumns(QList<piece> &pieces, const converter &convert, 
         const QStringList columns = sliceColumns::attributes(measured, shares);
         for (int index = first; index <= last && !columns.isEmpty(); ++index) {
             piece &part = pieces[index];
-            part.widths = columns;
             part.columnWidths = measured;
+            part.widthShares = shares;
             if (part.raw.isEmpty())
                 part.html = sliceColumns::withWidths(part.html, columns);
         }
@@ -419,7 +420,7 @@ bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QStri
         }
         // Widths measured on the run's text may be too narrow for the new
         // row: a write of the whole frame measures them anew.
-        if (!entry.pieces.at(index).widths.isEmpty())
+        if (!entry.pieces.at(index).columnWidths.isEmpty())
             return false;
         made(entry, index);
         piece &part = entry.pieces[index];
@@ -440,12 +441,8 @@ bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QStri
             return true;
         }
         auto *table = qobject_cast<QTextTable *>(tableOf(entry, index));
-        const bool raised = *guard;
-        *guard = true;
-        const bool replaced =
-            tableRows::replaceCells(table, local, part.html.left(part.html.indexOf(QLatin1Char('>')) + 1), rowHtml);
-        *guard = raised;
-        if (!replaced)
+        const QScopedValueRollback<bool> raised(*guard, true);
+        if (!tableRows::replaceCells(table, local, part.html.left(part.html.indexOf(QLatin1Char('>')) + 1), rowHtml))
             return false;
         part.html = html;
         return true;
@@ -489,14 +486,12 @@ void geometrySlices::tightenSeamsAfter(const QVector<QTextFrame *> &tables)
     // the frames around it, and each seam takes two: all of them in one
     // edit are laid out once. A seam changes no frame, so the tables stay
     // where they were found.
-    const bool raised = *guard;
-    *guard = true;
+    const QScopedValueRollback<bool> raised(*guard, true);
     QTextCursor edit(document);
     edit.beginEditBlock();
     for (QTextFrame *table : tables)
         tightenSeamAfter(table);
     edit.endEditBlock();
-    *guard = raised;
 }
 
 void geometrySlices::tightenSeamAfter(QTextFrame *table)
@@ -512,11 +507,8 @@ void geometrySlices::tightenSeamAfter(QTextFrame *table)
     QTextCharFormat character = seam.charFormat();
     character.setFontPointSize(1);
     QTextCursor cursor(seam);
-    const bool raised = *guard;
-    *guard = true;
     cursor.setBlockFormat(block);
     cursor.setBlockCharFormat(character);
-    *guard = raised;
 }
 
 void geometrySlices::insertAt(int from, int to, const QString &html)
@@ -524,10 +516,8 @@ void geometrySlices::insertAt(int from, int to, const QString &html)
     QTextCursor cursor(document);
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    const bool raised = *guard;
-    *guard = true;
+    const QScopedValueRollback<bool> raised(*guard, true);
     cursor.insertFragment(QTextDocumentFragment::fromHtml(html));
-    *guard = raised;
 }
 
 void geometrySlices::startFilling()

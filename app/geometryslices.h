@@ -1,6 +1,8 @@
 #ifndef KESTROW_APP_GEOMETRYSLICES_H
 #define KESTROW_APP_GEOMETRYSLICES_H
 
+#include "app/slicecolumns.h"
+
 #include <QList>
 #include <QVector>
 #include <QObject>
@@ -40,12 +42,13 @@ public:
         // The piece's text before it is made HTML, while it waits: empty
         // once html is made.
         QString raw;
-        // The widths a slice's first row gives its columns, the same in
-        // every slice of a run, where the table's cells carry none (see
-        // sliceColumns).
-        QStringList widths;
-        // The column widths those are made of, in pixels.
+        // The widths in pixels that a slice's first row gives its columns,
+        // the same in every slice of a run, where the table's cells carry
+        // none (see sliceColumns); as shares of the table's width when the
+        // table has a width of its own.
         QVector<qreal> columnWidths;
+        bool widthShares = false;
+        QStringList widths() const { return sliceColumns::attributes(columnWidths, widthShares); }
         int tables = 0;     // the tables the piece makes in the document
         bool slice = false; // one of the short tables a large one was cut into
         bool written = false;
@@ -151,7 +154,8 @@ private:
     // The empty block the document keeps between two tables, drawn as thin
     // as it can be, so a run of tables reads as one.
     void tightenSeamAfter(QTextFrame *table);
-    // The seams after each of the tables, in one edit.
+    // The seams after each of the tables, in one edit; the only way the
+    // seams are tightened, with the insert guard raised.
     void tightenSeamsAfter(const QVector<QTextFrame *> &tables);
     void insertAt(int from, int to, const QString &html);
     void startFilling();

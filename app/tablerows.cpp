@@ -1,5 +1,6 @@
 #include "app/tablerows.h"
 
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -180,8 +181,7 @@ bool tableRows::rewrite(QTextFrame *frame, const QString &html)
     }
     if (fits) {
         const QList<QTextFrame *> children = frame->childFrames();
-        const bool raised = *guard;
-        *guard = true;
+        const QScopedValueRollback<bool> raised(*guard, true);
         for (const QPair<int, int> &row : qAsConst(changed)) {
             const table &is = after.list.at(row.first);
             auto *target = qobject_cast<QTextTable *>(children.at(row.first));
@@ -190,7 +190,6 @@ bool tableRows::rewrite(QTextFrame *frame, const QString &html)
             if (!fits)
                 break;
         }
-        *guard = raised;
     }
     if (!fits) {
         forget(frame);
