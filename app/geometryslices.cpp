@@ -81,13 +81,15 @@ QList<geometrySlices::piece> geometrySlices::split(const QString &html)
         pieces.append(otherPiece(html.mid(otherStart, open - otherStart)));
         const QString opening = html.mid(open, openEnd + 1 - open);
         const QString closing = html.mid(close, tableClose.size());
-        for (int first = 0; first < rows.size(); first += rowsPerTable) {
+        const int perTable = rows.size() > longAbove ? longRowsPerTable : rowsPerTable;
+        for (int first = 0; first < rows.size(); first += perTable) {
             const int start = first == 0 ? openEnd + 1 : rows.at(first);
-            const int end = first + rowsPerTable < rows.size() ? rows.at(first + rowsPerTable) : close;
+            const int end = first + perTable < rows.size() ? rows.at(first + perTable) : close;
             piece slice;
             slice.html = opening + html.midRef(start, end - start) + closing;
             slice.tables = 1;
             slice.slice = true;
+            slice.rows = qMin(perTable, rows.size() - first);
             pieces.append(slice);
         }
         otherStart = position;
@@ -183,6 +185,10 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
         for (int index = 0; same && index < pieces.size(); ++index)
             same = entry.pieces.at(index).slice == pieces.at(index).slice &&
                    (pieces.at(index).slice || made(entry, index) == pieces.at(index).html);
+        // One edit: the tables changed in place are laid out once.
+        QTextCursor edit(document);
+        edit.beginEditBlock();
+        int stale = 0;
         for (int index = 0; same && index < pieces.size(); ++index) {
             piece &old = entry.pieces[index];
             const QStringList oldWidths = old.widths();
@@ -196,16 +202,30 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
             }
             if (old.html == pieces.at(index).html)
                 continue;
-            // A table whose text stays and whose columns grew follows on the
-            // event loop: writing all the tables of a long run at once takes
-            // seconds, while a key typed into one of them widened the run.
+            // A table whose text stays and whose columns grew takes the new
+            // widths below.
             if (!oldWidths.isEmpty() && sliceColumns::withWidths(cut.at(index).html, oldWidths) == old.html) {
                 old.html = pieces.at(index).html;
                 old.stale = true;
+                ++stale;
                 continue;
             }
-            same = replaceSlice(entry, index, pieces.at(index).html);
+            // The rows that changed are written into the table in place: a
+            // table written anew is laid out twice, once for the table and
+            // once for its seams.
+            same = rewriteSlice(entry, index, old.html, pieces.at(index).html, oldWidths != old.widths()) ||
+                   replaceSlice(entry, index, pieces.at(index).html);
         }
+        // A few such tables take them at once, in the same edit; those of a
+        // long run follow on the event loop: giving the tables of a run of
+        // thousands of rows their widths at once takes seconds, while a key
+        // typed into one of them widened the run.
+        for (int index = 0; same && stale <= widenedAtOnce && index < pieces.size(); ++index) {
+            if (entry.pieces.at(index).stale)
+                same = rewriteSlice(entry, index, QString(), entry.pieces.at(index).html, true) ||
+                       replaceSlice(entry, index, entry.pieces.at(index).html);
+        }
+        edit.endEditBlock();
         if (same) {
             startFilling();
             return true;
@@ -399,14 +419,32 @@ bool geometrySlices::replaceSlice(record &entry, int index, const QString &html)
     return true;
 }
 
+bool geometrySlices::rewriteSlice(record &entry, int index, const QString &wasHtml, const QString &html,
+                                  bool widthsChanged)
+{
+    auto *table = qobject_cast<QTextTable *>(tableOf(entry, index));
+    if (!table)
+        return false;
+    const QScopedValueRollback<bool> raised(*guard, true);
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    const bool rewritten = (!widthsChanged || sliceColumns::giveWidths(table, html)) &&
+                           (wasHtml.isEmpty() || tableRows::rewriteTable(table, wasHtml, html));
+    edit.endEditBlock();
+    if (!rewritten)
+        return false;
+    entry.pieces[index].html = html;
+    entry.pieces[index].stale = false;
+    return true;
+}
+
 bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QString &wasHtml, const QString &rowHtml)
 {
     dropDeleted();
     for (record &entry : records) {
         if (entry.frame != frame)
             continue;
-        // The run's first slice: each run follows a piece that is no slice,
-        // and each of its slices but the last holds rowsPerTable rows.
+        // The run's first slice: each run follows a piece that is no slice.
         int index = -1;
         for (int at = 0, runs = 0; at < entry.pieces.size() && index < 0; ++at) {
             if (entry.pieces.at(at).slice && (at == 0 || !entry.pieces.at(at - 1).slice) && runs++ == run)
@@ -414,7 +452,9 @@ bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QStri
         }
         if (index < 0 || row < 0)
             return false;
-        for (int slices = row / rowsPerTable; slices > 0; --slices) {
+        int local = row;
+        while (local >= entry.pieces.at(index).rows) {
+            local -= entry.pieces.at(index).rows;
             if (++index >= entry.pieces.size() || !entry.pieces.at(index).slice)
                 return false;
         }
@@ -424,7 +464,6 @@ bool geometrySlices::replaceRow(QTextFrame *frame, int run, int row, const QStri
             return false;
         made(entry, index);
         piece &part = entry.pieces[index];
-        const int local = row % rowsPerTable;
         int start = part.html.indexOf(rowOpen);
         for (int skip = 0; start >= 0 && skip < local; ++skip)
             start = part.html.indexOf(rowOpen, start + rowOpen.size());
@@ -549,8 +588,12 @@ bool geometrySlices::fillSome(qint64 milliseconds)
                 continue;
             int written = 0;
             if (part.stale) {
+                // Its text stays: only its columns take the new widths.
                 const QString html = part.html;
-                written = replaceSlice(records[at], index, html) ? 1 : 0;
+                written =
+                    rewriteSlice(records[at], index, QString(), html, true) || replaceSlice(records[at], index, html)
+                        ? 1
+                        : 0;
             } else {
                 // A step writes one table at a time, so that the window takes
                 // input between them; writing all waits on nothing but the

@@ -34,8 +34,20 @@ class geometrySlices : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int rowsPerTable = 100;
-    static constexpr int splitAbove = 400;
+    // A table of more rows than splitAbove is cut into tables of
+    // rowsPerTable rows: a key typed into a row makes the pane lay out the
+    // whole table that holds it, tens of ms for a few hundred rows. Each
+    // table written costs a pass over the document's frames, so a table of
+    // more rows than longAbove (a geometry loop of thousands) is cut into
+    // tables of longRowsPerTable.
+    static constexpr int splitAbove = 50;
+    static constexpr int rowsPerTable = 25;
+    static constexpr int longAbove = 400;
+    static constexpr int longRowsPerTable = 100;
+    // Where a key widened the columns of a run, so many of its other tables
+    // at most take the new widths at once; those of a longer run follow on
+    // the event loop.
+    static constexpr int widenedAtOnce = 16;
 
     struct piece {
         QString html;
@@ -51,6 +63,7 @@ public:
         QStringList widths() const { return sliceColumns::attributes(columnWidths, widthShares); }
         int tables = 0;     // the tables the piece makes in the document
         bool slice = false; // one of the short tables a large one was cut into
+        int rows = 0;       // a slice's rows
         bool written = false;
         // Written, but with other column widths than html has: written
         // again on the event loop.
@@ -149,6 +162,12 @@ private:
     int writeSlices(record &entry, int index, int most);
     // False when the frame no longer holds the tables counted on.
     bool replaceSlice(record &entry, int index, const QString &html);
+    // Gives the written slice html in place, where it was written of
+    // wasHtml: its changed rows rewritten (see tableRows::rewriteTable), and
+    // its columns the widths html gives where they changed. An empty wasHtml
+    // is html's text, written under other widths. False where the slice is
+    // to be written anew.
+    bool rewriteSlice(record &entry, int index, const QString &wasHtml, const QString &html, bool widthsChanged);
     // The table piece index made in the frame (its slices are one table each).
     QTextFrame *tableOf(const record &entry, int index) const;
     // The empty block the document keeps between two tables, drawn as thin

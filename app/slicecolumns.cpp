@@ -250,3 +250,36 @@ QString sliceColumns::withWidths(const QString &table, const QStringList &widths
     });
     return given.isEmpty() ? table : given;
 }
+
+bool sliceColumns::giveWidths(QTextTable *table, const QString &html)
+{
+    // The widths stand in the first row of as many cells as the table has
+    // columns, none spanning: that row under the table's start tag and
+    // heading makes the same columns as the whole.
+    int first = -1;
+    QStringRef widthRow;
+    scanRows(html, [&](const row &found) {
+        if (first < 0)
+            first = found.start;
+        if (found.spans || found.cells.size() != table->columns())
+            return true;
+        widthRow = html.midRef(found.start, found.end - found.start);
+        return false;
+    });
+    if (widthRow.isNull())
+        return false;
+    QTextDocument made;
+    QTextCursor(&made).insertFragment(
+        QTextDocumentFragment::fromHtml(html.left(first) + widthRow + QLatin1String("</table>")));
+    const QList<QTextFrame *> frames = made.rootFrame()->childFrames();
+    auto *madeTable = frames.size() == 1 ? qobject_cast<QTextTable *>(frames.first()) : nullptr;
+    if (!madeTable || madeTable->columns() != table->columns())
+        return false;
+    QTextTableFormat format = table->format();
+    const QVector<QTextLength> widths = madeTable->format().columnWidthConstraints();
+    if (format.columnWidthConstraints() != widths) {
+        format.setColumnWidthConstraints(widths);
+        table->setFormat(format);
+    }
+    return true;
+}

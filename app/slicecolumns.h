@@ -6,6 +6,7 @@
 #include <QVector>
 
 class QTextDocument;
+class QTextTable;
 
 // The columns of the short tables a large table is cut into (see
 // geometrySlices). The document lays each table out on its own, its columns
@@ -47,6 +48,12 @@ QVector<qreal> keptOrWidened(const QVector<qreal> &kept, const QVector<qreal> &m
 // many cells as widths (none spanning columns); as it was when widths is
 // empty or no row has as many.
 QString withWidths(const QString &table, const QStringList &widths);
+
+// Gives table the column widths html (the table element it is written of,
+// as withWidths made it) gives, in place: the rest of the table stays. False,
+// with nothing changed, when html has no row of as many cells as the table
+// has columns.
+bool giveWidths(QTextTable *table, const QString &html);
 
 } // namespace sliceColumns
 

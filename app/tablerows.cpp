@@ -70,6 +70,16 @@ bool readTables(const QString &html, tables *read)
     }
 }
 
+// Whether two cells are of one format, in whatever table or document.
+bool sameCell(const QTextTableCell &one, const QTextTableCell &other)
+{
+    QTextCharFormat first = one.format();
+    QTextCharFormat second = other.format();
+    first.clearProperty(QTextFormat::ObjectIndex);
+    second.clearProperty(QTextFormat::ObjectIndex);
+    return first == second;
+}
+
 } // namespace
 
 tableRows::tableRows(bool *insertGuard) : guard(insertGuard) {}
@@ -86,6 +96,12 @@ bool tableRows::replaceCells(QTextTable *table, int row, const QString &tableOpe
     auto *madeTable = madeFrames.size() == 1 ? qobject_cast<QTextTable *>(madeFrames.first()) : nullptr;
     if (!madeTable || madeTable->rows() != 1 || madeTable->columns() != table->columns())
         return false;
+    // Only the cells' text is written: a cell of another format (shaded
+    // now, or spanning) needs the table written anew.
+    for (int column = 0; column < table->columns(); ++column) {
+        if (!sameCell(madeTable->cellAt(0, column), table->cellAt(row, column)))
+            return false;
+    }
     // One edit of the document: the pane lays the table out once.
     QTextCursor cursor(table->document());
     cursor.beginEditBlock();
@@ -104,6 +120,34 @@ bool tableRows::replaceCells(QTextTable *table, int row, const QString &tableOpe
     }
     cursor.endEditBlock();
     return true;
+}
+
+bool tableRows::rewriteTable(QTextTable *table, const QString &wasHtml, const QString &html)
+{
+    tables before;
+    tables after;
+    if (!table || !readTables(wasHtml, &before) || !readTables(html, &after) || before.list.size() != 1 ||
+        after.list.size() != 1 || before.around != after.around)
+        return false;
+    const struct table &was = before.list.first();
+    const struct table &is = after.list.first();
+    if (was.head != is.head || was.rows.size() != is.rows.size() || table->rows() != is.rows.size())
+        return false;
+    QList<int> changed;
+    for (int row = 0; row < is.rows.size(); ++row) {
+        if (was.rows.at(row) != is.rows.at(row))
+            changed.append(row);
+    }
+    if (changed.size() > mostRows)
+        return false;
+    const QString start = is.start.toString();
+    QTextCursor edit(table->document());
+    edit.beginEditBlock();
+    bool rewritten = true;
+    for (int at = 0; rewritten && at < changed.size(); ++at)
+        rewritten = replaceCells(table, changed.at(at), start, is.rows.at(changed.at(at)).toString());
+    edit.endEditBlock();
+    return rewritten;
 }
 
 QString tableRows::textOf(QTextFrame *frame)

@@ -31,6 +31,14 @@ public:
     // with nothing changed, when the row makes another number of cells than
     // the table has.
     static bool replaceCells(QTextTable *table, int row, const QString &tableOpen, const QString &rowHtml);
+    // Gives table, written of wasHtml (one table element), what html makes
+    // of it by rewriting the rows that differ, in one edit; the columns keep
+    // their widths. False when html is another table (another start tag or
+    // text before the first row, another number of rows) or too many rows
+    // differ, with nothing changed; false too when a row's cells are other
+    // cells (another number, another format), with the table then holding
+    // some of the new rows: it is to be written anew.
+    static bool rewriteTable(QTextTable *table, const QString &wasHtml, const QString &html);
 
     // The frame has just been written whole, with html.
     void written(QTextFrame *frame, const QString &html);

@@ -199,7 +199,13 @@ void GeometrySlicesTest::splitKeepsTheText_data()
     QTest::addColumn<int>("tables");    // in the document
     QTest::addColumn<bool>("capitals"); // the tags written in capitals
     QTest::newRow("small table stays whole") << geometrySlices::splitAbove - 1 << 2 << false;
-    QTest::newRow("large table cut") << geometrySlices::splitAbove << 6 << false;
+    // The heading row and splitAbove rows: short tables, and the table after.
+    QTest::newRow("large table cut") << geometrySlices::splitAbove
+                                     << (geometrySlices::splitAbove + geometrySlices::rowsPerTable) /
+                                                geometrySlices::rowsPerTable +
+                                            1
+                                     << false;
+    QTest::newRow("coordinate table of 200 sites") << 200 << 10 << false;
     QTest::newRow("many rows") << 1050 << 12 << false;
     QTest::newRow("tags in capitals") << 1050 << 12 << true;
 }
@@ -253,26 +259,34 @@ void GeometrySlicesTest::splitKeepsTheText()
 
 void GeometrySlicesTest::slicesLineUpTheirColumns_data()
 {
+    QTest::addColumn<int>("rows");        // below the heading row
     QTest::addColumn<QString>("table");   // the start tag
     QTest::addColumn<QString>("cell");    // a cell's start tag
     // The last table's last label, written again key by key as typed: each
     // step, and whether the other tables keep their columns (while its text
-    // fits into them). Those that must take wider ones are written again on
-    // the event loop, not at the key.
+    // fits into them). Each table is written in place, none anew; those of a
+    // long run that must take wider columns take them on the event loop,
+    // not at the key.
     QTest::addColumn<QStringList>("later");
     QTest::addColumn<QList<bool>>("othersKept");
     const QString plain = QStringLiteral("<table>");
     const QString full = QStringLiteral("<table width=\"100%\" cellpadding=\"5\">");
-    QTest::newRow("cells without widths") << plain << "<td>" << QStringList() << QList<bool>();
+    QTest::newRow("cells without widths") << 450 << plain << "<td>" << QStringList() << QList<bool>();
+    QTest::newRow("cells without widths, short tables") << 120 << plain << "<td>" << QStringList() << QList<bool>();
     QTest::newRow("cells without widths, in a table as wide as the page")
-        << full << "<td>" << QStringList() << QList<bool>();
+        << 450 << full << "<td>" << QStringList() << QList<bool>();
     QTest::newRow("cells without widths, a wider label written later")
-        << plain << "<td>" << QStringList{"C449ABCDEFGH"} << QList<bool>{false};
+        << 450 << plain << "<td>" << QStringList{"C449ABCDEFGH"} << QList<bool>{false};
     QTest::newRow("cells without widths, a label typed shorter, then longer key by key")
-        << plain << "<td>" << QStringList{"C449", "C449A", "C449AB", "C449ABC"} << QList<bool>{true, true, false, true};
+        << 450 << plain << "<td>" << QStringList{"C449", "C449A", "C449AB", "C449ABC"}
+        << QList<bool>{true, true, false, true};
+    QTest::newRow("short tables, a label typed longer key by key")
+        << 120 << plain << "<td>" << QStringList{"C449AB", "C449ABC"} << QList<bool>{false, true};
     QTest::newRow("in a table as wide as the page, a label typed longer key by key")
-        << full << "<td>" << QStringList{"C449AB", "C449ABC"} << QList<bool>{false, true};
-    QTest::newRow("cells with widths") << full << "<td width=\"25%\">" << QStringList() << QList<bool>();
+        << 450 << full << "<td>" << QStringList{"C449AB", "C449ABC"} << QList<bool>{false, true};
+    QTest::newRow("a long run, a label typed longer key by key")
+        << 1750 << plain << "<td>" << QStringList{"C449ABCD", "C449ABCDE"} << QList<bool>{false, true};
+    QTest::newRow("cells with widths") << 450 << full << "<td width=\"25%\">" << QStringList() << QList<bool>();
 }
 
 // The tables a large table is cut into, each laid out on its own, put each
@@ -281,6 +295,7 @@ void GeometrySlicesTest::slicesLineUpTheirColumns_data()
 // keeps them as the whole table has them.
 void GeometrySlicesTest::slicesLineUpTheirColumns()
 {
+    QFETCH(int, rows);
     QFETCH(QString, table);
     QFETCH(QString, cell);
     QFETCH(QStringList, later);
@@ -288,8 +303,9 @@ void GeometrySlicesTest::slicesLineUpTheirColumns()
     const auto html = [&](const QString &lastLabel) {
         QString text = table + "<tr>" + cell + " </td>" + cell + "<i>x</i></td>" + cell + "<i>y</i></td>" + cell +
                        "<i>U</i><sub>iso</sub>*/<i>U</i><sub>eq</sub></td></tr>";
-        for (int row = 0; row < 450; ++row) {
-            const QString label = row == 449 ? lastLabel : QStringLiteral("C%1%2").arg(row).arg(row < 100 ? "" : "A");
+        for (int row = 0; row < rows; ++row) {
+            const QString label =
+                row == rows - 1 ? lastLabel : QStringLiteral("C%1%2").arg(row).arg(row < 100 ? "" : "A");
             text += QStringLiteral("<tr>%1%2</td>%1 0.%3 (3)</td>%1-0.%4 (4)</td>%1 0.0%5 (3)*</td></tr>")
                         .arg(cell, label)
                         .arg(12345 + row)
@@ -298,6 +314,9 @@ void GeometrySlicesTest::slicesLineUpTheirColumns()
         }
         return QStringLiteral("<p>") + text + QStringLiteral("</table></p>");
     };
+    const int perTable =
+        rows + 1 > geometrySlices::longAbove ? geometrySlices::longRowsPerTable : geometrySlices::rowsPerTable;
+    const int slices = (rows + perTable) / perTable;
     QTextDocument document;
     document.setTextWidth(900);
     QTextFrame *frame = QTextCursor(&document).insertFrame(QTextFrameFormat());
@@ -306,28 +325,34 @@ void GeometrySlicesTest::slicesLineUpTheirColumns()
     QVERIFY(writer.write(frame, html(QStringLiteral("C449A"))));
     writer.complete();
     QList<QVector<qreal>> starts = columnStarts(frame);
-    QCOMPARE(starts.size(), 5);
+    QCOMPARE(starts.size(), slices);
     for (const QVector<qreal> &slice : qAsConst(starts))
         QCOMPARE(slice, starts.first());
     for (int step = 0; step < later.size(); ++step) {
         const QVector<qreal> before = starts.first();
         QList<QPointer<QTextFrame>> tables;
-        for (QTextFrame *slice : frame->childFrames())
+        QList<QVector<QTextLength>> widths;
+        for (QTextFrame *slice : frame->childFrames()) {
             tables << slice;
+            widths << qobject_cast<QTextTable *>(slice)->format().columnWidthConstraints();
+        }
         QVERIFY(writer.write(frame, html(later.at(step))));
-        QList<QTextFrame *> now = frame->childFrames();
-        for (int index = 0; index + 1 < now.size(); ++index)
-            QCOMPARE(tables.at(index), now.at(index));
-        QCOMPARE(writer.pending(), !othersKept.at(step));
+        QCOMPARE(writer.pending(), !othersKept.at(step) && slices - 1 > geometrySlices::widenedAtOnce);
         writer.complete();
         starts = columnStarts(frame);
         for (const QVector<qreal> &slice : qAsConst(starts))
             QCOMPARE(slice, starts.first());
-        // The others kept are the same tables; else every table took wider
-        // columns than before.
-        now = frame->childFrames();
-        for (int index = 0; index + 1 < now.size(); ++index)
-            QCOMPARE(tables.at(index) == now.at(index), othersKept.at(step));
+        // Every table is the one written before, the typed one too; the
+        // others kept their widths, or else every table took wider columns.
+        const QList<QTextFrame *> now = frame->childFrames();
+        QCOMPARE(now.size(), tables.size());
+        for (int index = 0; index < now.size(); ++index) {
+            QCOMPARE(tables.at(index), now.at(index));
+            if (index + 1 < now.size())
+                QCOMPARE(qobject_cast<QTextTable *>(now.at(index))->format().columnWidthConstraints() ==
+                             widths.at(index),
+                         othersKept.at(step));
+        }
         if (!othersKept.at(step))
             QVERIFY(starts.first().at(2) > before.at(2));
     }
