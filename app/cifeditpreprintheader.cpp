@@ -22,12 +22,11 @@ void cifedit::preprintHeader(preprintBuild &build)
         QTextDocument *cifText = textEdit->document();
         // Every place of "_vrf_" in the CIF, in any case, found once for all
         // blocks: a search of the document block by block costs a pass over a
-        // large CIF's lines for each data block. The plain text's positions
-        // are the document's.
-        const QString plain = cifText->toPlainText();
+        // large CIF's lines for each data block.
+        const QString mark = QStringLiteral("_vrf_");
         QList<int> places;
-        for (int at = plain.indexOf(QLatin1String("_vrf_"), 0, Qt::CaseInsensitive); at >= 0;
-             at = plain.indexOf(QLatin1String("_vrf_"), at + 5, Qt::CaseInsensitive))
+        for (int at = findText(mark, 0, Qt::CaseInsensitive); at >= 0;
+             at = findText(mark, at + mark.size(), Qt::CaseInsensitive))
             places << at;
         for (const Cifblock &block : qAsConst(datablocks)) {
             bool found = false;

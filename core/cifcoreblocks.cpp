@@ -45,7 +45,8 @@ int cifCore::findText(const QString &text, int from, Qt::CaseSensitivity sensiti
     if (!cifDocument)
         return -1;
     if (const cifTextSnapshot *snapshot = textSnapshot->update(cifDocument))
-        return snapshot->text().indexOf(text, from, sensitivity);
+        return sensitivity == Qt::CaseSensitive ? snapshot->text().indexOf(text, from)
+                                                : cifText::findNoCase(snapshot->text(), text, from);
     const QTextCursor found = cifDocument->find(
         text, from, sensitivity == Qt::CaseSensitive ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags());
     return found.isNull() ? -1 : found.selectionStart();

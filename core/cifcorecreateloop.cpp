@@ -190,7 +190,7 @@ CifLoop cifCore::createCifLoop(const QString &block, const QStringList &names, c
             if (!snapshot)
                 return cifDocument->find(search, start);
             while (true) {
-                const int next = snapshot->text().indexOf(literal, start, Qt::CaseInsensitive);
+                const int next = cifText::findNoCase(snapshot->text(), literal, start);
                 if (next < 0)
                     return QTextCursor();
                 const QTextBlock line = cifDocument->findBlock(next);

@@ -132,6 +132,29 @@ bool cifTextLines::isLastLine() const
     return !line.next().isValid();
 }
 
+int cifText::findNoCase(const QString &text, const QString &needle, int from)
+{
+    // Nothing folds onto an ASCII character that is no letter, nor does it
+    // fold: where it stands in the text, a match may start before it.
+    int mark = -1;
+    for (int at = 0; at < needle.size() && mark < 0; ++at) {
+        const ushort u = needle.at(at).unicode();
+        if (u < 128 && !((u | 0x20) >= 'a' && (u | 0x20) <= 'z'))
+            mark = at;
+    }
+    if (mark < 0 || from < 0)
+        return text.indexOf(needle, from, Qt::CaseInsensitive);
+    const QChar wanted = needle.at(mark);
+    for (int at = text.indexOf(wanted, from + mark); at >= 0; at = text.indexOf(wanted, at + 1)) {
+        const int start = at - mark;
+        if (start + needle.size() > text.size())
+            return -1;
+        if (startsWithNoCase(QStringRef(&text, start, needle.size()), needle))
+            return start;
+    }
+    return -1;
+}
+
 int cifText::lineByLineLimit(int characterCount)
 {
     return qMin(mostReadLineByLine, characterCount / 8);

@@ -82,6 +82,11 @@ bool startsWithDataName(const QStringRef &text);
 // text.startsWith(prefix, Qt::CaseInsensitive), answered at once where
 // ASCII characters differ (most lines that a lookup passes over).
 bool startsWithNoCase(const QStringRef &text, const QString &prefix);
+// text.indexOf(needle, from, Qt::CaseInsensitive), with a plain search for
+// one of the needle's ASCII characters that are no letters (such as "_" or
+// "."), where it has one, instead of folding the case of every character
+// of a text of megabytes.
+int findNoCase(const QString &text, const QString &needle, int from = 0);
 // line.simplified() written into *out, whose room is kept from line to line:
 // the value lines of a loop are read one after the other into one text.
 void simplifyInto(const QStringRef &line, QString *out);

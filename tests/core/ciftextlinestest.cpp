@@ -186,6 +186,8 @@ private slots:
     void dataNameStartAsThePatternReadsIt();
     void prefixWithoutCaseAsTheLibraryReadsIt_data();
     void prefixWithoutCaseAsTheLibraryReadsIt();
+    void findNoCaseAsTheLibraryFinds_data();
+    void findNoCaseAsTheLibraryFinds();
     void simplifiedAsTheLibrarySimplifies_data();
     void simplifiedAsTheLibrarySimplifies();
 };
@@ -373,6 +375,39 @@ void CifTextLinesTest::prefixWithoutCaseAsTheLibraryReadsIt()
     QFETCH(QString, prefix);
     const QStringRef ref(&text);
     QCOMPARE(cifText::startsWithNoCase(ref, prefix), ref.startsWith(prefix, Qt::CaseInsensitive));
+}
+
+void CifTextLinesTest::findNoCaseAsTheLibraryFinds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<int>("from");
+    const auto row = [](const char *name, const QString &text, const QString &needle, int from) {
+        QTest::newRow(name) << text << needle << from;
+    };
+    const QString text = QStringLiteral("_a 1\n_VRF_PLAT 2\n_vrf_x 3\n_Vrf_y");
+    row("first", text, "_vrf_", 0);
+    row("later", text, "_vrf_", 6);
+    row("last", text, "_vrf_", 20);
+    row("past the last", text, "_vrf_", 30);
+    row("from past the end", text, "_vrf_", 100);
+    row("from counted from the end", text, "_vrf_", -6);
+    row("mark inside the needle", text, "vrf_p", 0);
+    row("match that starts before from", text, "vrf_p", 6);
+    row("cut off at the end", QStringLiteral("x _vrf"), "_vrf_", 0);
+    row("letters only", text, "plat", 0);
+    row("empty needle", text, "", 3);
+    row("kelvin sign", QString::fromUtf8("x _\u212a_y"), "_k_", 0);
+    row("accents", QString::fromUtf8("_\u00c9t\u00e9_"), QString::fromUtf8("\u00e9T\u00c9_"), 0);
+    row("null text", QString(), "_a", 0);
+}
+
+void CifTextLinesTest::findNoCaseAsTheLibraryFinds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, needle);
+    QFETCH(int, from);
+    QCOMPARE(cifText::findNoCase(text, needle, from), text.indexOf(needle, from, Qt::CaseInsensitive));
 }
 
 void CifTextLinesTest::simplifiedAsTheLibrarySimplifies_data()
