@@ -19,6 +19,8 @@
 #include <QTextTable>
 #include <QTimer>
 
+#include <limits>
+
 namespace
 {
 
@@ -553,21 +555,42 @@ void geometrySlices::insertAt(int from, int to, const QString &html)
     cursor.insertFragment(QTextDocumentFragment::fromHtml(html));
 }
 
-bool geometrySlices::nearView(const record &entry, int index) const
+bool geometrySlices::nearStretch(int *from, int *to) const
 {
+    *from = 0;
+    *to = std::numeric_limits<int>::max();
     if (!view)
         return true;
     if (!view->isVisible())
         return false;
-    QTextFrame *table = index > 0 ? tableOf(entry, index - 1) : nullptr;
-    if (!table)
-        return true;
-    // The top of what follows the written tables is where the next one goes.
-    const QTextBlock after = document->findBlock(table->lastPosition() + 1);
-    const qreal end = document->documentLayout()->blockBoundingRect(after).top();
+    // The document's positions a viewport's height above and below the
+    // view: the layout is made only down to there, as the pane soon makes
+    // it to paint, not down to a run's end far below.
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
     const qreal top = view->verticalScrollBar()->value();
     const qreal height = view->viewport()->height();
-    return end >= top - height && end <= top + 2 * height;
+    *from = qMax(0, layout->hitTest(QPointF(0, qMax<qreal>(0, top - height)), Qt::FuzzyHit));
+    const int bottom = layout->hitTest(QPointF(0, top + 2 * height), Qt::FuzzyHit);
+    *to = bottom < 0 ? document->characterCount() : bottom;
+    return true;
+}
+
+bool geometrySlices::endsWithin(const record &entry, int index, int from, int to) const
+{
+    QTextFrame *table = index > 0 ? tableOf(entry, index - 1) : nullptr;
+    // A frame that lost its tables is written whole wherever it is.
+    if (!table)
+        return true;
+    // Where the next table goes.
+    const int end = table->lastPosition() + 1;
+    return end >= from && end <= to;
+}
+
+bool geometrySlices::nearView(const record &entry, int index) const
+{
+    int from = 0;
+    int to = 0;
+    return nearStretch(&from, &to) && endsWithin(entry, index, from, to);
 }
 
 bool geometrySlices::anyWaiting() const
@@ -583,6 +606,9 @@ bool geometrySlices::anyWaiting() const
 
 bool geometrySlices::nearWork() const
 {
+    int from = 0;
+    int to = 0;
+    const bool shown = nearStretch(&from, &to);
     for (const record &entry : records) {
         if (!entry.frame || entry.frame->document() != document)
             continue;
@@ -592,7 +618,7 @@ bool geometrySlices::nearWork() const
                 return true;
             if (part.written)
                 continue;
-            if (nearView(entry, index))
+            if (shown && endsWithin(entry, index, from, to))
                 return true;
             // The rest of the run waits behind this slice.
             while (index + 1 < entry.pieces.size() && entry.pieces.at(index + 1).slice)
@@ -757,12 +783,7 @@ bool geometrySlices::completeWithin(int from, int to)
 {
     if (!anyWaiting())
         return false;
-    return completeNow([this, from, to](const record &entry, int index) {
-        QTextFrame *table = index > 0 ? tableOf(entry, index - 1) : nullptr;
-        const int end = table ? table->lastPosition() + 1 : -1;
-        // A frame that lost its tables is written whole wherever it is.
-        return !table || (end >= from && end <= to);
-    });
+    return completeNow([this, from, to](const record &entry, int index) { return endsWithin(entry, index, from, to); });
 }
 
 void geometrySlices::completeFrame(QTextFrame *frame)

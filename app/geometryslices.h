@@ -192,9 +192,15 @@ private:
     void insertAt(int from, int to, const QString &html);
     // Whether the waiting slice index of a run is to be written now.
     using wanted = std::function<bool(const record &entry, int index)>;
-    // Whether the end of the written part before slice index lies near the
-    // pane's view; true without a pane, or when the frame lost the tables
-    // counted on (it is then written whole).
+    // The stretch of the document's positions from a viewport's height
+    // above the pane's view to one below it: all of it without a pane;
+    // false, with none, while the pane is hidden.
+    bool nearStretch(int *from, int *to) const;
+    // Whether the written part before slice index ends between the
+    // positions from and to, both included; true when the frame lost the
+    // tables counted on (it is then written whole).
+    bool endsWithin(const record &entry, int index, int from, int to) const;
+    // Whether the written part before slice index ends near the view.
     bool nearView(const record &entry, int index) const;
     // Whether any slice waits, or a written one is stale.
     bool anyWaiting() const;
