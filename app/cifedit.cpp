@@ -282,6 +282,10 @@ void cifedit::init(const QString &programPath)
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
     geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
+    // The long tables are written as the preprint pane comes to them, and
+    // wherever a copy or a search reads them before.
+    geometryTables->watch(textEditV);
+    textEditV->setFiller([this](int from, int to) { return geometryTables->completeWithin(from, to); });
     geometryLoopRows = new geometryRows(this);
     tableFrameRows = new tableRows(&htmInsertGuard);
     geometryLoopRows->follow(textEdit->document());

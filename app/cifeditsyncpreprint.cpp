@@ -67,9 +67,6 @@ void cifedit::handOverFrame(QTextFrame *frame)
         logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
         return;
     }
-    // A table read back while its slices are still being written would
-    // lose the rows not yet written.
-    geometryTables->complete();
     htmToCifWorker->startrun(frameHtmlForCif(shown), symbolFont, block, dataName);
 }
 
@@ -127,6 +124,9 @@ QString cifedit::getTextFromFrame(QTextFrame *frame) const
     const QPointer<QTextFrame> guarded(frame);
     if (!guarded || guarded->document() != textEditV->document())
         return QStringLiteral("NO_FRAME");
+    // A table read back while some of its slices wait to be written would
+    // lose their rows.
+    geometryTables->completeFrame(frame);
     QTextCursor range(textEditV->document());
     range.setPosition(frame->firstPosition());
     range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);

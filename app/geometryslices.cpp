@@ -2,17 +2,24 @@
 
 #include "app/slicecolumns.h"
 #include "app/tablerows.h"
+#include "app/waitcursor.h"
 
-#include <QElapsedTimer>
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QRegularExpression>
+#include <QScopedPointer>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QTimer>
+
+#include <limits>
 
 namespace
 {
@@ -45,10 +52,36 @@ geometrySlices::piece otherPiece(const QString &html)
 } // namespace
 
 geometrySlices::geometrySlices(QTextDocument *document, bool *insertGuard, QObject *parent)
-    : QObject(parent), document(document), guard(insertGuard), timer(new QTimer(this))
+    : QObject(parent), document(document), guard(insertGuard), timer(new QTimer(this)), looker(new QTimer(this))
 {
     timer->setInterval(0);
     connect(timer, &QTimer::timeout, this, &geometrySlices::fillStep);
+    looker->setSingleShot(true);
+    looker->setInterval(0);
+    connect(looker, &QTimer::timeout, this, &geometrySlices::startFilling);
+    // The layout follows a change only after its signal: the look waits.
+    connect(document, &QTextDocument::contentsChange, this, &geometrySlices::lookSoon);
+}
+
+void geometrySlices::watch(QTextEdit *pane)
+{
+    if (view) {
+        disconnect(view->verticalScrollBar(), nullptr, this, nullptr);
+        view->viewport()->removeEventFilter(this);
+    }
+    view = pane;
+    if (!pane)
+        return;
+    connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this, &geometrySlices::lookSoon);
+    pane->viewport()->installEventFilter(this);
+    lookSoon();
+}
+
+bool geometrySlices::eventFilter(QObject *watched, QEvent *event)
+{
+    if (view && watched == view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        lookSoon();
+    return QObject::eventFilter(watched, event);
 }
 
 QList<geometrySlices::piece> geometrySlices::split(const QString &html)
@@ -111,12 +144,14 @@ bool geometrySlices::holds(QTextFrame *frame) const
 
 bool geometrySlices::pending() const
 {
-    return timer->isActive();
+    // A look queued when nothing waits any more has nothing to find.
+    return timer->isActive() || (looker->isActive() && anyWaiting());
 }
 
 void geometrySlices::forgetAll()
 {
     records.clear();
+    looker->stop();
     if (timer->isActive()) {
         timer->stop();
         emit filling(false);
@@ -559,28 +594,118 @@ void geometrySlices::insertAt(int from, int to, const QString &html)
     cursor.insertFragment(QTextDocumentFragment::fromHtml(html));
 }
 
+bool geometrySlices::nearStretch(int *from, int *to) const
+{
+    *from = 0;
+    *to = std::numeric_limits<int>::max();
+    if (!view)
+        return true;
+    if (!view->isVisible())
+        return false;
+    // The document's positions a viewport's height above and below the
+    // view: the layout is made only down to there, as the pane soon makes
+    // it to paint, not down to a run's end far below.
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const qreal top = view->verticalScrollBar()->value();
+    const qreal height = view->viewport()->height();
+    *from = qMax(0, layout->hitTest(QPointF(0, qMax<qreal>(0, top - height)), Qt::FuzzyHit));
+    const int bottom = layout->hitTest(QPointF(0, top + 2 * height), Qt::FuzzyHit);
+    *to = bottom < 0 ? document->characterCount() : bottom;
+    return true;
+}
+
+bool geometrySlices::endsWithin(const record &entry, int index, int from, int to) const
+{
+    QTextFrame *table = index > 0 ? tableOf(entry, index - 1) : nullptr;
+    // A frame that lost its tables is written whole wherever it is.
+    if (!table)
+        return true;
+    // Where the next table goes.
+    const int end = table->lastPosition() + 1;
+    return end >= from && end <= to;
+}
+
+bool geometrySlices::nearView(const record &entry, int index) const
+{
+    int from = 0;
+    int to = 0;
+    return nearStretch(&from, &to) && endsWithin(entry, index, from, to);
+}
+
+bool geometrySlices::anyWaiting() const
+{
+    for (const record &entry : records) {
+        for (const piece &part : entry.pieces) {
+            if (!part.written || part.stale)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool geometrySlices::nearWork() const
+{
+    int from = 0;
+    int to = 0;
+    const bool shown = nearStretch(&from, &to);
+    for (const record &entry : records) {
+        if (!entry.frame || entry.frame->document() != document)
+            continue;
+        for (int index = 0; index < entry.pieces.size(); ++index) {
+            const piece &part = entry.pieces.at(index);
+            if (part.stale)
+                return true;
+            if (part.written)
+                continue;
+            if (shown && endsWithin(entry, index, from, to))
+                return true;
+            // The rest of the run waits behind this slice.
+            while (index + 1 < entry.pieces.size() && entry.pieces.at(index + 1).slice)
+                ++index;
+        }
+    }
+    return false;
+}
+
+void geometrySlices::lookSoon()
+{
+    if (!looker->isActive() && anyWaiting())
+        looker->start();
+}
+
 void geometrySlices::startFilling()
 {
-    for (const record &entry : qAsConst(records)) {
-        for (const piece &part : entry.pieces) {
-            if (part.written && !part.stale)
-                continue;
-            if (!timer->isActive()) {
-                resting = false;
-                setPace();
-                timer->start();
-                emit filling(true);
-            }
-            return;
+    // The end of a hold looks again.
+    if (holding > 0)
+        return;
+    const bool work = nearWork();
+    if (work && !timer->isActive()) {
+        // Right after a key the filling rests as it would have, had it run.
+        const qint64 sinceKey = lastKey.isValid() ? lastKey.elapsed() : restMilliseconds;
+        resting = sinceKey < restMilliseconds;
+        if (resting) {
+            timer->start(int(restMilliseconds - sinceKey));
+        } else {
+            setPace();
+            timer->start();
         }
+        emit filling(true);
+    } else if (!work && timer->isActive()) {
+        timer->stop();
+        resting = false;
+        emit filling(false);
     }
 }
 
-bool geometrySlices::fillSome(qint64 milliseconds)
+bool geometrySlices::fillSome(qint64 milliseconds, const wanted &take)
 {
     QElapsedTimer clock;
     clock.start();
     dropDeleted();
+    const auto waitingSlice = [this](int at, int index) {
+        const QList<piece> &pieces = records.at(at).pieces;
+        return index < pieces.size() && pieces.at(index).slice && !pieces.at(index).written;
+    };
     for (int at = 0; at < records.size(); ++at) {
         for (int index = 0; index < records.at(at).pieces.size(); ++index) {
             const piece &part = records.at(at).pieces.at(index);
@@ -594,12 +719,25 @@ bool geometrySlices::fillSome(qint64 milliseconds)
                     rewriteSlice(records[at], index, QString(), html, true) || replaceSlice(records[at], index, html)
                         ? 1
                         : 0;
+            } else if (!take(records.at(at), index)) {
+                // The run's other slices wait behind this one.
+                while (waitingSlice(at, index + 1))
+                    ++index;
+                continue;
             } else {
                 // A step writes one table at a time, so that the window takes
-                // input between them; writing all waits on nothing but the
-                // insertions, each of which costs a pass over the document's
-                // frames, so they take several at once.
-                written = writeSlices(records[at], index, milliseconds < 0 ? slicesWhenCompleting : 1);
+                // input between them, and looks again where the run ends;
+                // writing all waits on nothing but the insertions, each of
+                // which costs a pass over the document's frames, so they take
+                // several at once, the whole run once it is taken.
+                const int most = milliseconds < 0 ? slicesWhenCompleting : 1;
+                written = writeSlices(records[at], index, most);
+                while (milliseconds < 0 && written > 0 && waitingSlice(at, index + written)) {
+                    const int more = writeSlices(records[at], index + written, most);
+                    if (more == 0)
+                        break;
+                    written += more;
+                }
                 index += written - 1;
             }
             if (written == 0) {
@@ -621,6 +759,8 @@ void geometrySlices::hold(bool held)
     holding = qMax(0, holding + (held ? 1 : -1));
     if (!resting)
         setPace();
+    if (holding == 0)
+        lookSoon();
 }
 
 void geometrySlices::setPace()
@@ -634,6 +774,7 @@ void geometrySlices::setPace()
 
 void geometrySlices::restForInput()
 {
+    lastKey.start();
     if (!timer->isActive())
         return;
     resting = true;
@@ -648,17 +789,48 @@ void geometrySlices::fillStep()
     }
     if (holding)
         return;
-    if (!fillSome(stepMilliseconds))
-        return;
-    timer->stop();
-    emit filling(false);
+    const auto near = [this](const record &entry, int index) { return nearView(entry, index); };
+    if (fillSome(stepMilliseconds, near))
+        startFilling(); // ends the filling, unless the writes brought another run near
+}
+
+bool geometrySlices::completeNow(const wanted &take)
+{
+    dropDeleted();
+    int tables = 0;
+    for (const record &entry : qAsConst(records)) {
+        for (int index = 0; index < entry.pieces.size(); ++index) {
+            if (entry.pieces.at(index).written)
+                continue;
+            const bool taken = take(entry, index);
+            for (; index < entry.pieces.size() && entry.pieces.at(index).slice; ++index)
+                tables += taken ? 1 : 0;
+        }
+    }
+    {
+        // A few tables take a moment; a long run, seconds.
+        QScopedPointer<waitCursor> waiting(tables > slicesWhenCompleting ? new waitCursor : nullptr);
+        fillSome(-1, take);
+    }
+    startFilling();
+    return tables > 0;
 }
 
 void geometrySlices::complete()
 {
-    if (!timer->isActive())
-        return;
-    fillSome(-1);
-    timer->stop();
-    emit filling(false);
+    if (anyWaiting())
+        completeNow([](const record &, int) { return true; });
+}
+
+bool geometrySlices::completeWithin(int from, int to)
+{
+    if (!anyWaiting())
+        return false;
+    return completeNow([this, from, to](const record &entry, int index) { return endsWithin(entry, index, from, to); });
+}
+
+void geometrySlices::completeFrame(QTextFrame *frame)
+{
+    if (frame)
+        completeWithin(frame->firstPosition(), frame->lastPosition());
 }

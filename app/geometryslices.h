@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QVector>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,22 +14,29 @@
 #include <functional>
 
 class QTextDocument;
+class QTextEdit;
 class QTextFrame;
 class QTimer;
 
-// The preprint's geometry tables of a large structure, held as runs of
-// short tables. A change inside a table makes the pane lay the whole table
-// out again, and an angle loop fills tens of thousands of rows: a table of a
-// few hundred rows is laid out in a few milliseconds. A frame's HTML is cut
-// into pieces: each table of more rows than splitAbove becomes tables of
-// rowsPerTable rows (the first keeps what stood before its first row, the
-// column headings), everything else stays as it was. The first table of
+// The preprint's long tables, held as runs of short tables. A change inside
+// a table makes the pane lay the whole table out again, and an angle loop
+// fills tens of thousands of rows: a table of a few dozen rows is laid out
+// in a few milliseconds. A frame's HTML is cut into pieces: each table of
+// more rows than splitAbove becomes tables of rowsPerTable or
+// longRowsPerTable rows (the first keeps what stood before its first row,
+// the column headings), everything else stays as it was. The first table of
 // each run is written with the rest of the frame at once; the others follow
-// on the event loop, a few at a time, so the window takes input meanwhile.
-// A later write of the same frame rewrites only the tables whose rows
-// changed; tables of a run whose columns had to grow follow on the event
-// loop. The pieces written for a frame are remembered until the frame
-// leaves the document or another kind of text is written into it.
+// on the event loop, a few at a time, so the window takes input meanwhile,
+// but only as the reader comes to them: while the end of a run's written
+// part lies in or near the part of the document the pane shows (see watch).
+// Every table of a finished preprint costs memory and layout, several
+// hundred MB for three angle loops of tens of thousands of rows, which
+// few readers ever scroll through. Whatever reads a frame's whole text
+// first writes its waiting tables (complete, completeWithin).
+// A later write of the same frame rewrites only the rows that changed, in
+// place; the other tables of a run whose columns had to grow take the new
+// widths at once, those of a long run on the event loop, wherever they are. The pieces written for a frame are
+// remembered until the frame leaves the document or another kind of text is written into it.
 class geometrySlices : public QObject
 {
     Q_OBJECT
@@ -109,8 +117,27 @@ public:
     // with nothing changed, unless the row held exactly wasHtml, or when the
     // run's columns were given widths (the row may need wider ones).
     bool replaceRow(QTextFrame *frame, int run, int row, const QString &wasHtml, const QString &rowHtml);
-    // Writes every table still waiting, at once: before the frame is read.
+    // The pane that shows the document: a run's waiting tables are written
+    // only while the end of its written part lies within a viewport's
+    // height above or below what the pane shows, looked at again when the
+    // pane scrolls, changes its size or is shown, and after each change of
+    // the document. A run whose written end is far from the view waits, so
+    // a jump past it writes nothing. Without a pane every table is written
+    // in turn; a pane that is hidden writes none.
+    void watch(QTextEdit *pane);
+    // Writes every table still waiting, at once: before the whole document
+    // is read. The wait cursor shows meanwhile when it is many.
     void complete();
+    // Writes, at once, the waiting tables of every run whose written part
+    // ends between the positions from and to, both included: before that
+    // stretch of the document is read. True when it wrote any, which moves
+    // the text after them.
+    bool completeWithin(int from, int to);
+    // The same for the whole of frame: before its text is read.
+    void completeFrame(QTextFrame *frame);
+    // Whether tables near the view wait to be written, or a look whether
+    // any do is queued: false once the part of the document around the
+    // view is written, though tables further off may wait.
     bool pending() const;
     // While held, waiting tables are not written on the event loop: a build
     // or a load that lets events through now and then does its own work
@@ -126,8 +153,12 @@ public:
     // one with the column headings. Any other table is its own.
     static QTextFrame *firstOfRun(QTextFrame *table);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
-    // True when tables start waiting to be written, false once all are.
+    // True when tables near the view start being written, false once none
+    // near it waits.
     void filling(bool running);
 
 private:
@@ -177,19 +208,45 @@ private:
     // seams are tightened, with the insert guard raised.
     void tightenSeamsAfter(const QVector<QTextFrame *> &tables);
     void insertAt(int from, int to, const QString &html);
+    // Whether the waiting slice index of a run is to be written now.
+    using wanted = std::function<bool(const record &entry, int index)>;
+    // The stretch of the document's positions from a viewport's height
+    // above the pane's view to one below it: all of it without a pane;
+    // false, with none, while the pane is hidden.
+    bool nearStretch(int *from, int *to) const;
+    // Whether the written part before slice index ends between the
+    // positions from and to, both included; true when the frame lost the
+    // tables counted on (it is then written whole).
+    bool endsWithin(const record &entry, int index, int from, int to) const;
+    // Whether the written part before slice index ends near the view.
+    bool nearView(const record &entry, int index) const;
+    // Whether any slice waits, or a written one is stale.
+    bool anyWaiting() const;
+    // Whether a step of filling has work: a stale slice, or a waiting one
+    // near the view.
+    bool nearWork() const;
+    // Queues a look whether tables near the view wait.
+    void lookSoon();
+    // Starts the filling when tables near the view wait, ends it when none do.
     void startFilling();
-    // Writes waiting tables for about so long (all of them when negative);
-    // true when none waits any more.
-    bool fillSome(qint64 milliseconds);
+    // Writes waiting tables that take for about so long (all of them when
+    // negative), and every stale one; true when the pass came to the end.
+    bool fillSome(qint64 milliseconds, const wanted &take);
+    // fillSome at once for all that take takes, under the wait cursor when
+    // that is many tables; true when it wrote any.
+    bool completeNow(const wanted &take);
     void fillStep();
     void dropDeleted();
 
     QTextDocument *document;
     bool *guard;
     QTimer *timer;
+    QTimer *looker; // a single look, after the events that asked for it
+    QPointer<QTextEdit> view;
     QList<record> records;
     int holding = 0;
     bool resting = false;
+    QElapsedTimer lastKey; // since the last key typed, for looks that start the filling
 };
 
 #endif

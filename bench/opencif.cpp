@@ -128,8 +128,8 @@ struct typingTime {
 
 // Handles the events until the window has nothing left to do: no preprint
 // update waiting for its timer, no frame conversion running in a worker
-// thread, none of its results waiting to be written, and no table of the
-// preprint still waiting to be written.
+// thread, none of its results waiting to be written, and no table near the
+// preprint's view still waiting to be written.
 void settle(cifedit *window)
 {
     const auto busy = [window] {
@@ -264,7 +264,10 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         const qint64 elapsed = clock.elapsed();
         double peak = peakMemoryMB();
-        // For information: the preprint complete, every table written.
+        // For information: the preprint complete around its view, every
+        // table near it written; the tables further off wait until the
+        // preprint is scrolled to them (or its whole text is read), and
+        // the peak is taken once they wait.
         while (window->preprintFilling())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         const qint64 complete = clock.elapsed();

@@ -1,5 +1,6 @@
 #include "dialogs/findrepform.h"
 
+#include "dialogs/htmtextedit.h"
 #include "services/prompter.h"
 
 #include <QCheckBox>
@@ -52,12 +53,23 @@ void findRepForm::findStr()
     const QTextDocument::FindFlags flags =
         caseBox->isChecked() ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     QTextDocument *document = textEdit->document();
+    // The pane's text still to be written between the start and the match
+    // (or the end) is written first, and looked through again.
+    const auto *rich = qobject_cast<const htmTextEdit *>(textEdit);
+    const auto search = [&](int from) {
+        for (;;) {
+            const QTextCursor match = document->find(wanted, from, flags);
+            const int to = match.isNull() ? document->characterCount() : match.selectionStart();
+            if (!rich || !rich->fillBetween(from, to))
+                return match;
+        }
+    };
     QTextCursor found;
     if (!wanted.isEmpty()) {
         // From the cursor (after a selected match), then round from the top.
-        found = document->find(wanted, textEdit->textCursor(), flags);
+        found = search(textEdit->textCursor().selectionEnd());
         if (found.isNull())
-            found = document->find(wanted, 0, flags);
+            found = search(0);
     }
     if (!found.isNull()) {
         textEdit->setTextCursor(found);

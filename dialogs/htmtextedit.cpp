@@ -146,6 +146,14 @@ void htmTextEdit::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
+QMimeData *htmTextEdit::createMimeDataFromSelection() const
+{
+    // The selection's cursor moves along with what is written inside it.
+    const QTextCursor selection = textCursor();
+    fillBetween(selection.selectionStart(), selection.selectionEnd());
+    return QTextEdit::createMimeDataFromSelection();
+}
+
 void htmTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly() || !selectionReplaceable())

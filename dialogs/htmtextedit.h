@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTextEdit>
 
+#include <functional>
+
 class QKeyEvent;
 class QMenu;
 class QMimeData;
@@ -19,6 +21,9 @@ class QTextCursor;
 // keeps track of; no edit may remove one. Select All selects the frame the
 // cursor is in, and typing, deleting, cutting, pasting or dropping over a
 // selection that reaches beyond one frame is refused with editRefused().
+// Text that the main window writes only as the reader comes to it (the
+// long geometry tables) is written first where a selection is copied,
+// cut or dragged, and where a search goes (fillBetween).
 class htmTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -40,6 +45,15 @@ public:
     // or remove it; emits editRefused() when it may not.
     bool selectionReplaceable();
 
+    // Writes the text the pane does not hold yet whose place lies between
+    // the positions from and to; true when it wrote any, which moves the
+    // text after it.
+    using filler = std::function<bool(int from, int to)>;
+    void setFiller(const filler &fill) { textFiller = fill; }
+    // The filler's work before the text between two positions is read as a
+    // whole; false without one.
+    bool fillBetween(int from, int to) const { return textFiller && textFiller(from, to); }
+
 signals:
     void htmDoubleClicked();
     void showHtmPopup();
@@ -60,9 +74,12 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    // The selection complete, its late text written first.
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     QMenu *popupMenu = nullptr;
+    filler textFiller;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "app/geometryslices.h"
 #include "dialogs/ciftextedit.h"
+#include "dialogs/findrepform.h"
 #include "dialogs/htmtextedit.h"
 
 #include "filetext.h"
@@ -10,9 +11,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -98,14 +102,24 @@ void editCif(cifedit *window, const QString &before, const QString &after)
     window->textEdit->setTextCursor(item);
 }
 
-// Builds the preprint of largeCif in style C, and adds an angle row in the
-// CIF: every table of the angle run after the first is then being written
-// again, on the event loop.
+// Waits until the tables near the view are written, then writes all the
+// others, as a read of the whole preprint does; false when the wait did
+// not end.
+bool allWritten(cifedit *window)
+{
+    const bool settled = QTest::qWaitFor([window] { return !window->preprintFilling(); });
+    window->geometryTables->complete();
+    return settled && !window->preprintFilling();
+}
+
+// Builds the preprint of largeCif in style C, every table written, and adds
+// an angle row in the CIF: every table of the angle run after the first then
+// waits to be written again.
 cifedit *fillingWindow(windowFixture &fixture)
 {
     cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif()));
     window->buildCPreprint(QStringLiteral("C"), QString());
-    QTest::qWaitFor([window] { return !window->preprintFilling(); });
+    allWritten(window);
     editCif(window, angleRow(1) + " yes\n", angleRow(1) + " yes\nC7 C8 C9 99.9(9) yes\n");
     window->updatePreprintC(1);
     return window;
@@ -160,6 +174,36 @@ QList<QVector<qreal>> columnStarts(QTextFrame *frame)
     return starts;
 }
 
+// The last table written of the angle run, which begins with angle 1's row.
+QTextFrame *runEnd(cifedit *window, QTextFrame *frame)
+{
+    QTextFrame *first = tableWith(window, frame, QStringLiteral("C2\u2014C3\u2014C4"));
+    QTextFrame *last = nullptr;
+    for (QTextFrame *child : frame->childFrames()) {
+        if (first && geometrySlices::firstOfRun(child) == first)
+            last = child;
+    }
+    return last;
+}
+
+// Shows the window, its preprint's cursor at position and the preprint
+// scrolled so that it is in the middle of the view, or as near to it as
+// the preprint goes.
+void showAt(cifedit *window, int position)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTextDocument *document = window->textEditV->document();
+    // The preprint's cursor there too, so that keys keep the view.
+    QTextCursor cursor(document);
+    cursor.setPosition(position);
+    window->textEditV->setTextCursor(cursor);
+    const qreal y = document->documentLayout()->blockBoundingRect(document->findBlock(position)).top();
+    QScrollBar *bar = window->textEditV->verticalScrollBar();
+    bar->setValue(int(y) - window->textEditV->viewport()->height() / 2);
+    QVERIFY2(y >= bar->value() && y < bar->value() + window->textEditV->viewport()->height(), "the place is shown");
+}
+
 QString wholeHtml(const QList<geometrySlices::piece> &pieces)
 {
     QString html;
@@ -191,6 +235,10 @@ private slots:
     void preprintEditWhileFillingIsKept();
     void saveWhileFillingWritesAll();
     void keysPauseTheFilling();
+    void tablesWaitFarFromTheView_data();
+    void tablesWaitFarFromTheView();
+    void readersWriteWaitingTables_data();
+    void readersWriteWaitingTables();
 };
 
 void GeometrySlicesTest::splitKeepsTheText_data()
@@ -455,7 +503,7 @@ void GeometrySlicesTest::partialUpdateMatchesRebuild()
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif(codes)));
     window->buildCPreprint(mode, QString());
-    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(allWritten(window));
     QTextFrame *target = tableFrame(window, frame);
     QVERIFY(target);
     QVERIFY2(target->childFrames().size() > 3, "the table is cut");
@@ -471,7 +519,7 @@ void GeometrySlicesTest::partialUpdateMatchesRebuild()
         editCif(window, unseen, unseenAfter);
     editCif(window, before, after);
     window->updatePreprintC(1);
-    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(allWritten(window));
     const QString updated = frameText(window, target);
     QVERIFY(updated != old);
     if (!shown.isEmpty())
@@ -482,7 +530,7 @@ void GeometrySlicesTest::partialUpdateMatchesRebuild()
         QVERIFY2(holding, "the edited row is rewritten in its table");
 
     window->buildCPreprint(mode, QString());
-    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(allWritten(window));
     QCOMPARE(updated, frameText(window, tableFrame(window, frame)));
 }
 
@@ -495,7 +543,7 @@ void GeometrySlicesTest::realCifTablesReadTheSame()
     windowFixture fixture;
     cifedit *window = fixture.open(folder + QStringLiteral("/2104374.cif"));
     window->buildCPreprint(QStringLiteral("C+"), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!window->preprintFilling(), 60000);
+    QVERIFY(allWritten(window));
     bool cut = false;
     for (Cifblock &block : window->datablocks) {
         if (!block.structure || !block.bondFrame)
@@ -609,13 +657,13 @@ void GeometrySlicesTest::cifEditWhileFillingIsKept()
     window->updatePreprintC(1);
     editCif(window, angleRow(2), angleRow(2).replace(QLatin1String(".4(2)"), ".5(8)"));
     window->updatePreprintC(1);
-    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(allWritten(window));
     const QString updated = frameText(window, tableFrame(window, QStringLiteral("angles")));
     QVERIFY(updated.contains(QStringLiteral("131.5 (8)")));
     QVERIFY(updated.contains(QStringLiteral("92.5 (8)")));
 
     window->buildCPreprint(QStringLiteral("C"), QString());
-    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(allWritten(window));
     QCOMPARE(updated, frameText(window, tableFrame(window, QStringLiteral("angles"))));
 }
 
@@ -640,7 +688,7 @@ void GeometrySlicesTest::preprintEditWhileFillingIsKept()
     QTextCursor cell = written->cellAt(0, 0).firstCursorPosition();
     window->textEditV->setTextCursor(cell);
     window->textEditV->insertPlainText(QStringLiteral("typed "));
-    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(allWritten(window));
     const QString text = frameText(window, angleFrame);
     QCOMPARE(text.count(QStringLiteral("typed ")), 1);
     QVERIFY(text.indexOf(QStringLiteral("typed C2\u2014C3\u2014C4")) >= 0);
@@ -648,7 +696,7 @@ void GeometrySlicesTest::preprintEditWhileFillingIsKept()
     // keeps every row.
     QCOMPARE(window->textEdit->toPlainText().count(QStringLiteral(" yes\n")), angles + 3);
     window->buildCPreprint(QStringLiteral("C"), QString());
-    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(allWritten(window));
     QCOMPARE(QString(text).remove(QStringLiteral("typed ")),
              frameText(window, tableFrame(window, QStringLiteral("angles"))));
 }
@@ -666,10 +714,10 @@ void GeometrySlicesTest::saveWhileFillingWritesAll()
     const QString saved = fileText(path);
     QCOMPARE(saved.count(QStringLiteral(" yes\n")), angles + 2);
     QVERIFY(saved.contains(angleRow(angles) + QStringLiteral(" yes\n")));
-    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(allWritten(window));
     const QString written = frameText(window, tableFrame(window, QStringLiteral("angles")));
     window->buildCPreprint(QStringLiteral("C"), QString());
-    QTRY_VERIFY(!window->preprintFilling());
+    QVERIFY(allWritten(window));
     QCOMPARE(written, frameText(window, tableFrame(window, QStringLiteral("angles"))));
 }
 
@@ -684,6 +732,8 @@ void GeometrySlicesTest::keysPauseTheFilling()
     QVERIFY(window->preprintFilling());
     QTextFrame *angleFrame = tableFrame(window, QStringLiteral("angles"));
     const int tables = angleFrame->childFrames().size();
+    // The run's next table is near the view.
+    showAt(window, runEnd(window, angleFrame)->lastPosition() + 1);
     for (QWidget *pane : {static_cast<QWidget *>(window->textEdit), static_cast<QWidget *>(window->textEditV)}) {
         QElapsedTimer typing;
         typing.start();
@@ -698,3 +748,97 @@ void GeometrySlicesTest::keysPauseTheFilling()
 }
 
 #include "geometryslicestest.moc"
+
+void GeometrySlicesTest::tablesWaitFarFromTheView_data()
+{
+    QTest::addColumn<QString>("place"); // where the preprint is scrolled to
+    QTest::addColumn<bool>("written");  // whether the angle run gets more tables
+    QTest::newRow("hidden") << "" << false;
+    QTest::newRow("the top of the preprint") << "top" << false;
+    QTest::newRow("the end of the run's written tables") << "run end" << true;
+    QTest::newRow("past the run") << "past" << false;
+}
+
+// Only the tables of a run whose written part ends in or near the view are
+// written: after the build, a run far below the view keeps its first table
+// alone, one whose end is scrolled to gets the next, but not all of them,
+// and one jumped past gets none.
+void GeometrySlicesTest::tablesWaitFarFromTheView()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, written);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif()));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QTextFrame *angleFrame = tableFrame(window, QStringLiteral("angles"));
+    const int built = angleFrame->childFrames().size();
+    const int end = runEnd(window, angleFrame)->lastPosition() + 1;
+    if (place == QLatin1String("top")) {
+        showAt(window, 0);
+    } else if (place == QLatin1String("run end")) {
+        showAt(window, end);
+    } else if (place == QLatin1String("past")) {
+        // Three views past the run's end: the text after it is the other
+        // tables' and the rest of the paper.
+        showAt(window, end);
+        QScrollBar *bar = window->textEditV->verticalScrollBar();
+        bar->setValue(bar->value() + 3 * window->textEditV->viewport()->height());
+        QVERIFY2(bar->value() < bar->maximum(), "the preprint goes on past the run");
+    }
+    QTRY_VERIFY(!window->preprintFilling());
+    QTest::qWait(50);
+    QVERIFY(!window->preprintFilling());
+    const int tables = angleFrame->childFrames().size();
+    QCOMPARE(tables > built, written);
+    // Every table of the run, once written: one for each 100 of its 500 rows.
+    window->geometryTables->complete();
+    QCOMPARE(angleFrame->childFrames().size(), built + 4);
+    if (written)
+        QVERIFY2(tables < built + 4, "the tables far below the view still wait");
+}
+
+void GeometrySlicesTest::readersWriteWaitingTables_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("find in the preprint") << "find";
+    QTest::newRow("copy of a selection") << "copy";
+    QTest::newRow("read back into the CIF") << "read back";
+}
+
+// What reads the preprint's text as a whole (a search, a copy, the text
+// handed back to the CIF) sees the rows of tables still waiting to be
+// written: they are written first.
+void GeometrySlicesTest::readersWriteWaitingTables()
+{
+    QFETCH(QString, reader);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), largeCif()));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    QTRY_VERIFY(!window->preprintFilling());
+    QTextFrame *angleFrame = tableFrame(window, QStringLiteral("angles"));
+    // Angle 601 stands in the run's second table, which waits.
+    const QString value = QStringLiteral("131.4 (601)");
+    QVERIFY(!frameText(window, angleFrame).contains(value));
+    QString read;
+    if (reader == QLatin1String("find")) {
+        QList<QTextFrame *> frames;
+        findRepForm form(window, window->textEditV, QStringLiteral("Find"), frames, value);
+        window->textEditV->setTextCursor(QTextCursor(window->textEditV->document()));
+        form.findStr();
+        read = window->textEditV->textCursor().selectedText();
+    } else if (reader == QLatin1String("copy")) {
+        QTextCursor selection(window->textEditV->document());
+        selection.setPosition(angleFrame->firstPosition());
+        selection.setPosition(angleFrame->lastPosition(), QTextCursor::KeepAnchor);
+        window->textEditV->setTextCursor(selection);
+        window->textEditV->copy();
+        read = QApplication::clipboard()->text();
+        // The last row too, after the tables written meanwhile.
+        QVERIFY(read.contains(QStringLiteral("130.4 (1000)")));
+    } else {
+        read = window->getTextFromFrame(angleFrame);
+    }
+    QVERIFY2(read.contains(value), qPrintable(read.left(200)));
+    // The rows are in the document, in place.
+    QVERIFY(frameText(window, angleFrame).contains(value));
+}

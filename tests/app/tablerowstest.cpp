@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 #include "app/tablerows.h"
+#include "app/geometryslices.h"
 #include "convert/chthreadm.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
@@ -169,14 +170,19 @@ void TableRowsTest::keyInACoordinateRow()
     QVERIFY(table);
     type(QStringLiteral("C60 C 0.1061(2)"), QStringLiteral("C60 C 0.1777(2)"));
     QVERIFY2(table && frame->childFrames().value(0) == table, "the row is rewritten in its table");
+    // The table's later rows wait to be written until the pane comes to
+    // them, or until the frame is read whole.
+    window->geometryTables->completeFrame(frame);
     const QString updated = preprintPanes::frameText(window, frame);
     QVERIFY(updated.contains(QStringLiteral("0.1777 (2)")));
 
     window->buildCPreprint(QStringLiteral("C+"), QString());
     QTRY_VERIFY(workersDone(window));
     for (const Cifblock &block : qAsConst(window->datablocks)) {
-        if (block.name == QLatin1String("t"))
+        if (block.name == QLatin1String("t")) {
+            window->geometryTables->completeFrame(block.geomFrame);
             QCOMPARE(updated, preprintPanes::frameText(window, block.geomFrame));
+        }
     }
 }
 
