@@ -209,6 +209,9 @@ const int sectionCount = int(sizeof(sections) / sizeof(sections[0]));
 // so many.
 const qint64 parallelFrom = 1 << 20;
 const int mostPieces = 4;
+// The characters a report keeps free after its text, for the lines the
+// log holds before it (those of the preprint's build, a few thousand).
+const qint64 roomForTheLog = 1 << 16;
 
 // The report into out; *errorsAt and *errorsEnd receive where the errors
 // section lies in it (equal when there is none), and the result is whether
@@ -268,8 +271,10 @@ QString cifReaderReport::build(const QList<zCifReport> &reports, QString *errors
     reportSink measure(nullptr);
     *show = writeReport(&measure, reports, sectionOf, &last, &errorsAt, &errorsEnd);
     const qint64 size = measure.size();
+    // With room for the log that goes in front of it when it is logged
+    // (logStore::takeKeyedMessage), so that it is not copied for that.
     QString text;
-    text.reserve(int(qMin<qint64>(size, std::numeric_limits<int>::max() / 2)));
+    text.reserve(int(qMin<qint64>(size + roomForTheLog, std::numeric_limits<int>::max() / 2)));
     // Tens of MB are written in pieces side by side (the pages of new
     // memory that they fill are most of the time it takes); a short report
     // is written whole.

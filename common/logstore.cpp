@@ -43,7 +43,10 @@ bool logStore::takeKeyedMessage(QString &&message, const QString &key)
         // A message larger than the log so far (the reader's report of a
         // finding for each of many thousand values) keeps its buffer, and
         // the log goes in front of it: no second buffer of tens of MB is
-        // made and filled for it.
+        // made and filled for it where the message has the room (the
+        // reader's report keeps some), else one of the size needed, not
+        // the twice as large one a plain prepend would make.
+        message.reserve(storedLog.size() + message.size() + lineBreak.size());
         message.prepend(storedLog);
         storedLog.swap(message);
     }

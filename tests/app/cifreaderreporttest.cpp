@@ -1,4 +1,5 @@
 #include "app/cifreaderreport.h"
+#include "common/logstore.h"
 
 #include "testrunner.h"
 
@@ -126,9 +127,19 @@ void CifReaderReportTest::madeAtItsSize()
                                QStringLiteral("maybe <not> & permitted\n") + QString(line % 7, QLatin1Char('&'))));
     QString errors;
     bool show = false;
-    const QString text = cifReaderReport::build(reports, &errors, &show);
+    QString text = cifReaderReport::build(reports, &errors, &show);
     QVERIFY(text.endsWith(QLatin1String("(<a href=\"line 2999\">line 2999</a>)<br /><br /></p>\n")));
-    QCOMPARE(text.capacity(), text.size());
+    // Made at its size, with a little room for the lines the log holds
+    // before it: logged, its buffer becomes the log's, with no second one
+    // of its size made.
+    QVERIFY(text.capacity() - text.size() <= 1 << 16);
+    logStore log;
+    log.addKeyedMessage(QStringLiteral("Finished building preprint"), QString());
+    const QChar *buffer = text.constData();
+    const int size = text.size();
+    log.takeKeyedMessage(std::move(text), QString());
+    QCOMPARE(log.logText().constData(), buffer);
+    QCOMPARE(log.logText().size(), int(qstrlen("Finished building preprint<br>")) + size + 4);
 }
 
 // A report of MB is written in pieces side by side, each piece into its own
@@ -159,7 +170,7 @@ void CifReaderReportTest::longReportReadsAsOneWrittenWhole()
     QVERIFY(text == expected);
     QCOMPARE(errorsText, errors + QStringLiteral("<br />"));
     QVERIFY(show);
-    QCOMPARE(text.capacity(), text.size());
+    QVERIFY(text.capacity() - text.size() <= 1 << 16);
 }
 
 KESTROW_TEST(CifReaderReportTest)
