@@ -55,8 +55,9 @@ public:
 
     // The lines (ended by a line break tag) of one message that the view
     // shows; the lines after them stay in the stored log only, and a closing
-    // line of the view says how many there are.
-    static constexpr int shownLines = 2000;
+    // line of the view says how many there are. Each line shown costs the
+    // view some 60 us, its links made and laid out, while a CIF opens.
+    static constexpr int shownLines = 500;
     // The file into which a message longer than that is written whole, so
     // that it can be read at once (the view would take minutes to show it);
     // none by default. Each further long message gets a file of its own
