@@ -113,6 +113,16 @@ void GeomSectionTest::supplementaryFixture()
     const QString section = plain.geom.getGeometryTables(blockNamed("p"), "C+");
     QVERIFY(section.contains("<!-- endcoord --><!-- endadp -->"));
     QVERIFY(plain.log().contains("No _atom_site_aniso data in datablock p?"));
+    // Made again, as at each key typed into the block's loops, the section
+    // does not say it again while the log shows it.
+    Cifblock block = blockNamed("p");
+    QString geometry;
+    QString hbonds;
+    QString coordinates;
+    for (int again = 0; again < 2; ++again)
+        plain.geom.getGeometryTableParts("C+", &block, &geometry, &hbonds, &coordinates);
+    plain.geom.getGeometryTables(blockNamed("p"), "C+");
+    QCOMPARE(plain.log().count("No _atom_site_aniso data in datablock p?"), 1);
 }
 
 void GeomSectionTest::operationsLoopChoice()
