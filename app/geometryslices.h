@@ -35,8 +35,9 @@ class QTimer;
 // first writes its waiting tables (complete, completeWithin).
 // A later write of the same frame rewrites only the rows that changed, in
 // place; the other tables of a run whose columns had to grow take the new
-// widths at once, those of a long run on the event loop, wherever they are. The pieces written for a frame are
-// remembered until the frame leaves the document or another kind of text is written into it.
+// widths at once, those of a long run on the event loop, wherever they
+// are. The pieces written for a frame are remembered until the frame
+// leaves the document or another kind of text is written into it.
 class geometrySlices : public QObject
 {
     Q_OBJECT
@@ -73,8 +74,8 @@ public:
         bool slice = false; // one of the short tables a large one was cut into
         int rows = 0;       // a slice's rows
         bool written = false;
-        // Written, but with other column widths than html has: written
-        // again on the event loop.
+        // Written, but with other column widths than html has: given them
+        // at once in a short run, on the event loop in a long one.
         bool stale = false;
     };
     // Makes one piece of a frame's text HTML, as the whole text is made.
