@@ -70,6 +70,20 @@ bool readTables(const QString &html, tables *read)
     }
 }
 
+// The rows of is that differ from the rows of was, the table written
+// before, appended to *changed; false when is is another table: another
+// text before its first row or another number of rows.
+bool differingRows(const table &was, const table &is, QList<int> *changed)
+{
+    if (was.head != is.head || was.rows.size() != is.rows.size())
+        return false;
+    for (int row = 0; row < is.rows.size(); ++row) {
+        if (was.rows.at(row) != is.rows.at(row))
+            changed->append(row);
+    }
+    return true;
+}
+
 // Whether two cells are of one format, in whatever table or document.
 bool sameCell(const QTextTableCell &one, const QTextTableCell &other)
 {
@@ -78,6 +92,21 @@ bool sameCell(const QTextTableCell &one, const QTextTableCell &other)
     first.clearProperty(QTextFormat::ObjectIndex);
     second.clearProperty(QTextFormat::ObjectIndex);
     return first == second;
+}
+
+// Rewrites the listed rows of target with those of is, the table's new
+// HTML; false at the first row that cannot be (the target holds the rows
+// before it).
+bool replaceRows(QTextTable *target, const table &is, const QList<int> &rows)
+{
+    if (!target || target->rows() != is.rows.size())
+        return false;
+    const QString start = is.start.toString();
+    for (const int row : rows) {
+        if (!tableRows::replaceCells(target, row, start, is.rows.at(row).toString()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -126,26 +155,14 @@ bool tableRows::rewriteTable(QTextTable *table, const QString &wasHtml, const QS
 {
     tables before;
     tables after;
-    if (!table || !readTables(wasHtml, &before) || !readTables(html, &after) || before.list.size() != 1 ||
-        after.list.size() != 1 || before.around != after.around)
-        return false;
-    const struct table &was = before.list.first();
-    const struct table &is = after.list.first();
-    if (was.head != is.head || was.rows.size() != is.rows.size() || table->rows() != is.rows.size())
-        return false;
     QList<int> changed;
-    for (int row = 0; row < is.rows.size(); ++row) {
-        if (was.rows.at(row) != is.rows.at(row))
-            changed.append(row);
-    }
-    if (changed.size() > mostRows)
+    if (!table || !readTables(wasHtml, &before) || !readTables(html, &after) || before.list.size() != 1 ||
+        after.list.size() != 1 || before.around != after.around ||
+        !differingRows(before.list.first(), after.list.first(), &changed) || changed.size() > mostRows)
         return false;
-    const QString start = is.start.toString();
     QTextCursor edit(table->document());
     edit.beginEditBlock();
-    bool rewritten = true;
-    for (int at = 0; rewritten && at < changed.size(); ++at)
-        rewritten = replaceCells(table, changed.at(at), start, is.rows.at(changed.at(at)).toString());
+    const bool rewritten = replaceRows(table, after.list.first(), changed);
     edit.endEditBlock();
     return rewritten;
 }
@@ -209,31 +226,22 @@ bool tableRows::rewrite(QTextFrame *frame, const QString &html)
         return true;
     tables before;
     tables after;
-    QList<QPair<int, int>> changed; // table, row
+    QList<QList<int>> changed; // the rows of each table that differ
     bool fits = untouched && readTables(entry->html, &before) && readTables(html, &after) &&
                 before.around == after.around && before.list.size() == after.list.size() &&
                 frame->childFrames().size() == after.list.size();
+    int rows = 0;
     for (int index = 0; fits && index < after.list.size(); ++index) {
-        const table &was = before.list.at(index);
-        const table &is = after.list.at(index);
-        fits = was.head == is.head && was.rows.size() == is.rows.size();
-        for (int row = 0; fits && row < is.rows.size(); ++row) {
-            if (was.rows.at(row) != is.rows.at(row))
-                changed.append({index, row});
-        }
-        fits = fits && changed.size() <= mostRows;
+        changed.append(QList<int>());
+        fits = differingRows(before.list.at(index), after.list.at(index), &changed.last());
+        rows += changed.last().size();
+        fits = fits && rows <= mostRows;
     }
     if (fits) {
         const QList<QTextFrame *> children = frame->childFrames();
         const QScopedValueRollback<bool> raised(*guard, true);
-        for (const QPair<int, int> &row : qAsConst(changed)) {
-            const table &is = after.list.at(row.first);
-            auto *target = qobject_cast<QTextTable *>(children.at(row.first));
-            fits = target && target->rows() == is.rows.size() &&
-                   replaceCells(target, row.second, is.start.toString(), is.rows.at(row.second).toString());
-            if (!fits)
-                break;
-        }
+        for (int index = 0; fits && index < after.list.size(); ++index)
+            fits = replaceRows(qobject_cast<QTextTable *>(children.at(index)), after.list.at(index), changed.at(index));
     }
     if (!fits) {
         forget(frame);
