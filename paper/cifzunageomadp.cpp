@@ -67,7 +67,7 @@ bool cifZunaGeom::getAtomSiteDP(const QString &block, QList<CifAtomDP> *dps)
 QString cifZunaGeom::printAtomSiteDP(const QString &block, const QList<CifAtomDP> &dps)
 {
     if (dps.isEmpty()) {
-        logmsg(noAnisoData + block + "?", 1);
+        logmsg(noAnisoData + block.toHtmlEscaped() + "?", 1);
         return QString();
     }
     QString table = "<br><br><table><tr ><td><A href=\"" + datablockIdToHtm(block) +
@@ -89,7 +89,7 @@ QString cifZunaGeom::printAtomSiteDPTagged(const QString &block, const QList<Cif
                     "parameters (\\%A^2^)" +
                     forComment(block) + "</p></div><!-- endtableheadwrapdiv --><table>";
     if (dps.isEmpty()) {
-        logmsg(noAnisoData + block + "?", 1);
+        logmsg(noAnisoData + block.toHtmlEscaped() + "?", 1);
         return QString();
     }
     table += headRow(dps);

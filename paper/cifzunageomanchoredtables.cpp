@@ -210,7 +210,7 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
     if (getAtomSiteDP(blockName, &dps))
         adpHtml = printAtomSiteDPTagged(blockName, dps, structureIndex);
     else
-        logmsgOnce("No _atom_site_aniso data in datablock " + blockName + "?", 1);
+        logmsgOnce("No _atom_site_aniso data in datablock " + blockName.toHtmlEscaped() + "?", 1);
 
     loadBlockOperations(*block);
 

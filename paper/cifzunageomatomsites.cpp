@@ -160,7 +160,7 @@ QString cifZunaGeom::atomlabelformat(QList<Cifblock> *blocks, const QString &tex
 QString cifZunaGeom::printAtomSiteData(const QString &block, const QList<CifAtomSite> &sites)
 {
     if (sites.isEmpty()) {
-        logmsg("No atom site data in datablock " + block + "?", 1);
+        logmsg("No atom site data in datablock " + block.toHtmlEscaped() + "?", 1);
         return QString();
     }
     const QString heading = "<table><tr ><td><A href=\"" + datablockIdToHtm(block) +

@@ -162,7 +162,7 @@ void cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool for
         if (getAtomSiteDP(name, &dps))
             displacements = printAtomSiteDP(name, dps);
         else
-            logmsgOnce("No _atom_site_aniso data in datablock " + name + "?", 1);
+            logmsgOnce("No _atom_site_aniso data in datablock " + name.toHtmlEscaped() + "?", 1);
     }
 
     loadBlockOperations(*block);

@@ -288,7 +288,7 @@ QList<CifAtomSite> cifZunaGeom::blockAtomSites(Cifblock *block, QHash<QString, Q
 {
     QList<CifAtomSite> sites = block->atomSites;
     if (sites.isEmpty() && !getAtomSiteData(block->name, &sites))
-        logmsg("No atom site data in datablock " + block->name + "?", 1);
+        logmsg("No atom site data in datablock " + block->name.toHtmlEscaped() + "?", 1);
     for (const CifAtomSite &site : sites)
         labelMap->insert(site.label, site.htmlLabel);
     return sites;

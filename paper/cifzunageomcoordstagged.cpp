@@ -50,7 +50,7 @@ QString cifZunaGeom::printAtomSiteDataTagged(const QString &block, const QList<C
                             "(\\%A^2^)" +
                             forComment(block) + "</p></div><!-- endtableheadwrapdiv -->";
     if (sites.isEmpty()) {
-        logmsg("No atom site data in datablock " + block + "?", 1);
+        logmsg("No atom site data in datablock " + block.toHtmlEscaped() + "?", 1);
         return QString();
     }
 

@@ -19,7 +19,7 @@ QString cifZunaGeom::getGeometryTables(const Cifblock &block, const QString &jou
             if (getAtomSiteData(name, &sites))
                 coordinates = printAtomSiteData(name, sites);
             else
-                logmsgOnce("No atom site data in datablock " + name + "?", 1);
+                logmsgOnce("No atom site data in datablock " + name.toHtmlEscaped() + "?", 1);
         } else {
             coordinates = printAtomSiteData(name, block.atomSites);
         }
@@ -27,7 +27,7 @@ QString cifZunaGeom::getGeometryTables(const Cifblock &block, const QString &jou
         if (getAtomSiteDP(name, &dps))
             displacements = printAtomSiteDP(name, dps);
         else
-            logmsgOnce("No _atom_site_aniso data in datablock " + name + "?", 1);
+            logmsgOnce("No _atom_site_aniso data in datablock " + name.toHtmlEscaped() + "?", 1);
     }
 
     // A superspace-only block numbers its codes from its superspace

@@ -123,6 +123,12 @@ void GeomSectionTest::supplementaryFixture()
         plain.geom.getGeometryTableParts("C+", &block, &geometry, &hbonds, &coordinates);
     plain.geom.getGeometryTables(blockNamed("p"), "C+");
     QCOMPARE(plain.log().count("No _atom_site_aniso data in datablock p?"), 1);
+
+    // The block's name goes into the log's HTML as text.
+    GeomFixture marked("data_p<b>x\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n");
+    marked.geom.getGeometryTables(blockNamed("p<b>x"), "C+");
+    QVERIFY(marked.log().contains("No _atom_site_aniso data in datablock p&lt;b&gt;x?"));
+    QVERIFY(!marked.log().contains("<b>"));
 }
 
 void GeomSectionTest::operationsLoopChoice()
