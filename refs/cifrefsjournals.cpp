@@ -64,7 +64,7 @@ QString cifRefs::tagJournalName(const QString &text, int way, QStringList *candi
         for (const cifRefJnl &entry : journalEntries) {
             if (compiledRule(entry.keyPattern, Qt::CaseInsensitive).indexIn(abbreviated) == -1)
                 continue;
-            QRegExp title = compiledRule(entry.titlePattern, Qt::CaseInsensitive);
+            QRegExp title = compiledRule(entry.titlePattern(), Qt::CaseInsensitive);
             int position = title.indexIn(tagged);
             if (position == -1)
                 continue;

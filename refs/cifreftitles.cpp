@@ -51,7 +51,6 @@ cifRefJnl journalEntry(const QString &abbreviation, const QString &fullTitle)
     w.replace(lastOfThreeBeforeBlank, QStringLiteral("\\1 "));
     w.replace(letterBeforeBlank, QStringLiteral("\\1. "));
     w.replace(QLatin1String("."), QLatin1String("[a-z]*\\.?"));
-    w.replace(QLatin1String(" "), QLatin1String(smallWords));
     w.replace(QLatin1String("USA"), QLatin1String("(USA|U\\.?\\s*S\\.?\\s*A|United\\s+States\\s+of\\s+America)"));
     w = QLatin1Char('(') + w + QLatin1Char(')');
     w.replace(QLatin1String("\\.?"), QLatin1String("[\\.,:;]*"));
@@ -60,6 +59,11 @@ cifRefJnl journalEntry(const QString &abbreviation, const QString &fullTitle)
 }
 
 } // namespace
+
+QString cifRefJnl::titlePattern() const
+{
+    return QString(titleWords).replace(QLatin1Char(' '), QLatin1String(smallWords));
+}
 
 cifRefTitles::cifRefTitles(QObject *parent) : cifRefUtil(parent) {}
 

@@ -83,8 +83,8 @@ void CifRefTitlesTest::journalLines()
     QCOMPARE(entry.abbreviation, QStringLiteral("Ann. Test Sci."));
     QCOMPARE(entry.fullTitle, QStringLiteral("ANNALS OF TEST SCIENCE"));
     QCOMPARE(entry.keyPattern, QStringLiteral("(\\bAnn[\\.,:;]* Test\\b)"));
-    QCOMPARE(entry.titlePattern, QStringLiteral("(Ann[a-z]*[\\.,:;]*") + smallWords + "Tes[a-z]*[\\.,:;]*" +
-                                     smallWords + "Sci[a-z]*[\\.,:;]*)");
+    QCOMPARE(entry.titlePattern(), QStringLiteral("(Ann[a-z]*[\\.,:;]*") + smallWords + "Tes[a-z]*[\\.,:;]*" +
+                                       smallWords + "Sci[a-z]*[\\.,:;]*)");
     QCOMPARE(titles.journalEntries.at(1).fullTitle, QStringLiteral("TEST LETTERS"));
     QCOMPARE(titles.abbrefsVersion, QStringLiteral("12"));
     QCOMPARE(titles.dataFolder, folder.path());
@@ -137,7 +137,7 @@ void CifRefTitlesTest::titlePatternMatches()
     cifRefTitles titles;
     load(&titles, line, QByteArray());
     QCOMPARE(titles.journalEntries.size(), 1);
-    const QRegExp pattern(titles.journalEntries.first().titlePattern, Qt::CaseInsensitive);
+    const QRegExp pattern(titles.journalEntries.first().titlePattern(), Qt::CaseInsensitive);
     QVERIFY(pattern.isValid());
     QCOMPARE(pattern.indexIn(title) != -1, matches);
     QTRY_COMPARE(service->paths.size(), 1);
