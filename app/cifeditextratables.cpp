@@ -37,7 +37,8 @@ QTextFrame *cifedit::addExtraTableFrame(const QString &block, const QString &tab
 void cifedit::getExtraTableFrames(const QString &formattingOption)
 {
     extraTables.clear();
-    if (!tablesFrame || !textEdit->document()->toPlainText().contains(columnName))
+    // A search of the core's copy of the text: no copy of a large CIF is made.
+    if (!tablesFrame || findText(columnName, 0, Qt::CaseSensitive) < 0)
         return;
     for (const Cifblock &block : qAsConst(datablocks)) {
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
