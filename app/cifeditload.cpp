@@ -159,11 +159,15 @@ bool cifedit::loadFile(const QString &fileName)
     }
     // Which text is loaded is settled before the load goes on, so that its
     // questions (the paper type) are asked once, of the text that stays.
-    const QByteArray earlierCopy = earlierAutosaveCopy(fileName);
+    QByteArray earlierCopy = earlierAutosaveCopy(fileName);
     QStringList blockNames = readIntoPane(fileName, bytes);
     const bool restored = !earlierCopy.isEmpty() && offerAutosaveCopy(fileName, earlierCopy);
     if (restored)
         blockNames = readIntoPane(fileName, earlierCopy);
+    // The file's bytes are in the pane now: a large CIF's MB go before the
+    // paper is built, when memory peaks.
+    bytes = QByteArray();
+    earlierCopy = QByteArray();
     // The preprint's tables that wait are written once the load is done,
     // not while it waits for its checks.
     geometryTables->hold(true);

@@ -176,6 +176,9 @@ void cifTextSnapshot::rebuild()
     // as it was: only the lines between the common start and end of the
     // old and the new text are counted anew.
     QString fresh = bound->toRawText();
+    // The document hands its text over with room for up to twice as much.
+    if (fresh.capacity() > fresh.size() + fresh.size() / 32 + 1024)
+        fresh.squeeze();
     if (respliceFrom(fresh)) {
         finish();
         return;
@@ -233,6 +236,10 @@ bool cifTextSnapshot::splice()
     }
 
     indexed = false; // until the lines are counted anew
+    // Room for a longer text at its size and a little more, for the next
+    // keys: the string's own growth would double a large CIF's copy.
+    if (newSize > wholeText.capacity())
+        wholeText.reserve(newSize + newSize / 64 + 1024);
     wholeText.replace(regionStart, oldRegionEnd - regionStart, region);
     reindexLines(first, last, newRegionEnd, delta);
     if (starts.size() != bound->blockCount() || wholeText.size() != newSize)

@@ -180,6 +180,7 @@ private slots:
     void snapshotFollowsEdits_data();
     void snapshotFollowsEdits();
     void snapshotFollowsTheBoundDocument();
+    void snapshotGrowsAtItsSize();
     void adoptedTextIsTheRawText_data();
     void adoptedTextIsTheRawText();
     void dataNameStartAsThePatternReadsIt_data();
@@ -293,6 +294,26 @@ void CifTextLinesTest::snapshotFollowsTheBoundDocument()
     snapshot.setEnabled(true);
     edit(&third, QStringLiteral("typed characters"));
     QCOMPARE(snapshot.update(&third)->text(), third.toRawText());
+}
+
+void CifTextLinesTest::snapshotGrowsAtItsSize()
+{
+    // Lines typed into a large CIF grow the copy by little more than they
+    // add: a copy that doubled its room would hold MB that nothing uses.
+    QTextDocument document;
+    document.documentLayout();
+    document.setPlainText(sampleText(3000, true));
+    cifTextSnapshot snapshot;
+    QCOMPARE(snapshot.update(&document)->text(), document.toRawText());
+    QTextCursor cursor(&document);
+    for (int line = 0; line < 20; ++line) {
+        cursor.setPosition(document.characterCount() / 2);
+        cursor.insertText(QStringLiteral("_typed_item value\n"));
+        const QString &copy = snapshot.update(&document)->text();
+        QCOMPARE(copy, document.toRawText());
+        QVERIFY2(copy.capacity() <= copy.size() + copy.size() / 32 + 2048,
+                 qPrintable(QStringLiteral("%1 characters in room for %2").arg(copy.size()).arg(copy.capacity())));
+    }
 }
 
 void CifTextLinesTest::adoptedTextIsTheRawText_data()
