@@ -84,7 +84,7 @@ bool geometrySlices::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-QList<geometrySlices::piece> geometrySlices::split(const QString &html)
+QList<geometrySlices::piece> geometrySlices::split(const QString &html, bool waiting)
 {
     QList<piece> pieces;
     int position = 0;
@@ -120,6 +120,12 @@ QList<geometrySlices::piece> geometrySlices::split(const QString &html)
             const int end = first + perTable < rows.size() ? rows.at(first + perTable) : close;
             piece slice;
             slice.html = opening + html.midRef(start, end - start) + closing;
+            if (waiting) {
+                // The conversion leaves room for three bytes a character.
+                slice.raw = slice.html.toUtf8();
+                slice.raw.squeeze();
+                slice.html.clear();
+            }
             slice.tables = 1;
             slice.slice = true;
             slice.rows = qMin(perTable, rows.size() - first);
@@ -281,7 +287,7 @@ bool geometrySlices::writeRaw(QTextFrame *frame, const QString &before, const QS
         return false;
     // The whole text is made HTML with the blanks at its ends trimmed; a
     // piece would lose its own at a cut.
-    const QList<piece> cut = split(raw.trimmed());
+    const QList<piece> cut = split(raw.trimmed(), true);
     if (cut.size() == 1)
         return false;
     for (int index = 0; index < cut.size(); ++index) {
@@ -293,10 +299,7 @@ bool geometrySlices::writeRaw(QTextFrame *frame, const QString &before, const QS
     pieces.reserve(cut.size());
     for (int index = 0; index < cut.size(); ++index) {
         piece part = cut.at(index);
-        if (part.slice) {
-            part.raw = part.html;
-            part.html.clear();
-        } else {
+        if (!part.slice) {
             // The text between runs is written at once; the first and the
             // last piece are never slices.
             QString html = part.html.isEmpty() ? QString() : convert(part.html);
@@ -332,7 +335,7 @@ const QString &geometrySlices::made(record &entry, int index)
 {
     piece &part = entry.pieces[index];
     if (!part.raw.isEmpty()) {
-        part.html = sliceColumns::withWidths(entry.convert(part.raw), part.widths());
+        part.html = sliceColumns::withWidths(entry.convert(QString::fromUtf8(part.raw)), part.widths());
         part.raw.clear();
     }
     return part.html;
@@ -350,7 +353,7 @@ void geometrySlices::fixColumns(QList<piece> &pieces, const converter &convert, 
         bool widths = false;
         for (int index = first; index <= last && !widths; ++index) {
             const piece &part = pieces.at(index);
-            tables << (part.raw.isEmpty() ? part.html : part.raw);
+            tables << (part.raw.isEmpty() ? part.html : QString::fromUtf8(part.raw));
             widths = sliceColumns::carriesWidths(tables.last());
         }
         QString measuring = widths ? QString() : sliceColumns::measuringTable(tables);

@@ -60,9 +60,10 @@ public:
 
     struct piece {
         QString html;
-        // The piece's text before it is made HTML, while it waits: empty
-        // once html is made.
-        QString raw;
+        // The piece's text before it is made HTML, while it waits, in
+        // UTF-8: the tables of three long loops that wait hold tens of MB
+        // of text, nearly all of it ASCII. Empty once html is made.
+        QByteArray raw;
         // The widths in pixels that a slice's first row gives its columns,
         // the same in every slice of a run, where the table's cells carry
         // none (see sliceColumns); as shares of the table's width when the
@@ -86,8 +87,9 @@ public:
     geometrySlices(QTextDocument *document, bool *insertGuard, QObject *parent);
 
     // The pieces of a frame's HTML; a single piece when no table is large
-    // enough to cut or a table holds another.
-    static QList<piece> split(const QString &html);
+    // enough to cut or a table holds another. With waiting, each cut table
+    // is left as its raw text, not yet made HTML (see writeRaw).
+    static QList<piece> split(const QString &html, bool waiting = false);
 
     // Writes html into frame, cut where it is large. False, with nothing
     // written and the frame forgotten, when no table is large enough: the

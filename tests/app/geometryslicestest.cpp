@@ -246,16 +246,23 @@ void GeometrySlicesTest::splitKeepsTheText_data()
     QTest::addColumn<int>("rows");      // below the heading row
     QTest::addColumn<int>("tables");    // in the document
     QTest::addColumn<bool>("capitals"); // the tags written in capitals
-    QTest::newRow("small table stays whole") << geometrySlices::splitAbove - 1 << 2 << false;
+    // Written as raw text whose waiting tables are made HTML late, and the
+    // characters that each atom's label ends in.
+    QTest::addColumn<bool>("late");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("small table stays whole") << geometrySlices::splitAbove - 1 << 2 << false << false << "";
     // The heading row and splitAbove rows: short tables, and the table after.
     QTest::newRow("large table cut") << geometrySlices::splitAbove
                                      << (geometrySlices::splitAbove + geometrySlices::rowsPerTable) /
                                                 geometrySlices::rowsPerTable +
                                             1
-                                     << false;
-    QTest::newRow("coordinate table of 200 sites") << 200 << 10 << false;
-    QTest::newRow("many rows") << 1050 << 12 << false;
-    QTest::newRow("tags in capitals") << 1050 << 12 << true;
+                                     << false << false << "";
+    QTest::newRow("coordinate table of 200 sites") << 200 << 10 << false << false << "";
+    QTest::newRow("many rows") << 1050 << 12 << false << false << "";
+    QTest::newRow("tags in capitals") << 1050 << 12 << true << false << "";
+    QTest::newRow("many rows made late") << 1050 << 12 << false << true << "";
+    QTest::newRow("made late, beyond ASCII")
+        << 1050 << 12 << false << true << QString::fromUtf8("\xc3\x85\xcf\x83\xf0\x9d\x9b\xbc");
 }
 
 // The pieces put together are the HTML, and the document made of them as
@@ -267,12 +274,15 @@ void GeometrySlicesTest::splitKeepsTheText()
     QFETCH(int, rows);
     QFETCH(int, tables);
     QFETCH(bool, capitals);
+    QFETCH(bool, late);
+    QFETCH(QString, label);
     QString html = QStringLiteral("<p><b>Table 1</b> Angles<!-- angles --><table width=\"100%\" cellpadding=\"5\">"
                                   "<tr><td>Head</td><td>er</td></tr>");
     for (int row = 0; row < rows; ++row)
-        html += QStringLiteral("<tr><td><a href=\"t _geom_angle\">C%1&#8212;C2&#8212;C3</a></td>"
+        html += QStringLiteral("<tr><td><a href=\"t _geom_angle\">C%1%2&#8212;C2&#8212;C3</a></td>"
                                "<td align=\"right\">1%1.4 (2)</td></tr>")
-                    .arg(row);
+                    .arg(row)
+                    .arg(label);
     html += QStringLiteral("</table><!-- symcodes --><table><tr><td>Symmetry code: (i) x, y, z.</td></tr></table></p>");
     if (capitals)
         html.replace(QLatin1String("table"), QLatin1String("TABLE"))
@@ -287,7 +297,9 @@ void GeometrySlicesTest::splitKeepsTheText()
     bool guard = false;
     geometrySlices writer(&sliced, &guard, nullptr);
     QTextFrame *frame = QTextCursor(&sliced).insertFrame(QTextFrameFormat());
-    QCOMPARE(writer.write(frame, html), pieces.size() > 1);
+    const auto asItIs = [](const QString &raw) { return raw; };
+    QCOMPARE(late ? writer.writeRaw(frame, QString(), html, QString(), asItIs) : writer.write(frame, html),
+             pieces.size() > 1);
     if (pieces.size() == 1)
         QTextCursor(frame->firstCursorPosition()).insertFragment(QTextDocumentFragment::fromHtml(html));
     writer.complete();
