@@ -939,7 +939,7 @@ private:
     // session, is to be loaded instead; never when it holds no edits.
     bool offerAutosaveCopy(const QString &fileName, const QByteArray &copy);
     // What the autosave writes: the CIF with every held-aside part put back.
-    QString autosaveText() const;
+    QString autosaveText();
     // Starts the checker on file without waiting for it; background: its end
     // is reported by lexvetFinished; eventsFirst: the events waiting are
     // processed before the start.

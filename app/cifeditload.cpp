@@ -297,7 +297,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         {
             // The preprint's builders read the CIF 1 core names: a CIF of the
             // DDLm names gets a nearly empty paper, which its head explains.
-            const QString paneText = document->toPlainText();
+            const QString paneText = plainText();
             const QString ddlmName = ddlmDataName(paneText);
             if (!ddlmName.isEmpty())
                 dialectNote =

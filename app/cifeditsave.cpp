@@ -104,9 +104,9 @@ bool cifedit::saveAs()
     return saveFile(fileName);
 }
 
-QString cifedit::autosaveText() const
+QString cifedit::autosaveText()
 {
-    const QString paneText = textEdit->toPlainText();
+    const QString paneText = plainText();
     // The copy is complete, funding item included, so that it can stand in
     // for the file after the program ended without saving.
     const QLatin1String between("\n\n");

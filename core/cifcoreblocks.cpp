@@ -52,6 +52,34 @@ int cifCore::findText(const QString &text, int from, Qt::CaseSensitivity sensiti
     return found.isNull() ? -1 : found.selectionStart();
 }
 
+QString cifCore::plainText()
+{
+    if (!cifDocument)
+        return QString();
+    const cifTextSnapshot *snapshot = textSnapshot->update(cifDocument);
+    if (!snapshot)
+        return cifDocument->toPlainText();
+    // What toPlainText does to the document's raw text.
+    QString text = snapshot->text();
+    QChar *c = text.data();
+    for (QChar *const end = c + text.size(); c != end; ++c) {
+        switch (c->unicode()) {
+        case 0xfdd0: // the marks of a frame's start and end
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            *c = QLatin1Char('\n');
+            break;
+        case QChar::Nbsp:
+            *c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 int cifCore::findDatablock(const QString &block)
 {
     // A heading is only taken where the ";" toggle puts the line outside a

@@ -98,6 +98,8 @@ private slots:
     void lookupsSeeEdits();
     void sameResultsAsWalkingTheDocument_data();
     void sameResultsAsWalkingTheDocument();
+    void plainTextAsTheDocumentGivesIt_data();
+    void plainTextAsTheDocumentGivesIt();
 };
 
 void CifCoreSnapshotTest::lookupsSeeEdits_data()
@@ -240,4 +242,28 @@ void CifCoreSnapshotTest::sameResultsAsWalkingTheDocument()
 }
 
 KESTROW_TEST(CifCoreSnapshotTest)
+void CifCoreSnapshotTest::plainTextAsTheDocumentGivesIt_data()
+{
+    QTest::addColumn<QString>("typed"); // into the middle of the sample, or nothing
+    QTest::newRow("as loaded") << QString();
+    QTest::newRow("no-break space typed") << QStringLiteral("_cell_angle_beta\u00a095.1\n");
+    QTest::newRow("line separator typed") << QStringLiteral("_cell_angle_beta\u2028 95.1\n");
+    QTest::newRow("lines typed") << QStringLiteral("_a 1\n_b 2\n\n");
+}
+
+// The core's copy serves for the pane's whole text, as the document would
+// give it, whatever characters the document changes in giving it.
+void CifCoreSnapshotTest::plainTextAsTheDocumentGivesIt()
+{
+    QFETCH(QString, typed);
+    CoreFixture cif(sampleCif());
+    cif.document.documentLayout();
+    QCOMPARE(cif.core.plainText(), cif.document.toPlainText());
+    QTextCursor cursor(&cif.document);
+    cursor.setPosition(cif.document.characterCount() / 2);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.insertText(typed);
+    QCOMPARE(cif.core.plainText(), cif.document.toPlainText());
+}
+
 #include "cifcoresnapshottest.moc"
