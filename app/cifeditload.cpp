@@ -3,6 +3,7 @@
 #include "app/cifreaderreport.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/geometryslices.h"
+#include "app/panereading.h"
 #include "services/prompter.h"
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
@@ -28,6 +29,10 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -168,6 +173,11 @@ bool cifedit::loadFile(const QString &fileName)
     // paper is built, when memory peaks.
     bytes = QByteArray();
     earlierCopy = QByteArray();
+#ifdef __GLIBC__
+    // The reader read on a thread of its own, whose heap keeps what it freed
+    // for that thread alone: it goes back to the system.
+    malloc_trim(0);
+#endif
     // The preprint's tables that wait are written once the load is done,
     // not while it waits for its checks.
     geometryTables->hold(true);
@@ -180,15 +190,10 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
 {
     mmCifView = bytes.contains("_entry.id") || bytes.contains("_atom_site.id");
 
-    QTextStream stream(bytes, QIODevice::ReadOnly);
-    CifEncoding::prepareStream(&stream, bytes);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cifLoading = true;
     zCifParser reader(mmCifView ? 2 : 1, QString());
     QList<zCifReport> reports;
-    const QString text = reader.cifStreamToString(&stream, &reports, checkMode);
-    cachedItems = reader.cachedItems;
-    lastReports = reports;
 
     // The start page or an earlier CIF may have left the pane's cursor bold
     // or as a link: the CIF always gets the pane's own font. The document is
@@ -197,14 +202,11 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
     // line once more, a pass over a hundred thousand lines of a large CIF.
     textEdit->setCurrentCharFormat(QTextCharFormat());
     QTextDocument *document = textEdit->document();
-    const auto setText = [document, &text] {
-        document->setPlainText(text);
-        document->setModified(false);
-    };
-    if (cifSyntaxHighlighter *highlighter = syntaxHighlighter())
-        highlighter->highlightNewText(text, setText);
-    else
-        setText();
+    const QString text = paneReading::read(&reader, bytes, checkMode, &reports, document, syntaxHighlighter());
+    document->setModified(false);
+    cachedItems = reader.cachedItems;
+    lastReports = reports;
+
     // The lookups read the text given rather than a copy read back.
     setTextEdit(document, text);
     cifLoading = false;

@@ -234,7 +234,7 @@ bool plainLine(QStringView text)
 
 } // namespace
 
-void cifSyntaxHighlighter::highlightNewText(const QString &newText, const std::function<void()> &setText)
+void cifSyntaxHighlighter::highlightNewText(const QString &newText, const std::function<void()> &setText, int at)
 {
     QTextDocument *text = document();
     // Qt's highlighter would pass over every line of the new text as it
@@ -243,7 +243,7 @@ void cifSyntaxHighlighter::highlightNewText(const QString &newText, const std::f
         setText();
         return;
     }
-    const auto highlightLines = [this, text, &newText](int from, int, int charsAdded) {
+    const auto highlightLines = [this, text, &newText, at](int from, int, int charsAdded) {
         if (!enabled)
             return; // the lines would keep no format and no state
         const QTextBlock first = text->findBlock(from);
@@ -259,7 +259,7 @@ void cifSyntaxHighlighter::highlightNewText(const QString &newText, const std::f
         // Each line is read where it stands in the text given, while the
         // document's lines are that text's lines; from a line the document
         // split otherwise on, each is read from the document.
-        int offset = from == 0 ? 0 : -1;
+        int offset = from == at ? 0 : -1;
         QString read;
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             const int length = block.length() - 1;

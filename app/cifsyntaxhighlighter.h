@@ -35,8 +35,10 @@ public:
     // through the highlighter, the others (most rows of a long loop) only
     // get their line state. The formats and states are those of a pass
     // over every line, which would give each of a CIF's hundred thousand
-    // lines a layout of its own at once.
-    void highlightNewText(const QString &newText, const std::function<void()> &setText);
+    // lines a layout of its own at once. A text given in pieces has each
+    // one set at the end, at position at: a piece that starts a line,
+    // after one that ended outside a text field.
+    void highlightNewText(const QString &newText, const std::function<void()> &setText, int at = 0);
 
 public slots:
     // Switches highlighting on or off and highlights the document anew.

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTextStream;
 
 // The CIF reader. Construct one for a reader mode (which loads that mode's
@@ -112,6 +114,15 @@ public:
     int targetVersion = 1;
     bool tagging = false;
     QString skeletonText;
+    // Set before a read, it is given the text laid out so far in pieces of
+    // about pieceSize characters while the read goes on, so that a caller
+    // on another thread can show the text meanwhile. Each piece ends at a
+    // line end, the last one where the text ends; in order they are the
+    // text the read returns, unless the read rewrote that text at its end
+    // (characters outside the CIF set), which piecesAreTheText then tells.
+    std::function<void(const QStringRef &piece)> pieceRead;
+    int pieceSize = 1 << 17;
+    bool piecesAreTheText = true;
 
 private:
     // The block that takes the items being read: the last block, or after

@@ -94,6 +94,8 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     if (expected > 0)
         text.reserve(expected + expected / 32 + 256);
 
+    piecesAreTheText = true;
+    int handedOn = 0;   // the text given to pieceRead so far
     int blockStart = 0; // where the current block's text begins in text
     int dataBlock = 0;  // the last data block, which holds the save frames after it
     QString blockName;
@@ -251,6 +253,10 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             text += line;
         }
         text += lineEnd;
+        if (pieceRead && text.size() - handedOn >= pieceSize && text.endsWith(QLatin1Char('\n'))) {
+            pieceRead(QStringRef(&text, handedOn, text.size() - handedOn));
+            handedOn = text.size();
+        }
         if (line.size() > bulkyText) {
             line = QString();
             releaseFreedMemory();
@@ -264,6 +270,8 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         text.squeeze();
     if (!blocks.isEmpty())
         blocks.last().blockText = text.mid(blockStart);
+    if (pieceRead && handedOn < text.size())
+        pieceRead(QStringRef(&text, handedOn, text.size() - handedOn));
 
     if (blocks.isEmpty()) {
         reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(), QStringLiteral("No. data blocks")});
@@ -283,6 +291,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
 
     reportLineLimits(text, reports);
     if (outsideCifCharacterSet(text)) {
+        piecesAreTheText = false;
         if (targetVersion == 1 || (targetVersion == 0 && cifVersion == 1)) {
             reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),
                                         QStringLiteral("The CIF contains characters outside the permitted ASCII set")});

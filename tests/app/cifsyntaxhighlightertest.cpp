@@ -129,16 +129,21 @@ void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine_data()
     // a carriage return or a paragraph separator too, so from there on its
     // lines are not the text's lines at the same places.
     QTest::addColumn<QString>("firstBreak");
-    QTest::newRow("on") << true << QStringLiteral("\n");
-    QTest::newRow("off") << false << QStringLiteral("\n");
-    QTest::newRow("carriage return and line feed") << true << QStringLiteral("\r\n");
-    QTest::newRow("paragraph separator") << true << QString(QChar::ParagraphSeparator);
+    // Given in pieces, each set at the end, as the reader hands them over.
+    QTest::addColumn<bool>("pieces");
+    QTest::newRow("on") << true << QStringLiteral("\n") << false;
+    QTest::newRow("off") << false << QStringLiteral("\n") << false;
+    QTest::newRow("carriage return and line feed") << true << QStringLiteral("\r\n") << false;
+    QTest::newRow("paragraph separator") << true << QString(QChar::ParagraphSeparator) << false;
+    QTest::newRow("in pieces") << true << QStringLiteral("\n") << true;
+    QTest::newRow("in pieces, off") << false << QStringLiteral("\n") << true;
 }
 
 void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine()
 {
     QFETCH(bool, enabled);
     QFETCH(QString, firstBreak);
+    QFETCH(bool, pieces);
     const QString text = QStringLiteral("data_x") + firstBreak +
                          QStringLiteral("_cell_length_a 10.5(2) # a\nloop_\n_geom_angle\n_geom_angle_publ_flag\n"
                                         "C1 C2 C3 90.4(2) ?\n\nC1 C2 C3 91.4(2) 'a b'\n_t\n;<i>in\nplain words\n"
@@ -154,7 +159,31 @@ void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine()
     newText.documentLayout();
     cifSyntaxHighlighter some(&newText, enabled);
     newText.setPlainText(QStringLiteral("earlier text\n;<i>open"));
-    some.highlightNewText(text, [&newText, &text] { newText.setPlainText(text); });
+    if (pieces) {
+        // Cut where a line starts outside a text field.
+        int at = 0;
+        for (const char *after : {"_geom_angle_publ_flag\n", "; _after\n", "Mo K\\a\n", ""}) {
+            const int end = *after ? text.indexOf(QLatin1String(after)) + int(qstrlen(after)) : text.size();
+            QVERIFY(end > at);
+            const QString piece = text.mid(at, end - at);
+            some.highlightNewText(
+                piece,
+                [&newText, &piece, at] {
+                    if (at == 0) {
+                        newText.setPlainText(piece);
+                        return;
+                    }
+                    QTextCursor end(&newText);
+                    end.movePosition(QTextCursor::End);
+                    end.insertText(piece);
+                },
+                at);
+            at = end;
+        }
+        QCOMPARE(newText.toPlainText(), text);
+    } else {
+        some.highlightNewText(text, [&newText, &text] { newText.setPlainText(text); });
+    }
     const auto same = [&everyLine, &newText]() {
         for (QTextBlock one = everyLine.firstBlock(), other = newText.firstBlock(); one.isValid();
              one = one.next(), other = other.next()) {
