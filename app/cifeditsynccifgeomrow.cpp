@@ -132,7 +132,7 @@ void cifedit::rememberGeometryRows(const Cifblock &block, const QString &cellMod
             loop.fieldValue << names.indexOf(field.toLower());
         loop.firstLine = cif->findBlock(line.position()).blockNumber();
         QVector<QStringRef> values;
-        loop.lines.reserve(rows.size());
+        loop.lineStarts.reserve(rows.size() + 1);
         for (int index = 0; index < rows.size(); ++index, line.next()) {
             if (line.atEnd() || !geometryRows::plainValues(line.text(), &values) || values.size() != loop.values)
                 return geometryLoopRows->drop(block.name);
@@ -142,8 +142,9 @@ void cifedit::rememberGeometryRows(const Cifblock &block, const QString &cellMod
                 if (value < 0 ? !row.at(field).isEmpty() : row.at(field) != values.at(value))
                     return geometryLoopRows->drop(block.name);
             }
-            loop.lines << line.text().toString();
+            loop.appendLine(line.text());
         }
+        loop.lineText.squeeze();
         held.loops.append(loop);
     }
 }
@@ -180,13 +181,13 @@ bool cifedit::recheckGeometryRows(const Cifblock &block, int editedLine)
         }
         QStringList header;
         cifTextLines line(nullptr);
-        if (!loopLines(*this, cif, loopStart, loop->lines.size(), &header, &line) || header != loop->header)
+        if (!loopLines(*this, cif, loopStart, loop->lineCount(), &header, &line) || header != loop->header)
             return false;
         firstLines << cif->findBlock(line.position()).blockNumber();
         // Every row's line as it was, but the one being edited. No row's
         // line is empty, so the rows may not run past the last line.
-        for (int index = 0; index < loop->lines.size(); ++index, line.next()) {
-            if (line.atEnd() || (line.position() != edited.position() && line.text() != loop->lines.at(index)))
+        for (int index = 0; index < loop->lineCount(); ++index, line.next()) {
+            if (line.atEnd() || (line.position() != edited.position() && !loop->lineIs(index, line.text())))
                 return false;
         }
     }
@@ -208,7 +209,7 @@ bool cifedit::updateGeometryRow(cifUpdate &update)
         return false;
     geometryRows::loop *loop = nullptr;
     for (geometryRows::loop &each : held->loops) {
-        if (line.blockNumber() >= each.firstLine && line.blockNumber() < each.firstLine + each.lines.size())
+        if (line.blockNumber() >= each.firstLine && line.blockNumber() < each.firstLine + each.lineCount())
             loop = &each;
     }
     if (!loop)
@@ -218,7 +219,7 @@ bool cifedit::updateGeometryRow(cifUpdate &update)
     QStringList values;
     QStringList wasValues;
     if (!geometryRows::plainValues(text, &values) || values.size() != loop->values ||
-        !geometryRows::plainValues(loop->lines.at(index), &wasValues))
+        !geometryRows::plainValues(loop->line(index), &wasValues))
         return false;
     const GeomKind &kind = *loop->kind;
     const QStringList row = loop->row(values);
@@ -245,7 +246,7 @@ bool cifedit::updateGeometryRow(cifUpdate &update)
             QStringList fields = edited;
             if (rowIndex != index) {
                 QStringList other;
-                known = known && geometryRows::plainValues(loop->lines.at(rowIndex), &other);
+                known = known && geometryRows::plainValues(loop->line(rowIndex), &other);
                 if (!known)
                     return QString();
                 fields = loop->row(other);
@@ -280,7 +281,7 @@ bool cifedit::updateGeometryRow(cifUpdate &update)
             !geometryTables->replaceRow(block.bondFrame, loop->run, tableRow, wasHtml, html))
             return false;
     }
-    loop->lines[index] = text;
+    loop->rewriteLine(index, text);
     geometryLoopRows->settled(block.name, clean);
     return true;
 }

@@ -91,6 +91,38 @@ QStringList geometryRows::loop::row(const QStringList &values) const
     return fields;
 }
 
+QString geometryRows::loop::line(int index) const
+{
+    const auto edited = rewritten.constFind(index);
+    if (edited != rewritten.constEnd())
+        return *edited;
+    const int start = lineStarts.at(index);
+    return QString::fromLatin1(lineText.constData() + start, lineStarts.at(index + 1) - start);
+}
+
+bool geometryRows::loop::lineIs(int index, const QStringRef &text) const
+{
+    const auto edited = rewritten.constFind(index);
+    if (edited != rewritten.constEnd())
+        return text == *edited;
+    const int start = lineStarts.at(index);
+    return text == QLatin1String(lineText.constData() + start, lineStarts.at(index + 1) - start);
+}
+
+void geometryRows::loop::appendLine(const QStringRef &text)
+{
+    // Only lines of plain values are kept, each character ASCII: copied a
+    // character to a byte, without a string made for each line.
+    if (lineStarts.isEmpty())
+        lineStarts.append(0);
+    const int at = lineText.size();
+    lineText.resize(at + text.size());
+    char *out = lineText.data() + at;
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
+    lineStarts.append(lineText.size());
+}
+
 bool geometryRows::plainValues(const QString &line, QStringList *values)
 {
     QVector<QStringRef> parts;

@@ -1,6 +1,7 @@
 #ifndef KESTROW_APP_GEOMETRYROWS_H
 #define KESTROW_APP_GEOMETRYROWS_H
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -34,7 +35,20 @@ public:
         int firstLine = -1;      // the pane's line of the first row
         int values = 0;          // the values on each row's line
         QVector<int> fieldValue; // per field of GeomKind::columns its value on the line, or -1
-        QStringList lines;       // each row's line as the table shows it
+        // Each row's line as the table read it, all of them in one text: a
+        // row's line is plain values, ASCII alone, so one byte a character
+        // holds it, and an angle loop's tens of thousands of lines make one
+        // string. A line the update rewrote stands apart.
+        QByteArray lineText;
+        QVector<int> lineStarts; // per row where its line begins, then the end
+        QHash<int, QString> rewritten;
+        int lineCount() const { return lineStarts.isEmpty() ? 0 : lineStarts.size() - 1; }
+        // The line of a row as it is now kept.
+        QString line(int index) const;
+        // Whether the text is the row's line as kept.
+        bool lineIs(int index, const QStringRef &text) const;
+        void appendLine(const QStringRef &text);
+        void rewriteLine(int index, const QString &text) { rewritten.insert(index, text); }
         QVector<int> entries;    // per row its place among the table's entries, or -1 unshown
         QVector<int> rowOfEntry; // per entry its row
         int run = -1;            // which run of cut tables the loop's table is, or -1

@@ -407,9 +407,12 @@ QStringList cifStringF::getDataFromList(const QStringList &list, const QString &
     return result;
 }
 
-QString cifStringF::joinedDataFromList(const QStringList &list, const QString &dataName, const QString &separator)
+QString cifStringF::joinedDataFromList(const QStringList &list, const QString &dataName, const QString &separator,
+                                       int most)
 {
-    const QList<int> indexes = columnValueIndexes(list, listColumnCount(list), dataName);
+    QList<int> indexes = columnValueIndexes(list, listColumnCount(list), dataName);
+    if (most > 0 && indexes.size() > most)
+        indexes.erase(indexes.begin() + most, indexes.end());
     int length = 0;
     for (int i : indexes)
         length += list.at(i).size() + separator.size();

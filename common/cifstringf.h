@@ -78,8 +78,10 @@ public:
     // mode 1 fills a missing column with one "?" per complete row.
     static QStringList getDataFromList(const QStringList &list, const QString &dataName, const int &mode);
     // The values of getDataFromList (mode 0) joined by the separator, written
-    // at once: a loop's column holds tens of thousands of values.
-    static QString joinedDataFromList(const QStringList &list, const QString &dataName, const QString &separator);
+    // at once: a loop's column holds tens of thousands of values. most > 0
+    // joins only that many first values.
+    static QString joinedDataFromList(const QStringList &list, const QString &dataName, const QString &separator,
+                                      int most = -1);
     // The same values, each followed by the delimiter at its own index in delims.
     // The column (1 = first name) of dataName in a list form, the last of
     // several winning, the names compared trimmed and without regard to

@@ -14,25 +14,34 @@ bool allowedInXml(QChar c)
     return u != 0xFFFE && u != 0xFFFF;
 }
 
+// Whether a text holds nothing that htmlText escapes.
+bool plainHtml(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '<' || u == '>' || u == '&' || u == '"')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString textEscape::htmlText(const QString &text)
 {
     // Most texts (site labels, numbers) hold nothing to escape and are
     // handed back as they are, without building a copy of each.
-    if (!text.isEmpty()) {
-        bool plain = true;
-        for (const QChar c : text) {
-            const ushort u = c.unicode();
-            if (u == '<' || u == '>' || u == '&' || u == '"') {
-                plain = false;
-                break;
-            }
-        }
-        if (plain)
-            return text;
-    }
+    if (!text.isEmpty() && plainHtml(text))
+        return text;
     return text.toHtmlEscaped();
+}
+
+void textEscape::appendHtmlText(QString *out, const QString &text)
+{
+    if (plainHtml(text))
+        out->append(text);
+    else
+        out->append(text.toHtmlEscaped());
 }
 
 QString textEscape::htmlAttribute(const QString &text)

@@ -18,6 +18,8 @@ namespace textEscape
 // HTML element content: "&", "<", ">" and the double quote as references,
 // so the result is also safe in a double-quoted attribute.
 QString htmlText(const QString &text);
+// The same appended to out, without a copy of a text that needs no change.
+void appendHtmlText(QString *out, const QString &text);
 
 // An HTML attribute value in single or double quotes: as htmlText, the
 // apostrophe as "&#39;", and line feeds and carriage returns as references

@@ -117,7 +117,10 @@ public:
     // text when the name has no value.
     QString findDatavalue(const QString &block, const QString &dataName, int namePosition, int option,
                           QTextCursor *cursor, const int &loopMode);
-    // The item of a block ("BRELK": any block) as a record.
+    // The item of a block ("BRELK": any block) as a record. joinMode 1: a
+    // looped item's value is its column joined; 2: the same list form, the
+    // value only the column's first two values joined, which tells a
+    // column from a null value as well, for callers that read the rows.
     CifDataItem getDatavalue(const QString &block, const QString &dataName, const int &joinMode, QTextCursor *cursor,
                              const int &loopMode);
 

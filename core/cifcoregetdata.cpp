@@ -26,7 +26,7 @@ QString cifCore::previewText(const QString &dataName, const CifDataItem &item, c
         return formatted;
     // The value as read is CIF text, not HTML; only a whole loop, which the
     // lookup itself made into an HTML table, goes in as it is.
-    return item.looped && joinMode != 1 ? item.value : item.value.toHtmlEscaped();
+    return item.looped && joinMode != 1 && joinMode != 2 ? item.value : item.value.toHtmlEscaped();
 }
 
 CifDataItem cifCore::getCifDataAlpha(const QString &block, const QString &dataName, const QString &altName1,

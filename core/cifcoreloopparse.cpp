@@ -140,9 +140,17 @@ QStringList cifCore::findDatavalueLoopFromString(const QString &loopText, QList<
     const int sharedPerColumn = 1024;
     QVector<QString> above(qMax(1, columnCount));
     QVector<QHash<QStringView, QString>> seen(qMax(1, columnCount));
-    const int firstValue = list.size();
+    // The column of the value at place countedTo of the list, walked on to
+    // the next value's place (past values appended elsewhere, text fields
+    // and values left open) without a division for every value.
+    int countedTo = list.size();
+    int columnThere = 0;
     const auto appendValue = [&](const QChar *text, int size) {
-        const int column = columnCount > 0 ? (list.size() - firstValue) % columnCount : 0;
+        for (; countedTo < list.size(); ++countedTo) {
+            if (++columnThere >= columnCount)
+                columnThere = 0;
+        }
+        const int column = columnThere;
         QString &previous = above[column];
         if (previous.isNull() || previous.size() != size || !std::equal(text, text + size, previous.constData())) {
             QHash<QStringView, QString> &earlier = seen[column];

@@ -182,7 +182,8 @@ CifDataItem cifCore::getDatavalue(const QString &block, const QString &dataName,
         return item;
     }
     item.looped = cifText::isLoopKeyword(cifDocument->findBlock(namePosition).text().trimmed().midRef(0));
-    if (item.looped && joinMode == 1) {
+    const bool joined = joinMode == 1 || joinMode == 2;
+    if (item.looped && joined) {
         // The value becomes the joined column below, or "NOT FOUND" for a
         // loop that cannot be read: the table findDatavalue would make of
         // the loop is never used.
@@ -205,8 +206,8 @@ CifDataItem cifCore::getDatavalue(const QString &block, const QString &dataName,
         // in it) gives no values, like an absent item.
         if (lastLoopList.size() == 1 && lastLoopList.at(0) == QLatin1String("NOT FOUND"))
             item.value = lastLoopList.at(0);
-        else if (joinMode == 1)
-            item.value = joinedDataFromList(item.loopList, dataName, QStringLiteral(", "));
+        else if (joined)
+            item.value = joinedDataFromList(item.loopList, dataName, QStringLiteral(", "), joinMode == 2 ? 2 : -1);
     }
     return item;
 }

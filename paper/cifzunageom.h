@@ -296,6 +296,10 @@ private:
     // Appends the labels part of a row, as geomAtomsPart gives it.
     void appendAtomsPart(QString *out, const GeomKind &kind, const QStringList &row, const QStringList &operations,
                          QStringList *codes, bool sgml, QHash<QString, QString> *labelMap);
+    // The same with the operations numbered already (0 for an atom without
+    // one). Reads nothing but its arguments and, for SGML, the site labels.
+    void appendNumberedAtomsPart(QString *out, const GeomKind &kind, const QStringList &row, const QString *operations,
+                                 const int *numbers, bool sgml, const QHash<QString, QString> *labelMap);
     // The value of a plain cell, as HTML rounded to four decimals.
     QString plainCellValue(const GeomKind &kind, const QStringList &row);
     // A label's display form (HTML): the label map's, else the formatted label.
@@ -314,6 +318,19 @@ private:
     bool hbondLoopRows(const QString &block, QList<QStringList> *rows, bool *hasFlags);
     QStringList geomCells(const GeomKind &kind, const QString &block, QStringList *codes, const QString &mode,
                           QHash<QString, QString> *labelMap);
+    // A row of a plain loop that its table shows: its place among the
+    // rows, whether it is flagged, and where its atoms' operations stand in
+    // the list of those of the rows with any (-1 for a row without).
+    struct PlainEntry {
+        int row = 0;
+        bool flagged = false;
+        int links = -1;
+    };
+    // The cells of the rows of a plain loop, and of a modulated one.
+    QStringList plainCells(const GeomKind &kind, const QList<QStringList> &rows, QStringList *codes,
+                           const QString &mode, const QHash<QString, QString> *labelMap);
+    QStringList modulatedCells(const GeomKind &kind, const QList<QStringList> &rows, QStringList *codes,
+                               const QString &mode, QHash<QString, QString> *labelMap);
     QStringList geomCellsTagged(const GeomKind &kind, const QString &block, QStringList *codes, const int &number,
                                 QString *script, QMultiHash<QString, QString> *valueIndex,
                                 QMultiHash<QString, QString> *labelIndex);

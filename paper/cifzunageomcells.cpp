@@ -1,5 +1,6 @@
 #include "paper/cifzunageom.h"
 
+#include "common/parallelranges.h"
 #include "common/textescape.h"
 #include "paper/geomkind.h"
 
@@ -57,64 +58,125 @@ QStringList cifZunaGeom::getGeomTorsionCells(const QString &block, QStringList *
 QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, QStringList *codes, const QString &mode,
                                    QHash<QString, QString> *labelMap)
 {
-    const bool supplementary = mode == QLatin1String("sup");
-    const bool sgml = mode == QLatin1String("SGML");
     const bool modulated = geomLoopModulated(kind, block);
     QList<QStringList> rows;
     if (!geomLoopRows(kind, block, modulated, &rows))
         return QStringList();
+    return modulated ? modulatedCells(kind, rows, codes, mode, labelMap)
+                     : plainCells(kind, rows, codes, mode, labelMap);
+}
 
-    QStringList cells;
-    if (supplementary)
-        cells.reserve(rows.size());
+QStringList cifZunaGeom::plainCells(const GeomKind &kind, const QList<QStringList> &rows, QStringList *codes,
+                                    const QString &mode, const QHash<QString, QString> *labelMap)
+{
+    const bool supplementary = mode == QLatin1String("sup");
+    const bool sgml = mode == QLatin1String("SGML");
+    // A table holds tens of thousands of rows. What a row shows depends on
+    // the row alone, so the rows are looked at in ranges side by side;
+    // only the numbering of the operations follows the rows (and reports
+    // an unknown code row by row), done in order on this thread.
+    enum : char { hidden, shown, flagged };
+    QVector<char> shows(rows.size());
+    char *const show = shows.data();
+    parallelRanges::run(rows.size(), 4096, [&](int begin, int end) {
+        for (int index = begin; index < end; ++index) {
+            const QStringList &row = rows.at(index);
+            show[index] = kind.labelMissing(row)      ? hidden
+                          : geomRowFlagged(kind, row) ? flagged
+                          : supplementary             ? shown
+                                                      : hidden;
+        }
+    });
+    QVector<PlainEntry> entries;
+    QVector<QString> operations; // kind.atoms for each row that has any
+    QVector<int> numbers;
+    for (int index = 0; index < rows.size(); ++index) {
+        if (show[index] == hidden)
+            continue;
+        const QStringList &row = rows.at(index);
+        PlainEntry entry;
+        entry.row = index;
+        entry.flagged = show[index] == flagged;
+        QString rowOperations[4];
+        bool any = false;
+        for (int k = 0; k < kind.atoms; ++k) {
+            rowOperations[k] = rowOperation(row.at(kind.codeColumn(k)), false);
+            any = any || !rowOperations[k].isEmpty();
+        }
+        if (any) {
+            entry.links = operations.size();
+            for (int k = 0; k < kind.atoms; ++k) {
+                operations.append(rowOperations[k]);
+                numbers.append(rowOperations[k].isEmpty() ? 0 : operationNumber(codes, rowOperations[k]));
+            }
+        }
+        entries.append(entry);
+    }
+
     // The texts around a plain cell's parts, the same for every row of a
-    // flag; each cell is written in one piece of room kept from row to row,
-    // then copied out at its size: a table holds tens of thousands of them.
+    // flag. Each cell is written in one piece of room kept from row to row,
+    // then copied out at its size. The site labels of the SGML form are
+    // read on one thread.
     const QString openings[2] = {plainCellOpening(kind, false, mode), plainCellOpening(kind, true, mode)};
     const QLatin1String middles[2] = {plainCellMiddle(false, mode), plainCellMiddle(true, mode)};
-    QString cell;
-    cell.reserve(256);
+    const QString none[4];
+    const int unnumbered[4] = {0, 0, 0, 0};
+    QStringList cells;
+    cells.reserve(entries.size());
+    for (int index = 0; index < entries.size(); ++index)
+        cells.append(QString());
+    parallelRanges::run(
+        entries.size(), 2048,
+        [&](int begin, int end) {
+            QString cell;
+            cell.reserve(256);
+            for (int index = begin; index < end; ++index) {
+                const PlainEntry &entry = entries.at(index);
+                const QStringList &row = rows.at(entry.row);
+                const bool linked = entry.links >= 0;
+                cell.resize(0);
+                cell += openings[entry.flagged];
+                appendNumberedAtomsPart(&cell, kind, row, linked ? operations.constData() + entry.links : none,
+                                        linked ? numbers.constData() + entry.links : unnumbered, sgml, labelMap);
+                cell += middles[entry.flagged];
+                cell += plainCellValue(kind, row);
+                cell += QLatin1String("</td>");
+                cells[index] = QString(cell.constData(), cell.size());
+            }
+        },
+        sgml ? 1 : 0);
+    return cells;
+}
+
+QStringList cifZunaGeom::modulatedCells(const GeomKind &kind, const QList<QStringList> &rows, QStringList *codes,
+                                        const QString &mode, QHash<QString, QString> *labelMap)
+{
+    const bool sgml = mode == QLatin1String("SGML");
+    QStringList cells;
     // Filled anew for each row, in place.
     QStringList values;
-    if (modulated) {
-        for (int k = 0; k < 3; ++k)
-            values << QString();
-    }
+    for (int k = 0; k < 3; ++k)
+        values << QString();
     QStringList operations;
     for (int k = 0; k < kind.atoms; ++k)
         operations << QString();
     for (const QStringList &row : qAsConst(rows)) {
         if (kind.labelMissing(row))
             continue;
-        const bool flagged = geomRowFlagged(kind, row);
-        if (!flagged && !supplementary)
+        if (!geomRowFlagged(kind, row) && mode != QLatin1String("sup"))
             continue;
-
-        if (modulated) {
-            bool shown = false;
-            for (int k = 0; k < 3; ++k) {
-                const QString &value = row.at(kind.averageColumn() + k);
-                values[k] = nullvalue(value) ? QString() : htmlText(value);
-                shown = shown || !values.at(k).isEmpty();
-            }
-            // A row without any of its three values shows nothing, so its
-            // operations must not reach the footnote either.
-            if (!shown)
-                continue;
+        bool shown = false;
+        for (int k = 0; k < 3; ++k) {
+            const QString &value = row.at(kind.averageColumn() + k);
+            values[k] = nullvalue(value) ? QString() : htmlText(value);
+            shown = shown || !values.at(k).isEmpty();
         }
-
+        // A row without any of its three values shows nothing, so its
+        // operations must not reach the footnote either.
+        if (!shown)
+            continue;
         for (int k = 0; k < kind.atoms; ++k)
-            operations[k] = rowOperation(kind.rowCode(row, k, modulated), modulated);
-        if (!modulated) {
-            cell.resize(0);
-            cell += openings[flagged];
-            appendAtomsPart(&cell, kind, row, operations, codes, sgml, labelMap);
-            cell += middles[flagged];
-            cell += plainCellValue(kind, row);
-            cell += QLatin1String("</td>");
-            cells << QString(cell.constData(), cell.size());
-            continue;
-        }
+            operations[k] = rowOperation(kind.rowCode(row, k, true), true);
         // Modulated rows are never shaded: callers read only their four
         // cells and the av, min and max comments.
         const QString atomsPart = geomAtomsPart(kind, row, operations, codes, sgml, labelMap);
@@ -130,8 +192,15 @@ QStringList cifZunaGeom::geomCells(const GeomKind &kind, const QString &block, Q
 
 bool cifZunaGeom::geomRowFlagged(const GeomKind &kind, const QStringList &row)
 {
-    const QString flag = row.at(kind.flagColumn()).toLower();
-    return flag == QLatin1String("y") || flag == QLatin1String("yes");
+    // "y" or "yes" in any case, asked of every row: read without a lowered copy.
+    const QString &flag = row.at(kind.flagColumn());
+    const auto letter = [&flag](int at, char lower) {
+        const ushort c = flag.at(at).unicode();
+        return c == ushort(lower) || c == ushort(lower - 'a' + 'A');
+    };
+    if (flag.size() != 1 && flag.size() != 3)
+        return false;
+    return letter(0, 'y') && (flag.size() == 1 || (letter(1, 'e') && letter(2, 's')));
 }
 
 QString cifZunaGeom::geomAtomsPart(const GeomKind &kind, const QStringList &row, const QStringList &operations,
@@ -147,12 +216,28 @@ void cifZunaGeom::appendAtomsPart(QString *out, const GeomKind &kind, const QStr
                                   const QStringList &operations, QStringList *codes, bool sgml,
                                   QHash<QString, QString> *labelMap)
 {
+    QString numbered[4];
+    int numbers[4] = {0, 0, 0, 0};
+    for (int k = 0; k < kind.atoms; ++k) {
+        numbered[k] = operations.at(k);
+        numbers[k] = numbered[k].isEmpty() ? 0 : operationNumber(codes, numbered[k]);
+    }
+    appendNumberedAtomsPart(out, kind, row, numbered, numbers, sgml, labelMap);
+}
+
+void cifZunaGeom::appendNumberedAtomsPart(QString *out, const GeomKind &kind, const QStringList &row,
+                                          const QString *operations, const int *numbers, bool sgml,
+                                          const QHash<QString, QString> *labelMap)
+{
     for (int k = 0; k < kind.atoms; ++k) {
         if (k > 0)
             *out += kind.separator;
-        *out += sgml ? displayLabel(labelMap, row.at(k)) : htmlText(row.at(k));
-        if (!operations.at(k).isEmpty())
-            *out += codeLink(operations.at(k), operationNumber(codes, operations.at(k)));
+        if (sgml)
+            *out += displayLabel(labelMap, row.at(k));
+        else
+            textEscape::appendHtmlText(out, row.at(k));
+        if (!operations[k].isEmpty())
+            *out += codeLink(operations[k], numbers[k]);
     }
 }
 

@@ -181,9 +181,11 @@ bool cifZunaGeom::geomLoopRows(const GeomKind &kind, const QString &block, bool 
     }
     // A modulated loop is found through the first of its three value
     // columns that the block holds, so a loop with only a minimum counts.
+    // The rows are read from the list form: the value joins only enough of
+    // the column to tell it from a null value.
     const CifDataItem item =
-        modulated ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 1, 1, tableLoopMode)
-                  : getCifData(block, kind.valueName, QString(), QString(), 1, 1, tableLoopMode);
+        modulated ? getCifData(block, kind.averageName(), kind.minimumName(), kind.maximumName(), 2, 1, tableLoopMode)
+                  : getCifData(block, kind.valueName, QString(), QString(), 2, 1, tableLoopMode);
     QList<QStringList> found;
     const bool present = !nullvalue(item.value);
     if (present)
@@ -232,7 +234,7 @@ void cifZunaGeom::escapeHbondRow(QStringList *row)
 bool cifZunaGeom::hbondLoopRows(const QString &block, QList<QStringList> *rows, bool *hasFlags)
 {
     using namespace geomHbond;
-    const CifDataItem item = getCifData(block, columns().at(LabelD), QString(), QString(), 1, 1, tableLoopMode);
+    const CifDataItem item = getCifData(block, columns().at(LabelD), QString(), QString(), 2, 1, tableLoopMode);
     if (nullvalue(item.value))
         return false;
     geomLoop::Rows read = itemRows(item, columns());

@@ -60,8 +60,12 @@ Rows read(const QStringList &loop, int fieldCount, const std::function<int(const
                 fields.append(QString());
                 continue;
             }
+            // A value as listed is shared with the list, without a copy on the way.
             const QString &value = loop.at(first + column);
-            fields.append(trimmed ? value.trimmed() : value.isEmpty() ? inapplicable : value);
+            if (trimmed)
+                fields.append(value.trimmed());
+            else
+                fields.append(value.isEmpty() ? inapplicable : value);
         }
     }
     return result;

@@ -379,6 +379,7 @@ void CifStringFTest::getDataFromList_data()
     QTest::newRow("count that is no number") << QStringList{"x", "_a", "1"} << "_a" << 1 << QStringList();
     QTest::newRow("blank value") << QStringList{"1", "_a", " "} << "_a" << 0 << QStringList{""};
     QTest::newRow("blank values") << QStringList{"1", "_a", " ", ""} << "_a" << 0 << QStringList{"", ""};
+    QTest::newRow("three values") << QStringList{"1", "_a", "x", " y", "z"} << "_a" << 0 << QStringList{"x", "y", "z"};
 }
 
 void CifStringFTest::getDataFromList()
@@ -405,6 +406,11 @@ void CifStringFTest::joinedDataFromList()
     const QString written = cifStringF::joinedDataFromList(list, dataName, QStringLiteral(", "));
     QCOMPARE(written, joined);
     QCOMPARE(written.isNull(), joined.isNull());
+    // Only the first two values joined: the same start of the same text.
+    const QString firstTwo = cifStringF::getDataFromList(list, dataName, 0).mid(0, 2).join(QStringLiteral(", "));
+    const QString shortened = cifStringF::joinedDataFromList(list, dataName, QStringLiteral(", "), 2);
+    QCOMPARE(shortened, firstTwo);
+    QCOMPARE(shortened.isNull(), firstTwo.isNull());
 }
 
 void CifStringFTest::getDataFromListAndDelims()

@@ -48,6 +48,8 @@ private slots:
     void hbondUsedCodes();
     void loopRowsReadAsCifLoop_data();
     void loopRowsReadAsCifLoop();
+    void longTablesReadAsRowByRow_data();
+    void longTablesReadAsRowByRow();
 };
 
 void GeomCellsTest::bondCells_data()
@@ -246,6 +248,97 @@ void GeomCellsTest::loopRowsReadAsCifLoop()
     QList<QStringList> rows;
     QVERIFY(f.geom.geomLoopRows(kind, "x", false, &rows));
     QCOMPARE(rows, expected);
+}
+
+void GeomCellsTest::longTablesReadAsRowByRow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("angles, preview") << "angle" << QString();
+    QTest::newRow("angles, supplementary") << "angle"
+                                           << "sup";
+    QTest::newRow("angles, article markup") << "angle"
+                                            << "SGML";
+    QTest::newRow("torsions, supplementary") << "torsion"
+                                             << "sup";
+}
+
+// A loop long enough to be written in ranges side by side gives the cells,
+// operation numerals and log that building its rows one by one gives:
+// hidden rows, shaded ones, escaped labels, operations first met far down
+// the loop, an unknown code reported at each row that names it.
+void GeomCellsTest::longTablesReadAsRowByRow()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, mode);
+    const GeomKind &geomKind = kind == QLatin1String("angle") ? GeomKind::angle() : GeomKind::torsion();
+    const int rowCount = 12000;
+    QString text = "data_x\nloop_\n_symmetry_equiv_pos_site_id\n_symmetry_equiv_pos_as_xyz\n"
+                   "1 'x, y, z'\n2 '-x+1/2, y+1/2, -z+1/2'\n3 '-x, -y, -z'\nloop_\n" +
+                   geomKind.columns(false).join(QLatin1Char('\n')) + "\n";
+    const char *const flags[] = {"yes", "no", "Y", "YES", "n", "y", "."};
+    int unknown = 0;
+    for (int i = 0; i < rowCount; ++i) {
+        QStringList row;
+        for (int k = 0; k < geomKind.atoms; ++k)
+            row << (k == 1 ? "N" : "C") + QString::number((i * 7 + k * 3) % 101);
+        if (i % 1000 == 999)
+            row[0] = QStringLiteral("?");
+        if (i % 1500 == 20)
+            row[2] = QStringLiteral("C&<b");
+        for (int k = 0; k < geomKind.atoms; ++k) {
+            QString code = QStringLiteral(".");
+            if (k == 0 && i > 3000 && i % 50 == 0)
+                code = QStringLiteral("2_655");
+            else if (k == 0 && i % 77 == 0)
+                code = QStringLiteral("9_555");
+            else if (k == 1)
+                code = i > 9000 && i % 300 == 0 ? QStringLiteral("3_565") : QStringLiteral("1_555");
+            row << code;
+        }
+        row << (i % 5 == 0 ? "-" : "") + QString::number(100 + i % 80) + "." +
+                   QString::number(i % 1000).rightJustified(3, QLatin1Char('0')) + "(" + QString::number(1 + i % 19) +
+                   ")";
+        row << QLatin1String(flags[i % 7]);
+        text += row.join(QLatin1Char(' ')) + "\n";
+    }
+    GeomFixture f(text);
+    f.geom.getSymCodes(f.loop("_symmetry_equiv_pos_as_xyz"));
+    QList<QStringList> rows;
+    QVERIFY(f.geom.geomLoopRows(geomKind, "x", false, &rows));
+    QCOMPARE(rows.size(), rowCount);
+
+    // Row by row, as an edit of one row rebuilds its cell.
+    QStringList expected;
+    QStringList expectedCodes;
+    for (const QStringList &row : qAsConst(rows)) {
+        const bool flagged = f.geom.geomRowFlagged(geomKind, row);
+        if (geomKind.labelMissing(row) || (!flagged && mode != QLatin1String("sup")))
+            continue;
+        QStringList operations;
+        for (int k = 0; k < geomKind.atoms; ++k) {
+            operations << f.geom.rowOperation(row.at(geomKind.codeColumn(k)), false);
+            unknown += row.at(geomKind.codeColumn(k)) == QLatin1String("9_555") ? 1 : 0;
+        }
+        const QString atoms =
+            f.geom.geomAtomsPart(geomKind, row, operations, &expectedCodes, mode == QLatin1String("SGML"), nullptr);
+        expected << f.geom.geomPlainCell(geomKind, row, atoms, flagged, mode);
+    }
+    QVERIFY(unknown > 0);
+    const QString logged = f.log();
+
+    QStringList codes;
+    const QStringList cells = kind == QLatin1String("angle") ? f.geom.getGeomAngleCells("x", &codes, mode, nullptr)
+                                                             : f.geom.getGeomTorsionCells("x", &codes, mode, nullptr);
+    QCOMPARE(cells.size(), expected.size());
+    for (int index = 0; index < cells.size(); ++index) {
+        if (cells.at(index) != expected.at(index))
+            QFAIL(qPrintable(QString("cell %1: %2 instead of %3").arg(index).arg(cells.at(index), expected.at(index))));
+    }
+    QCOMPARE(codes, expectedCodes);
+    QCOMPARE(codes.size(), 2);
+    QCOMPARE(f.log().count(QLatin1String("9_555")), 2 * logged.count(QLatin1String("9_555")));
+    QCOMPARE(logged.count(QLatin1String("9_555")), unknown);
 }
 
 KESTROW_TEST(GeomCellsTest)
