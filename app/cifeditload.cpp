@@ -379,6 +379,12 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     // once more at the next write into it (as logging it writes into all).
     QString errorsText;
     bool showReport = false;
+#ifdef __GLIBC__
+    // What the build freed, much of it in the heaps of the threads that
+    // wrote the long tables' cells, goes back to the system before a report
+    // of tens of MB takes memory of its own.
+    malloc_trim(0);
+#endif
     QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
     if (mmCifView && !errorsText.isEmpty()) {
         logmsg(errorsText, 2);
