@@ -17,7 +17,9 @@ namespace
 // Items, loops and text fields with markup, in several blocks.
 QByteArray sampleCif(int rows, const QByteArray &contact)
 {
-    QByteArray text = "data_one\n_cell_length_a 10.5(2) # a\n_publ_contact_author_name '" + contact +
+    QByteArray text = "data_one\n_cell_length_a 10.5(2) # a\n_symmetry_cell_setting Orthorhombic\n"
+                      "_publ_contact_author_name '" +
+                      contact +
                       "'\n_publ_section_title\n;<i>Open\nitalic words\n; _cell_length_b 9.1\n"
                       "loop_\n_geom_angle_atom_site_label_1\n_geom_angle_atom_site_label_2\n"
                       "_geom_angle_atom_site_label_3\n_geom_angle\n_geom_angle_publ_flag\n";
@@ -47,12 +49,14 @@ void PaneReadingTest::paneHoldsTheTextAsRead_data()
     QTest::addColumn<QByteArray>("cif");
     QTest::addColumn<int>("pieceSize"); // the reader's, in characters
     QTest::addColumn<bool>("highlighted");
-    QTest::newRow("one piece") << sampleCif(20, "A. Author") << (1 << 17) << true;
-    QTest::newRow("pieces of a line or two") << sampleCif(1200, "A. Author") << 300 << true;
-    QTest::newRow("pieces of a line or two, not highlighted") << sampleCif(1200, "A. Author") << 300 << false;
-    QTest::newRow("pieces as the pane gets them") << sampleCif(20000, "A. Author") << (1 << 17) << true;
+    QTest::addColumn<int>("mode"); // the reader's check mode; 2 writes its corrections into the text
+    QTest::newRow("one piece") << sampleCif(20, "A. Author") << (1 << 17) << true << 1;
+    QTest::newRow("pieces of a line or two") << sampleCif(1200, "A. Author") << 300 << true << 1;
+    QTest::newRow("pieces of a line or two, not highlighted") << sampleCif(1200, "A. Author") << 300 << false << 1;
+    QTest::newRow("pieces as the pane gets them") << sampleCif(20000, "A. Author") << (1 << 17) << true << 1;
+    QTest::newRow("pieces with corrections") << sampleCif(1200, "A. Author") << 300 << true << 2;
     // Read whole: the reader rewrites it once it is read to its end.
-    QTest::newRow("beyond ASCII") << sampleCif(1200, "Jos\xc3\xa9 Ortiz") << 300 << true;
+    QTest::newRow("beyond ASCII") << sampleCif(1200, "Jos\xc3\xa9 Ortiz") << 300 << true << 1;
 }
 
 // The document holds the text the reader returns, with the line states and
@@ -62,6 +66,7 @@ void PaneReadingTest::paneHoldsTheTextAsRead()
     QFETCH(QByteArray, cif);
     QFETCH(int, pieceSize);
     QFETCH(bool, highlighted);
+    QFETCH(int, mode);
 
     // Laid out as the pane lays its document out: a document without a
     // layout announces no text it receives.
@@ -72,7 +77,7 @@ void PaneReadingTest::paneHoldsTheTextAsRead()
     QTextStream stream(cif, QIODevice::ReadOnly);
     CifEncoding::prepareStream(&stream, cif);
     QList<zCifReport> wholeReports;
-    const QString text = wholeReader.cifStreamToString(&stream, &wholeReports, 1);
+    const QString text = wholeReader.cifStreamToString(&stream, &wholeReports, mode);
     wholeHighlighter.highlightNewText(text, [&whole, &text] { whole.setPlainText(text); });
 
     QTextDocument pane;
@@ -82,9 +87,11 @@ void PaneReadingTest::paneHoldsTheTextAsRead()
     zCifParser reader(1, QString());
     reader.pieceSize = pieceSize;
     QList<zCifReport> reports;
-    const QString read = paneReading::read(&reader, cif, 1, &reports, &pane, &highlighter);
+    const QString read = paneReading::read(&reader, cif, mode, &reports, &pane, &highlighter);
 
     QVERIFY(read == text);
+    if (mode == 2)
+        QVERIFY2(text.contains(QLatin1String("_symmetry_cell_setting orthorhombic")), "the reader corrects the text");
     QCOMPARE(reports.size(), wholeReports.size());
     QCOMPARE(pane.blockCount(), whole.blockCount());
     QVERIFY(pane.toPlainText() == whole.toPlainText());
