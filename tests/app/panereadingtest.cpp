@@ -1,4 +1,5 @@
 #include "app/cifsyntaxhighlighter.h"
+#include "core/corefixture.h"
 #include "app/panereading.h"
 #include "common/cifencoding.h"
 #include "dialogs/ciflinelayout.h"
@@ -42,6 +43,8 @@ class PaneReadingTest : public QObject
 private slots:
     void paneHoldsTheTextAsRead_data();
     void paneHoldsTheTextAsRead();
+    void realCifsInSmallPieces_data();
+    void realCifsInSmallPieces();
 };
 
 void PaneReadingTest::paneHoldsTheTextAsRead_data()
@@ -61,25 +64,17 @@ void PaneReadingTest::paneHoldsTheTextAsRead_data()
 
 // The document holds the text the reader returns, with the line states and
 // formats of the text given whole, whether it came in pieces or not.
-void PaneReadingTest::paneHoldsTheTextAsRead()
+namespace
 {
-    QFETCH(QByteArray, cif);
-    QFETCH(int, pieceSize);
-    QFETCH(bool, highlighted);
-    QFETCH(int, mode);
 
+// Reads cif into a pane in pieces of pieceSize characters and checks that
+// the pane holds the text the read returns, with the line states and
+// formats of that text given whole. (Two reads of one CIF may differ: a
+// reflection loop set aside is named anew at every read.)
+void compareWithWhole(const QByteArray &cif, int pieceSize, bool highlighted, int mode)
+{
     // Laid out as the pane lays its document out: a document without a
     // layout announces no text it receives.
-    QTextDocument whole;
-    whole.setDocumentLayout(new cifLineLayout(&whole));
-    cifSyntaxHighlighter wholeHighlighter(&whole, highlighted);
-    zCifParser wholeReader(1, QString());
-    QTextStream stream(cif, QIODevice::ReadOnly);
-    CifEncoding::prepareStream(&stream, cif);
-    QList<zCifReport> wholeReports;
-    const QString text = wholeReader.cifStreamToString(&stream, &wholeReports, mode);
-    wholeHighlighter.highlightNewText(text, [&whole, &text] { whole.setPlainText(text); });
-
     QTextDocument pane;
     pane.setDocumentLayout(new cifLineLayout(&pane));
     pane.setPlainText(QStringLiteral("the CIF read before\n;<i>open"));
@@ -89,10 +84,12 @@ void PaneReadingTest::paneHoldsTheTextAsRead()
     QList<zCifReport> reports;
     const QString read = paneReading::read(&reader, cif, mode, &reports, &pane, &highlighter);
 
-    QVERIFY(read == text);
-    if (mode == 2)
-        QVERIFY2(text.contains(QLatin1String("_symmetry_cell_setting orthorhombic")), "the reader corrects the text");
-    QCOMPARE(reports.size(), wholeReports.size());
+    QTextDocument whole;
+    whole.setDocumentLayout(new cifLineLayout(&whole));
+    cifSyntaxHighlighter wholeHighlighter(&whole, highlighted);
+    wholeHighlighter.highlightNewText(read, [&whole, &read] { whole.setPlainText(read); });
+
+    QVERIFY(!read.isEmpty());
     QCOMPARE(pane.blockCount(), whole.blockCount());
     QVERIFY(pane.toPlainText() == whole.toPlainText());
     for (QTextBlock one = whole.firstBlock(), other = pane.firstBlock(); one.isValid();
@@ -100,6 +97,46 @@ void PaneReadingTest::paneHoldsTheTextAsRead()
         QVERIFY2(one.userState() == other.userState() && one.layout()->formats() == other.layout()->formats(),
                  qPrintable(QStringLiteral("line %1: %2").arg(one.blockNumber() + 1).arg(one.text())));
     }
+}
+
+} // namespace
+
+void PaneReadingTest::paneHoldsTheTextAsRead()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(int, pieceSize);
+    QFETCH(bool, highlighted);
+    QFETCH(int, mode);
+    compareWithWhole(cif, pieceSize, highlighted, mode);
+    // The text the pane gets is the text a read returns.
+    QTextDocument pane;
+    zCifParser reader(1, QString());
+    reader.pieceSize = pieceSize;
+    QList<zCifReport> reports;
+    const QString read = paneReading::read(&reader, cif, mode, &reports, &pane, nullptr);
+    zCifParser wholeReader(1, QString());
+    QTextStream stream(cif, QIODevice::ReadOnly);
+    CifEncoding::prepareStream(&stream, cif);
+    QList<zCifReport> wholeReports;
+    QVERIFY(read == wholeReader.cifStreamToString(&stream, &wholeReports, mode));
+    QCOMPARE(reports.size(), wholeReports.size());
+    QVERIFY(pane.toPlainText() == read);
+    if (mode == 2)
+        QVERIFY2(read.contains(QLatin1String("_symmetry_cell_setting orthorhombic")), "the reader corrects the text");
+}
+
+void PaneReadingTest::realCifsInSmallPieces_data()
+{
+    addSharedCifRows();
+}
+
+// Every real CIF of the shared fixtures, cut into pieces of a few lines.
+void PaneReadingTest::realCifsInSmallPieces()
+{
+    QFETCH(QString, fileName);
+    if (fileName.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    compareWithWhole(fixtureBytes(fileName), 200, true, 2);
 }
 
 KESTROW_TEST(PaneReadingTest)
