@@ -71,7 +71,7 @@ namespace
 // the pane holds the text the read returns, with the line states and
 // formats of that text given whole. (Two reads of one CIF may differ: a
 // reflection loop set aside is named anew at every read.)
-void compareWithWhole(const QByteArray &cif, int pieceSize, bool highlighted, int mode)
+void compareWithWhole(const QByteArray &cif, int pieceSize, bool highlighted, int mode, int readerMode = 1)
 {
     // Laid out as the pane lays its document out: a document without a
     // layout announces no text it receives.
@@ -79,7 +79,7 @@ void compareWithWhole(const QByteArray &cif, int pieceSize, bool highlighted, in
     pane.setDocumentLayout(new cifLineLayout(&pane));
     pane.setPlainText(QStringLiteral("the CIF read before\n;<i>open"));
     cifSyntaxHighlighter highlighter(&pane, highlighted);
-    zCifParser reader(1, QString());
+    zCifParser reader(readerMode, QString());
     reader.pieceSize = pieceSize;
     QList<zCifReport> reports;
     const QString read = paneReading::read(&reader, cif, mode, &reports, &pane, &highlighter);
@@ -127,16 +127,31 @@ void PaneReadingTest::paneHoldsTheTextAsRead()
 
 void PaneReadingTest::realCifsInSmallPieces_data()
 {
-    addSharedCifRows();
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("readerMode"); // 2 for a macromolecular CIF, as the window reads one
+    bool any = false;
+    for (const char *folder : {"cif", "cif2", "mmcif"}) {
+        const QString dir = testrunner::sharedFixtures(QLatin1String(folder));
+        if (dir.isEmpty())
+            continue;
+        for (const QString &name : QDir(dir).entryList({"*.cif"}, QDir::Files, QDir::Name)) {
+            QTest::addRow("%s/%s", folder, qPrintable(name))
+                << QDir(dir).filePath(name) << (qstrcmp(folder, "mmcif") ? 1 : 2);
+            any = true;
+        }
+    }
+    if (!any)
+        QTest::newRow("no shared fixtures") << QString() << 1;
 }
 
 // Every real CIF of the shared fixtures, cut into pieces of a few lines.
 void PaneReadingTest::realCifsInSmallPieces()
 {
     QFETCH(QString, fileName);
+    QFETCH(int, readerMode);
     if (fileName.isEmpty())
         QSKIP("shared fixtures folder ../shared/fixtures is absent");
-    compareWithWhole(fixtureBytes(fileName), 200, true, 2);
+    compareWithWhole(fixtureBytes(fileName), 200, true, 2, readerMode);
 }
 
 KESTROW_TEST(PaneReadingTest)
