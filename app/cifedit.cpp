@@ -134,6 +134,10 @@ cifedit::~cifedit()
     // layers, which are gone before QObject lets go of it.
     qApp->removeEventFilter(this);
     delete tableFrameRows;
+    // The forbidden pointer of a line too long to break is the
+    // application's: it would stay over every other window.
+    if (lineLimitCursorShown)
+        QApplication::restoreOverrideCursor();
 }
 
 int cifedit::dueCheckVersion(int stored, int month)

@@ -6,6 +6,7 @@
 #include "windowfixture.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -27,6 +28,7 @@ private slots:
     void lineBreaks_data();
     void lineBreaks();
     void positionInStatusBar();
+    void forbiddenPointerGoesWithTheWindow();
     void protectedItemIsLeft();
     void undoStepsBackThroughTyping_data();
     void undoStepsBackThroughTyping();
@@ -103,6 +105,23 @@ void CifeditCursorTest::lineBreaks()
     moveTo(window, 1 + target, column);
     QCOMPARE(window->textEdit->toPlainText(), (QStringList{"data_c"} + after + QStringList{"_x 1", ""}).join('\n') +
                                                   formatted + shortCommunication);
+}
+
+// The forbidden pointer of a line too long to break is the application's:
+// a window closed while it shows takes it away, or every other window
+// keeps it.
+void CifeditCursorTest::forbiddenPointerGoesWithTheWindow()
+{
+    QVERIFY(!QApplication::overrideCursor());
+    {
+        windowFixture fixture;
+        cifedit *window = fixture.open(fixture.file(QStringLiteral("f.cif"), "data_f\n#" + QByteArray(84, 'x') + "\n" +
+                                                                                 formatted + shortCommunication));
+        moveTo(window, 1, 10);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
+    }
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void CifeditCursorTest::positionInStatusBar()
