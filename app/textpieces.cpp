@@ -1,26 +1,27 @@
 #include "app/textpieces.h"
 
-#include <QMutexLocker>
-
 void textPieces::put(QString piece)
 {
-    const QMutexLocker lock(&mutex);
-    waiting.append(std::move(piece));
-    arrived.wakeOne();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        waiting.append(std::move(piece));
+    }
+    arrived.notify_one();
 }
 
 void textPieces::close()
 {
-    const QMutexLocker lock(&mutex);
-    closed = true;
-    arrived.wakeOne();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        closed = true;
+    }
+    arrived.notify_one();
 }
 
 bool textPieces::take(QString *piece)
 {
-    QMutexLocker lock(&mutex);
-    while (waiting.isEmpty() && !closed)
-        arrived.wait(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
+    arrived.wait(lock, [this] { return !waiting.isEmpty() || closed; });
     if (waiting.isEmpty())
         return false;
     *piece = waiting.takeFirst();

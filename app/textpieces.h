@@ -2,9 +2,10 @@
 #define KESTROW_APP_TEXTPIECES_H
 
 #include <QList>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 // Pieces of a text handed, in order, from the thread that makes them to the
 // thread that shows them: the reader of a large CIF gives the pane its text
@@ -20,8 +21,8 @@ public:
     bool take(QString *piece);
 
 private:
-    QMutex mutex;
-    QWaitCondition arrived;
+    std::mutex mutex;
+    std::condition_variable arrived;
     QList<QString> waiting;
     bool closed = false;
 };
