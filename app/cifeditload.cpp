@@ -299,7 +299,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         {
             // The preprint's builders read the CIF 1 core names: a CIF of the
             // DDLm names gets a nearly empty paper, which its head explains.
-            const QString paneText = plainText();
+            const QString paneText = plainText(document);
             const QString ddlmName = ddlmDataName(paneText);
             if (!ddlmName.isEmpty())
                 dialectNote =

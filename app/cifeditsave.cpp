@@ -106,7 +106,7 @@ bool cifedit::saveAs()
 
 QString cifedit::autosaveText()
 {
-    const QString paneText = plainText();
+    const QString paneText = plainText(textEdit->document());
     // The copy is complete, funding item included, so that it can stand in
     // for the file after the program ended without saving.
     const QLatin1String between("\n\n");

@@ -52,13 +52,13 @@ int cifCore::findText(const QString &text, int from, Qt::CaseSensitivity sensiti
     return found.isNull() ? -1 : found.selectionStart();
 }
 
-QString cifCore::plainText()
+QString cifCore::plainText(QTextDocument *document)
 {
-    if (!cifDocument)
+    if (!document)
         return QString();
-    const cifTextSnapshot *snapshot = textSnapshot->update(cifDocument);
+    const cifTextSnapshot *snapshot = document == cifDocument ? textSnapshot->update(cifDocument) : nullptr;
     if (!snapshot)
-        return cifDocument->toPlainText();
+        return document->toPlainText();
     // What toPlainText does to the document's raw text.
     QString text = snapshot->text();
     QChar *c = text.data();

@@ -258,12 +258,16 @@ void CifCoreSnapshotTest::plainTextAsTheDocumentGivesIt()
     QFETCH(QString, typed);
     CoreFixture cif(sampleCif());
     cif.document.documentLayout();
-    QCOMPARE(cif.core.plainText(), cif.document.toPlainText());
+    QCOMPARE(cif.core.plainText(&cif.document), cif.document.toPlainText());
     QTextCursor cursor(&cif.document);
     cursor.setPosition(cif.document.characterCount() / 2);
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.insertText(typed);
-    QCOMPARE(cif.core.plainText(), cif.document.toPlainText());
+    QCOMPARE(cif.core.plainText(&cif.document), cif.document.toPlainText());
+    // A document the core is not bound to is read as it is.
+    QTextDocument other(QStringLiteral("data_other\n_cell_length_a\u00a01"));
+    QCOMPARE(cif.core.plainText(&other), other.toPlainText());
+    QCOMPARE(cif.core.plainText(&cif.document), cif.document.toPlainText());
 }
 
 #include "cifcoresnapshottest.moc"
