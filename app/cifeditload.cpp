@@ -11,6 +11,7 @@
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 #include "common/cifencoding.h"
+#include "common/freedmemory.h"
 #include "reader/zcifparser.h"
 
 #include <QAction>
@@ -29,10 +30,6 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace
 {
@@ -173,11 +170,9 @@ bool cifedit::loadFile(const QString &fileName)
     // paper is built, when memory peaks.
     bytes = QByteArray();
     earlierCopy = QByteArray();
-#ifdef __GLIBC__
     // The reader read on a thread of its own, whose heap keeps what it freed
-    // for that thread alone: it goes back to the system.
-    malloc_trim(0);
-#endif
+    // for that thread alone.
+    releaseFreedMemory();
     // The preprint's tables that wait are written once the load is done,
     // not while it waits for its checks.
     geometryTables->hold(true);
@@ -379,12 +374,10 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     // once more at the next write into it (as logging it writes into all).
     QString errorsText;
     bool showReport = false;
-#ifdef __GLIBC__
     // What the build freed, much of it in the heaps of the threads that
-    // wrote the long tables' cells, goes back to the system before a report
-    // of tens of MB takes memory of its own.
-    malloc_trim(0);
-#endif
+    // wrote the long tables' cells, before a report of tens of MB takes
+    // memory of its own.
+    releaseFreedMemory();
     QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
     if (mmCifView && !errorsText.isEmpty()) {
         logmsg(errorsText, 2);

@@ -1,6 +1,7 @@
 // The stream parser: splits a CIF text into blocks, hands data names and
 // loops to their readers and lays the text out anew.
 
+#include "common/freedmemory.h"
 #include "reader/cif_unicode.h"
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
@@ -10,10 +11,6 @@
 #include <QTextStream>
 
 #include <climits>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace ZCifScan;
 
@@ -64,16 +61,6 @@ bool outsideCifCharacterSet(const QString &text)
 // A loop or text field this long (characters) leaves large working
 // buffers behind once it is read.
 constexpr int bulkyText = 1 << 22;
-
-// Gives memory freed after reading a large element back to the system. The
-// C library keeps freed blocks for reuse, and the working buffers of a
-// large loop would otherwise stay part of the program's memory for good.
-void releaseFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 
 } // namespace
 
