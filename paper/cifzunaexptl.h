@@ -4,6 +4,7 @@
 #include "common/cifdataitem.h"
 #include "paper/cifzunageom.h"
 #include "paper/exptloptionsview.h"
+#include "paper/refinementlabels.h"
 
 #include <QHash>
 #include <QList>
@@ -50,6 +51,15 @@ public:
     bool showRefineLsShiftSuMax(const QList<CifDataItem> &items);
     // True when an item's HTML holds a coefficient of P greater than 10.
     static bool showWeightingScheme(const QList<CifDataItem> &items);
+    // The labels of the block's R factors, from its refinement basis and
+    // threshold, and its goodness of fit (the first of
+    // RefinementLabels::goodnessOfFitNames with a value, else the first).
+    // Every output of R, wR and S takes them from here.
+    struct RefinementFactors {
+        RefinementLabels labels;
+        CifDataItem fit;
+    };
+    RefinementFactors refinementFactors(const QString &block);
 
     // --- footnotes (cifzunaexptlfootnotes.cpp) ---
     // The forms of the footnote symbols.
@@ -153,9 +163,11 @@ private:
     void standardRows(const QString &block, bool area, const ExptlCode &code);
 
     // --- parts of the refinement rows (cifzunaexptlrefinement.cpp) ---
-    QString refinementClassSummary(const QString &block);
-    void powderRFactorRows(const QString &block, const QString &classSummary, const ExptlCode &code);
-    void crystalRFactorRows(const QString &block, const QString &classSummary, bool jana, const ExptlCode &code);
+    QString refinementClassSummary(const QString &block, const RefinementLabels &labels);
+    void powderRFactorRows(const QString &block, const QString &classSummary, const CifDataItem &goodnessOfFit,
+                           const ExptlCode &code);
+    void crystalRFactorRows(const QString &block, const QString &classSummary, const RefinementFactors &factors,
+                            const ExptlCode &code);
     void weightingRows(const QString &block, const ExptlCode &code);
     void absoluteStructureRows(const Cifblock &block, const ExptlCode &code);
 

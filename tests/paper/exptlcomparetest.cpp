@@ -84,6 +84,8 @@ private slots:
     void optionLoopMovedToEnd();
     void realCifs_data();
     void realCifs();
+    void refinementHeading_data();
+    void refinementHeading();
 };
 
 void ExptlCompareTest::rowTests_data()
@@ -178,7 +180,9 @@ void ExptlCompareTest::everyCellFromItsBlock()
         {"Absorption correction", {"_exptl_absorpt_correction_type"}},
         {"No. of measured", {"_diffrn_reflns_number", "_reflns_number_total", "_reflns_number_gt"}},
         {"<i>R</i><sub>int</sub>", {"_diffrn_reflns_av_R_equivalents"}},
-        {"<i>R</i>[", {"_refine_ls_R_factor_gt", "_refine_ls_wR_factor_ref", "_refine_ls_goodness_of_fit_all"}},
+        {"<i>R</i>[",
+         {"_refine_ls_R_factor_gt", "_refine_ls_wR_factor_ref", "_refine_ls_goodness_of_fit_ref",
+          "_refine_ls_goodness_of_fit_all"}},
         {"No. of reflections", {"_refine_ls_number_reflns"}},
         {"No. of parameters", {"_refine_ls_number_parameters"}},
         {"No. of restraints", {"_refine_ls_number_restraints"}},
@@ -660,6 +664,48 @@ void ExptlCompareTest::realCifs()
         QVERIFY(!table.contains("DUMMY"));
     }
     QCOMPARE(f.document.toPlainText(), cif);
+}
+
+// The R-factor row is headed by the labels of the blocks' own refinement
+// basis and threshold; blocks that label them differently keep the labels
+// in their cells.
+void ExptlCompareTest::refinementHeading_data()
+{
+    QTest::addColumn<QStringList>("refinements"); // per block: basis and threshold items
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("firstCell");
+    const QString onF = "_refine_ls_structure_factor_coef F\n_reflns_threshold_expression I>3sigma(I)\n";
+    const QString onF2 = "_refine_ls_structure_factor_coef Fsqd\n_reflns_threshold_expression 'I > 2\\s(I)'\n";
+    const QString headingF = "<it>R</it>[<it>I</it> > 3&sigma;(<it>I</it>)], <it>wR</it>(<it>F</it>), <it>S</it>";
+    QTest::newRow("one block on F") << QStringList{onF} << headingF << "0.041, 0.112, 1.05";
+    QTest::newRow("two blocks on F") << QStringList{onF, onF} << headingF << "0.041, 0.112, 1.05";
+    QTest::newRow("on F squared, and nothing said")
+        << QStringList{onF2, QString()}
+        << "<it>R</it>[<it>F</it><sup>2</sup> > 2&sigma;(<it>F</it><sup>2</sup>)], "
+           "<it>wR</it>(<it>F</it><sup>2</sup>), "
+           "<it>S</it>"
+        << "0.041, 0.112, 1.05";
+    QTest::newRow("on F and on F squared")
+        << QStringList{onF, onF2} << "<it>R</it> factors and goodness of fit"
+        << "<it>R</it>[<it>I</it> > 3&sigma;(<it>I</it>)] = 0.041, <it>wR</it>(<it>F</it>) = 0.112, <it>S</it> = 1.05";
+}
+
+void ExptlCompareTest::refinementHeading()
+{
+    QFETCH(QStringList, refinements);
+    QFETCH(QString, heading);
+    QFETCH(QString, firstCell);
+    QString text;
+    for (int i = 0; i < refinements.size(); ++i)
+        text += structureBlock("s" + QString::number(i + 1), QString::number(100 + i))
+                    .replace("_refine_ls_goodness_of_fit_ref", refinements.at(i) + "_refine_ls_goodness_of_fit_ref");
+    ExptlFixture f(text);
+    const QString markup = f.exptl.getDataCompareTable(3, {}, "", {}, 0, 0);
+    const QString row = "<row><entry>" + heading + "</entry><entry>";
+    const int at = markup.indexOf(row);
+    QVERIFY2(at >= 0, qPrintable(markup.mid(markup.indexOf("Refinement<"), 600)));
+    const QString cell = markup.mid(at + row.size(), markup.indexOf("</entry>", at + row.size()) - at - row.size());
+    QCOMPARE(cell, firstCell);
 }
 
 KESTROW_TEST(ExptlCompareTest)
