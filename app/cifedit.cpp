@@ -6,6 +6,7 @@
 #include "app/geometryrows.h"
 #include "app/geometryslices.h"
 #include "app/tablerows.h"
+#include "common/textescape.h"
 #include "app/cifsyntaxhighlighterprefs.h"
 #include "app/httpinfo.h"
 #include "services/kestrowresources.h"
@@ -308,6 +309,14 @@ void cifedit::init(const QString &programPath)
     autoSaveTimer = new QTimer(this);
     connect(autoSaveTimer, &QTimer::timeout, this, &cifedit::autoSave);
     htmToCifWorker = new hcThread(this);
+    // A character that the CIF cannot hold is named in the log once while
+    // the log shows it; the background converter's note is logged on the
+    // window's thread.
+    unwrittenCharacter = [this](const QString &note) { logmsgOnce(textEscape::htmlText(note), 1); };
+    textEdit->writeLike(*this);
+    htmToCifWorker->unwrittenCharacter = [this](const QString &note) {
+        QMetaObject::invokeMethod(this, [this, note] { unwrittenCharacter(note); }, Qt::QueuedConnection);
+    };
     fragmentWorker = new chThread(this);
     for (chThreadm *&worker : frameWorkers)
         worker = new chThreadm(this);
