@@ -6,7 +6,6 @@
 #include "app/geometryrows.h"
 #include "app/geometryslices.h"
 #include "app/tablerows.h"
-#include "common/textescape.h"
 #include "app/cifsyntaxhighlighterprefs.h"
 #include "app/httpinfo.h"
 #include "services/kestrowresources.h"
@@ -311,8 +310,10 @@ void cifedit::init(const QString &programPath)
     htmToCifWorker = new hcThread(this);
     // A character that the CIF cannot hold is named in the log once while
     // the log shows it; the background converter's note is logged on the
-    // window's thread.
-    unwrittenCharacter = [this](const QString &note) { logmsgOnce(textEscape::htmlText(note), 1); };
+    // window's thread. The note goes in as it is: ASCII words and quotes
+    // (which the log shows as plain text, escaped or not) and the one
+    // character beyond ASCII that it names, which is no markup anywhere.
+    unwrittenCharacter = [this](const QString &note) { logmsgOnce(note, 1); };
     textEdit->writeLike(*this);
     htmToCifWorker->unwrittenCharacter = [this](const QString &note) {
         QMetaObject::invokeMethod(this, [this, note] { unwrittenCharacter(note); }, Qt::QueuedConnection);

@@ -38,8 +38,8 @@ const QByteArray twoStructures = "data_one\n"
 // stores it.
 QString unwrittenNote(const QString &character, const QString &code)
 {
-    return "The character U+" + code + " &quot;" + character +
-           "&quot; cannot be written in a CIF 1.1 file: &quot;?&quot; was written in its place";
+    return "The character U+" + code + " \"" + character +
+           "\" cannot be written in a CIF 1.1 file: \"?\" was written in its place";
 }
 
 } // namespace

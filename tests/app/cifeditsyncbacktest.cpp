@@ -145,8 +145,8 @@ void CifeditSyncBackTest::typedCharactersWrittenBack()
     retype(window, window->abstractFrame, typed);
     QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), written);
     // The background converter's note reaches the log on the window's turn.
-    const QString note = QStringLiteral("The character U+20AC &quot;\u20AC&quot; cannot be written in a CIF 1.1 "
-                                        "file: &quot;?&quot; was written in its place");
+    const QString note = QStringLiteral("The character U+20AC \"\u20AC\" cannot be written in a CIF 1.1 "
+                                        "file: \"?\" was written in its place");
     if (noted)
         QTRY_VERIFY(window->logWindow->logText().contains(note));
     QTest::qWait(50);
