@@ -92,11 +92,22 @@ public:
     static bool allsamevalues(const QList<CifDataItem> &row);
     static bool alluniquevalues(const QList<CifDataItem> &row);
     static bool msDataRow(const QList<CifDataItem> &row);
+    // True when no cell gives a value: each is absent, "?" or "." (a
+    // placeholder and "none" are values here).
+    static bool allunknownvalues(const QList<CifDataItem> &row);
+    // The row as a printed table shows it: no "?" anywhere. A cell without
+    // any value is empty, an unknown threshold in brackets goes, and any
+    // other unknown value of a cell is a dash.
+    static void printUnknownValues(QList<CifDataItem> *row);
     // The options dialog of the last mode 0 build, made again from that
     // build's page when it was closed; null before the first such build.
     exptlOptionsView *exptlOptionsDialog();
     // The options page written by the last mode 0 build.
     QString exptlOptionsPage;
+    // Set while a mode 2 table is built for the author to click its cells
+    // and edit them: like the editable forms it then shows "?" for what the
+    // CIF does not give.
+    bool clickableTable = false;
 
     QList<CifDataItem> sectionRows; // the rows of the part built last
     bool transmissionMount = false; // the last crystal-data block: powder measured in transmission

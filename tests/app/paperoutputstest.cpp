@@ -6,6 +6,7 @@
 #include "dialogs/htmtextedit.h"
 
 #include <QDir>
+#include <QRegExp>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,8 @@ class PaperOutputsTest : public QObject
 private slots:
     void refinementLabels_data();
     void refinementLabels();
+    void unknownValues_data();
+    void unknownValues();
 
 private:
     // The output's text for the CIF, made in a folder of its own.
@@ -138,6 +141,46 @@ void PaperOutputsTest::refinementLabels()
         QVERIFY2(text.contains(QStringLiteral("wR(F) = ") + wrValue), qPrintable(text.right(3000)));
         QVERIFY(text.contains(QStringLiteral("S = ") + fit));
     }
+}
+
+// A value the CIF leaves out or gives as "?" is one thing in every output:
+// the editable preprint asks for it with "?", the HTML preprint and the
+// printed papers show no "?" at all. "none" is a value: "None".
+void PaperOutputsTest::unknownValues_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("asked");
+    for (const QString &output : outputs)
+        QTest::newRow(output.toLatin1()) << output << output.startsWith(QLatin1String("preprint pane"));
+}
+
+void PaperOutputsTest::unknownValues()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, asked);
+    QFile own(ownFixture());
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QString cif = QString::fromUtf8(own.readAll());
+    // No threshold, no residual density, no wavelength; the restraints are
+    // not given at all already.
+    cif.remove(QRegExp("_reflns_threshold_expression[^\\n]*\\n|_refine_diff_density_m..[^\\n]*\\n|"
+                       "_diffrn_radiation_wavelength[^\\n]*\\n"));
+    QTemporaryDir source;
+    const QString path = QDir(source.path()).filePath(QStringLiteral("unknown.cif"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(cif.toUtf8());
+    }
+    QString text = outputText(output, path);
+    QVERIFY2(!text.isEmpty(), qPrintable(output));
+    // The copy of the CIF that a page carries for its scripts is no text a
+    // reader sees.
+    text.remove(QRegExp("loop_.*$"));
+    QCOMPARE(text.contains('?'), asked);
+    QVERIFY(!text.contains(QLatin1String("Absorption correction \u2013")));
+    if (output.endsWith(QLatin1String("full paper")) || output == QLatin1String("static HTML preprint"))
+        QVERIFY2(text.simplified().contains(QLatin1String("Absorption correction None")), qPrintable(text));
 }
 
 KESTROW_TEST(PaperOutputsTest)
