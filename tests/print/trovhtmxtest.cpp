@@ -4,6 +4,7 @@
 #include "programoutput.h"
 #include "testrunner.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -41,6 +42,10 @@ private slots:
     void tablePropertiesFromBorders_data();
     void tablePropertiesFromBorders();
     void softHyphensOfJustifiedText();
+    void softHyphensBreakAsInTheDocument_data();
+    void softHyphensBreakAsInTheDocument();
+    void readiedLayoutIsAFreshLayout_data();
+    void readiedLayoutIsAFreshLayout();
     void keptHeadingMovesWithWhatFollows_data();
     void keptHeadingMovesWithWhatFollows();
     void lastRowNeverStandsAlone_data();
@@ -263,6 +268,175 @@ void TrovHtmXTest::softHyphensOfJustifiedText()
             QCOMPARE(text.count(softHyphen), 600);
         }
     }
+}
+
+namespace
+{
+
+// Where the layout put every paragraph, line and table of a document.
+QStringList layoutOf(QTextDocument *doc)
+{
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    QStringList places;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        QString place = QStringLiteral("%1 %2,%3 %4x%5:").arg(block.blockNumber()).arg(box.x()).arg(box.y())
+                            .arg(box.width()).arg(box.height());
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            place += QStringLiteral(" %1+%2@%3,%4").arg(line.textStart()).arg(line.textLength()).arg(line.x()).arg(line.y());
+        }
+        places << place;
+    }
+    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
+        const QRectF box = layout->frameBoundingRect(frame);
+        places << QStringLiteral("frame %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    }
+    return places;
+}
+
+} // namespace
+
+void TrovHtmXTest::softHyphensBreakAsInTheDocument_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("columns");
+
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += QStringLiteral("Tetra&shy;hydro&shy;furan%1 di&shy;chloro&shy;methane ").arg(i);
+    const QString table = QStringLiteral("<table border=\"2\"><tr><td>C1</td><td>1.234 (5)</td></tr></table>");
+    const auto paragraph = [&words](const QString &attributes) {
+        return QStringLiteral("<p align=\"justify\" %1>%2</p>").arg(attributes, words);
+    };
+    QTest::newRow("plain") << paragraph(QString()) << 1;
+    QTest::newRow("two columns") << paragraph(QString()) << 2;
+    QTest::newRow("indents and margins")
+        << paragraph(QStringLiteral("style=\"text-indent:24px; margin-left:30px; margin-right:12px\"")) << 1;
+    QTest::newRow("runs of other fonts")
+        << QStringLiteral("<p align=\"justify\"><b>Bold&shy;face</b> <span style=\"font-size:16pt\">large&shy;type</span> ") +
+               words + QStringLiteral("<sub>sub&shy;script</sub></p>")
+        << 1;
+    QTest::newRow("between tables") << table + paragraph(QString()) + table + paragraph(QStringLiteral("style=\"font-size:8pt\""))
+                                    << 2;
+    // A table beside the text shortens its lines: the document's own layout
+    // breaks them.
+    QTest::newRow("beside a floating table")
+        << QStringLiteral("<table style=\"float:left\" border=\"1\"><tr><td>A cell beside<br>the text<br>of the next<br>paragraph</td></tr></table>") +
+               paragraph(QString())
+        << 1;
+}
+
+// Soft hyphens become hyphens exactly at the line ends of the document's
+// own layout of the paragraph, wherever the lines are found.
+void TrovHtmXTest::softHyphensBreakAsInTheDocument()
+{
+    QFETCH(QString, html);
+    QFETCH(int, columns);
+
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.filePath(QStringLiteral("breaks.pdf")));
+    QPainter painter(dialog.printer);
+    const QChar softHyphen(0x00AD);
+
+    // The paragraphs as the document lays them out, indents in device units.
+    QTextDocument reference;
+    reference.setHtml(html);
+    reference.setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
+    const int dpiX = painter.device()->logicalDpiX();
+    for (QTextBlock block = reference.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.textIndent() > 0) {
+            format.setTextIndent(format.textIndent() * dpiX / 72);
+            QTextCursor(block).setBlockFormat(format);
+        }
+    }
+    reference.documentLayout()->setPaintDevice(painter.device());
+    const QRect page = dialog.printer->pageRect();
+    const int pageWidth = page.width();
+    reference.setTextWidth(columns == 2 ? (pageWidth - 200) / 2 : pageWidth);
+    QStringList expected;
+    int hyphens = 0;
+    for (auto it = reference.rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid() || !block.text().contains(softHyphen))
+            continue;
+        reference.documentLayout()->blockBoundingRect(block);
+        QString text = block.text();
+        for (int i = block.layout()->lineCount() - 1; i >= 0; --i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const int end = line.textStart() + line.textLength() - 1;
+            if (end > 0 && text.at(end) == softHyphen) {
+                text[end] = QLatin1Char('-');
+                ++hyphens;
+            }
+        }
+        expected << text.remove(softHyphen);
+    }
+    QVERIFY(hyphens >= 2);
+
+    QTextDocument doc;
+    doc.setHtml(html);
+    dialog.prepareDoc(&doc, dialog.printer, &painter, columns);
+    QStringList printed;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (block.isValid() && block.text().contains(QLatin1String("chloro")))
+            printed << block.text();
+    }
+    QCOMPARE(printed, expected);
+}
+
+void TrovHtmXTest::readiedLayoutIsAFreshLayout_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("tableFirst");
+
+    QTest::newRow("one column") << 1 << false;
+    QTest::newRow("two columns") << 2 << false;
+    // A table within the first characters is laid out as soon as the
+    // document has a layout.
+    QTest::newRow("table first") << 1 << true;
+}
+
+// A document is readied for print with one layout at the page width, which
+// the soft hyphens and indents then change only where they are: the page
+// must be the one a whole new layout of the readied document gives.
+void TrovHtmXTest::readiedLayoutIsAFreshLayout()
+{
+    QFETCH(int, columns);
+    QFETCH(bool, tableFirst);
+
+    QString word;
+    for (int i = 0; i < 80; ++i)
+        word += QStringLiteral("abcd&shy;");
+    QString rows;
+    for (int i = 0; i < 400; ++i)
+        rows += QStringLiteral("<tr><td width=\"30%\">C%1&#8203;&#8212;&#8203;C%2</td><td>1.39%1 (2)</td></tr>").arg(i).arg(i + 1);
+    const QString table = QStringLiteral("<table border=\"2\" width=\"100%\">") + rows + QStringLiteral("</table>");
+    QString text;
+    for (int i = 0; i < 6; ++i)
+        text += QStringLiteral("<p align=\"justify\" style=\"text-indent:20px\">Text %1 with ").arg(i) + word +
+                QStringLiteral(" in it.</p><p style=\"margin-right:100px\">A hanging paragraph %1</p>").arg(i);
+    const QString html = tableFirst ? table + text + table : text + table + text;
+
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.filePath(QStringLiteral("readied.pdf")));
+    QPainter painter(dialog.printer);
+    QTextDocument doc;
+    doc.setHtml(html);
+    dialog.prepareDoc(&doc, dialog.printer, &painter, columns);
+    doc.documentLayout()->documentSize();
+    QVERIFY(!doc.toPlainText().contains(QChar(0x00AD)));
+    const QStringList readied = layoutOf(&doc);
+
+    doc.setTextWidth(doc.textWidth()); // all of it laid out anew
+    doc.documentLayout()->documentSize();
+    QCOMPARE(readied, layoutOf(&doc));
 }
 
 void TrovHtmXTest::keptHeadingMovesWithWhatFollows_data()
