@@ -38,6 +38,8 @@ private slots:
     void documentTypes_data();
     void documentTypes();
     void twoColumnTextGetsTwoDocuments();
+    void documentsStyledByTheWholeSheet_data();
+    void documentsStyledByTheWholeSheet();
     void viewControls();
     void tablePropertiesFromBorders_data();
     void tablePropertiesFromBorders();
@@ -160,6 +162,54 @@ void TrovHtmXTest::twoColumnTextGetsTwoDocuments()
     // The last running-foot marker read wins.
     QCOMPARE(dialog.runningFoot, QStringLiteral("Foot two"));
     QCOMPARE(dialog.htmlExportText, two);
+}
+
+void TrovHtmXTest::documentsStyledByTheWholeSheet_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("sheet");
+
+    const QString cells = QStringLiteral("<table border=\"2\" class=\"tabledata\"><tr><td class=\"tabledata\">C1</td>"
+                                         "<td class=\"tabledatax\"><i>U</i><sub>iso</sub></td></tr></table>");
+    QTest::newRow("built-in sheet") << QStringLiteral("<div class=\"heading2\">Heading</div><p>Text</p>") + cells +
+                                           QStringLiteral("<p class=\"trovref\">A reference</p>")
+                                    << QString();
+    QTest::newRow("class names written otherwise")
+        << QStringLiteral("<p CLASS=tablefootnote>Note</p><span class = 'fignum auemail'>Figure 1</span>"
+                          "<p>tablehead heading3 in the text</p>")
+        << QString();
+    QTest::newRow("sheet of a file") << QStringLiteral("<div class=\"box\"><p class=\"Lead\">First</p><p id=\"x\">Second</p>"
+                                                       "<p class=\"a&#32;wide\">Third</p></div>")
+                                     << QStringLiteral("p {color:#123456}\n.lead {font-size:20pt}\ndiv .box p {margin-left:9px}\n"
+                                                       "#x, .gone {font-weight:bold}\np.gone {color:red}\n.wide {margin-top:7px}\n");
+    QTest::newRow("sheet with comments and rules of media")
+        << QStringLiteral("<p class=\"b\">Text</p>")
+        << QStringLiteral("/* .b is written below */ @media print { .b {font-size:30pt} }\n.b {color:#00ff00}\n");
+}
+
+// Each document is styled by its whole style sheet, though it is read with
+// the rules alone that can match it.
+void TrovHtmXTest::documentsStyledByTheWholeSheet()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, sheet);
+
+    QTemporaryDir dir;
+    QString page = QStringLiteral("<html><body>") + html;
+    if (!sheet.isEmpty()) {
+        QFile file(dir.filePath(QStringLiteral("sheet.css")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(sheet.toUtf8());
+        file.close();
+        page += QStringLiteral("<!-- vexastylesheet: %1 /vexastylesheet -->").arg(file.fileName());
+    }
+    page += QStringLiteral("</body></html>");
+    trovHtmX dialog({page}, QStringLiteral("Kestrow"), QString());
+    QTextDocument whole;
+    whole.setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
+    whole.setDefaultStyleSheet(dialog.oneColumnSheet);
+    whole.setHtml(page);
+    QCOMPARE(dialog.oneColumnDocs.at(0)->toHtml(), whole.toHtml());
 }
 
 void TrovHtmXTest::viewControls()
