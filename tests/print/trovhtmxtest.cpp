@@ -451,9 +451,10 @@ void TrovHtmXTest::readiedLayoutIsAFreshLayout_data()
     QTest::newRow("table first") << 1 << true;
 }
 
-// A document is readied for print with one layout at the page width, which
-// the soft hyphens and indents then change only where they are: the page
-// must be the one a whole new layout of the readied document gives.
+// A document is readied for print (tables, indents, soft hyphens) and laid
+// out once at the width of its column: the page must be the one a whole new
+// layout of the readied document gives, which a layout changed by the
+// readying is not.
 void TrovHtmXTest::readiedLayoutIsAFreshLayout()
 {
     QFETCH(int, columns);
