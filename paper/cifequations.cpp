@@ -12,7 +12,12 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
-cifEquations::cifEquations(QWidget *parent) : cifZuna(parent) {}
+cifEquations::cifEquations(QWidget *parent) : cifZuna(parent)
+{
+    // Why an equation has no image (a TeX error, an equation refused for
+    // naming a file) goes to the log, with the equation.
+    QObject::connect(&texEngine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+}
 
 cifEquations::~cifEquations() = default;
 

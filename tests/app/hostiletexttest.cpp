@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -116,13 +117,27 @@ QString pageIntruders(const QByteArray &page)
     return status == 0 || status == 1 ? findings : QStringLiteral("-");
 }
 
+// The fixture's text with its equation's picture: a real PNG, which the
+// fixture names "KQPICTURE", written into folder.
+QByteArray fixtureWithPicture(const QString &folder)
+{
+    QImage picture(200, 60, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(folder + "/picture.png");
+    QFile cif(testrunner::ownFixture("app/hostile.cif"));
+    cif.open(QIODevice::ReadOnly);
+    return cif.readAll().replace("KQPICTURE", QFile::encodeName(folder + "/picture.png"));
+}
+
 // A batch job run on a copy of the fixture ("h.cif") in folder. An earlier
 // copy of the CIF there keeps the jobs from drawing the figures: the viewer
 // scripts are data here.
 batchRun onFixture(const QTemporaryDir &folder, const QStringList &arguments)
 {
-    QFile::copy(testrunner::ownFixture("app/hostile.cif"), folder.filePath("h.cif"));
-    QFile::setPermissions(folder.filePath("h.cif"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile copy(folder.filePath("h.cif"));
+    copy.open(QIODevice::WriteOnly);
+    copy.write(fixtureWithPicture(folder.path()));
+    copy.close();
     QFile::copy(folder.filePath("h.cif"), folder.filePath("test.cif"));
     return batchRun::of(folder.path(), arguments);
 }
@@ -200,6 +215,8 @@ private slots:
     void windowOutputs();
     void article_data();
     void article();
+    void equationsNameNoFile_data();
+    void equationsNameNoFile();
 
 private:
     windowFixture *fixture = nullptr;
@@ -209,9 +226,7 @@ private:
 void HostileTextTest::initTestCase()
 {
     fixture = new windowFixture;
-    QFile cif(testrunner::ownFixture("app/hostile.cif"));
-    QVERIFY(cif.open(QIODevice::ReadOnly));
-    window = fixture->open(fixture->file("hostile.cif", cif.readAll()));
+    window = fixture->open(fixture->file("hostile.cif", fixtureWithPicture(fixture->folder.path())));
     QVERIFY(structureBlock(window));
     QVERIFY(structureBlock(window)->structure);
 }
@@ -505,6 +520,47 @@ void HostileTextTest::article()
     const QString text = fileText(path);
     QVERIFY2(text.contains("kq"), qPrintable(window->logWindow->logText().right(3000)));
     QVERIFY2(result == QLatin1String("OK"), qPrintable(window->logWindow->logText().right(3000) + "\n" + text));
+}
+
+void HostileTextTest::equationsNameNoFile_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // a batch job, or none for the window
+    QTest::newRow("the window's equations") << QStringList();
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "h.cif"};
+    QTest::newRow("full preprint page") << QStringList{"-htmz", "h.cif", "", "Vexa"};
+}
+
+// The equation that draws a picture by its path has no image, wherever it
+// is rendered, and the window's log names it and why; the harmless one
+// keeps its image.
+void HostileTextTest::equationsNameNoFile()
+{
+    QFETCH(QStringList, arguments);
+    if (arguments.isEmpty()) {
+        // A window of its own: the log of the shared window's loading has
+        // gone with the pages built since.
+        windowFixture own;
+        cifedit *opened = own.open(own.file("hostile.cif", fixtureWithPicture(own.folder.path())));
+        const auto image = [opened](const QString &id) {
+            for (const CifEquation &equation : qAsConst(opened->equationList)) {
+                if (equation.id == id)
+                    return equation.image;
+            }
+            return QImage();
+        };
+        QVERIFY(image("83").isNull());
+        QVERIFY(!image("84").isNull());
+        const QString log = opened->logWindow->logText();
+        QVERIFY2(log.contains("refused \\special: ") && log.contains("the equation: x^2\\special{PSfile="),
+                 qPrintable(log.right(3000)));
+        return;
+    }
+    QTemporaryDir folder;
+    const batchRun run = onFixture(folder, arguments);
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains("texobject83.png"));
+    QVERIFY(!QFile::exists(folder.filePath("texobject83.png")));
+    QVERIFY(QFile::exists(folder.filePath("texobject84.png")));
 }
 
 KESTROW_TEST(HostileTextTest)
