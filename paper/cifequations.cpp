@@ -42,6 +42,23 @@ QString cifEquations::imageFolder()
     return texEngine.workDir;
 }
 
+QStringList cifEquations::equationImageFiles()
+{
+    QStringList files;
+    for (const CifEquation &equation : qAsConst(equationList)) {
+        const QString file = imageFile(imageFolder(), equation.id);
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    return files;
+}
+
+QString cifEquations::withEquationFiles(const QString &page)
+{
+    return QString(page).replace(QRegExp(QStringLiteral("tex\\d+://(object_\\d+_tex)")),
+                                 imageFolder() + QStringLiteral("/\\1"));
+}
+
 void cifEquations::registerSearchPath(const QString &id)
 {
     if (!imageFile(imageFolder(), id).isEmpty())

@@ -177,6 +177,10 @@ void checkOutput(bool rtf, const QByteArray &output)
     QVERIFY2(output.contains("kq"), output.left(2000).constData());
     QByteArray page = output;
     if (rtf) {
+        // No field at all: the word processor would fetch its address, and
+        // an image's address may be CIF text.
+        QVERIFY2(!output.contains("\\field") && !output.contains("INCLUDEPICTURE"),
+                 output.mid(qMax(0, output.indexOf("\\field") - 200), 400).constData());
         QString read;
         QString errors;
         QCOMPARE(readRtf(QString::fromUtf8(output), &read, &errors), 0);
@@ -217,10 +221,13 @@ private slots:
     void article();
     void equationsNameNoFile_data();
     void equationsNameNoFile();
+    void rtfCarriesOwnPictures();
 
 private:
     windowFixture *fixture = nullptr;
     cifedit *window = nullptr;
+    // The window's log as the loading of the fixture left it.
+    QString loadLog;
 };
 
 void HostileTextTest::initTestCase()
@@ -229,6 +236,7 @@ void HostileTextTest::initTestCase()
     window = fixture->open(fixture->file("hostile.cif", fixtureWithPicture(fixture->folder.path())));
     QVERIFY(structureBlock(window));
     QVERIFY(structureBlock(window)->structure);
+    loadLog = window->logWindow->logText();
 }
 
 void HostileTextTest::cleanupTestCase()
@@ -537,12 +545,8 @@ void HostileTextTest::equationsNameNoFile()
 {
     QFETCH(QStringList, arguments);
     if (arguments.isEmpty()) {
-        // A window of its own: the log of the shared window's loading has
-        // gone with the pages built since.
-        windowFixture own;
-        cifedit *opened = own.open(own.file("hostile.cif", fixtureWithPicture(own.folder.path())));
-        const auto image = [opened](const QString &id) {
-            for (const CifEquation &equation : qAsConst(opened->equationList)) {
+        const auto image = [this](const QString &id) {
+            for (const CifEquation &equation : qAsConst(window->equationList)) {
                 if (equation.id == id)
                     return equation.image;
             }
@@ -550,9 +554,8 @@ void HostileTextTest::equationsNameNoFile()
         };
         QVERIFY(image("83").isNull());
         QVERIFY(!image("84").isNull());
-        const QString log = opened->logWindow->logText();
-        QVERIFY2(log.contains("refused \\special: ") && log.contains("the equation: x^2\\special{PSfile="),
-                 qPrintable(log.right(3000)));
+        QVERIFY2(loadLog.contains("refused \\special: ") && loadLog.contains("the equation: x^2\\special{PSfile="),
+                 qPrintable(loadLog.right(3000)));
         return;
     }
     QTemporaryDir folder;
@@ -561,6 +564,20 @@ void HostileTextTest::equationsNameNoFile()
     QVERIFY(run.out.contains("texobject83.png"));
     QVERIFY(!QFile::exists(folder.filePath("texobject83.png")));
     QVERIFY(QFile::exists(folder.filePath("texobject84.png")));
+}
+
+// The preprint's RTF carries the equation image the program rendered as a
+// picture of its own; of the images with the CIF's addresses it keeps the
+// alternative text, and no address.
+void HostileTextTest::rtfCarriesOwnPictures()
+{
+    const QString path = window->scratchFolder + "/pictures.rtf";
+    fixture->answers.files << path;
+    window->exportRtfAction->trigger();
+    const QString rtf = fileText(path);
+    QVERIFY2(rtf.contains("{\\pict\\pngblip"), qPrintable(rtf.left(3000)));
+    QVERIFY(!rtf.contains("127.0.0.1"));
+    QVERIFY(rtf.contains("kq alt"));
 }
 
 KESTROW_TEST(HostileTextTest)
