@@ -5,6 +5,7 @@
 
 #include "common/textescape.h"
 #include "dialogs/logform.h"
+#include "print/exportimages.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -93,13 +94,15 @@ void cifedit::makeRtf()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     exportMode = true;
     // A small-molecule paper is exported as the journal's page of it,
-    // through the same converter as the macromolecular preprint.
-    const QString html = mmCifView ? getMMCifPreprint(QStringList())
-                                   : pageBody(keepingPaneState([&]() {
-                                         return getZunaCPreprintHtml(QStringLiteral("Vexa"),
-                                                                     base + QLatin1String(".htm"), QString());
-                                     }));
-    const bool written = commitText(&file, htmToRtf(html, QString()));
+    // through the same converter as the macromolecular preprint. The RTF
+    // carries the pictures the program made for it: the equations it
+    // rendered and the paper's figures.
+    const QString html =
+        mmCifView ? getMMCifPreprint(QStringList()) : withEquationFiles(pageBody(keepingPaneState([&]() {
+            return getZunaCPreprintHtml(QStringLiteral("Vexa"), base + QLatin1String(".htm"), QString());
+        })));
+    const bool written = commitText(&file, exportImages::rtf(html, QString(), htmlToRtf::Source::Preprint,
+                                                             paperImageFiles() + equationImageFiles()));
     QApplication::restoreOverrideCursor();
     exportMode = false;
     exportSymbolImages = false;

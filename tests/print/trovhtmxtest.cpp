@@ -1132,9 +1132,9 @@ void TrovHtmXTest::htmToRtf_data()
     QTest::newRow("less-than after the frame") << "<p>&lt;</p>" << "\n<\\par}";
     QTest::newRow("table head breaks the page") << "<div class=\"tablehead\"><p>T</p></div>" << "\n\\page\n";
     QTest::newRow("sub and super") << "<p>x<sub>2</sub><sup>3</sup></p>" << "x{\\sub 2}{\\super 3}";
-    QTest::newRow("figure picture field")
-        << "<p><img class=\"figurelink\" src=\"fig1.png\" alt=\"\"></p>"
-        << "{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"fig1.png\" \\\\d \\* MERGEFORMATINET }}{\\fldrslt {}}}";
+    QTest::newRow("figure not carried names no address")
+        << "<p>a<img class=\"figurelink\" src=\"fig1.png\" alt=\"\">b</p>"
+        << "\nab\\par}";
 }
 
 void TrovHtmXTest::htmToRtf()
