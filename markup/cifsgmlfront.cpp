@@ -358,7 +358,7 @@ QString cifSgml::sgmlAbstract(const QString &journal, const QString &code, const
         schemes += QStringLiteral("<scheme id=\"scheme3D1\" loc=\"fixed\"><schmlnk file=\"%1scheme3D1.tif\" "
                                   "printmag=\"100\"></scheme><scheme id=\"%2\" loc=\"fixed\"><schmlnk "
                                   "file=\"%1%2.tif\" printmag=\"100\"></scheme>")
-                       .arg(code, second);
+                       .arg(textEscape::sgmlAttribute(code), second);
         abstract += schemes;
     }
     return QLatin1String("<abs><p>") + abstract + QLatin1String("</p></abs>");
