@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -489,6 +490,10 @@ void HostileTextTest::article_data()
 
 // The article written from the fixture passes the parse check against the
 // article's document type: no element, attribute or comment of the CIF's.
+// The comparison table, which the build writes alone, is checked in a
+// paragraph of the least article around it; in both, no tag holds the
+// markers of the article's markup written in CIF texts, nor does an entity
+// reference.
 void HostileTextTest::article()
 {
     QFETCH(QString, journal);
@@ -503,8 +508,20 @@ void HostileTextTest::article()
     if (qEnvironmentVariableIsSet("KESTROW_KEEP_ARTICLE"))
         QFile::copy(path, qEnvironmentVariable("KESTROW_KEEP_ARTICLE") + journal);
     const QString text = fileText(path);
-    QVERIFY2(text.contains("kq"), qPrintable(window->logWindow->logText().right(3000)));
+    QVERIFY2(text.contains("kq") && text.contains("zq"), qPrintable(window->logWindow->logText().right(3000)));
     QVERIFY2(result == QLatin1String("OK"), qPrintable(window->logWindow->logText().right(3000) + "\n" + text));
+    if (journal == QLatin1String("B")) {
+        const QString article = QStringLiteral(
+            "<!DOCTYPE vexa-art PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\"><vexa-art jid=\"c\" aid=\"c\" "
+            "docsubty=\"c\" crt=\"c\" access=\"c\" language=\"0\"><fm><atl></atl><shortatl></shortatl><abs></abs>"
+            "<kwdg><kwd></kwd></kwdg></fm><bdy><p>%1</p></bdy><bm></bm></vexa-art>");
+        QString errors;
+        const QStringList check{"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog"};
+        QCOMPARE(readWith("onsgmls", check, article.arg(text).toUtf8(), &errors), 0);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    }
+    const QRegularExpression marked(QStringLiteral("<[^<>]*zq|&zq"), QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!text.contains(marked), qPrintable(text.mid(text.indexOf(marked) - 200, 400)));
 }
 
 KESTROW_TEST(HostileTextTest)
