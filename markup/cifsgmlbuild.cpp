@@ -2,6 +2,7 @@
 
 #include "common/cifblock.h"
 #include "common/procthread.h"
+#include "common/textescape.h"
 #include "markup/sgmlsettings.h"
 #include "services/prompter.h"
 
@@ -234,16 +235,14 @@ QString cifSgml::getZunaSgmlBatch(const QString &journal, const QString &cifPath
     sgmlNoDialogs = noDialogsBefore;
 
     const QString article = globalSgmlFormat((head + body + foot).simplified()).simplified();
-    const QString folder = QFileInfo(cifPath).path() + QLatin1Char('/');
-    if (!writeText(folder + code + QStringLiteral(".n.sgml"), article))
-        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + folder + code +
-                   QStringLiteral(".n.sgml</font></p>"),
-               2);
+    // The code is CIF text: the files it names stay in the CIF's folder.
+    const QString stem = QFileInfo(cifPath).path() + QLatin1Char('/') + textEscape::pathComponent(code);
+    if (!writeText(stem + QStringLiteral(".n.sgml"), article))
+        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + stem + QStringLiteral(".n.sgml</font></p>"), 2);
     logmsg(QStringLiteral("Comparing old and new sgml files..."), 2);
-    const QString report =
-        sgmlFileCompare(folder + code + QStringLiteral(".o.sgml"), folder + code + QStringLiteral(".n.sgml"));
+    const QString report = sgmlFileCompare(stem + QStringLiteral(".o.sgml"), stem + QStringLiteral(".n.sgml"));
     logmsg(report, 2);
-    const QString reportPath = folder + code + QStringLiteral(".log");
+    const QString reportPath = stem + QStringLiteral(".log");
     if (!writeText(reportPath, report))
         logmsg(QStringLiteral("<p><font color=red>Unable to save ") + reportPath + QStringLiteral("</font></p>"), 2);
     // A powder paper is compared like any other: its differences are real.

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -512,6 +513,10 @@ void HostileTextTest::article_data()
 
 // The article written from the fixture passes the parse check against the
 // article's document type: no element, attribute or comment of the CIF's.
+// The comparison table, which the build writes alone, is checked in a
+// paragraph of the least article around it; in both, no tag holds the
+// markers of the article's markup written in CIF texts, nor does an entity
+// reference.
 void HostileTextTest::article()
 {
     QFETCH(QString, journal);
@@ -526,8 +531,20 @@ void HostileTextTest::article()
     if (qEnvironmentVariableIsSet("KESTROW_KEEP_ARTICLE"))
         QFile::copy(path, qEnvironmentVariable("KESTROW_KEEP_ARTICLE") + journal);
     const QString text = fileText(path);
-    QVERIFY2(text.contains("kq"), qPrintable(window->logWindow->logText().right(3000)));
+    QVERIFY2(text.contains("kq") && text.contains("zq"), qPrintable(window->logWindow->logText().right(3000)));
     QVERIFY2(result == QLatin1String("OK"), qPrintable(window->logWindow->logText().right(3000) + "\n" + text));
+    if (journal == QLatin1String("B")) {
+        const QString article = QStringLiteral(
+            "<!DOCTYPE vexa-art PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\"><vexa-art jid=\"c\" aid=\"c\" "
+            "docsubty=\"c\" crt=\"c\" access=\"c\" language=\"0\"><fm><atl></atl><shortatl></shortatl><abs></abs>"
+            "<kwdg><kwd></kwd></kwdg></fm><bdy><p>%1</p></bdy><bm></bm></vexa-art>");
+        QString errors;
+        const QStringList check{"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog"};
+        QCOMPARE(readWith("onsgmls", check, article.arg(text).toUtf8(), &errors), 0);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    }
+    const QRegularExpression marked(QStringLiteral("<[^<>]*zq|&zq"), QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!text.contains(marked), qPrintable(text.mid(text.indexOf(marked) - 200, 400)));
 }
 
 void HostileTextTest::equationsNameNoFile_data()
