@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "app/cifreaderreport.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/geometryslices.h"
@@ -301,12 +302,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
                     tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
                        "core names (such as %2) and lacks most of this CIF's values.")
                         .arg(ddlmName, QString(ddlmName).replace(QLatin1Char('.'), QLatin1Char('_')));
-            QFile copy(scratchFolder + QLatin1String("/test.cif"));
-            if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-                copy.write(paneText.toUtf8());
-                copy.close();
+            if (fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), paneText).isEmpty())
                 printJmolFigs();
-            }
         }
         int core = -1;
         for (int i = 0; i < dicForms.size(); ++i) {
