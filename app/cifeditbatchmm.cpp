@@ -178,13 +178,14 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     const QString equationOpening =
         QStringLiteral("<img class=\"equationobject\" border=\"0\" align=\"middle\" src=\"");
     const QString figureFolder = QStringLiteral("/trovusers/") + account + QLatin1Char('/') + stem + QLatin1Char('/');
-    QString rtf = page;
+    // The RTF carries neither figures nor equations: their pictures are the
+    // preview host's, and an RTF names no picture for the word processor to
+    // fetch (its address would hold CIF text).
+    const QString rtf = htmToRtf(page, QString());
     if (submission) {
         page.replace(figureOpening, figureOpening + previewAddress + figureFolder);
-        rtf.remove(QRegExp(QStringLiteral("<img class=\"figurelink\"[^>]+>")));
     } else {
         page.replace(figureOpening, figureOpening + QStringLiteral("..") + figureFolder);
-        rtf.replace(figureOpening, figureOpening + previewAddress + figureFolder);
         // One number for the whole page, so that a browser loads the
         // figures of this run and not those it kept from an earlier one.
         std::srand(uint(QTime(0, 0).secsTo(QTime::currentTime())));
@@ -192,8 +193,6 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
                      QStringLiteral("\\1?nocache=") + QString::number(std::rand()) + QLatin1Char('"'));
     }
     page.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
-    rtf.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
-    rtf = htmToRtf(rtf, QString());
 
     // A production file that cannot be written fails the run; the others
     // are still written.

@@ -6,6 +6,7 @@
 #include "common/filewrite.h"
 #include "common/textescape.h"
 #include "dialogs/logform.h"
+#include "print/exportimages.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -84,13 +85,16 @@ void cifedit::makeRtf()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     exportMode = true;
     // A small-molecule paper is exported as the journal's page of it,
-    // through the same converter as the macromolecular preprint.
-    const QString html = mmCifView ? getMMCifPreprint(QStringList())
-                                   : pageBody(keepingPaneState([&]() {
-                                         return getZunaCPreprintHtml(QStringLiteral("Vexa"),
-                                                                     base + QLatin1String(".htm"), QString());
-                                     }));
-    const QString error = fileWrite::finish(&file, htmToRtf(html, QString()).toUtf8());
+    // through the same converter as the macromolecular preprint. The RTF
+    // carries the pictures the program made for it: the equations it
+    // rendered and the paper's figures.
+    const QString html =
+        mmCifView ? getMMCifPreprint(QStringList()) : withEquationFiles(pageBody(keepingPaneState([&]() {
+            return getZunaCPreprintHtml(QStringLiteral("Vexa"), base + QLatin1String(".htm"), QString());
+        })));
+    const QString error = fileWrite::finish(
+        &file, exportImages::rtf(html, QString(), htmlToRtf::Source::Preprint, paperImageFiles() + equationImageFiles())
+                   .toUtf8());
     QApplication::restoreOverrideCursor();
     exportMode = false;
     exportSymbolImages = false;

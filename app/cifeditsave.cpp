@@ -6,6 +6,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
+#include "reader/zcifprefixform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,11 @@ bool cifedit::saveFile(const QString &fileName)
     }
     writePendingPreprintEdits();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString text = restoreHeldItems(textEdit->toPlainText().trimmed());
+    // The pane holds the lists and tables of a CIF 2.0 file as CIF 1.1 text
+    // fields, which a reader of CIF 2.0 takes for texts: the file gets them
+    // back as they were read. The values held aside are put back after, as
+    // they stood in the file.
+    const QString text = restoreHeldItems(ZCifPrefixForm::forWriting(textEdit->toPlainText().trimmed()));
     // A line of the funding text that began with ";" would end its field.
     fundingHtml.replace(QLatin1String("\n;"), QLatin1String("\n ;"));
     const QString equations = saveEquationsInLoop();

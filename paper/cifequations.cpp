@@ -13,7 +13,12 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
-cifEquations::cifEquations(QWidget *parent) : cifZuna(parent) {}
+cifEquations::cifEquations(QWidget *parent) : cifZuna(parent)
+{
+    // Why an equation has no image (a TeX error, an equation refused for
+    // naming a file) goes to the log, with the equation.
+    QObject::connect(&texEngine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+}
 
 cifEquations::~cifEquations() = default;
 
@@ -36,6 +41,23 @@ QString cifEquations::imageFolder()
     if (texEngine.workDir.isEmpty())
         texEngine.workDir = tmpDir;
     return texEngine.workDir;
+}
+
+QStringList cifEquations::equationImageFiles()
+{
+    QStringList files;
+    for (const CifEquation &equation : qAsConst(equationList)) {
+        const QString file = imageFile(imageFolder(), equation.id);
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    return files;
+}
+
+QString cifEquations::withEquationFiles(const QString &page)
+{
+    return QString(page).replace(QRegExp(QStringLiteral("tex\\d+://(object_\\d+_tex)")),
+                                 imageFolder() + QStringLiteral("/\\1"));
 }
 
 void cifEquations::registerSearchPath(const QString &id)

@@ -42,10 +42,8 @@ void trovHtmX::exportRtf()
         return;
     // The figures go into the file itself: an RTF naming the working
     // folder's pictures would lose them with the CIF.
-    QStringList pictures;
-    const QString html =
-        exportImages::markedForRtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")), paperImages, &pictures);
-    writeTextFile(name, exportImages::withPictures(htmToRtf(html, QStringLiteral("equalcols")), pictures));
+    writeTextFile(name, exportImages::rtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")),
+                                          QStringLiteral("equalcols"), htmlToRtf::Source::PrintPreview, paperImages));
 }
 
 void trovHtmX::exportHtm()

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -116,13 +117,27 @@ QString pageIntruders(const QByteArray &page)
     return status == 0 || status == 1 ? findings : QStringLiteral("-");
 }
 
+// The fixture's text with its equation's picture: a real PNG, which the
+// fixture names "KQPICTURE", written into folder.
+QByteArray fixtureWithPicture(const QString &folder)
+{
+    QImage picture(200, 60, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(folder + "/picture.png");
+    QFile cif(testrunner::ownFixture("app/hostile.cif"));
+    cif.open(QIODevice::ReadOnly);
+    return cif.readAll().replace("KQPICTURE", QFile::encodeName(folder + "/picture.png"));
+}
+
 // A batch job run on a copy of the fixture ("h.cif") in folder. An earlier
 // copy of the CIF there keeps the jobs from drawing the figures: the viewer
 // scripts are data here.
 batchRun onFixture(const QTemporaryDir &folder, const QStringList &arguments)
 {
-    QFile::copy(testrunner::ownFixture("app/hostile.cif"), folder.filePath("h.cif"));
-    QFile::setPermissions(folder.filePath("h.cif"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile copy(folder.filePath("h.cif"));
+    copy.open(QIODevice::WriteOnly);
+    copy.write(fixtureWithPicture(folder.path()));
+    copy.close();
     QFile::copy(folder.filePath("h.cif"), folder.filePath("test.cif"));
     return batchRun::of(folder.path(), arguments);
 }
@@ -162,6 +177,10 @@ void checkOutput(bool rtf, const QByteArray &output)
     QVERIFY2(output.contains("kq"), output.left(2000).constData());
     QByteArray page = output;
     if (rtf) {
+        // No field at all: the word processor would fetch its address, and
+        // an image's address may be CIF text.
+        QVERIFY2(!output.contains("\\field") && !output.contains("INCLUDEPICTURE"),
+                 output.mid(qMax(0, output.indexOf("\\field") - 200), 400).constData());
         QString read;
         QString errors;
         QCOMPARE(readRtf(QString::fromUtf8(output), &read, &errors), 0);
@@ -200,20 +219,24 @@ private slots:
     void windowOutputs();
     void article_data();
     void article();
+    void equationsNameNoFile_data();
+    void equationsNameNoFile();
+    void rtfCarriesOwnPictures();
 
 private:
     windowFixture *fixture = nullptr;
     cifedit *window = nullptr;
+    // The window's log as the loading of the fixture left it.
+    QString loadLog;
 };
 
 void HostileTextTest::initTestCase()
 {
     fixture = new windowFixture;
-    QFile cif(testrunner::ownFixture("app/hostile.cif"));
-    QVERIFY(cif.open(QIODevice::ReadOnly));
-    window = fixture->open(fixture->file("hostile.cif", cif.readAll()));
+    window = fixture->open(fixture->file("hostile.cif", fixtureWithPicture(fixture->folder.path())));
     QVERIFY(structureBlock(window));
     QVERIFY(structureBlock(window)->structure);
+    loadLog = window->logWindow->logText();
 }
 
 void HostileTextTest::cleanupTestCase()
@@ -505,6 +528,56 @@ void HostileTextTest::article()
     const QString text = fileText(path);
     QVERIFY2(text.contains("kq"), qPrintable(window->logWindow->logText().right(3000)));
     QVERIFY2(result == QLatin1String("OK"), qPrintable(window->logWindow->logText().right(3000) + "\n" + text));
+}
+
+void HostileTextTest::equationsNameNoFile_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // a batch job, or none for the window
+    QTest::newRow("the window's equations") << QStringList();
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "h.cif"};
+    QTest::newRow("full preprint page") << QStringList{"-htmz", "h.cif", "", "Vexa"};
+}
+
+// The equation that draws a picture by its path has no image, wherever it
+// is rendered, and the window's log names it and why; the harmless one
+// keeps its image.
+void HostileTextTest::equationsNameNoFile()
+{
+    QFETCH(QStringList, arguments);
+    if (arguments.isEmpty()) {
+        const auto image = [this](const QString &id) {
+            for (const CifEquation &equation : qAsConst(window->equationList)) {
+                if (equation.id == id)
+                    return equation.image;
+            }
+            return QImage();
+        };
+        QVERIFY(image("83").isNull());
+        QVERIFY(!image("84").isNull());
+        QVERIFY2(loadLog.contains("refused \\special: ") && loadLog.contains("the equation: x^2\\special{PSfile="),
+                 qPrintable(loadLog.right(3000)));
+        return;
+    }
+    QTemporaryDir folder;
+    const batchRun run = onFixture(folder, arguments);
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains("texobject83.png"));
+    QVERIFY(!QFile::exists(folder.filePath("texobject83.png")));
+    QVERIFY(QFile::exists(folder.filePath("texobject84.png")));
+}
+
+// The preprint's RTF carries the equation image the program rendered as a
+// picture of its own; of the images with the CIF's addresses it keeps the
+// alternative text, and no address.
+void HostileTextTest::rtfCarriesOwnPictures()
+{
+    const QString path = window->scratchFolder + "/pictures.rtf";
+    fixture->answers.files << path;
+    window->exportRtfAction->trigger();
+    const QString rtf = fileText(path);
+    QVERIFY2(rtf.contains("{\\pict\\pngblip"), qPrintable(rtf.left(3000)));
+    QVERIFY(!rtf.contains("127.0.0.1"));
+    QVERIFY(rtf.contains("kq alt"));
 }
 
 KESTROW_TEST(HostileTextTest)
