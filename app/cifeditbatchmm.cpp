@@ -23,15 +23,6 @@
 namespace
 {
 
-bool writeText(const QString &path, const QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    file.write(text.toUtf8());
-    return file.error() == QFile::NoError;
-}
-
 // The stem of the CIF's file name (less its last four characters) and the
 // name of the folder above the CIF's folder, the submitting account.
 QString cifStem(const QString &cifPath)
@@ -206,8 +197,7 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     // A production file that cannot be written fails the run; the others
     // are still written.
     const auto writeProduction = [this](const QString &path, const QString &text) {
-        if (!writeText(path, text))
-            batchFail(QStringLiteral("cannot write ") + path);
+        batchWriteFile(path, text.toUtf8());
     };
     if (submission && !run.articleRecord.isEmpty())
         writeProduction(batchRecords::besideSubmission(folder, QStringLiteral("articledetails.pl")),
@@ -239,10 +229,10 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     } else {
         const QString wrapped =
             batchRecords::previewPage(page, previewAddress + QStringLiteral("/pellora/css/preview.css"));
-        if (!writeText(htmlFile, wrapped))
+        if (!batchWriteFile(htmlFile, wrapped.toUtf8()))
             toOutput = wrapped;
     }
-    if (rtfFile.isEmpty() || rtf.isEmpty() || !writeText(rtfFile, rtf))
+    if (rtfFile.isEmpty() || rtf.isEmpty() || !batchWriteFile(rtfFile, rtf.toUtf8()))
         toOutput += rtf;
     batchWrite(toOutput);
 }

@@ -1,5 +1,6 @@
 #include "markup/cifsgml.h"
 
+#include "common/filewrite.h"
 #include "common/cifblock.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
-#include <QTextStream>
 
 // The article build: the pieces of the article joined, cleaned up, saved
 // where the user chooses and checked by the production parse check, whose
@@ -29,18 +29,6 @@ QString withEnding(QString name)
     if (!name.endsWith(QLatin1String(".sgml")))
         name += QStringLiteral(".sgml");
     return name;
-}
-
-bool writeText(const QString &fileName, const QString &text)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << text;
-    out.flush();
-    return file.error() == QFileDevice::NoError;
 }
 
 // Every table footnote numbered in text order.
@@ -89,8 +77,8 @@ QString cifSgml::getZunaSgml(const QString &journal, const QString &cifPath)
         QCoreApplication::processEvents();
         if (name.isEmpty())
             return QString();
-        if (!writeText(withEnding(name), table)) {
-            sgmlWarning(QStringLiteral("Unable to save sgml file"));
+        if (const QString error = fileWrite::whole(withEnding(name), table.toUtf8()); !error.isEmpty()) {
+            sgmlWarning(QStringLiteral("Unable to save sgml file %1: %2").arg(withEnding(name), error));
             return QString();
         }
         logmsg(finished, 2);
@@ -149,8 +137,8 @@ QString cifSgml::getZunaSgml(const QString &journal, const QString &cifPath)
     if (!fundingStatement.isEmpty())
         sgmlWarning(QStringLiteral("Added funding data to SGML - please check it is OK"));
 
-    if (!writeText(name, article)) {
-        sgmlWarning(QStringLiteral("Unable to save sgml file"));
+    if (const QString error = fileWrite::whole(name, article.toUtf8()); !error.isEmpty()) {
+        sgmlWarning(QStringLiteral("Unable to save sgml file %1: %2").arg(name, error));
         return QString();
     }
     const bool passed = sgmlParseCheck(name);
@@ -237,14 +225,19 @@ QString cifSgml::getZunaSgmlBatch(const QString &journal, const QString &cifPath
     const QString article = globalSgmlFormat((head + body + foot).simplified()).simplified();
     // The code is CIF text: the files it names stay in the CIF's folder.
     const QString stem = QFileInfo(cifPath).path() + QLatin1Char('/') + textEscape::pathComponent(code);
-    if (!writeText(stem + QStringLiteral(".n.sgml"), article))
-        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + stem + QStringLiteral(".n.sgml</font></p>"), 2);
+    const QString written = stem + QStringLiteral(".n.sgml");
+    if (const QString error = fileWrite::whole(written, article.toUtf8()); !error.isEmpty())
+        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + written.toHtmlEscaped() + QStringLiteral(": ") +
+                   error.toHtmlEscaped() + QStringLiteral("</font></p>"),
+               2);
     logmsg(QStringLiteral("Comparing old and new sgml files..."), 2);
     const QString report = sgmlFileCompare(stem + QStringLiteral(".o.sgml"), stem + QStringLiteral(".n.sgml"));
     logmsg(report, 2);
     const QString reportPath = stem + QStringLiteral(".log");
-    if (!writeText(reportPath, report))
-        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + reportPath + QStringLiteral("</font></p>"), 2);
+    if (const QString error = fileWrite::whole(reportPath, report.toUtf8()); !error.isEmpty())
+        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + reportPath.toHtmlEscaped() + QStringLiteral(": ") +
+                   error.toHtmlEscaped() + QStringLiteral("</font></p>"),
+               2);
     // A powder paper is compared like any other: its differences are real.
     return report.trimmed().isEmpty() ? QStringLiteral("SAME") : report;
 }

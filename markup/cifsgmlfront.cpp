@@ -1,5 +1,6 @@
 #include "markup/cifsgml.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
@@ -225,9 +226,11 @@ QString cifSgml::sgmlDataFiles(const QString &journal, const QString &code, cons
     for (const QString &block : modelBlocks) {
         const int n = fileCount + 1;
         const QString target = folderFileName(QStringLiteral("%1%2sup%3.cml").arg(code, block).arg(n));
-        if (target.isEmpty()
-            || !QFile::copy(paperFolder.filePath(code + QLatin1Char('_') + block + QLatin1String(".cml")),
-                            paperFolder.filePath(target)))
+        // A copy there before is kept as it is, and not listed again.
+        if (target.isEmpty() || QFileInfo::exists(paperFolder.filePath(target)) ||
+            !fileWrite::copy(paperFolder.filePath(code + QLatin1Char('_') + block + QLatin1String(".cml")),
+                             paperFolder.filePath(target))
+                 .isEmpty())
             continue;
         entries.append(QStringLiteral("<datafile locator=\"%1\" locator-type=\"file\" object-type=\"cml\"></datafile>")
                            .arg(textEscape::sgmlAttribute(target)));

@@ -2,6 +2,8 @@
 // structure and model type, and the listening socket.
 #include "net/jmolserver.h"
 
+#include "common/filewrite.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -229,7 +231,7 @@ void jmolServer::createFigPreview(QWidget *container, const QString &imagePath, 
         shown = *pixmap;
     image->setPixmap(shown);
     if (!shown.isNull())
-        shown.save(workFolder + name + QLatin1String(".png"), "PNG");
+        fileWrite::image(workFolder + name + QLatin1String(".png"), shown.toImage(), "PNG");
     auto *column = new QVBoxLayout;
     column->addWidget(image);
     column->addWidget(new QLabel(name));

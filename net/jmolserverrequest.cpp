@@ -3,6 +3,7 @@
 // after a posted form has been stored.
 #include "net/jmolserver.h"
 
+#include "common/filewrite.h"
 #include "common/cifencoding.h"
 
 #include <QDir>
@@ -276,7 +277,9 @@ void jmolServer::answerFigureDownload(QTcpSocket *socket, const request &state)
     if (name.isEmpty())
         return notFound(socket);
     const QString tiff = workFolder + name + QLatin1String(".tif");
-    QImage(workFolder + name).save(tiff, "TIFF", 100);
+    // A picture not written now is not served: an older one may lie there.
+    if (!fileWrite::image(tiff, QImage(workFolder + name), "TIFF", 100).isEmpty())
+        return notFound(socket);
     QFile image(tiff);
     if (!image.open(QIODevice::ReadOnly))
         return notFound(socket);

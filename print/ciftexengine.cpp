@@ -1,5 +1,6 @@
 #include "print/ciftexengine.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
 
@@ -10,7 +11,6 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSysInfo>
-#include <QTextStream>
 
 #include <memory>
 
@@ -143,19 +143,13 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
         return QImage();
     }
     image.setText(QStringLiteral("TeXsource"), document);
-    image.save(png, "PNG");
+    fileWrite::image(png, image, "PNG");
     return image;
 }
 
 procThread *CifTexEngine::startJob(const QString &document, const QString &jobName, bool notify)
 {
-    QFile file(jobPath(jobName, QStringLiteral(".tex")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QTextStream out(&file);
-        out.setCodec("UTF-8");
-        out << document;
-    }
-    file.close();
+    fileWrite::wholeText(jobPath(jobName, QStringLiteral(".tex")), document);
     runningJobs().insert(jobPath(jobName, QString()));
     auto *runner = new procThread(nullptr);
     if (notify) {

@@ -1,5 +1,6 @@
 #include "print/exportimages.h"
 
+#include "common/filewrite.h"
 #include "common/textescape.h"
 
 #include <QBuffer>
@@ -144,8 +145,7 @@ QString exportImages::copiedBeside(const QString &html, const QString &target, c
             name = textEscape::pathComponent(exported.completeBaseName() + QLatin1Char('_') +
                                              QFileInfo(file).fileName());
             const QString copy = exported.absolutePath() + QLatin1Char('/') + name;
-            QFile::remove(copy);
-            if (!QFile::copy(file, copy)) {
+            if (!fileWrite::copy(file, copy).isEmpty()) {
                 failed->append(file);
                 return element;
             }
