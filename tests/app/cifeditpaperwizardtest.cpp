@@ -83,6 +83,7 @@ private slots:
     void authorEditorWritesTheLoop_data();
     void authorEditorWritesTheLoop();
     void authorEditorShowsCharacters();
+    void authorEditorKeepsAuthorsWithoutAnAddress();
     void authorsNotLoopedOpenNoEditor();
     void addressesWithoutACountry();
 };
@@ -304,9 +305,8 @@ void CifeditPaperWizardTest::authorsWithoutAnAddressAreKept()
     QVERIFY(wizard);
     cifedit *window = fixture.window;
     wizard->titlePage->continueButton->click();
-    if (authors.contains("Lab"))
-        QVERIFY(wizard->authorPage->infoEdit->toPlainText().contains(QLatin1String("6 authors entered")));
-    else
+    QVERIFY(wizard->authorPage->infoEdit->toPlainText().contains(QLatin1String("6 authors entered")));
+    if (!authors.contains("Lab"))
         wizard->authorPage->addressEdit->setPlainText(QStringLiteral("Lab\nTown"));
     wizard->authorPage->continueButton->click();
     QVERIFY(wizard->correspondencePage->isVisible());
@@ -398,6 +398,37 @@ void CifeditPaperWizardTest::authorEditorShowsCharacters()
     QVERIFY2(text.contains(QLatin1String("'M\\\"uller, J\\\"urgen'\n;\nInstitut f\\\"ur Chemie\nRooms 12--14\n;\n")),
              qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("'\\%Aberg, Ann'\n;\nLab, Malm\\\"o\n;\n")), qPrintable(text));
+}
+
+// A refinement program's author loop of names alone: the editor goes from
+// author to author and hands them all back, the addresses unknown.
+void CifeditPaperWizardTest::authorEditorKeepsAuthorsWithoutAnAddress()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(cifs, QStringLiteral("cif"));
+    windowFixture fixture;
+    cifedit *window = fixture.open(cifs + QLatin1String("/2104374.cif"));
+    window->editAuthorsAction_activated();
+    auto *editor = qobject_cast<authorForm *>(window->authorFormWindow.data());
+    QVERIFY(editor);
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("Weber"));
+    QVERIFY(editor->addressEdit->toPlainText().isEmpty());
+    editor->nextAuButton->click();
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("Dshemuchadse"));
+    editor->prevAuButton->click();
+    editor->addAuButton->click();
+    QCOMPARE(editor->currentIndex, 1);
+    QCOMPARE(editor->lastMessage, QString());
+    fixture.answers.answers = {0};
+    editor->continueButton->click();
+    QVERIFY(!editor->isVisible());
+    QStringList names;
+    for (const Cifauthor &author : window->editableAuthors())
+        names << author.surname;
+    QCOMPARE(names, QStringList({"Weber", "Dshemuchadse", "Kobas", "Conrad", "Harbrecht", "Steurer"}));
+    const QString text = window->textEdit->toPlainText();
+    QVERIFY2(text.contains(QLatin1String("'Weber, Thomas'\n?\n.\n.\n'Dshemuchadse, Julia'\n?\n")),
+             qPrintable(text.left(2000)));
+    QVERIFY(text.contains(QLatin1String("'Steurer, Walter'\n?\n.\n.\n")));
 }
 
 void CifeditPaperWizardTest::authorsNotLoopedOpenNoEditor()
