@@ -84,6 +84,7 @@ private slots:
     void authorEditorWritesTheLoop();
     void authorEditorShowsCharacters();
     void authorEditorKeepsAuthorsWithoutAnAddress();
+    void templateRowsReachNeitherEditorNorPaper();
     void authorsNotLoopedOpenNoEditor();
     void addressesWithoutACountry();
 };
@@ -427,8 +428,27 @@ void CifeditPaperWizardTest::authorEditorKeepsAuthorsWithoutAnAddress()
     QCOMPARE(names, QStringList({"Weber", "Dshemuchadse", "Kobas", "Conrad", "Harbrecht", "Steurer"}));
     const QString text = window->textEdit->toPlainText();
     QVERIFY2(text.contains(QLatin1String("'Weber, Thomas'\n?\n.\n.\n'Dshemuchadse, Julia'\n?\n")),
-             qPrintable(text.left(2000)));
+             qPrintable(text.mid(text.indexOf(QLatin1String("_publ_author_name")), 400)));
     QVERIFY(text.contains(QLatin1String("'Steurer, Walter'\n?\n.\n.\n")));
+}
+
+// A submission template's unfilled author row ("?" and its comments) is no
+// author: the paper's author line starts with the first real author, no
+// "?" or comment reaches the affiliations, and the editor starts with the
+// first real author.
+void CifeditPaperWizardTest::templateRowsReachNeitherEditorNorPaper()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("app/template.cif")));
+    const QString authors = frameText(window, window->authorsFrame);
+    QVERIFY2(authors.startsWith(QLatin1String("Ann Lee* and Bo Kay\n")), qPrintable(authors));
+    QVERIFY2(!authors.contains('?') && !authors.contains('#'), qPrintable(authors));
+    window->editAuthorsAction_activated();
+    auto *editor = qobject_cast<authorForm *>(window->authorFormWindow.data());
+    QVERIFY(editor);
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("Lee"));
+    QCOMPARE(editor->addressEdit->toPlainText(), QStringLiteral("Department of Chemistry\nUniversity of Bergen\nBergen, Norway"));
+    QVERIFY(editor->infoEdit->toPlainText().contains(QLatin1String("2 authors entered")));
 }
 
 void CifeditPaperWizardTest::authorsNotLoopedOpenNoEditor()
