@@ -81,28 +81,34 @@ void cifedit::requestTrovData()
         return getCifData(block, QLatin1String(name), second ? QLatin1String(second) : QString(),
                           third ? QLatin1String(third) : QString(), 1, 1, 1);
     };
+    // What a block lacks or leaves unknown is left empty, so that no
+    // look-up marker reaches a page of the wizard or the abstract.
+    const auto formatted = [this](const CifDataItem &item) {
+        return nullvalue(item.value) ? QString()
+                                     : StandardFormatting(item.dataname, item.value)
+                                           .replace(QLatin1String("&unitsp;"), QLatin1String(" "));
+    };
     QStringList names;
     for (Cifblock &block : datablocks) {
         if (!block.structure)
             continue;
         block.chemName = read(block.name, "_chemical_name_systematic", "_chemical_name_common").value;
-        names.append(block.chemName);
+        if (nullvalue(block.chemName))
+            block.chemName.clear();
+        else
+            names.append(block.chemName);
         const CifDataItem formula =
             read(block.name, "_chemical_formula_iupac", "_chemical_formula_moiety", "_chemical_formula_sum");
         block.hasHydrogen = formulaHasHydrogen(formula.value);
-        block.chemFormula = StandardFormatting(formula.dataname, formula.value)
-                                .replace(QLatin1String("&middot;"), QLatin1String("."))
-                                .replace(QLatin1String("&unitsp;"), QLatin1String(" "));
-        const CifDataItem temperature = read(block.name, "_cell_measurement_temperature");
-        block.temperature = StandardFormatting(temperature.dataname, temperature.value)
-                                .replace(QLatin1String("&unitsp;"), QLatin1String(" "));
-        const CifDataItem group =
-            read(block.name, "_symmetry_space_group_name_H-M", "_space_group_name_H-M_alt");
-        block.symmetry = read(block.name, "_symmetry_cell_setting", "_space_group_crystal_system").value +
-                         QStringLiteral(" (") +
-                         StandardFormatting(group.dataname, group.value)
-                             .replace(QLatin1String("&unitsp;"), QLatin1String(" ")) +
-                         QLatin1Char(')');
+        block.chemFormula = formatted(formula).replace(QLatin1String("&middot;"), QLatin1String("."));
+        block.temperature = formatted(read(block.name, "_cell_measurement_temperature"));
+        QString system = read(block.name, "_symmetry_cell_setting", "_space_group_crystal_system").value;
+        if (nullvalue(system))
+            system.clear();
+        const QString group =
+            formatted(read(block.name, "_symmetry_space_group_name_H-M", "_space_group_name_H-M_alt"));
+        block.symmetry = system.isEmpty() || group.isEmpty() ? system + group
+                                                            : system + QStringLiteral(" (") + group + QLatin1Char(')');
         // The occupancies are taken from the loop one by one: the joined
         // value would glue a separator to every one but the last.
         const CifDataItem occupancy = read(block.name, "_atom_site_occupancy");

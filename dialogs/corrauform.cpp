@@ -1,5 +1,6 @@
 #include "dialogs/corrauform.h"
 
+#include "common/cifstringf.h"
 #include "dialogs/helpbutton.h"
 #include "services/prompter.h"
 
@@ -29,9 +30,11 @@ const char *const categories[] = {"FI (inorganic compounds, Zuna C)",
                                   "HM (metal-organic compounds, VexaData report)",
                                   "FA (full article, Zuna B)"};
 
+// A text of the CIF as the page shows it: nothing for a missing or
+// unknown one ("NOT FOUND", "?", ".").
 QString found(const QString &text)
 {
-    return text == QLatin1String("NOT FOUND") ? QString() : text;
+    return cifStringF::nullvalue(text) ? QString() : text;
 }
 
 // The category code: the text trimmed and cut to two characters.
@@ -192,8 +195,10 @@ void corrAuForm::setAuthorsAndEmail(const QList<Cifauthor> &authors, const QStri
     for (const char *entry : categories)
         categoryBox->addItem(QLatin1String(entry));
     categoryBox->setEditText(found(category));
-    this->letter = letter == QLatin1String("NOT FOUND") || letter == QLatin1String("?") ? QLatin1String(defaultLetter)
-                                                                                         : letter;
+    // A letter of blanks is the author's; only a missing or unknown one
+    // gets the default.
+    const bool unknown = !letter.trimmed().isEmpty() && cifStringF::nullvalue(letter);
+    this->letter = unknown ? QLatin1String(defaultLetter) : letter;
     letterEdit->setPlainText(this->letter);
 }
 

@@ -78,6 +78,8 @@ private slots:
     void answersWrittenIntoThePublicationBlock();
     void answersCreateAMissingPublicationBlock();
     void wizardRunFromTheMenu();
+    void noLookupMarkerReachesThePaper_data();
+    void noLookupMarkerReachesThePaper();
     void authorsWithoutAnAddressAreKept_data();
     void authorsWithoutAnAddressAreKept();
     void authorEditorWritesTheLoop_data();
@@ -283,6 +285,72 @@ void CifeditPaperWizardTest::wizardRunFromTheMenu()
     QCOMPARE(value(window, "_publ_contact_author_name"), QStringLiteral("Ann Lee"));
     QVERIFY(value(window, "_publ_contact_letter").startsWith(QLatin1String("Please consider this CIF")));
     QVERIFY(QFile::exists(fixture.userFolder + QLatin1String("myauthors.txt")));
+}
+
+void CifeditPaperWizardTest::noLookupMarkerReachesThePaper_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("sentence"); // how the abstract starts
+    QTest::newRow("template, name \"?\"")
+        << testrunner::ownFixture(QStringLiteral("app/template.cif"))
+        << "The  structure of C~38~H~25~F~3~FeO~2~ at 123 K has monoclinic (<i>P</i>2~1~/<i>c</i>) symmetry.";
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    QTest::newRow("no name, room temperature (8000008.cif)")
+        << shared + "/8000008.cif" << "The  structure of C~14~H~56~Cl~4~Co~2~N~6~O~7~PdS~6~ has monoclinic (";
+    QTest::newRow("template text, no name (ja063963...cif)")
+        << shared + "/ja063963ssi20060606_082513.cif"
+        << "The  structure of C~52~H~30~F~28~N~4~O~16~Ru~4~ at 117 K has monoclinic (";
+    QTest::newRow("four blocks without names or crystal system (Burford_2000_p152.cif)")
+        << shared + "/Burford_2000_p152.cif" << "The  structure of C~18~H~4~AsClF~18~ at 130 K has ";
+    QTest::newRow("neither formula nor temperature (thpp.cif)")
+        << shared + "/thpp.cif" << "The  structure has monoclinic (";
+}
+
+// What the CIF lacks or leaves unknown is left out: no field of the
+// wizard's pages, no item it writes and nothing of the preprint shows a
+// look-up marker ("NOT FOUND", "?") in its place.
+void CifeditPaperWizardTest::noLookupMarkerReachesThePaper()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, sentence);
+    windowFixture fixture;
+    cifedit *window = fixture.open(cif);
+    window->trovwizAction_activated();
+    auto *wizard = qobject_cast<trovWiz *>(window->trovWizWindow.data());
+    QVERIFY(wizard);
+    QStringList shown; // every text a page of the wizard showed
+    const auto marked = [](const QString &text) {
+        return text.contains(QLatin1String("NOT FOUND")) || text.trimmed() == QLatin1String("?") ||
+               text.contains(QLatin1String("(?")) || text.contains(QLatin1String(" ? "));
+    };
+    shown << wizard->titlePage->titleEdit->text();
+    wizard->titlePage->continueButton->click();
+    if (wizard->authorPage->nameEdit->text().isEmpty())
+        wizard->authorPage->nameEdit->setText(QStringLiteral("Lee")); // a CIF without authors
+    wizard->authorPage->continueButton->click();
+    corrAuForm *page = wizard->correspondencePage;
+    QVERIFY(page->isVisible());
+    shown << page->corrauBox->currentText() << page->emailEdit->text() << page->phoneEdit->text()
+          << page->faxEdit->text() << page->addrEdit->toPlainText() << page->journalBox->currentText()
+          << page->categoryBox->currentText() << page->letterEdit->toPlainText();
+    page->continueButton->click();
+    for (int block = 0; wizard->abstractPage->isVisible() && block < 10; ++block) {
+        shown << wizard->abstractPage->nameEdit->text() << wizard->abstractPage->formulaEdit->text();
+        wizard->abstractPage->continueButton->click();
+    }
+    for (const QString &text : qAsConst(shown))
+        QVERIFY2(!marked(text), qPrintable(text));
+    QVERIFY(wizard->finalPage->isVisible());
+    wizard->finalPage->okButton->click();
+    const QString abstract = value(window, "_publ_section_abstract");
+    QVERIFY2(abstract.simplified().startsWith(sentence.simplified()), qPrintable(abstract));
+    QVERIFY2(!marked(abstract) && !abstract.contains('?'), qPrintable(abstract));
+    const QString paper = frameText(window, window->abstractFrame);
+    QVERIFY2(!paper.isEmpty() && !marked(paper) && !paper.contains('?'), qPrintable(paper));
+    for (const char *item : {"_publ_section_title", "_publ_contact_author_name", "_publ_contact_author_address"})
+        QVERIFY2(!value(window, item).contains(QLatin1String("NOT FOUND")), item);
 }
 
 void CifeditPaperWizardTest::authorsWithoutAnAddressAreKept_data()

@@ -99,9 +99,9 @@ void TrovWizTest::titleAndFinalPages()
     QVERIFY(!final.isVisible());
 }
 
-// The page shows the CIF's texts, nothing for "NOT FOUND", the default
-// letter for a missing one or "?", and the fixed lists once however often
-// it is filled.
+// The page shows the CIF's texts, nothing for a missing or unknown one
+// ("NOT FOUND", "?"), the default letter for a missing or unknown letter,
+// and the fixed lists once however often it is filled.
 void TrovWizTest::correspondencePageFilled()
 {
     corrAuForm page(nullptr);
@@ -114,7 +114,7 @@ void TrovWizTest::correspondencePageFilled()
     QCOMPARE(page.corrauBox->count(), 2);
     QCOMPARE(page.corrauBox->itemText(0), QStringLiteral("Ann Lee"));
     QCOMPARE(page.corrauBox->itemText(1), QStringLiteral("Kay, K.")); // no forenames: the full name
-    QCOMPARE(page.emailEdit->text(), QStringLiteral("?"));
+    QCOMPARE(page.emailEdit->text(), QString());
     QCOMPARE(page.phoneEdit->text(), QString());
     QCOMPARE(page.addrEdit->toPlainText(), QStringLiteral("Lab"));
     QCOMPARE(page.journalBox->count(), 4);
