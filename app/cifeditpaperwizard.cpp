@@ -4,6 +4,7 @@
 // itself, whose answers go to writeTemplate.
 #include "app/cifedit.h"
 
+#include "dialogs/finalwizform.h"
 #include "dialogs/trovwiz.h"
 
 #include <QApplication>
@@ -138,11 +139,17 @@ void cifedit::requestTrovData()
     wizRequestedJournal = read(anyBlock, "_publ_requested_journal").value;
     wizRequestedCategory = read(anyBlock, "_publ_requested_category").value;
     wizContactLetter = read(anyBlock, "_publ_contact_letter").value;
-    wizContactName = read(anyBlock, "_publ_contact_author_name")
-                         .value.trimmed()
-                         .remove(QStringLiteral("NOT FOUND"))
-                         .remove(QLatin1Char('?'));
-    const QString address = read(anyBlock, "_publ_contact_author_address").value;
+    QString name = read(anyBlock, "_publ_contact_author_name").value;
+    QString address = read(anyBlock, "_publ_contact_author_address").value;
+    // The older single item holds the contact author's name on its first
+    // line and the address on the others.
+    const QString contact = read(anyBlock, "_publ_contact_author").value;
+    if (name == QLatin1String("NOT FOUND") && address == QLatin1String("NOT FOUND") && !nullvalue(contact)) {
+        QStringList lines = contact.trimmed().split(QLatin1Char('\n'));
+        name = lines.takeFirst();
+        address = lines.join(QLatin1Char('\n'));
+    }
+    wizContactName = name.trimmed().remove(QStringLiteral("NOT FOUND")).remove(QLatin1Char('?'));
     wizContactPostalAddress = tidiedAddress(address == QLatin1String("NOT FOUND") ? QString() : address);
     wizRelatedLitLabel = QStringLiteral("Related literature");
 }
@@ -164,5 +171,10 @@ void cifedit::trovwizAction_activated()
                                wizContactFax, wizRequestedJournal, wizRequestedCategory, wizContactLetter,
                                wizContactName, wizContactPostalAddress, wizRelatedLitLabel);
     trovWizWindow = wizard;
+    // An abstract the authors wrote is replaced only when they ask for it.
+    if (!nullvalue(getCifData(QStringLiteral("BRELK"), QStringLiteral("_publ_section_abstract"), QString(), QString(), 1,
+                              1, 1)
+                       .value))
+        wizard->finalPage->keepCifAbstract();
     connect(wizard, &trovWiz::writeWizData, this, &cifedit::writeTemplate);
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegExp>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWhatsThis>
@@ -96,6 +97,7 @@ void Ui_corrAuForm::setupUi(QDialog *dialog)
     categoryBox = new QComboBox(dialog);
     categoryBox->setEditable(true);
     categoryBox->setDuplicatesEnabled(true);
+    categoryBox->lineEdit()->setPlaceholderText(text("Choose the paper's category"));
     label_9 = new QLabel(text("Submission letter"), dialog);
     letterEdit = new QTextEdit(dialog);
     letterEdit->setAcceptRichText(false);
@@ -178,8 +180,7 @@ void corrAuForm::setAuthorsAndEmail(const QList<Cifauthor> &authors, const QStri
     this->email = found(email);
     emailEdit->setText(this->email);
     for (const Cifauthor &author : authors)
-        corrauBox->addItem(author.forename.isEmpty() ? author.name
-                                                     : author.forename + QLatin1Char(' ') + author.surname);
+        corrauBox->addItem(shownName(author));
     corrauBox->setCurrentIndex(authors.isEmpty() ? -1 : 0);
     if (!authors.isEmpty())
         addrEdit->setPlainText(authors.first().addressText);
@@ -194,12 +195,21 @@ void corrAuForm::setAuthorsAndEmail(const QList<Cifauthor> &authors, const QStri
     categoryBox->clear();
     for (const char *entry : categories)
         categoryBox->addItem(QLatin1String(entry));
-    categoryBox->setEditText(found(category));
+    // Only a code is shown: a template's request ("CHOOSE FI FM ...") or an
+    // unknown value leaves the box empty, asking for the category, and an
+    // empty box leaves the CIF's text as it was.
+    const QString code = found(category).trimmed();
+    categoryBox->setEditText(QRegExp(QStringLiteral("[A-Za-z]{2}")).exactMatch(code) ? code : QString());
     // A letter of blanks is the author's; only a missing or unknown one
     // gets the default.
     const bool unknown = !letter.trimmed().isEmpty() && cifStringF::nullvalue(letter);
     this->letter = unknown ? QLatin1String(defaultLetter) : letter;
     letterEdit->setPlainText(this->letter);
+}
+
+QString corrAuForm::shownName(const Cifauthor &author)
+{
+    return author.forename.isEmpty() ? author.name : author.forename + QLatin1Char(' ') + author.surname;
 }
 
 void corrAuForm::corrauBoxActivated(int index)

@@ -70,6 +70,12 @@ finalWizForm::finalWizForm(QWidget *parent, const QString &preview) : QDialog(pa
     setWindowFlags(Qt::Tool);
 }
 
+void finalWizForm::keepCifAbstract()
+{
+    checkBoxAbstract->setChecked(false);
+    checkBoxAbstract->setText(tr("Abstract (replaces the abstract the CIF has)"));
+}
+
 void finalWizForm::finishClicked()
 {
     emit finalwizFinished(checkBoxTitle->isChecked(), checkBoxAuthors->isChecked(), checkBoxAbstract->isChecked(),

@@ -12,9 +12,11 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegExp>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -80,6 +82,8 @@ private slots:
     void wizardRunFromTheMenu();
     void noLookupMarkerReachesThePaper_data();
     void noLookupMarkerReachesThePaper();
+    void untouchedValuesStay_data();
+    void untouchedValuesStay();
     void authorsWithoutAnAddressAreKept_data();
     void authorsWithoutAnAddressAreKept();
     void authorEditorWritesTheLoop_data();
@@ -205,8 +209,9 @@ void CifeditPaperWizardTest::titleFromTheStructureNames()
 }
 
 // The answers go into the publication block; items it lacks are added
-// first; "?" and "." are no e-mail; values that a quotation mark cannot
-// hold on one line stay whole; the preprint shows the new texts at once.
+// first for the answers that go into them; "?" and "." are no e-mail;
+// values that a quotation mark cannot hold on one line stay whole; the
+// preprint shows the new texts at once.
 void CifeditPaperWizardTest::answersWrittenIntoThePublicationBlock()
 {
     windowFixture fixture;
@@ -222,7 +227,8 @@ void CifeditPaperWizardTest::answersWrittenIntoThePublicationBlock()
     QCOMPARE(value(window, "_publ_section_abstract"), QStringLiteral("The abstract."));
     QCOMPARE(value(window, "_publ_contact_author_name"), QStringLiteral("O' Brien"));
     QCOMPARE(value(window, "_publ_contact_author_phone"), QStringLiteral("+1 2"));
-    QCOMPARE(value(window, "_publ_contact_author_email"), QStringLiteral("?"));
+    QCOMPARE(value(window, "_publ_contact_author_email"), QStringLiteral("NOT FOUND"));
+    QCOMPARE(value(window, "_publ_contact_author_fax"), QStringLiteral("NOT FOUND"));
     QCOMPARE(value(window, "_publ_requested_category"), QStringLiteral("EO"));
     QCOMPARE(value(window, "_publ_contact_letter"), QStringLiteral("Dear editor"));
     QCOMPARE(value(window, "_publ_contact_author_address").split(QLatin1Char('\n')).last().trimmed(),
@@ -230,9 +236,9 @@ void CifeditPaperWizardTest::answersWrittenIntoThePublicationBlock()
     const QString text = window->textEdit->toPlainText();
     QVERIFY(text.contains(QLatin1String("'Kay, Bo'")));
     QVERIFY(!text.contains(QLatin1String("Lee, Ann")));
-    QCOMPARE(text.count(QLatin1String("_publ_section_related_literature")), 1);
-    QVERIFY(text.indexOf(QLatin1String("_publ_section_related_literature")) <
-            text.indexOf(QLatin1String("_publ_section_abstract")));
+    QVERIFY(!text.contains(QLatin1String("_publ_section_related_literature")));
+    QVERIFY(text.indexOf(QLatin1String("_publ_section_abstract")) <
+            text.indexOf(QLatin1String("_publ_section_title")));
     QCOMPARE(frameText(window, window->titleFrame), QStringLiteral("New title"));
     QVERIFY(frameText(window, window->authorsFrame).contains(QLatin1String("Bo Kay")));
     QCOMPARE(frameText(window, window->abstractFrame), QStringLiteral("The abstract."));
@@ -343,14 +349,95 @@ void CifeditPaperWizardTest::noLookupMarkerReachesThePaper()
     for (const QString &text : qAsConst(shown))
         QVERIFY2(!marked(text), qPrintable(text));
     QVERIFY(wizard->finalPage->isVisible());
+    wizard->finalPage->checkBoxAbstract->setChecked(true); // also in place of a template's text
     wizard->finalPage->okButton->click();
     const QString abstract = value(window, "_publ_section_abstract");
     QVERIFY2(abstract.simplified().startsWith(sentence.simplified()), qPrintable(abstract));
     QVERIFY2(!marked(abstract) && !abstract.contains('?'), qPrintable(abstract));
     const QString paper = frameText(window, window->abstractFrame);
     QVERIFY2(!paper.isEmpty() && !marked(paper) && !paper.contains('?'), qPrintable(paper));
-    for (const char *item : {"_publ_section_title", "_publ_contact_author_name", "_publ_contact_author_address"})
-        QVERIFY2(!value(window, item).contains(QLatin1String("NOT FOUND")), item);
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("NOT FOUND")));
+    for (QTextFrame *frame : {window->titleFrame.data(), window->authorsFrame.data(), window->contactEmailFrame.data()})
+        QVERIFY2(!marked(frameText(window, frame)), qPrintable(frameText(window, frame)));
+}
+
+void CifeditPaperWizardTest::untouchedValuesStay_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QStringList>("changed"); // items the pages' defaults fill in
+    QTest::addColumn<QString>("contact");     // the contact author the page offers
+    QTest::newRow("template: the letter offered, the contact's address from the author list")
+        << testrunner::ownFixture(QStringLiteral("app/template.cif"))
+        << QStringList{"_publ_contact_letter", "_publ_contact_author_address", "_publ_section_abstract"}
+        << "Ann Lee";
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    QTest::newRow("template text never filled in (ja063963...cif)")
+        << shared + "/ja063963ssi20060606_082513.cif" << QStringList() << "ENTER NAME";
+    QTest::newRow("a filled-in submission form (1000000_zunaC-submission-form.cif)")
+        << shared + "/1000000_zunaC-submission-form.cif" << QStringList() << "Vincent MAISONNEUVE";
+    QTest::newRow("contact author in the older item (8000008.cif)")
+        << shared + "/8000008.cif"
+        << QStringList{"_publ_contact_author_name", "_publ_contact_author_address", "_publ_contact_letter",
+                       "_publ_section_abstract"}
+        << "Takumi Konno";
+}
+
+// Through every page without a change and OK: only what the pages offered
+// in place of an unknown value goes into the CIF, the abstract too. A
+// value is not rewritten in another form, a template's text that is no
+// category code stays (the page asks for the category), no item is added
+// without a value, and the CIF's own abstract is replaced only when the
+// user asks for it.
+void CifeditPaperWizardTest::untouchedValuesStay()
+{
+    QFETCH(QString, cif);
+    QFETCH(QStringList, changed);
+    QFETCH(QString, contact);
+    const QStringList names = {"_publ_section_title",         "_publ_contact_author_name",
+                               "_publ_contact_author_address", "_publ_contact_author_email",
+                               "_publ_contact_author_phone",   "_publ_contact_author_fax",
+                               "_publ_contact_author",         "_publ_contact_letter",
+                               "_publ_requested_journal",      "_publ_requested_category",
+                               "_publ_section_title_footnote", "_publ_section_related_literature",
+                               "_publ_section_abstract"};
+    windowFixture fixture;
+    cifedit *window = fixture.open(cif);
+    QStringList before;
+    for (const QString &name : names)
+        before << value(window, qPrintable(name));
+    bool looped = false;
+    const QStringList authors = window->getAuthorList(&looped);
+    const QString category = before.at(names.indexOf("_publ_requested_category")).trimmed();
+
+    window->trovwizAction_activated();
+    auto *wizard = qobject_cast<trovWiz *>(window->trovWizWindow.data());
+    QVERIFY(wizard);
+    wizard->titlePage->continueButton->click();
+    wizard->authorPage->continueButton->click();
+    corrAuForm *page = wizard->correspondencePage;
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->corrauBox->currentText(), contact);
+    if (!QRegExp(QStringLiteral("[A-Z]{2}")).exactMatch(category)) {
+        QCOMPARE(page->categoryBox->currentText(), QString());
+        QVERIFY(!page->categoryBox->lineEdit()->placeholderText().isEmpty());
+    }
+    page->continueButton->click();
+    for (int block = 0; wizard->abstractPage->isVisible() && block < 10; ++block)
+        wizard->abstractPage->continueButton->click();
+    QCOMPARE(wizard->finalPage->checkBoxAbstract->isChecked(), changed.contains("_publ_section_abstract"));
+    wizard->finalPage->okButton->click();
+
+    for (int i = 0; i < names.size(); ++i) {
+        const QString after = value(window, qPrintable(names.at(i)));
+        if (changed.contains(names.at(i)))
+            QVERIFY2(after != before.at(i) && !after.trimmed().isEmpty() && after != QLatin1String("?"),
+                     qPrintable(names.at(i) + ": " + after));
+        else
+            QVERIFY2(after == before.at(i), qPrintable(names.at(i) + ": " + before.at(i) + " -> " + after));
+    }
+    QCOMPARE(window->getAuthorList(&looped), authors);
 }
 
 void CifeditPaperWizardTest::authorsWithoutAnAddressAreKept_data()
@@ -387,7 +474,7 @@ void CifeditPaperWizardTest::authorsWithoutAnAddressAreKept()
         names.append(author.surname);
     QCOMPARE(names, QStringList({"Lee", "Kay", "Dee", "Fox", "Gee", "Hu"}));
     QCOMPARE(written.first().addressText.trimmed(), QStringLiteral("Lab\nTown"));
-    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("'Hu, Flo'\n?\n")));
+    QVERIFY(window->textEdit->toPlainText().contains(QRegExp(QStringLiteral("'Hu, Flo'\\s+\\?\\n"))));
 }
 
 void CifeditPaperWizardTest::authorEditorWritesTheLoop_data()

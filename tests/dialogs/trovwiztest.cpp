@@ -77,6 +77,8 @@ private slots:
     void titleAndFinalPages();
     void correspondencePageFilled();
     void categoryKeepsItsCode();
+    void categoryAskedUnlessACode_data();
+    void categoryAskedUnlessACode();
     void finishOnTheCorrespondencePage();
     void throughEveryPageAndBack();
     void finalPageLeavesOutWhatIsUnchecked();
@@ -138,6 +140,33 @@ void TrovWizTest::categoryKeepsItsCode()
     QSignalSpy done(&page, &corrAuForm::corrauDone);
     page.continueButton->click();
     QCOMPARE(done.first().at(6).toString(), QStringLiteral("fi"));
+}
+
+void TrovWizTest::categoryAskedUnlessACode_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a code") << "EO" << "EO";
+    QTest::newRow("a code the list lacks") << "CI" << "CI";
+    QTest::newRow("a template's request") << "CHOOSE FI FM FO CI CM CO or AD" << "";
+    QTest::newRow("unknown") << "?" << "";
+    QTest::newRow("missing") << "NOT FOUND" << "";
+}
+
+// The page shows the CIF's category only when it is a code; otherwise it
+// asks for one, and a box left empty sends nothing (the CIF keeps its text).
+void TrovWizTest::categoryAskedUnlessACode()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, shown);
+    corrAuForm page(nullptr);
+    page.setAuthorsAndEmail({}, QString(), QString(), QString(), QString(), cif, QString());
+    QCOMPARE(page.categoryBox->currentText(), shown);
+    if (shown.isEmpty())
+        QCOMPARE(page.categoryBox->lineEdit()->placeholderText(), QStringLiteral("Choose the paper's category"));
+    QSignalSpy done(&page, &corrAuForm::corrauDone);
+    page.continueButton->click();
+    QCOMPARE(done.first().at(6).toString(), shown);
 }
 
 // Finish on the correspondence page asks first; Yes writes title, authors
