@@ -233,7 +233,7 @@ void cifedit::writeTemplate(const QString &title, const QString &authorLoop, con
             writeQuotedItem(QLatin1String(item.dataName), item.text);
     }
     if (writeEmail && !created)
-        writeToFrame(contactEmailFrame, cifToHtmStr(email, QString(), &converted), 0);
+        writeToFrame(contactEmailFrame, contactEmailHtml(email, &converted), 0);
     if (writeLetter)
         replaceCifItem(anyBlock, QStringLiteral("_publ_contact_letter"), letter, QStringLiteral(";"), &cursor);
     if (writeName)

@@ -55,7 +55,7 @@ QFont headingFont()
 } // namespace
 
 const char *const corrAuForm::defaultLetter =
-    "Please consider this CIF for publication. I certify that this contibution is the original work of those "
+    "Please consider this CIF for publication. I certify that this contribution is the original work of those "
     "listed as authors; that it has not been published before (in any language or medium) and is not being "
     "considered for publication elsewhere; that all authors concur with and are aware of the submission; that all "
     "workers involved in the study are listed as authors or given proper credit in the acknowledgements; that I "

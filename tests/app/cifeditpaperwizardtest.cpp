@@ -288,6 +288,7 @@ void CifeditPaperWizardTest::wizardRunFromTheMenu()
     wizard->correspondencePage->finishButton->click();
     QCOMPARE(value(window, "_publ_section_title"), QStringLiteral("Typed title"));
     QCOMPARE(value(window, "_publ_contact_author_email"), QStringLiteral("ann@lab.org"));
+    QCOMPARE(frameText(window, window->contactEmailFrame), QStringLiteral("Correspondence e-mail: ann@lab.org"));
     QCOMPARE(value(window, "_publ_contact_author_name"), QStringLiteral("Ann Lee"));
     QVERIFY(value(window, "_publ_contact_letter").startsWith(QLatin1String("Please consider this CIF")));
     QVERIFY(QFile::exists(fixture.userFolder + QLatin1String("myauthors.txt")));

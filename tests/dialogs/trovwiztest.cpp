@@ -79,6 +79,7 @@ private slots:
     void categoryKeepsItsCode();
     void categoryAskedUnlessACode_data();
     void categoryAskedUnlessACode();
+    void pagesShareOneTitle();
     void finishOnTheCorrespondencePage();
     void throughEveryPageAndBack();
     void finalPageLeavesOutWhatIsUnchecked();
@@ -122,7 +123,8 @@ void TrovWizTest::correspondencePageFilled()
     QCOMPARE(page.journalBox->count(), 4);
     QCOMPARE(page.categoryBox->count(), 10);
     QCOMPARE(page.letterEdit->toPlainText(), QLatin1String(corrAuForm::defaultLetter));
-    QCOMPARE(QString::fromLatin1(corrAuForm::defaultLetter).size(), 833);
+    QCOMPARE(QString::fromLatin1(corrAuForm::defaultLetter).size(), 834);
+    QVERIFY(page.letterEdit->toPlainText().contains(QLatin1String("I certify that this contribution is")));
     // Picking an author shows that author's address and e-mail.
     emit page.corrauBox->activated(1);
     QCOMPARE(page.addrEdit->toPlainText(), QStringLiteral("Dept"));
@@ -167,6 +169,17 @@ void TrovWizTest::categoryAskedUnlessACode()
     QSignalSpy done(&page, &corrAuForm::corrauDone);
     page.continueButton->click();
     QCOMPARE(done.first().at(6).toString(), shown);
+}
+
+// Every page of the wizard names it alike.
+void TrovWizTest::pagesShareOneTitle()
+{
+    wizardFixture fixture;
+    trovWiz *wizard = fixture.wizard;
+    for (QWidget *page : std::initializer_list<QWidget *>{wizard->titlePage, wizard->authorPage,
+                                                          wizard->correspondencePage, wizard->abstractPage,
+                                                          wizard->finalPage})
+        QCOMPARE(page->windowTitle(), QStringLiteral("Kestrow paper creation wizard"));
 }
 
 // Finish on the correspondence page asks first; Yes writes title, authors
