@@ -4,6 +4,7 @@
 #include "dialogs/helpbutton.h"
 #include "services/prompter.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
@@ -125,11 +126,19 @@ void Ui_corrAuForm::setupUi(QDialog *dialog)
     submission->addStretch();
     submission->addWidget(helpButtonB);
     layout->addLayout(submission);
+    // The two boxes share the width, whatever their longest entries: a
+    // category's long entry would otherwise squeeze the journal's name.
+    for (QComboBox *box : {journalBox, categoryBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+    }
     auto *choices = new QGridLayout;
     choices->addWidget(label_7, 0, 0);
     choices->addWidget(label_8, 0, 1);
     choices->addWidget(journalBox, 1, 0);
     choices->addWidget(categoryBox, 1, 1);
+    choices->setColumnStretch(0, 1);
+    choices->setColumnStretch(1, 1);
     layout->addLayout(choices);
     layout->addWidget(label_9);
     layout->addWidget(letterEdit, 1);
@@ -195,6 +204,9 @@ void corrAuForm::setAuthorsAndEmail(const QList<Cifauthor> &authors, const QStri
     categoryBox->clear();
     for (const char *entry : categories)
         categoryBox->addItem(QLatin1String(entry));
+    // The list opens as wide as its entries, wider than the box.
+    for (QComboBox *box : {journalBox, categoryBox})
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 2 * box->view()->frameWidth());
     // Only a code is shown: a template's request ("CHOOSE FI FM ...") or an
     // unknown value leaves the box empty, asking for the category, and an
     // empty box leaves the CIF's text as it was.
