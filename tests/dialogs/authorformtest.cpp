@@ -64,6 +64,18 @@ QStringList readBack(const QString &loop)
     return list.mid(5);
 }
 
+// The editor, shown, on the authors Ann Lee (at the given address) and Bo Kay.
+struct editorOnTwo {
+    explicit editorOnTwo(const QString &leeAddress)
+        : form(nullptr, folder.path() + QLatin1String("/myauthors.txt"),
+               {author("Ann", "Lee", leeAddress), author("Bo", "Kay", "Dept")}, 0)
+    {
+        form.show();
+    }
+    QTemporaryDir folder;
+    authorForm form;
+};
+
 } // namespace
 
 // The author editor: records entered and checked one at a time, the
@@ -267,11 +279,9 @@ void AuthorFormTest::noAddressHoldsNoButtonUp()
     QFETCH(QString, button);
     QFETCH(int, index);
     QFETCH(QStringList, order);
-    QTemporaryDir folder;
-    authorForm form(nullptr, folder.path() + QLatin1String("/myauthors.txt"),
-                    {author("Ann", "Lee", ""), author("Bo", "Kay", "Dept")}, 0);
+    editorOnTwo editor{QString()};
+    authorForm &form = editor.form;
     QSignalSpy finished(&form, &authorForm::authorsFinished);
-    form.show();
     if (button.startsWith(QLatin1String("<"))) {
         form.nextAuButton->click();
         form.addressEdit->clear();
@@ -317,10 +327,8 @@ void AuthorFormTest::refusalsSayWhy()
     QFETCH(bool, emptyInTheMiddle);
     QFETCH(QString, surname);
     QFETCH(QString, message);
-    QTemporaryDir folder;
-    authorForm form(nullptr, folder.path() + QLatin1String("/myauthors.txt"),
-                    {author("Ann", "Lee", "Lab"), author("Bo", "Kay", "Dept")}, 0);
-    form.show();
+    editorOnTwo editor(QStringLiteral("Lab"));
+    authorForm &form = editor.form;
     if (emptyInTheMiddle) {
         form.addAuButton->click(); // a blank record between the two
     } else {
