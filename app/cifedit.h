@@ -1062,6 +1062,9 @@ private:
     void writeUpdateValue(cifUpdate &update, QTextFrame *frame, const QString &html);
     void updateFigureCaptions(cifUpdate &update);
     void updateContactEmail(cifUpdate &update);
+    // The e-mail frame's HTML for a contact e-mail as the journal prints it,
+    // with its label; empty for a null value.
+    QString contactEmailHtml(const QString &email, bool *converted);
     void updateGenericItem(cifUpdate &update);
     bool updateExtraTable(cifUpdate &update);
     void updateBlockTables(cifUpdate &update);

@@ -157,7 +157,7 @@ QList<Cifauthor> authorForm::getAuthors()
 {
     QList<Cifauthor> finished;
     for (const Cifauthor &author : qAsConst(authorList)) {
-        if (!author.surname.trimmed().isEmpty() && !author.addressText.trimmed().isEmpty())
+        if (!author.surname.trimmed().isEmpty())
             finished.append(cifAuthor(author));
     }
     if (finished.isEmpty())
@@ -168,7 +168,7 @@ QList<Cifauthor> authorForm::getAuthors()
 void authorForm::addAuthorRecord(const QString &forenames, const QString &surname, const QString &email,
                                  const QString &address)
 {
-    if (storeAuthor(currentIndex) > 0)
+    if (!storeOrSayWhy(currentIndex))
         return;
     Cifauthor entry;
     entry.forename = forenames;
