@@ -311,7 +311,7 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
             QString text = heading(j);
             if (parentheses && (number.exactMatch(text) || !text.contains(bracket)))
                 text = QLatin1Char('(') + text + QLatin1Char(')');
-            row += build->markup() ? QStringLiteral("<entry>") + text + QStringLiteral("</entry>")
+            row += build->markup() ? QStringLiteral("<entry>") + tableCellText(text) + QStringLiteral("</entry>")
                                    : QStringLiteral("<td>") + text + QStringLiteral("</td>");
             if ((j + 1) % build->dataColumns == 0 || j == build->columnBlocks.size() - 1) {
                 build->heads[j / build->dataColumns] += row + (build->markup() ? QStringLiteral("</row>")
