@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegExp>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -46,6 +47,8 @@ class CifeditSaveTest : public QObject
 private slots:
     void editSaveReopenSameText();
     void savedFileLayout();
+    void charactersWithoutCodeKept_data();
+    void charactersWithoutCodeKept();
     void heldItemsPutBack();
     void setAsideLoopsSaveAsRead_data();
     void setAsideLoopsSaveAsRead();
@@ -115,6 +118,39 @@ void CifeditSaveTest::savedFileLayout()
     QVERIFY(window->save());
     QVERIFY(QString::fromUtf8(readAll(path))
                 .endsWith(QLatin1String("\n_kestrow_funding_html\n;Grant 1\n ;not the end\n;\n")));
+}
+
+// A character that no CIF code writes (a name in Cyrillic, a sign) is kept
+// as the file has it when the CIF is opened and saved: "?" in its place, or
+// a code of our own, would change the author's text. In a CIF 1.1 file the
+// log names it, since CIF 1.1 allows only ASCII.
+void CifeditSaveTest::charactersWithoutCodeKept_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n") << true;
+    QTest::newRow("no version line") << QByteArray() << true;
+    QTest::newRow("CIF 2.0") << QByteArray("#\\#CIF_2.0\n") << false;
+}
+
+void CifeditSaveTest::charactersWithoutCodeKept()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, named);
+    const QString zhe = QString(QChar(0x0416)) + QChar(0x0443) + QChar(0x043A);
+    const QString text = QStringLiteral("data_s\n_cell_length_a 5.0\n_publ_section_title\n;\nThe ") + zhe +
+                         QStringLiteral(" salt, 5 \u20AC\n;\n# Formatted by Kestrow\n");
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), head + text.toUtf8());
+    cifedit *window = fixture.open(path);
+    QVERIFY(window->textEdit->toPlainText().contains(QStringLiteral("The ") + zhe + QStringLiteral(" salt, 5 \u20AC")));
+    QVERIFY(window->save());
+    const QString saved = QString::fromUtf8(readAll(path));
+    QVERIFY2(saved.contains(QStringLiteral("The ") + zhe + QStringLiteral(" salt, 5 \u20AC")), qPrintable(saved));
+    QVERIFY(!saved.contains(QRegExp(QStringLiteral("\\\\#\\d+;|\\\\u\\d"))));
+    const QString log = window->logWindow->logText();
+    QCOMPARE(log.contains(QStringLiteral("U+0416")), named);
+    QCOMPARE(log.contains(QStringLiteral("U+20AC")), named);
 }
 
 void CifeditSaveTest::heldItemsPutBack()
