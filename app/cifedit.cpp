@@ -285,6 +285,7 @@ void cifedit::init(const QString &programPath)
     dataNames->follow(textEdit->document());
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
+    connect(textEditV->document(), &QTextDocument::undoCommandAdded, this, &cifedit::preprintStepAdded);
     geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
     // The long tables are written as the preprint pane comes to them, and
     // wherever a copy or a search reads them before.

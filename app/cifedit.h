@@ -224,7 +224,7 @@ public:
     // The updates for the macromolecular view (1: whatever the focus) and
     // for the comparison table.
     void updatePreprintM(const int &force);
-    void updatePreprintB();
+    void updatePreprintB(const int &force = 0);
     // --- tables of the preprint (cifedittablenumbers.cpp, cifedittablemoves.cpp) ---
     // Heads, numbers and links the tables of the table area, then stores
     // their order in the CIF; the second heads the supplementary tables.
@@ -526,6 +526,12 @@ public slots:
     void specialPasteCif();
     void undoAction();
     void redoAction();
+    // Undo (true) or redo in the pane that has the focus. The preprint steps
+    // through its own history while it has one, else through the CIF's.
+    void stepHistory(bool undo);
+    void stepCifHistory(bool undo, bool preprintFollows);
+    // Every step added to the preprint's history: one the CIF wrote ends it.
+    void preprintStepAdded();
     void findrep();
     void findrepUpdate(int position);
     void spellUpdate(QList<int> positions);
@@ -810,6 +816,7 @@ public:
     bool htmInsertGuard = false; // a programmatic change of the preprint pane
     bool cifInsertGuard = false; // a programmatic change of the CIF pane
     bool cifUndoing = false;     // an undo or redo of the CIF pane is under way
+    bool preprintFollowsCif = false; // the preprint is written from the CIF on an undo asked for there
     QString itemDescription;     // dictionary help on the last data name looked up (HTML)
     bool forcedCursorUpdate = false;  // a replacement asks for the cursor handling without focus
     int lastCursorLine = -1;          // start of the line the CIF cursor was last on
