@@ -36,6 +36,7 @@ class dataNameFinder;
 class geometrySlices;
 class geometryRows;
 class tableRows;
+class trovHtmX;
 class QTextCursor;
 class QTextEdit;
 class QTextFrame;
@@ -895,6 +896,10 @@ public:
         blockIdByName = idsByName;
         return page;
     }
+    // The print preview on the printed documents of the open paper (or on
+    // the comparison table and its geometry page), made but not shown; the
+    // window is its parent.
+    trovHtmX *makePrintPreview();
     // The macromolecular paper as one XHTML page for the print preview.
     QString macromolecularPrintPage();
     // The comparison table and the geometry comparison page as printed

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -32,6 +33,8 @@ private slots:
     void generalPreprintPdfShowsSymbols_data();
     void generalPreprintPdfShowsSymbols();
     void viewerFigureInEveryExport();
+    void exportPdfWritesThePaper_data();
+    void exportPdfWritesThePaper();
 };
 
 namespace
@@ -80,7 +83,8 @@ void CifeditPrintTest::printOpensThePreview()
     // Its HTML export is the journal's interactive page of the paper.
     QVERIFY2(preview->htmlExportText.contains(QLatin1String("<title>Kestrow folioview</title>")),
              qPrintable(preview->htmlExportText.left(300)));
-    // "Export..." opens the same preview; "Export PDF" leaves that to it.
+    // "Export..." opens the same preview; "Export PDF" makes its PDF without
+    // leaving one open.
     QCOMPARE(window->exportPreprintAction->statusTip(), QStringLiteral("Export the preprint as PDF, HTML, RTF..."));
     window->exportPreprintAction->trigger();
     QCOMPARE(window->findChildren<trovHtmX *>().size(), 2);
@@ -313,6 +317,63 @@ void CifeditPrintTest::viewerFigureInEveryExport()
                                                              QStringLiteral("-")})
                                .contains(QLatin1String("The two molecules."));
     QVERIFY2(captionWithImage, qPrintable(imagePages.join(QLatin1Char(' '))));
+}
+
+void CifeditPrintTest::exportPdfWritesThePaper_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("answer"); // the name given in the file dialog; empty: cancelled
+    QTest::addColumn<QString>("written"); // the file then written; empty: none
+    QTest::addColumn<QString>("title"); // words of the title the PDF shows
+    const QString sample = QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif");
+    QTest::newRow("sample") << sample << "paper.pdf" << "paper.pdf" << "(4-Methoxyphenyl)(pyridin-2-yl)methanone";
+    QTest::newRow("a name without suffix") << sample << "paper" << "paper.pdf" << "(4-Methoxyphenyl)(pyridin-2-yl)methanone";
+    QTest::newRow("cancelled") << sample << "" << "" << "";
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    QTest::newRow("submission form") << shared + QStringLiteral("/1000000_zunaC-submission-form.cif") << "form.pdf"
+                                     << "form.pdf" << "One-Dimensional Aluminophosphate";
+    QTest::newRow("publication and structure blocks") << shared + QStringLiteral("/at2246.cif") << "at2246.pdf"
+                                                      << "at2246.pdf" << "pyrazoline";
+}
+
+// "Export PDF" with a CIF open asks for a file name, proposing the CIF's
+// own, and writes the PDF of the paper the print preview shows.
+void CifeditPrintTest::exportPdfWritesThePaper()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QString, title);
+    windowFixture fixture;
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    cifedit *window = fixture.open(cif);
+    QTemporaryDir out;
+    if (!answer.isEmpty())
+        fixture.answers.files << out.filePath(answer);
+    fixture.answers.fileDialogs.clear();
+    window->exportPdfAction->trigger();
+    QCOMPARE(fixture.answers.fileDialogs.size(), 1);
+    const QString proposed = QFileInfo(window->currentFile).completeBaseName() + QStringLiteral(".pdf");
+    QVERIFY2(fixture.answers.fileDialogs.first().endsWith(QLatin1Char('/') + proposed),
+             qPrintable(fixture.answers.fileDialogs.first()));
+    // The preview that made it is gone again.
+    QVERIFY(window->findChildren<trovHtmX *>().isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(window->preprintEditable);
+    const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    if (written.isEmpty()) {
+        QVERIFY2(files.isEmpty(), qPrintable(files.join(QLatin1Char(' '))));
+        return;
+    }
+    QCOMPARE(files, QStringList{written});
+    QFile pdf(out.filePath(written));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    const QString text = run(QStringLiteral("pdftotext"), {out.filePath(written), QStringLiteral("-")});
+    QVERIFY2(text.simplified().contains(title), qPrintable(text.left(500)));
+    QVERIFY(text.contains(QLatin1String("Abstract")) || text.contains(QLatin1String("Experimental")));
 }
 
 KESTROW_TEST(CifeditPrintTest)
