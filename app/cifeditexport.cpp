@@ -5,6 +5,7 @@
 
 #include "common/textescape.h"
 #include "dialogs/logform.h"
+#include "print/trovhtmx.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -15,6 +16,8 @@
 #include <QRegExp>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <memory>
 
 namespace
 {
@@ -42,20 +45,6 @@ void copySymbolImages(const QString &from, const QString &to)
         if (name.endsWith(QLatin1String(".png")) && !QFileInfo::exists(to + name))
             QFile::copy(source.filePath(name), to + name);
     }
-}
-
-// The content of a whole page's body: the converter takes a body's
-// content, and would write the document type and head as text.
-QString pageBody(QString page)
-{
-    QRegExp open(QStringLiteral("<body[^>]*>"), Qt::CaseInsensitive);
-    const int start = open.indexIn(page);
-    if (start >= 0)
-        page.remove(0, start + open.matchedLength());
-    const int end = page.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
-    if (end >= 0)
-        page.truncate(end);
-    return page;
 }
 
 } // namespace
@@ -91,15 +80,16 @@ void cifedit::makeRtf()
     logmsg(QStringLiteral("Generating xml for conversion to rtf..."), 2);
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    exportMode = true;
-    // A small-molecule paper is exported as the journal's page of it,
-    // through the same converter as the macromolecular preprint.
-    const QString html = mmCifView ? getMMCifPreprint(QStringList())
-                                   : pageBody(keepingPaneState([&]() {
-                                         return getZunaCPreprintHtml(QStringLiteral("Vexa"),
-                                                                     base + QLatin1String(".htm"), QString());
-                                     }));
-    const bool written = commitText(&file, htmToRtf(html, QString()));
+    // A small-molecule paper is exported as the print preview's RTF of it:
+    // the paper as it prints, with its figures.
+    QString rtf;
+    if (mmCifView) {
+        exportMode = true;
+        rtf = htmToRtf(getMMCifPreprint(QStringList()), QString());
+    } else {
+        rtf = std::unique_ptr<trovHtmX>(makePrintPreview())->rtfDocument();
+    }
+    const bool written = commitText(&file, rtf);
     QApplication::restoreOverrideCursor();
     exportMode = false;
     exportSymbolImages = false;

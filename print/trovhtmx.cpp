@@ -27,6 +27,8 @@
 #include <QRegExp>
 #include <QScreen>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolBar>
@@ -156,6 +158,26 @@ QString documentType(const QString &html, int index)
     if (index == 2)
         return QStringLiteral("sup");
     return QString();
+}
+
+// The pages of the supporting information carry its name as their running
+// head: a first line of the document that says the same is not printed a
+// second time under it.
+void dropRepeatedHead(QTextDocument *doc, const QString &type)
+{
+    if (type != QLatin1String("sup"))
+        return;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().trimmed();
+        if (text.isEmpty())
+            continue;
+        if (text.compare(QLatin1String("supporting information"), Qt::CaseInsensitive) == 0) {
+            QTextCursor line(block);
+            line.select(QTextCursor::BlockUnderCursor);
+            line.removeSelectedText();
+        }
+        return;
+    }
 }
 
 QTextDocument *newDocument()
@@ -397,6 +419,7 @@ void trovHtmX::addDocuments(const QString &html, int index)
         target->setDefaultStyleSheet(oneColumnSheet);
         target->setHtml(html);
         target->setProperty("doctype", type);
+        dropRepeatedHead(target, type);
     };
 
     if (!html.contains(QLatin1String("<!-- Kestrow two column output -->"))) {
@@ -414,6 +437,7 @@ void trovHtmX::addDocuments(const QString &html, int index)
     doc->setDefaultStyleSheet(twoColumnSheet);
     doc->setHtml(html);
     doc->setProperty("doctype", type);
+    dropRepeatedHead(doc, type);
     twoColumnDocs.append(doc);
 
     QTextDocument *single = newDocument();

@@ -35,17 +35,21 @@ bool trovHtmX::writeTextFile(const QString &fileName, const QString &text)
     return ok;
 }
 
-void trovHtmX::exportRtf()
+QString trovHtmX::rtfDocument() const
 {
-    const QString name = askFileName(QStringLiteral("Export RTF"), {QStringLiteral(".rtf")}, QStringLiteral("RTF files (*.rtf)"));
-    if (name.isEmpty())
-        return;
     // The figures go into the file itself: an RTF naming the working
     // folder's pictures would lose them with the CIF.
     QStringList pictures;
     const QString html =
         exportImages::markedForRtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")), paperImages, &pictures);
-    writeTextFile(name, exportImages::withPictures(htmToRtf(html, QStringLiteral("equalcols")), pictures));
+    return exportImages::withPictures(htmToRtf(html, QStringLiteral("equalcols")), pictures);
+}
+
+void trovHtmX::exportRtf()
+{
+    const QString name = askFileName(QStringLiteral("Export RTF"), {QStringLiteral(".rtf")}, QStringLiteral("RTF files (*.rtf)"));
+    if (!name.isEmpty())
+        writeTextFile(name, rtfDocument());
 }
 
 void trovHtmX::exportHtm()
