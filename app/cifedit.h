@@ -533,6 +533,9 @@ public slots:
     void stepCifHistory(bool undo, bool preprintFollows);
     // Every step added to the preprint's history: one the CIF wrote ends it.
     void preprintStepAdded();
+    // The CIF cursor's column in the status line, and its line when it
+    // moved to another line (or withLine asks for it).
+    void showCifCursorPosition(bool withLine);
     void findrep();
     void findrepUpdate(int position);
     void spellUpdate(QList<int> positions);
