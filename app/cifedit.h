@@ -1290,6 +1290,14 @@ private:
     // writeToFrame (mode 0) for HTML with spelling marks, drawn as red waves.
     void writeMarkedFrame(QTextFrame *frame, const QString &html);
     void markBodySections(spellThread *speller);
+    // For a word of the preprint that the spell check marked, under the
+    // cursor in a text the author may edit: the checker's suggestions put
+    // first in menu, each replacing the word when chosen. The actions are
+    // the menu's; the caller deletes them after the menu has run.
+    QList<QAction *> offerSpellingSuggestions(QMenu *menu);
+    // The frame under the preprint cursor goes over to the CIF now, as on
+    // a move out of it.
+    void handOverCursorFrame();
 };
 
 #endif

@@ -105,8 +105,13 @@ void cifedit::preprintStepAdded()
 void cifedit::preprintUndoneOrRedone()
 {
     // The keys the undo took back were copied into the CIF as typed: the
-    // frame under the cursor goes over now, as on a cursor move, so the CIF
-    // loses them too without waiting for the next key.
+    // frame under the cursor goes over now, so the CIF loses them too
+    // without waiting for the next key.
+    handOverCursorFrame();
+}
+
+void cifedit::handOverCursorFrame()
+{
     keystrokeMirrored = false;
     forcePreprintSync = true;
     textEditV_cursorPositionChanged();
