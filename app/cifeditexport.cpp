@@ -3,8 +3,10 @@
 // symbol images beside it when the user wants them.
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "common/textescape.h"
 #include "dialogs/logform.h"
+#include "print/exportimages.h"
 #include "print/trovhtmx.h"
 #include "services/prompter.h"
 
@@ -15,7 +17,6 @@
 #include <QMenu>
 #include <QRegExp>
 #include <QSaveFile>
-#include <QTextStream>
 
 #include <memory>
 
@@ -23,17 +24,6 @@ namespace
 {
 
 const char hyphenLine[] = "--------------------------------------------------------------------------";
-
-// Writes text to the opened file and puts it in place; false when any of
-// it could not be written, so that a failed export is never taken for done.
-bool commitText(QSaveFile *file, const QString &text)
-{
-    QTextStream out(file);
-    out.setCodec("UTF-8");
-    out << text;
-    out.flush();
-    return out.status() == QTextStream::Ok && file->commit();
-}
 
 // Copies the symbol images of one folder that the target lacks; an image
 // that cannot be copied leaves the page as it is, with that image missing.
@@ -43,7 +33,7 @@ void copySymbolImages(const QString &from, const QString &to)
     const QDir source(from);
     for (const QString &name : source.entryList(QDir::Files)) {
         if (name.endsWith(QLatin1String(".png")) && !QFileInfo::exists(to + name))
-            QFile::copy(source.filePath(name), to + name);
+            fileWrite::copy(source.filePath(name), to + name);
     }
 }
 
@@ -69,9 +59,11 @@ void cifedit::makeRtf()
         prompter::instance()->saveFileName(this, tr("Export rtf"), base + QLatin1String(".rtf"), tr("rtf files (*.rtf)"));
     if (name.isEmpty())
         return;
+    // Opened before the paper is built, so that a file that cannot be
+    // written is said at once.
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+    if (const QString error = fileWrite::open(&file, true); !error.isEmpty()) {
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
         return;
     }
     exportSymbolImages = false;
@@ -80,21 +72,29 @@ void cifedit::makeRtf()
     logmsg(QStringLiteral("Generating xml for conversion to rtf..."), 2);
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // A small-molecule paper is exported as the print preview's RTF of it:
-    // the paper as it prints, with its figures.
-    QString rtf;
+    // The RTF carries the pictures the program made for the paper: the
+    // equations it rendered and the paper's figures. A small-molecule paper
+    // is exported as the print preview's documents of it, the paper as it
+    // prints: the journal's static page keeps its figures inside a comment.
+    QString html;
+    QString option;
+    htmlToRtf::Source source = htmlToRtf::Source::Preprint;
     if (mmCifView) {
         exportMode = true;
-        rtf = htmToRtf(getMMCifPreprint(QStringList()), QString());
+        html = getMMCifPreprint(QStringList());
     } else {
-        rtf = std::unique_ptr<trovHtmX>(makePrintPreview())->rtfDocument();
+        const std::unique_ptr<trovHtmX> preview(makePrintPreview());
+        html = withEquationFiles(preview->htmlTexts.join(QLatin1String("<!-- pagebreak -->")));
+        option = QStringLiteral("equalcols");
+        source = htmlToRtf::Source::PrintPreview;
     }
-    const bool written = commitText(&file, rtf);
+    const QString error = fileWrite::finish(
+        &file, exportImages::rtf(html, option, source, paperImageFiles() + equationImageFiles()).toUtf8());
     QApplication::restoreOverrideCursor();
     exportMode = false;
     exportSymbolImages = false;
-    if (!written)
-        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+    if (!error.isEmpty())
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
 }
 
 void cifedit::htmfileSave()
@@ -120,9 +120,9 @@ void cifedit::htmfileSave()
     const bool images = answer == 0;
     exportSymbolImages = images;
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (const QString error = fileWrite::open(&file, true); !error.isEmpty()) {
         exportSymbolImages = false;
-        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
         return;
     }
     exportMode = true;
@@ -171,8 +171,8 @@ void cifedit::htmfileSave()
     page.remove(QRegExp(QStringLiteral("\\s*bgcolor=\"[^\"]+\"")));
     page.replace(QRegExp(QStringLiteral("<td\\s*>")), QStringLiteral("<td valign=\"top\">"));
 
-    const bool written = commitText(&file, page);
-    if (written && images) {
+    const QString error = fileWrite::finish(&file, page.toUtf8());
+    if (error.isEmpty() && images) {
         const QString target = QFileInfo(name).absolutePath() + QLatin1String("/symbols/");
         const QString source = appDir + QLatin1String("symbols/");
         copySymbolImages(source, target);
@@ -182,6 +182,6 @@ void cifedit::htmfileSave()
     QApplication::restoreOverrideCursor();
     exportMode = false;
     exportSymbolImages = false;
-    if (!written)
-        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+    if (!error.isEmpty())
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
 }

@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "app/cifreaderreport.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/geometryslices.h"
@@ -214,6 +215,23 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
     datablocks = getDatablocks();
     if (namesMacromolecularDictionary(getDictionaries()))
         mmCifView = true;
+    // The preprint's builders read the CIF 1 core names: a CIF of the DDLm
+    // names gets a nearly empty paper, which its head explains. The example
+    // of a CIF 1 name is one the reader's dictionaries define.
+    dialectNote.clear();
+    if (!mmCifView && !datablocks.isEmpty()) {
+        QString cif1Name;
+        const auto defined = [&reader](const QString &name) { return reader.dictionary.contains(name.toLower()); };
+        const QString ddlmName = ddlmDataName(text, defined, &cif1Name);
+        if (!ddlmName.isEmpty() && cif1Name.isEmpty())
+            dialectNote = tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
+                             "core names and lacks most of this CIF's values.")
+                              .arg(ddlmName);
+        else if (!ddlmName.isEmpty())
+            dialectNote = tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
+                             "core names (such as %2) and lacks most of this CIF's values.")
+                              .arg(ddlmName, cif1Name);
+    }
     // The funding item leaves the pane before the file is recorded as
     // unmodified: taking it out is no edit of the user's. Saving writes it
     // back for every CIF, so it is taken from every CIF, an mmCIF too: one
@@ -240,7 +258,6 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         document->setModified(true);
         documentWasModified();
     }
-    dialectNote.clear();
 
     fitLineNumbers(lineNos, document->blockCount());
     // In-house production scales the absorption factors of every CIF opened.
@@ -288,25 +305,12 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         updatesSuspended = true;
         followInCif = followInPreprint = false;
     } else {
-        // One copy of the pane's text serves the dialect test and the
-        // scratch copy: each copy of a large CIF is a walk over all of it.
-        // It is let go before the paper is built, when memory peaks.
+        // The scratch copy of the pane's text is let go before the paper is
+        // built, when memory peaks.
         {
-            // The preprint's builders read the CIF 1 core names: a CIF of the
-            // DDLm names gets a nearly empty paper, which its head explains.
             const QString paneText = plainText(document);
-            const QString ddlmName = ddlmDataName(paneText);
-            if (!ddlmName.isEmpty())
-                dialectNote =
-                    tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
-                       "core names (such as %2) and lacks most of this CIF's values.")
-                        .arg(ddlmName, QString(ddlmName).replace(QLatin1Char('.'), QLatin1Char('_')));
-            QFile copy(scratchFolder + QLatin1String("/test.cif"));
-            if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-                copy.write(paneText.toUtf8());
-                copy.close();
+            if (fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), paneText).isEmpty())
                 printJmolFigs();
-            }
         }
         int core = -1;
         for (int i = 0; i < dicForms.size(); ++i) {
@@ -378,6 +382,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     // wrote the long tables' cells, before a report of tens of MB takes
     // memory of its own.
     releaseFreedMemory();
+    cifReaderReport::tellCif2FormsOnce(&lastReports, !mmCifView);
     QString reportText = cifReaderReport::build(lastReports, &errorsText, &showReport);
     if (mmCifView && !errorsText.isEmpty()) {
         logmsg(errorsText, 2);

@@ -3,6 +3,8 @@
 #include "convert/ciftohtm.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QThread>
 #include <QVector>
 
@@ -308,4 +310,60 @@ QString cifReaderReport::build(const QList<zCifReport> &reports, QString *errors
     else
         errorsText->clear();
     return text;
+}
+
+void cifReaderReport::tellCif2FormsOnce(QList<zCifReport> *reports, bool ddlmNames)
+{
+    const QLatin1String bracket("Values starting with [ should be delimited");
+    for (int at = 0; at < reports->size(); ++at) {
+        const zCifReport &report = reports->at(at);
+        if (report.level == QLatin1String("ERROR") && report.message.startsWith(bracket)) {
+            const QString hint = QStringLiteral("A value that begins with [ is a CIF 2.0 list only in a file whose "
+                                                "first line is #\\#CIF_2.0: if this CIF is a CIF 2.0 file, make "
+                                                "that line its first.");
+            reports->insert(at + 1, zCifReport{report.line, QStringLiteral("ERROR"), QString(), QString(), hint});
+            break;
+        }
+    }
+    if (!ddlmNames)
+        return;
+    const auto unknownDdlmName = [](const zCifReport &report) {
+        return report.level == QLatin1String("WARNING") && report.dataName.contains(QLatin1Char('.')) &&
+               report.message.endsWith(QLatin1String(" not in loaded dictionaries"));
+    };
+    int first = -1;
+    int count = 0;
+    QStringList names;
+    QSet<QString> named;
+    for (int at = 0; at < reports->size(); ++at) {
+        const zCifReport &report = reports->at(at);
+        if (!unknownDdlmName(report))
+            continue;
+        ++count;
+        if (first < 0)
+            first = at;
+        if (!named.contains(report.dataName.toLower())) {
+            named.insert(report.dataName.toLower());
+            names.append(report.dataName);
+        }
+    }
+    if (names.size() < 2)
+        return;
+    const int shown = 5;
+    QString list = QStringList(names.mid(0, shown)).join(QStringLiteral(", "));
+    if (names.size() > shown)
+        list += QStringLiteral(" and %1 more").arg(names.size() - shown);
+    QList<zCifReport> kept;
+    kept.reserve(reports->size() - count + 1);
+    for (int at = 0; at < reports->size(); ++at) {
+        if (at == first)
+            kept.append(zCifReport{reports->at(at).line, QStringLiteral("WARNING"), QString(), QString(),
+                                   QStringLiteral("%1 DDLm data names of CIF 2.0 are not in the loaded dictionaries, "
+                                                  "which define the CIF 1 core names: %2")
+                                       .arg(names.size())
+                                       .arg(list)});
+        else if (!unknownDdlmName(reports->at(at)))
+            kept.append(reports->at(at));
+    }
+    reports->swap(kept);
 }

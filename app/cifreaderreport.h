@@ -16,6 +16,14 @@ public:
     // The framed report; *errorsText receives the errors section alone (empty
     // when there is none) and *show whether any section was written.
     static QString build(const QList<zCifReport> &reports, QString *errorsText, bool *show);
+
+    // What the CIF 2.0 forms of a CIF read as CIF 1.1 make the reader say,
+    // each said once: the first error on a value that begins with "[" is
+    // followed by the line that only a file that declares CIF 2.0 reads
+    // such a value as a list; with ddlmNames, two or more warnings that a
+    // DDLm data name (one with a dot) is in no loaded dictionary become one,
+    // where the first stood, that counts the names and names the first few.
+    static void tellCif2FormsOnce(QList<zCifReport> *reports, bool ddlmNames);
 };
 
 #endif

@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <functional>
 #include <memory>
 
 class QSyntaxHighlighter;
@@ -261,8 +262,12 @@ public:
     // The first DDLm data name of CIF 2.0 ("_cell.length_a") that the text
     // writes outside its text fields, our own dotted names and the author
     // loop's (read in either form) aside; empty for a CIF of CIF 1 core
-    // names.
-    static QString ddlmDataName(const QString &cifText);
+    // names. With isCif1Name, the first whose CIF 1 form (the dot an
+    // underscore: "_cell_length_a") it accepts comes first, and that form
+    // is given in *cif1Name; when no name has one, *cif1Name is empty.
+    static QString ddlmDataName(const QString &cifText,
+                                const std::function<bool(const QString &)> &isCif1Name = nullptr,
+                                QString *cif1Name = nullptr);
 
     // --- block links (cifcorelinks.cpp) ---
     // Codes, types and links of powder, modulated, composite and reference

@@ -81,9 +81,6 @@ public:
 
     // The RTF document of an HTML text of the paper.
     QString htmToRtf(const QString &html, const QString &option) const;
-    // The RTF document of all the preview's texts, the paper's figures and
-    // schemes carried in it as pictures.
-    QString rtfDocument() const;
 
     // The running state of the paginator (trovhtmxpagestate.h).
     struct PageState;

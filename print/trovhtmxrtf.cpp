@@ -2,13 +2,11 @@
 // program's one HTML-to-RTF converter.
 #include "print/trovhtmx.h"
 
+#include "common/filewrite.h"
 #include "print/exportimages.h"
 #include "print/htmltortf.h"
 
 #include "services/prompter.h"
-
-#include <QSaveFile>
-#include <QTextStream>
 
 QString trovHtmX::htmToRtf(const QString &html, const QString &option) const
 {
@@ -17,39 +15,24 @@ QString trovHtmX::htmToRtf(const QString &html, const QString &option) const
 
 bool trovHtmX::writeTextFile(const QString &fileName, const QString &text)
 {
-    // Written beside the target and renamed over it when complete: a full
-    // disk leaves an earlier file as it was.
-    QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (ok) {
-        QTextStream out(&file);
-        out.setCodec("UTF-8");
-        out << text;
-        out.flush();
-        ok = out.status() == QTextStream::Ok && file.commit();
-    }
-    if (!ok) {
-        lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(fileName, file.errorString());
+    // A full disk leaves an earlier file as it was.
+    const QString error = fileWrite::wholeText(fileName, text);
+    if (!error.isEmpty()) {
+        lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(fileName, error);
         prompter::instance()->warning(this, QStringLiteral("Kestrow"), lastError);
     }
-    return ok;
-}
-
-QString trovHtmX::rtfDocument() const
-{
-    // The figures go into the file itself: an RTF naming the working
-    // folder's pictures would lose them with the CIF.
-    QStringList pictures;
-    const QString html =
-        exportImages::markedForRtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")), paperImages, &pictures);
-    return exportImages::withPictures(htmToRtf(html, QStringLiteral("equalcols")), pictures);
+    return error.isEmpty();
 }
 
 void trovHtmX::exportRtf()
 {
     const QString name = askFileName(QStringLiteral("Export RTF"), {QStringLiteral(".rtf")}, QStringLiteral("RTF files (*.rtf)"));
-    if (!name.isEmpty())
-        writeTextFile(name, rtfDocument());
+    if (name.isEmpty())
+        return;
+    // The figures go into the file itself: an RTF naming the working
+    // folder's pictures would lose them with the CIF.
+    writeTextFile(name, exportImages::rtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")),
+                                          QStringLiteral("equalcols"), htmlToRtf::Source::PrintPreview, paperImages));
 }
 
 void trovHtmX::exportHtm()

@@ -5,6 +5,7 @@
 
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
+#include "reader/zcifprefixform.h"
 #include "reader/zcifscan.h"
 
 #include <QTextStream>
@@ -294,23 +295,8 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
     if (targetVersion == 1) {
         // The CIF 1.1 text field in the "CIF2>" prefix form: every line of
         // the value keeps its text behind the prefix, so that no line of it
-        // can close the field. Made to its exact size: a large file holds a
-        // value like this for every list.
-        const QString prefix = QStringLiteral("CIF2>");
-        QString field;
-        field.reserve(text.size() + prefix.size() * text.count(QLatin1Char('\n')) + 17);
-        field += QStringLiteral("\n;CIF2>\\\n");
-        int copied = 0;
-        for (int lineEnd = text.indexOf(QLatin1Char('\n')); lineEnd >= 0;
-             lineEnd = text.indexOf(QLatin1Char('\n'), copied)) {
-            field += prefix;
-            field += text.midRef(copied, lineEnd + 1 - copied);
-            copied = lineEnd + 1;
-        }
-        field += prefix;
-        field += text.midRef(copied);
-        field += QStringLiteral("\n;\n");
-        text.swap(field);
+        // can close the field.
+        text = ZCifPrefixForm::folded(text);
         say("INFO", QStringLiteral("Converted CIF2 compound value to CIF1 semicolon-delimited value"));
     } else if (text.capacity() > text.size() + 64) {
         text.squeeze();

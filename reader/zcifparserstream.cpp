@@ -5,6 +5,7 @@
 #include "reader/cif_unicode.h"
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
+#include "reader/zcifprefixform.h"
 #include "reader/zcifscan.h"
 
 #include <QIODevice>
@@ -105,7 +106,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         if (lineCounter == 1) {
             if (source.indexOf(QChar(0xFEFF), at) >= 0)
                 source = source.left(at) + source.mid(at).remove(QChar(0xFEFF));
-            cifVersion = source.midRef(at).startsWith(QLatin1String("#\\#CIF_2.0")) ? 2 : 1;
+            cifVersion = ZCifPrefixForm::declaresCif2(source.midRef(at)) ? 2 : 1;
         }
 
         QString line; // what this element consumed, as it goes into the text

@@ -10,7 +10,8 @@
 //   --raw      the text as the reader laid it out, set-aside values as
 //              placeholders
 //   --out      the CIF text written back (rebuilt from the blocks with
-//              --tagged), to be read again for a round trip
+//              --tagged), to be read again for a round trip; a CIF 2.0
+//              file keeps its lists and tables
 //   --count    counts only (blocks, items, loops, loop rows, set-aside
 //              values, reports by level), so that reading can be timed
 //              without the cost of the listing
@@ -34,6 +35,7 @@
 #include "dialogs/dicform.h"
 #include "reader/cif.h"
 #include "reader/zcifdictionarycache.h"
+#include "reader/zcifprefixform.h"
 #include "services/cifeditsettings.h"
 
 #include <QApplication>
@@ -237,7 +239,8 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
         return 0;
     }
     if (options.out) {
-        out << document.rawCif();
+        // As the window saves it: a CIF 2.0 file with its lists and tables.
+        out << ZCifPrefixForm::forWriting(document.rawCif());
         return 0;
     }
     if (options.count) {

@@ -73,6 +73,8 @@ private slots:
     void toolBarDuringTheJournalQuestion();
     void ddlmNamesAreNamed_data();
     void ddlmNamesAreNamed();
+    void cif2FindingsSaidOnce_data();
+    void cif2FindingsSaidOnce();
     void lineNumberGutter_data();
     void lineNumberGutter();
     void lineNumberGutterAcrossLoads();
@@ -360,24 +362,38 @@ void CifeditLoadTest::ddlmNamesAreNamed_data()
     QTest::addColumn<QString>("fixture"); // a file of the shared fixtures, or empty
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("named"); // the DDLm name the sentence gives, or empty
+    QTest::addColumn<QString>("cif1"); // the CIF 1 name it gives, or empty
     QTest::newRow("DDLm names") << QString() << QByteArray("data_d\n_cell.length_a 5.1\n_publ.section_title 'T'\n")
-                                << "_cell.length_a";
+                                << "_cell.length_a" << "_cell_length_a";
     QTest::newRow("our own dotted names in a CIF 1 file")
         << QString() << QByteArray("data_d\n_cell_length_a 5.1\n_kestrow_datablock.id x\n_refine.vexa_note y\n")
+        << QString() << QString();
+    // No CIF 1 name is made up: _diffrn_id and _csp_data_block_class exist
+    // in no dictionary.
+    QTest::newRow("the first DDLm name with a CIF 1 form")
+        << QString() << QByteArray("data_d\n_diffrn.id d\n_cell.length_a 5.1\n") << "_cell.length_a"
+        << "_cell_length_a";
+    QTest::newRow("DDLm names without a CIF 1 form")
+        << QString() << QByteArray("data_d\n_csp_data_block.class x\n_diffrn.id d\n") << "_csp_data_block.class"
         << QString();
-    QTest::newRow("cif2/multiblock-example_1.cif") << "cif2/multiblock-example_1.cif" << QByteArray() << "_diffrn.id";
+    QTest::newRow("cif2/multiblock-example_1.cif") << "cif2/multiblock-example_1.cif" << QByteArray()
+                                                   << "_diffrn.ambient_temperature" << "_diffrn_ambient_temperature";
     // Its authors are read, and so shown, in the DDLm form too.
     QTest::newRow("cif2/cif_core-simple-compositional-disorder.cif")
-        << "cif2/cif_core-simple-compositional-disorder.cif" << QByteArray() << "_publ.section_title";
+        << "cif2/cif_core-simple-compositional-disorder.cif" << QByteArray() << "_publ.section_title"
+        << "_publ_section_title";
 }
 
 // A CIF that writes the DDLm names of CIF 2.0 is told, in the log and at the
-// head of the preprint, that the preprint reads the CIF 1 core names.
+// head of the preprint, that the preprint reads the CIF 1 core names, with
+// one of them as an example when the dictionaries define one of its names in
+// that form.
 void CifeditLoadTest::ddlmNamesAreNamed()
 {
     QFETCH(QString, fixture);
     QFETCH(QByteArray, content);
     QFETCH(QString, named);
+    QFETCH(QString, cif1);
     windowFixture window0;
     QString path;
     if (fixture.isEmpty()) {
@@ -387,20 +403,62 @@ void CifeditLoadTest::ddlmNamesAreNamed()
         path = shared + QLatin1Char('/') + fixture;
     }
     cifedit *window = window0.open(path);
-    const QString sentence =
-        named.isEmpty() ? QString()
-                        : QStringLiteral("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads "
-                                         "the CIF 1 core names (such as %2) and lacks most of this CIF's values.")
-                              .arg(named, QString(named).replace(QLatin1Char('.'), QLatin1Char('_')));
+    const QString example = cif1.isEmpty() ? QString() : QStringLiteral(" (such as %1)").arg(cif1);
+    const QString sentence = QStringLiteral("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint "
+                                            "reads the CIF 1 core names%2 and lacks most of this CIF's values.")
+                                 .arg(named, example);
     const QString log = window->logWindow->logText();
     const QString preprint = window->textEditV->toPlainText();
     if (named.isEmpty()) {
         QVERIFY2(!log.contains(QLatin1String("DDLm")), qPrintable(log));
         QVERIFY(!preprint.contains(QLatin1String("DDLm")));
     } else {
-        QCOMPARE(log.count(sentence), 1);
+        QVERIFY2(log.count(sentence) == 1, qPrintable(log.mid(log.indexOf(QLatin1String("This CIF uses")), 300)));
         QVERIFY2(preprint.contains(sentence), qPrintable(preprint.left(600)));
     }
+}
+
+void CifeditLoadTest::cif2FindingsSaidOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("once");   // in the log once each
+    QTest::addColumn<QStringList>("absent"); // nowhere in the log
+    const QString hint = QStringLiteral("A value that begins with [ is a CIF 2.0 list only in a file whose first line "
+                                        "is #\\#CIF_2.0: if this CIF is a CIF 2.0 file, make that line its first.");
+    QTest::newRow("DDLm names in no dictionary: one line")
+        << QByteArray("data_d\n_cell.length_a 5.1\n_diffrn.id d\n_space_group.id 1\n_cell.volume 100\n"
+                      "loop_\n_atom_site.label\n_atom_site.type_symbol\nC1 C\nC2 C\n_cell_length_b 6\n")
+        << QStringList{"6 DDLm data names of CIF 2.0 are not in the loaded dictionaries, which define the CIF 1 core "
+                       "names: _cell.length_a, _diffrn.id, _space_group.id, _cell.volume, _atom_site.label and 1 more"}
+        << QStringList{"Data name _cell.length_a not in", "Looped data name _atom_site.label not in"};
+    QTest::newRow("one DDLm name: its own line")
+        << QByteArray("data_d\n_cell_length_a 5.1\n_diffrn.id d\n")
+        << QStringList{"Data name _diffrn.id not in loaded dictionaries"}
+        << QStringList{"DDLm data names of CIF 2.0 are not"};
+    QTest::newRow("lists without the CIF 2.0 line: the line named once")
+        << QByteArray("data_d\n_cell_length_a 5.1\nloop_\n_atom_site_label\n_atom_site_fract_x\nA [0]\nB [1]\n")
+        << QStringList{hint} << QStringList();
+    QTest::newRow("lists of a CIF 2.0 file")
+        << QByteArray("#\\#CIF_2.0\ndata_d\n_cell_length_a 5.1\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+                      "A [0]\nB [1]\n")
+        << QStringList() << QStringList{hint, "Values starting with ["};
+}
+
+// The findings that CIF 2.0 forms give a CIF read as CIF 1.1 are told once:
+// the DDLm names in no dictionary on one line, and what makes a value that
+// begins with "[" a list beside the first error on one.
+void CifeditLoadTest::cif2FindingsSaidOnce()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, once);
+    QFETCH(QStringList, absent);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("d.cif"), content + shortCommunication));
+    const QString log = window->logWindow->logText();
+    for (const QString &text : qAsConst(once))
+        QVERIFY2(log.count(text) == 1, qPrintable(text + QLatin1String(" in ") + log));
+    for (const QString &text : qAsConst(absent))
+        QVERIFY2(!log.contains(text), qPrintable(text + QLatin1String(" in ") + log));
 }
 
 void CifeditLoadTest::lineNumberGutter_data()

@@ -3,6 +3,7 @@
 #include "dialogs/htmtextedit.h"
 #include "reader/cif_unicode.h"
 
+#include "../reader/readertesthelpers.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -35,9 +36,9 @@ QString heldText(const cifedit *window)
 
 // The words of a CIF as a comparison of values needs them. The load may
 // write a value in another, equal form: a data name or a dictionary's
-// enumerated value in lower case, a quoted word without its quotes, a value
-// of a CIF 2.0 list in a prefixed text field, a character outside ASCII in
-// its CIF code. The update record the build extends is left out.
+// enumerated value in lower case, a quoted word without its quotes, a
+// character outside ASCII in its CIF code. The update record the build
+// extends is left out.
 QStringList valueWords(QString text)
 {
     if (text.startsWith(QChar(0xFEFF)))
@@ -62,8 +63,6 @@ QStringList valueWords(QString text)
     QString words = CIF_UNICODE::uniToCifText(lines.join(QLatin1Char('\n'))).toLower();
     // A misspelt name the reader mends.
     words.replace(QLatin1String("_atom_site_symetry_"), QLatin1String("_atom_site_symmetry_"));
-    words.remove(QLatin1String(";cif2>\\"));
-    words.remove(QLatin1String("cif2>"));
     words.remove(QRegularExpression(QStringLiteral("[;'\"]")));
     return words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
@@ -129,6 +128,8 @@ class RealCifRoundTripTest : public QObject
 private slots:
     void saveAndReopen_data();
     void saveAndReopen();
+    void cif2ValuesKept_data();
+    void cif2ValuesKept();
 };
 
 void RealCifRoundTripTest::saveAndReopen_data()
@@ -199,6 +200,31 @@ void RealCifRoundTripTest::saveAndReopen()
     const QString lost = firstLostWord(valueWords(withBuildCorrections(QString::fromUtf8(bytes))),
                                        valueWords(QString::fromUtf8(readAll(copy))));
     QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("value lost at: %1").arg(lost)));
+}
+
+void RealCifRoundTripTest::cif2ValuesKept_data()
+{
+    readertest::addCif2FixtureRows();
+}
+
+// A CIF 2.0 file opened and saved without an edit keeps its lists and
+// tables, and every other value, for a reader of CIF 2.0, whatever the pane
+// shows of them; the build only adds its own items.
+void RealCifRoundTripTest::cif2ValuesKept()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    windowFixture fixture;
+    fixture.answers.onDialog = [](QDialog *dialog) {
+        return dialog->objectName() == QLatin1String("bodyConversion") ? -1 : 1;
+    };
+    cifedit *window = fixture.open(path);
+    QVERIFY(!window->currentFile.isEmpty());
+    QVERIFY(window->save());
+    const QString lost =
+        readertest::firstMissing(readertest::cif2Items(path), readertest::cif2Items(window->currentFile));
+    QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost: ") + lost));
 }
 
 KESTROW_TEST(RealCifRoundTripTest)

@@ -1,3 +1,4 @@
+#include "readertesthelpers.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@ private slots:
     void count();
     void out_data();
     void out();
+    void outKeepsCif2Values_data();
+    void outKeepsCif2Values();
     void exitStatus_data();
     void exitStatus();
     void dictionaryFindings();
@@ -111,6 +114,29 @@ void CifreadTest::out()
     QCOMPARE(output, written);
     QCOMPARE(run({"--raw", "--mode", "0", path}, &output), 0);
     QVERIFY(!output.contains("1 2"));
+}
+
+void CifreadTest::outKeepsCif2Values_data()
+{
+    readertest::addCif2FixtureRows();
+}
+
+// A CIF 2.0 file written back keeps its lists and tables as lists and
+// tables, and every other value as it was, for a reader of CIF 2.0.
+void CifreadTest::outKeepsCif2Values()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    QByteArray output;
+    QCOMPARE(run({"--out", path}, &output), 0);
+    const QString copy = writeFile("written2.cif", output);
+    const QSet<QString> original = readertest::cif2Items(path);
+    const QSet<QString> written = readertest::cif2Items(copy);
+    QVERIFY2(readertest::firstMissing(original, written).isEmpty(),
+             qPrintable("lost: " + readertest::firstMissing(original, written)));
+    QVERIFY2(readertest::firstMissing(written, original).isEmpty(),
+             qPrintable("added: " + readertest::firstMissing(written, original)));
 }
 
 void CifreadTest::exitStatus_data()

@@ -1,5 +1,6 @@
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
+#include "reader/zcifprefixform.h"
 
 #include "readertesthelpers.h"
 #include "testrunner.h"
@@ -18,6 +19,10 @@ private slots:
     void syntax();
     void handBack_data();
     void handBack();
+    void unfoldedAsWritten_data();
+    void unfoldedAsWritten();
+    void unfoldedOnlyWhatWasFolded_data();
+    void unfoldedOnlyWhatWasFolded();
 };
 
 namespace {
@@ -154,6 +159,65 @@ void ZCifCompoundReaderTest::handBack()
     QCOMPARE(result.line.left(result.valueLength), value);
     QCOMPARE(result.line.mid(result.valueLength), remainder);
     QCOMPARE(result.lines, lines);
+}
+
+void ZCifCompoundReaderTest::unfoldedAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString head = "#\\#CIF_2.0\ndata_x\n";
+    QTest::newRow("item on the name's line") << head + "_a [1 2 3]\n_b 4\n";
+    QTest::newRow("item with a comment after it") << head + "_a [1 2]  # note\n_b 4\n";
+    QTest::newRow("item on lines of its own") << head + "_a\n[\nx\ny\n]\n\n_b 4\n";
+    QTest::newRow("table with a list and a text field")
+        << head + "_t {'k':[1 2]\n'm':\n;\nline\n;\n}\n_b 4\n";
+    QTest::newRow("loop: lists amid the values")
+        << head + "loop_\n_l\n_v\n_w\nMn1 [0   0   0]   0.2\nSe1   [0.5 0.5 0.5] 0.4\n";
+    QTest::newRow("loop: a list last in each row") << head + "loop_\n_l\n_v\n1\t[\ta\tb\t]\n2\t[\tc\td\t]\n";
+    QTest::newRow("loop: two lists side by side") << head + "loop_\n_l\n_v\nA [1] [2]\n";
+    QTest::newRow("list in a save frame") << head + "save_s\n_a [1 [2 3]]\nsave_\n";
+}
+
+// A CIF 2.0 text read for CIF 1.1 holds its lists and tables as text
+// fields of the prefix form; unfolded, it is the text it was.
+void ZCifCompoundReaderTest::unfoldedAsWritten()
+{
+    QFETCH(QString, text);
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    const QString read = readertest::read(&parser, text, &reports);
+    QVERIFY2(read.contains(";CIF2>\\\n"), qPrintable(read));
+    QCOMPARE(ZCifPrefixForm::unfolded(read), text);
+}
+
+void ZCifCompoundReaderTest::unfoldedOnlyWhatWasFolded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("unfolded");
+    const QString field = "\n;CIF2>\\\nCIF2>[1 2]\n;\n";
+    QTest::newRow("a text in the prefix form") << "_a\n;CIF2>\\\nCIF2>text\n;\n" << QString();
+    QTest::newRow("a list that the field does not close")
+        << "_a\n;CIF2>\\\nCIF2>[1 2\n;\n" << QString();
+    QTest::newRow("a line without the prefix") << "_a\n;CIF2>\\\nCIF2>[1\n2]\n;\n" << QString();
+    QTest::newRow("text after the closing semicolon") << "_a\n;CIF2>\\\nCIF2>[1 2]\n; 3\n" << QString();
+    QTest::newRow("the prefix line closes a text field")
+        << "_a\n;\nx\n;CIF2>\\\nCIF2>[1 2]\n;\n;\n" << QString();
+    QTest::newRow("an open field before") << "_a\n;\nx" + field << QString();
+    QTest::newRow("typed after a name: a line of its own")
+        << "_a\n;CIF2>\\\nCIF2>[1 2]\n;\n_b 4\n" << "_a\n[1 2]\n_b 4\n";
+    QTest::newRow("after a comment: a line of its own")
+        << "_a # c\n;CIF2>\\\nCIF2> [1 2]\n;\n _b 4\n" << "_a # c\n [1 2] _b 4\n";
+    QTest::newRow("a comment last in the value: what follows stays below")
+        << "x\n;CIF2>\\\nCIF2> [1 2 #]\n;\n 3\n" << "x [1 2 #]\n 3\n";
+    QTest::newRow("first in the text") << ";CIF2>\\\nCIF2>{'a':1}\n;\n" << "{'a':1}\n";
+}
+
+// Only the fields that folding makes are unfolded, and a value that comes
+// back never runs into the text beside it.
+void ZCifCompoundReaderTest::unfoldedOnlyWhatWasFolded()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, unfolded);
+    QCOMPARE(ZCifPrefixForm::unfolded(text), unfolded.isNull() ? text : unfolded);
 }
 
 KESTROW_TEST(ZCifCompoundReaderTest)

@@ -1,0 +1,83 @@
+#ifndef KESTROW_BENCH_BENCHREPORT_H
+#define KESTROW_BENCH_BENCHREPORT_H
+
+#include <QString>
+
+#include <cstdio>
+
+// What a benchmark says: one line for every target it measures and one for
+// every check of what it made, and an exit status that is non-zero exactly
+// when one of those lines says "MISSED" or "FAILED". A benchmark prints
+// nothing else that reads like a verdict, so that a run that fails always
+// shows the line that made it fail.
+//
+//   BenchReport report;
+//   report.atMost("open large.cif", ms, 1500, "ms");
+//   report.check("large.cif lists its blocks", blocks == 3, QString::number(blocks) + " blocks");
+//   return report.exitCode();
+class BenchReport
+{
+public:
+    // A figure that must not exceed its limit (a time, a size of memory).
+    bool atMost(const QString &what, double measured, double limit, const char *unit)
+    {
+        const bool met = measured <= limit;
+        std::printf("target  %s: %s %s (at most %s %s): %s\n", qPrintable(what), figure(measured), unit,
+                    figure(limit), unit, met ? "met" : "MISSED");
+        std::fflush(stdout);
+        m_failed = m_failed || !met;
+        return met;
+    }
+
+    // A figure that must reach its limit (a speed-up, a count a second).
+    bool atLeast(const QString &what, double measured, double limit, const char *unit)
+    {
+        const bool met = measured >= limit;
+        std::printf("target  %s: %s %s (at least %s %s): %s\n", qPrintable(what), figure(measured), unit,
+                    figure(limit), unit, met ? "met" : "MISSED");
+        std::fflush(stdout);
+        m_failed = m_failed || !met;
+        return met;
+    }
+
+    // A check of what the benchmark made; detail says what was found, so that
+    // a failed check tells what was wrong.
+    bool check(const QString &what, bool passed, const QString &detail = QString())
+    {
+        if (detail.isEmpty())
+            std::printf("check   %s: %s\n", qPrintable(what), passed ? "passed" : "FAILED");
+        else
+            std::printf("check   %s (%s): %s\n", qPrintable(what), qPrintable(detail), passed ? "passed" : "FAILED");
+        std::fflush(stdout);
+        m_failed = m_failed || !passed;
+        return passed;
+    }
+
+    // Something the benchmark could not measure here (a file or program
+    // absent): said, and not a failure.
+    void skipped(const QString &what, const QString &why)
+    {
+        std::printf("skipped %s: %s\n", qPrintable(what), qPrintable(why));
+        std::fflush(stdout);
+    }
+
+    bool failed() const { return m_failed; }
+    int exitCode() const { return m_failed ? 1 : 0; }
+
+private:
+    // Whole numbers as they are, others with one decimal.
+    const char *figure(double value)
+    {
+        m_buffers[m_next] = value == double(qint64(value)) ? QByteArray::number(qint64(value))
+                                                            : QByteArray::number(value, 'f', 1);
+        const char *text = m_buffers[m_next].constData();
+        m_next = (m_next + 1) % 2;
+        return text;
+    }
+
+    bool m_failed = false;
+    QByteArray m_buffers[2];
+    int m_next = 0;
+};
+
+#endif
