@@ -103,8 +103,9 @@ bool cifedit::reportLexvet(int polls, bool *clean)
     logmsg(QStringLiteral("Results of LEXVET syntax checking..."), 2);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString output = lexvetRunner->getOutput().trimmed();
+    // The wait cursor shows that the check goes on; the log is left for
+    // its report.
     for (int poll = 1; output == QLatin1String(procThread::stillRunning); ++poll) {
-        logmsg(QStringLiteral("..."), 1);
         QCoreApplication::processEvents();
         if (poll >= polls) {
             lexvetRunner->stoprun();
