@@ -8,6 +8,9 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -230,6 +233,8 @@ private slots:
     void editBothPanes_data();
     void editBothPanes();
     void titleFootnoteKeepsItsDagger();
+    void pastedAbstractIsAllThatIsWritten_data();
+    void pastedAbstractIsAllThatIsWritten();
 };
 
 void RealCifSyncTest::editBothPanes_data()
@@ -393,6 +398,63 @@ void RealCifSyncTest::titleFootnoteKeepsItsDagger()
     moveTo(window, 0);
     QTRY_VERIFY2(cifValue(window, QStringLiteral("_publ_section_title")) == QLatin1String("A title again"),
                  qPrintable(cifValue(window, QStringLiteral("_publ_section_title"))));
+}
+
+namespace
+{
+
+// Rows of the shared CIFs named; one row that skips when they are absent.
+void sharedCifRows(const QStringList &names)
+{
+    QTest::addColumn<QString>("path");
+    const QString folder = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (folder.isEmpty()) {
+        QTest::newRow("no shared fixtures") << QString();
+        return;
+    }
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << QDir(folder).filePath(name);
+}
+
+} // namespace
+
+void RealCifSyncTest::pastedAbstractIsAllThatIsWritten_data()
+{
+    // Papers without an abstract, in a publication block of their own
+    // beside the structure; one with the line ends of another system.
+    sharedCifRows({QStringLiteral("at2246.cif"), QStringLiteral("cu3182sup1.cif"), QStringLiteral("br6138.cif"),
+                   QStringLiteral("C13H22O3.cif")});
+}
+
+// An abstract pasted into the empty abstract of a paper that has none adds
+// the item with what was pasted, and nothing else: no comment, no blank
+// lines around it.
+void RealCifSyncTest::pastedAbstractIsAllThatIsWritten()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    windowFixture fixture;
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    cifedit *window = fixture.open(path);
+    QVERIFY(window->abstractFrame);
+    const QString before = window->textEdit->toPlainText();
+    QVERIFY(!before.contains(QLatin1String("_publ_section_abstract")));
+    QApplication::clipboard()->setText(QStringLiteral("A pasted abstract."));
+    focus(window, window->textEditV);
+    moveTo(window, window->abstractFrame->firstPosition());
+    window->editPasteAction->trigger();
+    moveTo(window, 0);
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("A pasted abstract."));
+    QString after = window->textEdit->toPlainText();
+    const QString item = QStringLiteral("_publ_section_abstract\n;\nA pasted abstract.\n;\n");
+    const int at = after.indexOf(item);
+    QVERIFY2(at > 0, qPrintable(after.mid(after.indexOf(QLatin1String("_publ_section_abstract")) - 100, 300)));
+    // At the start of the line after the publication block's data_ line.
+    const QString dataLine = after.left(at - 1).section(QLatin1Char('\n'), -1);
+    QVERIFY2(dataLine.startsWith(QLatin1String("data_")), qPrintable(dataLine));
+    after.remove(at, item.size());
+    QCOMPARE(after, before);
 }
 
 KESTROW_TEST(RealCifSyncTest)
