@@ -235,6 +235,8 @@ private slots:
     void titleFootnoteKeepsItsDagger();
     void pastedAbstractIsAllThatIsWritten_data();
     void pastedAbstractIsAllThatIsWritten();
+    void deletedAbstractShowsItsPlaceholder_data();
+    void deletedAbstractShowsItsPlaceholder();
 };
 
 void RealCifSyncTest::editBothPanes_data()
@@ -455,6 +457,46 @@ void RealCifSyncTest::pastedAbstractIsAllThatIsWritten()
     QVERIFY2(dataLine.startsWith(QLatin1String("data_")), qPrintable(dataLine));
     after.remove(at, item.size());
     QCOMPARE(after, before);
+}
+
+void RealCifSyncTest::deletedAbstractShowsItsPlaceholder_data()
+{
+    // An abstract with a temperature (its unit space a picture), a
+    // template's text never filled in, and a short one of ours.
+    sharedCifRows({QStringLiteral("1000000_zunaC-submission-form.cif"), QStringLiteral("ja063963ssi20060606_082513.cif")});
+    QTest::newRow("a short abstract") << QStringLiteral("own");
+}
+
+// Select All and Delete in the abstract, as a user empties it: the item
+// holds the null value, as every emptied section that may be empty does,
+// the frame shows its placeholder again, and typing there writes the new
+// abstract.
+void RealCifSyncTest::deletedAbstractShowsItsPlaceholder()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    windowFixture fixture;
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    cifedit *window = fixture.open(path == QLatin1String("own")
+                                       ? fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract))
+                                       : path);
+    QVERIFY(window->abstractFrame);
+    focus(window, window->textEditV);
+    moveTo(window, window->abstractFrame->firstPosition() + 1);
+    QTest::keyClick(window->textEditV, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->textEditV, Qt::Key_Delete);
+    QCOMPARE(frameText(window, window->abstractFrame).trimmed(), QString());
+    moveTo(window, 0);
+    QTRY_VERIFY2(window->textEdit->toPlainText().contains(QLatin1String("\n_publ_section_abstract\n.\n")),
+                 qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
+    QTRY_COMPARE(frameText(window, window->abstractFrame).trimmed(), QStringLiteral("(type here to add)"));
+
+    moveTo(window, window->abstractFrame->firstPosition() + 1);
+    QTest::keyClicks(window->textEditV, QStringLiteral("New"));
+    moveTo(window, 0);
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("New"));
+    QCOMPARE(frameText(window, window->abstractFrame).trimmed(), QStringLiteral("New"));
 }
 
 KESTROW_TEST(RealCifSyncTest)
