@@ -343,6 +343,10 @@ public:
     QString currentModeCode() const;
     void restoreDefaultMode();
     void rebuildCurrentPreprint();
+    // The preprint of a CIF without a paper to show (no data block, or a
+    // pane emptied): an empty pane that takes no edits and writes nothing
+    // into the CIF, until the next build.
+    void showNoPaper();
     void disableTextEditV(const bool &disable);
     void updateAllTrov();
     // Every preprint edit not yet in the CIF is written into it now: the

@@ -237,6 +237,8 @@ private slots:
     void pastedAbstractIsAllThatIsWritten();
     void deletedAbstractShowsItsPlaceholder_data();
     void deletedAbstractShowsItsPlaceholder();
+    void emptiedCifEmptiesThePreprint_data();
+    void emptiedCifEmptiesThePreprint();
 };
 
 void RealCifSyncTest::editBothPanes_data()
@@ -497,6 +499,41 @@ void RealCifSyncTest::deletedAbstractShowsItsPlaceholder()
     moveTo(window, 0);
     QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("New"));
     QCOMPARE(frameText(window, window->abstractFrame).trimmed(), QStringLiteral("New"));
+}
+
+void RealCifSyncTest::emptiedCifEmptiesThePreprint_data()
+{
+    sharedCifRows({QStringLiteral("at2246.cif"), QStringLiteral("Burford_2000_p152.cif")});
+    QTest::newRow("a short paper") << QStringLiteral("own");
+}
+
+// Select All and Delete in the CIF pane leave no paper to show: the
+// preprint follows, empty and closed to edits, as for a CIF without data
+// blocks; the next build of a CIF shows its paper again.
+void RealCifSyncTest::emptiedCifEmptiesThePreprint()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    windowFixture fixture;
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    cifedit *window = fixture.open(path == QLatin1String("own")
+                                       ? fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract))
+                                       : path);
+    QVERIFY(!window->textEditV->toPlainText().trimmed().isEmpty());
+    focus(window, window->textEdit);
+    QTest::keyClick(window->textEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->textEdit, Qt::Key_Delete);
+    QVERIFY(window->textEdit->document()->isEmpty());
+    QTRY_COMPARE(window->textEditV->toPlainText().trimmed(), QString());
+    QVERIFY(window->textEditV->isReadOnly());
+    QVERIFY(fixture.answers.asked.isEmpty());
+
+    QTest::keyClick(window->textEdit, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("data_")));
+    window->rebuildCurrentPreprint();
+    QVERIFY(!window->textEditV->toPlainText().trimmed().isEmpty());
+    QVERIFY(!window->textEditV->isReadOnly());
 }
 
 KESTROW_TEST(RealCifSyncTest)
