@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/datanamefinder.h"
@@ -222,7 +223,7 @@ QString cifedit::automaticUserFolder(const QString &templates)
     const QFileInfoList files = QDir(templates).entryInfoList(QDir::Files);
     for (const QFileInfo &file : files) {
         const QString target = folder + file.fileName();
-        if (!QFile::exists(target) && !QFile::copy(file.filePath(), target))
+        if (!QFile::exists(target) && !fileWrite::copy(file.filePath(), target).isEmpty())
             return QString();
     }
     return folder;

@@ -910,6 +910,12 @@ public:
     static void batchWrite(const QString &text);
     // Ends the job as failed, the reason on standard error.
     void batchFail(const QString &reason);
+    // Writes content as the whole file at path; one that cannot be written
+    // fails the job (the file named, the reason said) and keeps its old
+    // content, and the job goes on with its other outputs.
+    bool batchWriteFile(const QString &path, const QByteArray &content);
+    // The same for a write already done: error is what fileWrite said.
+    bool batchWritten(const QString &path, const QString &error);
     // The HTML of the structure tables of one CIF file, which it makes the
     // window's current paper (the supporting-information page reads it).
     QString getVexaSupHtml(const QString &cifPath, const QString &stylesheet, const QString &mode);
@@ -1065,6 +1071,9 @@ private:
     void writeUpdateValue(cifUpdate &update, QTextFrame *frame, const QString &html);
     void updateFigureCaptions(cifUpdate &update);
     void updateContactEmail(cifUpdate &update);
+    // The e-mail frame's HTML for a contact e-mail as the journal prints it,
+    // with its label; empty for a null value.
+    QString contactEmailHtml(const QString &email, bool *converted);
     void updateGenericItem(cifUpdate &update);
     bool updateExtraTable(cifUpdate &update);
     void updateBlockTables(cifUpdate &update);

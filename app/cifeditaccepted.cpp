@@ -7,6 +7,7 @@
 // the time of a long paper.
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "common/textescape.h"
 #include "dialogs/logform.h"
 #include "print/trovhtm.h"
@@ -240,10 +241,12 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
                 << QStringLiteral("-rhx")
                 << QLatin1String("<html><body><p><b>") + name + QLatin1String("&#160;&#160;") + address +
                        QLatin1String("</b></p></body></html>");
+    QStringList problems;
     {
         // The page is a long paper's largest text: the builder takes it over.
         trovHtm builder(std::move(page), options);
-        for (const QString &problem : builder.problems())
+        problems = builder.problems();
+        for (const QString &problem : qAsConst(problems))
             log(QLatin1String("<p style=\"color:red;\">") + problem.toHtmlEscaped() + QLatin1String("</p>"));
     }
 
@@ -256,7 +259,8 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
             return;
         if (!QFileInfo::exists(printed))
             return batchFail(QStringLiteral("-acceptedpdf: the PDF of ") + basePath +
-                             QStringLiteral(".cif could not be made"));
+                             QStringLiteral(".cif could not be made") +
+                             (problems.isEmpty() ? QString() : QStringLiteral(": ") + problems.join(QLatin1Char(' '))));
     } else {
         if (!QFileInfo::exists(printed)) {
             log(QStringLiteral("<p style=\"color:red;\">Failed to create accepted file</p>"));
@@ -266,14 +270,14 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
         }
         log(QLatin1String("<p>Created PDF file ") + printed + QLatin1String("</p>"));
     }
-    if (QFileInfo::exists(pdf)) {
+    if (QFileInfo::exists(pdf))
         log(QLatin1String("<p>") + pdf + QLatin1String(" already exists - removing</p>"));
-        QFile::remove(pdf);
-    }
-    if (!QFile::rename(printed, pdf)) {
+    // In one step: an earlier article stays until the new one takes its place.
+    if (const QString error = fileWrite::replace(printed, pdf); !error.isEmpty()) {
         if (batch)
-            return batchFail(QStringLiteral("-acceptedpdf: cannot write ") + pdf);
-        log(QLatin1String("<p style=\"color:red;\">Cannot write file ") + pdf + QLatin1String("</p>"));
+            return batchFail(QStringLiteral("-acceptedpdf: cannot write ") + pdf + QStringLiteral(": ") + error);
+        log(QLatin1String("<p style=\"color:red;\">Cannot write file ") + pdf + QLatin1String(": ") +
+            error.toHtmlEscaped() + QLatin1String("</p>"));
         log(QStringLiteral("<p><b>Finished</b></p>"));
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/cifedit.h"
 
 #include "dialogs/authorform.h"
+#include "paper/authortext.h"
 #include "services/prompter.h"
 
 #include <QTextCursor>
@@ -42,21 +43,26 @@ QList<Cifauthor> cifedit::editableAuthors()
         return loop.columnIndex.contains(name) ? name : QLatin1String(dotted);
     };
     QList<Cifauthor> authors;
-    for (const QStringList &row :
-         loop.getRows({column("_publ_author_name", "_publ_author.name"),
-                       column("_publ_author_address", "_publ_author.address"),
-                       column("_publ_author_footnote", "_publ_author.footnote"),
-                       column("_publ_author_email", "_publ_author.email")},
-                      QStringList(), 0)) {
+    QList<QStringList> rows = loop.getRows({column("_publ_author_name", "_publ_author.name"),
+                                            column("_publ_author_address", "_publ_author.address"),
+                                            column("_publ_author_footnote", "_publ_author.footnote"),
+                                            column("_publ_author_email", "_publ_author.email")},
+                                           QStringList(), 0);
+    // A template's unfilled rows are no authors; an unknown value shows as
+    // none (the loop writes the address unknown again, the footnote and
+    // e-mail as none).
+    authorText::dropTemplateRows(&rows);
+    const auto known = [this](const QString &value) { return nullvalue(value) ? QString() : value; };
+    for (const QStringList &row : qAsConst(rows)) {
         Cifauthor author;
         const QString name = row.at(0).trimmed();
         const int comma = name.indexOf(QLatin1String(", "));
         author.surname = comma > 0 ? name.left(comma).trimmed() : name;
         author.forename = comma > 0 ? name.mid(comma + 2).trimmed() : QString();
         author.name = (author.forename + QLatin1Char(' ') + author.surname).trimmed();
-        author.addressText = row.at(1);
-        author.note = row.at(2);
-        author.email = row.at(3);
+        author.addressText = known(row.at(1));
+        author.note = known(row.at(2));
+        author.email = known(row.at(3));
         authors.append(author);
     }
     return authors;

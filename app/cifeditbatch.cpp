@@ -9,6 +9,7 @@
 
 #include "reader/cif.h"
 #include "common/cifencoding.h"
+#include "common/filewrite.h"
 #include "reader/zcifdictionarycache.h"
 #include "reader/zcifparser.h"
 #include "services/cifeditsettings.h"
@@ -258,6 +259,18 @@ void cifedit::batchWrite(const QString &text)
         return;
     out.write(text.toUtf8());
     out.close();
+}
+
+bool cifedit::batchWriteFile(const QString &path, const QByteArray &content)
+{
+    return batchWritten(path, fileWrite::whole(path, content));
+}
+
+bool cifedit::batchWritten(const QString &path, const QString &error)
+{
+    if (!error.isEmpty())
+        batchFail(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + error);
+    return error.isEmpty();
 }
 
 void cifedit::batchFail(const QString &reason)

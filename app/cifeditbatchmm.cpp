@@ -23,15 +23,6 @@
 namespace
 {
 
-bool writeText(const QString &path, const QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    file.write(text.toUtf8());
-    return file.error() == QFile::NoError;
-}
-
 // The stem of the CIF's file name (less its last four characters) and the
 // name of the folder above the CIF's folder, the submitting account.
 QString cifStem(const QString &cifPath)
@@ -187,13 +178,14 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     const QString equationOpening =
         QStringLiteral("<img class=\"equationobject\" border=\"0\" align=\"middle\" src=\"");
     const QString figureFolder = QStringLiteral("/trovusers/") + account + QLatin1Char('/') + stem + QLatin1Char('/');
-    QString rtf = page;
+    // The RTF carries neither figures nor equations: their pictures are the
+    // preview host's, and an RTF names no picture for the word processor to
+    // fetch (its address would hold CIF text).
+    const QString rtf = htmToRtf(page, QString());
     if (submission) {
         page.replace(figureOpening, figureOpening + previewAddress + figureFolder);
-        rtf.remove(QRegExp(QStringLiteral("<img class=\"figurelink\"[^>]+>")));
     } else {
         page.replace(figureOpening, figureOpening + QStringLiteral("..") + figureFolder);
-        rtf.replace(figureOpening, figureOpening + previewAddress + figureFolder);
         // One number for the whole page, so that a browser loads the
         // figures of this run and not those it kept from an earlier one.
         std::srand(uint(QTime(0, 0).secsTo(QTime::currentTime())));
@@ -201,14 +193,11 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
                      QStringLiteral("\\1?nocache=") + QString::number(std::rand()) + QLatin1Char('"'));
     }
     page.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
-    rtf.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
-    rtf = htmToRtf(rtf, QString());
 
     // A production file that cannot be written fails the run; the others
     // are still written.
     const auto writeProduction = [this](const QString &path, const QString &text) {
-        if (!writeText(path, text))
-            batchFail(QStringLiteral("cannot write ") + path);
+        batchWriteFile(path, text.toUtf8());
     };
     if (submission && !run.articleRecord.isEmpty())
         writeProduction(batchRecords::besideSubmission(folder, QStringLiteral("articledetails.pl")),
@@ -240,10 +229,10 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     } else {
         const QString wrapped =
             batchRecords::previewPage(page, previewAddress + QStringLiteral("/pellora/css/preview.css"));
-        if (!writeText(htmlFile, wrapped))
+        if (!batchWriteFile(htmlFile, wrapped.toUtf8()))
             toOutput = wrapped;
     }
-    if (rtfFile.isEmpty() || rtf.isEmpty() || !writeText(rtfFile, rtf))
+    if (rtfFile.isEmpty() || rtf.isEmpty() || !batchWriteFile(rtfFile, rtf.toUtf8()))
         toOutput += rtf;
     batchWrite(toOutput);
 }

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QRegExp>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextDocument>
 
@@ -112,15 +111,6 @@ QString cifItemAnchor(const QString &block, const QString &blockId, const QStrin
            QLatin1Char(' ') + dataName + QStringLiteral("\">");
 }
 
-bool writeTextFile(const QString &path, const QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    file.write(text.toUtf8());
-    return file.error() == QFile::NoError;
-}
-
 } // namespace
 
 void cifedit::batchComparisonTable(const QString &option)
@@ -162,28 +152,27 @@ void cifedit::batchComparisonTable(const QString &option)
                             : htmToRtf(replacedAll(html, QStringLiteral("</table><table[^>]*>"), QString()), QString());
 
     if (!geometry) {
-        // The options the table was built with are kept in the CIF. The file
-        // is replaced only once its new text is written in full, in the
-        // encoding it was read in, so that a failed write leaves it as it was.
-        QSaveFile file(batchCifPath);
+        // The options the table was built with are kept in the CIF, written
+        // back in the encoding it was read in. A CIF that cannot be written
+        // keeps its old text, and the job says so and fails; the table's
+        // outputs are still written.
         QTextCodec *codec = QTextCodec::codecForName(batchCifCodec);
-        if (codec && file.open(QIODevice::WriteOnly)) {
-            file.write(codec->fromUnicode(withSingleBlankLines(cifDocument->toPlainText())));
-            if (!file.commit())
-                batchFail(QStringLiteral("cannot write ") + batchCifPath + QStringLiteral(": ") + file.errorString());
-        }
+        if (codec)
+            batchWriteFile(batchCifPath, codec->fromUnicode(withSingleBlankLines(cifDocument->toPlainText())));
     }
 
+    // A file that cannot be written fails the job, and its text goes to
+    // standard output instead, so that the table is not lost.
     QString toOutput;
     if (options.htmlFile.isEmpty()) {
         toOutput = html;
     } else {
         const QString page = batchRecords::previewPage(html, QStringLiteral("http://") + previewHost +
                                                                  QStringLiteral("/css/preview.css"));
-        if (!writeTextFile(options.htmlFile, page))
+        if (!batchWriteFile(options.htmlFile, page.toUtf8()))
             toOutput = page;
     }
-    if (rtf.isEmpty() || options.rtfFile.isEmpty() || !writeTextFile(options.rtfFile, rtf))
+    if (rtf.isEmpty() || options.rtfFile.isEmpty() || !batchWriteFile(options.rtfFile, rtf.toUtf8()))
         toOutput += rtf;
     batchWrite(toOutput);
 }

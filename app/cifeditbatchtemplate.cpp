@@ -4,6 +4,7 @@
 // without online look-up ("-htmPP").
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
 #include "refs/trovrefs.h"
@@ -60,7 +61,8 @@ QString cifedit::batchPaperMaterial(bool figures)
     batchCifFolder = QFileInfo(batchCifPath).canonicalPath();
     if (figures) {
         // An existing copy is kept, and then no figure is drawn again.
-        if (QFile::copy(batchCifPath, batchCifFolder + QStringLiteral("/test.cif"))) {
+        const QString copy = batchCifFolder + QStringLiteral("/test.cif");
+        if (!QFileInfo::exists(copy) && batchWritten(copy, fileWrite::copy(batchCifPath, copy))) {
             scratchFolder = batchCifFolder;
             printJmolFigs();
             // No event loop runs: the renderings end before the job does.
@@ -100,16 +102,11 @@ void cifedit::batchTemplatePreprint()
 
     // The values the reader held aside, one file each; the placeholder is
     // the reader's, but the name stays inside the CIF's folder whatever it holds.
-    for (const zCifCachedItem &item : qAsConst(cachedItems)) {
-        QFile file(folder + textEscape::pathComponent(item.placeholder + QStringLiteral(".cache")));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-            file.write(item.text.toUtf8());
-    }
-    if (!dataPaper) {
-        QFile modified(folder + stem + QStringLiteral(".mod.cif"));
-        if (modified.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-            modified.write(cifDocument->toPlainText().toUtf8());
-    }
+    for (const zCifCachedItem &item : qAsConst(cachedItems))
+        batchWriteFile(folder + textEscape::pathComponent(item.placeholder + QStringLiteral(".cache")),
+                       item.text.toUtf8());
+    if (!dataPaper)
+        batchWriteFile(folder + stem + QStringLiteral(".mod.cif"), cifDocument->toPlainText().toUtf8());
     batchPaperMaterial(!dataPaper);
 
     QString scriptData;

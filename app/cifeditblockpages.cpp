@@ -4,6 +4,7 @@
 // names to the page as script data and rebuild from the reader's blocks.
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "app/pagescript.h"
 #include "services/prompter.h"
 #include "app/webdialog.h"
@@ -77,14 +78,8 @@ QString withoutPrefix(QString name, const QString &pattern)
 
 void cifedit::writeHeldItems(const QList<zCifCachedItem> &items) const
 {
-    for (const zCifCachedItem &item : items) {
-        QFile file(scratchFolder + QLatin1Char('/') + item.placeholder + QLatin1String(".cache"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-            continue;
-        QTextStream out(&file);
-        out.setCodec("UTF-8");
-        out << item.text;
-    }
+    for (const zCifCachedItem &item : items)
+        fileWrite::wholeText(scratchFolder + QLatin1Char('/') + item.placeholder + QLatin1String(".cache"), item.text);
 }
 
 void cifedit::closeInputWizard()

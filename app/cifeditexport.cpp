@@ -3,8 +3,10 @@
 // symbol images beside it when the user wants them.
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "common/textescape.h"
 #include "dialogs/logform.h"
+#include "print/exportimages.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -14,23 +16,11 @@
 #include <QMenu>
 #include <QRegExp>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace
 {
 
 const char hyphenLine[] = "--------------------------------------------------------------------------";
-
-// Writes text to the opened file and puts it in place; false when any of
-// it could not be written, so that a failed export is never taken for done.
-bool commitText(QSaveFile *file, const QString &text)
-{
-    QTextStream out(file);
-    out.setCodec("UTF-8");
-    out << text;
-    out.flush();
-    return out.status() == QTextStream::Ok && file->commit();
-}
 
 // Copies the symbol images of one folder that the target lacks; an image
 // that cannot be copied leaves the page as it is, with that image missing.
@@ -40,7 +30,7 @@ void copySymbolImages(const QString &from, const QString &to)
     const QDir source(from);
     for (const QString &name : source.entryList(QDir::Files)) {
         if (name.endsWith(QLatin1String(".png")) && !QFileInfo::exists(to + name))
-            QFile::copy(source.filePath(name), to + name);
+            fileWrite::copy(source.filePath(name), to + name);
     }
 }
 
@@ -80,9 +70,11 @@ void cifedit::makeRtf()
         prompter::instance()->saveFileName(this, tr("Export rtf"), base + QLatin1String(".rtf"), tr("rtf files (*.rtf)"));
     if (name.isEmpty())
         return;
+    // Opened before the paper is built, so that a file that cannot be
+    // written is said at once.
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+    if (const QString error = fileWrite::open(&file, true); !error.isEmpty()) {
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
         return;
     }
     exportSymbolImages = false;
@@ -93,18 +85,21 @@ void cifedit::makeRtf()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     exportMode = true;
     // A small-molecule paper is exported as the journal's page of it,
-    // through the same converter as the macromolecular preprint.
-    const QString html = mmCifView ? getMMCifPreprint(QStringList())
-                                   : pageBody(keepingPaneState([&]() {
-                                         return getZunaCPreprintHtml(QStringLiteral("Vexa"),
-                                                                     base + QLatin1String(".htm"), QString());
-                                     }));
-    const bool written = commitText(&file, htmToRtf(html, QString()));
+    // through the same converter as the macromolecular preprint. The RTF
+    // carries the pictures the program made for it: the equations it
+    // rendered and the paper's figures.
+    const QString html =
+        mmCifView ? getMMCifPreprint(QStringList()) : withEquationFiles(pageBody(keepingPaneState([&]() {
+            return getZunaCPreprintHtml(QStringLiteral("Vexa"), base + QLatin1String(".htm"), QString());
+        })));
+    const QString error = fileWrite::finish(
+        &file, exportImages::rtf(html, QString(), htmlToRtf::Source::Preprint, paperImageFiles() + equationImageFiles())
+                   .toUtf8());
     QApplication::restoreOverrideCursor();
     exportMode = false;
     exportSymbolImages = false;
-    if (!written)
-        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+    if (!error.isEmpty())
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
 }
 
 void cifedit::htmfileSave()
@@ -130,9 +125,9 @@ void cifedit::htmfileSave()
     const bool images = answer == 0;
     exportSymbolImages = images;
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (const QString error = fileWrite::open(&file, true); !error.isEmpty()) {
         exportSymbolImages = false;
-        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
         return;
     }
     exportMode = true;
@@ -181,8 +176,8 @@ void cifedit::htmfileSave()
     page.remove(QRegExp(QStringLiteral("\\s*bgcolor=\"[^\"]+\"")));
     page.replace(QRegExp(QStringLiteral("<td\\s*>")), QStringLiteral("<td valign=\"top\">"));
 
-    const bool written = commitText(&file, page);
-    if (written && images) {
+    const QString error = fileWrite::finish(&file, page.toUtf8());
+    if (error.isEmpty() && images) {
         const QString target = QFileInfo(name).absolutePath() + QLatin1String("/symbols/");
         const QString source = appDir + QLatin1String("symbols/");
         copySymbolImages(source, target);
@@ -192,6 +187,6 @@ void cifedit::htmfileSave()
     QApplication::restoreOverrideCursor();
     exportMode = false;
     exportSymbolImages = false;
-    if (!written)
-        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, file.errorString()));
+    if (!error.isEmpty())
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
 }

@@ -4,6 +4,7 @@
 // remove images.
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "app/waitcursor.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
@@ -11,13 +12,11 @@
 #include "services/prompter.h"
 
 #include <QAction>
-#include <QFile>
 #include <QRegExp>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
-#include <QTextStream>
 
 namespace
 {
@@ -163,12 +162,7 @@ void cifedit::addFigActionActivated()
         return;
     // The molecular viewer's pages read this copy of the CIF; the dialog
     // goes on without it when it cannot be written.
-    QFile copy(scratchFolder + QLatin1String("/test.cif"));
-    if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QTextStream out(&copy);
-        out.setCodec("UTF-8");
-        out << textEdit->toPlainText();
-    }
+    fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), textEdit->toPlainText());
     getFigCaptions(&figureList);
     int captioned = 0;
     for (const CifGraphic &figure : qAsConst(figureList))

@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "app/cifreaderreport.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/geometryslices.h"
@@ -304,12 +305,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         // built, when memory peaks.
         {
             const QString paneText = plainText(document);
-            QFile copy(scratchFolder + QLatin1String("/test.cif"));
-            if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-                copy.write(paneText.toUtf8());
-                copy.close();
+            if (fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), paneText).isEmpty())
                 printJmolFigs();
-            }
         }
         int core = -1;
         for (int i = 0; i < dicForms.size(); ++i) {

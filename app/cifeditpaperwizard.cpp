@@ -4,6 +4,7 @@
 // itself, whose answers go to writeTemplate.
 #include "app/cifedit.h"
 
+#include "dialogs/finalwizform.h"
 #include "dialogs/trovwiz.h"
 
 #include <QApplication>
@@ -81,28 +82,34 @@ void cifedit::requestTrovData()
         return getCifData(block, QLatin1String(name), second ? QLatin1String(second) : QString(),
                           third ? QLatin1String(third) : QString(), 1, 1, 1);
     };
+    // What a block lacks or leaves unknown is left empty, so that no
+    // look-up marker reaches a page of the wizard or the abstract.
+    const auto formatted = [this](const CifDataItem &item) {
+        return nullvalue(item.value) ? QString()
+                                     : StandardFormatting(item.dataname, item.value)
+                                           .replace(QLatin1String("&unitsp;"), QLatin1String(" "));
+    };
     QStringList names;
     for (Cifblock &block : datablocks) {
         if (!block.structure)
             continue;
         block.chemName = read(block.name, "_chemical_name_systematic", "_chemical_name_common").value;
-        names.append(block.chemName);
+        if (nullvalue(block.chemName))
+            block.chemName.clear();
+        else
+            names.append(block.chemName);
         const CifDataItem formula =
             read(block.name, "_chemical_formula_iupac", "_chemical_formula_moiety", "_chemical_formula_sum");
         block.hasHydrogen = formulaHasHydrogen(formula.value);
-        block.chemFormula = StandardFormatting(formula.dataname, formula.value)
-                                .replace(QLatin1String("&middot;"), QLatin1String("."))
-                                .replace(QLatin1String("&unitsp;"), QLatin1String(" "));
-        const CifDataItem temperature = read(block.name, "_cell_measurement_temperature");
-        block.temperature = StandardFormatting(temperature.dataname, temperature.value)
-                                .replace(QLatin1String("&unitsp;"), QLatin1String(" "));
-        const CifDataItem group =
-            read(block.name, "_symmetry_space_group_name_H-M", "_space_group_name_H-M_alt");
-        block.symmetry = read(block.name, "_symmetry_cell_setting", "_space_group_crystal_system").value +
-                         QStringLiteral(" (") +
-                         StandardFormatting(group.dataname, group.value)
-                             .replace(QLatin1String("&unitsp;"), QLatin1String(" ")) +
-                         QLatin1Char(')');
+        block.chemFormula = formatted(formula).replace(QLatin1String("&middot;"), QLatin1String("."));
+        block.temperature = formatted(read(block.name, "_cell_measurement_temperature"));
+        QString system = read(block.name, "_symmetry_cell_setting", "_space_group_crystal_system").value;
+        if (nullvalue(system))
+            system.clear();
+        const QString group =
+            formatted(read(block.name, "_symmetry_space_group_name_H-M", "_space_group_name_H-M_alt"));
+        block.symmetry = system.isEmpty() || group.isEmpty() ? system + group
+                                                            : system + QStringLiteral(" (") + group + QLatin1Char(')');
         // The occupancies are taken from the loop one by one: the joined
         // value would glue a separator to every one but the last.
         const CifDataItem occupancy = read(block.name, "_atom_site_occupancy");
@@ -132,11 +139,17 @@ void cifedit::requestTrovData()
     wizRequestedJournal = read(anyBlock, "_publ_requested_journal").value;
     wizRequestedCategory = read(anyBlock, "_publ_requested_category").value;
     wizContactLetter = read(anyBlock, "_publ_contact_letter").value;
-    wizContactName = read(anyBlock, "_publ_contact_author_name")
-                         .value.trimmed()
-                         .remove(QStringLiteral("NOT FOUND"))
-                         .remove(QLatin1Char('?'));
-    const QString address = read(anyBlock, "_publ_contact_author_address").value;
+    QString name = read(anyBlock, "_publ_contact_author_name").value;
+    QString address = read(anyBlock, "_publ_contact_author_address").value;
+    // The older single item holds the contact author's name on its first
+    // line and the address on the others.
+    const QString contact = read(anyBlock, "_publ_contact_author").value;
+    if (name == QLatin1String("NOT FOUND") && address == QLatin1String("NOT FOUND") && !nullvalue(contact)) {
+        QStringList lines = contact.trimmed().split(QLatin1Char('\n'));
+        name = lines.takeFirst();
+        address = lines.join(QLatin1Char('\n'));
+    }
+    wizContactName = name.trimmed().remove(QStringLiteral("NOT FOUND")).remove(QLatin1Char('?'));
     wizContactPostalAddress = tidiedAddress(address == QLatin1String("NOT FOUND") ? QString() : address);
     wizRelatedLitLabel = QStringLiteral("Related literature");
 }
@@ -158,5 +171,10 @@ void cifedit::trovwizAction_activated()
                                wizContactFax, wizRequestedJournal, wizRequestedCategory, wizContactLetter,
                                wizContactName, wizContactPostalAddress, wizRelatedLitLabel);
     trovWizWindow = wizard;
+    // An abstract the authors wrote is replaced only when they ask for it.
+    if (!nullvalue(getCifData(QStringLiteral("BRELK"), QStringLiteral("_publ_section_abstract"), QString(), QString(), 1,
+                              1, 1)
+                       .value))
+        wizard->finalPage->keepCifAbstract();
     connect(wizard, &trovWiz::writeWizData, this, &cifedit::writeTemplate);
 }

@@ -3,6 +3,7 @@
 // each table in a frame of its own that the mmCIF update finds by data name.
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "mmcif/sascif.h"
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -43,13 +43,11 @@ QString cifedit::scatteringTables()
     if (!text.contains(QLatin1String("_sas_result.")))
         return QString();
     QTemporaryDir folder;
-    QFile copy(folder.filePath(QStringLiteral("scattering.cif")));
-    if (!folder.isValid() || !copy.open(QIODevice::WriteOnly))
+    const QString copy = folder.filePath(QStringLiteral("scattering.cif"));
+    if (!folder.isValid() || !fileWrite::whole(copy, text.toUtf8()).isEmpty())
         return QString();
-    copy.write(text.toUtf8());
-    copy.close();
     cif doc;
-    if (!doc.loadCif(copy.fileName(), 2, true))
+    if (!doc.loadCif(copy, 2, true))
         return QString();
     QString table = sascif(QString(), QString()).getTables(&doc, QStringLiteral("plain"));
     // Across the pane, with rules, so that the narrow heading column stays

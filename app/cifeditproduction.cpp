@@ -2,6 +2,7 @@
 // factors of the absorption-scaling program, and a TeX test run.
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
 #include "dialogs/ciftextedit.h"
 #include "services/cifeditsettings.h"
@@ -114,12 +115,14 @@ void cifedit::runTex()
     logmsg(QStringLiteral("Running tex"), 2);
     const QString py = QDir::toNativeSeparators(appDir + QLatin1String("py/"));
     if (!textEdit->document()->isEmpty()) {
-        QFile file(appDir + QLatin1String("py/tmptex.tex"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            QTextStream out(&file);
-            out.setCodec("UTF-8");
-            out << "\\hsize=21pc\n" << textEdit->textCursor().selection().toPlainText() << "\n\\end";
-        }
+        // TeX would otherwise run on the text of an earlier run.
+        const QString tex = appDir + QLatin1String("py/tmptex.tex");
+        const QString error =
+            fileWrite::wholeText(tex, QLatin1String("\\hsize=21pc\n") +
+                                          textEdit->textCursor().selection().toPlainText() + QLatin1String("\n\\end"));
+        if (!error.isEmpty())
+            return logmsg(QStringLiteral("Cannot write file %1: %2").arg(tex.toHtmlEscaped(), error.toHtmlEscaped()),
+                          1);
     }
     texRunner = new procThread(this);
     QString program = cifeditSettings::trovtexprogram();

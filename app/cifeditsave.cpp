@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
@@ -11,32 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-namespace
-{
-
-// Writes text to path through a temporary file that replaces the file only
-// once everything is written, so a failed write leaves the old file whole.
-bool writeWhole(const QString &path, const QString &text, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        return false;
-    }
-    // Encoded in one piece: a text stream would first copy the whole text
-    // into its buffer. The commit does not see a failed write of what the
-    // file still buffers: the flush does.
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 QString cifedit::restoreHeldItems(QString text) const
 {
@@ -72,10 +47,9 @@ bool cifedit::saveFile(const QString &fileName)
     const QString equations = saveEquationsInLoop();
     const QString whole = text + QLatin1String("\n\n") + equations + QLatin1String("\n\n_kestrow_funding_html\n;") +
                           fundingHtml + QLatin1String("\n;\n");
-    QString error;
-    const bool written = writeWhole(fileName, whole, &error);
+    const QString error = fileWrite::wholeText(fileName, whole);
     QApplication::restoreOverrideCursor();
-    if (!written) {
+    if (!error.isEmpty()) {
         prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(fileName, error));
         return false;
     }
@@ -153,8 +127,17 @@ bool cifedit::writeCheckCopy()
     // before the view began.
     if (textEdit->document()->isEmpty() || currentFile.isEmpty())
         return false;
-    QString error;
-    return writeWhole(currentFile + QLatin1String(".tmp"), autosaveText(), &error);
+    const QString copy = currentFile + QLatin1String(".tmp");
+    const QString error = fileWrite::wholeText(copy, autosaveText());
+    if (error.isEmpty())
+        return true;
+    // Said in the log, once while the log shows it: the autosave runs every
+    // minute and tries again at its next turn, and a question each minute
+    // would stop the author's work.
+    logmsgOnce(tr("The autosave copy %1 could not be written: %2. It is tried again at the next autosave.")
+                   .arg(copy.toHtmlEscaped(), error.toHtmlEscaped()),
+               1);
+    return false;
 }
 
 bool cifedit::maybeSave()
@@ -172,10 +155,9 @@ bool cifedit::maybeSave()
         citationTagsShown = false;
     }
     const QString checked = currentFile + QLatin1String(".tmp");
-    QString error;
     // A copy that could not be written would let the checker read an older
     // one, or none at all.
-    const bool written = writeWhole(checked, textEdit->toPlainText(), &error);
+    const bool written = fileWrite::wholeText(checked, textEdit->toPlainText()).isEmpty();
     bool clean = true;
     const bool ran = written && runLexvet(checked, 5, &clean);
     if (!ran) {

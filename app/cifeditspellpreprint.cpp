@@ -145,7 +145,10 @@ void cifedit::spellCheckHtm()
         }
     }
 
-    speller.stop();
+    if (const QString error = speller.stop(); !error.isEmpty())
+        logmsg(QStringLiteral("Cannot write file %1: %2")
+                   .arg(speller.userListPath().toHtmlEscaped(), error.toHtmlEscaped()),
+               1);
     QApplication::restoreOverrideCursor();
 }
 

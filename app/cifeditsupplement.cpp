@@ -6,6 +6,7 @@
 #include "dialogs/logform.h"
 #include "print/trovhtm.h"
 #include "common/cifencoding.h"
+#include "common/filewrite.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
 
@@ -88,14 +89,13 @@ void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementary
     const QString extended = basePath + QLatin1String("extended.ps");
     if (!QFileInfo::exists(written)) {
         logmsg(QStringLiteral("<p style=\"color:red;\">Failed to create supplementary file</p>"), 2);
+    } else if (const QString error = fileWrite::replace(written, extended); error.isEmpty()) {
+        // In one step: an earlier file stays until the new one takes its place.
+        logmsg(QLatin1String("<p>Supplementary file created: ") + extended + QLatin1String("</p>"), 2);
     } else {
-        QFile::remove(extended);
-        if (QFile::rename(written, extended))
-            logmsg(QLatin1String("<p>Supplementary file created: ") + extended + QLatin1String("</p>"), 2);
-        else
-            logmsg(QLatin1String("<p style=\"color:red;\">Problem writing supplementary file ") + extended +
-                       QLatin1String("</p>"),
-                   2);
+        logmsg(QLatin1String("<p style=\"color:red;\">Problem writing supplementary file ") + extended +
+                   QLatin1String(": ") + error.toHtmlEscaped() + QLatin1String("</p>"),
+               2);
     }
     logmsg(QStringLiteral("<p><b>Finished</b></p>"), 2);
     QCoreApplication::processEvents();

@@ -143,7 +143,12 @@ void cifedit::updateContactEmail(cifUpdate &update)
     const QString value = readUpdateValue(update, false, &go);
     if (!go)
         return;
-    const QString html =
-        nullvalue(value) ? QString() : cifToHtmStr(StandardFormatting(update.dataName, value), QString(), &update.tagsOk);
-    writeUpdateValue(update, contactEmailFrame, html);
+    writeUpdateValue(update, contactEmailFrame, contactEmailHtml(value, &update.tagsOk));
+}
+
+QString cifedit::contactEmailHtml(const QString &email, bool *converted)
+{
+    return nullvalue(email) ? QString()
+                            : cifToHtmStr(StandardFormatting(QStringLiteral("_publ_contact_author_email"), email),
+                                          QString(), converted);
 }

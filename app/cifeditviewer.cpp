@@ -2,26 +2,21 @@
 // open CIF, the viewer-script loop it hands back, and the 3D scheme.
 #include "app/cifedit.h"
 
+#include "common/filewrite.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
 #include "net/jmolserver.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QRegExp>
-#include <QTextStream>
 
 void cifedit::runHttpJmol(const int &mode, const QString &figure)
 {
     if (currentFile.isEmpty())
         return explain(tr("Jmol"));
     // The pages load this copy of the CIF through the server.
-    QFile copy(scratchFolder + QLatin1String("/test.cif"));
-    if (!scratchFolder.isEmpty() && copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QTextStream out(&copy);
-        out.setCodec("UTF-8");
-        out << textEdit->toPlainText();
-    }
+    if (!scratchFolder.isEmpty())
+        fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), textEdit->toPlainText());
 
     QStringList structures;
     QList<int> modelTypes;

@@ -80,7 +80,7 @@ void cifedit::insertFromWizFm(const QString &dataName, const QString &block, con
         // The frame shows the address as the journal prints it; the CIF
         // cursor stays where it was.
         bool converted = true;
-        const QString html = cifToHtmStr(StandardFormatting(dataName, value), QString(), &converted);
+        const QString html = contactEmailHtml(value, &converted);
         if (converted)
             writeToFrame(contactEmailFrame, html, 0);
         else

@@ -1,13 +1,17 @@
 // The paper wizard's answers written into the CIF: the publication block
-// is made or completed first (missing items as templates), then each answer
-// that is not empty goes into its item, and the preprint's frames follow.
+// is made or completed first (a missing item as its template, for the
+// answers that go into it), then each answer that changes its item goes
+// in, and the preprint's frames follow.
 #include "app/cifedit.h"
 
+#include "common/cifloop.h"
 #include "dialogs/ciftextedit.h"
 #include "reader/zcifvaluetext.h"
 #include "services/prompter.h"
 
 #include <QTextCursor>
+
+#include <utility>
 
 namespace
 {
@@ -34,12 +38,48 @@ const struct {
     {"_publ_requested_category", "\n_publ_requested_category ?\n"},
     {"_publ_contact_letter", "\n_publ_contact_letter ?\n"},
     {"_publ_contact_author_name", "\n_publ_contact_author_name ?\n"},
-    {"_publ_section_related_literature", "\n_publ_section_related_literature ?\n"},
 };
 
 bool nullAnswer(const QString &text)
 {
     return text.isEmpty() || text == QLatin1String("?") || text == QLatin1String(".");
+}
+
+// A text as it is compared with the CIF's value of its item: each line
+// trimmed, no empty lines at the ends.
+QString comparedText(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+// True when the author loop holds the CIF's authors as they are, whatever
+// the form it writes them in (columns, quotes, line folds).
+bool sameAuthors(cifedit *window, const QString &loopText)
+{
+    const CifLoop written(window->findDatavalueLoopFromString(loopText, nullptr), QStringLiteral("nodots"));
+    const QList<QStringList> rows =
+        written.getRows({QStringLiteral("_publ_author_name"), QStringLiteral("_publ_author_address"),
+                         QStringLiteral("_publ_author_footnote"), QStringLiteral("_publ_author_email")},
+                        QStringList(), 0);
+    const QList<Cifauthor> authors = window->editableAuthors();
+    if (rows.size() != authors.size())
+        return false;
+    const auto known = [](const QString &value) {
+        return cifStringF::nullvalue(value) ? QString() : value.simplified();
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        const Cifauthor &author = authors.at(i);
+        const QStringList &row = rows.at(i);
+        const QString name =
+            author.forename.isEmpty() ? author.surname : author.surname + QLatin1String(", ") + author.forename;
+        if (known(row.at(0)) != known(name) || known(row.at(1)) != known(author.addressText) ||
+            known(row.at(2)) != known(author.note) || known(row.at(3)) != known(author.email))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -89,7 +129,7 @@ void cifedit::writeTemplate(const QString &title, const QString &authorLoop, con
                             const QString &journal, const QString &category, const QString &letter,
                             const QString &abstract, const bool &relatedLiterature)
 {
-    Q_UNUSED(relatedLiterature); // the item itself is among the templates below
+    Q_UNUSED(relatedLiterature); // the final page keeps that choice hidden and unchecked
     wizTitle = title;
     wizAuthorLoop = authorLoop;
     wizContactName = name;
@@ -101,6 +141,38 @@ void cifedit::writeTemplate(const QString &title, const QString &authorLoop, con
     wizRequestedCategory = category;
     wizContactLetter = letter;
     wizAbstract = abstract;
+
+    // Only what the user chose or typed goes into the CIF: an answer that is
+    // empty, or says what the CIF says already, leaves its item as it was
+    // (in its own form), and an item the CIF lacks is added only for an
+    // answer that goes into it.
+    const auto changes = [this](const char *dataName, const QString &answer) {
+        const CifDataItem item = getCifData(anyBlock, QLatin1String(dataName), QString(), QString(), 1, 1, 1);
+        return !answer.isEmpty() && comparedText(answer) != comparedText(item.value);
+    };
+    const bool writeTitle = changes("_publ_section_title", title);
+    const bool writeAuthors = !authorLoop.isEmpty() && !sameAuthors(this, authorLoop);
+    const bool writeAbstract = changes("_publ_section_abstract", abstract);
+    const bool writeEmail = !nullAnswer(email) && changes("_publ_contact_author_email", email);
+    const bool writePhone = !nullAnswer(phone) && changes("_publ_contact_author_phone", phone);
+    const bool writeFax = !nullAnswer(fax) && changes("_publ_contact_author_fax", fax);
+    const bool writeJournal = !nullAnswer(journal) && changes("_publ_requested_journal", journal);
+    const bool writeCategory = !nullAnswer(category) && changes("_publ_requested_category", category);
+    const bool writeLetter = !nullAnswer(letter) && changes("_publ_contact_letter", letter);
+    const bool writeName = changes("_publ_contact_author_name", name);
+    const bool writeAddress = changes("_publ_contact_author_address", address);
+    QStringList answered;
+    const std::pair<const char *, bool> items[] = {
+        {"_publ_section_title", writeTitle},          {"_publ_author_name", writeAuthors},
+        {"_publ_section_abstract", writeAbstract},    {"_publ_contact_author_email", writeEmail},
+        {"_publ_contact_author_phone", writePhone},   {"_publ_contact_author_fax", writeFax},
+        {"_publ_requested_journal", writeJournal},    {"_publ_requested_category", writeCategory},
+        {"_publ_contact_letter", writeLetter},        {"_publ_contact_author_name", writeName},
+        {"_publ_contact_author_address", writeAddress}};
+    for (const auto &item : items) {
+        if (item.second)
+            answered << QLatin1String(item.first);
+    }
 
     bool created = false;
     const QString trov = getTrovBlock(nullptr);
@@ -116,17 +188,18 @@ void cifedit::writeTemplate(const QString &title, const QString &authorLoop, con
         created = true;
     } else {
         for (const auto &item : itemTemplates) {
-            if (findDataname(anyBlock, QLatin1String(item.dataName)) == -1)
+            if (answered.contains(QLatin1String(item.dataName)) &&
+                findDataname(anyBlock, QLatin1String(item.dataName)) == -1)
                 insertAfterDataLine(trov, QLatin1String(item.text));
         }
     }
 
     const bool guard = cifInsertGuard;
     cifInsertGuard = true;
-    QTextCursor written;
+    QTextCursor cursor;
     bool converted = true;
-    if (!title.isEmpty()) {
-        replaceCifItem(anyBlock, QStringLiteral("_publ_section_title"), title, QStringLiteral(";"), &written);
+    if (writeTitle) {
+        replaceCifItem(anyBlock, QStringLiteral("_publ_section_title"), title, QStringLiteral(";"), &cursor);
         if (!created)
             writeToFrame(titleFrame,
                          titleWithoutSpacing(QStringLiteral("<b>") + cifToHtmStr(title, QString(), &converted) +
@@ -134,13 +207,13 @@ void cifedit::writeTemplate(const QString &title, const QString &authorLoop, con
                              titleFootnoteSign(),
                          0);
     }
-    if (!authorLoop.isEmpty() &&
+    if (writeAuthors &&
         replaceAuthorLoop(authorLoop, tr("Unable to locate the _publ_author loop unambiguously -\n not adding new "
                                          "loop (see log for more details)")) &&
         !created)
         writeToFrame(authorsFrame, authorFrameHtml(), 0);
-    if (!abstract.isEmpty()) {
-        replaceCifItem(anyBlock, QStringLiteral("_publ_section_abstract"), abstract, QStringLiteral(";"), &written);
+    if (writeAbstract) {
+        replaceCifItem(anyBlock, QStringLiteral("_publ_section_abstract"), abstract, QStringLiteral(";"), &cursor);
         if (!created)
             writeToFrame(abstractFrame,
                          QStringLiteral("<p>") + cifToHtmStr(abstract, QString(), &converted) + QStringLiteral("</p>"),
@@ -149,26 +222,27 @@ void cifedit::writeTemplate(const QString &title, const QString &authorLoop, con
     const struct {
         const char *dataName;
         const QString &text;
-    } quoted[] = {{"_publ_contact_author_email", email},
-                  {"_publ_contact_author_phone", phone},
-                  {"_publ_contact_author_fax", fax},
-                  {"_publ_requested_journal", journal},
-                  {"_publ_requested_category", category}};
+        bool write;
+    } quoted[] = {{"_publ_contact_author_email", email, writeEmail},
+                  {"_publ_contact_author_phone", phone, writePhone},
+                  {"_publ_contact_author_fax", fax, writeFax},
+                  {"_publ_requested_journal", journal, writeJournal},
+                  {"_publ_requested_category", category, writeCategory}};
     for (const auto &item : quoted) {
-        if (!nullAnswer(item.text))
+        if (item.write)
             writeQuotedItem(QLatin1String(item.dataName), item.text);
     }
-    if (!nullAnswer(email) && !created)
-        writeToFrame(contactEmailFrame, cifToHtmStr(email, QString(), &converted), 0);
-    if (!nullAnswer(letter))
-        replaceCifItem(anyBlock, QStringLiteral("_publ_contact_letter"), letter, QStringLiteral(";"), &written);
-    if (!name.isEmpty())
+    if (writeEmail && !created)
+        writeToFrame(contactEmailFrame, contactEmailHtml(email, &converted), 0);
+    if (writeLetter)
+        replaceCifItem(anyBlock, QStringLiteral("_publ_contact_letter"), letter, QStringLiteral(";"), &cursor);
+    if (writeName)
         writeQuotedItem(QStringLiteral("_publ_contact_author_name"), name);
     // The address is a text field of its own lines; one whose old value
     // stood on the name's line gets its own line for the field.
-    if (!address.isEmpty())
+    if (writeAddress)
         replaceCifItem(anyBlock, QStringLiteral("_publ_contact_author_address"), address, QStringLiteral(";"),
-                       &written);
+                       &cursor);
     cifInsertGuard = guard;
 
     if (created) {

@@ -1,19 +1,25 @@
-// bench_acceptedpdf: the accepted-article PDF ("kestrow -acceptedpdf") of the
-// three-block CIF of about 1 MB that the preprint benchmarks use, as a whole
-// process with every program it starts.
+// bench_acceptedpdf: the accepted-article PDF ("kestrow -acceptedpdf") as a
+// whole process with every program it starts, of four CIFs: the three-block
+// CIF of about 1 MB that the preprint benchmarks use, a one-block CIF of
+// 1 MB whose size is long bond and angle loops, one of 1 MB of atom sites,
+// and one of 2 MB of bonds and angles.
 //
 //   bench_acceptedpdf [KESTROW]
 //
-// Prints the best of three runs: the time of the whole process and its peak
-// memory (the largest resident size of kestrow and of the programs it ran).
-// With KESTROW, another build of the program (an earlier one, say) runs
-// round after round beside ours and its figures are printed too, for
-// comparison only. Targets, for ours: under 12 s and under 300 MB. It
-// exits non-zero on a miss, and when the PDF it made does not read back its
-// title and abstract through pdftotext.
+// Prints, for each CIF, the median of three runs of the whole process, the
+// time a page of the PDF and the peak memory (the largest resident size of
+// kestrow and of the programs it ran). With KESTROW, another build of the
+// program (an earlier one, say) runs round after round beside ours and its
+// figures are printed too, for comparison only. Targets, for ours: the
+// bond and angle CIF of 1 MB under 7 s, every PDF under 20 ms a page, the
+// three-block CIF under 12 s, and under 300 MB for the CIF of 2 MB. Each
+// PDF must read back, through pdftotext, its title, its abstract and the
+// last row of its longest table.
 
 #include "benchprocess.h"
+#include "benchreport.h"
 #include "preprintcif.h"
+#include "printcif.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,14 +28,21 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
 
-const double targetSeconds = 12.0;
-const double targetMegabytes = 300.0;
+const int rounds = 3;
+
+struct Case {
+    const char *name;
+    QByteArray cif;
+    QStringList expected; // what the PDF's text must hold
+    double seconds;       // target, or 0 for none
+    double megabytes;     // target, or 0 for none
+};
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -39,9 +52,9 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 // A folder with the CIF and the production office's note of journal,
 // accepted date and DOI, which the accepted-article job reads beside it.
-bool paperFolder(const QString &folder)
+bool paperFolder(const QString &folder, const QByteArray &cif)
 {
-    return QDir().mkpath(folder) && writeFile(folder + QStringLiteral("/ab1234.cif"), preprintCif::benchCif()) &&
+    return QDir().mkpath(folder) && writeFile(folder + QStringLiteral("/ab1234.cif"), cif) &&
            writeFile(folder + QStringLiteral("/.production_info"), "a:b:2016-03-05:E12:x:y:10.1107/S1600536816001234");
 }
 
@@ -49,9 +62,15 @@ QString pdfText(const QString &pdf)
 {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(120000))
+    if (!pdftotext.waitForFinished(300000))
         return QString();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
 } // namespace
@@ -63,47 +82,87 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
     const QString ours = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrow");
-    QList<benchProcess::Program> programs;
-    QStringList folders;
     const QStringList builds = argc > 1 ? QStringList{ours, QString::fromLocal8Bit(argv[1])} : QStringList{ours};
-    for (int k = 0; k < builds.size(); ++k) {
-        // Each build works in a folder of its own, with settings of its own.
-        const QString folder = scratch.filePath(QStringLiteral("run%1").arg(k));
-        if (!paperFolder(folder + QStringLiteral("/paper"))) {
-            std::fprintf(stderr, "cannot write the CIF under %s\n", qPrintable(folder));
-            return 1;
+    const QStringList three{QStringLiteral("Three structures"), QStringLiteral("The abstract."),
+                            QStringLiteral("A test compound (s3)")};
+    const QStringList paper{QLatin1String(printCif::title), QLatin1String(printCif::abstract)};
+    const QList<Case> cases{
+        {"three-block CIF of 1.0 MB", preprintCif::benchCif(), three, 12, 0},
+        {"bond and angle CIF of 1.0 MB", printCif::bondAngleCif(1000000),
+         paper + QStringList{QLatin1String(printCif::lastBond), QLatin1String(printCif::lastAngle)}, 7, 0},
+        {"atom-site CIF of 1.0 MB", printCif::atomSiteCif(1000000), paper + QStringList{QLatin1String(printCif::lastSite)},
+         0, 0},
+        {"bond and angle CIF of 2.0 MB", printCif::bondAngleCif(2000000),
+         paper + QStringList{QLatin1String(printCif::lastBond), QLatin1String(printCif::lastAngle)}, 0, 300},
+    };
+
+    BenchReport report;
+    for (int c = 0; c < cases.size(); ++c) {
+        const Case &test = cases.at(c);
+        QList<benchProcess::Program> programs;
+        QStringList folders;
+        for (int k = 0; k < builds.size(); ++k) {
+            // Each build works in a folder of its own, with settings of its own.
+            const QString folder = scratch.filePath(QStringLiteral("case%1/run%2").arg(c).arg(k));
+            if (!paperFolder(folder + QStringLiteral("/paper"), test.cif)) {
+                report.check(QStringLiteral("the CIF is written under %1").arg(folder), false);
+                return report.exitCode();
+            }
+            benchProcess::Program program{k == 0 ? "kestrow" : "kestrow (compared)",
+                                          {builds.at(k), QStringLiteral("-acceptedpdf"),
+                                           folder + QStringLiteral("/paper/ab1234.cif")},
+                                          benchProcess::withOwnUserFolder(folder)};
+            program.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            programs << program;
+            folders << folder + QStringLiteral("/paper");
         }
-        benchProcess::Program program{k == 0 ? "kestrow" : "kestrow (compared)",
-                                      {builds.at(k), QStringLiteral("-acceptedpdf"),
-                                       folder + QStringLiteral("/paper/ab1234.cif")},
-                                      benchProcess::withOwnUserFolder(folder)};
-        program.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        programs << program;
-        folders << folder + QStringLiteral("/paper");
-    }
-    const QVector<benchProcess::ProcessRun> best = benchProcess::bestOfRounds(programs, 3);
-    bool ok = true;
-    for (int k = 0; k < programs.size(); ++k) {
-        const benchProcess::ProcessRun &run = best.at(k);
-        if (run.seconds < 0) {
-            std::printf("%-18s did not run: %s\n", programs.at(k).label, qPrintable(programs.at(k).command.first()));
-            ok = false;
-            continue;
+        // Round after round, so that a busy moment of the machine falls on
+        // every build.
+        QVector<QVector<double>> seconds(programs.size());
+        QVector<double> peak(programs.size(), 0);
+        QVector<int> status(programs.size(), 0);
+        for (int round = 0; round < rounds; ++round) {
+            for (int k = 0; k < programs.size(); ++k) {
+                benchProcess::ProcessRun run;
+                if (!benchProcess::timedProcess(programs.at(k).command, programs.at(k).environment, &run))
+                    continue;
+                seconds[k] << run.seconds;
+                peak[k] = qMax(peak.at(k), run.peakMegabytes);
+                status[k] = qMax(status.at(k), run.exitStatus);
+            }
         }
-        const QString pdf = folders.at(k) + QStringLiteral("/ab1234a.pdf");
-        const QString text = pdfText(pdf);
-        const bool reads = text.contains(QLatin1String("Three structures")) && text.contains(QLatin1String("The abstract."));
-        std::printf("%-18s -acceptedpdf of a %.1f MB three-block CIF, whole process, best of 3: %6.1f s (processor "
-                    "%6.1f s), peak memory %6.1f MB, exit status %d; its PDF %lld bytes, title and abstract %s\n",
-                    programs.at(k).label, preprintCif::benchCif().size() / 1.0e6, run.seconds, run.processor,
-                    run.peakMegabytes, run.exitStatus, QFileInfo(pdf).size(), reads ? "read back" : "NOT read back");
-        if (k == 0)
-            ok = reads;
+        for (int k = 0; k < programs.size(); ++k) {
+            const QString label = QStringLiteral("%1, %2").arg(QLatin1String(test.name), QLatin1String(programs.at(k).label));
+            const QString pdf = folders.at(k) + QStringLiteral("/ab1234a.pdf");
+            const QString text = pdfText(pdf);
+            const int pages = text.count(QLatin1Char('\f'));
+            const double time = median(seconds.at(k));
+            std::printf("%s: median of %d runs %.1f s, %d pages, %.1f ms a page, peak memory %.0f MB, exit status %d\n",
+                        qPrintable(label), int(seconds.at(k).size()), time, pages, pages ? time * 1000 / pages : 0.0,
+                        peak.at(k), status.at(k));
+            std::fflush(stdout);
+            if (k > 0)
+                continue;
+            if (!report.check(label + QStringLiteral(" ran"), seconds.at(k).size() == rounds && status.at(k) == 0,
+                              QStringLiteral("%1 of %2 runs, exit status %3")
+                                  .arg(seconds.at(k).size()).arg(rounds).arg(status.at(k))))
+                continue;
+            QStringList missing;
+            for (const QString &expected : test.expected) {
+                if (!text.contains(expected))
+                    missing << expected;
+            }
+            report.check(label + QStringLiteral(": the PDF reads back its title, abstract and last rows"),
+                         missing.isEmpty() && pages > 0,
+                         missing.isEmpty() ? QStringLiteral("%1 pages").arg(pages)
+                                           : QStringLiteral("missing: ") + missing.join(QStringLiteral(", ")));
+            if (test.seconds > 0)
+                report.atMost(label + QStringLiteral(", whole process"), time, test.seconds, "s");
+            if (pages > 0)
+                report.atMost(label + QStringLiteral(", a page"), time * 1000 / pages, 20, "ms");
+            if (test.megabytes > 0)
+                report.atMost(label + QStringLiteral(", peak memory"), peak.at(k), test.megabytes, "MB");
+        }
     }
-    const benchProcess::ProcessRun &run = best.at(0);
-    const bool fast = run.seconds >= 0 && run.seconds < targetSeconds && run.exitStatus == 0;
-    const bool small = run.seconds >= 0 && run.peakMegabytes < targetMegabytes;
-    std::printf("targets: under %.0f s (%s), peak memory under %.0f MB (%s)\n", targetSeconds, fast ? "met" : "MISSED",
-                targetMegabytes, small ? "met" : "MISSED");
-    return ok && fast && small ? 0 : 1;
+    return report.exitCode();
 }

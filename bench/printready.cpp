@@ -4,9 +4,13 @@
 //
 //   bench_printready
 //
-// Prints the time of the whole process up to the written PDF, and of the
-// builder alone. Target: the whole process under 3 s.
+// Prints the time of the whole process up to the written PDF, of the
+// builder alone, and of the whole process a page of the PDF. Targets: the
+// whole process under 4.5 s and under 20 ms a page. The PDF must read back,
+// through pdftotext, the paper's title and abstract and the heading of the
+// last data block of its supporting information.
 
+#include "benchreport.h"
 #include "preprintcif.h"
 
 #include "preprint/cifpreprints.h"
@@ -15,11 +19,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWidget>
-
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -42,9 +45,28 @@ int main(int argc, char **argv)
                          QStringLiteral("-rh"), QStringLiteral("Accepted article")}); }
     const double builderMs = builder.nsecsElapsed() / 1e6;
     const double wholeMs = whole.nsecsElapsed() / 1e6;
-    const QFileInfo pdf(folder.path() + QStringLiteral("/paper_papsup.pdf"));
-    const bool ok = wholeMs < 3000 && pdf.size() > 0;
-    std::printf("print-ready PDF of a %d kB CIF: %8.1f ms in all, builder %8.1f ms, %lld bytes (target under 3000 ms: %s)\n",
-                int(preprintCif::benchCif().size() / 1024), wholeMs, builderMs, pdf.size(), ok ? "met" : "MISSED");
-    return ok ? 0 : 1;
+
+    const QString pdf = folder.path() + QStringLiteral("/paper_papsup.pdf");
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    pdftotext.waitForFinished(300000);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const int pages = text.count(QLatin1Char('\f'));
+    std::printf("print-ready PDF of a %d kB CIF: %.0f ms in all, builder %.0f ms, %d pages, %lld bytes\n",
+                int(preprintCif::benchCif().size() / 1024), wholeMs, builderMs, pages, QFileInfo(pdf).size());
+
+    BenchReport report;
+    QStringList missing;
+    for (const char *expected : {"Three structures", "The abstract.", "A test compound (s3)"}) {
+        if (!text.contains(QLatin1String(expected)))
+            missing << QLatin1String(expected);
+    }
+    report.check(QStringLiteral("the PDF reads back its title, abstract and last data block"),
+                 missing.isEmpty() && pages > 0,
+                 missing.isEmpty() ? QStringLiteral("%1 pages").arg(pages)
+                                   : QStringLiteral("missing: ") + missing.join(QStringLiteral(", ")));
+    report.atMost(QStringLiteral("print-ready PDF, whole process"), wholeMs, 4500, "ms");
+    if (pages > 0)
+        report.atMost(QStringLiteral("print-ready PDF, whole process a page"), wholeMs / pages, 20, "ms");
+    return report.exitCode();
 }

@@ -87,6 +87,11 @@ QLatin1String referenceName(uint number)
     return nameByNumber().value(number);
 }
 
+bool isArticleName(const QString &name)
+{
+    return rowByName().contains(name) || name == QLatin1String("quot") || name == QLatin1String("apos");
+}
+
 QString htmtosgmlEnts(const QString &text)
 {
     // One scan from the left gives what the rows applied one after another

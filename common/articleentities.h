@@ -33,6 +33,12 @@ extern const int nameRowCount;
 // character, or a null string when the table has no row for it.
 QLatin1String referenceName(uint number);
 
+// Whether the article's document type declares the entity name (written
+// without "&" and ";", case-sensitive): the names of the name table and the
+// quotation marks "quot" and "apos", with which text is escaped for
+// markup.
+bool isArticleName(const QString &name);
+
 // Every decimal reference of the reference table in the text as its entity
 // name. References in hexadecimal, with leading zeros or without a row stay
 // as written, as does everything else.

@@ -57,11 +57,30 @@ public:
     // when the markers do not pair (the text is converted all the same).
     // Without keepParagraphs the paragraphs are joined by a blank; with
     // sgmlTagNames subscripts and italics take the article's names inf and it.
+    // The markup of the preprint that the article has (b, i, br, p) becomes
+    // the article's; every other tag, the end of a marked section and an "&"
+    // that begins no reference to one of the article's entity names stay
+    // the characters written, as does the CIF's own "&lt;".
     QString ciftosgml(const QString &text, bool *pairsOk, bool keepParagraphs, bool sgmlTagNames);
+    // Table rows that a builder wrote around CIF text: the thead, tbody, row
+    // and entry tags with only the attributes the article's document type
+    // gives them stay as they are, and the text between them is converted
+    // piece by piece as ciftosgml converts it without paragraphs, so that
+    // no marker pairs across a cell. Any other tag is text of its cell.
+    QString ciftosgmlTableRows(const QString &rows, bool *pairsOk, bool sgmlTagNames);
+    // CIF text that a builder puts into its rows before ciftosgmlTableRows
+    // converts them: every tag of the rows that it spells written as
+    // characters, so that the text can neither end its cell nor open another.
+    static QString tableCellText(const QString &text);
     // A fragment of preview HTML as article text: what only the screen needs
     // goes, the preview's spaces become quarter-em spaces, references become
-    // entity names and sub and i become inf and it.
-    static QString htmtosgml(const QString &html);
+    // entity names and sub and i become inf and it. The elements the article
+    // has keep only the attributes its document type defines; every other
+    // tag, the end of a marked section and an "&" that begins no reference
+    // to one of its entity names become the characters written. Without
+    // keepParagraphs, for text that stands inside a paragraph, each
+    // paragraph tag becomes a blank.
+    static QString htmtosgml(const QString &html, bool keepParagraphs = true);
     // Every decimal reference that the article names as its entity name.
     static QString htmtosgmlEnts(const QString &text);
 

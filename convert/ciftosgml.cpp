@@ -6,14 +6,28 @@
 #include "common/articleentities.h"
 #include "convert/sgmlcodetable.h"
 
+#include <QHash>
 #include <QRegExp>
+#include <QStringList>
 
 namespace
 {
 
+// The expression of a pattern literal, compiled once for each thread: the
+// conversions run for every value and cell of an article, and compiling
+// their patterns anew each time costs far more than applying them.
+const QRegExp &compiled(const char *pattern)
+{
+    thread_local QHash<const char *, QRegExp> expressions;
+    auto found = expressions.find(pattern);
+    if (found == expressions.end())
+        found = expressions.insert(pattern, QRegExp(QLatin1String(pattern)));
+    return found.value();
+}
+
 void replacePattern(QString *text, const char *pattern, const QString &replacement)
 {
-    text->replace(QRegExp(QLatin1String(pattern)), replacement);
+    text->replace(compiled(pattern), replacement);
 }
 
 void replaceText(QString *text, const char *searched, const char *replacement)
@@ -21,10 +35,16 @@ void replaceText(QString *text, const char *searched, const char *replacement)
     text->replace(QLatin1String(searched), QLatin1String(replacement));
 }
 
-// The tags of the article that CIF text may hold: "<" was escaped
-// everywhere, these are let through again. "\&lt;" is the caron code.
+// The markup of the preprint that CIF text may hold, as the article's: "<"
+// was escaped everywhere, these are let through again. "\\&lt;" is the
+// caron code. Every other tag stays the characters written; the table tags
+// of the article are its builders' (see ciftosgmlTableRows).
 void admitTags(QString *text)
 {
+    // A typesetter's instruction runs to the first ">": one that ends before
+    // any other "<" is let through, ahead of the tags, which it would
+    // otherwise swallow.
+    replacePattern(text, "&lt;\\?print((?:[^&>]|&(?!lt;))*)>", QStringLiteral("<?print\\1>"));
     const char *const literal[][2] = {
         {"&lt;b>", "<b>"}, {"&lt;/b>", "</b>"}, {"&lt;i>", "<i>"}, {"&lt;/i>", "</i>"},
         {"\\&lt;", "\\<"}, {"&lt;=", "&le;"},   {"&lt;br>", "<br>"},
@@ -32,20 +52,247 @@ void admitTags(QString *text)
     for (const auto &row : literal)
         replaceText(text, row[0], row[1]);
     replacePattern(text, "&lt;br\\s[^>]*>", QStringLiteral("<br>"));
-    replaceText(text, "&lt;?print", "<?print");
     // Every line break tag is a soft return of the article.
     replacePattern(text, "<br[^>]*>", QStringLiteral("<?print show &softreturn;>"));
     replaceText(text, "&lt;nobreak>", "<nobreak>");
     replaceText(text, "&lt;/nobreak>", "</nobreak>");
-    replacePattern(text, "&lt;(entry[^>]*>)", QStringLiteral("<\\1"));
-    replaceText(text, "&lt;/entry>", "</entry>");
-    replacePattern(text, "&lt;(row[^>]*>)", QStringLiteral("<\\1"));
-    replaceText(text, "&lt;/row>", "</row>");
-    for (const char *tag : {"thead", "tbody"}) {
-        text->replace(QStringLiteral("&lt;%1>").arg(QLatin1String(tag)), QStringLiteral("<%1>").arg(QLatin1String(tag)));
-        text->replace(QStringLiteral("&lt;/%1>").arg(QLatin1String(tag)),
-                      QStringLiteral("</%1>").arg(QLatin1String(tag)));
+    // A paragraph tag is a paragraph break, but one that opens or closes the
+    // whole text.
+    replacePattern(text, "^\\s*&lt;p(\\s+class=[^>]*)?>", QString());
+    replacePattern(text, "&lt;/p>\\s*$", QString());
+    replacePattern(text, "&lt;/?p(\\s+class=[^>]*)?>", QStringLiteral("\n\n"));
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Every "&" that begins no reference to a name of the article's document
+// type written as "&amp;"; decimal and hexadecimal character references
+// stay when numericReferences is set.
+QString escapeAmpersands(const QString &text, bool numericReferences)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    const auto isHexDigit = [](QChar c) {
+        return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    };
+    QString result;
+    result.reserve(text.size() + 16);
+    int copied = 0;
+    for (int at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        int end = at + 1;
+        bool reference = false;
+        if (end < text.size() && isAsciiLetter(text.at(end))) {
+            while (end < text.size() && (isAsciiLetter(text.at(end)) || isAsciiDigit(text.at(end))))
+                ++end;
+            reference = end < text.size() && text.at(end) == QLatin1Char(';') &&
+                        articleEntities::isArticleName(text.mid(at + 1, end - at - 1));
+        } else if (numericReferences && end < text.size() && text.at(end) == QLatin1Char('#')) {
+            ++end;
+            const bool hex =
+                end < text.size() && (text.at(end) == QLatin1Char('x') || text.at(end) == QLatin1Char('X'));
+            if (hex)
+                ++end;
+            const int digits = end;
+            while (end < text.size() && (hex ? isHexDigit(text.at(end)) : isAsciiDigit(text.at(end))))
+                ++end;
+            reference = end > digits && end < text.size() && text.at(end) == QLatin1Char(';');
+        }
+        if (reference)
+            continue;
+        result.append(text.midRef(copied, at + 1 - copied));
+        result.append(QLatin1String("amp;"));
+        copied = at + 1;
     }
+    if (copied == 0)
+        return text;
+    result.append(text.midRef(copied));
+    return result;
+}
+
+// The end of a marked section, which the article cannot hold as text.
+void escapeMarkedSectionEnds(QString *text)
+{
+    replaceText(text, "]]>", "]]&gt;");
+}
+
+// The elements of the article that converted text may hold, each with the
+// attributes the article's document type gives it: inline elements, and the
+// table model, whose row elements builders write around the text of cells.
+struct ArticleElement {
+    const char *name;
+    const char *attributes; // blank-separated
+    bool row;
+};
+
+const ArticleElement articleElements[] = {
+    {"p", "", false},
+    {"b", "", false},
+    {"i", "", false},
+    {"it", "", false},
+    {"sub", "", false},
+    {"inf", "arrange", false},
+    {"sup", "arrange", false},
+    {"tgroup", "cols colsep rowsep align", false},
+    {"colspec", "colnum colname colwidth align", false},
+    {"thead", "valign", true},
+    {"tbody", "valign", true},
+    {"row", "rowsep", true},
+    {"entry", "namest nameend morerows align valign", true},
+};
+
+// The element of the name, of the row elements alone with rowsOnly; null
+// when there is none.
+const ArticleElement *findElement(const QStringRef &name, bool rowsOnly)
+{
+    for (const ArticleElement &element : articleElements) {
+        if ((element.row || !rowsOnly) && name == QLatin1String(element.name))
+            return &element;
+    }
+    return nullptr;
+}
+
+// The element whose start or end tag begins at `at` (where "<" stands), or
+// null: its name must end there, so that "<entrymode>" is none.
+const ArticleElement *tagElement(const QString &text, int at, bool rowsOnly, int *nameEnd)
+{
+    int i = at + 1;
+    if (i < text.size() && text.at(i) == QLatin1Char('/'))
+        ++i;
+    const int nameStart = i;
+    while (i < text.size() && (isAsciiLetter(text.at(i)) || isAsciiDigit(text.at(i))))
+        ++i;
+    *nameEnd = i;
+    return findElement(text.midRef(nameStart, i - nameStart), rowsOnly);
+}
+
+// A start or end tag at `at` of one of the elements, written again with the
+// attributes the document type defines for it whose values hold only
+// letters, digits, blanks and ".#%-"; length 0 when no such tag begins
+// there. allKept tells whether the tag had no other attribute.
+struct ArticleTag {
+    int length = 0;
+    QString markup;
+    bool allKept = true;
+};
+
+ArticleTag articleTag(const QString &text, int at, bool rowsOnly)
+{
+    const int size = text.size();
+    const auto skipBlanks = [&](int i) {
+        while (i < size && text.at(i).isSpace())
+            ++i;
+        return i;
+    };
+    int i = 0;
+    const ArticleElement *element = tagElement(text, at, rowsOnly, &i);
+    if (!element)
+        return {};
+    const bool endTag = text.at(at + 1) == QLatin1Char('/');
+    ArticleTag tag;
+    tag.markup = (endTag ? QLatin1String("</") : QLatin1String("<")) + QLatin1String(element->name);
+    const QStringList defined = QString::fromLatin1(element->attributes).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QRegExp plainValue(QStringLiteral("[A-Za-z0-9 .#%-]*"));
+    for (;;) {
+        const int blanks = i;
+        i = skipBlanks(i);
+        if (i >= size)
+            return {};
+        if (text.at(i) == QLatin1Char('>'))
+            break;
+        if (endTag || i == blanks)
+            return {};
+        const int attributeStart = i;
+        while (i < size && (isAsciiLetter(text.at(i)) || text.at(i) == QLatin1Char('-')))
+            ++i;
+        if (i == attributeStart)
+            return {};
+        const QString attribute = text.mid(attributeStart, i - attributeStart);
+        i = skipBlanks(i);
+        QString value;
+        bool valued = false;
+        if (i < size && text.at(i) == QLatin1Char('=')) {
+            i = skipBlanks(i + 1);
+            if (i >= size)
+                return {};
+            const QChar quote = text.at(i);
+            if (quote == QLatin1Char('"') || quote == QLatin1Char('\'')) {
+                const int close = text.indexOf(quote, i + 1);
+                if (close < 0)
+                    return {};
+                value = text.mid(i + 1, close - i - 1);
+                i = close + 1;
+            } else {
+                const int valueStart = i;
+                while (i < size && !text.at(i).isSpace() && text.at(i) != QLatin1Char('>'))
+                    ++i;
+                value = text.mid(valueStart, i - valueStart);
+            }
+            valued = true;
+        }
+        if (valued && defined.contains(attribute) && plainValue.exactMatch(value))
+            tag.markup += QLatin1Char(' ') + attribute + QLatin1String("=\"") + value + QLatin1Char('"');
+        else
+            tag.allKept = false;
+    }
+    tag.markup += QLatin1Char('>');
+    tag.length = i + 1 - at;
+    return tag;
+}
+
+// A comment at `at` ("<!--") that the article can hold: its length, or 0.
+int commentLength(const QString &text, int at)
+{
+    if (text.midRef(at, 4) != QLatin1String("<!--"))
+        return 0;
+    const int end = text.indexOf(QLatin1String("-->"), at + 4);
+    if (end < 0 || text.midRef(at + 4, end - at - 4).contains(QLatin1String("--")) ||
+        text.at(end - 1) == QLatin1Char('-'))
+        return 0;
+    return end + 3 - at;
+}
+
+// Every tag of the preview HTML as the article's element, with only the
+// attributes its document type defines, or as the characters written when
+// the article has no such element; comments and processing instructions stay.
+QString articleTags(const QString &html)
+{
+    QString result;
+    result.reserve(html.size() + 16);
+    int copied = 0;
+    int at = html.indexOf(QLatin1Char('<'));
+    while (at >= 0) {
+        result.append(html.midRef(copied, at - copied));
+        int length = commentLength(html, at);
+        if (length == 0 && html.midRef(at, 2) == QLatin1String("<?")) {
+            const int end = html.indexOf(QLatin1Char('>'), at);
+            length = end < 0 ? 0 : end + 1 - at;
+        }
+        if (length > 0) {
+            result.append(html.midRef(at, length));
+        } else {
+            const ArticleTag tag = articleTag(html, at, false);
+            if (tag.length > 0) {
+                result.append(tag.markup);
+                length = tag.length;
+            } else {
+                result.append(QLatin1String("&lt;"));
+                length = 1;
+            }
+        }
+        copied = at + length;
+        at = html.indexOf(QLatin1Char('<'), copied);
+    }
+    result.append(html.midRef(copied));
+    return result;
 }
 
 void removeLinks(QString *text)
@@ -66,12 +313,37 @@ void removeEmptyPairs(QString *text)
 // where two or more significant digits remain, then as entity names.
 void numericCodesToNames(QString *text, const char *pattern)
 {
-    QRegExp code{QString(QLatin1String(pattern))};
+    QRegExp code = compiled(pattern);
     if (code.indexIn(*text) < 0)
         return;
     text->replace(code, QStringLiteral("&#\\1;"));
     replacePattern(text, "&#0+([1-9]\\d+);", QStringLiteral("&#\\1;"));
     *text = articleEntities::htmtosgmlEnts(*text);
+}
+
+// The paragraph tags of a text that opens and closes its paragraphs itself
+// as breaks between paragraphs, so that no tag a CIF text wrote can close
+// the paragraph it stands in or open one inside it: each run of them
+// becomes one end and one start tag, the white space between them kept.
+void paragraphBreaks(QString *text)
+{
+    const QLatin1String start("<p>");
+    const QLatin1String end("</p>");
+    if (!text->startsWith(start) || !text->endsWith(end) || text->size() < start.size() + end.size())
+        return;
+    const QRegExp run(QStringLiteral("</?p>(\\s*</?p>)*"));
+    const QString inner = text->mid(start.size(), text->size() - start.size() - end.size());
+    QString result = start;
+    int copied = 0;
+    for (int at = run.indexIn(inner); at >= 0; at = run.indexIn(inner, at + run.matchedLength())) {
+        result += inner.midRef(copied, at - copied);
+        QString blanks = run.cap(0);
+        blanks.remove(QRegExp(QStringLiteral("</?p>")));
+        result += end + blanks + start;
+        copied = at + run.matchedLength();
+    }
+    result += inner.midRef(copied);
+    *text = result + end;
 }
 
 } // namespace
@@ -82,10 +354,13 @@ QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagra
     QString markup = text;
 
     removeLinks(&markup);
-    // An "&" that begins no named reference is text; the sharp-s code keeps
-    // its own.
-    replacePattern(&markup, "&(?![A-Za-z][A-Za-z0-9]+;)", QStringLiteral("&amp;"));
+    // An "&" that begins no reference to an entity name of the article is
+    // text; the sharp-s code keeps its own.
+    markup = escapeAmpersands(markup, false);
     replaceText(&markup, "\\&amp;s", "\\&s");
+    // The CIF's own "&lt;" is the character: it forms no tag below.
+    replaceText(&markup, "&lt;", "&#60;");
+    escapeMarkedSectionEnds(&markup);
     markup.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     admitTags(&markup);
 
@@ -141,10 +416,59 @@ QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagra
         replaceText(&markup, "<p>", "");
         replaceText(&markup, "</p>", " ");
     }
+    replaceText(&markup, "&#60;", "&lt;");
     return markup.simplified();
 }
 
-QString cifToHtm::htmtosgml(const QString &html)
+QString cifToHtm::ciftosgmlTableRows(const QString &rows, bool *pairsOk, bool sgmlTagNames)
+{
+    *pairsOk = true;
+    QString result;
+    result.reserve(rows.size() + 16);
+    // A cell's text keeps a blank where it began or ended with white space,
+    // as the conversion of the whole row would have.
+    const auto convert = [&](const QStringRef &piece) {
+        if (piece.trimmed().isEmpty()) {
+            if (!piece.isEmpty())
+                result.append(QLatin1Char(' '));
+            return;
+        }
+        bool paired = true;
+        if (piece.at(0).isSpace())
+            result.append(QLatin1Char(' '));
+        result.append(ciftosgml(piece.toString(), &paired, false, sgmlTagNames));
+        if (piece.at(piece.size() - 1).isSpace())
+            result.append(QLatin1Char(' '));
+        if (!paired)
+            *pairsOk = false;
+    };
+    int copied = 0;
+    for (int at = rows.indexOf(QLatin1Char('<')); at >= 0; at = rows.indexOf(QLatin1Char('<'), at + 1)) {
+        const ArticleTag tag = articleTag(rows, at, true);
+        if (tag.length == 0 || !tag.allKept)
+            continue;
+        convert(rows.midRef(copied, at - copied));
+        result.append(tag.markup);
+        copied = at + tag.length;
+        at = copied - 1;
+    }
+    convert(rows.midRef(copied));
+    return result.simplified();
+}
+
+QString cifToHtm::tableCellText(const QString &text)
+{
+    QString cell = text;
+    for (int at = cell.lastIndexOf(QLatin1Char('<')); at >= 0;
+         at = at > 0 ? cell.lastIndexOf(QLatin1Char('<'), at - 1) : -1) {
+        int nameEnd = 0;
+        if (tagElement(cell, at, true, &nameEnd))
+            cell.replace(at, 1, QLatin1String("&lt;"));
+    }
+    return cell;
+}
+
+QString cifToHtm::htmtosgml(const QString &html, bool keepParagraphs)
 {
     QString markup = html;
     // The preview's own spaces and its spacer pictures are quarter-em spaces.
@@ -172,7 +496,16 @@ QString cifToHtm::htmtosgml(const QString &html)
         replaceText(&markup, lineBreak, " ");
     replaceText(&markup, "<hr>", "");
     replaceText(&markup, "<hr />", "");
+    escapeMarkedSectionEnds(&markup);
+    markup = articleTags(markup);
+    if (keepParagraphs) {
+        paragraphBreaks(&markup);
+    } else {
+        replaceText(&markup, "<p>", " ");
+        replaceText(&markup, "</p>", " ");
+    }
     markup = articleEntities::htmtosgmlEnts(markup);
+    markup = escapeAmpersands(markup, true);
     removeEmptyPairs(&markup);
     replaceText(&markup, "<sub>", "<inf>");
     replaceText(&markup, "</sub>", "</inf>");

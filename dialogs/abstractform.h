@@ -67,8 +67,7 @@ public:
     // --- the sentences (abstractsentences.cpp) ---
     // The text with the capital of its first capitalised word lowered.
     static QString initLc(const QString &text);
-    // The first sentence of a block; an empty name becomes the name
-    // placeholder in the record.
+    // The first sentence of a block, without the parts its record lacks.
     QString writeFirstSentence(const int &block);
     QString writeExtraSentences(const int &block);
     // Stores the shown block and returns the abstract of every block.

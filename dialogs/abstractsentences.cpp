@@ -32,26 +32,35 @@ QString abstractForm::writeFirstSentence(const int &block)
 {
     if (block < 0 || block >= blocks.size())
         return QString();
-    Cifblock &record = blocks[block];
+    const Cifblock &record = blocks.at(block);
     QString kind;
     if (record.redetermined)
         kind = QStringLiteral("redetermined");
     if (record.powder)
         kind += QStringLiteral(" powder");
-    if (record.chemName.isEmpty())
-        record.chemName = QStringLiteral("[<b>_chemical_name_systematic</b>]");
-    QString text = QStringLiteral(" The ") + kind + QStringLiteral(" structure of ") + initLc(record.chemName) +
-                   QStringLiteral(", ") + record.chemFormula + QLatin1Char(',');
+    // What the CIF does not give is left out of the sentence: the name and
+    // the formula in apposition where there are both, the temperature
+    // clause, the symmetry.
+    QStringList subject;
+    if (!record.chemName.trimmed().isEmpty())
+        subject << initLc(record.chemName);
+    if (!record.chemFormula.trimmed().isEmpty())
+        subject << record.chemFormula;
+    QString text = QStringLiteral(" The ") + kind + QStringLiteral(" structure");
+    if (!subject.isEmpty())
+        text += QStringLiteral(" of ") + subject.join(QLatin1String(", "));
+    if (subject.size() == 2)
+        text += QLatin1Char(',');
     QString test = record.temperature;
     test.remove(QLatin1Char('K'));
     test.remove(QRegExp(QStringLiteral("\\(\\d+\\)")));
     bool whole = false;
     const int kelvin = test.trimmed().toInt(&whole);
-    if (whole && kelvin > 199)
-        text += QStringLiteral(" has ");
-    else
-        text += QStringLiteral(" at ") + record.temperature + QStringLiteral(" K has ");
-    text += initLc(record.symmetry) + QStringLiteral(" symmetry. ");
+    if (!record.temperature.trimmed().isEmpty() && !(whole && kelvin > 199))
+        text += QStringLiteral(" at ") + record.temperature + QStringLiteral(" K");
+    text += record.symmetry.trimmed().isEmpty()
+                ? QStringLiteral(" was determined. ")
+                : QStringLiteral(" has ") + initLc(record.symmetry) + QStringLiteral(" symmetry. ");
     return withPlainBlanks(text);
 }
 

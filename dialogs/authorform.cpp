@@ -295,21 +295,15 @@ int authorForm::storeAuthor(const int &index)
     const QString forenames = nameEditF->text().trimmed();
     const QString address = addressEdit->toPlainText().trimmed();
     const QString email = emailEdit->text().trimmed();
-    if (surname.isEmpty() || address.isEmpty()) {
-        if (!surname.isEmpty() || !forenames.isEmpty() || !address.isEmpty() || !email.isEmpty()) {
-            QString message;
-            if (surname.isEmpty())
-                message += tr("Surname missing<br>");
-            if (address.isEmpty())
-                message += tr("Address missing<br>");
-            if (email.isEmpty())
-                message += tr("Email missing");
-            showMessage(message);
-            return 2;
-        }
-        if (currentIndex < authorList.size() - 1)
-            showMessage(tr("Empty record"));
-        return 1;
+    // The surname is all an author needs: an author without an address is
+    // written with the address unknown, and the e-mail and footnote are
+    // optional.
+    if (surname.isEmpty()) {
+        if (forenames.isEmpty() && address.isEmpty() && email.isEmpty())
+            return 1;
+        showMessage(tr("This author has no surname. Type the surname, or press \"%1\" to leave the author out.")
+                        .arg(delAuButton->text()));
+        return 2;
     }
     int i = index;
     if (i < 0 || i >= authorList.size()) {
@@ -345,10 +339,22 @@ int authorForm::storeAuthor(const int &index)
     return 0;
 }
 
+bool authorForm::storeOrSayWhy(const int &index)
+{
+    const int result = storeAuthor(index);
+    if (result == 1)
+        showMessage(tr("This author is empty. Type a name, or press \"%1\" to leave it out.").arg(delAuButton->text()));
+    return result == 0;
+}
+
 bool authorForm::addAuthorToLists(const Cifauthor &author)
 {
-    const QString key = author.forename.isEmpty() ? author.name : author.surname + QLatin1String(", ") + author.forename;
+    // The database remembers names with their addresses: a name alone
+    // would later fill an author's address with nothing.
     const QString address = author.addressText.trimmed();
+    if (address.isEmpty())
+        return false;
+    const QString key = author.forename.isEmpty() ? author.name : author.surname + QLatin1String(", ") + author.forename;
     for (int i = 0; i < nameList.size(); ++i) {
         if (nameList.at(i) == key && comparedAddress(addressList.value(i)) == comparedAddress(address))
             return false;
@@ -404,7 +410,7 @@ void authorForm::prevAuClicked()
 
 void authorForm::nextAuClicked()
 {
-    if (storeAuthor(currentIndex) != 0)
+    if (!storeOrSayWhy(currentIndex))
         return;
     currentIndex = mode == 2 ? authorList.size() : currentIndex + 1;
     loadAuthor(currentIndex);
@@ -412,7 +418,7 @@ void authorForm::nextAuClicked()
 
 void authorForm::addAuthor()
 {
-    if (storeAuthor(currentIndex) != 0)
+    if (!storeOrSayWhy(currentIndex))
         return;
     authorList.insert(qMin(currentIndex + 1, authorList.size()), Cifauthor());
     ++currentIndex;
@@ -436,7 +442,7 @@ void authorForm::delAuClicked()
 
 void authorForm::moveAuthor(const int &index)
 {
-    if (storeAuthor(currentIndex) != 0)
+    if (!storeOrSayWhy(currentIndex))
         return;
     if (currentIndex < 0 || currentIndex >= authorList.size() || index < 0 || index >= authorList.size())
         return;
@@ -461,7 +467,7 @@ void authorForm::infoeditclicked()
         return;
     // A place outside every link reads as the first record.
     const int chosen = infoEdit->textCursor().charFormat().anchorHref().toInt();
-    if (chosen < 0 || storeAuthor(currentIndex) != 0)
+    if (chosen < 0 || !storeOrSayWhy(currentIndex))
         return;
     currentIndex = chosen;
     loadAuthor(currentIndex);

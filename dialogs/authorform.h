@@ -50,17 +50,20 @@ public:
     // Writes the database lists to the file; false, after a warning, when it
     // cannot be written (the old file is then left as it was).
     bool saveAuthors();
-    // The authors that have a surname and an address, in their CIF form;
-    // one empty record when none has.
+    // The authors that have a surname, in their CIF form; one empty record
+    // when none has.
     QList<Cifauthor> getAuthors();
     // The text folded to lines of at most 80 characters for a text field.
     static QString spliteighty(const QString &text);
 
     // --- the records (authorform.cpp) ---
     void loadAuthor(const int &index);
-    // 0 stored, 1 an empty record (nothing stored), 2 incomplete (message
+    // 0 stored, 1 an empty record (nothing stored), 2 no surname (message
     // shown, nothing stored).
     int storeAuthor(const int &index);
+    // storeAuthor for a button that goes on only from a stored record: an
+    // empty one is said to be empty. True when stored.
+    bool storeOrSayWhy(const int &index);
     bool addAuthorToLists(const Cifauthor &author);
     void displayInfo();
     void moveAuthor(const int &index);

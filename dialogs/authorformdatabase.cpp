@@ -3,6 +3,7 @@
 // directory search page, and the finished authors for the paper wizard.
 #include "dialogs/authorform.h"
 
+#include "common/filewrite.h"
 #include "common/textfold.h"
 #include "common/cifencoding.h"
 #include "services/cifeditsettings.h"
@@ -10,8 +11,6 @@
 
 #include <QFile>
 #include <QRegExp>
-#include <QSaveFile>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -146,19 +145,11 @@ bool authorForm::saveAuthors()
             surname.isEmpty() ? QString() : surname + QLatin1String(", ") + cifeditSettings::userfname();
         text += QStringLiteral("N: ") + ownName + QStringLiteral("\nA: .\nF: .\nE: .\n");
     }
-    // Written whole into a new file that replaces the old one only when
-    // complete: a failed write leaves the database as it was.
-    QSaveFile file(databasePath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream out(&file);
-        out.setCodec("UTF-8");
-        out << text;
-        out.flush();
-        if (file.commit())
-            return true;
-    }
-    prompter::instance()->warning(this, tr("Kestrow"),
-                                  tr("Cannot write file %1:\n%2.").arg(databasePath, file.errorString()));
+    // A failed write leaves the database as it was.
+    const QString error = fileWrite::wholeText(databasePath, text);
+    if (error.isEmpty())
+        return true;
+    prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(databasePath, error));
     return false;
 }
 
@@ -166,7 +157,7 @@ QList<Cifauthor> authorForm::getAuthors()
 {
     QList<Cifauthor> finished;
     for (const Cifauthor &author : qAsConst(authorList)) {
-        if (!author.surname.trimmed().isEmpty() && !author.addressText.trimmed().isEmpty())
+        if (!author.surname.trimmed().isEmpty())
             finished.append(cifAuthor(author));
     }
     if (finished.isEmpty())
@@ -177,7 +168,7 @@ QList<Cifauthor> authorForm::getAuthors()
 void authorForm::addAuthorRecord(const QString &forenames, const QString &surname, const QString &email,
                                  const QString &address)
 {
-    if (storeAuthor(currentIndex) > 0)
+    if (!storeOrSayWhy(currentIndex))
         return;
     Cifauthor entry;
     entry.forename = forenames;

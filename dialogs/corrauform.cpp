@@ -1,8 +1,10 @@
 #include "dialogs/corrauform.h"
 
+#include "common/cifstringf.h"
 #include "dialogs/helpbutton.h"
 #include "services/prompter.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegExp>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWhatsThis>
@@ -29,9 +32,11 @@ const char *const categories[] = {"FI (inorganic compounds, Zuna C)",
                                   "HM (metal-organic compounds, VexaData report)",
                                   "FA (full article, Zuna B)"};
 
+// A text of the CIF as the page shows it: nothing for a missing or
+// unknown one ("NOT FOUND", "?", ".").
 QString found(const QString &text)
 {
-    return text == QLatin1String("NOT FOUND") ? QString() : text;
+    return cifStringF::nullvalue(text) ? QString() : text;
 }
 
 // The category code: the text trimmed and cut to two characters.
@@ -51,7 +56,7 @@ QFont headingFont()
 } // namespace
 
 const char *const corrAuForm::defaultLetter =
-    "Please consider this CIF for publication. I certify that this contibution is the original work of those "
+    "Please consider this CIF for publication. I certify that this contribution is the original work of those "
     "listed as authors; that it has not been published before (in any language or medium) and is not being "
     "considered for publication elsewhere; that all authors concur with and are aware of the submission; that all "
     "workers involved in the study are listed as authors or given proper credit in the acknowledgements; that I "
@@ -93,6 +98,7 @@ void Ui_corrAuForm::setupUi(QDialog *dialog)
     categoryBox = new QComboBox(dialog);
     categoryBox->setEditable(true);
     categoryBox->setDuplicatesEnabled(true);
+    categoryBox->lineEdit()->setPlaceholderText(text("Choose the paper's category"));
     label_9 = new QLabel(text("Submission letter"), dialog);
     letterEdit = new QTextEdit(dialog);
     letterEdit->setAcceptRichText(false);
@@ -120,11 +126,19 @@ void Ui_corrAuForm::setupUi(QDialog *dialog)
     submission->addStretch();
     submission->addWidget(helpButtonB);
     layout->addLayout(submission);
+    // The two boxes share the width, whatever their longest entries: a
+    // category's long entry would otherwise squeeze the journal's name.
+    for (QComboBox *box : {journalBox, categoryBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+    }
     auto *choices = new QGridLayout;
     choices->addWidget(label_7, 0, 0);
     choices->addWidget(label_8, 0, 1);
     choices->addWidget(journalBox, 1, 0);
     choices->addWidget(categoryBox, 1, 1);
+    choices->setColumnStretch(0, 1);
+    choices->setColumnStretch(1, 1);
     layout->addLayout(choices);
     layout->addWidget(label_9);
     layout->addWidget(letterEdit, 1);
@@ -175,8 +189,7 @@ void corrAuForm::setAuthorsAndEmail(const QList<Cifauthor> &authors, const QStri
     this->email = found(email);
     emailEdit->setText(this->email);
     for (const Cifauthor &author : authors)
-        corrauBox->addItem(author.forename.isEmpty() ? author.name
-                                                     : author.forename + QLatin1Char(' ') + author.surname);
+        corrauBox->addItem(shownName(author));
     corrauBox->setCurrentIndex(authors.isEmpty() ? -1 : 0);
     if (!authors.isEmpty())
         addrEdit->setPlainText(authors.first().addressText);
@@ -191,10 +204,24 @@ void corrAuForm::setAuthorsAndEmail(const QList<Cifauthor> &authors, const QStri
     categoryBox->clear();
     for (const char *entry : categories)
         categoryBox->addItem(QLatin1String(entry));
-    categoryBox->setEditText(found(category));
-    this->letter = letter == QLatin1String("NOT FOUND") || letter == QLatin1String("?") ? QLatin1String(defaultLetter)
-                                                                                         : letter;
+    // The list opens as wide as its entries, wider than the box.
+    for (QComboBox *box : {journalBox, categoryBox})
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 2 * box->view()->frameWidth());
+    // Only a code is shown: a template's request ("CHOOSE FI FM ...") or an
+    // unknown value leaves the box empty, asking for the category, and an
+    // empty box leaves the CIF's text as it was.
+    const QString code = found(category).trimmed();
+    categoryBox->setEditText(QRegExp(QStringLiteral("[A-Za-z]{2}")).exactMatch(code) ? code : QString());
+    // A letter of blanks is the author's; only a missing or unknown one
+    // gets the default.
+    const bool unknown = !letter.trimmed().isEmpty() && cifStringF::nullvalue(letter);
+    this->letter = unknown ? QLatin1String(defaultLetter) : letter;
     letterEdit->setPlainText(this->letter);
+}
+
+QString corrAuForm::shownName(const Cifauthor &author)
+{
+    return author.forename.isEmpty() ? author.name : author.forename + QLatin1Char(' ') + author.surname;
 }
 
 void corrAuForm::corrauBoxActivated(int index)

@@ -57,11 +57,15 @@ public:
     corrAuForm(QWidget *parent, const QList<Cifauthor> &authors, const QString &email, const QString &phone,
                const QString &fax, const QString &journal, const QString &category, const QString &letter);
 
-    // Fills the page; "NOT FOUND" stands for a text the CIF lacks, and a
-    // missing letter (or "?") gives the default submission letter.
+    // Fills the page; a text the CIF lacks ("NOT FOUND") or leaves unknown
+    // ("?") shows as none, a category that is no code too, and a missing or
+    // unknown letter gives the default submission letter.
     void setAuthorsAndEmail(const QList<Cifauthor> &authors, const QString &email, const QString &phone,
                             const QString &fax, const QString &journal, const QString &category,
                             const QString &letter);
+    // An author as the name box lists it: forenames and surname, or the
+    // full name of an author without forenames.
+    static QString shownName(const Cifauthor &author);
 
     static const char *const defaultLetter;
 

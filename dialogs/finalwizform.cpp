@@ -15,7 +15,7 @@ void Ui_finalWizFm::setupUi(QDialog *dialog)
     const auto text = [](const char *source) { return QCoreApplication::translate("finalWizFm", source); };
     dialog->setObjectName(QStringLiteral("finalWizFm"));
     dialog->resize(385, 259);
-    dialog->setWindowTitle(text("Kestrow paper writing wizard"));
+    dialog->setWindowTitle(text("Kestrow paper creation wizard"));
     label = new QLabel(text("Kestrow is now ready to write the following sections:"), dialog);
     label->setWordWrap(true);
     helpButton = makeHelpButton(dialog);
@@ -68,6 +68,12 @@ finalWizForm::finalWizForm(QWidget *parent, const QString &preview) : QDialog(pa
     label_2->hide();
     helpButtonC->hide();
     setWindowFlags(Qt::Tool);
+}
+
+void finalWizForm::keepCifAbstract()
+{
+    checkBoxAbstract->setChecked(false);
+    checkBoxAbstract->setText(tr("Abstract (replaces the abstract the CIF has)"));
 }
 
 void finalWizForm::finishClicked()

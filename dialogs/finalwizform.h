@@ -35,6 +35,9 @@ class finalWizForm : public QDialog, public Ui_finalWizFm
 
 public:
     finalWizForm(QWidget *parent, const QString &preview);
+    // The CIF has an abstract of its own, which writing one would replace:
+    // the abstract box starts cleared and says so.
+    void keepCifAbstract();
 
 signals:
     // Title, authors, abstract, related literature.

@@ -1,6 +1,8 @@
 #include "dialogs/inputwizform.h"
 
+#include "common/filewrite.h"
 #include "dialogs/dicform.h"
+#include "services/prompter.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -162,22 +164,24 @@ void inputWizForm::okClicked()
 
 void inputWizForm::rememberValue()
 {
-    QFile file(valuesFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
+    QString text;
     QStringList entries;
     for (int i = 0; i < inputBox->count(); ++i) {
         entries.append(inputBox->itemText(i));
-        stream << inputBox->itemText(i) << '\n';
+        text += inputBox->itemText(i) + QLatin1Char('\n');
     }
     // The file holds one value a line: a value of several lines is kept as
     // one line, its lines joined by blanks.
     QString current = inputBox->currentText();
     current.replace(QRegExp(QStringLiteral("[ \\t]*[\\r\\n]+[ \\t]*")), QStringLiteral(" "));
     if (!listComesWithProgram() && !entries.contains(current))
-        stream << current;
+        text += current;
+    // The user's own list is the user's data; a list that comes with the
+    // program may lie in a folder the user cannot write, and is only kept
+    // when it can be.
+    const QString error = fileWrite::wholeText(valuesFile, text);
+    if (!error.isEmpty() && !listComesWithProgram())
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(valuesFile, error));
 }
 
 void inputWizForm::closeEvent(QCloseEvent *event)

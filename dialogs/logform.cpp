@@ -1,5 +1,6 @@
 #include "dialogs/logform.h"
 
+#include "common/filewrite.h"
 #include "services/kestrowresources.h"
 #include "ui_logform.h"
 
@@ -84,31 +85,27 @@ int shownPartEnd(const QStringRef &message, int lines, int *hidden)
     return cut;
 }
 
-// Writes message into the file, opened, as a page of its own and commits
-// it; false, with nothing left of it, when it cannot be written whole (a
-// write that wrote only part, as when the disk is full, is a failure: the
-// file's commit alone would not tell).
+// Writes message into the file, opened, as a page of its own and puts it in
+// place; false, with nothing left of it, when it cannot be written whole.
 bool writePage(QSaveFile &file, const QStringRef &message)
 {
-    const auto write = [&file](const QByteArray &bytes) { return file.write(bytes) == bytes.size(); };
-    bool whole = write(QByteArrayLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n"));
-    // In pieces: the message may be a report of tens of MB, of which no
-    // second whole copy is made to write it. A piece never ends between the
-    // two halves of a character.
-    const int piece = 1 << 20;
-    for (int at = 0; whole && at < message.size();) {
-        int length = qMin(piece, message.size() - at);
-        if (at + length < message.size() && message.at(at + length - 1).isHighSurrogate())
-            ++length;
-        whole = write(message.mid(at, length).toUtf8());
-        at += length;
-    }
-    whole = whole && write(QByteArrayLiteral("\n</body></html>\n")) && file.flush();
-    if (!whole) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const auto page = [&message](QIODevice *device) {
+        const auto write = [device](const QByteArray &bytes) { return device->write(bytes) == bytes.size(); };
+        bool whole = write(QByteArrayLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n"));
+        // In pieces: the message may be a report of tens of MB, of which no
+        // second whole copy is made to write it. A piece never ends between
+        // the two halves of a character.
+        const int piece = 1 << 20;
+        for (int at = 0; whole && at < message.size();) {
+            int length = qMin(piece, message.size() - at);
+            if (at + length < message.size() && message.at(at + length - 1).isHighSurrogate())
+                ++length;
+            whole = write(message.mid(at, length).toUtf8());
+            at += length;
+        }
+        return whole && write(QByteArrayLiteral("\n</body></html>\n"));
+    };
+    return fileWrite::finish(&file, page).isEmpty();
 }
 
 } // namespace
@@ -201,7 +198,7 @@ bool logForm::startPage(const QString &path, int from, int length)
 {
     // Opened here, so that a file that cannot be made is known at once.
     auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
+    if (!fileWrite::open(file.get()).isEmpty())
         return false;
     // The thread reads the stored log, which it shares (no copy is made)
     // and lets go of when it is done; every change of the stored log waits

@@ -1,5 +1,6 @@
 #include "dialogs/refform.h"
 
+#include "common/filewrite.h"
 #include "services/prompter.h"
 #include "dialogs/helpbutton.h"
 #include "common/cifencoding.h"
@@ -17,12 +18,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegExp>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTextStream>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -281,21 +280,11 @@ void refForm::showHelp()
 
 bool refForm::saveRefs()
 {
-    QSaveFile file(userReferenceFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        prompter::instance()->warning(
-            this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(userReferenceFile, file.errorString()));
-        return false;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << userListText;
-    out.flush();
-    const bool written = file.commit();
+    const QString error = fileWrite::wholeText(userReferenceFile, userListText);
     QApplication::restoreOverrideCursor();
-    if (!written)
-        prompter::instance()->warning(
-            this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(userReferenceFile, file.errorString()));
-    return written;
+    if (!error.isEmpty())
+        prompter::instance()->warning(this, tr("Kestrow"),
+                                      tr("Cannot write file %1:\n%2.").arg(userReferenceFile, error));
+    return error.isEmpty();
 }

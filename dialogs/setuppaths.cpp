@@ -1,5 +1,6 @@
 #include "dialogs/setuppaths.h"
 
+#include "common/filewrite.h"
 #include "services/cifeditsettings.h"
 #include "dialogs/helpbutton.h"
 #include "services/prompter.h"
@@ -129,7 +130,7 @@ void setupPaths::changeSettings()
         if (!entry.isFile())
             continue;
         const QString target = folder + entry.fileName();
-        if (!QFile::exists(target) && !QFile::copy(entry.filePath(), target))
+        if (!QFile::exists(target) && !fileWrite::copy(entry.filePath(), target).isEmpty())
             return refuse(QLatin1String("Unable to write to the directory ") + folder);
     }
     cifeditSettings::setUsrfilepath(folder);

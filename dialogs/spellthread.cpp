@@ -1,5 +1,6 @@
 #include "dialogs/spellthread.h"
 
+#include "common/filewrite.h"
 #include "services/cifeditsettings.h"
 #include "common/cifencoding.h"
 
@@ -8,9 +9,7 @@
 #include <QFileInfo>
 #include <QRegExp>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCodec>
-#include <QTextStream>
 
 #include <hunspell/hunspell.hxx>
 
@@ -139,16 +138,16 @@ bool spellThread::start()
     return true;
 }
 
-void spellThread::stop()
+QString spellThread::stop()
 {
     if (userList.isEmpty())
-        return;
+        return QString();
     QStringList all = userList;
     for (const QString &line : qAsConst(keptLines)) {
         if (!all.contains(line))
             all.append(line);
     }
-    saveDic(userListFile, &all);
+    return saveDic(userListFile, &all);
 }
 
 QByteArray spellThread::encoded(const QString &word) const
@@ -277,16 +276,11 @@ QStringList spellThread::loadDic(const QString &path, QStringList *skipped)
     return words;
 }
 
-bool spellThread::saveDic(const QString &path, QStringList *words)
+QString spellThread::saveDic(const QString &path, QStringList *words)
 {
     words->sort(Qt::CaseSensitive);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
+    QString text;
     for (const QString &entry : qAsConst(*words))
-        out << entry << '\n';
-    out.flush();
-    return file.commit();
+        text += entry + QLatin1Char('\n');
+    return fileWrite::wholeText(path, text);
 }

@@ -34,8 +34,9 @@ public:
     // that it cannot run.
     bool start();
     // Writes the user's word list back, with every line of the file that
-    // reading kept out of the list.
-    void stop();
+    // reading kept out of the list; empty, or why the list could not be
+    // written (the file then keeps its old list).
+    QString stop();
     // True when the word is correct; for a rejected word with suggestions
     // the suggestions replace the contents of *suggestions.
     bool lookup(const QString &word, QStringList *suggestions);
@@ -53,9 +54,9 @@ public:
     // of the list go to *skipped when it is given. Empty when the file
     // cannot be opened.
     QStringList loadDic(const QString &path, QStringList *skipped = nullptr);
-    // Sorts *words in place and writes them to path, one a line; false when
-    // the file cannot be written.
-    bool saveDic(const QString &path, QStringList *words);
+    // Sorts *words in place and writes them to path, one a line; empty, or
+    // why the file could not be written.
+    QString saveDic(const QString &path, QStringList *words);
 
     // The folder whose "Aspell" folder holds the dictionaries and chem.dic
     // (the program folder, ending in "/"); rereads chem.dic.

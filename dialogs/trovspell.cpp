@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,8 +104,13 @@ trovSpell::~trovSpell()
 {
     // A dialog that goes with the main window is never closed: the words
     // added in it are written all the same.
-    if (!closed && !engineFailed)
-        checker->stop();
+    if (!closed && !engineFailed) {
+        // No question while the windows go: the reason goes to the
+        // program's error output.
+        const QString error = checker->stop();
+        if (!error.isEmpty())
+            qWarning().noquote() << tr("Cannot write file %1: %2.").arg(checker->userListPath(), error);
+    }
     delete checker;
 }
 
@@ -314,8 +320,12 @@ void trovSpell::quitspelling()
 void trovSpell::closeEvent(QCloseEvent *event)
 {
     quitFlag = true;
-    if (!engineFailed)
-        checker->stop();
+    if (!engineFailed) {
+        const QString error = checker->stop();
+        if (!error.isEmpty())
+            prompter::instance()->warning(this, tr("Kestrow spellcheck"),
+                                          tr("Cannot write file %1:\n%2.").arg(checker->userListPath(), error));
+    }
     closed = true;
     event->accept();
 }

@@ -63,12 +63,21 @@ void trovWiz::editAuthorsFinished(const QString &text)
     authorLoop = text;
     QList<Cifauthor> authors = authorPage->getAuthors();
     authorPage->close();
-    // The CIF's correspondence author heads the names offered.
+    // The CIF's correspondence author heads the names offered; without an
+    // address of its own it has that of the author it names.
     if (!name.isEmpty()) {
         Cifauthor contact;
         contact.name = name;
         contact.surname = name;
         contact.addressText = address;
+        if (address.trimmed().isEmpty()) {
+            for (const Cifauthor &author : qAsConst(authors)) {
+                if (corrAuForm::shownName(author).simplified() == name.simplified()) {
+                    contact.addressText = author.addressText;
+                    break;
+                }
+            }
+        }
         authors.prepend(contact);
     }
     correspondencePage->setAuthorsAndEmail(authors, email, phone, fax, journal, category, letter);

@@ -123,7 +123,7 @@ QString cifSgml::getSgmlBody(const QString &journal, const QString &cifPath, con
             experimental += refinement;
         }
         experimental += noLineNumbers;
-        const QString programs = htmtosgml(getComputerProgs(0, 3, QStringList(), nullptr));
+        const QString programs = htmtosgml(getComputerProgs(0, 3, QStringList(), nullptr), false);
         experimental += QStringLiteral("<?show [localmod id=\"presoftware\"]><p><?show \"\"[expstyle]>") + programs +
                         QStringLiteral("</p>");
         if (journalC)

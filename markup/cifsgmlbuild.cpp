@@ -1,7 +1,9 @@
 #include "markup/cifsgml.h"
 
+#include "common/filewrite.h"
 #include "common/cifblock.h"
 #include "common/procthread.h"
+#include "common/textescape.h"
 #include "markup/sgmlsettings.h"
 #include "services/prompter.h"
 
@@ -10,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
-#include <QTextStream>
 
 // The article build: the pieces of the article joined, cleaned up, saved
 // where the user chooses and checked by the production parse check, whose
@@ -28,18 +29,6 @@ QString withEnding(QString name)
     if (!name.endsWith(QLatin1String(".sgml")))
         name += QStringLiteral(".sgml");
     return name;
-}
-
-bool writeText(const QString &fileName, const QString &text)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << text;
-    out.flush();
-    return file.error() == QFileDevice::NoError;
 }
 
 // Every table footnote numbered in text order.
@@ -88,8 +77,8 @@ QString cifSgml::getZunaSgml(const QString &journal, const QString &cifPath)
         QCoreApplication::processEvents();
         if (name.isEmpty())
             return QString();
-        if (!writeText(withEnding(name), table)) {
-            sgmlWarning(QStringLiteral("Unable to save sgml file"));
+        if (const QString error = fileWrite::whole(withEnding(name), table.toUtf8()); !error.isEmpty()) {
+            sgmlWarning(QStringLiteral("Unable to save sgml file %1: %2").arg(withEnding(name), error));
             return QString();
         }
         logmsg(finished, 2);
@@ -148,8 +137,8 @@ QString cifSgml::getZunaSgml(const QString &journal, const QString &cifPath)
     if (!fundingStatement.isEmpty())
         sgmlWarning(QStringLiteral("Added funding data to SGML - please check it is OK"));
 
-    if (!writeText(name, article)) {
-        sgmlWarning(QStringLiteral("Unable to save sgml file"));
+    if (const QString error = fileWrite::whole(name, article.toUtf8()); !error.isEmpty()) {
+        sgmlWarning(QStringLiteral("Unable to save sgml file %1: %2").arg(name, error));
         return QString();
     }
     const bool passed = sgmlParseCheck(name);
@@ -234,18 +223,21 @@ QString cifSgml::getZunaSgmlBatch(const QString &journal, const QString &cifPath
     sgmlNoDialogs = noDialogsBefore;
 
     const QString article = globalSgmlFormat((head + body + foot).simplified()).simplified();
-    const QString folder = QFileInfo(cifPath).path() + QLatin1Char('/');
-    if (!writeText(folder + code + QStringLiteral(".n.sgml"), article))
-        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + folder + code +
-                   QStringLiteral(".n.sgml</font></p>"),
+    // The code is CIF text: the files it names stay in the CIF's folder.
+    const QString stem = QFileInfo(cifPath).path() + QLatin1Char('/') + textEscape::pathComponent(code);
+    const QString written = stem + QStringLiteral(".n.sgml");
+    if (const QString error = fileWrite::whole(written, article.toUtf8()); !error.isEmpty())
+        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + written.toHtmlEscaped() + QStringLiteral(": ") +
+                   error.toHtmlEscaped() + QStringLiteral("</font></p>"),
                2);
     logmsg(QStringLiteral("Comparing old and new sgml files..."), 2);
-    const QString report =
-        sgmlFileCompare(folder + code + QStringLiteral(".o.sgml"), folder + code + QStringLiteral(".n.sgml"));
+    const QString report = sgmlFileCompare(stem + QStringLiteral(".o.sgml"), stem + QStringLiteral(".n.sgml"));
     logmsg(report, 2);
-    const QString reportPath = folder + code + QStringLiteral(".log");
-    if (!writeText(reportPath, report))
-        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + reportPath + QStringLiteral("</font></p>"), 2);
+    const QString reportPath = stem + QStringLiteral(".log");
+    if (const QString error = fileWrite::whole(reportPath, report.toUtf8()); !error.isEmpty())
+        logmsg(QStringLiteral("<p><font color=red>Unable to save ") + reportPath.toHtmlEscaped() + QStringLiteral(": ") +
+                   error.toHtmlEscaped() + QStringLiteral("</font></p>"),
+               2);
     // A powder paper is compared like any other: its differences are real.
     return report.trimmed().isEmpty() ? QStringLiteral("SAME") : report;
 }

@@ -20,13 +20,24 @@ QString cifSgml::getExtraTableSgml(const QString &block, const QString &letter, 
         return QString();
     const int columns = rows.first().size();
 
+    // Each cell is CIF text of its own: converted alone, it can neither
+    // write the table's markup nor pair its markers with another cell's.
+    bool ok = true;
+    const auto cellText = [&](const QString &value) {
+        if (value.trimmed().isEmpty())
+            return QString();
+        bool paired = true;
+        const QString text = cifToSgmlStr(value, QStringLiteral("fullformat"), &paired, false, true);
+        ok = ok && paired;
+        return text;
+    };
     QString headRow;
     QString bodyRows;
     bool bodyStarted = false;
     for (const QStringList &row : rows) {
         QString cells;
         for (int k = 0; k < columns; ++k)
-            cells += QLatin1String("<entry>") + row.value(k) + QLatin1String("</entry>");
+            cells += QLatin1String("<entry>") + cellText(row.value(k)) + QLatin1String("</entry>");
         const bool empty = cells.count(QLatin1String("<entry></entry>")) == columns;
         if (headRow.isEmpty()) {
             if (!empty)
@@ -44,8 +55,6 @@ QString cifSgml::getExtraTableSgml(const QString &block, const QString &letter, 
                                      + QLatin1String("</tbody>")
                                : QLatin1String("<tbody>") + headRow + QLatin1String("</tbody>");
     body.replace(QRegExp(QStringLiteral("(<row><entry></entry></row>)+</tbody>")), QStringLiteral("</tbody>"));
-    bool ok = true;
-    body = cifToSgmlStr(body, QStringLiteral("fullformat"), &ok, false, true);
     if (!ok)
         logMismatchedTags(first.dataname);
     body.replace(QLatin1String("<thead><row>"), QLatin1String("<thead valign=\"bottom\"><row rowsep=\"1\">"));

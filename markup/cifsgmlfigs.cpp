@@ -1,6 +1,7 @@
 #include "markup/cifsgml.h"
 
 #include "common/cifdataitem.h"
+#include "common/textescape.h"
 #include "services/prompter.h"
 
 #include <QDir>
@@ -92,7 +93,10 @@ QString cifSgml::getSgmlSchemes(const QString &journal, const QString &prefix, c
         // its extension.
         const QString element = QStringLiteral("<scheme id=\"scheme%1\" loc=\"fixed\"><schmlnk file=\"%2\" "
                                                "printmag=\"%3\"></scheme>")
-                                    .arg(id, prefix + QLatin1String("scheme") + id + QLatin1Char('.') + pattern.cap(2), journalE ? QStringLiteral("70") : QStringLiteral("100"));
+                                    .arg(id,
+                                         textEscape::sgmlAttribute(prefix + QLatin1String("scheme") + id +
+                                                                   QLatin1Char('.') + pattern.cap(2)),
+                                         journalE ? QStringLiteral("70") : QStringLiteral("100"));
         elements.insert(id, journalE ? QLatin1String("<?print show [softreturn]>") + element : element);
     }
     if (elements.isEmpty())
@@ -130,7 +134,9 @@ QString cifSgml::getSgmlFigs(const QString &journal, const QString &prefix, cons
         if (pattern.indexIn(info.fileName()) == -1 || links.contains(pattern.cap(1)))
             continue;
         const QString n = pattern.cap(1);
-        const QString file = prefix + QLatin1String("fig") + n + QLatin1Char('.') + pattern.cap(2);
+        // The paper code is CIF text.
+        const QString file =
+            textEscape::sgmlAttribute(prefix + QLatin1String("fig") + n + QLatin1Char('.') + pattern.cap(2));
         links.insert(n, journalE ? QStringLiteral("<datafile object-type=\"tif\" locator=\"%1\" "
                                                   "locator-type=\"file\" refid=\"fig%2\">")
                                        .arg(file, n)
@@ -181,7 +187,7 @@ QString cifSgml::getSgmlFigs(const QString &journal, const QString &prefix, cons
         for (int j = 1; j <= captionCount; ++j)
             result += QStringLiteral("<fig id=\"fig%1\" loc=\"float\"><caption><p>%2</p></caption>"
                                      "<figlnk file=\"%3fig%1.tif\"></fig>")
-                          .arg(QString::number(j), cleanCaption(captions.at(j)), prefix);
+                          .arg(QString::number(j), cleanCaption(captions.at(j)), textEscape::sgmlAttribute(prefix));
     }
     sgmlWarning(QStringLiteral("<p>The number of figure captions does not match the number of tifs</p>"));
     return result;

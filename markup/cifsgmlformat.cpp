@@ -1,5 +1,6 @@
 #include "markup/cifsgml.h"
 
+#include "common/textescape.h"
 #include "print/cifequation.h"
 
 #include <QRegExp>
@@ -158,8 +159,10 @@ QString cifSgml::globalSgmlFormat(QString article)
 
     for (const CifEquation &equation : equationList) {
         const QString id = QRegExp::escape(equation.id);
-        const QString display = QLatin1String("<fd type=\"tex\">") + equation.tex + QLatin1String("</fd>");
-        const QString inlineForm = QLatin1String("<fi type=\"tex\">") + equation.tex + QLatin1String("</fi>");
+        // The TeX source is CIF text, which the formula element holds as text.
+        const QString tex = textEscape::sgmlText(equation.tex);
+        const QString display = QLatin1String("<fd type=\"tex\">") + tex + QLatin1String("</fd>");
+        const QString inlineForm = QLatin1String("<fi type=\"tex\">") + tex + QLatin1String("</fi>");
         // Literal replacements: a TeX source holds backslashes that a
         // replacement template would read as group references.
         const auto replaceAll = [&article](const QString &pattern, const QString &with) {

@@ -1,5 +1,6 @@
 #include "markup/cifsgml.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
@@ -225,9 +226,11 @@ QString cifSgml::sgmlDataFiles(const QString &journal, const QString &code, cons
     for (const QString &block : modelBlocks) {
         const int n = fileCount + 1;
         const QString target = folderFileName(QStringLiteral("%1%2sup%3.cml").arg(code, block).arg(n));
-        if (target.isEmpty()
-            || !QFile::copy(paperFolder.filePath(code + QLatin1Char('_') + block + QLatin1String(".cml")),
-                            paperFolder.filePath(target)))
+        // A copy there before is kept as it is, and not listed again.
+        if (target.isEmpty() || QFileInfo::exists(paperFolder.filePath(target)) ||
+            !fileWrite::copy(paperFolder.filePath(code + QLatin1Char('_') + block + QLatin1String(".cml")),
+                             paperFolder.filePath(target))
+                 .isEmpty())
             continue;
         entries.append(QStringLiteral("<datafile locator=\"%1\" locator-type=\"file\" object-type=\"cml\"></datafile>")
                            .arg(textEscape::sgmlAttribute(target)));
@@ -312,17 +315,22 @@ QString cifSgml::sgmlKeywords()
     QString text = item.value;
     if (nullvalue(text) || text.trimmed() == QLatin1String("(type here to add)"))
         text = QStringLiteral("crystal structure");
-    text.replace(QRegExp(QStringLiteral("\\s*[,;]\\s+")), QStringLiteral("</kwd><kwd>"));
+    // Each keyword is converted alone, so that the CIF text writes none of
+    // the group's markup.
     bool ok = true;
-    text = cifToSgmlStr(text, QString(), &ok, false, true);
+    QString group = QStringLiteral("<kwdg>");
+    for (const QString &keyword : text.split(QRegExp(QStringLiteral("\\s*[,;]\\s+")))) {
+        if (keyword.trimmed().isEmpty())
+            continue;
+        bool paired = true;
+        const QString markup = xsgmltextformat(&datablocks, cifToSgmlStr(keyword, QString(), &paired, false, true));
+        ok = ok && paired;
+        if (!markup.isEmpty())
+            group += QLatin1String("<kwd>") + markup + QLatin1String("</kwd>");
+    }
     if (!ok)
         logMismatchedTags(item.dataname);
-    text = xsgmltextformat(&datablocks, text);
-    text.replace(QLatin1String("&lt;/kwd"), QLatin1String("</kwd"));
-    text.replace(QLatin1String("&lt;kwd"), QLatin1String("<kwd"));
-    QString group = QLatin1String("<kwdg><kwd>") + text + QLatin1String("</kwd></kwdg>");
-    group.remove(QLatin1String("<kwd></kwd>"));
-    return group;
+    return group + QLatin1String("</kwdg>");
 }
 
 QString cifSgml::sgmlAbstract(const QString &journal, const QString &code, const QString &folder)
@@ -353,7 +361,7 @@ QString cifSgml::sgmlAbstract(const QString &journal, const QString &code, const
         schemes += QStringLiteral("<scheme id=\"scheme3D1\" loc=\"fixed\"><schmlnk file=\"%1scheme3D1.tif\" "
                                   "printmag=\"100\"></scheme><scheme id=\"%2\" loc=\"fixed\"><schmlnk "
                                   "file=\"%1%2.tif\" printmag=\"100\"></scheme>")
-                       .arg(code, second);
+                       .arg(textEscape::sgmlAttribute(code), second);
         abstract += schemes;
     }
     return QLatin1String("<abs><p>") + abstract + QLatin1String("</p></abs>");

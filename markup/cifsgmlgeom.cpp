@@ -126,11 +126,13 @@ QStringList cifSgml::geomSgml(Cifblock *block, int *tableNo, int *footnoteNo, bo
     const QStringList hbonds =
         getGeomHbondCells(name, &hbondCodes, QStringLiteral("SGML"), &labelMap, &sites, &hbondFootnote);
 
+    // The cells hold their labels and values escaped, so that only the
+    // cell tags are markup.
     const auto articleRow = [this](QString row) {
         row.replace(QLatin1String("<td>"), QLatin1String("<entry>"));
         row.replace(QLatin1String("</td>"), QLatin1String("</entry>"));
         bool paired = true;
-        return QLatin1String("<row>") + ciftosgml(row, &paired, false, true) + QLatin1String("</row>");
+        return QLatin1String("<row>") + ciftosgmlTableRows(row, &paired, true) + QLatin1String("</row>");
     };
 
     // The geometry table.
@@ -229,7 +231,7 @@ QStringList cifSgml::geomSgml(Cifblock *block, int *tableNo, int *footnoteNo, bo
         heading.replace(QLatin1String("<td>"), QLatin1String("<entry>"));
         heading.replace(QLatin1String("</td>"), QLatin1String("</entry>"));
         bool paired = true;
-        heading = ciftosgml(heading, &paired, false, true);
+        heading = ciftosgmlTableRows(heading, &paired, true);
 
         CifDataItem item;
         const QString note = getCifDataSgml(&item, name, QStringLiteral("_vexa_geom_hbonds_special_details"),

@@ -1,5 +1,6 @@
 #include "net/cifjmol.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textfold.h"
 #include "net/jmolrendering.h"
@@ -8,11 +9,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QRegExp>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -138,9 +137,7 @@ void cifJmol::printJmolFigs()
         {QStringLiteral("jmolApplet")}, 0);
     if (rows.isEmpty() || scratchFolder.isEmpty())
         return;
-    QFile shellScript(scratchFolder + QLatin1String("/printjmol.sh"));
-    if (!shellScript.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
+    const QString shellScript = scratchFolder + QLatin1String("/printjmol.sh");
     static const QRegExp figure(QStringLiteral("fig\\d+"));
     QString commands;
     for (const QStringList &row : rows) {
@@ -163,14 +160,10 @@ void cifJmol::printJmolFigs()
                        QLatin1String(";\nbackgroundColor = \"[xffffff]\"; spin off; set antialiasImages ON;\n");
         text.replace(QRegExp(QStringLiteral("[\\n\\r\\t]")), QStringLiteral(" "));
         const QString scriptPath = scratchFolder + QLatin1String("/print.") + group + QLatin1String(".spt");
-        QFile scriptFile(scriptPath);
-        if (!scriptFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        // A script not written whole is not run: the viewer would draw
+        // another view, or nothing.
+        if (!fileWrite::wholeText(scriptPath, text).isEmpty())
             continue;
-        QTextStream out(&scriptFile);
-        out.setCodec("UTF-8");
-        out << text;
-        out.flush();
-        scriptFile.close();
         const QString image = scratchFolder + QLatin1Char('/') +
                               QDateTime::currentDateTime().toString(QStringLiteral("KyyEMMSddThhRmmOssWzzz")) +
                               QLatin1String("jmol.") + group + QLatin1String(".png");
@@ -183,18 +176,12 @@ void cifJmol::printJmolFigs()
                     QLatin1String(" 2>&1; echo ") + shellWord(QLatin1String(jmolRendering::endLine)) +
                     QLatin1String(" $? >>") + output + QLatin1Char('\n');
     }
-    if (commands.isEmpty())
+    if (commands.isEmpty() || !fileWrite::wholeText(shellScript, QLatin1String("#!/bin/sh\n") + commands).isEmpty())
         return;
-    QTextStream out(&shellScript);
-    out.setCodec("UTF-8");
-    out << QLatin1String("#!/bin/sh\n") << commands;
-    out.flush();
-    shellScript.close();
     // The runner goes once its worker is done, which is when the renderings
     // have ended: a long list of figures may take minutes.
     jmolProcess = new procThread(nullptr);
     jmolProcess->setFinishTimeout(600000);
     QObject::connect(jmolProcess.data(), &QThread::finished, jmolProcess.data(), &QObject::deleteLater);
-    jmolProcess->startrun(QStringLiteral("bash"), {shellScript.fileName()}, QDir::toNativeSeparators(scratchFolder),
-                          QString());
+    jmolProcess->startrun(QStringLiteral("bash"), {shellScript}, QDir::toNativeSeparators(scratchFolder), QString());
 }

@@ -1,5 +1,6 @@
 #include "net/httpauditrix.h"
 
+#include "common/filewrite.h"
 #include "net/netsettings.h"
 #include "net/uploadreply.h"
 #include "net/urlthread.h"
@@ -24,6 +25,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegExp>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -286,11 +288,8 @@ void HttpAuditrix::imgRequestFinished(QNetworkReply *answer)
     answer->deleteLater();
     if (name.isEmpty() || name == QLatin1String("..") || QImage::fromData(bytes).isNull())
         return;
-    QFile file(imageDir + name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!fileWrite::whole(imageDir + name, bytes).isEmpty())
         return;
-    file.write(bytes);
-    file.close();
     // The view caches images by name: a fresh document loads the stored file.
     resultText->document()->clear();
     resultText->setHtml(reportHtml);
@@ -338,8 +337,27 @@ void HttpAuditrix::printReportPdf()
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QLatin1String(".pdf");
-    printer.setOutputFileName(name);
-    resultText->document()->print(&printer);
+    // Printed beside the file and put in its place once whole: a full disk
+    // leaves an earlier report as it was.
+    QTemporaryFile printed(fileWrite::besideTemplate(name));
+    QString error;
+    if (!printed.open()) {
+        error = printed.errorString();
+    } else {
+        printed.close();
+        printer.setOutputFileName(printed.fileName());
+        resultText->document()->print(&printer);
+        if (printer.printerState() == QPrinter::Error || QFileInfo(printed.fileName()).size() == 0)
+            error = tr("the printed file is incomplete (is the disk full?)");
+        else
+            error = fileWrite::replace(printed.fileName(), name);
+    }
+    if (!error.isEmpty()) {
+        prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
+        return;
+    }
+    printed.setAutoRemove(false);
+    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 void HttpAuditrix::showHelp()

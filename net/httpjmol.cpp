@@ -1,5 +1,6 @@
 #include "net/httpjmol.h"
 
+#include "common/filewrite.h"
 #include "net/httpdownload.h"
 #include "net/netsettings.h"
 #include "net/uploadreply.h"
@@ -252,11 +253,8 @@ void HttpJmol::imgDone(QNetworkReply *answer)
     const QString name = QFileInfo(answer->url().path()).fileName();
     if (answer->error() != QNetworkReply::NoError || name.isEmpty())
         return;
-    QFile file(imageDir + name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!fileWrite::whole(imageDir + name, answer->readAll()).isEmpty())
         return;
-    file.write(answer->readAll());
-    file.close();
     resultText->document()->clear();
     resultText->setHtml(reportHtml);
 }

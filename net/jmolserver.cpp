@@ -2,6 +2,8 @@
 // structure and model type, and the listening socket.
 #include "net/jmolserver.h"
 
+#include "common/filewrite.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -17,6 +19,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -151,7 +154,14 @@ jmolServer::jmolServer(const QString &viewerDir, const QString &workDir, CifLoop
     setWindowFlags(Qt::Tool);
 }
 
-jmolServer::~jmolServer() = default;
+jmolServer::~jmolServer()
+{
+    // The listening socket and its connections go while the request table
+    // they leave is still there; as a child of the window it would go
+    // after it, and an open connection would remove itself from a table
+    // already destroyed.
+    delete server;
+}
 
 void jmolServer::startListening(int *port)
 {
@@ -179,10 +189,28 @@ void jmolServer::setScriptLoop(CifLoop &scripts)
 void jmolServer::incoming()
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
-        requests.insert(socket, request());
-        socket->setReadBufferSize(maxLineLength + 2);
-        connect(socket, &QTcpSocket::readyRead, this, &jmolServer::readClient);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (requests.size() >= maxConnections) {
+            // Answered before anything of it is read, and closed.
+            socket->setReadBufferSize(1);
+            socket->write("HTTP/1.1 503 SERVICE UNAVAILABLE\r\n\r\n");
+            socket->disconnectFromHost();
+            continue;
+        }
+        request &state = requests[socket];
+        socket->setReadBufferSize(maxLineLength + 2);
+        state.idle = new QTimer(socket);
+        state.idle->setSingleShot(true);
+        state.idle->setInterval(idleMilliseconds);
+        state.idle->start();
+        QTimer *idle = state.idle;
+        connect(idle, &QTimer::timeout, this, [this, socket]() { idleConnection(socket); });
+        // An answer that is being taken keeps its connection.
+        connect(socket, &QTcpSocket::bytesWritten, idle, [idle]() {
+            if (idle->isActive())
+                idle->start();
+        });
+        connect(socket, &QTcpSocket::readyRead, this, &jmolServer::readClient);
         connect(socket, &QObject::destroyed, this, [this, socket]() { requests.remove(socket); });
     }
 }
@@ -203,7 +231,7 @@ void jmolServer::createFigPreview(QWidget *container, const QString &imagePath, 
         shown = *pixmap;
     image->setPixmap(shown);
     if (!shown.isNull())
-        shown.save(workFolder + name + QLatin1String(".png"), "PNG");
+        fileWrite::image(workFolder + name + QLatin1String(".png"), shown.toImage(), "PNG");
     auto *column = new QVBoxLayout;
     column->addWidget(image);
     column->addWidget(new QLabel(name));

@@ -21,6 +21,7 @@ class QTabWidget;
 class QTcpServer;
 class QTcpSocket;
 class QTextEdit;
+class QTimer;
 class QVBoxLayout;
 
 // The local molecular-viewer server: a tool window listing the paper's
@@ -33,7 +34,11 @@ class QVBoxLayout;
 // It speaks only to pages of its own: a request must name 127.0.0.1 (or
 // localhost) at its port as Host, and an Origin, when sent, must be that
 // same address. Each connection carries one request, read into a state of
-// its own, with limits on line and request length.
+// its own, with limits on line and request length; the connections held at
+// once and the bytes held over all of them are bounded too, and a
+// connection that sends nothing (or takes nothing of its answer) for a
+// while is closed, so that no page nor other local program can fill the
+// program's memory or keep connections open.
 //
 // Model types: 0 inorganic, 1 small molecule, 2 macromolecule; the pages and
 // the script loop write them as "i", "o" and "m".
@@ -84,6 +89,10 @@ public:
     // How many polls of about a second a headless rendering waits; tests
     // shorten it.
     int renderPolls = 60;
+    // How long a connection may send nothing while its request comes, or
+    // take nothing of its answer, in milliseconds; tests shorten it. The
+    // time a request's answer takes to make (a rendering) does not count.
+    int idleMilliseconds = 5000;
 
     // Runs the headless viewer's wrapper with these arguments and returns
     // what it printed (or procThread's "FAILED_TO_START"); a null string
@@ -121,12 +130,20 @@ public:
         QString boundary;
         QByteArray body;
         bool complete = false;
+        // Closes the connection when it stays quiet; stopped while the
+        // answer is made.
+        QTimer *idle = nullptr;
     };
     // The limits that keep a peer from filling memory: the longest line and
     // the longest request (a posted snapshot is one long line). A
     // connection's buffer holds one longest line at most.
     static constexpr qint64 maxLineLength = 16 * 1024 * 1024;
     static constexpr qint64 maxRequestLength = 48 * 1024 * 1024;
+    // The limits over all connections: how many are held at once (a page
+    // opens a few at a time) and how many bytes of requests they hold
+    // together, which one longest request stays well within.
+    static constexpr int maxConnections = 32;
+    static constexpr qint64 maxHeldBytes = 64 * 1024 * 1024;
 
     QTcpServer *server;
     QPushButton *closeButton;
@@ -160,6 +177,11 @@ private:
     quint16 port() const;
     // Whether a request comes from a page of this server.
     bool ownPeer(const request &state) const;
+    // The bytes of requests the connections hold, read or still buffered.
+    qint64 heldBytes() const;
+    // A connection stayed quiet: a request not yet whole is answered as
+    // timed out, an answer not taken is given up.
+    void idleConnection(QTcpSocket *socket);
     void finishHeaders(QTcpSocket *socket, request &state);
     void answerGet(QTcpSocket *socket, const request &state);
     void answerFigureDownload(QTcpSocket *socket, const request &state);

@@ -2,6 +2,7 @@
 // rendering of a figure to an image.
 #include "net/jmolserver.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
 #include "net/jmolrendering.h"
 #include "net/jmolscriptcheck.h"
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QRegExp>
 #include <QTextEdit>
-#include <QTextStream>
 
 void jmolServer::launchJmol(const int &model, const int &type, const QString &figId)
 {
@@ -111,22 +111,16 @@ QString jmolServer::writePrintScript(const int &model, const int &modelType, con
         return QString();
     }
 
-    QFile scriptFile(workFolder + QLatin1String("print.") + id + QLatin1String(".spt"));
-    if (!scriptFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    const QString scriptFile = workFolder + QLatin1String("print.") + id + QLatin1String(".spt");
+    if (!fileWrite::wholeText(scriptFile, text).isEmpty())
         return QString();
     const QString name = QDateTime::currentDateTime().toString(QStringLiteral("KyyEMMSddThhRmmOssWzzz")) +
                          QLatin1String("jmol.") + id + QLatin1String(".png");
     const QString imagePath = workFolder + name;
-    {
-        QTextStream out(&scriptFile);
-        out.setCodec("UTF-8");
-        out << text;
-    }
-    scriptFile.close();
 
-    const QStringList arguments{QStringLiteral("-ionx"), QStringLiteral("-s"), scriptFile.fileName(),
-                                QStringLiteral("-q"), QStringLiteral("100"), QLatin1String("-g") + size,
-                                QStringLiteral("-w"), QLatin1String("PNG:") + imagePath};
+    const QStringList arguments{
+        QStringLiteral("-ionx"), QStringLiteral("-s"),       scriptFile,           QStringLiteral("-q"),
+        QStringLiteral("100"),   QLatin1String("-g") + size, QStringLiteral("-w"), QLatin1String("PNG:") + imagePath};
     const QPointer<jmolServer> self(this);
     const QString answer = viewerRunner ? viewerRunner(arguments) : runWrapper(arguments, id);
     if (!self || answer.isNull())

@@ -5,6 +5,7 @@
 // goes: page text, a text area, an attribute or a script string.
 #include "net/jmolserver.h"
 
+#include "common/filewrite.h"
 #include "common/textescape.h"
 
 #include <QFile>
@@ -96,16 +97,6 @@ QString readWhole(const QString &path, bool *ok)
     QTextStream in(&file);
     in.setCodec("UTF-8");
     return in.readAll();
-}
-
-void writeWhole(const QString &path, const QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << text;
 }
 
 } // namespace
@@ -389,7 +380,7 @@ QString jmolServer::writeJmolPages(const int &modelNumber, const int &typeNumber
         options + QLatin1String("</select>");
     pageText = minimalSubstitute(pageText, QStringLiteral("<select\\s+name=\"fignum\"\\s+id=\"fignum\".*</select>"),
                                  [&](const QRegExp &) { return selector; });
-    writeWhole(workFolder + prefix + QString::number(pageNumber) + QLatin1String(".htm"), pageText);
+    fileWrite::wholeText(workFolder + prefix + QString::number(pageNumber) + QLatin1String(".htm"), pageText);
     writtenPageNumber = pageNumber;
 
     QString cells;
@@ -432,6 +423,7 @@ QString jmolServer::writeJmolPages(const int &modelNumber, const int &typeNumber
                                                                  prefix + QString::number(pageNumber) +
                                                                  QLatin1String(".htm?id=") + html(figId) +
                                                                  QLatin1Char('"'));
-    writeWhole(workFolder + QLatin1String("jmolp.") + QString::number(pageNumber) + QLatin1String(".htm"), figText);
+    fileWrite::wholeText(workFolder + QLatin1String("jmolp.") + QString::number(pageNumber) + QLatin1String(".htm"),
+                         figText);
     return pageText;
 }

@@ -3,6 +3,7 @@
 // after a posted form has been stored.
 #include "net/jmolserver.h"
 
+#include "common/filewrite.h"
 #include "common/cifencoding.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -51,6 +53,11 @@ void jmolServer::readClient()
     auto *socket = qobject_cast<QTcpSocket *>(sender());
     if (!socket || !requests.contains(socket))
         return;
+    if (!requests[socket].complete) {
+        requests[socket].idle->start();
+        if (heldBytes() > maxHeldBytes)
+            return reply(socket, "HTTP/1.1 503 SERVICE UNAVAILABLE\r\n\r\n");
+    }
     while (socket->state() == QAbstractSocket::ConnectedState) {
         request &state = requests[socket];
         if (state.complete)
@@ -101,8 +108,11 @@ void jmolServer::readClient()
             state.headersDone = true;
             if (!ownPeer(state))
                 return reply(socket, "HTTP/1.1 403 FORBIDDEN\r\n\r\n");
-            if (state.method == QLatin1String("GET"))
+            if (state.method == QLatin1String("GET")) {
+                state.complete = true;
+                state.idle->stop();
                 return answerGet(socket, state);
+            }
             if (state.boundary.isEmpty())
                 return reply(socket, "HTTP/1.1 400 BAD REQUEST\r\n\r\n");
             continue;
@@ -110,6 +120,7 @@ void jmolServer::readClient()
         state.body += line;
         if (line.startsWith("--" + state.boundary.toLatin1() + "--")) {
             state.complete = true;
+            state.idle->stop();
             messageView->append(QStringLiteral("ft=") + state.target.toHtmlEscaped());
             const request posted = state;
             if (posted.target.contains(QLatin1String("tmp/sendfig")))
@@ -129,10 +140,35 @@ bool jmolServer::ownPeer(const request &state) const
            state.origin == QLatin1String("http://") + named;
 }
 
+qint64 jmolServer::heldBytes() const
+{
+    qint64 held = 0;
+    for (auto connection = requests.cbegin(); connection != requests.cend(); ++connection)
+        held += connection.value().size + connection.key()->bytesAvailable();
+    return held;
+}
+
+void jmolServer::idleConnection(QTcpSocket *socket)
+{
+    if (!requests.contains(socket))
+        return;
+    if (!requests[socket].complete)
+        return reply(socket, "HTTP/1.1 408 REQUEST TIMEOUT\r\n\r\n");
+    socket->abort();
+}
+
 void jmolServer::reply(QTcpSocket *socket, const QByteArray &bytes)
 {
-    if (requests.contains(socket))
-        requests[socket].complete = true;
+    if (requests.contains(socket)) {
+        // The request is done with: what it held, and what came after it,
+        // is let go, and the answer must be taken within the quiet time.
+        request &state = requests[socket];
+        state.complete = true;
+        state.size = 0;
+        state.body.clear();
+        state.idle->start();
+    }
+    socket->readAll();
     socket->write(bytes);
     socket->disconnectFromHost();
 }
@@ -241,7 +277,9 @@ void jmolServer::answerFigureDownload(QTcpSocket *socket, const request &state)
     if (name.isEmpty())
         return notFound(socket);
     const QString tiff = workFolder + name + QLatin1String(".tif");
-    QImage(workFolder + name).save(tiff, "TIFF", 100);
+    // A picture not written now is not served: an older one may lie there.
+    if (!fileWrite::image(tiff, QImage(workFolder + name), "TIFF", 100).isEmpty())
+        return notFound(socket);
     QFile image(tiff);
     if (!image.open(QIODevice::ReadOnly))
         return notFound(socket);

@@ -145,6 +145,28 @@ QString authorText::namePart(const QString &value, bool nullable)
     return QString(value).remove(QLatin1Char('*'));
 }
 
+bool authorText::templateNull(const QString &value)
+{
+    static const QRegExp commented(QStringLiteral("\\s*[?.]\\s+#[^\\n]*"));
+    return cifStringF::nullvalue(value) || commented.exactMatch(value.trimmed());
+}
+
+void authorText::dropTemplateRows(QList<QStringList> *rows)
+{
+    for (int i = rows->size() - 1; i >= 0; --i) {
+        QStringList &row = (*rows)[i];
+        bool unfilled = true;
+        for (QString &value : row) {
+            if (!templateNull(value))
+                unfilled = false;
+            else if (!cifStringF::nullvalue(value))
+                value = QStringLiteral("?");
+        }
+        if (unfilled)
+            rows->removeAt(i);
+    }
+}
+
 QString authorText::tidyAffiliation(const QString &text)
 {
     QString tidied = cifStringF::findreplace(text, QStringLiteral("\n"), QStringLiteral(", "));

@@ -1,6 +1,7 @@
 #ifndef KESTROW_PAPER_AUTHORTEXT_H
 #define KESTROW_PAPER_AUTHORTEXT_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,14 @@ QString withoutMarkup(const QString &text);
 // without the asterisks that mark the contact author in some CIFs. The
 // surname is never null here: pass nullable false.
 QString namePart(const QString &value, bool nullable = true);
+
+// A value a submission template left to be filled in: a CIF null, also
+// with the comment the template wrote after it ("? # Address of this
+// author", which inside a text field is no comment but the value).
+bool templateNull(const QString &value);
+// The rows of an author loop without those a template left unfilled (every
+// value null), the others' values that a template comment follows as "?".
+void dropTemplateRows(QList<QStringList> *rows);
 
 // The affiliation text on one line: line feeds to ", ", doubled commas
 // taken out.

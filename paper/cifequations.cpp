@@ -1,5 +1,6 @@
 #include "paper/cifequations.h"
 
+#include "common/filewrite.h"
 #include "common/cifloop.h"
 #include "common/cifstringf.h"
 
@@ -12,7 +13,12 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
-cifEquations::cifEquations(QWidget *parent) : cifZuna(parent) {}
+cifEquations::cifEquations(QWidget *parent) : cifZuna(parent)
+{
+    // Why an equation has no image (a TeX error, an equation refused for
+    // naming a file) goes to the log, with the equation.
+    QObject::connect(&texEngine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+}
 
 cifEquations::~cifEquations() = default;
 
@@ -35,6 +41,23 @@ QString cifEquations::imageFolder()
     if (texEngine.workDir.isEmpty())
         texEngine.workDir = tmpDir;
     return texEngine.workDir;
+}
+
+QStringList cifEquations::equationImageFiles()
+{
+    QStringList files;
+    for (const CifEquation &equation : qAsConst(equationList)) {
+        const QString file = imageFile(imageFolder(), equation.id);
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    return files;
+}
+
+QString cifEquations::withEquationFiles(const QString &page)
+{
+    return QString(page).replace(QRegExp(QStringLiteral("tex\\d+://(object_\\d+_tex)")),
+                                 imageFolder() + QStringLiteral("/\\1"));
 }
 
 void cifEquations::registerSearchPath(const QString &id)
@@ -82,8 +105,9 @@ void cifEquations::getEquationsFromCif()
         const QString file = imageFile(imageFolder(), id);
         if (file.isEmpty())
             logmsg(QStringLiteral("Equation identifier not usable in a file name, no image written: ") + id, 2);
-        else
-            equation.image.save(file);
+        else if (const QString error = equation.image.isNull() ? QString() : fileWrite::image(file, equation.image);
+                 !error.isEmpty())
+            logmsg(QStringLiteral("Cannot write file %1: %2").arg(file.toHtmlEscaped(), error.toHtmlEscaped()), 2);
         equationList.append(equation);
         registerSearchPath(id);
     }
@@ -120,7 +144,9 @@ void cifEquations::insertEquationInPreprint(QTextDocument *document, QTextCursor
     const QString id = QString::number(seconds);
     const QImage image = equation->image.copy();
     const QString folder = equation->engine ? equation->engine->workDir : imageFolder();
-    image.save(imageFile(folder, id));
+    const QString file = imageFile(folder, id);
+    if (const QString error = image.isNull() ? QString() : fileWrite::image(file, image); !error.isEmpty())
+        logmsg(QStringLiteral("Cannot write file %1: %2").arg(file.toHtmlEscaped(), error.toHtmlEscaped()), 2);
     const QString name = QStringLiteral("tex") + id + QStringLiteral("://object_") + id + QStringLiteral("_tex.png");
     logmsg(QStringLiteral("adding res:") + name, 1);
     document->addResource(QTextDocument::ImageResource, QUrl(name), image);

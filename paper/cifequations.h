@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QTextCursor;
 class QTextDocument;
@@ -55,6 +56,11 @@ public:
 
     // The folder of the equation images: the engine's, else the temporary folder.
     QString imageFolder();
+    // The image files of the paper's equations, which exports carry.
+    QStringList equationImageFiles();
+    // The page with the resource names of the equation images (as the
+    // preview shows them) made the image files of the folder.
+    QString withEquationFiles(const QString &page);
 
 private:
     void registerSearchPath(const QString &id);

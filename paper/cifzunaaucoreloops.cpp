@@ -74,9 +74,12 @@ bool cifZunaAu::createVexaAuLoopsFromCoreData(CifLoop *authorLoop, CifLoop *addr
     const auto contact = [&separator](const char *attribute) {
         return QStringLiteral("_publ_contact_author") + separator + QLatin1String(attribute);
     };
-    const QList<QStringList> rows =
+    QList<QStringList> rows =
         CifLoop(nameItem, QStringLiteral("nodots"))
             .getRows({author("name"), author("address"), author("footnote"), author("email")}, QStringList(), 0);
+    authorText::dropTemplateRows(&rows);
+    if (rows.isEmpty())
+        return false;
 
     Contacts contacts;
     const CifDataItem contactItem = getCifData(anyBlock, contact("name"),
@@ -119,7 +122,10 @@ bool cifZunaAu::createVexaAuLoopsFromCoreData(CifLoop *authorLoop, CifLoop *addr
         // Addresses, each ending in its country on a line of its own.
         if (countryNames.isEmpty())
             getCountries();
-        QStringList addresses = row.at(1).split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts);
+        // An unknown address ("?") is none.
+        QStringList addresses = cifStringF::nullvalue(row.at(1))
+                                    ? QStringList()
+                                    : row.at(1).split(QRegExp(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts);
         QStringList codes;
         for (int a = 0; a < addresses.size(); ++a) {
             QString address = addresses.at(a).trimmed();

@@ -302,7 +302,7 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
             if (number.exactMatch(text) ||
                 (build->mode == 2 && !text.contains(QRegExp(QStringLiteral("[\\(\\[\\{]")))))
                 text = QLatin1Char('(') + text + QLatin1Char(')');
-            row += build->markup() ? QStringLiteral("<entry>") + text + QStringLiteral("</entry>")
+            row += build->markup() ? QStringLiteral("<entry>") + tableCellText(text) + QStringLiteral("</entry>")
                                    : QStringLiteral("<td>") + text + QStringLiteral("</td>");
             if ((j + 1) % build->dataColumns == 0 || j == build->columnBlocks.size() - 1) {
                 build->heads[j / build->dataColumns] += row + (build->markup() ? QStringLiteral("</row>")

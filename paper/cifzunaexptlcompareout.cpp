@@ -25,7 +25,7 @@ QString cifZunaExptl::compareToMarkup(const QString &text)
 {
     // The comparison table does not look at the pairing of the markers.
     bool paired = true;
-    return ciftosgml(text, &paired, false, true);
+    return ciftosgmlTableRows(text, &paired, true);
 }
 
 QString cifZunaExptl::compareComputingText(const QStringList &blocks)
@@ -196,7 +196,7 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
         footnoteBlock = QStringLiteral("<div class=\"tablefootnotesdiv\">") + footnotes + computing +
                         QStringLiteral("</div><!-- endtablefootnotesdiv -->");
     } else {
-        computing = QStringLiteral("<tfn><p>") + htmtosgml(computing) + QStringLiteral("</p></tfn>");
+        computing = QStringLiteral("<tfn><p>") + htmtosgml(computing, false) + QStringLiteral("</p></tfn>");
         if (!footnotes.isEmpty()) {
             footnotes.replace(QStringLiteral("<!-- fnid -->"), QStringLiteral("</p></tfn><tfn><p><!-- fnid -->"));
             insertFootnoteSymbols(&footnotes, SgmlFootnotes);

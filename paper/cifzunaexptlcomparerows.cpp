@@ -459,7 +459,7 @@ void cifZunaExptl::compareWriteRow(CompareBuild *build, const QString &label, co
             ++table;
             text = labelCell;
         }
-        text += markup ? QStringLiteral("<entry>") + row.at(j).html + QStringLiteral("</entry>")
+        text += markup ? QStringLiteral("<entry>") + tableCellText(row.at(j).html) + QStringLiteral("</entry>")
                        : QStringLiteral("<td>") + row.at(j).html + QStringLiteral("</td>");
     }
     endRow(table, text);

@@ -1,5 +1,6 @@
 #include "paper/cifzunaexptl.h"
 
+#include "common/filewrite.h"
 #include "common/cifloop.h"
 #include "paper/exptlcode.h"
 #include "print/cifequation.h"
@@ -210,7 +211,7 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
         const QString id = prefix + QString::number(i);
         const CifEquation rendered(id, matrices.at(i), &engine);
         const QString path = engine.workDir + QStringLiteral("/object_") + id + QStringLiteral("_tex.png");
-        rendered.image.save(path);
+        fileWrite::image(path, rendered.image);
         // The preview reads the copy under the equation name; the engine's
         // own file of the job is not needed any more.
         engine.removeImage(CifTexEngine::jobNameFor(id));

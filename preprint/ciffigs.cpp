@@ -1,5 +1,6 @@
 #include "preprint/ciffigs.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
 #include "net/jmolrendering.h"
 
@@ -279,7 +280,7 @@ CifHtmImageFrame cifFigs::attachImage(const QString &path)
         if (image.width() > widestImage)
             image = image.scaledToWidth(widestImage, Qt::FastTransformation);
         const QString copy = stampedCopyName(path);
-        if (!image.isNull() && image.save(copy, "PNG", 100))
+        if (!image.isNull() && fileWrite::image(copy, image, "PNG", 100).isEmpty())
             shown = copy;
         else
             logmsg(QStringLiteral("Unable to write the PNG copy %1 of the image %2; the image is shown from its own "

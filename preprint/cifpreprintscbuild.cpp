@@ -32,7 +32,7 @@ QStringList cifPreprintsC::getPreprintHtmlC(const QString &mode, const QString &
 void cifPreprintsC::equationImages(QString *page, bool service)
 {
     const QString folder = imageFolder();
-    page->replace(QRegExp(QStringLiteral("tex\\d+://(object_\\d+_tex)")), folder + QStringLiteral("/\\1"));
+    *page = withEquationFiles(*page);
     if (!service)
         return;
     for (const CifEquation &equation : qAsConst(equationList)) {

@@ -1,5 +1,6 @@
 #include "preprint/cifpreprints.h"
 
+#include "common/filewrite.h"
 #include "common/cifloop.h"
 #include "common/textescape.h"
 
@@ -162,8 +163,6 @@ bool cifPreprints::copyFigureFile(const QString &authorFolder, const QString &re
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return false;
     // A copy from an earlier run is replaced: the author may have changed
-    // the figure since.
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return false;
-    return QFile::copy(source, target) && QFileInfo::exists(target);
+    // the figure since. It stays as it was when the new copy cannot be made.
+    return fileWrite::copy(source, target).isEmpty();
 }

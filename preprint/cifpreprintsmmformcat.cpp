@@ -4,12 +4,11 @@
 // chosen by its type and enumeration; beside it one help page per name.
 #include "preprint/cifpreprints.h"
 
+#include "common/filewrite.h"
 #include "common/dicdataitem.h"
 #include "services/cifeditsettings.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -111,11 +110,8 @@ QString cifPreprints::createHtmlFormDataForCat(const QString &category, const QS
         if (entry.foundName == QLatin1String("NOT FOUND") || !safeName.match(entry.foundName).hasMatch() ||
             entry.foundName.contains(QLatin1String("..")))
             continue;
-        QFile file(appDir + QStringLiteral("helpfiles/") + entry.foundName.toLower() + QStringLiteral(".html"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            continue;
-        QTextStream stream(&file);
-        stream << helpPage(entry);
+        fileWrite::whole(appDir + QStringLiteral("helpfiles/") + entry.foundName.toLower() + QStringLiteral(".html"),
+                         helpPage(entry).toUtf8());
     }
 
     const QString first = names.first();

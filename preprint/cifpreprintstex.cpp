@@ -59,6 +59,7 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
 
     CifTexEngine engine;
     engine.workDir = folder;
+    QObject::connect(&engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
     for (const auto &object : qAsConst(objects)) {
         const QString &id = object.first;
         if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')))

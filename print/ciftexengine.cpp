@@ -1,6 +1,8 @@
 #include "print/ciftexengine.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
+#include "common/textescape.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,7 +11,6 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSysInfo>
-#include <QTextStream>
 
 #include <memory>
 
@@ -106,7 +107,7 @@ QString CifTexEngine::jobPath(const QString &jobName, const QString &extension) 
 QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int polls)
 {
     if (workDir.isEmpty()) {
-        emit logMessage(QStringLiteral("No image of the TeX equation: the engine has no work folder"));
+        reportFailure(QStringLiteral("the engine has no work folder"), tex);
         return QImage();
     }
     // Two running jobs of one name would share their files.
@@ -114,6 +115,7 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
     const QString document = texDocument(tex);
     if (polls < 1) {
         startJob(document, job, true);
+        pendingSources.insert(job, tex);
         return QImage();
     }
 
@@ -137,23 +139,17 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
     const QString png = jobPath(job, QStringLiteral(".png"));
     QImage image;
     if (!QFile::exists(png) || !image.load(png, "PNG")) {
-        reportFailure(output);
+        reportFailure(output, tex);
         return QImage();
     }
     image.setText(QStringLiteral("TeXsource"), document);
-    image.save(png, "PNG");
+    fileWrite::image(png, image, "PNG");
     return image;
 }
 
 procThread *CifTexEngine::startJob(const QString &document, const QString &jobName, bool notify)
 {
-    QFile file(jobPath(jobName, QStringLiteral(".tex")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QTextStream out(&file);
-        out.setCodec("UTF-8");
-        out << document;
-    }
-    file.close();
+    fileWrite::wholeText(jobPath(jobName, QStringLiteral(".tex")), document);
     runningJobs().insert(jobPath(jobName, QString()));
     auto *runner = new procThread(nullptr);
     if (notify) {
@@ -177,10 +173,11 @@ void CifTexEngine::texProcDone(QString output, QString tag)
         return;
     runner->deleteLater();
     endJob(tag);
+    const QString tex = pendingSources.take(tag);
     const QString png = jobPath(tag, QStringLiteral(".png"));
     QImage image;
     if (!QFile::exists(png) || !image.load(png, "PNG")) {
-        reportFailure(output.trimmed());
+        reportFailure(output.trimmed(), tex);
         return;
     }
     QFile::remove(png);
@@ -196,12 +193,17 @@ void CifTexEngine::endJob(const QString &jobName)
     QDir(jobPath(jobName, QStringLiteral(".texpng"))).removeRecursively();
 }
 
-void CifTexEngine::reportFailure(const QString &output)
+void CifTexEngine::reportFailure(const QString &output, const QString &tex)
 {
     QString reason = output;
     if (reason.startsWith(QLatin1String(procThread::failedToStart)))
         reason = QStringLiteral("bash could not be started");
     else if (reason.isEmpty())
         reason = QStringLiteral("TeX made none");
-    emit logMessage(QLatin1String("No image of the TeX equation: ") + reason);
+    // The equation is named by its text, which is all the log's reader
+    // knows it by; a matrix may run long.
+    const int longest = 300;
+    const QString shown = tex.size() > longest ? tex.left(longest) + QLatin1String("...") : tex;
+    emit logMessage(QLatin1String("No image of the TeX equation: ") + textEscape::htmlText(reason) +
+                    QLatin1String("; the equation: ") + textEscape::htmlText(shown));
 }

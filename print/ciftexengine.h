@@ -50,8 +50,9 @@ public:
 
 signals:
     void texProcResult(QImage image);
-    // Why a rendering made no image (TeX missing, a TeX error, a time-out),
-    // for the owner's log.
+    // Why a rendering made no image (TeX missing, a TeX error, a time-out,
+    // an equation refused for naming a file) and the equation's text, as
+    // HTML for the owner's log.
     void logMessage(QString message);
 
 public slots:
@@ -63,10 +64,11 @@ private:
     procThread *startJob(const QString &document, const QString &jobName, bool notify);
     // Forgets a finished job and deletes what it left but the image.
     void endJob(const QString &jobName);
-    void reportFailure(const QString &output);
+    void reportFailure(const QString &output, const QString &tex);
 
-    // Runners of asynchronous jobs, by job name.
+    // Runners of asynchronous jobs and the TeX each renders, by job name.
     QHash<QString, procThread *> pending;
+    QHash<QString, QString> pendingSources;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "print/exportimages.h"
 
+#include "common/filewrite.h"
 #include "common/textescape.h"
 
 #include <QBuffer>
@@ -97,9 +98,38 @@ QString rtfPicture(const QString &element, const QString &file)
     return group + QLatin1Char('}');
 }
 
+const char markerStart[] = "[kestrow-picture-";
+
 QString marker(int number)
 {
-    return QStringLiteral("[kestrow-picture-%1]").arg(number);
+    return QLatin1String(markerStart) + QString::number(number) + QLatin1Char(']');
+}
+
+// The page with every image element that shows one of paperImages replaced
+// by a marker that the RTF conversion passes on as text; pictures receives,
+// for marker number i, the RTF picture group of that image. A marker that
+// the page's own text spells is written with a reference, so that no text
+// can place a picture.
+QString markedForRtf(const QString &html, const QStringList &paperImages, QStringList *pictures)
+{
+    QString page = html;
+    page.replace(QLatin1String(markerStart), QLatin1String("&#91;kestrow-picture-"));
+    return eachImage(page, paperImages, [&](const QString &element, const QString &, const QString &file) {
+        const QString picture = rtfPicture(element, file);
+        if (picture.isEmpty())
+            return element;
+        pictures->append(picture);
+        return marker(pictures->size() - 1);
+    });
+}
+
+// The converted RTF with each marker replaced by its picture.
+QString withPictures(const QString &rtf, const QStringList &pictures)
+{
+    QString out = rtf;
+    for (int i = 0; i < pictures.size(); ++i)
+        out.replace(marker(i), pictures.at(i));
+    return out;
 }
 
 } // namespace
@@ -115,8 +145,7 @@ QString exportImages::copiedBeside(const QString &html, const QString &target, c
             name = textEscape::pathComponent(exported.completeBaseName() + QLatin1Char('_') +
                                              QFileInfo(file).fileName());
             const QString copy = exported.absolutePath() + QLatin1Char('/') + name;
-            QFile::remove(copy);
-            if (!QFile::copy(file, copy)) {
+            if (!fileWrite::copy(file, copy).isEmpty()) {
                 failed->append(file);
                 return element;
             }
@@ -129,21 +158,10 @@ QString exportImages::copiedBeside(const QString &html, const QString &target, c
     });
 }
 
-QString exportImages::markedForRtf(const QString &html, const QStringList &paperImages, QStringList *pictures)
+QString exportImages::rtf(const QString &html, const QString &option, htmlToRtf::Source source,
+                          const QStringList &paperImages)
 {
-    return eachImage(html, paperImages, [&](const QString &element, const QString &, const QString &file) {
-        const QString picture = rtfPicture(element, file);
-        if (picture.isEmpty())
-            return element;
-        pictures->append(picture);
-        return marker(pictures->size() - 1);
-    });
-}
-
-QString exportImages::withPictures(const QString &rtf, const QStringList &pictures)
-{
-    QString out = rtf;
-    for (int i = 0; i < pictures.size(); ++i)
-        out.replace(marker(i), pictures.at(i));
-    return out;
+    QStringList pictures;
+    const QString marked = markedForRtf(html, paperImages, &pictures);
+    return withPictures(htmlToRtf::convert(marked, option, source), pictures);
 }

@@ -1,6 +1,8 @@
 #ifndef KESTROW_PRINT_EXPORTIMAGES_H
 #define KESTROW_PRINT_EXPORTIMAGES_H
 
+#include "print/htmltortf.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,8 @@
 //
 // Only the paper's own image files are taken (paperImages, by path): a page
 // can also show an image that CIF text names, and an export must never
-// carry a file of the user's that the CIF pointed at.
+// carry a file of the user's that the CIF pointed at, nor name an address
+// of the CIF's for a word processor to fetch.
 namespace exportImages
 {
 
@@ -23,13 +26,11 @@ namespace exportImages
 QString copiedBeside(const QString &html, const QString &target, const QStringList &paperImages,
                      QStringList *failed);
 
-// The page with every image element that shows one of paperImages replaced
-// by a marker that the RTF conversion passes on as text; pictures receives,
-// for marker number i, the RTF picture group of that image. Call
-// withPictures on the converted RTF.
-QString markedForRtf(const QString &html, const QStringList &paperImages, QStringList *pictures);
-// The converted RTF with each marker replaced by its picture.
-QString withPictures(const QString &rtf, const QStringList &pictures);
+// The RTF document of html (htmlToRtf::convert with option and source) in
+// which every image element that shows one of paperImages (by its absolute
+// path or file address) carries that image as a picture of its own. Every
+// other image is its alternative text: the RTF names no picture to fetch.
+QString rtf(const QString &html, const QString &option, htmlToRtf::Source source, const QStringList &paperImages);
 
 } // namespace exportImages
 

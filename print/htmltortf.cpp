@@ -184,6 +184,25 @@ void headingFonts(QString &text, Source source)
     });
 }
 
+// Every image left becomes its alternative text. The RTF names no picture
+// for the word processor to fetch: an image's address may be CIF text. The
+// pictures the program has itself are carried by the caller
+// (exportImages::rtf) before the conversion.
+void imageTexts(QString &text)
+{
+    QRegExp image(QStringLiteral("<img\\b[^>]*>"), Qt::CaseInsensitive);
+    QRegExp alternative(QStringLiteral("\\salt\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"), Qt::CaseInsensitive);
+    replaceEachMatch(text, image, [&image, &alternative]() {
+        if (alternative.indexIn(image.cap(0)) == -1)
+            return QString();
+        // As text: a "<" of the attribute must not become markup of a row below.
+        QString shown = alternative.cap(2) + alternative.cap(3);
+        shown.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+        shown.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+        return shown;
+    });
+}
+
 } // namespace
 
 QString unicodeEscapes(const QString &text)
@@ -288,14 +307,10 @@ QString convert(const QString &html, const QString &option, Source source)
                  {Both, Literal, "<td>", "\\intbl\\sb50\\sa50\\fs20 "},
                  {Both, Literal, "\\intbl\\sb50\\sa50\\fs20  ", "\\intbl\\sb50\\sa50\\fs20 "},
                  {Both, Literal, "</table>", "}\\par\n"},
-                 // images are linked by their path
-                 {Both, Minimal, "<img\\s+[^>]*class=\"figurelink\"[^>]+src=(\"[^\"]+\")[^>]+>",
-                  "\\page{\\pard\n{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \\1 \\\\d \\* "
-                  "MERGEFORMATINET }}{\\fldrslt {}}}\n\\par}{\n\\par}\n"},
-                 {Both, Minimal, "<img\\s+[^>]*src=(\"[^\"]+\")[^>]+class=\"equationobject\"[^>]+>",
-                  " {\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \\1 \\\\d \\* MERGEFORMATINET "
-                  "}}{\\fldrslt {}}} "},
-                 {Both, Pattern, "<img[^>]+>", ""},
+             });
+    imageTexts(text);
+    applyAll(text, source,
+             {
                  // inline markup
                  {Both, Literal, "<sub>", "{\\sub "},
                  {Both, Literal, "</sub>", "}"},

@@ -15,6 +15,11 @@
 // a first-line indent, a wide first column unless the option is
 // "equalcols").
 //
+// No image becomes a picture the word processor would fetch by its address
+// (an address may be CIF text): each becomes its alternative text. The
+// pictures the program has itself go into the document through
+// exportImages::rtf.
+//
 // Every character above 127 that the input holds as a character comes out
 // as an RTF Unicode escape with "?" as its fallback, so the document is
 // ASCII and reads the same in every reader whatever encoding it is stored

@@ -1,6 +1,9 @@
 #include "print/pdfupdate.h"
 
+#include "common/filewrite.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -131,12 +134,7 @@ bool pdfUpdate::write()
         update += "\n/Info " + info;
     update += "\n/Prev " + previous + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return false;
-    if (!file.seek(data.size()) || file.write(update) != update.size() || !file.flush()) {
-        file.resize(data.size());
-        return false;
-    }
-    return true;
+    // The whole file written anew with its update: one that cannot be
+    // written keeps the PDF it was.
+    return QFileInfo::exists(path) && fileWrite::whole(path, data + update).isEmpty();
 }

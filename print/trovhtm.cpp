@@ -1,6 +1,7 @@
 // The print-ready builder's entry, options, inputs and sections.
 #include "print/trovhtm.h"
 
+#include "common/filewrite.h"
 #include "common/articleentities.h"
 #include "common/htmlcontent.h"
 #include "common/textescape.h"
@@ -375,7 +376,7 @@ void trovHtm::netReplyFinished(QNetworkReply *reply)
                                                                     QStringLiteral("\\1"));
             if (!segment.isEmpty() && !segment.contains(QLatin1Char('/')) && segment != QLatin1String("..") &&
                 segment != QLatin1String("."))
-                image.save(appFolder() + QLatin1String("/py/imagecache/") + segment);
+                fileWrite::image(appFolder() + QLatin1String("/py/imagecache/") + segment, image);
         }
     }
     reply->deleteLater();

@@ -2,6 +2,7 @@
 // assembled in the journal's layout, exported through a hidden print preview
 // as PDF and/or PostScript, and the PostScript rewritten so that the coloured
 // links of the paper become live link annotations.
+#include "common/filewrite.h"
 #include "common/textescape.h"
 #include "print/trovhtm.h"
 #include "print/trovhtmjob.h"
@@ -10,7 +11,6 @@
 #include <QColor>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <cctype>
@@ -334,10 +334,11 @@ void trovHtm::writeDocuments(Job &job)
         // The final file replaces an earlier one only once it is whole; one
         // that cannot be written keeps the temporary file, so the printed
         // paper is not lost.
-        QSaveFile target(finalPs.at(i));
-        if (!target.open(QIODevice::WriteOnly) || !rewritePostScript(in, target, job.linkTargets, job.journalCode) ||
-            !target.commit()) {
-            jobProblems << QStringLiteral("Cannot write file %1:\n%2.").arg(finalPs.at(i), target.errorString());
+        const QString error = fileWrite::produced(finalPs.at(i), [&](QIODevice *target) {
+            return rewritePostScript(in, *target, job.linkTargets, job.journalCode);
+        });
+        if (!error.isEmpty()) {
+            jobProblems << QStringLiteral("Cannot write file %1:\n%2.").arg(finalPs.at(i), error);
             continue;
         }
         in.close();

@@ -4,13 +4,13 @@
 #include "print/trovhtm.h"
 #include "print/trovhtmjob.h"
 
+#include "common/filewrite.h"
 #include "common/procthread.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 using namespace trovHtmRx;
 
@@ -105,13 +105,8 @@ bool trovHtm::convertImageToJpg(const QString &source, const QString &target)
 bool trovHtm::createTexImage(const QString &tex, const QString &folder, const QString &name)
 {
     const QString base = folder + QLatin1Char('/') + name;
-    QFile file(base + QLatin1String(".tex"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QTextStream out(&file);
-        out.setCodec("UTF-8");
-        out << QLatin1String("\\nopagenumbers $") << tex << QLatin1String("$ \\end");
-    }
-    file.close();
+    fileWrite::wholeText(base + QLatin1String(".tex"),
+                         QLatin1String("\\nopagenumbers $") + tex + QLatin1String("$ \\end"));
     const QString app = QCoreApplication::applicationDirPath();
     procThread runner(nullptr);
     // The job name and folder are arguments of their own, so blanks in them

@@ -133,6 +133,85 @@ bool readSheet(const QString &path, QString *sheet)
     return true;
 }
 
+// The class names that the class attributes of html give, in lower case;
+// false when a class attribute holds a character reference, whose names
+// only the reader of the page knows.
+bool classNames(const QString &html, QSet<QString> *names)
+{
+    const QLatin1String attribute("class");
+    for (int at = html.indexOf(attribute, 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(attribute, at + attribute.size(), Qt::CaseInsensitive)) {
+        int i = at + attribute.size();
+        while (i < html.size() && html.at(i).isSpace())
+            ++i;
+        if (i >= html.size() || html.at(i) != QLatin1Char('='))
+            continue;
+        ++i;
+        while (i < html.size() && html.at(i).isSpace())
+            ++i;
+        int end = i;
+        if (i < html.size() && (html.at(i) == QLatin1Char('"') || html.at(i) == QLatin1Char('\''))) {
+            const QChar quote = html.at(i++);
+            end = html.indexOf(quote, i);
+            if (end < 0)
+                end = html.size();
+        } else {
+            while (end < html.size() && !html.at(end).isSpace() && html.at(end) != QLatin1Char('>'))
+                ++end;
+        }
+        const QStringRef value = html.midRef(i, end - i);
+        if (value.contains(QLatin1Char('&')))
+            return false;
+        for (const QStringRef &name : value.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            names->insert(name.trimmed().toString().toLower());
+    }
+    return true;
+}
+
+// The sheet without the selectors that name a class no class attribute of
+// the document has: they match nothing in it, and matching each of them
+// against every element is most of the time that reading a long
+// supplement takes. The rules keep their order, and every rule that can
+// match keeps all its declarations. A sheet that is not a plain list of
+// rules of simple selectors (comments, at-rules, escapes) is taken whole;
+// so is a long one, whose rules are weighed by their place in it.
+QString sheetFor(const QString &sheet, const QSet<QString> &classes)
+{
+    if (sheet.contains(QLatin1Char('@')) || sheet.contains(QLatin1String("/*")) || sheet.contains(QLatin1String("<!--")) ||
+        sheet.contains(QLatin1Char('\\')) || sheet.count(QLatin1Char('}')) > 200)
+        return sheet;
+    static const QRegExp classSelector(QStringLiteral("^[A-Za-z0-9]*\\.([A-Za-z_][A-Za-z0-9_-]*)$"));
+    QString pruned;
+    int from = 0;
+    for (;;) {
+        const int open = sheet.indexOf(QLatin1Char('{'), from);
+        if (open < 0)
+            break;
+        const int close = sheet.indexOf(QLatin1Char('}'), open);
+        const QString selectors = sheet.mid(from, open - from);
+        if (close < 0 || selectors.contains(QLatin1Char('}')) || selectors.contains(QLatin1Char('"')) ||
+            selectors.contains(QLatin1Char('\'')) || sheet.midRef(open + 1, close - open - 1).contains(QLatin1Char('{')))
+            return sheet;
+        QStringList kept;
+        for (const QString &selector : selectors.split(QLatin1Char(','))) {
+            const QString simple = selector.trimmed();
+            if (simple.isEmpty())
+                return sheet;
+            QRegExp match = classSelector;
+            if (match.exactMatch(simple) && !classes.contains(match.cap(1).toLower()))
+                continue;
+            kept << simple;
+        }
+        if (!kept.isEmpty())
+            pruned += kept.join(QLatin1String(", ")) + QLatin1Char(' ') + sheet.midRef(open, close - open + 1) +
+                      QLatin1Char('\n');
+        from = close + 1;
+    }
+    if (!sheet.midRef(from).trimmed().isEmpty())
+        return sheet;
+    return pruned;
+}
+
 // The first capture of a marker comment, or a null string.
 QString marker(const QString &html, const char *name, bool minimal)
 {
@@ -343,6 +422,9 @@ void trovHtmX::addDocuments(const QString &html, int index)
     const QString type = documentType(html, index);
     const QString runningHead = marker(html, "vexarunhead", false);
     QTextDocument *doc = newDocument();
+    QSet<QString> classes;
+    const bool known = classNames(html, &classes);
+    const auto sheetOf = [&](const QString &sheet) { return known ? sheetFor(sheet, classes) : sheet; };
 
     // One-column rendering: fills doc and reads the markers a one-column
     // document takes.
@@ -356,7 +438,7 @@ void trovHtmX::addDocuments(const QString &html, int index)
         const QString sheet = marker(html, "vexastylesheet", false);
         if (!sheet.isNull())
             readSheet(sheet, &oneColumnSheet);
-        target->setDefaultStyleSheet(oneColumnSheet);
+        target->setDefaultStyleSheet(sheetOf(oneColumnSheet));
         target->setHtml(html);
         target->setProperty("doctype", type);
     };
@@ -373,7 +455,7 @@ void trovHtmX::addDocuments(const QString &html, int index)
     const QString sheet = marker(html, "vexastylesheet_2col", false);
     if (!sheet.isNull())
         readSheet(sheet, &twoColumnSheet);
-    doc->setDefaultStyleSheet(twoColumnSheet);
+    doc->setDefaultStyleSheet(sheetOf(twoColumnSheet));
     doc->setHtml(html);
     doc->setProperty("doctype", type);
     twoColumnDocs.append(doc);

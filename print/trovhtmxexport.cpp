@@ -3,6 +3,7 @@
 // preview's paint request.
 #include "print/trovhtmx.h"
 
+#include "common/filewrite.h"
 #include "print/pdfdocinfo.h"
 #include "print/pdfpagesize.h"
 #include "services/prompter.h"
@@ -176,8 +177,8 @@ bool trovHtmX::exportFiles(QString const &fileBase, QList<int> &outputFlags, QSt
     };
     const QList<QTextDocument *> contents[3] = {present({paper, supplement}), present({paper}),
                                                 present({supplement})};
-    bool ok = true;
-    lastError.clear();
+    // Every file that could not be written is said, not only the last.
+    QStringList errors;
     for (int k = 0; k < 3; ++k) {
         const int flag = outputFlags.value(k, 0);
         if (flag <= 0)
@@ -185,8 +186,10 @@ bool trovHtmX::exportFiles(QString const &fileBase, QList<int> &outputFlags, QSt
         docs = contents[k];
         const QString target = flag == 1 ? fileBase + suffixes.at(k) + extension : suffixes.at(k);
         if (!printToFile(target, postScript))
-            ok = false;
+            errors.append(lastError);
     }
+    lastError = errors.join(QLatin1Char('\n'));
+    const bool ok = errors.isEmpty();
     docs = all;
     printer->setOutputFormat(QPrinter::NativeFormat);
     return ok;
@@ -194,11 +197,10 @@ bool trovHtmX::exportFiles(QString const &fileBase, QList<int> &outputFlags, QSt
 
 bool trovHtmX::printToFile(const QString &target, bool postScript)
 {
-    const QFileInfo info(target);
     // The PDF goes to a temporary file beside the target and replaces it only
     // once complete, so a failed export never leaves half a file in place of
     // an earlier one.
-    QTemporaryFile pdf(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    QTemporaryFile pdf(fileWrite::besideTemplate(target));
     if (!pdf.open()) {
         lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, pdf.errorString());
         return false;
@@ -219,7 +221,7 @@ bool trovHtmX::printToFile(const QString &target, bool postScript)
     if (!paperTitle.isEmpty() || !paperAuthor.isEmpty())
         pdfDocInfo::write(pdf.fileName(), paperTitle, paperAuthor);
     QString written = pdf.fileName();
-    QTemporaryFile ps(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    QTemporaryFile ps(fileWrite::besideTemplate(target));
     if (postScript) {
         // Qt prints no PostScript: pdftops turns the PDF into it.
         if (!ps.open()) {
@@ -237,9 +239,9 @@ bool trovHtmX::printToFile(const QString &target, bool postScript)
         }
         written = ps.fileName();
     }
-    QFile::remove(target);
-    if (!QFile::rename(written, target)) {
-        lastError = QStringLiteral("Cannot write file %1:\nit cannot be replaced.").arg(target);
+    // In one step: an earlier file stays until the new one takes its place.
+    if (const QString error = fileWrite::replace(written, target); !error.isEmpty()) {
+        lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, error);
         return false;
     }
     // The renamed file is no longer the temporary one; keep it.

@@ -336,21 +336,15 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
              source = source.next(), target = target.next())
             target.layout()->setFormats(source.layout()->formats());
     }
+    // Readied and sized for the column: laid out once, below.
     prepareDoc(clone, printer, painter, columns);
-    clone->documentLayout()->setPaintDevice(painter->device());
-    if (printer->fullPage()) {
-        QTextFrameFormat rootFormat = clone->rootFrame()->frameFormat();
-        rootFormat.setMargin(int(state.dpiY * 20 / 25.4));
-        clone->rootFrame()->setFrameFormat(rootFormat);
-    }
     const QRect page = printer->pageRect();
     state.W = page.right() - page.left() + 1;
     state.H = page.bottom() - page.top() + 1;
     state.C = state.columns == 2 ? (state.W - 200) / 2 : state.W;
     state.bannerRect = QRectF(page.x(), page.y(), state.W, state.H);
     state.headRect = QRectF(0, 0, state.W, state.H);
-    clone->setTextWidth(state.C);
-    clone->documentLayout()->documentSize(); // lays the whole clone out once
+    clone->documentLayout()->documentSize(); // lays the whole clone out
     state.doc = clone;
 
     collectPrintItems(clone->rootFrame(), &state.items);

@@ -14,6 +14,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QVector>
 
 namespace
 {
@@ -38,20 +39,16 @@ void prepareTable(QTextTable *table)
     format.setBorder(0.0);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
     format.setCellSpacing(0.0);
-    table->setFormat(format);
+    // A table readied before (a document printed again) is left as it is.
+    if (format != table->format())
+        table->setFormat(format);
 }
 
 // Soft hyphens at which a justified line breaks are printed as "-"; the
-// others are removed so that no printer shows them.
-void resolveSoftHyphens(QTextDocument *doc, const QTextBlock &block)
+// others are removed so that no printer shows them. lineEnds: the index of
+// the last character of each of the paragraph's lines.
+void resolveSoftHyphens(QTextDocument *doc, const QTextBlock &block, const QVector<int> &lineEnds)
 {
-    doc->documentLayout()->blockBoundingRect(block); // lays the block out if it is not yet
-    QList<int> lineEnds;
-    const QTextLayout *layout = block.layout();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        lineEnds.append(line.textStart() + line.textLength() - 1);
-    }
     const QString text = block.text();
     const int position = block.position();
     for (int index : lineEnds) {
@@ -77,6 +74,70 @@ void resolveSoftHyphens(QTextDocument *doc, const QTextBlock &block)
     cursor.endEditBlock();
 }
 
+QVector<int> lineEndsOf(const QTextLayout *layout)
+{
+    QVector<int> ends;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        ends.append(line.textStart() + line.textLength() - 1);
+    }
+    return ends;
+}
+
+// Whether some frame or picture of the document floats: the lines of the
+// paragraphs beside it are then shortened by it.
+bool hasFloats(QTextDocument *doc)
+{
+    for (const QTextFormat &format : doc->allFormats()) {
+        if (format.hasProperty(QTextFormat::CssFloat) && format.intProperty(QTextFormat::CssFloat) != QTextFrameFormat::InFlow)
+            return true;
+    }
+    return false;
+}
+
+// Whether a paragraph of the root frame breaks into lines by itself: by its
+// text and formats, the width and the document's settings alone. A picture
+// (sized by its file) or a list (indented by its marker) asks for more.
+bool breaksAlone(const QTextBlock &block)
+{
+    return !block.textList() && !block.text().contains(QChar::ObjectReplacementCharacter);
+}
+
+// The line ends of paragraphs of doc's root frame as the document's layout
+// breaks them at width on device, found in a document that holds them
+// alone: their lines do not depend on the tables between them, which need
+// no layout for this.
+QVector<QVector<int>> lineEndsAlone(QTextDocument *doc, const QVector<QTextBlock> &blocks, qreal width,
+                                    QPaintDevice *device)
+{
+    QTextDocument alone;
+    alone.setDefaultFont(doc->defaultFont());
+    alone.setDefaultTextOption(doc->defaultTextOption());
+    alone.setIndentWidth(doc->indentWidth());
+    alone.setUseDesignMetrics(doc->useDesignMetrics());
+    alone.setBaseUrl(doc->baseUrl());
+    alone.rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());
+    QTextCursor cursor(&alone);
+    for (int i = 0; i < blocks.size(); ++i) {
+        const QTextBlock &block = blocks.at(i);
+        if (i == 0) {
+            cursor.setBlockFormat(block.blockFormat());
+            cursor.setBlockCharFormat(block.charFormat());
+        } else {
+            cursor.insertBlock(block.blockFormat(), block.charFormat());
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+    }
+    alone.documentLayout()->setPaintDevice(device);
+    alone.setTextWidth(width);
+    alone.documentLayout()->documentSize();
+    QVector<QVector<int>> ends;
+    for (QTextBlock block = alone.begin(); block.isValid(); block = block.next())
+        ends.append(lineEndsOf(block.layout()));
+    return ends;
+}
+
 } // namespace
 
 void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *painter, int const &columns)
@@ -84,7 +145,17 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
     QPaintDevice *device = painter->device();
     const int dpiX = device->logicalDpiX();
     const int dpiY = device->logicalDpiY();
-    doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
+    const QFont font(QStringLiteral("Times New Roman"), 10);
+    if (doc->defaultFont() != font)
+        doc->setDefaultFont(font);
+
+    // No layout until every change below is made: the page is one whole
+    // layout of the readied document at the width of its column, as the
+    // layout of a long supplement takes seconds. (A layout made and then
+    // changed is not quite the whole layout: the paragraph after a table
+    // loses its line.) A document without a size is not laid out.
+    doc->setPageSize(QSizeF(0, 0));
+    doc->documentLayout()->setPaintDevice(device);
 
     // Collect first: changing a paragraph replaces the frame's iterators.
     // Paragraphs are held by number, which removing soft hyphens from an
@@ -99,8 +170,6 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
             blockNumbers.append(it.currentBlock().blockNumber());
         }
     }
-    // One edit for all tables: each table's own edit would lay the document
-    // out again from that table on, over and over in a long supplement.
     {
         QTextCursor edit(doc);
         edit.beginEditBlock();
@@ -109,9 +178,6 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
         edit.endEditBlock();
     }
 
-    // Laid out for the page only now: a layout made before the tables'
-    // edit would be made again from the first table on.
-    doc->documentLayout()->setPaintDevice(device);
     if (printer->fullPage()) {
         QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
         rootFormat.setMargin(int(dpiY * 0.7874015748031495));
@@ -119,13 +185,16 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
     }
     const QRect page = printer->pageRect();
     const int pageWidth = page.right() - page.left() + 1;
-    doc->setTextWidth(columns == 2 ? (pageWidth - 200) / 2 : pageWidth);
+    // Justified lines break at whole device units.
+    const int breakWidth = columns == 2 ? (pageWidth - 200) / 2 : pageWidth;
 
     // Indents in points become device units, once: a document printed
     // itself rather than a clone (see printOriginals) is readied again for
     // each print.
     const int indentDpi = doc->property("indentdpi").isValid() ? doc->property("indentdpi").toInt() : 72;
     doc->setProperty("indentdpi", dpiX);
+    QVector<int> justified;
+    bool alone = !hasFloats(doc);
     for (int number : blockNumbers) {
         QTextBlock block = doc->findBlockByNumber(number);
         if (!block.isValid() || (block.length() <= 1 && block.text().isEmpty()))
@@ -138,7 +207,38 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
             QTextCursor(block).setBlockFormat(format);
         }
         const Qt::Alignment alignment = format.alignment() ? format.alignment() : Qt::AlignLeft;
-        if (alignment & Qt::AlignJustify)
-            resolveSoftHyphens(doc, doc->findBlockByNumber(number));
+        if ((alignment & Qt::AlignJustify) && block.text().contains(softHyphen)) {
+            justified.append(number);
+            alone = alone && breaksAlone(block);
+        }
     }
+    if (!justified.isEmpty()) {
+        QVector<QTextBlock> blocks;
+        for (int number : justified)
+            blocks.append(doc->findBlockByNumber(number));
+        QVector<QVector<int>> lineEnds;
+        if (alone) {
+            lineEnds = lineEndsAlone(doc, blocks, breakWidth, device);
+        } else {
+            // Lines that depend on more than their paragraph: the
+            // document's own layout, up to the last of them.
+            doc->setTextWidth(breakWidth);
+            for (const QTextBlock &block : blocks) {
+                doc->documentLayout()->blockBoundingRect(block);
+                lineEnds.append(lineEndsOf(block.layout()));
+            }
+            doc->setPageSize(QSizeF(0, 0));
+        }
+        for (int i = 0; i < justified.size(); ++i)
+            resolveSoftHyphens(doc, doc->findBlockByNumber(justified.at(i)), lineEnds.at(i));
+    }
+
+    // The one layout, at the width of the printed column.
+    if (printer->fullPage()) {
+        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
+        rootFormat.setMargin(int(dpiY * 20 / 25.4));
+        doc->rootFrame()->setFrameFormat(rootFormat);
+    }
+    const double width = page.right() - page.left() + 1;
+    doc->setTextWidth(columns == 2 ? (width - 200) / 2 : width);
 }

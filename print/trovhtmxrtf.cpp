@@ -2,14 +2,13 @@
 // program's one HTML-to-RTF converter.
 #include "print/trovhtmx.h"
 
+#include "common/filewrite.h"
 #include "print/exportimages.h"
 #include "print/htmltortf.h"
 
 #include "services/prompter.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTextStream>
 
 QString trovHtmX::htmToRtf(const QString &html, const QString &option) const
 {
@@ -27,22 +26,13 @@ QString trovHtmX::askFileName(const QString &title, const QString &suffix)
 
 bool trovHtmX::writeTextFile(const QString &fileName, const QString &text)
 {
-    // Written beside the target and renamed over it when complete: a full
-    // disk leaves an earlier file as it was.
-    QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (ok) {
-        QTextStream out(&file);
-        out.setCodec("UTF-8");
-        out << text;
-        out.flush();
-        ok = out.status() == QTextStream::Ok && file.commit();
-    }
-    if (!ok) {
-        lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(fileName, file.errorString());
+    // A full disk leaves an earlier file as it was.
+    const QString error = fileWrite::wholeText(fileName, text);
+    if (!error.isEmpty()) {
+        lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(fileName, error);
         prompter::instance()->warning(this, QStringLiteral("Kestrow"), lastError);
     }
-    return ok;
+    return error.isEmpty();
 }
 
 void trovHtmX::exportRtf()
@@ -52,10 +42,8 @@ void trovHtmX::exportRtf()
         return;
     // The figures go into the file itself: an RTF naming the working
     // folder's pictures would lose them with the CIF.
-    QStringList pictures;
-    const QString html =
-        exportImages::markedForRtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")), paperImages, &pictures);
-    writeTextFile(name, exportImages::withPictures(htmToRtf(html, QStringLiteral("equalcols")), pictures));
+    writeTextFile(name, exportImages::rtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")),
+                                          QStringLiteral("equalcols"), htmlToRtf::Source::PrintPreview, paperImages));
 }
 
 void trovHtmX::exportHtm()

@@ -1,5 +1,6 @@
 #include "reader/zcifdictionarycache.h"
 
+#include "common/filewrite.h"
 #include "services/cifeditsettings.h"
 
 #include <QCryptographicHash>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <QtEndian>
@@ -239,8 +239,7 @@ bool ZCifDictionaryCache::write(const QString &kind, const Stamp &source, const 
         stream << format << QStringLiteral(QT_VERSION_STR) << kind << source.path << source.size << source.modified
                << source.hash << content << hashOf(content);
     }
-    // Written aside and then renamed, so that a reader never meets half a
-    // cache.
-    QSaveFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(stored) == stored.size() && file.commit();
+    // Whole or not at all, so that a reader never meets half a cache. One
+    // that cannot be written is only made again the next time.
+    return fileWrite::whole(name, stored).isEmpty();
 }

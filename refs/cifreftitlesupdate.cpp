@@ -1,12 +1,12 @@
 #include "refs/cifreftitles.h"
 
+#include "common/filewrite.h"
 #include "refs/refsettings.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegExp>
-#include <QSaveFile>
 #include <QUrl>
 
 // Keeping "abbrefs.txt" in step with the reference service's copy: a
@@ -90,11 +90,9 @@ void cifRefTitles::takeDataReply(QNetworkReply *reply, const QString &name, QStr
         reflogmsg(path + QLatin1String(" not updated: the reference service sent no valid file"), 2);
         return;
     }
-    // Written to a temporary file and renamed over the old one, so that a
-    // failed write never leaves a truncated table behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        reflogmsg(path + QLatin1String(" not updated: ") + file.errorString(), 2);
+    // A failed write never leaves a truncated table behind.
+    if (const QString error = fileWrite::whole(path, body); !error.isEmpty()) {
+        reflogmsg(path + QLatin1String(" not updated: ") + error, 2);
         return;
     }
     *localVersion = version;

@@ -1,5 +1,6 @@
 #include "trovauthors/application.h"
 
+#include "common/filewrite.h"
 #include "trovauthors/textfiles.h"
 #include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -12,7 +13,7 @@
 #include <QStandardPaths>
 
 Application::Application(QObject *parent, const QString &documentArgument, bool batch)
-    : QObject(parent), htmlDoc(new trovHtmlDoc(this))
+    : QObject(parent), htmlDoc(new trovHtmlDoc(this)), batchStore(batch)
 {
     webpage = QStringLiteral("authorsonly.html");
     connect(htmlDoc, &trovHtmlDoc::referenceCheckFinished, this, &Application::sgmlCreated);
@@ -88,8 +89,7 @@ void Application::prepareAuthorDatabase()
     if (!master.isEmpty() && QFileInfo::exists(master)) {
         const QString text = textFiles::read(master, &ok);
         if (ok) {
-            textFiles::write(documentFolder.isEmpty() ? working : documentFolder + QStringLiteral("/authors.xml"),
-                             text);
+            writeUserFile(documentFolder.isEmpty() ? working : documentFolder + QStringLiteral("/authors.xml"), text);
             return;
         }
     }
@@ -100,7 +100,7 @@ void Application::prepareAuthorDatabase()
     if (!ok)
         return;
     const QString newMaster = folder + QStringLiteral("/authors.xml");
-    if (textFiles::write(newMaster, seed))
+    if (writeUserFile(newMaster, seed))
         settings.setValue(QLatin1String(trovAuthorsSettings::authorsXml), newMaster);
 }
 
@@ -118,7 +118,7 @@ bool Application::cpDir(const QString &source, const QString &destination)
             if (!cpDir(from, to))
                 return false;
         } else if (entry.isFile()) {
-            if (!QFile::copy(from, to))
+            if (!fileWrite::copy(from, to).isEmpty())
                 return false;
         } else {
             qDebug() << "Unhandled item" << from << "in cpDir";

@@ -40,6 +40,9 @@ public:
     static QString masterFolder();
 
     QString resourcesInUse() const { return resourceFolder; }
+    // 0, or 1 once a file of the user's could not be written: the exit
+    // status of the batch store.
+    int exitStatus() const { return status; }
     QString exchangeFilePath() const;
     QString updateScriptPath() const;
 
@@ -112,6 +115,10 @@ private slots:
     void showCharmap();
 
 private:
+    // Writes text as the whole file at path; one that cannot be written
+    // keeps its old content and is said, with the reason: in a message, or
+    // in the batch store on standard error.
+    bool writeUserFile(const QString &path, const QString &text);
     void refreshResourceCopy();
     void prepareAuthorDatabase();
     void createWindows();
@@ -132,6 +139,8 @@ private:
     QString resourceFolder;
     trovHtmlDoc *htmlDoc = nullptr;
     QString webpage;
+    bool batchStore = false;
+    int status = 0;
     // The folder of the document the converter was last started on with
     // "FILE:": its ".submission_info" supplies authors the exchange file lacks.
     QString submissionFolder;

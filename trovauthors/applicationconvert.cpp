@@ -4,6 +4,7 @@
 #include "trovauthors/application.h"
 
 #include "common/articleentities.h"
+#include "common/filewrite.h"
 #include "trovauthors/mathmlentitytable.h"
 #include "trovauthors/textfiles.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -11,20 +12,12 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QtDebug>
 
 namespace {
 
-// The article file must not be skipped silently: the page would believe a
-// paper was written that is not on disk.
-bool writeArticle(const trovHtmlDoc &doc, const QString &text)
+QString articlePath(const trovHtmlDoc &doc)
 {
-    const QString path = doc.fileFolder + QLatin1Char('/') + doc.fileBaseName + QStringLiteral(".sgml");
-    if (textFiles::write(path, text))
-        return true;
-    qWarning().noquote() << QStringLiteral("trovauthors: the article file %1 could not be written").arg(path);
-    return false;
+    return doc.fileFolder + QLatin1Char('/') + doc.fileBaseName + QStringLiteral(".sgml");
 }
 
 } // namespace
@@ -42,16 +35,13 @@ bool Application::addHtmlElement(const QString &text)
         const QString article = htmlDoc->getSgml(&preview);
         textFiles::write(entsPath, htmlDoc->charCodeList.join(QLatin1Char(',')));
         page.replace(QStringLiteral("<!-- KESTROW -->"), preview);
-        QSaveFile pageFile(folder + QStringLiteral("tmptest.html"));
-        if (pageFile.open(QIODevice::WriteOnly)) {
-            pageFile.write("\xEF\xBB\xBF");
-            pageFile.write(page.toUtf8());
-            pageFile.commit();
-        }
-        return writeArticle(*htmlDoc, article);
+        fileWrite::whole(folder + QStringLiteral("tmptest.html"), "\xEF\xBB\xBF" + page.toUtf8());
+        // The article must not be skipped silently: the page would believe
+        // a paper was written that is not on disk.
+        return writeUserFile(articlePath(*htmlDoc), article);
     }
     if (text == QLatin1String("POSTPROCESS")) {
-        const bool written = writeArticle(*htmlDoc, htmlDoc->postProcessSgml());
+        const bool written = writeUserFile(articlePath(*htmlDoc), htmlDoc->postProcessSgml());
         htmlDoc->clear();
         return written;
     }

@@ -283,7 +283,9 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
     replaceAll(&pageText, QRegExp(QStringLiteral("var\\s+fundrefdata\\s*=\\s*\\[\\];")), fundersDeclaration);
 
     const QString filled = folder + QStringLiteral("tmp") + webpage;
-    textFiles::write(filled, pageText);
+    // A page not written now would show the authors of an earlier one.
+    if (!writeUserFile(filled, pageText))
+        return;
     if (authorsWindow)
         authorsWindow->view->load(QUrl(QStringLiteral("file:///") + filled));
 }

@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QRegExp>
 
+#include <cstdio>
+
 namespace {
 
 const QString emptyDatabase = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><authors></authors>");
@@ -30,6 +32,20 @@ QRegExp minimal(const QString &pattern)
 }
 
 } // namespace
+
+bool Application::writeUserFile(const QString &path, const QString &text)
+{
+    QString error;
+    if (textFiles::write(path, text, &error))
+        return true;
+    status = 1;
+    const QString said = QStringLiteral("Cannot write file %1: %2.").arg(path, error);
+    if (batchStore)
+        std::fprintf(stderr, "trovauthors: %s\n", said.toLocal8Bit().constData());
+    else
+        prompter::instance()->warning(authorsWindow, QStringLiteral("trovauthors"), said);
+    return false;
+}
 
 void Application::storeTrovAuthors(const QString &authors, const QString &addresses)
 {
@@ -83,11 +99,11 @@ void Application::storeTrovAuthors(const QString &authors, const QString &addres
             database.replace(QStringLiteral("</authors>"), author + QStringLiteral("</authors>"));
     }
 
-    textFiles::write(databasePath, database);
+    writeUserFile(databasePath, database);
     const QString master =
         trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString();
     if (!master.isEmpty() && QFileInfo::exists(master))
-        textFiles::write(master, database);
+        writeUserFile(master, database);
 }
 
 void Application::trovAuthorsReady(const QString &first, const QString &second, const QString &html)

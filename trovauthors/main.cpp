@@ -29,7 +29,10 @@ int main(int argc, char **argv)
     const bool batch = arguments.mid(1).contains(QStringLiteral("saveauthors"));
     Application application(nullptr, arguments.at(1), batch);
     application.setWebPage(QStringLiteral("authorsonly.html"));
-    if (arguments.size() >= 3 || batch)
+    // The batch store fails when a file of the user's could not be written.
+    if (batch)
+        return application.exitStatus();
+    if (arguments.size() >= 3)
         return 0;
     return app.exec();
 }

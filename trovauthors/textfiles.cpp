@@ -1,8 +1,9 @@
 #include "trovauthors/textfiles.h"
 
+#include "common/filewrite.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextCodec>
 
 namespace textFiles {
@@ -23,19 +24,15 @@ QString read(const QString &path, bool *ok)
     return text;
 }
 
-bool write(const QString &path, const QString &text)
+bool write(const QString &path, const QString &text, QString *error)
 {
     // The old content stays whole until the new one is on disk.
     // A file the user made read-only stays untouched.
-    if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    QString failed = QFileInfo::exists(path) && !QFileInfo(path).isWritable() ? QStringLiteral("the file is read-only")
+                                                                              : fileWrite::whole(path, text.toUtf8());
+    if (error)
+        *error = failed;
+    return failed.isEmpty();
 }
 
 } // namespace textFiles

@@ -10,9 +10,9 @@ namespace textFiles {
 
 // The file's text; false in *ok (when given) when it does not open.
 QString read(const QString &path, bool *ok = nullptr);
-// Writes text (replacing the file); false when it does not open or the
-// write fails.
-bool write(const QString &path, const QString &text);
+// Writes text as the whole file (which keeps its old content when it cannot
+// be written); false when it cannot, with the reason in *error when given.
+bool write(const QString &path, const QString &text, QString *error = nullptr);
 
 } // namespace textFiles
 

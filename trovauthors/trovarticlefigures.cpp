@@ -75,7 +75,11 @@ bool isReferenceClass(const QString &elementClass)
 
 QString referenceList(trovHtmlDoc *doc, const QStringList &references)
 {
-    return QStringLiteral("<bibl>") + doc->parseReferences(references) + QStringLiteral("</bibl></bm>");
+    // A bibliography holds at least one reference: a paper without any has
+    // none.
+    const QString items = doc->parseReferences(references);
+    return (items.isEmpty() ? QString() : QStringLiteral("<bibl>") + items + QStringLiteral("</bibl>")) +
+           QStringLiteral("</bm>");
 }
 
 } // namespace trovArticleFigures

@@ -28,8 +28,8 @@ void placeIntoBody(QString *bodyText, const QString &figures, const QStringList 
 // variant is an ordinary paragraph).
 bool isReferenceClass(const QString &elementClass);
 // The reference list and the end of the back matter: "<bibl>" + the numbered
-// references + "</bibl></bm>". The converter keeps the paragraphs for its
-// later reference check.
+// references + "</bibl></bm>", or "</bm>" alone without references. The
+// converter keeps the paragraphs for its later reference check.
 QString referenceList(trovHtmlDoc *doc, const QStringList &references);
 
 } // namespace trovArticleFigures

@@ -8,8 +8,18 @@
 #include "trovauthors/textfiles.h"
 
 #include <QRegularExpression>
+#include <QtDebug>
 
 namespace {
+
+// The article, rewritten when the check is done; the page has moved on by
+// then, so a file that cannot be written is said on the error output.
+void rewriteArticle(const QString &path, const QString &text)
+{
+    QString error;
+    if (!textFiles::write(path, text, &error))
+        qWarning().noquote() << QStringLiteral("trovauthors: cannot write %1: %2").arg(path, error);
+}
 
 const QRegularExpression &colourStart()
 {
@@ -43,7 +53,7 @@ void trovHtmlDoc::fullReferenceParse(const QString &options)
     }
     if (options.contains(QStringLiteral("-noparserefs"))) {
         if (changed)
-            textFiles::write(articlePath, sgmlText);
+            rewriteArticle(articlePath, sgmlText);
         emit referenceCheckFinished();
         return;
     }
@@ -80,7 +90,7 @@ void trovHtmlDoc::addFormattedReferences(const QString &formatted)
 {
     if (!formatted.trimmed().isEmpty()) {
         formattedReferences = QStringLiteral("<bibl>") + formatted + QStringLiteral("</bibl>");
-        textFiles::write(fileFolder + QLatin1Char('/') + fileBaseName + QStringLiteral(".sgml"), postProcessSgml());
+        rewriteArticle(fileFolder + QLatin1Char('/') + fileBaseName + QStringLiteral(".sgml"), postProcessSgml());
     }
     emit referenceCheckFinished();
 }

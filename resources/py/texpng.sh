@@ -12,7 +12,11 @@
 # no file read or written outside a private folder made for this job (the
 # TeX library itself stays readable), and a time limit on each program. The
 # private folder is JOB.texpng in FOLDER; the engine removes it should this
-# script be stopped before it could.
+# script be stopped before it could. The equation itself may name no file
+# at all: the primitives that read, write or show one are taken away before
+# its first line, and a DVI that still names a picture or a font by its
+# path is never drawn, since dvipng would put any picture it can open into
+# the image.
 #
 # Exit status 0 with no output when the image was made; otherwise one line
 # on the standard output that says why, for the log.
@@ -44,11 +48,28 @@ program() {
 }
 tex=$(program "$texname") || status=3 fail "TeX ('$texname') is not installed (Debian packages texlive-binaries and texlive-base)"
 dvipng=$(program "$convname") || status=3 fail "'$convname' is not installed (Debian package dvipng)"
+dvitype=$(program dvitype) || status=3 fail "dvitype is not installed (Debian package texlive-binaries)"
 
 private=$job.texpng
 rm -rf -- "$private"
 mkdir -- "$private" || fail "cannot make the folder $folder/$private"
-cp -- "$job.tex" "$private/" || fail "cannot copy $job.tex"
+# The fence comes first: each primitive that names a file becomes a macro
+# that stops the run with a message naming it. No name is left that means
+# the primitive itself, in whatever spelling (\csname, ^^ codes, \let) the
+# equation asks for it. Writing to the log (which register allocation does)
+# stays. The names of pdfTeX and e-TeX are taken too, should the TeX found
+# be one of those.
+{
+    cat <<'FENCE'
+\def\texpngrefused#1{\errmessage{Refused \string#1: a TeX equation from a CIF may use no file}}
+\def\texpngrefuse#1{\def#1{\texpngrefused#1}}
+\texpngrefuse\special \texpngrefuse\openin \texpngrefuse\read \texpngrefuse\input \texpngrefuse\openout
+\texpngrefuse\font \texpngrefuse\pdfximage \texpngrefuse\pdfobj \texpngrefuse\pdffiledump
+\texpngrefuse\pdfmdfivesum \texpngrefuse\pdffilesize \texpngrefuse\pdffilemoddate \texpngrefuse\readline
+\texpngrefuse\pdfprimitive \texpngrefuse\primitive \let\texpngrefuse\undefined
+FENCE
+    cat -- "$job.tex"
+} >"$private/$job.tex" || fail "cannot copy $job.tex"
 cd -- "$private" || fail "cannot enter $folder/$private"
 
 # TeX's file library refuses absolute paths, ".." and hidden files when
@@ -57,11 +78,31 @@ export openin_any=p openout_any=p shell_escape=f
 timeout -k 1 "$limit" "$tex" -no-shell-escape -interaction=batchmode -halt-on-error "$job.tex" </dev/null >/dev/null 2>&1
 status=$?
 if [ $status -ne 0 ] || [ ! -f "$job.dvi" ]; then
+    refusal=$(grep -m 1 -a '^! Refused ' "$job.log" 2>/dev/null)
     cd .. && rm -rf -- "$private"
     if [ $status -eq 124 ] || [ $status -eq 137 ]; then
         fail "TeX took longer than $limit s on $job.tex"
     fi
+    # TeX ends the message with a full stop.
+    refusal=${refusal#! Refused }
+    [ -n "$refusal" ] && status=4 fail "refused ${refusal%.}"
     status=4 fail "TeX could not typeset $job.tex"
+fi
+# The DVI as dvipng would read it: a special (a picture, PostScript) or a
+# font named by a path makes no image, whatever TeX let through.
+listing=$(timeout -k 1 "$limit" "$dvitype" -output-level=1 "$job.dvi" </dev/null 2>/dev/null)
+status=$?
+refusal=
+if [ $status -ne 0 ]; then
+    refusal="dvitype could not read $job.dvi"
+elif grep -q -a '^[0-9]*: xxx' <<<"$listing"; then
+    refusal="refused a special in $job.dvi: a TeX equation from a CIF may use no file"
+elif grep -q -a '^[0-9]*: fntdef[1-4] [0-9]*: .*/' <<<"$listing"; then
+    refusal="refused a font named by its path in $job.dvi: a TeX equation from a CIF may use no file"
+fi
+if [ -n "$refusal" ]; then
+    cd .. && rm -rf -- "$private"
+    status=4 fail "$refusal"
 fi
 # No PostScript specials: they would start Ghostscript on text from the CIF.
 timeout -k 1 "$limit" "$dvipng" -q -T tight -D 150 -bg Transparent --nogs -o "$job.png" "$job.dvi" </dev/null >/dev/null 2>&1

@@ -1,6 +1,8 @@
 #ifndef KESTROW_TESTS_APP_BATCHRUN_H
 #define KESTROW_TESTS_APP_BATCHRUN_H
 
+#include "failingwrites.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QProcess>
@@ -18,18 +20,30 @@ struct batchRun {
     static batchRun of(const QString &folder, const QStringList &arguments)
     {
         QProcess process;
+        return in(&process, folder, arguments);
+    }
+
+    // The same job where no file can be written (see failingWrites).
+    static batchRun withoutRoom(const QString &folder, const QStringList &arguments)
+    {
+        failingWrites::limitedProcess process;
+        return in(&process, folder, arguments);
+    }
+
+    static batchRun in(QProcess *process, const QString &folder, const QStringList &arguments)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("DISPLAY"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder);
-        process.start(QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), arguments);
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(folder);
+        process->start(QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), arguments);
         batchRun result;
-        if (!process.waitForFinished(60000))
+        if (!process->waitForFinished(60000))
             return result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
+        result.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        result.out = process->readAllStandardOutput();
+        result.err = process->readAllStandardError();
         return result;
     }
 };

@@ -12,9 +12,11 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegExp>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -78,11 +80,17 @@ private slots:
     void answersWrittenIntoThePublicationBlock();
     void answersCreateAMissingPublicationBlock();
     void wizardRunFromTheMenu();
+    void noLookupMarkerReachesThePaper_data();
+    void noLookupMarkerReachesThePaper();
+    void untouchedValuesStay_data();
+    void untouchedValuesStay();
     void authorsWithoutAnAddressAreKept_data();
     void authorsWithoutAnAddressAreKept();
     void authorEditorWritesTheLoop_data();
     void authorEditorWritesTheLoop();
     void authorEditorShowsCharacters();
+    void authorEditorKeepsAuthorsWithoutAnAddress();
+    void templateRowsReachNeitherEditorNorPaper();
     void authorsNotLoopedOpenNoEditor();
     void addressesWithoutACountry();
 };
@@ -201,8 +209,9 @@ void CifeditPaperWizardTest::titleFromTheStructureNames()
 }
 
 // The answers go into the publication block; items it lacks are added
-// first; "?" and "." are no e-mail; values that a quotation mark cannot
-// hold on one line stay whole; the preprint shows the new texts at once.
+// first for the answers that go into them; "?" and "." are no e-mail;
+// values that a quotation mark cannot hold on one line stay whole; the
+// preprint shows the new texts at once.
 void CifeditPaperWizardTest::answersWrittenIntoThePublicationBlock()
 {
     windowFixture fixture;
@@ -218,7 +227,8 @@ void CifeditPaperWizardTest::answersWrittenIntoThePublicationBlock()
     QCOMPARE(value(window, "_publ_section_abstract"), QStringLiteral("The abstract."));
     QCOMPARE(value(window, "_publ_contact_author_name"), QStringLiteral("O' Brien"));
     QCOMPARE(value(window, "_publ_contact_author_phone"), QStringLiteral("+1 2"));
-    QCOMPARE(value(window, "_publ_contact_author_email"), QStringLiteral("?"));
+    QCOMPARE(value(window, "_publ_contact_author_email"), QStringLiteral("NOT FOUND"));
+    QCOMPARE(value(window, "_publ_contact_author_fax"), QStringLiteral("NOT FOUND"));
     QCOMPARE(value(window, "_publ_requested_category"), QStringLiteral("EO"));
     QCOMPARE(value(window, "_publ_contact_letter"), QStringLiteral("Dear editor"));
     QCOMPARE(value(window, "_publ_contact_author_address").split(QLatin1Char('\n')).last().trimmed(),
@@ -226,9 +236,9 @@ void CifeditPaperWizardTest::answersWrittenIntoThePublicationBlock()
     const QString text = window->textEdit->toPlainText();
     QVERIFY(text.contains(QLatin1String("'Kay, Bo'")));
     QVERIFY(!text.contains(QLatin1String("Lee, Ann")));
-    QCOMPARE(text.count(QLatin1String("_publ_section_related_literature")), 1);
-    QVERIFY(text.indexOf(QLatin1String("_publ_section_related_literature")) <
-            text.indexOf(QLatin1String("_publ_section_abstract")));
+    QVERIFY(!text.contains(QLatin1String("_publ_section_related_literature")));
+    QVERIFY(text.indexOf(QLatin1String("_publ_section_abstract")) <
+            text.indexOf(QLatin1String("_publ_section_title")));
     QCOMPARE(frameText(window, window->titleFrame), QStringLiteral("New title"));
     QVERIFY(frameText(window, window->authorsFrame).contains(QLatin1String("Bo Kay")));
     QCOMPARE(frameText(window, window->abstractFrame), QStringLiteral("The abstract."));
@@ -278,9 +288,157 @@ void CifeditPaperWizardTest::wizardRunFromTheMenu()
     wizard->correspondencePage->finishButton->click();
     QCOMPARE(value(window, "_publ_section_title"), QStringLiteral("Typed title"));
     QCOMPARE(value(window, "_publ_contact_author_email"), QStringLiteral("ann@lab.org"));
+    QCOMPARE(frameText(window, window->contactEmailFrame), QStringLiteral("Correspondence e-mail: ann@lab.org"));
     QCOMPARE(value(window, "_publ_contact_author_name"), QStringLiteral("Ann Lee"));
     QVERIFY(value(window, "_publ_contact_letter").startsWith(QLatin1String("Please consider this CIF")));
     QVERIFY(QFile::exists(fixture.userFolder + QLatin1String("myauthors.txt")));
+}
+
+void CifeditPaperWizardTest::noLookupMarkerReachesThePaper_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("sentence"); // how the abstract starts
+    QTest::newRow("template, name \"?\"")
+        << testrunner::ownFixture(QStringLiteral("app/template.cif"))
+        << "The  structure of C~38~H~25~F~3~FeO~2~ at 123 K has monoclinic (<i>P</i>2~1~/<i>c</i>) symmetry.";
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    QTest::newRow("no name, room temperature (8000008.cif)")
+        << shared + "/8000008.cif" << "The  structure of C~14~H~56~Cl~4~Co~2~N~6~O~7~PdS~6~ has monoclinic (";
+    QTest::newRow("template text, no name (ja063963...cif)")
+        << shared + "/ja063963ssi20060606_082513.cif"
+        << "The  structure of C~52~H~30~F~28~N~4~O~16~Ru~4~ at 117 K has monoclinic (";
+    QTest::newRow("four blocks without names or crystal system (Burford_2000_p152.cif)")
+        << shared + "/Burford_2000_p152.cif" << "The  structure of C~18~H~4~AsClF~18~ at 130 K has ";
+    QTest::newRow("neither formula nor temperature (thpp.cif)")
+        << shared + "/thpp.cif" << "The  structure has monoclinic (";
+}
+
+// What the CIF lacks or leaves unknown is left out: no field of the
+// wizard's pages, no item it writes and nothing of the preprint shows a
+// look-up marker ("NOT FOUND", "?") in its place.
+void CifeditPaperWizardTest::noLookupMarkerReachesThePaper()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, sentence);
+    windowFixture fixture;
+    cifedit *window = fixture.open(cif);
+    window->trovwizAction_activated();
+    auto *wizard = qobject_cast<trovWiz *>(window->trovWizWindow.data());
+    QVERIFY(wizard);
+    QStringList shown; // every text a page of the wizard showed
+    const auto marked = [](const QString &text) {
+        return text.contains(QLatin1String("NOT FOUND")) || text.trimmed() == QLatin1String("?") ||
+               text.contains(QLatin1String("(?")) || text.contains(QLatin1String(" ? "));
+    };
+    shown << wizard->titlePage->titleEdit->text();
+    wizard->titlePage->continueButton->click();
+    if (wizard->authorPage->nameEdit->text().isEmpty())
+        wizard->authorPage->nameEdit->setText(QStringLiteral("Lee")); // a CIF without authors
+    wizard->authorPage->continueButton->click();
+    corrAuForm *page = wizard->correspondencePage;
+    QVERIFY(page->isVisible());
+    shown << page->corrauBox->currentText() << page->emailEdit->text() << page->phoneEdit->text()
+          << page->faxEdit->text() << page->addrEdit->toPlainText() << page->journalBox->currentText()
+          << page->categoryBox->currentText() << page->letterEdit->toPlainText();
+    page->continueButton->click();
+    for (int block = 0; wizard->abstractPage->isVisible() && block < 10; ++block) {
+        shown << wizard->abstractPage->nameEdit->text() << wizard->abstractPage->formulaEdit->text();
+        wizard->abstractPage->continueButton->click();
+    }
+    for (const QString &text : qAsConst(shown))
+        QVERIFY2(!marked(text), qPrintable(text));
+    QVERIFY(wizard->finalPage->isVisible());
+    wizard->finalPage->checkBoxAbstract->setChecked(true); // also in place of a template's text
+    wizard->finalPage->okButton->click();
+    const QString abstract = value(window, "_publ_section_abstract");
+    QVERIFY2(abstract.simplified().startsWith(sentence.simplified()), qPrintable(abstract));
+    QVERIFY2(!marked(abstract) && !abstract.contains('?'), qPrintable(abstract));
+    const QString paper = frameText(window, window->abstractFrame);
+    QVERIFY2(!paper.isEmpty() && !marked(paper) && !paper.contains('?'), qPrintable(paper));
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("NOT FOUND")));
+    for (QTextFrame *frame : {window->titleFrame.data(), window->authorsFrame.data(), window->contactEmailFrame.data()})
+        QVERIFY2(!marked(frameText(window, frame)), qPrintable(frameText(window, frame)));
+}
+
+void CifeditPaperWizardTest::untouchedValuesStay_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QStringList>("changed"); // items the pages' defaults fill in
+    QTest::addColumn<QString>("contact");     // the contact author the page offers
+    QTest::newRow("template: the letter offered, the contact's address from the author list")
+        << testrunner::ownFixture(QStringLiteral("app/template.cif"))
+        << QStringList{"_publ_contact_letter", "_publ_contact_author_address", "_publ_section_abstract"}
+        << "Ann Lee";
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    QTest::newRow("template text never filled in (ja063963...cif)")
+        << shared + "/ja063963ssi20060606_082513.cif" << QStringList() << "ENTER NAME";
+    QTest::newRow("a filled-in submission form (1000000_zunaC-submission-form.cif)")
+        << shared + "/1000000_zunaC-submission-form.cif" << QStringList() << "Vincent MAISONNEUVE";
+    QTest::newRow("contact author in the older item (8000008.cif)")
+        << shared + "/8000008.cif"
+        << QStringList{"_publ_contact_author_name", "_publ_contact_author_address", "_publ_contact_letter",
+                       "_publ_section_abstract"}
+        << "Takumi Konno";
+}
+
+// Through every page without a change and OK: only what the pages offered
+// in place of an unknown value goes into the CIF, the abstract too. A
+// value is not rewritten in another form, a template's text that is no
+// category code stays (the page asks for the category), no item is added
+// without a value, and the CIF's own abstract is replaced only when the
+// user asks for it.
+void CifeditPaperWizardTest::untouchedValuesStay()
+{
+    QFETCH(QString, cif);
+    QFETCH(QStringList, changed);
+    QFETCH(QString, contact);
+    const QStringList names = {"_publ_section_title",         "_publ_contact_author_name",
+                               "_publ_contact_author_address", "_publ_contact_author_email",
+                               "_publ_contact_author_phone",   "_publ_contact_author_fax",
+                               "_publ_contact_author",         "_publ_contact_letter",
+                               "_publ_requested_journal",      "_publ_requested_category",
+                               "_publ_section_title_footnote", "_publ_section_related_literature",
+                               "_publ_section_abstract"};
+    windowFixture fixture;
+    cifedit *window = fixture.open(cif);
+    QStringList before;
+    for (const QString &name : names)
+        before << value(window, qPrintable(name));
+    bool looped = false;
+    const QStringList authors = window->getAuthorList(&looped);
+    const QString category = before.at(names.indexOf("_publ_requested_category")).trimmed();
+
+    window->trovwizAction_activated();
+    auto *wizard = qobject_cast<trovWiz *>(window->trovWizWindow.data());
+    QVERIFY(wizard);
+    wizard->titlePage->continueButton->click();
+    wizard->authorPage->continueButton->click();
+    corrAuForm *page = wizard->correspondencePage;
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->corrauBox->currentText(), contact);
+    if (!QRegExp(QStringLiteral("[A-Z]{2}")).exactMatch(category)) {
+        QCOMPARE(page->categoryBox->currentText(), QString());
+        QVERIFY(!page->categoryBox->lineEdit()->placeholderText().isEmpty());
+    }
+    page->continueButton->click();
+    for (int block = 0; wizard->abstractPage->isVisible() && block < 10; ++block)
+        wizard->abstractPage->continueButton->click();
+    QCOMPARE(wizard->finalPage->checkBoxAbstract->isChecked(), changed.contains("_publ_section_abstract"));
+    wizard->finalPage->okButton->click();
+
+    for (int i = 0; i < names.size(); ++i) {
+        const QString after = value(window, qPrintable(names.at(i)));
+        if (changed.contains(names.at(i)))
+            QVERIFY2(after != before.at(i) && !after.trimmed().isEmpty() && after != QLatin1String("?"),
+                     qPrintable(names.at(i) + ": " + after));
+        else
+            QVERIFY2(after == before.at(i), qPrintable(names.at(i) + ": " + before.at(i) + " -> " + after));
+    }
+    QCOMPARE(window->getAuthorList(&looped), authors);
 }
 
 void CifeditPaperWizardTest::authorsWithoutAnAddressAreKept_data()
@@ -304,9 +462,8 @@ void CifeditPaperWizardTest::authorsWithoutAnAddressAreKept()
     QVERIFY(wizard);
     cifedit *window = fixture.window;
     wizard->titlePage->continueButton->click();
-    if (authors.contains("Lab"))
-        QVERIFY(wizard->authorPage->infoEdit->toPlainText().contains(QLatin1String("6 authors entered")));
-    else
+    QVERIFY(wizard->authorPage->infoEdit->toPlainText().contains(QLatin1String("6 authors entered")));
+    if (!authors.contains("Lab"))
         wizard->authorPage->addressEdit->setPlainText(QStringLiteral("Lab\nTown"));
     wizard->authorPage->continueButton->click();
     QVERIFY(wizard->correspondencePage->isVisible());
@@ -318,7 +475,7 @@ void CifeditPaperWizardTest::authorsWithoutAnAddressAreKept()
         names.append(author.surname);
     QCOMPARE(names, QStringList({"Lee", "Kay", "Dee", "Fox", "Gee", "Hu"}));
     QCOMPARE(written.first().addressText.trimmed(), QStringLiteral("Lab\nTown"));
-    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("'Hu, Flo'\n?\n")));
+    QVERIFY(window->textEdit->toPlainText().contains(QRegExp(QStringLiteral("'Hu, Flo'\\s+\\?\\n"))));
 }
 
 void CifeditPaperWizardTest::authorEditorWritesTheLoop_data()
@@ -398,6 +555,56 @@ void CifeditPaperWizardTest::authorEditorShowsCharacters()
     QVERIFY2(text.contains(QLatin1String("'M\\\"uller, J\\\"urgen'\n;\nInstitut f\\\"ur Chemie\nRooms 12--14\n;\n")),
              qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("'\\%Aberg, Ann'\n;\nLab, Malm\\\"o\n;\n")), qPrintable(text));
+}
+
+// A refinement program's author loop of names alone: the editor goes from
+// author to author and hands them all back, the addresses unknown.
+void CifeditPaperWizardTest::authorEditorKeepsAuthorsWithoutAnAddress()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(cifs, QStringLiteral("cif"));
+    windowFixture fixture;
+    cifedit *window = fixture.open(cifs + QLatin1String("/2104374.cif"));
+    window->editAuthorsAction_activated();
+    auto *editor = qobject_cast<authorForm *>(window->authorFormWindow.data());
+    QVERIFY(editor);
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("Weber"));
+    QVERIFY(editor->addressEdit->toPlainText().isEmpty());
+    editor->nextAuButton->click();
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("Dshemuchadse"));
+    editor->prevAuButton->click();
+    editor->addAuButton->click();
+    QCOMPARE(editor->currentIndex, 1);
+    QCOMPARE(editor->lastMessage, QString());
+    fixture.answers.answers = {0};
+    editor->continueButton->click();
+    QVERIFY(!editor->isVisible());
+    QStringList names;
+    for (const Cifauthor &author : window->editableAuthors())
+        names << author.surname;
+    QCOMPARE(names, QStringList({"Weber", "Dshemuchadse", "Kobas", "Conrad", "Harbrecht", "Steurer"}));
+    const QString text = window->textEdit->toPlainText();
+    QVERIFY2(text.contains(QLatin1String("'Weber, Thomas'\n?\n.\n.\n'Dshemuchadse, Julia'\n?\n")),
+             qPrintable(text.mid(text.indexOf(QLatin1String("_publ_author_name")), 400)));
+    QVERIFY(text.contains(QLatin1String("'Steurer, Walter'\n?\n.\n.\n")));
+}
+
+// A submission template's unfilled author row ("?" and its comments) is no
+// author: the paper's author line starts with the first real author, no
+// "?" or comment reaches the affiliations, and the editor starts with the
+// first real author.
+void CifeditPaperWizardTest::templateRowsReachNeitherEditorNorPaper()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("app/template.cif")));
+    const QString authors = frameText(window, window->authorsFrame);
+    QVERIFY2(authors.startsWith(QLatin1String("Ann Lee* and Bo Kay\n")), qPrintable(authors));
+    QVERIFY2(!authors.contains('?') && !authors.contains('#'), qPrintable(authors));
+    window->editAuthorsAction_activated();
+    auto *editor = qobject_cast<authorForm *>(window->authorFormWindow.data());
+    QVERIFY(editor);
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("Lee"));
+    QCOMPARE(editor->addressEdit->toPlainText(), QStringLiteral("Department of Chemistry\nUniversity of Bergen\nBergen, Norway"));
+    QVERIFY(editor->infoEdit->toPlainText().contains(QLatin1String("2 authors entered")));
 }
 
 void CifeditPaperWizardTest::authorsNotLoopedOpenNoEditor()

@@ -4,6 +4,7 @@
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 
+#include "failingwrites.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -15,10 +16,6 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace
 {
@@ -201,14 +198,11 @@ void CifeditSaveTest::failedSaveLeavesTheOldFile()
     typeAtEnd(window, QStringLiteral("\n_cell_length_b 7.0\n") + QString(200, QLatin1Char('#')));
     // The disk runs full in the middle of the save: writes beyond a few
     // bytes fail, whoever runs the test.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous;
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit tight = previous;
-    tight.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &tight);
-    const bool saved = window->save();
-    setrlimit(RLIMIT_FSIZE, &previous);
+    bool saved = true;
+    {
+        failingWrites::limit tight(64);
+        saved = window->save();
+    }
     QVERIFY(!saved);
     QCOMPARE(readAll(path), small);
     QVERIFY(fixture.answers.asked.last().text.startsWith(QLatin1String("Cannot write file ")));

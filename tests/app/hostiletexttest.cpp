@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -116,13 +118,27 @@ QString pageIntruders(const QByteArray &page)
     return status == 0 || status == 1 ? findings : QStringLiteral("-");
 }
 
+// The fixture's text with its equation's picture: a real PNG, which the
+// fixture names "KQPICTURE", written into folder.
+QByteArray fixtureWithPicture(const QString &folder)
+{
+    QImage picture(200, 60, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(folder + "/picture.png");
+    QFile cif(testrunner::ownFixture("app/hostile.cif"));
+    cif.open(QIODevice::ReadOnly);
+    return cif.readAll().replace("KQPICTURE", QFile::encodeName(folder + "/picture.png"));
+}
+
 // A batch job run on a copy of the fixture ("h.cif") in folder. An earlier
 // copy of the CIF there keeps the jobs from drawing the figures: the viewer
 // scripts are data here.
 batchRun onFixture(const QTemporaryDir &folder, const QStringList &arguments)
 {
-    QFile::copy(testrunner::ownFixture("app/hostile.cif"), folder.filePath("h.cif"));
-    QFile::setPermissions(folder.filePath("h.cif"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile copy(folder.filePath("h.cif"));
+    copy.open(QIODevice::WriteOnly);
+    copy.write(fixtureWithPicture(folder.path()));
+    copy.close();
     QFile::copy(folder.filePath("h.cif"), folder.filePath("test.cif"));
     return batchRun::of(folder.path(), arguments);
 }
@@ -162,6 +178,10 @@ void checkOutput(bool rtf, const QByteArray &output)
     QVERIFY2(output.contains("kq"), output.left(2000).constData());
     QByteArray page = output;
     if (rtf) {
+        // No field at all: the word processor would fetch its address, and
+        // an image's address may be CIF text.
+        QVERIFY2(!output.contains("\\field") && !output.contains("INCLUDEPICTURE"),
+                 output.mid(qMax(0, output.indexOf("\\field") - 200), 400).constData());
         QString read;
         QString errors;
         QCOMPARE(readRtf(QString::fromUtf8(output), &read, &errors), 0);
@@ -200,20 +220,24 @@ private slots:
     void windowOutputs();
     void article_data();
     void article();
+    void equationsNameNoFile_data();
+    void equationsNameNoFile();
+    void rtfCarriesOwnPictures();
 
 private:
     windowFixture *fixture = nullptr;
     cifedit *window = nullptr;
+    // The window's log as the loading of the fixture left it.
+    QString loadLog;
 };
 
 void HostileTextTest::initTestCase()
 {
     fixture = new windowFixture;
-    QFile cif(testrunner::ownFixture("app/hostile.cif"));
-    QVERIFY(cif.open(QIODevice::ReadOnly));
-    window = fixture->open(fixture->file("hostile.cif", cif.readAll()));
+    window = fixture->open(fixture->file("hostile.cif", fixtureWithPicture(fixture->folder.path())));
     QVERIFY(structureBlock(window));
     QVERIFY(structureBlock(window)->structure);
+    loadLog = window->logWindow->logText();
 }
 
 void HostileTextTest::cleanupTestCase()
@@ -489,6 +513,10 @@ void HostileTextTest::article_data()
 
 // The article written from the fixture passes the parse check against the
 // article's document type: no element, attribute or comment of the CIF's.
+// The comparison table, which the build writes alone, is checked in a
+// paragraph of the least article around it; in both, no tag holds the
+// markers of the article's markup written in CIF texts, nor does an entity
+// reference.
 void HostileTextTest::article()
 {
     QFETCH(QString, journal);
@@ -503,8 +531,70 @@ void HostileTextTest::article()
     if (qEnvironmentVariableIsSet("KESTROW_KEEP_ARTICLE"))
         QFile::copy(path, qEnvironmentVariable("KESTROW_KEEP_ARTICLE") + journal);
     const QString text = fileText(path);
-    QVERIFY2(text.contains("kq"), qPrintable(window->logWindow->logText().right(3000)));
+    QVERIFY2(text.contains("kq") && text.contains("zq"), qPrintable(window->logWindow->logText().right(3000)));
     QVERIFY2(result == QLatin1String("OK"), qPrintable(window->logWindow->logText().right(3000) + "\n" + text));
+    if (journal == QLatin1String("B")) {
+        const QString article = QStringLiteral(
+            "<!DOCTYPE vexa-art PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\"><vexa-art jid=\"c\" aid=\"c\" "
+            "docsubty=\"c\" crt=\"c\" access=\"c\" language=\"0\"><fm><atl></atl><shortatl></shortatl><abs></abs>"
+            "<kwdg><kwd></kwd></kwdg></fm><bdy><p>%1</p></bdy><bm></bm></vexa-art>");
+        QString errors;
+        const QStringList check{"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog"};
+        QCOMPARE(readWith("onsgmls", check, article.arg(text).toUtf8(), &errors), 0);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    }
+    const QRegularExpression marked(QStringLiteral("<[^<>]*zq|&zq"), QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!text.contains(marked), qPrintable(text.mid(text.indexOf(marked) - 200, 400)));
+}
+
+void HostileTextTest::equationsNameNoFile_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // a batch job, or none for the window
+    QTest::newRow("the window's equations") << QStringList();
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "h.cif"};
+    QTest::newRow("full preprint page") << QStringList{"-htmz", "h.cif", "", "Vexa"};
+}
+
+// The equation that draws a picture by its path has no image, wherever it
+// is rendered, and the window's log names it and why; the harmless one
+// keeps its image.
+void HostileTextTest::equationsNameNoFile()
+{
+    QFETCH(QStringList, arguments);
+    if (arguments.isEmpty()) {
+        const auto image = [this](const QString &id) {
+            for (const CifEquation &equation : qAsConst(window->equationList)) {
+                if (equation.id == id)
+                    return equation.image;
+            }
+            return QImage();
+        };
+        QVERIFY(image("83").isNull());
+        QVERIFY(!image("84").isNull());
+        QVERIFY2(loadLog.contains("refused \\special: ") && loadLog.contains("the equation: x^2\\special{PSfile="),
+                 qPrintable(loadLog.right(3000)));
+        return;
+    }
+    QTemporaryDir folder;
+    const batchRun run = onFixture(folder, arguments);
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains("texobject83.png"));
+    QVERIFY(!QFile::exists(folder.filePath("texobject83.png")));
+    QVERIFY(QFile::exists(folder.filePath("texobject84.png")));
+}
+
+// The preprint's RTF carries the equation image the program rendered as a
+// picture of its own; of the images with the CIF's addresses it keeps the
+// alternative text, and no address.
+void HostileTextTest::rtfCarriesOwnPictures()
+{
+    const QString path = window->scratchFolder + "/pictures.rtf";
+    fixture->answers.files << path;
+    window->exportRtfAction->trigger();
+    const QString rtf = fileText(path);
+    QVERIFY2(rtf.contains("{\\pict\\pngblip"), qPrintable(rtf.left(3000)));
+    QVERIFY(!rtf.contains("127.0.0.1"));
+    QVERIFY(rtf.contains("kq alt"));
 }
 
 KESTROW_TEST(HostileTextTest)

@@ -28,6 +28,9 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include <memory>
+#include <vector>
+
 namespace
 {
 
@@ -95,6 +98,8 @@ private slots:
     void answers();
     void requestInPieces();
     void interleavedConnections();
+    void connectionsAreBounded();
+    void heldBytesAreBounded();
     void deletingAFigure();
     void postedFormMergesIntoTheLoop_data();
     void postedFormMergesIntoTheLoop();
@@ -217,6 +222,73 @@ void JmolServerTest::interleavedConnections()
     first.write(fixture.host() + "\r\n");
     QTRY_VERIFY_WITH_TIMEOUT(first.state() == QAbstractSocket::UnconnectedState, 5000);
     QVERIFY(first.readAll().startsWith("HTTP/1.0 200 OK\r\n\r\n<html>"));
+}
+
+// Connections beyond the bound are answered at once and closed; a
+// connection that sends nothing more for a while is closed, a request
+// half-sent as well, and a page's request comes through again after them.
+void JmolServerTest::connectionsAreBounded()
+{
+    serverFixture fixture;
+    fixture.server->idleMilliseconds = 1000;
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < jmolServer::maxConnections; ++i) {
+        held.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *socket = held.back().get();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
+        QVERIFY(socket->waitForConnected(3000));
+        if (i % 2 == 1)
+            socket->write("GET /jmol.sh HTTP/1.1\r\n");
+    }
+    // The server takes them all before the next one comes, which it refuses
+    // long before the quiet time closes any.
+    QTest::qWait(100);
+    QTcpSocket extra;
+    extra.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
+    QVERIFY(extra.waitForConnected(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(extra.state() == QAbstractSocket::UnconnectedState, 900);
+    QVERIFY(extra.readAll().startsWith("HTTP/1.1 503"));
+    for (const auto &socket : held) {
+        QTRY_VERIFY_WITH_TIMEOUT(socket->state() == QAbstractSocket::UnconnectedState, 3000);
+        QVERIFY(socket->readAll().startsWith("HTTP/1.1 408"));
+    }
+    const QByteArray answer = fixture.exchange("GET /jmol.sh HTTP/1.1\r\n" + fixture.host() + "\r\n");
+    QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash"), answer.left(100).constData());
+}
+
+// Large posts that never end, over several connections: the server holds
+// no more than its bound of them all, and refuses the connection whose
+// bytes would go beyond it, while the others stay.
+void JmolServerTest::heldBytesAreBounded()
+{
+    serverFixture fixture;
+    fixture.server->idleMilliseconds = 60000;
+    const qint64 each = jmolServer::maxHeldBytes / 2 - 4 * 1024 * 1024;
+    const QByteArray line = QByteArray(1024 * 1024 - 2, 'a') + "\r\n";
+    const QByteArray head = "POST /tmp/jmolo.1.htm HTTP/1.1\r\n" + fixture.host() +
+                            "Content-Type: multipart/form-data; boundary=XyZ\r\n\r\n--XyZ\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> posts;
+    for (int i = 0; i < 3; ++i) {
+        posts.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *socket = posts.back().get();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
+        QVERIFY(socket->waitForConnected(3000));
+        socket->write(head);
+        for (qint64 sent = 0; sent < each; sent += line.size())
+            socket->write(line);
+        QTRY_VERIFY_WITH_TIMEOUT(socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState,
+                                 20000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(posts.at(2)->state() == QAbstractSocket::UnconnectedState, 5000);
+    // Its answer says so, unless closing the connection on the bytes still
+    // coming reset it first.
+    const QByteArray refused = posts.at(2)->readAll();
+    QVERIFY2(refused.isEmpty() || refused.startsWith("HTTP/1.1 503"), refused.left(100).constData());
+    QTest::qWait(200);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(posts.at(i)->state(), QAbstractSocket::ConnectedState);
+        QVERIFY(posts.at(i)->readAll().isEmpty());
+    }
 }
 
 void JmolServerTest::deletingAFigure()

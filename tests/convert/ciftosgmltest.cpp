@@ -32,10 +32,26 @@ private slots:
         row("less or equal", "a <= b", "a &le; b");
         row("line break tag with white space", "one<br />two", "one<?print show &softreturn;>two");
         row("line break tag without white space", "one<br/>two", "one&lt;br/>two");
-        row("escaped tag is that tag", "&lt;b>x&lt;/b>", "<b>x</b>");
+        row("escaped tag stays characters", "&lt;b>x&lt;/b> &lt;entry zq=\"1\">", "&lt;b>x&lt;/b> &lt;entry zq=\"1\">");
         row("links leave their text", "<a href=\"x\">see</a> <CIF _a.b>c</CIF>", "see c");
-        row("article table tags", "<row><entry align=\"left\">1</entry></row>",
-            "<row><entry align=\"left\">1</entry></row>");
+        // What a CIF text may not hold comes out as the characters written.
+        row("table tags of the article are characters", "<row><entry align=\"left\">1</entry></row><thead>",
+            "&lt;row>&lt;entry align=\"left\">1&lt;/entry>&lt;/row>&lt;thead>");
+        row("unknown elements and attributes are characters",
+            "<tablerzq rid=\"1\">f</tablerzq> <entryzq x=1>j <b zq=1>",
+            "&lt;tablerzq rid=\"1\">f&lt;/tablerzq> &lt;entryzq x=1>j &lt;b zq=1>");
+        row("table of the preprint is characters", "<table bgcolor=\"red\"><tr><td>h</td></tr></table>",
+            "&lt;table bgcolor=\"red\">&lt;tr>&lt;td>h&lt;/td>&lt;/tr>&lt;/table>");
+        row("entity names of the article only", "&zqent; &alpha; &amp; &lt;x &Zq; &quot; &ALPHA;",
+            "&amp;zqent; &alpha; &amp; &lt;x &amp;Zq; &quot; &amp;ALPHA;");
+        row("marked-section end", "x ]]> y", "x ]]&gt; y");
+        row("angle brackets in a superscript", "a ^<x>^ b", "a <sup>&lt;x></sup> b");
+        row("escaped tag start", "text &lt;img c", "text &lt;img c");
+        row("print instruction", "a<?print h 1pt>b", "a<?print h 1pt>b");
+        row("unfinished print instruction", "a <?print h <b>b</b>", "a &lt;?print h <b>b</b>");
+        row("paragraph tags of the preprint", "<p>One.</p><p class=\"x\">Two.</p>", "<p>One.</p><p>Two.</p>", true,
+            true);
+        row("paragraph tags joined", "One.<p>Two. <p zq=1>", "One. Two. &lt;p zq=1>");
         row("subscript", "H~2~O", "H<inf>2</inf>O");
         QTest::newRow("subscript, HTML names") << "H~2~O <i>x</i>" << false << false << "H<sub>2</sub>O <i>x</i>"
                                                 << true;
@@ -85,6 +101,52 @@ private slots:
         QCOMPARE(flag, ok);
     }
 
+    // Table rows a builder wrote around CIF text: its tags stay, the text
+    // of each cell is converted on its own.
+    void ciftosgmlTableRows_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("cells converted")
+            << "<thead><row rowsep=\"1\"><entry>H~2~O</entry>"
+               "<entry namest=\"col1\" nameend=\"col2\"> a <i>b</i> </entry></row></thead>"
+            << "<thead><row rowsep=\"1\"><entry>H<inf>2</inf>O</entry>"
+               "<entry namest=\"col1\" nameend=\"col2\"> a <it>b</it> </entry></row></thead>"
+            << true;
+        QTest::newRow("other tags are cell text")
+            << "<row><entry zq=\"1\">a</entry><entryzq>b<tt></row>"
+            << "<row>&lt;entry zq=\"1\">a</entry>&lt;entryzq>b&lt;tt></row>" << true;
+        QTest::newRow("markers pair within a cell")
+            << "<row><entry>a^2</entry><entry>^3^</entry></row>"
+            << "<row><entry>a<sup>2</entry><entry><sup>3</sup></entry></row>" << false;
+    }
+
+    // CIF text that a builder puts between its row tags spells none of them.
+    void tableCellText()
+    {
+        QWidget owner;
+        cifToHtm layer(&owner);
+        const QString cell = cifToHtm::tableCellText(
+            QStringLiteral("a</entry></row><row rowsep=\"1\"><entry namest=\"col1\"> <tbody><entrymode> <i>b</i>"));
+        bool paired = true;
+        QCOMPARE(layer.ciftosgmlTableRows(QStringLiteral("<row><entry>") + cell + QStringLiteral("</entry></row>"),
+                                          &paired, true),
+                 QStringLiteral("<row><entry>a&lt;/entry>&lt;/row>&lt;row rowsep=\"1\">&lt;entry namest=\"col1\"> "
+                                "&lt;tbody>&lt;entrymode> <it>b</it></entry></row>"));
+    }
+
+    void ciftosgmlTableRows()
+    {
+        QFETCH(QString, rows);
+        QWidget owner;
+        cifToHtm layer(&owner);
+        QFETCH(bool, ok);
+        bool flag = !ok;
+        QTEST(layer.ciftosgmlTableRows(rows, &flag, true), "markup");
+        QCOMPARE(flag, ok);
+    }
+
     void htmtosgml_data()
     {
         QTest::addColumn<QString>("html");
@@ -103,19 +165,50 @@ private slots:
         QTest::newRow("symbol image and span") << "<img height=12 src=symbols/alpha.png><span class=sym>&#945;</span>"
                                                << "&alpha;";
         QTest::newRow("line breaks") << "a<br>b a <br> b a<br />b a<BR>b<hr/><hr>"
-                                     << "a b a   b a b a<BR>b<hr/>";
+                                     << "a b a   b a b a&lt;BR>b&lt;hr/>";
         QTest::newRow("characters rewritten") << "&#8764; &#978; &#65309; \\&amp;s &#731;S &#731;s"
                                               << "~ &#933; &zdbnd; &szlig; &Scedil; &scedil;";
         QTest::newRow("empty pairs") << "<sup></sup><sup>&emsp14;</sup><i></i><b></b><i> </i>"
                                      << "<sup>&emsp14;</sup><it> </it>";
         QTest::newRow("other case and bare tags") << "<I>x</I><span>x</span><font>y</font>"
-                                                  << "<I>x</I><span>x<font>y";
+                                                  << "&lt;I>x&lt;/I>&lt;span>x&lt;font>y";
+        // The article's elements stay with the attributes its document type
+        // gives them; every other tag is the characters written.
+        QTest::newRow("unknown and preview-only elements")
+            << "<tablerzq rid=1>a</tablerzq><table bgcolor=red>"
+               "<tr bgcolor=\"#e6e6e6\"><td>h</td></tr></table><tt>t</tt>"
+            << "&lt;tablerzq rid=1>a&lt;/tablerzq>&lt;table bgcolor=red>&lt;tr bgcolor=\"#e6e6e6\">&lt;td>h&lt;/td>"
+               "&lt;/tr>&lt;/table>&lt;tt>t&lt;/tt>";
+        QTest::newRow("attributes the article lacks")
+            << "<p class=\"x\" zqattr=\"1\">a</p><b zq=1>b</b><sup x=1>2</sup>"
+            << "<p>a</p><b>b</b><sup>2</sup>";
+        QTest::newRow("table model")
+            << "<tgroup cols=\"2\" zq=\"1\"><colspec colnum=\"1\" colname=\"col1\" align=\"left\">"
+               "<tbody><row><entry align=\"left\" valign='top' bgcolor=\"red\">x</entry>"
+               "<entry align='x\"y'>y</entry></row></tbody></tgroup>"
+            << "<tgroup cols=\"2\"><colspec colnum=\"1\" colname=\"col1\" align=\"left\">"
+               "<tbody><row><entry align=\"left\" valign=\"top\">x</entry><entry>y</entry>"
+               "</row></tbody></tgroup>";
+        QTest::newRow("paragraph tags are paragraph breaks") << "<p>a</p> <p>b</p>c</p>d<p>e</p>"
+                                                             << "<p>a</p> <p>b</p><p>c</p><p>d</p><p>e</p>";
+        QTest::newRow("comment and instruction") << "<!-- sup --><?print h 1pt>a"
+                                                 << "<!-- sup --><?print h 1pt>a";
+        QTest::newRow("entity names and marked-section end") << "&zqent; &amp; &nbsp; &#945; ]]> <x"
+                                                             << "&amp;zqent; &amp; &nbsp; &alpha; ]]&gt; &lt;x";
     }
 
     void htmtosgml()
     {
         QFETCH(QString, html);
         QTEST(cifToHtm::htmtosgml(html), "markup");
+    }
+
+    // Text that stands inside a paragraph of the article takes no paragraph
+    // of its own.
+    void htmtosgmlInline()
+    {
+        QCOMPARE(cifToHtm::htmtosgml(QStringLiteral("a<p class=\"x\">b</p>c"), false), QStringLiteral("a b c"));
+        QCOMPARE(cifToHtm::htmtosgml(QStringLiteral("a<p class=\"x\">b</p>c")), QStringLiteral("a<p>b</p>c"));
     }
 
     void htmtosgmlEnts_data()

@@ -68,31 +68,44 @@ void AbstractFormTest::firstSentence_data()
     QTest::addColumn<bool>("redetermined");
     QTest::addColumn<bool>("powder");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("symmetry");
     QTest::addColumn<QString>("sentence");
     const QString symmetry = QStringLiteral("Monoclinic (P2~1~/c)");
-    QTest::newRow("low temperature") << false << false << "Benzoic acid" << "100"
+    QTest::newRow("low temperature") << false << false << "Benzoic acid" << "C7H6O2" << "100" << symmetry
                                      << " The  structure of benzoic acid, C7H6O2, at 100 K has monoclinic "
                                         "(P2~1~/c) symmetry. ";
-    QTest::newRow("room temperature") << false << false << "Benzoic acid" << "293"
+    QTest::newRow("room temperature") << false << false << "Benzoic acid" << "C7H6O2" << "293" << symmetry
                                       << " The  structure of benzoic acid, C7H6O2, has monoclinic (P2~1~/c) "
                                          "symmetry. ";
-    QTest::newRow("199 is low") << false << false << "X" << "199" << " The  structure of X, C7H6O2, at 199 K has "
-                                                                       "monoclinic (P2~1~/c) symmetry. ";
-    QTest::newRow("200 is not") << false << false << "X" << "200"
+    QTest::newRow("199 is low") << false << false << "X" << "C7H6O2" << "199" << symmetry
+                                << " The  structure of X, C7H6O2, at 199 K has monoclinic (P2~1~/c) symmetry. ";
+    QTest::newRow("200 is not") << false << false << "X" << "C7H6O2" << "200" << symmetry
                                 << " The  structure of X, C7H6O2, has monoclinic (P2~1~/c) symmetry. ";
     QTest::newRow("uncertainty tested without it")
-        << false << false << "X" << "90(2)" << " The  structure of X, C7H6O2, at 90(2) K has monoclinic (P2~1~/c) "
-                                                "symmetry. ";
-    QTest::newRow("decimal point is named") << false << false << "X" << "293.15"
-                                            << " The  structure of X, C7H6O2, at 293.15 K has monoclinic (P2~1~/c) "
-                                               "symmetry. ";
-    QTest::newRow("redetermined powder") << true << true << "X" << "300"
+        << false << false << "X" << "C7H6O2" << "90(2)" << symmetry
+        << " The  structure of X, C7H6O2, at 90(2) K has monoclinic (P2~1~/c) symmetry. ";
+    QTest::newRow("decimal point is named")
+        << false << false << "X" << "C7H6O2" << "293.15" << symmetry
+        << " The  structure of X, C7H6O2, at 293.15 K has monoclinic (P2~1~/c) symmetry. ";
+    QTest::newRow("redetermined powder") << true << true << "X" << "C7H6O2" << "300" << symmetry
                                          << " The redetermined powder structure of X, C7H6O2, has monoclinic "
                                             "(P2~1~/c) symmetry. ";
-    QTest::newRow("no name: placeholder")
-        << false << false << "" << "300"
-        << " The  structure of [<b>_chemical_name_systematic</b>], C7H6O2, has monoclinic (P2~1~/c) symmetry. ";
+    // What the CIF does not give is left out of the sentence, never named
+    // by a marker.
+    QTest::newRow("no name") << false << false << "" << "C7H6O2" << "100" << symmetry
+                             << " The  structure of C7H6O2 at 100 K has monoclinic (P2~1~/c) symmetry. ";
+    QTest::newRow("name of blanks") << false << false << "  " << "C7H6O2" << "300" << symmetry
+                                    << " The  structure of C7H6O2 has monoclinic (P2~1~/c) symmetry. ";
+    QTest::newRow("no formula") << false << false << "X" << "" << "300" << symmetry
+                                << " The  structure of X has monoclinic (P2~1~/c) symmetry. ";
+    QTest::newRow("neither name nor formula") << false << false << "" << "" << "100" << symmetry
+                                              << " The  structure at 100 K has monoclinic (P2~1~/c) symmetry. ";
+    QTest::newRow("no temperature") << false << false << "X" << "C7H6O2" << "" << symmetry
+                                    << " The  structure of X, C7H6O2, has monoclinic (P2~1~/c) symmetry. ";
+    QTest::newRow("no symmetry") << false << false << "X" << "C7H6O2" << "100" << ""
+                                 << " The  structure of X, C7H6O2, at 100 K was determined. ";
 }
 
 void AbstractFormTest::firstSentence()
@@ -100,15 +113,16 @@ void AbstractFormTest::firstSentence()
     QFETCH(bool, redetermined);
     QFETCH(bool, powder);
     QFETCH(QString, name);
+    QFETCH(QString, formula);
     QFETCH(QString, temperature);
+    QFETCH(QString, symmetry);
     QFETCH(QString, sentence);
-    Cifblock block = structure(name, QStringLiteral("C7H6O2"), temperature, QStringLiteral("Monoclinic (P2~1~/c)"));
+    Cifblock block = structure(name, formula, temperature, symmetry);
     block.redetermined = redetermined;
     block.powder = powder;
     abstractForm page(nullptr, QString(), QString(), {block});
     QCOMPARE(page.writeFirstSentence(0), sentence);
-    if (name.isEmpty())
-        QCOMPARE(page.blocks.at(0).chemName, QStringLiteral("[<b>_chemical_name_systematic</b>]"));
+    QCOMPARE(page.blocks.at(0).chemName, name);
 }
 
 void AbstractFormTest::extraSentences_data()

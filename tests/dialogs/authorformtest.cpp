@@ -64,6 +64,18 @@ QStringList readBack(const QString &loop)
     return list.mid(5);
 }
 
+// The editor, shown, on the authors Ann Lee (at the given address) and Bo Kay.
+struct editorOnTwo {
+    explicit editorOnTwo(const QString &leeAddress)
+        : form(nullptr, folder.path() + QLatin1String("/myauthors.txt"),
+               {author("Ann", "Lee", leeAddress), author("Bo", "Kay", "Dept")}, 0)
+    {
+        form.show();
+    }
+    QTemporaryDir folder;
+    authorForm form;
+};
+
 } // namespace
 
 // The author editor: records entered and checked one at a time, the
@@ -84,6 +96,10 @@ private slots:
     void spliteighty();
     void storingChecksTheRecord_data();
     void storingChecksTheRecord();
+    void noAddressHoldsNoButtonUp_data();
+    void noAddressHoldsNoButtonUp();
+    void refusalsSayWhy_data();
+    void refusalsSayWhy();
     void loopValuesReadBackTheSame_data();
     void loopValuesReadBackTheSame();
     void editingTheList();
@@ -209,15 +225,18 @@ void AuthorFormTest::storingChecksTheRecord_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");
+    const QString noSurname = QStringLiteral(
+        "This author has no surname. Type the surname, or press \"Remove author\" to leave the author out.");
     QTest::newRow("complete, no e-mail") << "Ann" << "Lee" << "Lab" << "" << 0 << "";
-    QTest::newRow("only forenames") << "Ann" << "" << "" << "" << 2
-                                    << "Surname missing<br>Address missing<br>Email missing";
-    QTest::newRow("no address") << "" << "Lee" << "" << "a@b.org" << 2 << "Address missing<br>";
+    QTest::newRow("no address, no e-mail") << "Ann" << "Lee" << "" << "" << 0 << "";
+    QTest::newRow("only forenames") << "Ann" << "" << "" << "" << 2 << noSurname;
+    QTest::newRow("address without a name") << "" << "" << "Lab" << "a@b.org" << 2 << noSurname;
     QTest::newRow("empty, the last record") << "" << "" << "" << "" << 1 << "";
 }
 
-// A record is stored only with a surname and an address; an incomplete one
-// says what it lacks, an empty last one is passed over silently.
+// A record is stored with a surname, with or without an address (the
+// address is then unknown); one without a surname says so in words, an
+// empty one is left to the button that was pressed.
 void AuthorFormTest::storingChecksTheRecord()
 {
     QFETCH(QString, forenames);
@@ -235,6 +254,95 @@ void AuthorFormTest::storingChecksTheRecord()
         QCOMPARE(form.authorList.at(0).name, QStringLiteral("Lee, Ann"));
         QCOMPARE(form.authorList.at(0).email, QStringLiteral("."));
         QCOMPARE(form.authorList.at(0).note, QStringLiteral("."));
+        QCOMPARE(form.authorList.at(0).addressText, address);
+    }
+    QWhatsThis::hideText();
+}
+
+void AuthorFormTest::noAddressHoldsNoButtonUp_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("index"); // the record shown after the click
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("Add author") << "Add author" << 1 << QStringList{"Lee", "", "Kay"};
+    QTest::newRow("Next author") << "Next author >" << 1 << QStringList{"Lee", "Kay"};
+    QTest::newRow("Move author") << "Move author >" << 1 << QStringList{"Kay", "Lee"};
+    QTest::newRow("Previous author, from an author whose address was cleared")
+        << "< Previous author" << 0 << QStringList{"Lee", "Kay"};
+    QTest::newRow("OK") << "OK" << 0 << QStringList{"Lee", "Kay"};
+}
+
+// An author without an address is an author like any other: every button
+// goes on from it, and the loop writes the address unknown ("?").
+void AuthorFormTest::noAddressHoldsNoButtonUp()
+{
+    QFETCH(QString, button);
+    QFETCH(int, index);
+    QFETCH(QStringList, order);
+    editorOnTwo editor{QString()};
+    authorForm &form = editor.form;
+    QSignalSpy finished(&form, &authorForm::authorsFinished);
+    if (button.startsWith(QLatin1String("<"))) {
+        form.nextAuButton->click();
+        form.addressEdit->clear();
+    }
+    QPushButton *pressed = nullptr;
+    for (QPushButton *candidate : form.findChildren<QPushButton *>())
+        if (candidate->text() == button)
+            pressed = candidate;
+    QVERIFY(pressed);
+    pressed->click();
+    QCOMPARE(form.lastMessage, QString());
+    QCOMPARE(form.currentIndex, index);
+    QStringList surnames;
+    for (const Cifauthor &record : qAsConst(form.authorList))
+        surnames << record.surname;
+    QCOMPARE(surnames, order);
+    QVERIFY(form.buildAuLoop());
+    QVERIFY2(form.loopText.contains(QLatin1String("'Lee, Ann'\n?\n.\n.\n")), qPrintable(form.loopText));
+    if (button == QLatin1String("OK")) {
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toString(), form.loopText);
+    }
+    QWhatsThis::hideText();
+}
+
+void AuthorFormTest::refusalsSayWhy_data()
+{
+    QTest::addColumn<bool>("emptyInTheMiddle");
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("message");
+    const QString empty =
+        QStringLiteral("This author is empty. Type a name, or press \"Remove author\" to leave it out.");
+    QTest::newRow("empty record in the middle") << true << "" << empty;
+    QTest::newRow("empty last record") << false << "" << empty;
+    QTest::newRow("forenames without a surname")
+        << false << "-"
+        << "This author has no surname. Type the surname, or press \"Remove author\" to leave the author out.";
+}
+
+// A button that cannot go on says why, in words, and the record stays.
+void AuthorFormTest::refusalsSayWhy()
+{
+    QFETCH(bool, emptyInTheMiddle);
+    QFETCH(QString, surname);
+    QFETCH(QString, message);
+    editorOnTwo editor(QStringLiteral("Lab"));
+    authorForm &form = editor.form;
+    if (emptyInTheMiddle) {
+        form.addAuButton->click(); // a blank record between the two
+    } else {
+        form.nextAuButton->click();
+        form.nextAuButton->click(); // past the last: a blank record
+    }
+    const int shown = form.currentIndex;
+    if (surname == QLatin1String("-"))
+        form.nameEditF->setText(QStringLiteral("Bo"));
+    for (QPushButton *button : {form.nextAuButton, form.addAuButton, form.moveAuButtonL}) {
+        form.lastMessage.clear();
+        button->click();
+        QCOMPARE(form.lastMessage, message);
+        QCOMPARE(form.currentIndex, shown);
     }
     QWhatsThis::hideText();
 }
@@ -306,7 +414,8 @@ void AuthorFormTest::editingTheList()
     QCOMPARE(form.currentIndex, 1);
     form.nextAuButton->click(); // blank and not the last: refused
     QCOMPARE(form.currentIndex, 1);
-    QCOMPARE(form.lastMessage, QStringLiteral("Empty record"));
+    QCOMPARE(form.lastMessage,
+             QStringLiteral("This author is empty. Type a name, or press \"Remove author\" to leave it out."));
     form.delAuButton->click();
     QCOMPARE(form.authorList.size(), 2);
     QCOMPARE(form.currentIndex, 0);

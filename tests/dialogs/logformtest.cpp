@@ -2,6 +2,7 @@
 
 #include "common/logstore.h"
 
+#include "failingwrites.h"
 #include "testrunner.h"
 
 #include <QApplication>
@@ -17,11 +18,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-
-#include <csignal>
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 class LogFormTest : public QObject
 {
@@ -328,16 +324,11 @@ void LogFormTest::pageThatCannotBeWrittenIsNotNamed()
     log.setOverflowFile(path);
     log.addMessage(QStringLiteral("before"));
 
-    rlimit was{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &was) == 0);
-    rlimit small = was;
-    small.rlim_cur = 4096;
-    void (*signalWas)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    log.addMessage(message);
-    log.waitForPage();
-    setrlimit(RLIMIT_FSIZE, &was);
-    std::signal(SIGXFSZ, signalWas);
+    {
+        failingWrites::limit small(4096);
+        log.addMessage(message);
+        log.waitForPage();
+    }
 
     const QString shown = log.view()->toPlainText();
     QVERIFY2(shown.endsWith(QLatin1String("not shown here: the log keeps them all, \"Show all messages\" shows them.")),

@@ -77,6 +77,9 @@ private slots:
     void titleAndFinalPages();
     void correspondencePageFilled();
     void categoryKeepsItsCode();
+    void categoryAskedUnlessACode_data();
+    void categoryAskedUnlessACode();
+    void pagesShareOneTitle();
     void finishOnTheCorrespondencePage();
     void throughEveryPageAndBack();
     void finalPageLeavesOutWhatIsUnchecked();
@@ -99,9 +102,9 @@ void TrovWizTest::titleAndFinalPages()
     QVERIFY(!final.isVisible());
 }
 
-// The page shows the CIF's texts, nothing for "NOT FOUND", the default
-// letter for a missing one or "?", and the fixed lists once however often
-// it is filled.
+// The page shows the CIF's texts, nothing for a missing or unknown one
+// ("NOT FOUND", "?"), the default letter for a missing or unknown letter,
+// and the fixed lists once however often it is filled.
 void TrovWizTest::correspondencePageFilled()
 {
     corrAuForm page(nullptr);
@@ -114,13 +117,14 @@ void TrovWizTest::correspondencePageFilled()
     QCOMPARE(page.corrauBox->count(), 2);
     QCOMPARE(page.corrauBox->itemText(0), QStringLiteral("Ann Lee"));
     QCOMPARE(page.corrauBox->itemText(1), QStringLiteral("Kay, K.")); // no forenames: the full name
-    QCOMPARE(page.emailEdit->text(), QStringLiteral("?"));
+    QCOMPARE(page.emailEdit->text(), QString());
     QCOMPARE(page.phoneEdit->text(), QString());
     QCOMPARE(page.addrEdit->toPlainText(), QStringLiteral("Lab"));
     QCOMPARE(page.journalBox->count(), 4);
     QCOMPARE(page.categoryBox->count(), 10);
     QCOMPARE(page.letterEdit->toPlainText(), QLatin1String(corrAuForm::defaultLetter));
-    QCOMPARE(QString::fromLatin1(corrAuForm::defaultLetter).size(), 833);
+    QCOMPARE(QString::fromLatin1(corrAuForm::defaultLetter).size(), 834);
+    QVERIFY(page.letterEdit->toPlainText().contains(QLatin1String("I certify that this contribution is")));
     // Picking an author shows that author's address and e-mail.
     emit page.corrauBox->activated(1);
     QCOMPARE(page.addrEdit->toPlainText(), QStringLiteral("Dept"));
@@ -138,6 +142,44 @@ void TrovWizTest::categoryKeepsItsCode()
     QSignalSpy done(&page, &corrAuForm::corrauDone);
     page.continueButton->click();
     QCOMPARE(done.first().at(6).toString(), QStringLiteral("fi"));
+}
+
+void TrovWizTest::categoryAskedUnlessACode_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a code") << "EO" << "EO";
+    QTest::newRow("a code the list lacks") << "CI" << "CI";
+    QTest::newRow("a template's request") << "CHOOSE FI FM FO CI CM CO or AD" << "";
+    QTest::newRow("unknown") << "?" << "";
+    QTest::newRow("missing") << "NOT FOUND" << "";
+}
+
+// The page shows the CIF's category only when it is a code; otherwise it
+// asks for one, and a box left empty sends nothing (the CIF keeps its text).
+void TrovWizTest::categoryAskedUnlessACode()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, shown);
+    corrAuForm page(nullptr);
+    page.setAuthorsAndEmail({}, QString(), QString(), QString(), QString(), cif, QString());
+    QCOMPARE(page.categoryBox->currentText(), shown);
+    if (shown.isEmpty())
+        QCOMPARE(page.categoryBox->lineEdit()->placeholderText(), QStringLiteral("Choose the paper's category"));
+    QSignalSpy done(&page, &corrAuForm::corrauDone);
+    page.continueButton->click();
+    QCOMPARE(done.first().at(6).toString(), shown);
+}
+
+// Every page of the wizard names it alike.
+void TrovWizTest::pagesShareOneTitle()
+{
+    wizardFixture fixture;
+    trovWiz *wizard = fixture.wizard;
+    for (QWidget *page : std::initializer_list<QWidget *>{wizard->titlePage, wizard->authorPage,
+                                                          wizard->correspondencePage, wizard->abstractPage,
+                                                          wizard->finalPage})
+        QCOMPARE(page->windowTitle(), QStringLiteral("Kestrow paper creation wizard"));
 }
 
 // Finish on the correspondence page asks first; Yes writes title, authors

@@ -40,6 +40,8 @@ private slots:
     void rebuildAndCompare();
     void rebuildReportsDifferences_data();
     void rebuildReportsDifferences();
+    void rebuildStaysInTheFolder_data();
+    void rebuildStaysInTheFolder();
 };
 
 void SgmlBuildTest::parseCheck_data()
@@ -264,6 +266,38 @@ void SgmlBuildTest::rebuildReportsDifferences()
         QVERIFY2(f.log().contains(logged + f.path("ab1234.log")), qPrintable(f.log()));
     QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
     QVERIFY(answers.asked.isEmpty() && answers.fileDialogs.isEmpty());
+}
+
+// The co-editor code names the rebuilt article, its report and the earlier
+// article it is compared with: a code with path separators names files in
+// the CIF's folder all the same.
+void SgmlBuildTest::rebuildStaysInTheFolder_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name"); // the files' name before ".n.sgml" and ".log"
+    QTest::newRow("parent folder") << "../zq1"
+                                   << ".._zq1";
+    QTest::newRow("through a folder") << "zq/../../zq2"
+                                      << "zq_.._.._zq2";
+    QTest::newRow("parent folder alone") << ".."
+                                         << "_";
+}
+
+void SgmlBuildTest::rebuildStaysInTheFolder()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    MarkupFixture f(markupFixtureText("ab1234.cif").replace("AB1234", code));
+    answeringPrompter answers;
+    QVERIFY(QDir(f.folder.path()).mkdir("paper"));
+    const QString cifPath = f.path("paper/ab1234.cif");
+    f.write("paper/" + name + ".o.sgml", "<!DOCTYPE VEXA-ART PUBLIC>");
+    // The earlier article is read from the folder: the two differ.
+    const QString report = f.layer.getZunaSgmlBatch("c", cifPath);
+    QVERIFY2(!report.startsWith("ERROR: unable to open ") && report != "SAME", qPrintable(report));
+    QVERIFY(fileText(f.path("paper/" + name + ".n.sgml")).startsWith("<!DOCTYPE VEXA-ART PUBLIC"));
+    QVERIFY(!fileText(f.path("paper/" + name + ".log")).isEmpty());
+    QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), QStringList());
 }
 
 KESTROW_TEST(SgmlBuildTest)

@@ -105,6 +105,33 @@ private slots:
                                 "<figlnk file=\"ab1234fig1.tif\"></fig>"));
     }
 
+    // The paper code is CIF text: in the file attributes of the links it is
+    // an attribute value of the article, whatever characters it holds.
+    void codeInAttributes()
+    {
+        answeringPrompter prompts;
+        const QString code = QStringLiteral("k\"q&1");
+        MarkupFixture fixture(captions(2));
+        for (const char *name : {"fig1.tif", "scheme1.tif"})
+            fixture.write(code + QLatin1String(name));
+        const QString escaped = QStringLiteral("k&quot;q&amp;1");
+        QVERIFY(fixture.layer.getSgmlSchemes("c", code, fixture.folder.path(), "")
+                    .contains(QLatin1String("<schmlnk file=\"") + escaped + QLatin1String("scheme1.tif\"")));
+        // One file for two captions: the links are written from the captions.
+        const QString figures = fixture.layer.getSgmlFigs("c", code, fixture.folder.path(), "");
+        QVERIFY2(figures.contains(QLatin1String("<figlnk file=\"") + escaped + QLatin1String("fig2.tif\">")),
+                 qPrintable(figures));
+        fixture.write(code + QLatin1String("fig2.tif"));
+        QVERIFY(fixture.layer.getSgmlFigs("c", code, fixture.folder.path(), "")
+                    .contains(QLatin1String("<figlnk file=\"") + escaped + QLatin1String("fig1.tif\">")));
+        QVERIFY(fixture.layer.getSgmlFigs("e", code, fixture.folder.path(), "")
+                    .contains(QLatin1String("<datafile object-type=\"tif\" locator=\"") + escaped +
+                              QLatin1String("fig1.tif\"")));
+        QString notes;
+        QVERIFY(fixture.layer.getSgmlHead("x", fixture.path("paper.cif"), code, &notes, QString())
+                    .contains(QLatin1String("<schmlnk file=\"") + escaped + QLatin1String("scheme3D1.tif\"")));
+    }
+
     // A paper code is matched as written, never as a pattern.
     void codeIsLiteral()
     {

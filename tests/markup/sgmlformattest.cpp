@@ -76,6 +76,13 @@ private slots:
                  QStringLiteral("<p><fd type=\"tex\">a \\over b</fd></p><p>x <fi type=\"tex\">a \\over b</fi> y</p>")
                      .replace(QLatin1String("<p><fd"), QLatin1String("<fd"))
                      .replace(QLatin1String("</fd></p>"), QLatin1String("</fd>")));
+
+        // The TeX source is CIF text: the formula element holds it as text.
+        MarkupFixture marked;
+        equation.tex = QStringLiteral("x < y & z</fi><kq>]]>");
+        marked.layer.equationList.append(equation);
+        QCOMPARE(marked.layer.globalSgmlFormat(QStringLiteral("<p>x \\object_1_tex</p>")),
+                 QStringLiteral("<p>x <fi type=\"tex\">x &lt; y &amp; z&lt;/fi&gt;&lt;kq&gt;]]&gt;</fi></p>"));
     }
 };
 

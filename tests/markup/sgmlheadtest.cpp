@@ -108,6 +108,10 @@ private slots:
         QTest::newRow("production number")
             << "e" << "C123456" << "c123456" << "jid=\"e000000\""
             << "<p><!-- FATAL -->Production number (_journal_techeditor_code = e000000) in error.</p>";
+        // A keyword is CIF text, which writes none of the keyword group.
+        QTest::newRow("keyword tags")
+            << "c" << "hydrogen bonding," << "<kwd x=\"1\">bond</kwd> &zq;x ^2^,"
+            << "<kwd>crystal structure</kwd><kwd>&lt;kwd x=\"1\">bond&lt;/kwd> &amp;zq;x <sup>2</sup></kwd><kwd>" << "";
         QTest::newRow("category rewritten") << "e" << "C123456" << "E123456" << "docsubty=\"fo\"" << "";
         QTest::newRow("category of x")
             << "x" << "FO" << "FA" << "docsubty=\"fa\""

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 
 namespace
@@ -307,6 +308,43 @@ private slots:
         QCOMPARE(column(authorLoop, "_vexa_publ_author.contact_author"), (QStringList{"y", "y", "?", "y"}));
         QCOMPARE(column(authorLoop, "_vexa_publ_author.email"),
                  (QStringList{"a@example.org", "c@example.org", "own.b@example.org", "spare@example.org"}));
+    }
+
+    // A submission template's rows of "?" (with the comment it wrote beside
+    // each, inside a text field too) are no authors and no addresses: the
+    // paper's author line and affiliations hold the filled-in rows alone.
+    void templateRowsStayOut_data()
+    {
+        QTest::addColumn<QString>("loop");
+        QTest::addColumn<QStringList>("surnames");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<QString>("line"); // the author line's text
+        const QString head = "data_x\nloop_\n_publ_author_name\n_publ_author_address\n";
+        const QString unfilled = " ?     # Name of an author, as 'Surname, Forename(s)'\n;\n? # Address of this author\n;\n";
+        const QString lee = "'Lee, Ann'\n;\nDept\nNorway\n;\n";
+        const QString kay = "'Kay, Bo'\n;\nDept\nNorway\n;\n";
+        QTest::newRow("template row first") << head + unfilled + lee + kay << QStringList{"Lee", "Kay"}
+                                            << QStringList{"Dept\nNorway", "Dept\nNorway"} << "Ann Lee and Bo Kay*";
+        QTest::newRow("template row after the only author")
+            << head + lee + unfilled << QStringList{"Lee"} << QStringList{"Dept\nNorway"} << "Ann Lee";
+        QTest::newRow("an address left as the template had it")
+            << head + "'Lee, Ann'\n;\n? # Address of this author\n;\n" + kay << QStringList{"Lee", "Kay"}
+            << QStringList{"Dept\nNorway"} << "Ann Lee and Bo Kay*";
+    }
+    void templateRowsStayOut()
+    {
+        QFETCH(QString, loop);
+        AuFixture f(loop);
+        CifLoop authorLoop;
+        CifLoop addressLoop;
+        QVERIFY(f.au.createVexaAuLoopsFromCoreData(&authorLoop, &addressLoop));
+        QTEST(column(authorLoop, "_vexa_publ_author.surname"), "surnames");
+        QTEST(column(addressLoop, "_vexa_publ_author_address.full"), "addresses");
+        const QString html = f.au.getAuthors(QStringList(), 1);
+        QVERIFY2(!html.contains('#') && !html.contains('?'), qPrintable(html));
+        QTextDocument shown;
+        shown.setHtml(html.section(QStringLiteral("<!-- endtrovauthorsdiv -->"), 0, 0));
+        QTEST(shown.toPlainText().trimmed(), "line");
     }
 
     void noCountryMap()

@@ -60,11 +60,17 @@ void HtmToRtfTest::body_data()
     QTest::newRow("overlined digit") << "<span style=\"text-decoration:overline\">1</span>" << "1{\\f0\\u773 ?}\\f0 ";
     QTest::newRow("line feeds keep words apart") << "one\ntwo" << "one \ntwo";
     QTest::newRow("runs of spaces") << "a   b  c" << "a b  c";
-    QTest::newRow("equation image inline")
-        << "x<img src=\"./texobject1.png\" class=\"equationobject\" />y"
-        << "x {\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"./texobject1.png\" \\\\d \\* MERGEFORMATINET }}{\\fldrslt {}}} y";
-    QTest::newRow("equation image with its class first is dropped")
-        << "x<img class=\"equationobject\" src=\"./t.png\" />y" << "xy";
+    // No image is a field with its address for the word processor to fetch.
+    QTest::newRow("image as its alternative text")
+        << "x<img src=\"http://127.0.0.1:9/e.png\" class=\"equationobject\" alt=\"a &lt;b&gt; c\" />y"
+        << "xa <b> cy";
+    QTest::newRow("alternative text is no markup") << "x<img src='e.png' alt='<b'>y"
+                                                   << "x<by";
+    QTest::newRow("image without alternative text") << "x<img class=\"equationobject\" src=\"./t.png\" />y"
+                                                    << "xy";
+    QTest::newRow("figure naming its address twice")
+        << "x<img src=\"a.png\" class=\"figurelink\" src=\"http://127.0.0.1:9/f.png\" border=\"0\">y"
+        << "xy";
     // Characters outside ASCII are RTF Unicode escapes, never raw bytes of
     // whatever encoding the file is stored in.
     QTest::newRow("accented letter") << QString::fromUtf8("Caf\xc3\xa9") << "Caf\\u233?";

@@ -4,8 +4,10 @@
 #include "testrunner.h"
 #include "texavailable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,6 +27,9 @@ private slots:
     void failures();
     void fencedIn_data();
     void fencedIn();
+    void namesNoFile_data();
+    void namesNoFile();
+    void dviSpecialNeverDrawn();
     void asynchronous();
     void recordsReplaceTheirOwnFiles();
 };
@@ -143,6 +148,107 @@ void CifTexEngineTest::fencedIn()
     engine.getimg(tex.arg(folder.top.path()), QString(), 10);
     QVERIFY(!QFile::exists(mustNotExist.arg(folder.top.path(), folder.path())));
     QVERIFY(engine.getimg(QStringLiteral("\\input /etc/hostname"), QString(), 10).isNull());
+}
+
+void CifTexEngineTest::namesNoFile_data()
+{
+    QTest::addColumn<QString>("tex");
+    QTest::addColumn<QString>("refused"); // the primitive the log names; empty: the equation renders
+    // %1: a PNG picture outside the work folder; %2: a font metric file
+    // outside it.
+    const QString picture = QStringLiteral("{PSfile=%1 llx=0 lly=0 urx=200 ury=60 rwi=2000}");
+    QTest::newRow("special drawing a picture") << "x^2\\special" + picture << "\\special";
+    QTest::newRow("special without sizes") << "x^2\\special{PSfile=%1}"
+                                           << "\\special";
+    QTest::newRow("special named through csname") << "x^2\\csname special\\endcsname" + picture << "\\special";
+    QTest::newRow("special spelled with a character code") << "x^2\\^^73pecial" + picture << "\\special";
+    QTest::newRow("special under another name") << "\\let\\x=\\special x^2\\x" + picture << "\\special";
+    QTest::newRow("special named by macros")
+        << "\\def\\a{spec}\\def\\b{ial}\\expandafter\\let\\expandafter\\x\\csname\\a\\b\\endcsname x^2\\x" + picture
+        << "\\special";
+    QTest::newRow("reading a file by its absolute path") << "\\openin1=/etc/hostname \\read1 to\\x x\\x"
+                                                         << "\\openin";
+    QTest::newRow("reading the terminal") << "\\read16 to\\x x"
+                                          << "\\read";
+    QTest::newRow("input of a file") << "x\\input story"
+                                     << "\\input";
+    QTest::newRow("font metrics by absolute path") << "\\font\\f=%2 \\hbox{\\f x}"
+                                                   << "\\font";
+    QTest::newRow("writing a file") << "x \\immediate\\openout1=w.tex"
+                                    << "\\openout";
+    // Allocating a register writes a line to the log: no file of its own.
+    QTest::newRow("a register allocated") << "\\newdimen\\gap \\gap=1pt x^{\\the\\gap}" << QString();
+}
+
+// TeX from a CIF reads, writes and shows no file but its own: an equation
+// that names one in any spelling makes no image, and the log says which
+// equation was refused and why.
+void CifTexEngineTest::namesNoFile()
+{
+    QFETCH(QString, tex);
+    QFETCH(QString, refused);
+    REQUIRE_TEX();
+    WorkFolder folder;
+    QImage red(200, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = folder.top.path() + QLatin1String("/picture.png");
+    QVERIFY(red.save(picture));
+    QProcess kpsewhich;
+    kpsewhich.start(QStringLiteral("kpsewhich"), {QStringLiteral("cmr10.tfm")});
+    QVERIFY(kpsewhich.waitForFinished(10000));
+    const QString metrics = folder.top.path() + QLatin1String("/metrics");
+    QVERIFY(QFile::copy(QString::fromLocal8Bit(kpsewhich.readAllStandardOutput()).trimmed(), metrics + ".tfm"));
+    CifTexEngine &engine = folder.engine;
+    QSignalSpy logged(&engine, &CifTexEngine::logMessage);
+    const QString equation = QString(tex).replace(QLatin1String("%1"), picture).replace(QLatin1String("%2"), metrics);
+    const QImage image = engine.getimg(equation, QString(), 10);
+    if (refused.isEmpty()) {
+        QVERIFY(!image.isNull());
+        QCOMPARE(logged.count(), 0);
+        return;
+    }
+    QVERIFY(image.isNull());
+    QCOMPARE(logged.count(), 1);
+    const QString message = logged.at(0).at(0).toString();
+    QVERIFY2(message.contains(QLatin1String("refused ") + refused + QLatin1Char(':')), qPrintable(message));
+    // The equation as the log window shows it: its text, escaped for the page.
+    QVERIFY2(message.endsWith(QLatin1String("the equation: ") + equation.toHtmlEscaped()), qPrintable(message));
+    QCOMPARE(folder.files(), QStringList());
+}
+
+// Whatever a TeX program left in the DVI file, dvipng meets no special: a
+// DVI that holds one, here made by a TeX run without the script's fence,
+// makes no image.
+void CifTexEngineTest::dviSpecialNeverDrawn()
+{
+    REQUIRE_TEX();
+    QTemporaryDir folder;
+    QImage red(200, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(folder.filePath(QStringLiteral("picture.png"))));
+    QFile source(folder.filePath(QStringLiteral("job.tex")));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write("\\nopagenumbers $$x\\special{PSfile=" + QFile::encodeName(folder.filePath("picture.png")) +
+                 " llx=0 lly=0 urx=200 ury=60 rwi=2000}$$ \\end");
+    source.close();
+    // A TeX of its own that typesets the job's source as it was written.
+    const QString programs = folder.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(programs));
+    QFile tex(programs + QLatin1String("/tex"));
+    QVERIFY(tex.open(QIODevice::WriteOnly));
+    tex.write(
+        "#!/bin/bash\ncp ../job.tex plain.tex\nexec /usr/bin/tex -interaction=batchmode -jobname=job plain.tex\n");
+    tex.close();
+    QVERIFY(tex.setPermissions(tex.permissions() | QFile::ExeOwner));
+    QProcess script;
+    script.setWorkingDirectory(folder.path());
+    script.start(QStringLiteral("bash"),
+                 {QCoreApplication::applicationDirPath() + QLatin1String("/py/texpng.sh"), QStringLiteral("job"),
+                  folder.path(), QStringLiteral("tex"), QStringLiteral("dvipng"), programs});
+    QVERIFY(script.waitForFinished(20000));
+    const QString output = QString::fromLocal8Bit(script.readAllStandardOutput());
+    QVERIFY2(script.exitCode() != 0 && output.contains(QLatin1String("refused a special")), qPrintable(output));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("job.png"))));
 }
 
 void CifTexEngineTest::asynchronous()

@@ -4,6 +4,7 @@
 #include "programoutput.h"
 #include "testrunner.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -37,10 +38,16 @@ private slots:
     void documentTypes_data();
     void documentTypes();
     void twoColumnTextGetsTwoDocuments();
+    void documentsStyledByTheWholeSheet_data();
+    void documentsStyledByTheWholeSheet();
     void viewControls();
     void tablePropertiesFromBorders_data();
     void tablePropertiesFromBorders();
     void softHyphensOfJustifiedText();
+    void softHyphensBreakAsInTheDocument_data();
+    void softHyphensBreakAsInTheDocument();
+    void readiedLayoutIsAFreshLayout_data();
+    void readiedLayoutIsAFreshLayout();
     void keptHeadingMovesWithWhatFollows_data();
     void keptHeadingMovesWithWhatFollows();
     void lastRowNeverStandsAlone_data();
@@ -157,6 +164,54 @@ void TrovHtmXTest::twoColumnTextGetsTwoDocuments()
     QCOMPARE(dialog.htmlExportText, two);
 }
 
+void TrovHtmXTest::documentsStyledByTheWholeSheet_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("sheet");
+
+    const QString cells = QStringLiteral("<table border=\"2\" class=\"tabledata\"><tr><td class=\"tabledata\">C1</td>"
+                                         "<td class=\"tabledatax\"><i>U</i><sub>iso</sub></td></tr></table>");
+    QTest::newRow("built-in sheet") << QStringLiteral("<div class=\"heading2\">Heading</div><p>Text</p>") + cells +
+                                           QStringLiteral("<p class=\"trovref\">A reference</p>")
+                                    << QString();
+    QTest::newRow("class names written otherwise")
+        << QStringLiteral("<p CLASS=tablefootnote>Note</p><span class = 'fignum auemail'>Figure 1</span>"
+                          "<p>tablehead heading3 in the text</p>")
+        << QString();
+    QTest::newRow("sheet of a file") << QStringLiteral("<div class=\"box\"><p class=\"Lead\">First</p><p id=\"x\">Second</p>"
+                                                       "<p class=\"a&#32;wide\">Third</p></div>")
+                                     << QStringLiteral("p {color:#123456}\n.lead {font-size:20pt}\ndiv .box p {margin-left:9px}\n"
+                                                       "#x, .gone {font-weight:bold}\np.gone {color:red}\n.wide {margin-top:7px}\n");
+    QTest::newRow("sheet with comments and rules of media")
+        << QStringLiteral("<p class=\"b\">Text</p>")
+        << QStringLiteral("/* .b is written below */ @media print { .b {font-size:30pt} }\n.b {color:#00ff00}\n");
+}
+
+// Each document is styled by its whole style sheet, though it is read with
+// the rules alone that can match it.
+void TrovHtmXTest::documentsStyledByTheWholeSheet()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, sheet);
+
+    QTemporaryDir dir;
+    QString page = QStringLiteral("<html><body>") + html;
+    if (!sheet.isEmpty()) {
+        QFile file(dir.filePath(QStringLiteral("sheet.css")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(sheet.toUtf8());
+        file.close();
+        page += QStringLiteral("<!-- vexastylesheet: %1 /vexastylesheet -->").arg(file.fileName());
+    }
+    page += QStringLiteral("</body></html>");
+    trovHtmX dialog({page}, QStringLiteral("Kestrow"), QString());
+    QTextDocument whole;
+    whole.setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
+    whole.setDefaultStyleSheet(dialog.oneColumnSheet);
+    whole.setHtml(page);
+    QCOMPARE(dialog.oneColumnDocs.at(0)->toHtml(), whole.toHtml());
+}
+
 void TrovHtmXTest::viewControls()
 {
     trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
@@ -263,6 +318,176 @@ void TrovHtmXTest::softHyphensOfJustifiedText()
             QCOMPARE(text.count(softHyphen), 600);
         }
     }
+}
+
+namespace
+{
+
+// Where the layout put every paragraph, line and table of a document.
+QStringList layoutOf(QTextDocument *doc)
+{
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    QStringList places;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        QString place = QStringLiteral("%1 %2,%3 %4x%5:").arg(block.blockNumber()).arg(box.x()).arg(box.y())
+                            .arg(box.width()).arg(box.height());
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            place += QStringLiteral(" %1+%2@%3,%4").arg(line.textStart()).arg(line.textLength()).arg(line.x()).arg(line.y());
+        }
+        places << place;
+    }
+    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
+        const QRectF box = layout->frameBoundingRect(frame);
+        places << QStringLiteral("frame %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    }
+    return places;
+}
+
+} // namespace
+
+void TrovHtmXTest::softHyphensBreakAsInTheDocument_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("columns");
+
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += QStringLiteral("Tetra&shy;hydro&shy;furan%1 di&shy;chloro&shy;methane ").arg(i);
+    const QString table = QStringLiteral("<table border=\"2\"><tr><td>C1</td><td>1.234 (5)</td></tr></table>");
+    const auto paragraph = [&words](const QString &attributes) {
+        return QStringLiteral("<p align=\"justify\" %1>%2</p>").arg(attributes, words);
+    };
+    QTest::newRow("plain") << paragraph(QString()) << 1;
+    QTest::newRow("two columns") << paragraph(QString()) << 2;
+    QTest::newRow("indents and margins")
+        << paragraph(QStringLiteral("style=\"text-indent:24px; margin-left:30px; margin-right:12px\"")) << 1;
+    QTest::newRow("runs of other fonts")
+        << QStringLiteral("<p align=\"justify\"><b>Bold&shy;face</b> <span style=\"font-size:16pt\">large&shy;type</span> ") +
+               words + QStringLiteral("<sub>sub&shy;script</sub></p>")
+        << 1;
+    QTest::newRow("between tables") << table + paragraph(QString()) + table + paragraph(QStringLiteral("style=\"font-size:8pt\""))
+                                    << 2;
+    // A table beside the text shortens its lines: the document's own layout
+    // breaks them.
+    QTest::newRow("beside a floating table")
+        << QStringLiteral("<table style=\"float:left\" border=\"1\"><tr><td>A cell beside<br>the text<br>of the next<br>paragraph</td></tr></table>") +
+               paragraph(QString())
+        << 1;
+}
+
+// Soft hyphens become hyphens exactly at the line ends of the document's
+// own layout of the paragraph, wherever the lines are found.
+void TrovHtmXTest::softHyphensBreakAsInTheDocument()
+{
+    QFETCH(QString, html);
+    QFETCH(int, columns);
+
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.filePath(QStringLiteral("breaks.pdf")));
+    QPainter painter(dialog.printer);
+    const QChar softHyphen(0x00AD);
+
+    // The paragraphs as the document lays them out, indents in device units.
+    QTextDocument reference;
+    reference.setHtml(html);
+    reference.setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
+    const int dpiX = painter.device()->logicalDpiX();
+    for (QTextBlock block = reference.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.textIndent() > 0) {
+            format.setTextIndent(format.textIndent() * dpiX / 72);
+            QTextCursor(block).setBlockFormat(format);
+        }
+    }
+    reference.documentLayout()->setPaintDevice(painter.device());
+    const QRect page = dialog.printer->pageRect();
+    const int pageWidth = page.width();
+    reference.setTextWidth(columns == 2 ? (pageWidth - 200) / 2 : pageWidth);
+    QStringList expected;
+    int hyphens = 0;
+    for (auto it = reference.rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid() || !block.text().contains(softHyphen))
+            continue;
+        reference.documentLayout()->blockBoundingRect(block);
+        QString text = block.text();
+        for (int i = block.layout()->lineCount() - 1; i >= 0; --i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const int end = line.textStart() + line.textLength() - 1;
+            if (end > 0 && text.at(end) == softHyphen) {
+                text[end] = QLatin1Char('-');
+                ++hyphens;
+            }
+        }
+        expected << text.remove(softHyphen);
+    }
+    QVERIFY(hyphens >= 2);
+
+    QTextDocument doc;
+    doc.setHtml(html);
+    dialog.prepareDoc(&doc, dialog.printer, &painter, columns);
+    QStringList printed;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (block.isValid() && block.text().contains(QLatin1String("chloro")))
+            printed << block.text();
+    }
+    QCOMPARE(printed, expected);
+}
+
+void TrovHtmXTest::readiedLayoutIsAFreshLayout_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("tableFirst");
+
+    QTest::newRow("one column") << 1 << false;
+    QTest::newRow("two columns") << 2 << false;
+    // A table within the first characters is laid out as soon as the
+    // document has a layout.
+    QTest::newRow("table first") << 1 << true;
+}
+
+// A document is readied for print (tables, indents, soft hyphens) and laid
+// out once at the width of its column: the page must be the one a whole new
+// layout of the readied document gives, which a layout changed by the
+// readying is not.
+void TrovHtmXTest::readiedLayoutIsAFreshLayout()
+{
+    QFETCH(int, columns);
+    QFETCH(bool, tableFirst);
+
+    QString word;
+    for (int i = 0; i < 80; ++i)
+        word += QStringLiteral("abcd&shy;");
+    QString rows;
+    for (int i = 0; i < 400; ++i)
+        rows += QStringLiteral("<tr><td width=\"30%\">C%1&#8203;&#8212;&#8203;C%2</td><td>1.39%1 (2)</td></tr>").arg(i).arg(i + 1);
+    const QString table = QStringLiteral("<table border=\"2\" width=\"100%\">") + rows + QStringLiteral("</table>");
+    QString text;
+    for (int i = 0; i < 6; ++i)
+        text += QStringLiteral("<p align=\"justify\" style=\"text-indent:20px\">Text %1 with ").arg(i) + word +
+                QStringLiteral(" in it.</p><p style=\"margin-right:100px\">A hanging paragraph %1</p>").arg(i);
+    const QString html = tableFirst ? table + text + table : text + table + text;
+
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.filePath(QStringLiteral("readied.pdf")));
+    QPainter painter(dialog.printer);
+    QTextDocument doc;
+    doc.setHtml(html);
+    dialog.prepareDoc(&doc, dialog.printer, &painter, columns);
+    doc.documentLayout()->documentSize();
+    QVERIFY(!doc.toPlainText().contains(QChar(0x00AD)));
+    const QStringList readied = layoutOf(&doc);
+
+    doc.setTextWidth(doc.textWidth()); // all of it laid out anew
+    doc.documentLayout()->documentSize();
+    QCOMPARE(readied, layoutOf(&doc));
 }
 
 void TrovHtmXTest::keptHeadingMovesWithWhatFollows_data()
@@ -907,9 +1132,9 @@ void TrovHtmXTest::htmToRtf_data()
     QTest::newRow("less-than after the frame") << "<p>&lt;</p>" << "\n<\\par}";
     QTest::newRow("table head breaks the page") << "<div class=\"tablehead\"><p>T</p></div>" << "\n\\page\n";
     QTest::newRow("sub and super") << "<p>x<sub>2</sub><sup>3</sup></p>" << "x{\\sub 2}{\\super 3}";
-    QTest::newRow("figure picture field")
-        << "<p><img class=\"figurelink\" src=\"fig1.png\" alt=\"\"></p>"
-        << "{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"fig1.png\" \\\\d \\* MERGEFORMATINET }}{\\fldrslt {}}}";
+    QTest::newRow("figure not carried names no address")
+        << "<p>a<img class=\"figurelink\" src=\"fig1.png\" alt=\"\">b</p>"
+        << "\nab\\par}";
 }
 
 void TrovHtmXTest::htmToRtf()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +41,18 @@ void prepare(trovHtmlDoc *doc, const QTemporaryDir &folder, const QList<QPair<QS
 
 using Paragraphs = QList<QPair<QString, QString>>;
 
+// What onsgmls says about an article file against the program's catalog;
+// "-" when it cannot run.
+QString parseErrors(const QString &path)
+{
+    QProcess parser;
+    parser.start("onsgmls", {"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", path});
+    if (!parser.waitForFinished(60000) || parser.exitStatus() != QProcess::NormalExit)
+        return "-";
+    return QString::fromLocal8Bit(parser.readAllStandardError()) +
+           (parser.exitCode() == 0 ? QString() : QString("exit code %1").arg(parser.exitCode()));
+}
+
 } // namespace
 
 // The article assembly of the helper's converter: the pass over the
@@ -70,7 +83,7 @@ private slots:
         const QString article = doc.getSgml(&preview);
         QVERIFY2(preview.startsWith(start), qPrintable(preview));
         QVERIFY(preview.endsWith("\n<!--\n\n-->\n"));
-        QVERIFY(article.contains("<bdy>") && article.endsWith("</bibl></bm></vexa-art>"));
+        QVERIFY(article.contains("<bdy>") && article.endsWith("<bm></bm></vexa-art>"));
         QCOMPARE(doc.sgmlText, article);
     }
 
@@ -83,7 +96,7 @@ private slots:
         QTest::newRow("reference style") << Paragraphs({{"Vexareferences", "R"}})
                                          << "<bdy></bdy><bm><bibl><bb id=\"bb1\">R</bb>";
         QTest::newRow("numbered style outside the markers")
-            << Paragraphs({{"Vexareferences2", "R"}}) << "<bdy><p>R</p></bdy><bm><bibl></bibl>";
+            << Paragraphs({{"Vexareferences2", "R"}}) << "<bdy><p>R</p></bdy><bm></bm>";
         QTest::newRow("between the markers")
             << Paragraphs({{"biblio_start", "biblio start"},
                            {"Vexareferences2", "R"},
@@ -220,12 +233,40 @@ private slots:
         QCOMPARE(QString::fromUtf8(article),
                  QString::fromUtf8(readFile(testrunner::ownFixture("trovauthors/paper.sgml"))).trimmed());
 
-        QProcess parser;
-        parser.start("onsgmls",
-                     {"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", paper + "/xy1234.sgml"});
-        QVERIFY(parser.waitForFinished(60000));
-        QCOMPARE(QString::fromLocal8Bit(parser.readAllStandardError()), QString());
-        QCOMPARE(parser.exitCode(), 0);
+        QCOMPARE(parseErrors(paper + "/xy1234.sgml"), QString());
+    }
+
+    // Every article the helper saves, and its post-processed form, is valid
+    // by the article document type: with or without references (a
+    // bibliography holds at least one reference) and with or without a body.
+    void validByTheDocumentType_data()
+    {
+        QTest::addColumn<Paragraphs>("paragraphs");
+        QTest::addColumn<bool>("bibliography");
+        const QPair<QString, QString> title("Vexatitle", "A layered complex");
+        const QPair<QString, QString> text("Normal", "The structure is layered.");
+        const QPair<QString, QString> reference("Vexareferences", "Lee, A. (2001). J. Chem. 1, 2-3.");
+        QTest::newRow("body and references") << Paragraphs({title, text, reference}) << true;
+        QTest::newRow("body, no references") << Paragraphs({title, text}) << false;
+        QTest::newRow("references, no body") << Paragraphs({title, reference}) << true;
+        QTest::newRow("neither body nor references") << Paragraphs({title}) << false;
+        QTest::newRow("no paragraphs at all") << Paragraphs() << false;
+    }
+    void validByTheDocumentType()
+    {
+        QFETCH(Paragraphs, paragraphs);
+        QFETCH(bool, bibliography);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, paragraphs);
+        const QString article = doc.getSgml(nullptr);
+        QCOMPARE(article.contains("<bibl>"), bibliography);
+        for (const QString &text : {article, doc.postProcessSgml()}) {
+            writeFile(folder.filePath("xy1234.sgml"), text.toUtf8());
+            QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+        }
     }
 };
 

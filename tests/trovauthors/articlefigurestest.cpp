@@ -84,12 +84,13 @@ private slots:
         QCOMPARE(body, placed);
     }
 
-    // The list ends the back matter whether or not there are references, and
-    // the converter keeps the paragraphs for its later check.
+    // The list ends the back matter whether or not there are references
+    // (without any there is no bibliography), and the converter keeps the
+    // paragraphs for its later check.
     void references()
     {
         trovHtmlDoc doc;
-        QCOMPARE(trovArticleFigures::referenceList(&doc, {}), QString("<bibl></bibl></bm>"));
+        QCOMPARE(trovArticleFigures::referenceList(&doc, {}), QString("</bm>"));
         const QStringList references{"One <i>A</i>", "Two", "Three"};
         QCOMPARE(trovArticleFigures::referenceList(&doc, references),
                  QString("<bibl><bb id=\"bb1\">One <i>A</i></bb><bb id=\"bb2\">Two</bb><bb id=\"bb3\">Three</bb>"

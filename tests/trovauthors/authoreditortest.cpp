@@ -222,6 +222,45 @@ private slots:
         QCOMPARE(page.contains("_vexa_publ_author_address.author_id\t?\t?\t?\t?\tBern\t?\t?\t?\t?\t1\" />"), !exchange);
     }
 
+    void addAddressLinksTheAuthor_data()
+    {
+        QTest::addColumn<int>("editing"); // the author whose box has the focus, -1 for none
+        QTest::addColumn<QStringList>("addrids");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("the second author being edited")
+            << 1 << QStringList{"1 2", "2 3"}
+            << "Address 3 added and linked to Bob Kay (addrid 2 3); type 3 in the addrid box of any other "
+               "author at this address.";
+        QTest::newRow("no author being edited")
+            << -1 << QStringList{"1 2", "2"}
+            << "Address 3 added: type 3 in the addrid box of each author at this address.";
+    }
+
+    // "Add address" numbers the new address after the others and links the
+    // author being edited to it; with none being edited it says which
+    // number to type, and where.
+    void addAddressLinksTheAuthor()
+    {
+        QFETCH(int, editing);
+        QFETCH(QStringList, addrids);
+        QFETCH(QString, status);
+        helperFixture f(fullExchange);
+        QTRY_VERIFY(f.editorReady());
+        if (editing >= 0)
+            f.run(QString("document.getElementsByClassName('author')[%1].querySelector('input[name=surname]')"
+                          ".onfocus()")
+                      .arg(editing));
+        f.run("Array.prototype.filter.call(document.getElementsByTagName('button'),"
+              " function (b) { return b.textContent == 'Add address'; })[0].click()");
+        QCOMPARE(f.run("valueIn(document.getElementsByClassName('address')[2], 'id')").toString(), QString("3"));
+        QStringList linked;
+        for (int i = 0; i < 2; ++i)
+            linked << f.run(QString("valueIn(document.getElementsByClassName('author')[%1], 'addrid')").arg(i))
+                          .toString();
+        QCOMPARE(linked, addrids);
+        QCOMPARE(f.run("document.getElementById('status').textContent").toString(), status);
+    }
+
     // Every action the bridge offers a user is a control of a page the
     // helper ships; the slots left out are the program's own.
     void pagesReachEveryUserAction()
