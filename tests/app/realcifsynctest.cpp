@@ -420,6 +420,22 @@ void sharedCifRows(const QStringList &names)
         QTest::newRow(qPrintable(name)) << QDir(folder).filePath(name);
 }
 
+// Select All and Delete in the focused pane, as a user empties it.
+void selectAllAndDelete(QWidget *pane)
+{
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_Delete);
+}
+
+// The window of a row's CIF, or of a short paper of ours for "own". A CIF
+// that names no journal asks for the kind of paper: a full paper.
+cifedit *openRow(windowFixture *fixture, const QString &path)
+{
+    fixture->answers.onDialog = [](QDialog *) { return 1; };
+    return fixture->open(path == QLatin1String("own") ? fixture->file(QStringLiteral("a.cif"), paperCif(fieldAbstract))
+                                                      : path);
+}
+
 } // namespace
 
 void RealCifSyncTest::pastedAbstractIsAllThatIsWritten_data()
@@ -439,8 +455,7 @@ void RealCifSyncTest::pastedAbstractIsAllThatIsWritten()
     if (path.isEmpty())
         QSKIP("shared fixtures folder ../shared/fixtures is absent");
     windowFixture fixture;
-    fixture.answers.onDialog = [](QDialog *) { return 1; };
-    cifedit *window = fixture.open(path);
+    cifedit *window = openRow(&fixture, path);
     QVERIFY(window->abstractFrame);
     const QString before = window->textEdit->toPlainText();
     QVERIFY(!before.contains(QLatin1String("_publ_section_abstract")));
@@ -479,15 +494,11 @@ void RealCifSyncTest::deletedAbstractShowsItsPlaceholder()
     if (path.isEmpty())
         QSKIP("shared fixtures folder ../shared/fixtures is absent");
     windowFixture fixture;
-    fixture.answers.onDialog = [](QDialog *) { return 1; };
-    cifedit *window = fixture.open(path == QLatin1String("own")
-                                       ? fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract))
-                                       : path);
+    cifedit *window = openRow(&fixture, path);
     QVERIFY(window->abstractFrame);
     focus(window, window->textEditV);
     moveTo(window, window->abstractFrame->firstPosition() + 1);
-    QTest::keyClick(window->textEditV, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window->textEditV, Qt::Key_Delete);
+    selectAllAndDelete(window->textEditV);
     QCOMPARE(frameText(window, window->abstractFrame).trimmed(), QString());
     moveTo(window, 0);
     QTRY_VERIFY2(window->textEdit->toPlainText().contains(QLatin1String("\n_publ_section_abstract\n.\n")),
@@ -516,14 +527,10 @@ void RealCifSyncTest::emptiedCifEmptiesThePreprint()
     if (path.isEmpty())
         QSKIP("shared fixtures folder ../shared/fixtures is absent");
     windowFixture fixture;
-    fixture.answers.onDialog = [](QDialog *) { return 1; };
-    cifedit *window = fixture.open(path == QLatin1String("own")
-                                       ? fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract))
-                                       : path);
+    cifedit *window = openRow(&fixture, path);
     QVERIFY(!window->textEditV->toPlainText().trimmed().isEmpty());
     focus(window, window->textEdit);
-    QTest::keyClick(window->textEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window->textEdit, Qt::Key_Delete);
+    selectAllAndDelete(window->textEdit);
     QVERIFY(window->textEdit->document()->isEmpty());
     QTRY_COMPARE(window->textEditV->toPlainText().trimmed(), QString());
     QVERIFY(window->textEditV->isReadOnly());
