@@ -146,6 +146,9 @@ public:
     // Writes the copy of the CIF that the checks read (the autosave copy),
     // also where the autosave timer pauses; false when it could not be written.
     bool writeCheckCopy();
+    // Takes the copy a check has read away again while the CIF holds no
+    // edit: left beside the CIF it would stand for edits there are none of.
+    void dropUneditedCopy();
     // The autosave copy and its check at the end of a load, with no events
     // processed before the checker starts. False when the copy could not be
     // written or the check failed; *clean is false only when it reported
@@ -344,6 +347,10 @@ public:
     QString currentModeCode() const;
     void restoreDefaultMode();
     void rebuildCurrentPreprint();
+    // The preprint of a CIF without a paper to show (no data block, or a
+    // pane emptied): an empty pane that takes no edits and writes nothing
+    // into the CIF, until the next build.
+    void showNoPaper();
     void disableTextEditV(const bool &disable);
     void updateAllTrov();
     // Every preprint edit not yet in the CIF is written into it now: the
@@ -516,8 +523,10 @@ public slots:
     void changeBlocks();
     void ciffilePrint();
     void recentCifMenuTriggered();
-    // Writes the autosave copy; false when it could not be written (or there
-    // is no CIF to copy), so that the copy on disk is not this CIF's text.
+    // Writes the autosave copy once the CIF holds an edit (before that there
+    // is nothing to keep, and nothing is written); false when it could not
+    // be written (or there is no CIF to copy), so that the copy on disk is
+    // not this CIF's text.
     bool autoSave();
     void documentWasModified();
     // Editing.

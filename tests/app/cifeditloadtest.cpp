@@ -117,7 +117,9 @@ void CifeditLoadTest::sampleFromTheCommandLine()
     QVERIFY(window->logWindow->isVisible());
     QVERIFY(window->modeEE); // the sample asks for Zuna Section E
     QCOMPARE(window->generateButton->defaultAction(), window->zunaEEAction);
-    QVERIFY(QFile::exists(path + QLatin1String(".tmp")));
+    // The check of the load read a copy, which goes again: there is no edit
+    // for it to keep.
+    QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
     QVERIFY(window->autoSaveTimer->isActive());
     QCOMPARE(window->autoSaveTimer->interval(), 60000);
     QCOMPARE(window->recentCifs.value(0), path);
