@@ -145,6 +145,38 @@ QStringList cifMMids::getDatabaseIds(const QString &code)
     return ids;
 }
 
+QList<QStringList> cifMMids::categoryRows(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const CifDataItem item = mmCifItem(name);
+        if (item.value == QLatin1String("NOT FOUND"))
+            continue;
+        if (item.looped)
+            return CifLoop(item, QStringLiteral("nodots")).getRows(names, QStringList(), 0);
+        QStringList row;
+        for (const QString &column : names) {
+            const QString value = mmCifItem(column).value;
+            row.append(nullvalue(value) ? QString() : value);
+        }
+        return {row};
+    }
+    return {};
+}
+
+bool cifMMids::diffractionEntry()
+{
+    bool named = false;
+    for (const QStringList &row : categoryRows({QStringLiteral("_exptl.method")})) {
+        const QString method = row.first().toUpper();
+        if (method.isEmpty())
+            continue;
+        named = true;
+        if (method.contains(QLatin1String("DIFFRACTION")) || method.contains(QLatin1String("CRYSTALLOGRAPHY")))
+            return true;
+    }
+    return !named;
+}
+
 CifDataItem cifMMids::getmmCifItems(const QStringList &names, const int &index, const CifDataItem &item,
                                     const QString &format, const int &mode)
 {

@@ -61,6 +61,15 @@ public:
     QStringList getCrystalIds();
     // The "_database_2.database_id" of every row whose database code is code.
     QStringList getDatabaseIds(const QString &code);
+    // The rows of one category of the first block restricted to names (all
+    // of that category), looped or not; a null value reads "". An unlooped
+    // category gives one row, none when it holds none of the names.
+    QList<QStringList> categoryRows(const QStringList &names);
+    // False when the entry names its experimental methods ("_exptl.method")
+    // and none of them is a diffraction method (an NMR or an electron
+    // microscopy entry): such an entry has no crystal, no diffraction data
+    // and no phasing to show.
+    bool diffractionEntry();
     // Several data names formatted into one item: each row of the columns
     // fills the markers %1, %2 ... of format in name order; the rows are
     // joined, converted to preview HTML and linked under the name at index.

@@ -59,25 +59,31 @@ QString cifMMmol::getMMsource()
     CifDataItem item = mmCifItem(QStringLiteral("_entry.id"));
     text += infoLinkRow(QStringLiteral("_entry.id"), QStringLiteral("Database code(s)"),
                         QStringLiteral("PDB code: ") + shownHtml(item));
+    // A row the entry gives nothing for is left out.
+    const auto addRow = [this, &text](const QString &dataName, const QString &label, const QString &content) {
+        QString shown = content;
+        shown.remove(QRegExp(QStringLiteral("<[^>]*>")));
+        if (!shown.trimmed().isEmpty())
+            text += infoLinkRow(dataName, label, content);
+    };
     item = mmCifItem(QStringLiteral("_struct_ref.db_code"));
     getStructureReference(&item);
     if (item.html != QLatin1String("?"))
-        text += infoLinkRow(QStringLiteral("_struct_ref.db_code"), QStringLiteral(" "), item.html);
+        addRow(QStringLiteral("_struct_ref.db_code"), QStringLiteral(" "), item.html);
     item = mmCifItem(QStringLiteral("_entity.pdbx_description"));
     getEntityDetails(&item, QMultiHash<QString, QString>());
-    text += infoLinkRow(QStringLiteral("_entity.pdbx_description"), QStringLiteral("Component molecules"), item.html);
+    addRow(QStringLiteral("_entity.pdbx_description"), QStringLiteral("Component molecules"), item.html);
     item = mmCifItem(QStringLiteral("_entity_name_sys.entity_id"));
     getEntityNameSys(&item);
-    text += infoLinkRow(QStringLiteral("_entity_name_sys.entity_id"), QStringLiteral("Additional molecular identifiers"),
-                        item.html);
+    addRow(QStringLiteral("_entity_name_sys.entity_id"), QStringLiteral("Additional molecular identifiers"), item.html);
     item = mmCifItem(QStringLiteral("_struct_biol.details"));
     getStructBiolDetails(&item);
-    text += infoLinkRow(QStringLiteral("_struct_biol.details"), QStringLiteral("Macromolecular assembly"), item.html);
+    addRow(QStringLiteral("_struct_biol.details"), QStringLiteral("Macromolecular assembly"), item.html);
     item = mmCifItem(QStringLiteral("_struct_biol.pdbx_formula_weight"));
     getStructBiolWt(&item);
-    text += infoLinkRow(QStringLiteral("_struct_biol.pdbx_formula_weight"), QStringLiteral("Mass (Da)"), item.html);
-    text += infoLinkRow(QStringLiteral("_entity_src_gen.pdbx_gene_src_scientific_name"),
-                        QStringLiteral("Source organism"), sourceOrganisms());
+    addRow(QStringLiteral("_struct_biol.pdbx_formula_weight"), QStringLiteral("Mass (Da)"), item.html);
+    addRow(QStringLiteral("_entity_src_gen.pdbx_gene_src_scientific_name"), QStringLiteral("Source organism"),
+           sourceOrganisms());
     text.replace(QLatin1String("<tr>"), QLatin1String(greyRow));
     text += QStringLiteral("</table>");
     return sectionHtml(text, QStringLiteral("<br><br>"));

@@ -93,7 +93,9 @@ QString cifMMrefine::getMMrefineData(const int &mode)
     QString text = QStringLiteral("<table>");
     if (mode == 0) {
         lookUp("_computing.structure_refinement", "_computing.pdbx_structure_refinement_method");
-        text += row("Refinement software", blanked());
+        const QString software = blanked().isEmpty() ? refinementPrograms() : blanked();
+        if (!software.isEmpty())
+            text += row("Refinement software", software);
         lookUp("_refine.ls_structure_factor_coef");
         text += row("Refinement on", blanked());
     }
@@ -218,6 +220,33 @@ QString cifMMrefine::getMMrefineData(const int &mode)
     text.replace(QLatin1String("NOT FOUND"), QLatin1String("?"));
     text.replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
     return text;
+}
+
+QString cifMMrefine::refinementPrograms()
+{
+    for (const QString &category : {QStringLiteral("_software."), QStringLiteral("_pdbx_nmr_software.")}) {
+        const QString nameName = category + QStringLiteral("name");
+        QStringList names;
+        QStringList programs;
+        for (const QStringList &r : categoryRows(
+                 {nameName, category + QStringLiteral("version"), category + QStringLiteral("classification")})) {
+            if (r.at(0).isEmpty() || r.at(2).trimmed().toLower() != QLatin1String("refinement"))
+                continue;
+            const QString program = r.at(1).isEmpty() ? r.at(0) : r.at(0) + QLatin1Char(' ') + r.at(1);
+            // A program listed twice (a refinement program's own output
+            // lists each of its runs) is named once, with its version.
+            const int known = names.indexOf(r.at(0));
+            if (known < 0) {
+                names.append(r.at(0));
+                programs.append(program);
+            } else if (programs.at(known) == names.at(known)) {
+                programs[known] = program;
+            }
+        }
+        if (!programs.isEmpty())
+            return mmItemLink(firstBlockName(), nameName, textEscape::htmlText(programs.join(QStringLiteral(", "))));
+    }
+    return QString();
 }
 
 QString cifMMrefine::restraintRows()
