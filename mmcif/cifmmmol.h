@@ -66,8 +66,9 @@ public:
     // The canonical one-letter sequences, each under its entity's
     // description when there are several.
     void getEntityPolySeq(CifDataItem *item);
-    // Each sequence database once with its codes.
-    void getStructureReference(CifDataItem *item);
+    // Each sequence database once with its codes, each code once; the
+    // entry's own code (entryCode) is not listed again under the PDB.
+    void getStructureReference(CifDataItem *item, const QString &entryCode = QString());
 
     // --- the section as preview HTML (cifmmmoltables.cpp) ---
     // The structure's title; "" when the CIF has none.

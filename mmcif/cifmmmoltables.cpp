@@ -57,6 +57,7 @@ QString cifMMmol::getMMsource()
 {
     QString text = QStringLiteral("<table>");
     CifDataItem item = mmCifItem(QStringLiteral("_entry.id"));
+    const QString entryCode = nullvalue(item.value) ? QString() : item.value;
     text += infoLinkRow(QStringLiteral("_entry.id"), QStringLiteral("Database code(s)"),
                         QStringLiteral("PDB code: ") + shownHtml(item));
     // A row the entry gives nothing for is left out.
@@ -67,7 +68,7 @@ QString cifMMmol::getMMsource()
             text += infoLinkRow(dataName, label, content);
     };
     item = mmCifItem(QStringLiteral("_struct_ref.db_code"));
-    getStructureReference(&item);
+    getStructureReference(&item, entryCode);
     if (item.html != QLatin1String("?"))
         addRow(QStringLiteral("_struct_ref.db_code"), QStringLiteral(" "), item.html);
     item = mmCifItem(QStringLiteral("_entity.pdbx_description"));
@@ -93,12 +94,13 @@ QString cifMMmol::getMMsourceP(const QString &mode)
 {
     QString text = QStringLiteral("<table>");
     CifDataItem item = mmCifItem(QStringLiteral("_entry.id"));
+    const QString entryCode = nullvalue(item.value) ? QString() : item.value;
     if (mode.isEmpty())
         text += QStringLiteral("<tr><td>Database code(s)</td><td>PDB code: ") + shownHtml(item);
     item = mmCifItem(QStringLiteral("_entity_name_sys.entity_id"));
     const QMultiHash<QString, QString> identifiers = getEntityNameSys(&item);
     item = mmCifItem(QStringLiteral("_struct_ref.db_code"));
-    getStructureReference(&item);
+    getStructureReference(&item, entryCode);
     if (mode.isEmpty()) {
         if (!nullvalue(item.html))
             text += QStringLiteral("; ") + item.html;

@@ -151,6 +151,15 @@ void MmDataViewTest::rows_data()
     QTest::newRow("expression host of an NMR entry")
         << "mmcif/nmr.cif" << "production" << "Expression host"
         << "Expression host | Escherichia coli (strain: BL21(DE3))";
+
+    // Each database code once: the entry's own code under the PDB is the
+    // entry's code row, a code of another database named twice is one.
+    QTest::newRow("codes once in the paper's table")
+        << "ownCodes" << "paper source" << "Database code(s)" << "Database code(s) | PDB code: 5UGO; UNP code: P1_HUMAN";
+    QTest::newRow("codes once in the view") << "ownCodes" << "source" << "|" << "| UNP code: P1_HUMAN";
+    QTest::newRow("the entry's own code once (NMR entry)")
+        << "mmcif/nmr.cif" << "paper source" << "Database code(s)"
+        << "Database code(s) | PDB code: 6ZQX; UNP code: ZNF4_HUMAN";
 }
 
 void MmDataViewTest::rows()
