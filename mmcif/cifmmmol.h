@@ -98,6 +98,9 @@ private:
     // The formula weight of each polymer entity as the entry gives it (in
     // daltons), after its description when there are several; "" for none.
     QString polymerMasses();
+    // The HTML form of a looked-up item, empty for an absent or null value:
+    // a failed lookup's "NOT FOUND" or an unknown "?" is nothing to print.
+    static QString shownHtml(const CifDataItem &item);
     // A table row with an info link to dataName before its label.
     QString infoLinkRow(const QString &dataName, const QString &label, const QString &content) const;
     // The source-organism cell: the engineered sources, "<br>", the natural ones.

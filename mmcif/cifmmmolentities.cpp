@@ -30,12 +30,13 @@ void cifMMmol::getEntityDetails(CifDataItem *item, const QMultiHash<QString, QSt
     } else if (mmCifItem(descriptionName).value != QLatin1String("NOT FOUND")) {
         // A CIF without the entity category lists no entity rather than
         // the failed lookup's "NOT FOUND" as one.
+        // What the entry gives as unknown is no part of the line.
         const CifDataItem description = mmCifItem(descriptionName);
         descriptions.append(description.html);
         descriptionValues.append(description.value);
-        mutations.append(mmCifItem(mutationName).html);
-        modifications.append(mmCifItem(modificationName).html);
-        details.append(mmCifItem(detailsName).html);
+        mutations.append(shownHtml(mmCifItem(mutationName)));
+        modifications.append(shownHtml(mmCifItem(modificationName)));
+        details.append(shownHtml(mmCifItem(detailsName)));
         ids.append(mmCifItem(idName).value);
         ecNumbers.append(mmCifItem(ecName).value);
     }

@@ -12,13 +12,6 @@ QString plainRow(const QString &label, const QString &content)
     return QStringLiteral("<tr><td>") + label + QStringLiteral("</td><td>") + content + QStringLiteral("</td></tr>");
 }
 
-// The HTML form of a looked-up item, empty for an absent or null value: a
-// failed lookup's "NOT FOUND" is nothing to print.
-QString shownHtml(const CifDataItem &item)
-{
-    return cifStringF::nullvalue(item.value) ? QString() : item.html;
-}
-
 QString withoutLeadingBreaks(const QString &text)
 {
     QString result = text;

@@ -90,12 +90,23 @@ QString cifMMrefine::getMMrefineData(const int &mode)
         return text + QStringLiteral(" (") + item.html + QStringLiteral(")</td></tr>");
     };
 
+    const auto finished = [this](QString text) {
+        bool ok = true;
+        text = cifToHtmStr(text + QStringLiteral("</table>"), QStringLiteral("fullformat"), &ok);
+        text.replace(QLatin1String("NOT FOUND"), QLatin1String("?"));
+        text.replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
+        return text;
+    };
+
     QString text = QStringLiteral("<table>");
     if (mode == 0) {
         lookUp("_computing.structure_refinement", "_computing.pdbx_structure_refinement_method");
         const QString software = blanked().isEmpty() ? refinementPrograms() : blanked();
         if (!software.isEmpty())
             text += row("Refinement software", software);
+        // The rest of the table is the refinement against diffraction data.
+        if (!diffractionEntry())
+            return software.isEmpty() ? QString() : finished(text);
         lookUp("_refine.ls_structure_factor_coef");
         text += row("Refinement on", blanked());
     }
@@ -213,13 +224,7 @@ QString cifMMrefine::getMMrefineData(const int &mode)
             text += row("&nbsp;Water", note(stat("water_biso"), bForm));
         text += ramachandranRows();
     }
-    text += QStringLiteral("</table>");
-
-    bool ok = true;
-    text = cifToHtmStr(text, QStringLiteral("fullformat"), &ok);
-    text.replace(QLatin1String("NOT FOUND"), QLatin1String("?"));
-    text.replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
-    return text;
+    return finished(text);
 }
 
 QString cifMMrefine::refinementPrograms()

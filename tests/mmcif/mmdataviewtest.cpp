@@ -160,6 +160,18 @@ void MmDataViewTest::rows_data()
     QTest::newRow("the entry's own code once (NMR entry)")
         << "mmcif/nmr.cif" << "paper source" << "Database code(s)"
         << "Database code(s) | PDB code: 6ZQX; UNP code: ZNF4_HUMAN";
+
+    // An NMR entry: no diffraction rows, and no part the entry does not have.
+    QTest::newRow("entity without the optional parts it gives as unknown")
+        << "oneNmrEntity" << "source" << "Component molecules" << "Component molecules | Zinc finger protein 4";
+    QTest::newRow("paper's entity without them")
+        << "oneNmrEntity" << "paper source" << "Component molecules" << "Component molecules | Zinc finger protein 4";
+    QTest::newRow("NMR refinement without a resolution")
+        << "mmcif/nmr.cif" << "refinement" << "Resolution range" << "(no row)";
+    QTest::newRow("NMR refinement without R factors") << "mmcif/nmr.cif" << "refinement" << "Final Rcryst"
+                                                      << "(no row)";
+    QTest::newRow("NMR refinement without crystallographic atom counts")
+        << "mmcif/nmr.cif" << "refinement" << "No. of non-H atoms" << "(no row)";
 }
 
 void MmDataViewTest::rows()
