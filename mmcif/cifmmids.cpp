@@ -3,6 +3,7 @@
 #include "common/cifloop.h"
 
 #include <QRegExp>
+#include <QRegularExpression>
 
 namespace
 {
@@ -35,6 +36,26 @@ CifDataItem cifMMids::mmCifItem(const QString &dataName, const QString &altName1
         return absent;
     }
     return getCifData(datablocks.first().name, dataName, altName1, altName2, 1, skipCheck, 1);
+}
+
+void cifMMids::alikeDecimals(const QList<QString *> &texts)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^(\\s*(?:<A [^>]*>)?\\s*[-+]?\\d+)(?:\\.(\\d*))?(\\s*(?:</A>)?\\s*)$"));
+    int most = 0;
+    for (const QString *text : texts) {
+        const QRegularExpressionMatch match = number.match(*text);
+        if (match.hasMatch())
+            most = qMax(most, match.capturedLength(2));
+    }
+    if (most == 0)
+        return;
+    for (QString *text : texts) {
+        const QRegularExpressionMatch match = number.match(*text);
+        if (match.hasMatch() && match.capturedLength(2) < most)
+            *text = match.captured(1) + QLatin1Char('.') + match.captured(2).leftJustified(most, QLatin1Char('0')) +
+                    match.captured(3);
+    }
 }
 
 void cifMMids::explainOnly(CifDataItem *item, const QString &dataName) const

@@ -73,21 +73,23 @@ QString cifMMrefine::getMMrefineData(const int &mode)
         item = mmCifItem(QLatin1String(name), QLatin1String(alt1), QLatin1String(alt2));
     };
     const auto blanked = [&item]() { return nullvalue(item.value) ? QString() : item.html; };
-    const auto notNull = [](const QString &html) { return nullvalue(html) ? QString() : html; };
     const auto outerShell = [this, &item, &lookUp](const char *name, const char *alt1 = "", const char *alt2 = "") {
         lookUp(name, alt1, alt2);
         getRefineHighShellData(&item);
     };
-    // Rows 6 to 9: the overall value, then the outer shell's in brackets.
+    // Rows 6 to 9: the overall value, then the outer shell's in brackets,
+    // both written alike.
     const auto shellRow = [&](const char *label, const char *overall, const char *overallAlt1,
                               const char *overallAlt2, const char *shell, const char *shellAlt1,
                               const char *shellAlt2) {
         lookUp(overall, overallAlt1, overallAlt2);
-        QString text = QStringLiteral("<tr><td>") + QLatin1String(label) + QStringLiteral("</td><td>") + blanked();
+        QString value = blanked();
         outerShell(shell, shellAlt1, shellAlt2);
-        if (nullvalue(item.value))
-            return text + QStringLiteral("</td></tr>");
-        return text + QStringLiteral(" (") + item.html + QStringLiteral(")</td></tr>");
+        QString shellValue = blanked();
+        alikeDecimals({&value, &shellValue});
+        return QStringLiteral("<tr><td>") + QLatin1String(label) + QStringLiteral("</td><td>") + value +
+               (shellValue.isEmpty() ? QString() : QStringLiteral(" (") + shellValue + QLatin1Char(')')) +
+               QStringLiteral("</td></tr>");
     };
 
     const auto finished = [this](QString text) {
@@ -111,13 +113,14 @@ QString cifMMrefine::getMMrefineData(const int &mode)
         text += row("Refinement on", blanked());
     }
     lookUp("_refine.ls_d_res_high");
-    const QString high = notNull(item.html);
+    QString high = blanked();
     lookUp("_refine.ls_d_res_low");
-    const QString low = notNull(item.html);
+    QString low = blanked();
     outerShell("_refine_ls_shell.d_res_high");
-    const QString shellHigh = notNull(item.html);
+    QString shellHigh = blanked();
     outerShell("_refine_ls_shell.d_res_low");
-    const QString shellLow = notNull(item.html);
+    QString shellLow = blanked();
+    alikeDecimals({&low, &high, &shellLow, &shellHigh});
     // A limit the entry does not give leaves its place empty; a pair it
     // gives neither limit of, and its brackets, are left out.
     const auto range = [](const QString &from, const QString &to) {

@@ -172,6 +172,26 @@ void MmDataViewTest::rows_data()
                                                       << "(no row)";
     QTest::newRow("NMR refinement without crystallographic atom counts")
         << "mmcif/nmr.cif" << "refinement" << "No. of non-H atoms" << "(no row)";
+
+    // Both numbers of a pair alike: an R factor and its outer shell's in the
+    // journal's three decimals, the shell's read from a loop too; other
+    // numbers as the entry writes them, with as many decimals as the one of
+    // the pair written with most.
+    QTest::newRow("R factor and its looped shell (4CUP)") << "4CUP.cif" << "refinement" << "Final Rcryst"
+                                                          << "Final Rcryst | 0.176 (0.315)";
+    QTest::newRow("R free and its looped shell (4CUP)") << "4CUP.cif" << "refinement" << "Final Rfree"
+                                                        << "Final Rfree | 0.208 (0.334)";
+    QTest::newRow("refinement resolution (4CUP)")
+        << "4CUP.cif" << "refinement" << "Resolution range"
+        << "Resolution range (\u00c5) | 18.5380\u20131.8800 (1.9790\u20131.8800)";
+    QTest::newRow("refinement resolution of a refinement program's output")
+        << "3dg1_final.cif" << "refinement" << "Resolution range"
+        << "Resolution range (\u00c5) | 18.620\u20131.660 (1.699\u20131.656)";
+    QTest::newRow("data resolution (1YGG)") << "1YGG.cif" << "reflections" << "Resolution range"
+                                            << "Resolution range (\u00c5) | 50.000\u20131.850 (1.920\u20131.850)";
+    QTest::newRow("redundancy (1YGG)") << "1YGG.cif" << "reflections" << "Redundancy" << "Redundancy | 7.300 (6.100)";
+    QTest::newRow("mean I over sigma (1YGG)") << "1YGG.cif" << "reflections" << "I/\u03c3(I)"
+                                              << "I/\u03c3(I) | 25.6000 (3.2000)";
 }
 
 void MmDataViewTest::rows()
