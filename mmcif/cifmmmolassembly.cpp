@@ -207,7 +207,8 @@ void cifMMmol::getStructBiol(CifDataItem *item)
     if (assemblyRow.endsWith(emptyCell))
         assemblyRow = assemblyStart + structAssemblies() + QStringLiteral("</td></tr>");
     if (massRow.endsWith(emptyCell))
-        massRow.insert(massRow.size() - 10, polymerMasses());
+        massRow = massRow.left(massRow.size() - emptyCell.size()) + QStringLiteral("<td>") + polymerMasses() +
+                  QStringLiteral("</td></tr>");
     const QString rowsText = assemblyRow + massRow;
     fillItem(item, rowsText, rowsText, QLatin1String(detailsName),
              QLatin1Char('#') + names.join(QLatin1Char('#')) +

@@ -30,10 +30,10 @@ void cifMMmol::getEntityDetails(CifDataItem *item, const QMultiHash<QString, QSt
     } else if (mmCifItem(descriptionName).value != QLatin1String("NOT FOUND")) {
         // A CIF without the entity category lists no entity rather than
         // the failed lookup's "NOT FOUND" as one.
-        // What the entry gives as unknown is no part of the line.
         const CifDataItem description = mmCifItem(descriptionName);
         descriptions.append(description.html);
         descriptionValues.append(description.value);
+        // What the entry gives as unknown is no part of the line.
         mutations.append(shownHtml(mmCifItem(mutationName)));
         modifications.append(shownHtml(mmCifItem(modificationName)));
         details.append(shownHtml(mmCifItem(detailsName)));
