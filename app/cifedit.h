@@ -1268,8 +1268,6 @@ public:
     // a log line that names it. The text ends at a NUL.
     QString pastedCifText(QString text);
     bool preprintPasteAllowed() const;
-    // After an undo or redo in the preprint: the CIF follows at once.
-    void preprintUndoneOrRedone();
     // "(", then "|" and each atom label of the blocks with atom sites, ")":
     // the rows of these labels are skipped by the spelling dialog.
     QString atomLabelPattern();
