@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -241,6 +242,11 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
                 << QStringLiteral("-rhx")
                 << QLatin1String("<html><body><p><b>") + name + QLatin1String("&#160;&#160;") + address +
                        QLatin1String("</b></p></body></html>");
+    const QString printed = basePath + QLatin1String("_papsup.pdf");
+    // A printed paper that an earlier run left there (a print-ready run, or
+    // an accepted run whose last step failed) is not this run's, and must
+    // not become the accepted article when this run prints nothing.
+    const QDateTime earlierPrint = QFileInfo(printed).lastModified();
     QStringList problems;
     {
         // The page is a long paper's largest text: the builder takes it over.
@@ -250,19 +256,20 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
             log(QLatin1String("<p style=\"color:red;\">") + problem.toHtmlEscaped() + QLatin1String("</p>"));
     }
 
-    const QString printed = basePath + QLatin1String("_papsup.pdf");
+    const QFileInfo print(printed);
+    const bool printedNow = print.exists() && print.lastModified() != earlierPrint;
     const QString pdf = basePath + QLatin1String("a.pdf");
     if (batch) {
         // A paper with a word-processor manuscript gets its accepted PDF
         // from that.
         if (QFileInfo::exists(basePath + QLatin1String(".doc")) || QFileInfo::exists(basePath + QLatin1String(".docx")))
             return;
-        if (!QFileInfo::exists(printed))
+        if (!printedNow)
             return batchFail(QStringLiteral("-acceptedpdf: the PDF of ") + basePath +
                              QStringLiteral(".cif could not be made") +
                              (problems.isEmpty() ? QString() : QStringLiteral(": ") + problems.join(QLatin1Char(' '))));
     } else {
-        if (!QFileInfo::exists(printed)) {
+        if (!printedNow) {
             log(QStringLiteral("<p style=\"color:red;\">Failed to create accepted file</p>"));
             log(QStringLiteral("<p><b>Finished</b></p>"));
             QCoreApplication::processEvents();

@@ -490,6 +490,15 @@ outcome acceptedArticle(const QString &folder)
     return result;
 }
 
+// A printed paper that an earlier run left beside the CIF (a print-ready
+// run, or an accepted run whose last step failed) is not this run's: taken
+// for it, it would become the accepted article.
+outcome acceptedArticleBesideAnEarlierPrint(const QString &folder)
+{
+    put(folder + QLatin1String("/ab1234_papsup.pdf"), "%PDF-1.4 an earlier printed paper\n");
+    return acceptedArticle(folder);
+}
+
 // The helper's batch store, as the word processor's template runs it.
 outcome helperBatchStore(const QString &folder)
 {
@@ -581,6 +590,7 @@ void FailedWritesTest::oldFileStaysWhole_data()
     QTest::newRow("-htmmo: article") << writerRun(productionArticle);
     QTest::newRow("-htmmo: RTF file") << writerRun(productionRtf);
     QTest::newRow("-acceptedpdf: the accepted article") << writerRun(acceptedArticle);
+    QTest::newRow("-acceptedpdf: beside an earlier printed paper") << writerRun(acceptedArticleBesideAnEarlierPrint);
     QTest::newRow("author helper's batch store") << writerRun(helperBatchStore);
 }
 
