@@ -309,6 +309,16 @@ void cifedit::init(const QString &programPath)
     autoSaveTimer = new QTimer(this);
     connect(autoSaveTimer, &QTimer::timeout, this, &cifedit::autoSave);
     htmToCifWorker = new hcThread(this);
+    // A character that the CIF cannot hold is named in the log once while
+    // the log shows it; the background converter's note is logged on the
+    // window's thread. The note goes in as it is: ASCII words and quotes
+    // (which the log shows as plain text, escaped or not) and the one
+    // character beyond ASCII that it names, which is no markup anywhere.
+    unwrittenCharacter = [this](const QString &note) { logmsgOnce(note, 1); };
+    textEdit->writeLike(*this);
+    htmToCifWorker->unwrittenCharacter = [this](const QString &note) {
+        QMetaObject::invokeMethod(this, [this, note] { unwrittenCharacter(note); }, Qt::QueuedConnection);
+    };
     fragmentWorker = new chThread(this);
     for (chThreadm *&worker : frameWorkers)
         worker = new chThreadm(this);

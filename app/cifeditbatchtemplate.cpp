@@ -20,7 +20,9 @@ void cifedit::batchCompareFragment()
 {
     batchCifFolder = QFileInfo(batchCifPath).canonicalPath();
     comparisonTableView = true;
+    clickableTable = true;
     QString table = getDataCompareTable(2, QStringList(), QString(), QStringList(), 0, -1);
+    clickableTable = false;
     comparisonTableView = false;
     table.replace(QRegExp(QStringLiteral("(<[Aa]\\s[^>]*)href(=[^>]+>)")),
                   QStringLiteral("\\1 class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" name\\2"));

@@ -99,25 +99,24 @@ void cifedit::editPasteAction_activated()
 
 QString cifedit::pastedCifText(QString text)
 {
-    // "~" and "^" are CIF's own sub- and superscript marks: they pass the
-    // conversion untouched, as do backslash codes already in CIF form.
-    // The pasted text ends at a NUL, before the conversion turns it into a code.
+    // "~" and "^" are CIF's own sub- and superscript marks and a backslash
+    // begins a CIF code: they pass the conversion untouched, so that codes
+    // already in CIF form stay as they are, while the symbol codes that the
+    // conversion writes keep their two backslashes ("\\times").
+    // The pasted text ends at a NUL, before the conversion turns it into "?".
     const int nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text.truncate(nul);
     text.replace(QLatin1Char('~'), QLatin1String("#pasteTiLdE#"));
     text.replace(QLatin1Char('^'), QLatin1String("#pasteCiRcUmFlEx#"));
+    text.replace(QLatin1Char('\\'), QLatin1String("#pasteBaCkSlAsH#"));
     text = htmToCifTranslation(text, symbolFont);
-    // The conversion doubles a backslash typed as text; its numeric codes
-    // (two backslashes, "u" and six digits) keep both, or they would not
-    // read back as their characters.
-    static const QRegExp doubled(QStringLiteral("\\\\\\\\(?!u[0-9]{6})"));
-    text.replace(doubled, QStringLiteral("\\"));
     text.replace(QLatin1String("#pasteTiLdE#"), QLatin1String("~"));
     text.replace(QLatin1String("#pasteCiRcUmFlEx#"), QLatin1String("^"));
-    // A CIF holds Latin-1 text only.
-    const QByteArray latin = text.toLatin1();
-    return QString::fromLatin1(latin.constData());
+    text.replace(QLatin1String("#pasteBaCkSlAsH#"), QLatin1String("\\"));
+    // The conversion wrote what the CIF's version cannot hold as "?" and
+    // said so in the log.
+    return text;
 }
 
 void cifedit::specialPasteCif()

@@ -281,9 +281,13 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     if (outsideCifCharacterSet(text)) {
         piecesAreTheText = false;
         if (targetVersion == 1 || (targetVersion == 0 && cifVersion == 1)) {
+            QStringList notes;
+            text = CIF_UNICODE::uniToCifText(text, &notes);
+            // Each character that no code writes, after the summary.
+            for (auto note = notes.crbegin(); note != notes.crend(); ++note)
+                reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(), *note});
             reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),
                                         QStringLiteral("The CIF contains characters outside the permitted ASCII set")});
-            text = CIF_UNICODE::uniToCifText(text);
         } else {
             text = CIF_UNICODE::uniToCifClean(text);
         }

@@ -1,3 +1,4 @@
+#include "common/uncodedcharacters.h"
 #include "reader/cif.h"
 
 #include "readertesthelpers.h"
@@ -30,7 +31,8 @@ bool verdictOnContent(const zCifReport &report)
     return report.line == -1
            && (report.message == QLatin1String("No. data blocks")
                || report.message == report.blockName + QLatin1String(" contains no data items")
-               || report.message == QLatin1String("The CIF contains characters outside the permitted ASCII set"));
+               || report.message == QLatin1String("The CIF contains characters outside the permitted ASCII set")
+               || uncodedCharacters::holdsNote(report.message));
 }
 
 QStringList syntaxErrors(const QList<zCifReport> &reports)

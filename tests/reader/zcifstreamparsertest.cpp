@@ -222,6 +222,16 @@ void ZCifStreamParserTest::characterSet()
     reports.clear();
     QCOMPARE(read(&parser, text, &reports), text);
     QCOMPARE(reports.size(), 1);
+
+    // A character without a code is "?" in CIF 1.1, and a report names it.
+    parser.targetVersion = 1;
+    reports.clear();
+    const QString zhe(QChar(0x0416));
+    QCOMPARE(read(&parser, "data_x\n_a " + zhe + "a" + zhe + "\n", &reports), QStringLiteral("data_x\n_a ?a?\n"));
+    QCOMPARE(lines(reports).mid(0, 2),
+             (QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
+                          "-1 ERROR : The character U+0416 \"" + zhe +
+                              "\" cannot be written in a CIF 1.1 file: \"?\" was written in its place"}));
 }
 
 void ZCifStreamParserTest::lineLimits_data()
