@@ -73,8 +73,8 @@ bool sameLetterIgnoringCase(QChar inText, QChar inPattern)
         return true;
     if (inText.unicode() < 0x80 && inPattern.unicode() < 0x80)
         return inText.toLower() == inPattern.toLower();
-    return inText.toLower() == inPattern.toLower() || inText.toUpper() == inPattern.toUpper()
-        || inText.toCaseFolded() == inPattern.toCaseFolded();
+    return inText.toLower() == inPattern.toLower() || inText.toUpper() == inPattern.toUpper() ||
+           inText.toCaseFolded() == inPattern.toCaseFolded();
 }
 
 // The literal of a pattern that is a run of white space and then that
