@@ -42,9 +42,11 @@ public:
     }
 
     // A check of what the benchmark made; detail says what was found, so that
-    // a failed check tells what was wrong.
-    bool check(const QString &what, bool passed, const QString &detail = QString())
+    // a failed check tells what was wrong. Line breaks in it become blanks:
+    // one check, one line.
+    bool check(const QString &what, bool passed, const QString &text = QString())
     {
+        const QString detail = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (detail.isEmpty())
             std::printf("check   %s: %s\n", qPrintable(what), passed ? "passed" : "FAILED");
         else
@@ -86,7 +88,7 @@ private:
     const char *figure(double value)
     {
         m_buffers[m_next] = value == double(qint64(value)) ? QByteArray::number(qint64(value))
-                                                            : QByteArray::number(value, 'f', qAbs(value) < 10 ? 2 : 1);
+                                                           : QByteArray::number(value, 'f', qAbs(value) < 10 ? 2 : 1);
         const char *text = m_buffers[m_next].constData();
         m_next = (m_next + 1) % 2;
         return text;

@@ -69,7 +69,9 @@ void coreRecords(BenchReport &report, dicForm *core)
                 records.isEmpty() ? 0.0 : recordTime / records.size());
     report.check(QStringLiteral("every definition block of the core dictionary answers its record from its own block"),
                  !definitionBlocks.isEmpty() && found == definitionBlocks.size(),
-                 QStringLiteral("%1 of %2 blocks with _name%3").arg(found).arg(definitionBlocks.size())
+                 QStringLiteral("%1 of %2 blocks with _name%3")
+                     .arg(found)
+                     .arg(definitionBlocks.size())
                      .arg(wrong.isEmpty() ? QString() : QStringLiteral("; not: ") + wrong.join(QStringLiteral(", "))));
     report.check(QStringLiteral("the one core block without _name is the identification block"),
                  others == QStringList{QStringLiteral("data_on_this_dictionary")},

@@ -83,7 +83,8 @@ int main(int argc, char **argv)
     }
 
     QString converted;
-    const double one = medianMilliseconds(21, [&] { converted = converter.htmToCifTranslation(frame.html, symbolFont); });
+    const double one =
+        medianMilliseconds(21, [&] { converted = converter.htmToCifTranslation(frame.html, symbolFont); });
     QStringList papers;
     const double all = medianMilliseconds(11, [&] {
         papers.clear();
@@ -92,7 +93,8 @@ int main(int argc, char **argv)
     });
 
     const int differs = int(converted.trimmed().size()) - int(frame.cif.size());
-    report.check(QStringLiteral("the 50 kB frame converts back to the CIF text it shows"), converted.trimmed() == frame.cif,
+    report.check(QStringLiteral("the 50 kB frame converts back to the CIF text it shows"),
+                 converted.trimmed() == frame.cif,
                  QStringLiteral("%1 characters of CIF text, %2 more made").arg(frame.cif.size()).arg(differs));
     int same = 0;
     for (int i = 0; i < paper.size(); ++i)
