@@ -286,6 +286,7 @@ void cifedit::init(const QString &programPath)
     dataNames->follow(textEdit->document());
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
+    connect(textEditV->document(), &QTextDocument::undoCommandAdded, this, &cifedit::preprintStepAdded);
     geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
     // The long tables are written as the preprint pane comes to them, and
     // wherever a copy or a search reads them before.
@@ -327,9 +328,20 @@ void cifedit::init(const QString &programPath)
     for (chThreadm *worker : frameWorkers)
         connect(worker, &chThreadm::itsdone, this, &cifedit::writeFragmentM);
     setTextEdit(textEdit->document());
-    connect(logWindow, &logForm::hrefclicked, this, &cifedit::gotoCifItem);
-    connect(logWindow, &logForm::lineclicked, this, &cifedit::gotoCifLineNumber);
-    connect(logWindow, &logForm::lineposclicked, this, &cifedit::gotoCifPosNumber);
+    // A jump from the log moves the CIF cursor while the log has the focus:
+    // the status line follows it all the same.
+    connect(logWindow, &logForm::hrefclicked, this, [this](const QString &target) {
+        gotoCifItem(target);
+        showCifCursorPosition(true);
+    });
+    connect(logWindow, &logForm::lineclicked, this, [this](int line) {
+        gotoCifLineNumber(line);
+        showCifCursorPosition(true);
+    });
+    connect(logWindow, &logForm::lineposclicked, this, [this](int position) {
+        gotoCifPosNumber(position);
+        showCifCursorPosition(true);
+    });
     connect(logWindow, &logForm::logchanged, this, &cifedit::showStatusLogMsg);
     connect(textEdit, &cifTextEdit::showCifPopup, this, &cifedit::execCifPopupMenu);
     connect(textEditV, &htmTextEdit::showHtmPopup, this, &cifedit::execHtmPopupMenu);

@@ -12,7 +12,9 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 void cifedit::ciffilePrint()
@@ -43,35 +45,73 @@ void cifedit::editCopyAction_activated()
 
 void cifedit::undoAction()
 {
-    if (textEditV->hasFocus()) {
-        textEditV->document()->undo();
-        preprintUndoneOrRedone();
-    } else if (textEdit->hasFocus()) {
-        // The pane's own undo puts the cursor where the text changed, so
-        // that the preprint follows that item.
-        updatesSuspended = cifUndoing = true;
-        textEdit->undo();
-        updatesSuspended = cifUndoing = false;
-    }
+    stepHistory(true);
 }
 
 void cifedit::redoAction()
 {
+    stepHistory(false);
+}
+
+void cifedit::stepHistory(bool undo)
+{
     if (textEditV->hasFocus()) {
-        textEditV->document()->redo();
+        QTextDocument *preprint = textEditV->document();
+        // The preprint's own history holds the author's edits there since
+        // the CIF last wrote into it; with none, the latest change came from
+        // the CIF, and the step is the CIF's.
+        if (!preprint->isUndoAvailable() && !preprint->isRedoAvailable())
+            return stepCifHistory(undo, true);
+        // The pane's own undo puts its cursor where the text changed, and
+        // that frame goes over to the CIF.
+        undo ? textEditV->undo() : textEditV->redo();
         preprintUndoneOrRedone();
     } else if (textEdit->hasFocus()) {
-        updatesSuspended = cifUndoing = true;
-        textEdit->redo();
-        updatesSuspended = cifUndoing = false;
+        stepCifHistory(undo, false);
     }
+}
+
+void cifedit::stepCifHistory(bool undo, bool preprintFollows)
+{
+    // The pane's own undo puts the cursor where the text changed, so
+    // that the preprint follows that item.
+    updatesSuspended = cifUndoing = true;
+    undo ? textEdit->undo() : textEdit->redo();
+    updatesSuspended = cifUndoing = false;
+    // From the CIF pane the update timer follows the cursor; from the
+    // preprint the item is written at once.
+    if (!preprintFollows || !preprintLive)
+        return;
+    const QScopedValueRollback<bool> following(preprintFollowsCif, true);
+    if (comparisonTableView)
+        updatePreprintB(1);
+    else if (mmCifView)
+        updatePreprintM(1);
+    else
+        updatePreprintC(1);
+}
+
+void cifedit::preprintStepAdded()
+{
+    // A change the CIF wrote into the preprint is no edit of the author's
+    // there: taken back in the preprint alone, it would show a value the CIF
+    // no longer holds. The preprint's history starts afresh after it, and
+    // Undo in the preprint goes on through the CIF's history.
+    if (textEditV->hasFocus() && !preprintFollowsCif)
+        return;
+    textEditV->document()->clearUndoRedoStacks();
 }
 
 void cifedit::preprintUndoneOrRedone()
 {
     // The keys the undo took back were copied into the CIF as typed: the
-    // frame under the cursor goes over now, as on a cursor move, so the CIF
-    // loses them too without waiting for the next key.
+    // frame under the cursor goes over now, so the CIF loses them too
+    // without waiting for the next key.
+    handOverCursorFrame();
+}
+
+void cifedit::handOverCursorFrame()
+{
     keystrokeMirrored = false;
     forcePreprintSync = true;
     textEditV_cursorPositionChanged();

@@ -308,11 +308,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     } else if (datablocks.isEmpty()) {
         // Nothing to build a paper from: the file is shown as it is, with
         // no paper type asked and nothing written into it.
-        textEditV->clear();
-        tableFrames.clear();
-        disableTextEditV(true);
-        updatesSuspended = true;
-        followInCif = followInPreprint = false;
+        showNoPaper();
     } else {
         // The scratch copy of the pane's text is let go before the paper is
         // built, when memory peaks.

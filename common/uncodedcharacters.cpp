@@ -1,9 +1,13 @@
 #include "common/uncodedcharacters.h"
 
+#include <QSet>
+
 namespace
 {
 
 const QLatin1String cannotBeWritten(" cannot be written in a CIF 1.1 file: \"?\" was written in its place");
+const QLatin1String keptAsRead(" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as the file has "
+                               "it; write it another way, or make the file a CIF 2.0 file");
 
 // The ASCII character a superscript or subscript digit or sign stands for,
 // or 0.
@@ -72,7 +76,12 @@ QString uncodedCharacters::scriptsAsMarkup(const QString &text)
     return result + text.midRef(copied);
 }
 
-QString uncodedCharacters::written(const QString &text, bool (*passes)(QChar), bool unicodeCif, QStringList *notes)
+namespace
+{
+
+enum class Uncoded { kept, keptWithNote, replacedWithNote };
+
+QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStringList *notes)
 {
     int first = 0;
     while (first < text.size() && passes(text.at(first)))
@@ -82,6 +91,7 @@ QString uncodedCharacters::written(const QString &text, bool (*passes)(QChar), b
     QString result;
     result.reserve(text.size());
     result.append(text.constData(), first);
+    QSet<uint> named;
     for (int k = first; k < text.size(); ++k) {
         const QChar c = text.at(k);
         if (passes(c)) {
@@ -96,21 +106,28 @@ QString uncodedCharacters::written(const QString &text, bool (*passes)(QChar), b
         const QChar::Category category = QChar::category(codePoint);
         const bool authored =
             category != QChar::Other_Control && category != QChar::Other_Surrogate && !QChar::isNonCharacter(codePoint);
-        if (authored && unicodeCif) {
-            result += QString::fromUcs4(&codePoint, 1);
+        if (!authored) {
+            result += QLatin1Char('?');
             continue;
         }
-        result += QLatin1Char('?');
-        if (authored && notes) {
-            const QString line = note(codePoint);
-            if (!notes->contains(line))
-                notes->append(line);
+        if (what == Uncoded::replacedWithNote)
+            result += QLatin1Char('?');
+        else
+            result += QString::fromUcs4(&codePoint, 1);
+        // A text of thousands of characters without a code (a CIF in a
+        // script of its own) is named one note a character, each once.
+        if (what != Uncoded::kept && notes && !named.contains(codePoint)) {
+            named.insert(codePoint);
+            notes->append(what == Uncoded::replacedWithNote ? uncodedCharacters::note(codePoint)
+                                                            : uncodedCharacters::keptNote(codePoint));
         }
     }
     return result;
 }
 
-QString uncodedCharacters::note(uint codePoint)
+// How the note names a character: its code, and the character itself
+// where it can be seen.
+QString characterNamed(uint codePoint)
 {
     const QString hex = QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0'));
     const QChar::Category category = QChar::category(codePoint);
@@ -119,10 +136,32 @@ QString uncodedCharacters::note(uint codePoint)
     QString shown;
     if (visible)
         shown = QStringLiteral(" \"") + QString::fromUcs4(&codePoint, 1) + QLatin1Char('"');
-    return QStringLiteral("The character U+") + hex + shown + cannotBeWritten;
+    return QStringLiteral("The character U+") + hex + shown;
+}
+
+} // namespace
+
+QString uncodedCharacters::written(const QString &text, bool (*passes)(QChar), bool unicodeCif, QStringList *notes)
+{
+    return rewritten(text, passes, unicodeCif ? Uncoded::kept : Uncoded::replacedWithNote, notes);
+}
+
+QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QStringList *notes)
+{
+    return rewritten(text, passes, Uncoded::keptWithNote, notes);
+}
+
+QString uncodedCharacters::note(uint codePoint)
+{
+    return characterNamed(codePoint) + cannotBeWritten;
+}
+
+QString uncodedCharacters::keptNote(uint codePoint)
+{
+    return characterNamed(codePoint) + keptAsRead;
 }
 
 bool uncodedCharacters::holdsNote(const QString &text)
 {
-    return text.contains(cannotBeWritten);
+    return text.contains(cannotBeWritten) || text.contains(keptAsRead);
 }

@@ -8,9 +8,11 @@
 // markup codes do not cover. Superscript and subscript digits and signs, as
 // pasted from a word processor ("mm⁻¹"), are CIF markup ("mm^-1^"). Any
 // other character without a code stays as it is in a CIF 2.0 file, which is
-// UTF-8; a CIF 1.1 file cannot hold it, and it becomes "?" with a note that
-// says which character it was. No private numeric code is ever written: no
-// other CIF reader would know it.
+// UTF-8; a CIF 1.1 file cannot hold it, and what is written into one
+// becomes "?" with a note that says which character it was. What a CIF 1.1
+// file already holds when it is read stays as it is, with a note: changing
+// it would lose the author's text at the next save. No private numeric code
+// is ever written: no other CIF reader would know it.
 //
 // Stateless: any thread may call the functions.
 class uncodedCharacters
@@ -28,9 +30,15 @@ public:
     // in either version, without a note.
     static QString written(const QString &text, bool (*passes)(QChar), bool unicodeCif, QStringList *notes);
 
-    // The note of a character that CIF 1.1 text cannot hold (plain text).
+    // What a CIF 1.1 file read holds: every such character is kept, with
+    // one note per character, as in written.
+    static QString asRead(const QString &text, bool (*passes)(QChar), QStringList *notes);
+
+    // The note of a character that CIF 1.1 text cannot hold (plain text):
+    // written as "?", or kept as the file read had it.
     static QString note(uint codePoint);
-    // True when text holds such a note.
+    static QString keptNote(uint codePoint);
+    // True when text holds either note.
     static bool holdsNote(const QString &text);
 };
 

@@ -217,6 +217,9 @@ private:
     void templateFigures(TemplateRun *run);
     void templateReferences(TemplateRun *run);
     void templateFinish(TemplateRun *run);
+    // Whether the body section at index shows anything in print: its own
+    // text or that of a section within it.
+    static bool sectionShows(const PreprintRun &run, int index);
     // Numbered (print, page and contents texts of the run) or, for the
     // other modes, unnumbered and titled sections only.
     void bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page, QString *contents,

@@ -3,6 +3,8 @@
 // and the borders the print pages give their tables.
 #include "preprint/cifpreprintsc.h"
 
+#include "common/htmlcontent.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -57,6 +59,21 @@ QString cifPreprintsC::bodyNumber(const QString &element, int numbers[3])
     return QString();
 }
 
+bool cifPreprintsC::sectionShows(const PreprintRun &run, int index)
+{
+    // The levels of the body loop's elements, outermost first.
+    static const QStringList levels{QStringLiteral("section"), QStringLiteral("subsection"),
+                                    QStringLiteral("subsubsection")};
+    const int level = levels.indexOf(run.bodyElements.value(index));
+    for (int i = index; i < run.bodyContents.size(); ++i) {
+        if (i > index && levels.indexOf(run.bodyElements.value(i)) <= level)
+            break;
+        if (htmlContent::showsContent(run.bodyContents.at(i)))
+            return true;
+    }
+    return false;
+}
+
 void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page,
                                      QString *contents, int *sectionNumber)
 {
@@ -75,7 +92,11 @@ void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QStr
         const QString id = "_publ_body_contents_" + QString::number(i);
         const QString heading = "<div class=\"heading3wrap\"><p class=\"heading3\">" + prefix + title +
                                 "</p></div><!-- endheading3wrapdiv -->";
-        *print += heading + text;
+        // A printed heading cannot be filled in: the print page leaves out
+        // a section that shows nothing, nor do its subsections. The
+        // interactive page keeps it as the place to write it.
+        if (sectionShows(run, i))
+            *print += heading + text;
         *page += "<div id=\"" + id + "_div\">" + heading + tagGeometry(text) + "</div>";
         *contents += "<li class=\"contents\"><a title=\"" + title + "\" href=\"#" + id + "\">" + prefix + title + "</a></li>\n";
     }

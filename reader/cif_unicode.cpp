@@ -211,5 +211,5 @@ QString CIF_UNICODE::uniToCifSymbolsSpec(const QString &text)
 
 QString CIF_UNICODE::uniToCifUncoded(const QString &text, QStringList *notes)
 {
-    return uncodedCharacters::written(uncodedCharacters::scriptsAsMarkup(text), keptAsItIs, false, notes);
+    return uncodedCharacters::asRead(uncodedCharacters::scriptsAsMarkup(text), keptAsItIs, notes);
 }

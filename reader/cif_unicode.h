@@ -4,22 +4,24 @@
 #include <QString>
 #include <QStringList>
 
-// Turns any text into CIF text: printable ASCII and white space only.
+// Turns any text into CIF text.
 //
 // The conversion deletes what has no place in a CIF, writes accented Latin
 // letters, Greek letters and a set of symbols as CIF markup codes,
 // superscript and subscript digits and signs as CIF markup ("mm^-1^"), and
-// every other character outside ASCII as "?", with a note naming it: no
-// numeric code of our own, which no other CIF reader would know. A
-// backslash already in the text is left alone, so text that is already
-// written in codes keeps them, and a second pass changes nothing.
+// keeps every other character outside ASCII as it is, with a note naming
+// it: a CIF 1.1 file may not hold it, but no code writes it, and "?" in its
+// place would lose the author's text at the next save. No numeric code of
+// our own is written, which no other CIF reader would know. A backslash
+// already in the text is left alone, so text that is already written in
+// codes keeps them, and a second pass changes nothing.
 //
 // No state: the functions may be called from any thread.
 class CIF_UNICODE
 {
 public:
     // The whole conversion: the steps below, in this order. notes, when
-    // given, receives the note of each character written as "?".
+    // given, receives the note of each character kept without a code.
     static QString uniToCifText(const QString &text, QStringList *notes = nullptr);
     // Deletes byte-order marks, control characters other than tab, line
     // feed and carriage return, surrogates, U+FFFE/U+FFFF and the whole
@@ -33,8 +35,8 @@ public:
     // Symbols, dashes, spacing accents and bond signs.
     static QString uniToCifSymbolsSpec(const QString &text);
     // Superscripts and subscripts as CIF markup; then every character that
-    // is neither printable ASCII nor white space becomes "?", with a note
-    // for each (uncodedCharacters::written).
+    // is neither printable ASCII nor white space is kept, with a note for
+    // each (uncodedCharacters::asRead).
     static QString uniToCifUncoded(const QString &text, QStringList *notes = nullptr);
 };
 

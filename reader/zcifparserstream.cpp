@@ -281,9 +281,10 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     if (outsideCifCharacterSet(text)) {
         piecesAreTheText = false;
         if (targetVersion == 1 || (targetVersion == 0 && cifVersion == 1)) {
+            // A file of CIF 1.1 is told of each character that no code
+            // writes, after the summary; a CIF 2.0 file may hold them.
             QStringList notes;
-            text = CIF_UNICODE::uniToCifText(text, &notes);
-            // Each character that no code writes, after the summary.
+            text = CIF_UNICODE::uniToCifText(text, cifVersion == 2 ? nullptr : &notes);
             for (auto note = notes.crbegin(); note != notes.crend(); ++note)
                 reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(), *note});
             reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 // The batch jobs of the kestrow executable, run as the helper programs run
 // them: no display, the results on standard output or in the named files.
@@ -194,6 +195,21 @@ void BatchModesTest::journalPreprintKeepsCharacters()
     // The title's character as the preprint writes such characters.
     QVERIFY(result.out.contains("Z<span class=\"symbol252\">&#252;</span>rich"));
     QVERIFY(!result.out.contains("Z?rich"));
+    // A CIF that names no journal is submitted to none; one that asks for
+    // section C says so, and names no other section.
+    const auto catchLines = [](const QByteArray &html) {
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(html));
+        return page.toPlainText().split(QLatin1Char('\n')).filter(QStringLiteral("Submitted to"));
+    };
+    QCOMPARE(catchLines(result.out), QStringList());
+    QFile cif(folder.filePath(QStringLiteral("t.cif")));
+    QVERIFY(cif.open(QIODevice::Append));
+    cif.write("_publ_requested_journal 'Zuna Crystallographica Section C'\n");
+    cif.close();
+    const run paper = kestrow({"-htmx", "t.cif"});
+    QCOMPARE(paper.status, 0);
+    QCOMPARE(catchLines(paper.out), QStringList{"Submitted to Zuna Cryst. C"});
 }
 
 void BatchModesTest::comparisonFragmentLinksCallThePage()

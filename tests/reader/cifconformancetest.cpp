@@ -1,6 +1,7 @@
 #include "common/uncodedcharacters.h"
 #include "reader/cif.h"
 
+#include "filetext.h"
 #include "readertesthelpers.h"
 #include "testrunner.h"
 
@@ -98,9 +99,12 @@ void CifConformanceTest::conformance()
     QCOMPARE(syntaxErrors(document.reports), QStringList());
 
     // Written back (lists and tables as CIF 1.1 text fields) it holds only
-    // CIF characters and reads again without a syntax error.
+    // CIF characters, and those beyond ASCII that no code writes, as the
+    // file had them; and it reads again without a syntax error.
     const QString written = document.rawCif();
-    QVERIFY(readertest::onlyCifCharacters(written));
+    const QString original = fileText(path);
+    for (const QChar c : written)
+        QVERIFY2(readertest::onlyCifCharacters(QString(c)) || original.contains(c), qPrintable(QString::number(c.unicode())));
     QTemporaryDir dir;
     cif again;
     QVERIFY(again.loadCif(readertest::writeFile(dir, "again.cif", written.toUtf8()), -1, true));
