@@ -122,7 +122,7 @@ QString structureBlock(const QString &name, int atoms, int reflections, bool ref
 QString paperCif(bool reflectionLoop)
 {
     QString text = QStringLiteral("data_global\n_publ_contact_author_name 'A. Author'\n_publ_requested_journal "
-                                  "'Acta Test'\n_publ_section_title\n;\nA title\n;\n");
+                                  "'Zuna Cryst. C'\n_publ_section_title\n;\nA title\n;\n");
     const int reflections = reflectionLoop ? 120000 : 62000;
     text += structureBlock(QStringLiteral("one"), 400, reflections, reflectionLoop, false);
     text += structureBlock(QStringLiteral("two"), 400, reflections, reflectionLoop, true);

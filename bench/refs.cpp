@@ -186,8 +186,6 @@ int main(int argc, char **argv)
         timer.start();
         loaded.loadAbbRefs(folder);
         loadTimes.append(timer.nsecsElapsed() / 1e6);
-        if (run == 0)
-            titles.loadAbbRefs(folder);
         if (run == runs - 1)
             report.check(
                 QStringLiteral("the journal table loaded whole, with the house journals"),
@@ -204,10 +202,11 @@ int main(int argc, char **argv)
                   median(loadTimes), 5, "ms");
 
     // Abbreviations by the word rules of the table's folder.
+    titles.loadAbbRefs(folder);
     const QList<QPair<const char *, const char *>> ruled{
         {"Journal of Ostrel Crystallography", "J. Ostrel Crystallogr."},
-        {"Journal of the American Chemical Society", "J. Am. Chem. Soc."},
-        {"Inorganic Chemistry", "Inorganic Chem."}};
+        {"Journal of Layered Chemistry and Physics", "J. Layered Chem. Phys."},
+        {"Annals of Crystal Physics", "Annals Cryst. Phys."}};
     QStringList wrong;
     for (const auto &title : ruled) {
         const QString made = titles.abbrevJournalName(QLatin1String(title.first));
