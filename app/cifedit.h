@@ -1263,11 +1263,11 @@ private:
 
 public:
     // Clipboard text as it goes into the CIF pane: markup and characters
-    // turned into CIF codes, "~", "^" and CIF codes kept, Latin-1 only.
+    // turned into CIF codes, "~", "^" and CIF codes kept; a character
+    // without a code kept in a CIF 2.0 file and "?" in a CIF 1.1 file, with
+    // a log line that names it. The text ends at a NUL.
     QString pastedCifText(QString text);
     bool preprintPasteAllowed() const;
-    // After an undo or redo in the preprint: the CIF follows at once.
-    void preprintUndoneOrRedone();
     // "(", then "|" and each atom label of the blocks with atom sites, ")":
     // the rows of these labels are skipped by the spelling dialog.
     QString atomLabelPattern();

@@ -62,10 +62,12 @@ void cifedit::stepHistory(bool undo)
         // the CIF, and the step is the CIF's.
         if (!preprint->isUndoAvailable() && !preprint->isRedoAvailable())
             return stepCifHistory(undo, true);
-        // The pane's own undo puts its cursor where the text changed, and
-        // that frame goes over to the CIF.
+        // The pane's own undo puts its cursor where the text changed. The
+        // keys it took back were copied into the CIF as typed: that frame
+        // goes over now, so the CIF loses them too without waiting for the
+        // next key.
         undo ? textEditV->undo() : textEditV->redo();
-        preprintUndoneOrRedone();
+        handOverCursorFrame();
     } else if (textEdit->hasFocus()) {
         stepCifHistory(undo, false);
     }
@@ -100,14 +102,6 @@ void cifedit::preprintStepAdded()
     if (textEditV->hasFocus() && !preprintFollowsCif)
         return;
     textEditV->document()->clearUndoRedoStacks();
-}
-
-void cifedit::preprintUndoneOrRedone()
-{
-    // The keys the undo took back were copied into the CIF as typed: the
-    // frame under the cursor goes over now, so the CIF loses them too
-    // without waiting for the next key.
-    handOverCursorFrame();
 }
 
 void cifedit::handOverCursorFrame()

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -431,17 +432,19 @@ void CifeditPrintTest::printedHeadingsHeadText_data()
 {
     QTest::addColumn<QString>("cif");
     QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("emptied"); // the title of a body section whose text is taken out
     const QString sample = QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif");
-    QTest::newRow("the sample, its own style") << sample << "EE";
-    QTest::newRow("the sample, style E") << sample << "E";
+    QTest::newRow("the sample, its own style") << sample << "EE" << QString();
+    QTest::newRow("the sample, style E") << sample << "E" << QString();
+    QTest::newRow("the sample without its first section's text") << sample << "EE" << "Chemical context";
     const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
     if (shared.isEmpty())
         return;
     // The style's six body sections are made for it, all of them empty.
-    QTest::newRow("refinement output, style E") << shared + QStringLiteral("/2019572.cif") << "E";
-    QTest::newRow("refinement output, style EE") << shared + QStringLiteral("/2019572.cif") << "EE";
+    QTest::newRow("refinement output, style E") << shared + QStringLiteral("/2019572.cif") << "E" << QString();
+    QTest::newRow("refinement output, style EE") << shared + QStringLiteral("/2019572.cif") << "EE" << QString();
     QTest::newRow("template never filled in, style E") << shared + QStringLiteral("/ja063963ssi20060606_082513.cif")
-                                                       << "E";
+                                                       << "E" << QString();
 }
 
 // The printed paper has no numbered heading without text under it, and
@@ -450,8 +453,18 @@ void CifeditPrintTest::printedHeadingsHeadText()
 {
     QFETCH(QString, cif);
     QFETCH(QString, style);
+    QFETCH(QString, emptied);
     windowFixture fixture;
     fixture.answers.onDialog = [](QDialog *) { return 1; };
+    if (!emptied.isEmpty()) {
+        QFile original(cif);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(original.readAll());
+        const QRegularExpression section("section '" + emptied + "'\\n;\\n[^;]*\\n;\\n");
+        QVERIFY(text.contains(section));
+        text.replace(section, "section '" + emptied + "' ?\n");
+        cif = fixture.file(QStringLiteral("emptied.cif"), text.toUtf8());
+    }
     cifedit *window = fixture.open(cif);
     // As the style's command builds it: a style with sections of its own
     // offers them, and they are taken.
@@ -481,6 +494,25 @@ void CifeditPrintTest::printedHeadingsHeadText()
         if (level(lines.at(i)) > 0)
             QVERIFY2(i + 1 < lines.size() && (level(lines.at(i + 1)) == 0 || level(lines.at(i + 1)) > level(lines.at(i))),
                      qPrintable(lines.at(i) + QStringLiteral(" | ") + lines.value(i + 1)));
+    }
+    // The numbers run from 1 without a gap: a section left out of print
+    // takes its number with it. The paper's sections and those of its
+    // supporting information ("S1.") are counted apart.
+    QHash<QString, QList<int>> last;
+    for (const QString &line : qAsConst(lines)) {
+        const QRegularExpressionMatch heading = numbered.match(line);
+        if (!heading.hasMatch())
+            continue;
+        const QString series = line.startsWith(QLatin1Char('S')) ? QStringLiteral("S") : QString();
+        QList<int> number;
+        for (const QString &part : heading.captured(1).split(QLatin1Char('.')))
+            number << part.toInt();
+        QList<int> next = last.value(series).mid(0, number.size());
+        while (next.size() < number.size())
+            next << 0;
+        ++next.last();
+        QVERIFY2(number == next, qPrintable(line));
+        last.insert(series, number);
     }
     for (const QString &page : pages) {
         if (page.contains(QLatin1String("supporting information"))) {

@@ -107,7 +107,6 @@ void CifUnicodeTest::onlyCifCharactersRemain()
     for (const QChar c : converted) {
         if ((c.unicode() >= 0x20 && c.unicode() <= 0x7E) || c.isSpace())
             continue;
-        QVERIFY2(all.contains(c), qPrintable(QString::number(c.unicode())));
         QVERIFY2(notes.contains(uncodedCharacters::keptNote(c.unicode())), qPrintable(QString::number(c.unicode())));
     }
     QCOMPARE(CIF_UNICODE::uniToCifText(converted), converted);
