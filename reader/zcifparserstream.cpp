@@ -280,11 +280,11 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     reportLineLimits(text, reports);
     if (outsideCifCharacterSet(text)) {
         piecesAreTheText = false;
-        if (targetVersion == 1 || (targetVersion == 0 && cifVersion == 1)) {
+        if (writesCifCodes(cifVersion, targetVersion)) {
             // A file of CIF 1.1 is told of each character that no code
-            // writes, after the summary; a CIF 2.0 file may hold them.
+            // writes, after the summary.
             QStringList notes;
-            text = CIF_UNICODE::uniToCifText(text, cifVersion == 2 ? nullptr : &notes);
+            text = CIF_UNICODE::uniToCifText(text, &notes);
             for (auto note = notes.crbegin(); note != notes.crend(); ++note)
                 reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(), *note});
             reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),

@@ -125,22 +125,27 @@ void CifeditSaveTest::savedFileLayout()
 // A character that no CIF code writes (a name in Cyrillic, a sign) is kept
 // as the file has it when the CIF is opened and saved: "?" in its place, or
 // a code of our own, would change the author's text. In a CIF 1.1 file the
-// log names it, since CIF 1.1 allows only ASCII.
+// log names it, since CIF 1.1 allows only ASCII. A letter that a code
+// writes is written in that code in a CIF 1.1 file; a CIF 2.0 file keeps
+// the letter, since there the code would be other text.
 void CifeditSaveTest::charactersWithoutCodeKept_data()
 {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<bool>("named");
-    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n") << true;
-    QTest::newRow("no version line") << QByteArray() << true;
-    QTest::newRow("CIF 2.0") << QByteArray("#\\#CIF_2.0\n") << false;
+    QTest::addColumn<QString>("accented");
+    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n") << true << QStringLiteral("Jos\\'e");
+    QTest::newRow("no version line") << QByteArray() << true << QStringLiteral("Jos\\'e");
+    QTest::newRow("CIF 2.0") << QByteArray("#\\#CIF_2.0\n") << false << QStringLiteral("Jos\u00E9");
 }
 
 void CifeditSaveTest::charactersWithoutCodeKept()
 {
     QFETCH(QByteArray, head);
     QFETCH(bool, named);
+    QFETCH(QString, accented);
     const QString zhe = QString(QChar(0x0416)) + QChar(0x0443) + QChar(0x043A);
-    const QString text = QStringLiteral("data_s\n_cell_length_a 5.0\n_publ_section_title\n;\nThe ") + zhe +
+    const QString text = QStringLiteral("data_s\n_cell_length_a 5.0\n_publ_contact_author_name 'Jos\u00E9 Ruiz'\n"
+                                        "_publ_section_title\n;\nThe ") + zhe +
                          QStringLiteral(" salt, 5 \u20AC\n;\n# Formatted by Kestrow\n");
     windowFixture fixture;
     const QString path = fixture.file(QStringLiteral("s.cif"), head + text.toUtf8());
@@ -150,6 +155,8 @@ void CifeditSaveTest::charactersWithoutCodeKept()
     const QString saved = QString::fromUtf8(readAll(path));
     QVERIFY2(saved.contains(QStringLiteral("The ") + zhe + QStringLiteral(" salt, 5 \u20AC")), qPrintable(saved));
     QVERIFY(!saved.contains(QRegExp(QStringLiteral("\\\\#\\d+;|\\\\u\\d"))));
+    QVERIFY2(saved.contains(QStringLiteral("_publ_contact_author_name '") + accented + QStringLiteral(" Ruiz'")),
+             qPrintable(saved));
     const QString log = window->logWindow->logText();
     QCOMPARE(log.contains(QStringLiteral("U+0416")), named);
     QCOMPARE(log.contains(QStringLiteral("U+20AC")), named);
