@@ -30,13 +30,18 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 \
 		ctest --output-on-failure --parallel $(JOBS)
 
-# Every benchmark runs; those that missed a target are named at the end,
-# and make fails.
+# Every benchmark runs, each with a fresh home of its own so that no
+# setting of the user's is read or changed; those that exit non-zero (a
+# target missed, a check failed, or a crash, named with its signal) are
+# named on the last line, and make fails.
 bench: build
 	@failed=""; for b in $(BUILD_DIR)/bin/bench_*; do \
-		[ -x "$$b" ] || continue; echo "== $$b"; \
-		QT_QPA_PLATFORM=offscreen "$$b" || failed="$$failed $$(basename $$b)"; done; \
-	if [ -n "$$failed" ]; then echo "missed:$$failed"; exit 1; fi
+		[ -x "$$b" ] || continue; echo "== $$b"; home=$$(mktemp -d); \
+		HOME=$$home XDG_CONFIG_HOME=$$home/.config XDG_DATA_HOME=$$home/.local/share \
+			XDG_CACHE_HOME=$$home/.cache QT_QPA_PLATFORM=offscreen "$$b"; status=$$?; rm -rf "$$home"; \
+		if [ $$status -gt 128 ]; then failed="$$failed $$(basename $$b)(crashed:signal$$((status - 128)))"; \
+		elif [ $$status -ne 0 ]; then failed="$$failed $$(basename $$b)"; fi; done; \
+	if [ -n "$$failed" ]; then echo "missed:$$failed"; exit 1; fi; echo "missed: none"
 
 # A fuzzer (clang with libFuzzer) in a build folder of its own, over the
 # program library built with the sanitizers, run for FUZZ_SECONDS on

@@ -2,6 +2,7 @@
 #define KESTROW_BENCH_BENCHREPORT_H
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -41,9 +42,11 @@ public:
     }
 
     // A check of what the benchmark made; detail says what was found, so that
-    // a failed check tells what was wrong.
-    bool check(const QString &what, bool passed, const QString &detail = QString())
+    // a failed check tells what was wrong. Line breaks in it become blanks:
+    // one check, one line.
+    bool check(const QString &what, bool passed, const QString &text = QString())
     {
+        const QString detail = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (detail.isEmpty())
             std::printf("check   %s: %s\n", qPrintable(what), passed ? "passed" : "FAILED");
         else
@@ -51,6 +54,21 @@ public:
         std::fflush(stdout);
         m_failed = m_failed || !passed;
         return passed;
+    }
+
+    // A check that a text holds every one of the fragments: what a broken
+    // build would leave out or write otherwise. The detail names those
+    // missing, or says how many were found.
+    bool holds(const QString &what, const QString &text, const QStringList &fragments)
+    {
+        QStringList missing;
+        for (const QString &fragment : fragments) {
+            if (!text.contains(fragment))
+                missing << QLatin1Char('"') + fragment + QLatin1Char('"');
+        }
+        return check(what, missing.isEmpty(),
+                     missing.isEmpty() ? QStringLiteral("all %1 found").arg(fragments.size())
+                                       : QStringLiteral("missing: ") + missing.join(QStringLiteral(", ")));
     }
 
     // Something the benchmark could not measure here (a file or program
@@ -65,11 +83,12 @@ public:
     int exitCode() const { return m_failed ? 1 : 0; }
 
 private:
-    // Whole numbers as they are, others with one decimal.
+    // Whole numbers as they are, others with one decimal, or two below 10
+    // (a key typed in 0.04 ms is not "0.0 ms").
     const char *figure(double value)
     {
         m_buffers[m_next] = value == double(qint64(value)) ? QByteArray::number(qint64(value))
-                                                            : QByteArray::number(value, 'f', 1);
+                                                           : QByteArray::number(value, 'f', qAbs(value) < 10 ? 2 : 1);
         const char *text = m_buffers[m_next].constData();
         m_next = (m_next + 1) % 2;
         return text;

@@ -14,6 +14,11 @@
 // main window; it takes the text core's snapshot of the text, which the
 // lookups then read and each replacement brings up to date.
 // Targets: 300 lookups under 0.3 s in total, one replacement under 10 ms.
+// Every lookup must find the value the CIF holds under the name or its
+// alternative, or none for an item left out; every replacement must read
+// back in its block, and leave the other blocks as they were.
+
+#include "benchreport.h"
 
 #include "core/cifcore.h"
 
@@ -151,10 +156,14 @@ const QList<Lookup> experimentalLookups{{"_chemical_name_systematic", ""},
                                         {"_atom_sites_solution_primary", ""},
                                         {"_atom_sites_solution_hydrogens", ""}};
 
+// What the CIF holds: the value written under each name, by block and name.
+using Written = QHash<QPair<QString, QString>, QString>;
+
 // The items a refinement program writes, in its order; a few of those looked
 // up are left out, as real files leave them out.
-QString experimentalItems(int structure)
+QString experimentalItems(int structure, Written *written)
 {
+    const QString block = QStringLiteral("s%1").arg(structure);
     QString text;
     int i = 0;
     for (const Lookup &lookup : experimentalLookups) {
@@ -162,20 +171,23 @@ QString experimentalItems(int structure)
         if (i % 9 == 4)
             continue; // absent from the file
         const QString name = lookup.alternative.isEmpty() || i % 2 ? lookup.name : lookup.alternative;
-        if (name.endsWith(QLatin1String("details")))
-            text +=
-                name +
-                QStringLiteral("\n;\n Details of structure %1, given in\n a few lines of text.\n;\n").arg(structure);
+        const QString value =
+            name.endsWith(QLatin1String("details"))
+                ? QStringLiteral("Details of structure %1, given in\n a few lines of text.").arg(structure)
+                : QStringLiteral("%1.%2(3)").arg(structure * 10 + i).arg(i % 7);
+        (*written)[{block, lookup.name}] = value;
+        if (value.contains(QLatin1Char('\n')))
+            text += name + QStringLiteral("\n;\n ") + value + QStringLiteral("\n;\n");
         else
-            text += name + QStringLiteral(" %1.%2(3)\n").arg(structure * 10 + i).arg(i % 7);
+            text += name + QLatin1Char(' ') + value + QLatin1Char('\n');
     }
     return text;
 }
 
-QString structureBlock(int structure, int reflectionLines)
+QString structureBlock(int structure, int reflectionLines, Written *written)
 {
     QString text = QStringLiteral("data_s%1\n").arg(structure);
-    text += experimentalItems(structure);
+    text += experimentalItems(structure, written);
     text += QStringLiteral("loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
                            "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\n");
     for (int a = 0; a < 60; ++a)
@@ -208,7 +220,7 @@ QString structureBlock(int structure, int reflectionLines)
     return text;
 }
 
-QString benchCif(int firstReflections, int secondReflections)
+QString benchCif(int firstReflections, int secondReflections, Written *written)
 {
     QString text = QStringLiteral("data_global\n");
     int i = 0;
@@ -217,12 +229,24 @@ QString benchCif(int firstReflections, int secondReflections)
             continue;
         if (lookup.name.startsWith(QLatin1String("_publ_author_")))
             continue;
-        text += lookup.name + QStringLiteral("\n;\n Text of %1,\n over two lines.\n;\n").arg(lookup.name);
+        const QString value = QStringLiteral("Text of %1,\n over two lines.").arg(lookup.name);
+        (*written)[{QStringLiteral("global"), lookup.name}] = value;
+        text += lookup.name + QStringLiteral("\n;\n ") + value + QStringLiteral("\n;\n");
     }
     text += QStringLiteral("loop_\n_publ_author_name\n_publ_author_address\n");
-    for (int a = 0; a < 6; ++a)
-        text += QStringLiteral("'Author %1, A.'\n;\nDepartment %1\nUniversity\n;\n").arg(a);
-    return text + structureBlock(1, firstReflections) + structureBlock(2, secondReflections);
+    QStringList names;
+    QStringList addresses;
+    for (int a = 0; a < 6; ++a) {
+        names << QStringLiteral("Author %1, A.").arg(a);
+        addresses << QStringLiteral("Department %1\nUniversity").arg(a);
+        text +=
+            QLatin1Char('\'') + names.last() + QStringLiteral("'\n;\n") + addresses.last() + QStringLiteral("\n;\n");
+    }
+    // A looped item's values, joined as the lookups ask (join mode 1).
+    (*written)[{QStringLiteral("global"), QStringLiteral("_publ_author_name")}] = names.join(QStringLiteral(", "));
+    (*written)[{QStringLiteral("global"), QStringLiteral("_publ_author_address")}] =
+        addresses.join(QStringLiteral(", "));
+    return text + structureBlock(1, firstReflections, written) + structureBlock(2, secondReflections, written);
 }
 
 double milliseconds(const QElapsedTimer &timer)
@@ -230,8 +254,8 @@ double milliseconds(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Runs the lookups and replacements on one layout; true when both targets are met.
-bool runLayout(const char *title, int firstReflections, int secondReflections)
+// Runs the lookups and replacements on one layout.
+void runLayout(BenchReport &report, const QString &title, int firstReflections, int secondReflections)
 {
     QWidget owner;
     QTextDocument document;
@@ -240,7 +264,8 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
     // figures are the text core's own; a QTextEdit's layout adds its own
     // time to every edit of a large text, whoever makes it.
     document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
-    const QString text = benchCif(firstReflections, secondReflections);
+    Written written;
+    const QString text = benchCif(firstReflections, secondReflections, &written);
     document.setPlainText(text);
     cifCore core(&owner);
     core.setTextEdit(&document);
@@ -253,8 +278,9 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
     QElapsedTimer copy;
     copy.start();
     const int copied = document.toRawText().size();
-    std::printf("\n%s\nCIF: %.2f MB, %d lines, %d blocks; one copy of its whole text takes %.1f ms\n", title,
-                text.size() / 1e6, document.blockCount(), int(core.datablocks.size()), milliseconds(copy));
+    std::printf("\n%s\nCIF: %.2f MB, %d lines, %d blocks; one copy of its whole text takes %.1f ms\n",
+                qPrintable(title), text.size() / 1e6, document.blockCount(), int(core.datablocks.size()),
+                milliseconds(copy));
     std::printf("block list on opening (takes the snapshot): %.1f ms\n", listingTime);
     Q_UNUSED(copied)
 
@@ -273,65 +299,99 @@ bool runLayout(const char *title, int firstReflections, int secondReflections)
         lookups.append({QStringLiteral("s2"), experimentalLookups.at(lookups.size() % experimentalLookups.size())});
     lookups = lookups.mid(0, 300);
 
+    // The value found, or "NOT FOUND", against what the CIF holds.
+    int found = 0;
+    QStringList wrong;
+    const auto verify = [&](const QPair<QString, Lookup> &lookup, const CifDataItem &item) {
+        const QString expected = written.value({lookup.first, lookup.second.name}, QStringLiteral("NOT FOUND"));
+        found += item.value != QLatin1String("NOT FOUND");
+        if (item.value != expected && wrong.size() < 3)
+            wrong << QStringLiteral("%1 %2: %3").arg(lookup.first, lookup.second.name, item.value.left(40));
+    };
     QHash<QString, double> perBlock;
     QHash<QString, int> callsPerBlock;
-    int found = 0;
     QElapsedTimer total;
     total.start();
+    QList<CifDataItem> items;
     for (const auto &lookup : qAsConst(lookups)) {
         QElapsedTimer one;
         one.start();
-        const CifDataItem item =
-            core.getCifData(lookup.first, lookup.second.name, lookup.second.alternative, QString(), 1, 0, 1);
+        items << core.getCifData(lookup.first, lookup.second.name, lookup.second.alternative, QString(), 1, 0, 1);
         perBlock[lookup.first] += milliseconds(one);
         ++callsPerBlock[lookup.first];
-        if (item.value != QLatin1String("NOT FOUND"))
-            ++found;
     }
     const double lookupTime = milliseconds(total);
-    std::printf("300 getCifData calls: %.1f ms (%d found; target: under 300 ms)\n", lookupTime, found);
+    for (int k = 0; k < lookups.size(); ++k)
+        verify(lookups.at(k), items.at(k));
     for (const QString &block : {QStringLiteral("global"), QStringLiteral("s1"), QStringLiteral("s2")})
         std::printf("  block %-6s %3d calls %8.1f ms\n", qPrintable(block), callsPerBlock.value(block),
                     perBlock.value(block));
+    report.check(title + QStringLiteral(": every lookup finds the value the CIF holds, or none"), wrong.isEmpty(),
+                 wrong.isEmpty()
+                     ? QStringLiteral("%1 of %2 found, the others left out of the CIF").arg(found).arg(lookups.size())
+                     : wrong.join(QStringLiteral("; ")));
+    report.atMost(title + QStringLiteral(": 300 getCifData calls"), lookupTime, 300, "ms");
 
     // The same calls when no block list came first: the first call takes
     // the snapshot.
     core.setTextSnapshotEnabled(false);
     core.setTextSnapshotEnabled(true);
+    found = 0;
+    wrong.clear();
     QElapsedTimer fresh;
     fresh.start();
+    items.clear();
     for (const auto &lookup : qAsConst(lookups))
-        core.getCifData(lookup.first, lookup.second.name, lookup.second.alternative, QString(), 1, 0, 1);
+        items << core.getCifData(lookup.first, lookup.second.name, lookup.second.alternative, QString(), 1, 0, 1);
     const double freshTime = milliseconds(fresh);
-    std::printf("the same 300 calls taking the snapshot first: %.1f ms\n", freshTime);
+    for (int k = 0; k < lookups.size(); ++k)
+        verify(lookups.at(k), items.at(k));
+    report.check(title + QStringLiteral(": the same from a new snapshot"), wrong.isEmpty(),
+                 wrong.isEmpty() ? QStringLiteral("%1 found").arg(found) : wrong.join(QStringLiteral("; ")));
+    report.atMost(title + QStringLiteral(": the same 300 calls taking the snapshot first"), freshTime, 300, "ms");
 
     const QList<QPair<QString, QString>> replacements{
         {"global", "_publ_section_title"}, {"s1", "_refine_special_details"}, {"s2", "_cell_measurement_temperature"}};
+    const QString newValue = QStringLiteral("A new value for the paper");
     double worst = 0;
-    bool written = true;
+    QStringList notWritten;
     for (const auto &replacement : replacements) {
         QTextCursor cursor;
         QElapsedTimer one;
         one.start();
-        core.replaceCifItem(replacement.first, replacement.second, QStringLiteral("A new value for the paper"),
-                            QString(), &cursor);
+        core.replaceCifItem(replacement.first, replacement.second, newValue, QString(), &cursor);
         const double time = milliseconds(one);
         worst = qMax(worst, time);
-        written = written && !cursor.isNull();
-        std::printf("replaceCifItem %s in %s: %.2f ms%s\n", qPrintable(replacement.second),
-                    qPrintable(replacement.first), time, cursor.isNull() ? " (not written)" : "");
+        written[replacement] = newValue;
+        std::printf("replaceCifItem %s in %s: %.2f ms\n", qPrintable(replacement.second), qPrintable(replacement.first),
+                    time);
     }
-    std::printf("slowest replacement: %.2f ms (target: under 10 ms)\n", worst);
-    // A replacement that wrote nothing measured nothing.
-    return lookupTime < 300 && freshTime < 300 && worst < 10 && written && found > 0;
+    // Each new value in its block; the same names in the other blocks keep
+    // theirs.
+    for (const QString &block : {QStringLiteral("global"), QStringLiteral("s1"), QStringLiteral("s2")}) {
+        for (const auto &replacement : replacements) {
+            const QString expected = written.value({block, replacement.second}, QStringLiteral("NOT FOUND"));
+            const QString value = core.getCifData(block, replacement.second, QString(), QString(), 1, 0, 1).value;
+            if (value != expected)
+                notWritten << QStringLiteral("%1 %2: %3").arg(block, replacement.second, value.left(40));
+        }
+    }
+    report.check(title + QStringLiteral(": each replacement reads back in its block, the other blocks unchanged"),
+                 notWritten.isEmpty(),
+                 notWritten.isEmpty() ? QStringLiteral("3 replaced, 6 kept") : notWritten.join(QStringLiteral("; ")));
+    report.atMost(title + QStringLiteral(": the slowest replacement"), worst, 10, "ms");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool spread = runLayout("Reflection files in both structure blocks", spreadReflections, spreadReflections);
-    const bool last = runLayout("Reflection file in the last block only", 0, lastReflections);
-    return spread && last ? 0 : 1;
+    BenchReport report;
+    runLayout(report, QStringLiteral("reflection files in both structure blocks"), spreadReflections,
+              spreadReflections);
+    runLayout(report, QStringLiteral("reflection file in the last block only"), 0, lastReflections);
+    return report.exitCode();
 }

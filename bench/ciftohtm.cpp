@@ -1,5 +1,8 @@
 // Converting a large CIF text field with markup to preview HTML: the target
-// is under 20 ms for 50 kB.
+// is under 20 ms for 50 kB, for the markup conversion and for the entry with
+// and without its unit spacing, each the median of several rounds. What
+// each makes must hold the HTML of known pieces of the text.
+#include "benchreport.h"
 #include "benchtiming.h"
 #include "core/cifcore.h"
 
@@ -37,9 +40,10 @@ QString markupText(int size)
 // Single values as a CIF holds them by the thousand.
 QStringList shortValues()
 {
-    return {QStringLiteral("0.0418"), QStringLiteral("2.012(3) \\%A"), QStringLiteral("MoK\\a"),
-            QStringLiteral("100 K"), QStringLiteral("P2~1~/c"), QStringLiteral("10.234(2)"),
-            QStringLiteral("block"), QStringLiteral("0.30 \\times 0.20 \\times 0.10 mm"),
+    return {QStringLiteral("0.0418"),          QStringLiteral("2.012(3) \\%A"),
+            QStringLiteral("MoK\\a"),          QStringLiteral("100 K"),
+            QStringLiteral("P2~1~/c"),         QStringLiteral("10.234(2)"),
+            QStringLiteral("block"),           QStringLiteral("0.30 \\\\times 0.20 \\\\times 0.10 mm"),
             QStringLiteral("C~12~H~10~N~2~O"), QStringLiteral("1.05")};
 }
 
@@ -60,24 +64,76 @@ int main(int argc, char **argv)
     // The markup conversion itself, then the whole entry with its formatting
     // steps; the unit spacing of the journal-style formatting is timed on
     // its own, on the HTML the conversion makes.
-    const double markup = medianMilliseconds(21, [&] { layer.ciftohtmEnts(text, layer.appDir, &ok); });
-    const double plain = medianMilliseconds(21, [&] { layer.cifToHtmStr(text, QStringLiteral("nounitformat"), &ok); });
-    const double value = medianMilliseconds(21, [&] { layer.cifToHtmStr(text, QString(), &ok); });
-    const QString html = layer.ciftohtmEnts(text, layer.appDir, &ok);
-    const double units = medianMilliseconds(21, [&] { layer.findreplaceUnits(html); });
-    const double full = medianMilliseconds(5, [&] { layer.cifToHtmStr(text, QStringLiteral("fullformat"), &ok); });
+    QString markupHtml;
+    QString plainHtml;
+    QString valueHtml;
+    QString fullHtml;
+    const double markup = medianMilliseconds(21, [&] { markupHtml = layer.ciftohtmEnts(text, layer.appDir, &ok); });
+    const double plain =
+        medianMilliseconds(21, [&] { plainHtml = layer.cifToHtmStr(text, QStringLiteral("nounitformat"), &ok); });
+    const double value = medianMilliseconds(21, [&] { valueHtml = layer.cifToHtmStr(text, QString(), &ok); });
+    const double units = medianMilliseconds(21, [&] { layer.findreplaceUnits(markupHtml); });
+    const double full =
+        medianMilliseconds(5, [&] { fullHtml = layer.cifToHtmStr(text, QStringLiteral("fullformat"), &ok); });
     // A preprint converts thousands of short values: their fixed cost per
     // call counts as much as the long text.
     const QStringList values = shortValues();
+    QStringList singleHtml;
     const double singles = medianMilliseconds(11, [&] {
+        singleHtml.clear();
         for (int i = 0; i < 1000; ++i)
-            layer.cifToHtmStr(values.at(i % values.size()), QString(), &ok);
+            singleHtml << layer.cifToHtmStr(values.at(i % values.size()), QString(), &ok);
     });
-    std::printf("%d characters of CIF text with markup (medians; target < 20 ms):\n", int(text.size()));
-    std::printf("  ciftohtmEnts                      %7.2f ms\n", markup);
-    std::printf("  cifToHtmStr \"nounitformat\"       %7.2f ms\n", plain);
-    std::printf("  cifToHtmStr                       %7.2f ms, of which findreplaceUnits %.2f ms\n", value, units);
-    std::printf("  cifToHtmStr \"fullformat\"         %7.2f ms\n", full);
-    std::printf("  cifToHtmStr, 1000 short values    %7.2f ms\n", singles);
-    return markup < 20.0 && plain < 20.0 && value < 20.0 ? 0 : 1;
+
+    BenchReport report;
+    // The markup of the text, as every form of the entry writes it.
+    const QStringList markedUp{QStringLiteral("[Cu(C<sub>5</sub>H<sub>5</sub>N)<sub>2</sub>Cl<sub>2</sub>]"),
+                               QStringLiteral("Schr&#246;dinger <i>et al.</i>"),
+                               QStringLiteral("Cu&#8212;N"),
+                               QStringLiteral("100&#8211;293"),
+                               QStringLiteral("SO<sub>4</sub><sup>2</sup>"),
+                               QStringLiteral("&#233;&#224;&#244; &#269;&#353;"),
+                               QStringLiteral("<b>Bold</b>")};
+    report.holds(QStringLiteral("ciftohtmEnts writes the markup"), markupHtml,
+                 markedUp + QStringList{QStringLiteral("2.012(3) &#197;")});
+    report.holds(QStringLiteral("cifToHtmStr \"nounitformat\" writes the markup and no unit spacing"), plainHtml,
+                 markedUp + QStringList{QStringLiteral("2.012(3) &#197;")});
+    const QString symbols = QStringLiteral("<img height=12 src=\"") + layer.appDir + QStringLiteral("symbols/");
+    const QStringList spaced{QStringLiteral("2.012") + symbols + QStringLiteral("esdsp.png\">(3)") + symbols +
+                                 QStringLiteral("unitsp.png\">&#197;"),
+                             QStringLiteral("293") + symbols + QStringLiteral("unitsp.png\">K")};
+    report.holds(QStringLiteral("cifToHtmStr writes the markup with its s.u. and unit spacing"), valueHtml,
+                 markedUp + spaced);
+    report.holds(QStringLiteral("cifToHtmStr \"fullformat\" writes the markup with its s.u. and unit spacing"),
+                 fullHtml, markedUp + spaced);
+    const QStringList expectedSingles{QStringLiteral("0.0418"),
+                                      QStringLiteral("2.012") + symbols + QStringLiteral("esdsp.png\">(3)") + symbols +
+                                          QStringLiteral("unitsp.png\">&#197;"),
+                                      QStringLiteral("MoK<span style=\"font-family:Times New Roman\">&#945;</span>"),
+                                      QStringLiteral("100") + symbols + QStringLiteral("unitsp.png\">K"),
+                                      QStringLiteral("P2<sub>1</sub>/c"),
+                                      QStringLiteral("10.234") + symbols + QStringLiteral("esdsp.png\">(2)"),
+                                      QStringLiteral("block"),
+                                      QStringLiteral("0.30 &#215; 0.20 &#215; 0.10") + symbols +
+                                          QStringLiteral("unitsp.png\">mm"),
+                                      QStringLiteral("C<sub>12</sub>H<sub>10</sub>N<sub>2</sub>O"),
+                                      QStringLiteral("1.05")};
+    QStringList wrong;
+    for (int i = 0; i < singleHtml.size(); ++i) {
+        if (singleHtml.at(i) != expectedSingles.at(i % expectedSingles.size()) && wrong.size() < 3)
+            wrong << values.at(i % values.size()) + QStringLiteral(" -> ") + singleHtml.at(i);
+    }
+    report.check(QStringLiteral("each of 1000 short values converts to its known HTML"),
+                 singleHtml.size() == 1000 && wrong.isEmpty(),
+                 wrong.isEmpty() ? QStringLiteral("%1 values").arg(singleHtml.size())
+                                 : wrong.join(QStringLiteral("; ")));
+
+    const QString size = QStringLiteral(" of %1 characters of CIF text with markup (median)").arg(text.size());
+    report.atMost(QStringLiteral("ciftohtmEnts") + size, markup, 20, "ms");
+    report.atMost(QStringLiteral("cifToHtmStr \"nounitformat\"") + size, plain, 20, "ms");
+    report.atMost(QStringLiteral("cifToHtmStr") + size, value, 20, "ms");
+    std::printf("of which findreplaceUnits %.2f ms; cifToHtmStr \"fullformat\" %.2f ms; 1000 short values %.2f ms "
+                "(for information)\n",
+                units, full, singles);
+    return report.exitCode();
 }

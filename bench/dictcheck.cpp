@@ -20,7 +20,14 @@
 // cifread --dictionary side by side with gemmi validate on the same
 // dictionary, best of five each. Targets: the check under 500 ms, and
 // cifread no slower than gemmi.
+//
+// The second structure block of the 5 MB CIF carries two planted faults, a
+// value of the wrong type and a data name no dictionary defines: the check
+// must find exactly these two, at their lines. The mmCIF check must find
+// what gemmi finds of the same kind: each key of a looped category that
+// the loop lacks.
 #include "benchprocess.h"
+#include "benchreport.h"
 
 #include "core/cifcore.h"
 #include "dialogs/dicform.h"
@@ -29,7 +36,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegExp>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWidget>
@@ -40,23 +49,34 @@
 namespace
 {
 
-int findingCount(const cifCore &check)
+// Each finding line as "line N, data name: message", N the CIF's line.
+QStringList findingList(const cifCore &check, const QTextDocument &document)
 {
-    int findings = 0;
-    for (const auto &finding : qAsConst(check.lastCheckFindings))
-        findings += cifCore::findingLines(finding).size();
-    return findings;
+    QStringList found;
+    for (const auto &finding : qAsConst(check.lastCheckFindings)) {
+        const int line = document.findBlock(finding.position).blockNumber() + 1;
+        for (const auto &each : cifCore::findingLines(finding))
+            found << QStringLiteral("line %1, %2: %3").arg(line).arg(each.first, each.second);
+    }
+    return found;
 }
 
-QString structureBlock(const QString &name, int atoms, int reflections, bool reflectionLoop)
+// The faults planted in the second structure block: a value of the wrong
+// type and a data name no dictionary defines.
+const char wrongType[] = "_exptl_crystal_density_diffrn heavy";
+const char unknownName[] = "_cell_no_such_item 5";
+
+QString structureBlock(const QString &name, int atoms, int reflections, bool reflectionLoop, bool faults)
 {
     QString text = QStringLiteral("data_%1\n").arg(name);
     text += QStringLiteral("_symmetry_cell_setting monoclinic\n_symmetry_space_group_name_H-M 'P 21/c'\n"
                            "_symmetry_space_group_name_Hall '-P 2ybc'\n_cell_length_a 10.123(2)\n"
                            "_cell_length_b 12.456(3)\n_cell_length_c 8.901(2)\n_cell_angle_alpha 90\n"
                            "_cell_angle_beta 101.23(1)\n_cell_angle_gamma 90\n_cell_volume 1101.2(4)\n"
-                           "_cell_formula_units_Z 4\n_exptl_crystal_colour colourless\n"
-                           "_exptl_crystal_density_diffrn 1.456\n_exptl_absorpt_correction_type multi-scan\n"
+                           "_cell_formula_units_Z 4\n_exptl_crystal_colour colourless\n");
+    text += faults ? QLatin1String(wrongType) + QStringLiteral("\n") + QLatin1String(unknownName) + QStringLiteral("\n")
+                   : QStringLiteral("_exptl_crystal_density_diffrn 1.456\n");
+    text += QStringLiteral("_exptl_absorpt_correction_type multi-scan\n"
                            "_diffrn_ambient_temperature 150(2)\n_chemical_melting_point 423\n"
                            "_chemical_formula_sum 'C12 H10 N2 O'\n_refine_ls_R_factor_gt 0.0345\n"
                            "_refine_ls_wR_factor_ref 0.0876\n_refine_ls_goodness_of_fit_ref 1.045\n");
@@ -102,15 +122,22 @@ QString structureBlock(const QString &name, int atoms, int reflections, bool ref
 QString paperCif(bool reflectionLoop)
 {
     QString text = QStringLiteral("data_global\n_publ_contact_author_name 'A. Author'\n_publ_requested_journal "
-                                  "'Acta Test'\n_publ_section_title\n;\nA title\n;\n");
+                                  "'Zuna Cryst. C'\n_publ_section_title\n;\nA title\n;\n");
     const int reflections = reflectionLoop ? 120000 : 62000;
-    text += structureBlock(QStringLiteral("one"), 400, reflections, reflectionLoop);
-    text += structureBlock(QStringLiteral("two"), 400, reflections, reflectionLoop);
+    text += structureBlock(QStringLiteral("one"), 400, reflections, reflectionLoop, false);
+    text += structureBlock(QStringLiteral("two"), 400, reflections, reflectionLoop, true);
     return text;
 }
 
-// True when both runs are under the target and find the same.
-bool run(const QString &label, const QString &text, dicForm *core)
+// The line of the text on which a piece of it stands.
+int lineOf(const QString &text, const QString &piece)
+{
+    return text.left(text.indexOf(piece)).count(QLatin1Char('\n')) + 1;
+}
+
+// Both runs, the second with the definitions kept: each under the target,
+// each finding exactly the planted faults.
+void run(BenchReport &report, const QString &label, const QString &text, dicForm *core)
 {
     QWidget owner;
     QTextDocument document;
@@ -124,16 +151,25 @@ bool run(const QString &label, const QString &text, dicForm *core)
     QElapsedTimer timer;
     timer.start();
     check.parseCif();
-    const qint64 first = timer.elapsed();
-    const int findings = findingCount(check);
+    const double first = timer.nsecsElapsed() / 1e6;
+    const QStringList firstFindings = findingList(check, document);
     timer.restart();
     check.parseCif(); // definitions now kept
-    const qint64 second = timer.elapsed();
-    const bool met = first < 1000 && second < 1000 && findingCount(check) == findings;
-    std::printf("%s: %.1f MB, %d lines, %d findings: first run %lld ms, second run %lld ms (target 1000 ms: %s)\n",
-                qPrintable(label), text.toUtf8().size() / 1e6, document.blockCount(), findings, first, second,
-                met ? "met" : "MISSED");
-    return met;
+    const double second = timer.nsecsElapsed() / 1e6;
+    const QStringList secondFindings = findingList(check, document);
+    std::printf("%s: %.1f MB, %d lines\n", qPrintable(label), text.toUtf8().size() / 1e6, document.blockCount());
+    const QStringList planted{
+        QStringLiteral("line %1, _exptl_crystal_density_diffrn: %2 should be a number")
+            .arg(lineOf(text, QLatin1String(wrongType)))
+            .arg(QLatin1String(wrongType)),
+        QStringLiteral("line %1, _cell_[]: Dictionary category _cell_[] found, but not _cell_no_such_item")
+            .arg(lineOf(text, QLatin1String(unknownName)))};
+    report.check(label + QStringLiteral(": the check finds exactly the two planted faults, at their lines"),
+                 firstFindings == planted, firstFindings.join(QStringLiteral("; ")));
+    report.check(label + QStringLiteral(": the second run, definitions kept, finds the same"),
+                 secondFindings == firstFindings, QStringLiteral("%1 findings").arg(secondFindings.size()));
+    report.atMost(label + QStringLiteral(": the check, first run"), first, 1000, "ms");
+    report.atMost(label + QStringLiteral(": the check, second run"), second, 1000, "ms");
 }
 
 // The entry with its atom-site loop grown to the size given: the loop's rows
@@ -167,31 +203,66 @@ QByteArray grownEntry(const QByteArray &entry, int size)
     return text;
 }
 
-// True when the fixtures are absent (skipped) or the check with kept
-// definitions is under its target, finds what the first found, and
-// cifread is no slower than gemmi.
-bool macromolecularCheck()
+// The keys that gemmi finds missing from categories that the entry writes
+// as loops: the kind of finding the check of a loop makes. Empty, with
+// *ran false, when gemmi does not run.
+QStringList gemmiMissingLoopKeys(const QString &dictionary, const QString &path, const QByteArray &entry, bool *ran)
+{
+    QProcess gemmi;
+    gemmi.start(QStringLiteral("gemmi"), {QStringLiteral("validate"), QStringLiteral("-d"), dictionary, path});
+    *ran = gemmi.waitForFinished(120000) && gemmi.exitStatus() == QProcess::NormalExit;
+    QSet<QString> looped;
+    const QList<QByteArray> lines = entry.split('\n');
+    for (int k = 0; k + 1 < lines.size(); ++k) {
+        if (lines.at(k).trimmed() == "loop_")
+            looped.insert(QString::fromLatin1(lines.at(k + 1).trimmed()).section(QLatin1Char('.'), 0, 0));
+    }
+    QStringList keys;
+    const QString prefix = QStringLiteral("Missing category key: ");
+    for (const QString &line : QString::fromLocal8Bit(gemmi.readAllStandardOutput() + gemmi.readAllStandardError())
+                                   .split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix) && looped.contains(line.mid(prefix.size()).section(QLatin1Char('.'), 0, 0)))
+            keys << line.mid(prefix.size()).trimmed();
+    }
+    keys.sort();
+    return keys;
+}
+
+// The data names that a check's findings speak of, sorted.
+QStringList findingNames(const cifCore &check)
+{
+    QStringList names;
+    for (const auto &finding : qAsConst(check.lastCheckFindings)) {
+        for (const auto &line : cifCore::findingLines(finding))
+            names << line.first;
+    }
+    names.sort();
+    return names;
+}
+
+void macromolecularCheck(BenchReport &report)
 {
     const QString pdbx = QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_pdbx.dic");
     QFile entry(QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/mmcif/1YGG.cif"));
     if (!QFile::exists(pdbx) || !entry.open(QIODevice::ReadOnly)) {
-        std::printf("mmCIF check skipped: the macromolecular dictionary or the shared fixtures are absent\n");
-        return true;
+        report.skipped(QStringLiteral("mmCIF check"), QStringLiteral("the macromolecular dictionary or the shared "
+                                                                     "fixtures are absent"));
+        return;
     }
     QTemporaryDir home;
     const QString cifPath = home.filePath(QStringLiteral("grown.cif"));
     QFile cifFile(cifPath);
     const QByteArray text = grownEntry(entry.readAll(), 1400 * 1000);
-    if (text.isEmpty() || !cifFile.open(QIODevice::WriteOnly) || cifFile.write(text) != text.size()) {
-        std::printf("mmCIF check: the grown entry could not be made\n");
-        return false;
-    }
+    if (!report.check(QStringLiteral("mmCIF: the grown entry made"),
+                      !text.isEmpty() && cifFile.open(QIODevice::WriteOnly) && cifFile.write(text) == text.size(),
+                      QStringLiteral("%1 bytes").arg(text.size())))
+        return;
     cifFile.close();
     const double megabytes = text.size() / 1.0e6;
 
     ZCifDictionaryCache::setFolder(home.filePath(QStringLiteral("cache")));
-    QVector<int> sessionFindings;
-    qint64 keptTime = 0;
+    QList<QStringList> sessionFindings;
+    double keptTime = 0;
     for (const char *session : {"definitions read", "definitions kept"}) {
         QWidget owner;
         QTextDocument document;
@@ -204,18 +275,34 @@ bool macromolecularCheck()
         QElapsedTimer timer;
         timer.start();
         auto *browser = new dicForm(nullptr, pdbx);
-        const qint64 ready = timer.restart();
+        const double ready = timer.nsecsElapsed() / 1e6;
+        timer.restart();
         check.dicForms.append(browser);
         check.parseCif();
-        const qint64 checked = timer.elapsed();
-        const int findings = findingCount(check);
-        sessionFindings.append(findings);
+        const double checked = timer.nsecsElapsed() / 1e6;
+        sessionFindings.append(findingNames(check));
         keptTime = ready + checked;
-        std::printf("mmCIF %.1f MB, %s: dictionary ready in %lld ms, check %lld ms, %d findings\n", megabytes,
-                    session, ready, checked, findings);
+        std::printf("mmCIF %.1f MB, %s: dictionary ready in %.1f ms, check %.1f ms, %d findings\n", megabytes, session,
+                    ready, checked, int(sessionFindings.last().size()));
         delete browser; // keeps the definitions it read
     }
     ZCifDictionaryCache::setFolder(QString());
+    report.check(QStringLiteral("mmCIF: the same findings in both sessions"),
+                 sessionFindings.first() == sessionFindings.last(),
+                 QStringLiteral("%1 and %2").arg(sessionFindings.first().size()).arg(sessionFindings.last().size()));
+    bool gemmiRan = false;
+    const QStringList gemmiKeys = gemmiMissingLoopKeys(pdbx, cifPath, text, &gemmiRan);
+    if (!gemmiRan)
+        report.skipped(QStringLiteral("mmCIF findings beside gemmi's"), QStringLiteral("gemmi did not run"));
+    else
+        report.check(QStringLiteral("mmCIF: the check finds the loop keys that gemmi finds missing"),
+                     !gemmiKeys.isEmpty() && sessionFindings.first() == gemmiKeys,
+                     sessionFindings.first().join(QStringLiteral(", ")) +
+                         (sessionFindings.first() == gemmiKeys
+                              ? QString()
+                              : QStringLiteral("; gemmi: ") + gemmiKeys.join(QStringLiteral(", "))));
+    report.atMost(QStringLiteral("mmCIF %1 MB: dictionary and check, definitions kept").arg(megabytes, 0, 'f', 1),
+                  keptTime, 500, "ms");
 
     const QList<benchProcess::Program> programs = {
         {"cifread --dictionary",
@@ -225,13 +312,15 @@ bool macromolecularCheck()
         {"gemmi validate -d", {QStringLiteral("gemmi"), QStringLiteral("validate"), QStringLiteral("-d"), pdbx, cifPath}}};
     const QVector<benchProcess::ProcessRun> best = benchProcess::bestOfRounds(programs);
     benchProcess::printBest(programs, best, "mmCIF", megabytes);
-    const bool same = sessionFindings.size() == 2 && sessionFindings.first() == sessionFindings.last();
-    const bool peer = best.at(0).seconds >= 0 && best.at(0).exitStatus == 0 &&
-                      (best.at(1).seconds < 0 || best.at(0).seconds <= best.at(1).seconds);
-    const bool met = keptTime < 500 && same && peer;
-    std::printf("targets: the mmCIF check under 500 ms (%lld ms, findings %s), cifread no slower than gemmi: %s\n",
-                keptTime, same ? "the same in both sessions" : "DIFFER BETWEEN SESSIONS", met ? "met" : "MISSED");
-    return met;
+    report.check(QStringLiteral("cifread --dictionary ran to its end"),
+                 best.at(0).seconds >= 0 && best.at(0).exitStatus == 0,
+                 QStringLiteral("status %1").arg(best.at(0).exitStatus));
+    if (best.at(1).seconds < 0)
+        report.skipped(QStringLiteral("cifread beside gemmi"), QStringLiteral("gemmi did not run"));
+    else
+        report.atMost(QStringLiteral("cifread --dictionary, whole process (best of 5; gemmi takes %1 ms)")
+                          .arg(best.at(1).seconds * 1000, 0, 'f', 0),
+                      best.at(0).seconds * 1000, best.at(1).seconds * 1000, "ms");
 }
 
 } // namespace
@@ -242,9 +331,10 @@ int main(int argc, char **argv)
         return benchProcess::measure(argv + 2);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchReport report;
     dicForm core(nullptr, QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_core.dic"));
-    const bool embedded = run(QStringLiteral("embedded reflection files"), paperCif(false), &core);
-    const bool looped = run(QStringLiteral("reflection loops         "), paperCif(true), &core);
-    const bool macromolecular = macromolecularCheck();
-    return embedded && looped && macromolecular ? 0 : 1;
+    run(report, QStringLiteral("embedded reflection files"), paperCif(false), &core);
+    run(report, QStringLiteral("reflection loops"), paperCif(true), &core);
+    macromolecularCheck(report);
+    return report.exitCode();
 }

@@ -6,14 +6,17 @@
 // tests, each with 300 atom sites and 600 bonds so that every lookup walks a
 // block of realistic size, and times the comparison table in the form of the
 // editable preprint (mode 0, options page included) and as article markup.
-// Target: one table under 0.5 s.
+// Target: one table under 0.5 s. Each structure has its own temperature,
+// which both tables must show in its column, in the order of the blocks.
 
+#include "benchreport.h"
 #include "exptlloops.h"
 #include "paper/cifzunaexptl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegExp>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -36,11 +39,33 @@ QString block(int index)
     return text + "\n";
 }
 
+// The temperatures of the table's rows "Temperature (K)", in order: the
+// linked values of the preprint's form, the entries of the article's.
+QStringList temperatures(const QString &table)
+{
+    QStringList found;
+    QRegExp linked(QStringLiteral("<A href=\"(s\\d+) _cell_measurement_temperature\">(\\d+)</A>"));
+    for (int at = linked.indexIn(table); at >= 0; at = linked.indexIn(table, at + linked.matchedLength()))
+        found << linked.cap(1) + QLatin1Char(' ') + linked.cap(2);
+    int row = table.indexOf(QLatin1String("<entry>Temperature (K)</entry>"));
+    for (; row >= 0; row = table.indexOf(QLatin1String("<entry>Temperature (K)</entry>"), row + 1)) {
+        const int end = table.indexOf(QLatin1String("</row>"), row);
+        QRegExp entry(QStringLiteral("<entry>(\\d+)</entry>"));
+        for (int at = entry.indexIn(table, row); at >= 0 && at < end;
+             at = entry.indexIn(table, at + entry.matchedLength()))
+            found << entry.cap(1);
+    }
+    return found;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchReport report;
     QString text;
     for (int i = 1; i <= 10; ++i)
         text += block(i);
@@ -50,21 +75,29 @@ int main(int argc, char **argv)
     cifZunaExptl exptl(&owner);
     exptl.setTextEdit(&document);
     exptl.datablocks = exptl.getDatablocks();
-    if (exptl.datablocks.size() != 10) {
-        std::printf("expected ten blocks, found %d\n", int(exptl.datablocks.size()));
-        return 1;
-    }
+    if (!report.check(QStringLiteral("the CIF has its ten blocks"), exptl.datablocks.size() == 10,
+                      QStringLiteral("%1 blocks").arg(exptl.datablocks.size())))
+        return report.exitCode();
 
-    bool ok = true;
+    // Mode 0 links each value to its block; the article's entries are bare.
+    QStringList linked;
+    QStringList bare;
+    for (int i = 1; i <= 10; ++i) {
+        linked << QStringLiteral("s%1 %2").arg(i).arg(100 + i);
+        bare << QString::number(100 + i);
+    }
     for (int mode : {0, 3}) {
         QElapsedTimer timer;
         timer.start();
         const QString table = exptl.getDataCompareTable(mode, {}, QString(), {}, 0, -1);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        const bool met = seconds < targetSeconds && !table.contains(QLatin1String("ERROR"));
-        ok = ok && met;
-        std::printf("comparison table of ten structures, mode %d: %6.3f s, %d characters (target 0.5 s: %s)\n", mode,
-                    seconds, int(table.size()), met ? "met" : "MISSED");
+        const double milliseconds = timer.nsecsElapsed() / 1e6;
+        const QStringList shown = temperatures(table);
+        report.check(QStringLiteral("mode %1: each structure's temperature in its column").arg(mode),
+                     shown == (mode == 0 ? linked : bare) && !table.contains(QLatin1String("ERROR")),
+                     shown.join(QStringLiteral(", ")));
+        report.atMost(
+            QStringLiteral("comparison table of ten structures, mode %1, %2 characters").arg(mode).arg(table.size()),
+            milliseconds, targetSeconds * 1000, "ms");
     }
-    return ok ? 0 : 1;
+    return report.exitCode();
 }

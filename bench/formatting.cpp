@@ -6,7 +6,11 @@
 // Without files it reads a four-block real-world CIF of the shared fixtures
 // (two blocks of it make the usual publication and structure pair), or the
 // project's sample CIF when the fixtures are absent. Target: under 50 ms for
-// all values of a typical three-block CIF of about 300 items.
+// all values of a typical three-block CIF of about 300 items, in the first
+// pass. Values of known journal form must come out in it, and every later
+// pass must give the first pass's text.
+
+#include "benchreport.h"
 
 #include "convert/ciftohtm.h"
 #include "common/cifencoding.h"
@@ -64,6 +68,24 @@ QList<Item> readValues(const QString &fileName, int *blockCount, int *itemCount)
     return values;
 }
 
+// Values and the journal form they must take.
+struct Known {
+    const char *name;
+    const char *value;
+    const char *formatted;
+};
+
+const Known knownForms[] = {
+    {"_cell_length_a", "8.6646(2)", "8.6646 (2)"},
+    {"_cell_volume", "2134.65(7)", "2134.65 (7)"},
+    {"_symmetry_space_group_name_H-M", "P 21 21 21", "<i>P</i>2~1~2~1~2~1~"},
+    {"_chemical_formula_sum", "C18 H4 As Cl F18", "C~18~H~4~AsClF~18~"},
+    {"_diffrn_radiation_type", "MoK\\a", "Mo <i>K</i>\\a"},
+    {"_refine_ls_wR_factor_ref", "0.0822", "0.082"},
+    {"_cell_measurement_temperature", "150(2)", "150"},
+    {"_exptl_crystal_colour", "colourless", "Colourless"},
+};
+
 QStringList defaultFiles()
 {
     const QString fixture = QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/cif/Burford_2000_p152.cif");
@@ -82,42 +104,60 @@ int main(int argc, char **argv)
     if (files.isEmpty())
         files = defaultFiles();
 
-    int status = 0;
+    BenchReport report;
+    {
+        QWidget owner;
+        cifToHtm layer(&owner);
+        layer.getComProgRegExps(QCoreApplication::applicationDirPath() + "/py/prog.map");
+        QStringList wrong;
+        for (const Known &known : knownForms) {
+            const QString formatted = layer.StandardFormatting(QLatin1String(known.name), QLatin1String(known.value));
+            if (formatted != QLatin1String(known.formatted))
+                wrong << QStringLiteral("%1 %2 -> %3")
+                             .arg(QLatin1String(known.name), QLatin1String(known.value), formatted);
+        }
+        report.check(QStringLiteral("values of known journal form"), wrong.isEmpty(),
+                     wrong.isEmpty() ? QStringLiteral("%1 values").arg(int(std::size(knownForms)))
+                                     : wrong.join(QStringLiteral("; ")));
+    }
     for (const QString &fileName : qAsConst(files)) {
+        const QString shown = QFileInfo(fileName).fileName();
         int blocks = 0;
         int items = 0;
         const QList<Item> values = readValues(fileName, &blocks, &items);
-        if (values.isEmpty()) {
-            std::fprintf(stderr, "bench_formatting: no values read from %s\n", qPrintable(fileName));
-            status = 1;
+        if (!report.check(shown + QStringLiteral(": values read"), !values.isEmpty(),
+                          QStringLiteral("%1 blocks, %2 items, %3 values").arg(blocks).arg(items).arg(values.size())))
             continue;
-        }
         // A fresh window's first pass, with the program list the preview loads.
         QWidget owner;
         cifToHtm layer(&owner);
         layer.getComProgRegExps(QCoreApplication::applicationDirPath() + "/py/prog.map");
+        QStringList firstPass;
+        firstPass.reserve(values.size());
         QElapsedTimer timer;
         timer.start();
         for (const Item &item : values)
-            layer.StandardFormatting(item.first, item.second);
+            firstPass << layer.StandardFormatting(item.first, item.second);
         const double first = timer.nsecsElapsed() / 1e6;
 
         const int rounds = 20;
         double best = first;
+        int differing = 0;
         for (int round = 0; round < rounds; ++round) {
+            QStringList pass;
+            pass.reserve(values.size());
             timer.restart();
             for (const Item &item : values)
-                layer.StandardFormatting(item.first, item.second);
+                pass << layer.StandardFormatting(item.first, item.second);
             best = std::min(best, timer.nsecsElapsed() / 1e6);
+            differing += pass != firstPass;
         }
+        report.check(shown + QStringLiteral(": every pass formats as the first"), differing == 0,
+                     QStringLiteral("%1 of %2 passes differ").arg(differing).arg(rounds));
+        std::printf("%s: best of %d passes %.2f ms (%.1f us a value), for information\n", qPrintable(shown), rounds,
+                    best, best * 1000.0 / values.size());
         // The preview's first pass is the one a user waits for.
-        const bool met = first < targetMilliseconds;
-        std::printf("%s: %d blocks, %d items, %d values; first pass %.2f ms, best of %d %.2f ms (%.1f us a value) "
-                    "(target %.0f ms: %s)\n",
-                    qPrintable(QFileInfo(fileName).fileName()), blocks, items, int(values.size()), first, rounds, best,
-                    best * 1000.0 / values.size(), targetMilliseconds, met ? "met" : "MISSED");
-        if (!met)
-            status = 1;
+        report.atMost(shown + QStringLiteral(": the first pass over every value"), first, targetMilliseconds, "ms");
     }
-    return status;
+    return report.exitCode();
 }

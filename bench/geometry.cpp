@@ -7,13 +7,15 @@
 // a quarter of the rows carrying a site-symmetry code, puts it into the CIF
 // pane's document and times getGeometryTables in the published and in the
 // supplementary listing (the latter adds the coordinate and displacement
-// tables and lists every row). Loops hold several rows per line, as large
-// geometry loops are often written, so that every loop is read.
-// Target: the section under 0.5 s. The numbering of the section's symmetry
+// tables and lists every row; the block's rows are all published, so both
+// list them all). Target: the section under 0.5 s. The numbering of the section's symmetry
 // codes is timed as well, for information, and the numbering of an angle
 // list with 5 000 code links, every one of them numbered (target: under
-// 0.5 s).
+// 0.5 s). The section must list every row, and once numbered show the first
+// bond with its code as a superscript and that code's operator in the
+// footnote.
 
+#include "benchreport.h"
 #include "geometryblock.h"
 
 #include "common/cifblock.h"
@@ -63,44 +65,52 @@ QString linkedAngleCells(cifZunaGeom *geom)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchReport report;
     QWidget owner;
     QTextDocument document;
     document.setPlainText(geometryBlock::structureBlock());
     cifZunaGeom geom(&owner);
     geom.setTextEdit(&document);
     const QList<Cifblock> blocks = geom.getDatablocks();
-    if (blocks.isEmpty()) {
-        std::printf("no data block in the generated CIF\n");
-        return 1;
-    }
+    if (!report.check(QStringLiteral("the generated CIF has its block"), blocks.size() == 1,
+                      QStringLiteral("%1 blocks").arg(blocks.size())))
+        return report.exitCode();
 
-    bool ok = true;
     for (const char *journal : {"C", "C+"}) {
         QString section;
         const double seconds = timeSection(&geom, blocks.first(), journal, &section);
         const int rows = geom.bondList.size() + geom.angleList.size() + geom.torsionList.size();
-        const bool met = seconds < targetSeconds && rows == 14000;
-        ok = ok && met;
-        std::printf("geometry section, journal %-2s: %6.3f s for %d bond, angle and torsion rows, %d links, "
-                    "%d characters (target %.1f s: %s)\n",
-                    journal, seconds, rows, geom.symLinkCount, int(section.size()), targetSeconds,
-                    met ? "met" : "MISSED");
+        report.check(QStringLiteral("geometry section, journal %1: every bond, angle and torsion row").arg(journal),
+                     rows == 14000, QStringLiteral("%1 rows, %2 links").arg(rows).arg(geom.symLinkCount));
+        report.atMost(QStringLiteral("geometry section, journal %1, %2 characters").arg(journal).arg(section.size()),
+                      seconds * 1000, targetSeconds * 1000, "ms");
         QElapsedTimer timer;
         timer.start();
-        geom.numsymcodesOld(section);
-        std::printf("  numbering its symmetry codes: %6.3f s (for information)\n", timer.nsecsElapsed() / 1e9);
+        const QString numbered = geom.numsymcodesOld(section);
+        std::printf("  numbering its symmetry codes: %.1f ms (for information)\n", timer.nsecsElapsed() / 1e6);
+        const QString colour =
+            QLatin1String(journal) == QLatin1String("C") ? QString() : QStringLiteral(" bgcolor=\"#e0e3ff\"");
+        report.holds(
+            QStringLiteral("journal %1: the first bond's code numbered, its operator in the footnote").arg(journal),
+            numbered,
+            {QStringLiteral("C1---C2<sup>i</sup></td><td width=\"20%\"") + colour + QStringLiteral(">1.523(3)</td>"),
+             QStringLiteral("<A href=\"symopsfn _code_2_655\">(i) &minus;<i>x</i>+3/2, <i>y</i>+1/2, "
+                            "&minus;<i>z</i>+1/2</a>")});
     }
 
     const QString cells = linkedAngleCells(&geom);
     QElapsedTimer timer;
     timer.start();
     const QString numbered = geom.numsymcodesOld(cells);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    const bool whole = !numbered.contains(QLatin1String("\">i</a>")) && numbered.count(QLatin1String("<sup>")) == 5000;
-    const bool met = seconds < targetSeconds && whole;
-    ok = ok && met;
-    std::printf("numbering 5000 code links: %6.3f s, %s (target %.1f s: %s)\n", seconds,
-                whole ? "every link numbered" : "PLACEHOLDERS LEFT", targetSeconds, met ? "met" : "MISSED");
-    return ok ? 0 : 1;
+    const double milliseconds = timer.nsecsElapsed() / 1e6;
+    report.check(QStringLiteral("every one of 5000 code links numbered"),
+                 !numbered.contains(QLatin1String("\">i</a>")) && numbered.count(QLatin1String("<sup>")) == 5000,
+                 QStringLiteral("%1 numbered, %2 placeholders left")
+                     .arg(numbered.count(QLatin1String("<sup>")))
+                     .arg(numbered.count(QLatin1String("\">i</a>"))));
+    report.atMost(QStringLiteral("numbering 5000 code links"), milliseconds, targetSeconds * 1000, "ms");
+    return report.exitCode();
 }

@@ -6,8 +6,11 @@
 // Builds the page of the CIF of preprintcif.h in the full form (journal
 // formatting of a CIF not yet in journal form) and in the production form,
 // five times each, and converts the page to RTF; the medians are printed.
-// Target: the page under 1 s.
+// Target: the page under 1 s. Each page must hold the paper's title and
+// abstract, the heading of every block, and a cell length and the first
+// bond and angle in their tables; the RTF the title and the cell length.
 
+#include "benchreport.h"
 #include "benchtiming.h"
 #include "preprintcif.h"
 
@@ -22,7 +25,10 @@
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchReport report;
     QTemporaryDir folder;
     QWidget owner;
     QTextDocument document;
@@ -32,19 +38,31 @@ int main(int argc, char **argv)
     layer.datablocks = layer.getDatablocks();
     const QString output = folder.path() + QStringLiteral("/paper.htm");
 
-    bool met = true;
+    // The same in every structure block of the CIF.
+    const QString cell = QStringLiteral("<i>a</i> = 7.1234 (3) &#197;");
+    const QString row = QStringLiteral("</td><td width=\"20%\" class=\"tabledata\" >");
+    const QStringList expected{QStringLiteral("<h3>Three structures</h3>"),
+                               QStringLiteral("<p>The abstract.</p>"),
+                               QStringLiteral("A test compound (s1)"),
+                               QStringLiteral("A test compound (s2)"),
+                               QStringLiteral("A test compound (s3)"),
+                               cell,
+                               QStringLiteral(">O1&#8212;C2") + row + QStringLiteral("1.390 (2)</td>"),
+                               QStringLiteral(">O1&#8212;C2&#8212;C3") + row + QStringLiteral("120.0 (2)</td>")};
     QString page;
     for (const char *mode : {"Vexa", "C-"}) {
         const double ms = medianMilliseconds(5, [&]() {
             page = layer.getZunaCPreprintHtml(QLatin1String(mode), output, QString());
         });
-        const bool ok = ms < 1000 && page.size() > 0;
-        met = met && ok;
-        std::printf("HTML preprint, mode %-4s %8.1f ms, %8d characters (target under 1000 ms: %s)\n", mode, ms,
-                    int(page.size()), ok ? "met" : "MISSED");
+        report.holds(QStringLiteral("the page of mode %1 holds its title, blocks and table values").arg(mode), page,
+                     expected);
+        report.atMost(QStringLiteral("HTML preprint, mode %1, %2 characters (median of 5)").arg(mode).arg(page.size()),
+                      ms, 1000, "ms");
     }
     QString rtf;
     const double ms = medianMilliseconds(5, [&]() { rtf = cifPreprints::htmToRtf(page, QString()); });
-    std::printf("its RTF                 %8.1f ms, %8d characters\n", ms, int(rtf.size()));
-    return met ? 0 : 1;
+    report.holds(QStringLiteral("its RTF holds the title and the cell length"), rtf,
+                 {QStringLiteral("Three structures"), QStringLiteral("7.1234 (3) {\\f0\\u197 ?")});
+    std::printf("its RTF %.1f ms, %d characters (median of 5, for information)\n", ms, int(rtf.size()));
+    return report.exitCode();
 }

@@ -1,6 +1,9 @@
 // Converting preprint frames back to CIF text: the targets are under 20 ms
 // for one frame whose exported HTML is 50 kB of dense markup, and under
-// 200 ms for a paper of 30 frames.
+// 200 ms for a paper of 30 frames, each the median of several rounds. Each
+// frame is made from CIF text as the preprint makes it, and must convert
+// back to exactly that text.
+#include "benchreport.h"
 #include "benchtiming.h"
 #include "convert/ciffromhtm.h"
 #include "convert/ciftohtm.h"
@@ -24,31 +27,37 @@ const char paragraph[] =
     "x <= 5 +- 1, \\'e\\`a\\^o \\<c\\<s \\\\rightarrow P\\=1. "
     "<b>Bold</b> and <i>italic</i> text with H~2~O, SO~4~^2-^ and <i><b>both</b></i>.\n\n";
 
-// The frame the preprint would hold for CIF text of the given length, as
-// the document exports it.
-QString frameHtml(cifToHtm &forward, int cifLength)
+struct Frame {
+    QString cif;  // the CIF text the frame shows
+    QString html; // the frame as the document exports it
+};
+
+// The frame the preprint would hold for CIF text of about the given
+// length: whole paragraphs, and the last one cut after a sentence.
+Frame frameOf(cifToHtm &forward, int cifLength)
 {
-    QString cif;
-    while (cif.size() < cifLength)
-        cif += QString::fromUtf8(paragraph);
-    cif.truncate(cifLength);
-    cif = cif.left(cif.lastIndexOf(QLatin1Char(' ')));
+    Frame frame;
+    while (frame.cif.size() < cifLength)
+        frame.cif += QString::fromUtf8(paragraph);
+    frame.cif.truncate(cifLength);
+    frame.cif = frame.cif.left(qMax(frame.cif.lastIndexOf(QLatin1String(". ")) + 1, 1)).trimmed();
     bool ok = true;
     QTextDocument document;
-    document.setHtml(forward.ciftohtmEnts(cif, QStringLiteral("/app/"), &ok));
-    return document.toHtml();
+    document.setHtml(forward.ciftohtmEnts(frame.cif, QStringLiteral("/app/"), &ok));
+    frame.html = document.toHtml();
+    return frame;
 }
 
 // The frame whose export is at least size characters.
-QString frameOfSize(cifToHtm &forward, int size)
+Frame frameOfSize(cifToHtm &forward, int size)
 {
     int cifLength = size / 4;
-    QString html = frameHtml(forward, cifLength);
-    while (html.size() < size) {
+    Frame frame = frameOf(forward, cifLength);
+    while (frame.html.size() < size) {
         cifLength = cifLength * 5 / 4;
-        html = frameHtml(forward, cifLength);
+        frame = frameOf(forward, cifLength);
     }
-    return html;
+    return frame;
 }
 
 } // namespace
@@ -58,27 +67,42 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchReport report;
     QWidget owner;
     cifToHtm forward(&owner);
     const QString symbolFont = QStringLiteral("Times New Roman");
     cifFromHtm converter(nullptr);
 
-    const QString frame = frameOfSize(forward, 50 * 1024);
+    const Frame frame = frameOfSize(forward, 50 * 1024);
     // A paper: 30 frames from a title line to long sections.
-    QStringList paper;
-    for (int i = 0; i < 30; ++i)
-        paper << frameHtml(forward, 40 + (i * 997) % 6000);
+    QList<Frame> paper;
     int paperSize = 0;
-    for (const QString &html : paper)
-        paperSize += html.size();
+    for (int i = 0; i < 30; ++i) {
+        paper << frameOf(forward, 40 + (i * 997) % 6000);
+        paperSize += paper.last().html.size();
+    }
 
-    const double one = medianMilliseconds(21, [&] { converter.htmToCifTranslation(frame, symbolFont); });
+    QString converted;
+    const double one =
+        medianMilliseconds(21, [&] { converted = converter.htmToCifTranslation(frame.html, symbolFont); });
+    QStringList papers;
     const double all = medianMilliseconds(11, [&] {
-        for (const QString &html : paper)
-            converter.htmToCifTranslation(html, symbolFont);
+        papers.clear();
+        for (const Frame &each : qAsConst(paper))
+            papers << converter.htmToCifTranslation(each.html, symbolFont);
     });
-    std::printf("One frame, %d characters of exported HTML (median; target < 20 ms): %7.2f ms\n",
-                int(frame.size()), one);
-    std::printf("A paper of 30 frames, %d characters (median; target < 200 ms):     %7.2f ms\n", paperSize, all);
-    return one < 20.0 && all < 200.0 ? 0 : 1;
+
+    const int differs = int(converted.trimmed().size()) - int(frame.cif.size());
+    report.check(QStringLiteral("the 50 kB frame converts back to the CIF text it shows"),
+                 converted.trimmed() == frame.cif,
+                 QStringLiteral("%1 characters of CIF text, %2 more made").arg(frame.cif.size()).arg(differs));
+    int same = 0;
+    for (int i = 0; i < paper.size(); ++i)
+        same += papers.value(i).trimmed() == paper.at(i).cif;
+    report.check(QStringLiteral("every frame of the paper converts back to its CIF text"), same == paper.size(),
+                 QStringLiteral("%1 of %2").arg(same).arg(paper.size()));
+    report.atMost(QStringLiteral("one frame of %1 characters of exported HTML (median of 21)").arg(frame.html.size()),
+                  one, 20, "ms");
+    report.atMost(QStringLiteral("a paper of 30 frames, %1 characters (median of 11)").arg(paperSize), all, 200, "ms");
+    return report.exitCode();
 }

@@ -10,15 +10,22 @@
 // single line of the _publ_section_comment text field. Each is opened and
 // its preprint built three times; the median is printed. Target: a CIF with
 // a long line opens in at most twice the time of the one in short lines.
+// Each must stand whole in the CIF pane, and its preprint show its title
+// and the start and end of its comment.
 
 #include "app/cifedit.h"
+#include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
 
+#include "benchreport.h"
 #include "benchtiming.h"
 #include "silentprompter.h"
 #include "windowbenchhome.h"
 
 #include <QApplication>
 #include <QFile>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -89,8 +96,8 @@ int main(int argc, char **argv)
     window->quitApplicationOnClose = false;
     window->show();
 
+    BenchReport report;
     double shortLines = 0;
-    bool met = true;
     for (const auto &file : files) {
         const QString path = home.path() + QLatin1Char('/') + QLatin1String(file.name);
         const double ms = medianMilliseconds(3, [&]() {
@@ -100,18 +107,41 @@ int main(int argc, char **argv)
             out.close();
             window->loadFile(path);
         });
+        // Every line of the file in the pane, in order; the program adds its
+        // audit record and the paper's type on opening.
+        const QStringList paneLines = window->textEdit->toPlainText().split(QLatin1Char('\n'));
+        const QStringList fileLines = QString::fromLatin1(file.text).split(QLatin1Char('\n'));
+        int kept = 0;
+        for (const QString &line : paneLines) {
+            if (kept < fileLines.size() && line == fileLines.at(kept))
+                ++kept;
+        }
+        report.check(
+            QStringLiteral("%1 stands whole in the CIF pane").arg(file.name), kept == fileLines.size(),
+            QStringLiteral("%1 of %2 lines, the longest of %3 characters")
+                .arg(kept)
+                .arg(fileLines.size())
+                .arg(std::max_element(fileLines.cbegin(), fileLines.cend(), [](const QString &a, const QString &b) {
+                         return a.size() < b.size();
+                     })->size()));
+        const QByteArray start = "_publ_section_comment\n;\n";
+        const int from = file.text.indexOf(start) + start.size();
+        const QString comment = QString::fromLatin1(file.text.mid(from, file.text.indexOf("\n;\n", from) - from));
+        report.holds(
+            QStringLiteral("%1: its preprint shows its title and the start and end of its comment").arg(file.name),
+            window->textEditV->toPlainText(),
+            {QStringLiteral("A long line"), comment.left(40), comment.section(QLatin1Char('\n'), -1).right(30)});
+        const QString what = QStringLiteral("open %1 (%2 MB) with its preprint (median of 3)")
+                                 .arg(file.name)
+                                 .arg(file.text.size() / 1048576.0, 0, 'f', 1);
         if (shortLines == 0) {
             shortLines = ms;
-            std::printf("open %s (%.1f MB) with its preprint: %.0f ms\n", file.name, file.text.size() / 1048576.0, ms);
+            std::printf("%s: %.0f ms\n", qPrintable(what), ms);
             continue;
         }
-        const bool fast = ms <= 2 * shortLines;
-        met = met && fast;
-        std::printf("open %s (%.1f MB) with its preprint: %.0f ms (target at most %.0f ms, twice the short "
-                    "lines)%s\n",
-                    file.name, file.text.size() / 1048576.0, ms, 2 * shortLines, fast ? "" : " MISSED");
+        report.atMost(what + QStringLiteral(", at most twice the short lines"), ms, 2 * shortLines, "ms");
     }
     delete window;
     prompter::install(nullptr);
-    return met ? 0 : 1;
+    return report.exitCode();
 }

@@ -8,8 +8,12 @@
 // like the core dictionary's (numbers with ranges, enumerations), opens the
 // loop editor on it and writes the loop back, every value checked against
 // its definition. Target: opening and writing back together under 0.5 s.
+// The loop written back must hold every row as it was given, and a value
+// out of its range in the last row must stop the writing and be named.
+#include "dialogs/ciftablewidget.h"
 #include "dialogs/loopform.h"
 
+#include "benchreport.h"
 #include "benchtiming.h"
 
 #include <QApplication>
@@ -58,6 +62,18 @@ QStringList atomSiteLoop()
     return list;
 }
 
+// The value rows of a loop written as CIF text: every line after its names.
+QStringList writtenRows(const QString &text)
+{
+    QStringList rows;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString row = line.simplified();
+        if (!row.isEmpty() && row != QLatin1String("loop_") && !row.startsWith(QLatin1Char('_')))
+            rows << row;
+    }
+    return rows;
+}
+
 QList<dicDataItem> definitions()
 {
     QList<dicDataItem> items;
@@ -76,18 +92,45 @@ QList<dicDataItem> definitions()
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchReport report;
     const QStringList loop = atomSiteLoop();
     QList<dicDataItem> items = definitions();
-    int written = 0;
+    QString written;
     bool ok = true;
     const double milliseconds = medianMilliseconds(5, [&]() {
         loopForm editor(nullptr, QStringLiteral("_atom_site_label"), QStringLiteral("b"), loop, items);
-        const QString text = editor.writeCifData(&ok);
-        written = text.size();
+        written = editor.writeCifData(&ok);
     });
-    const bool met = ok && written > 0 && milliseconds / 1000.0 < targetSeconds;
-    std::printf("loop editor on %d atom sites, opened and written back: %7.3f s, %d characters (target %.1f s: %s)\n",
-                rows, milliseconds / 1000.0, written, targetSeconds, met ? "met" : "MISSED");
-    return met ? 0 : 1;
+    const int width = int(std::size(columns));
+    QStringList given;
+    for (int row = 0; row < rows; ++row)
+        given << loop.mid(1 + width + row * width, width).join(QLatin1Char(' '));
+    const QStringList back = writtenRows(written);
+    int same = 0;
+    for (int row = 0; row < qMin(back.size(), given.size()); ++row)
+        same += back.at(row) == given.at(row);
+    report.check(QStringLiteral("the loop written back holds every row as given"),
+                 ok && same == rows && back.size() == rows,
+                 QStringLiteral("%1 of %2 rows the same, %3 written").arg(same).arg(rows).arg(back.size()));
+
+    // An occupancy out of its range in the last row.
+    QStringList faulty = loop;
+    faulty[faulty.size() - 3] = QStringLiteral("1.5");
+    bool faultyOk = true;
+    loopForm editor(nullptr, QStringLiteral("_atom_site_label"), QStringLiteral("b"), faulty, items);
+    const QString message = editor.writeCifData(&faultyOk);
+    // The table's row 0 holds the data names; the editor selects the cell.
+    const int row = editor.grid()->currentRow();
+    const int column = editor.grid()->currentColumn();
+    report.check(QStringLiteral("an occupancy of 1.5 in the last row stops the writing at its cell"),
+                 !faultyOk && message.contains(QLatin1String("above maximum (1)")) && row == rows && column == 7,
+                 QStringLiteral("%1 at row %2, column %3").arg(message, QString::number(row), QString::number(column)));
+    report.atMost(QStringLiteral("loop editor on %1 atom sites, opened and written back, %2 characters (median of 5)")
+                      .arg(rows)
+                      .arg(written.size()),
+                  milliseconds, targetSeconds * 1000, "ms");
+    return report.exitCode();
 }

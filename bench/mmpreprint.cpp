@@ -5,8 +5,11 @@
 //
 // Builds the page five times and the forty form loops three times (each on
 // a fresh copy, since they rewrite the CIF); the medians are printed.
-// Targets: the page under 1 s, the form loops under 2 s.
+// Targets: the page under 1 s, the form loops under 2 s. The page must show
+// the entry's title and known values in its three tables, and the form
+// loops the entry's values under their names.
 
+#include "benchreport.h"
 #include "benchtiming.h"
 
 #include "common/cifloop.h"
@@ -21,14 +24,23 @@
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchReport report;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/mmcif/1YGG.cif");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::printf("no mmCIF at %s\n", qPrintable(path));
-        return 1;
+        // The shared fixtures may be absent; a file named must be there.
+        if (argc > 1)
+            report.check(QStringLiteral("the mmCIF read"), false, path + QStringLiteral(": ") + file.errorString());
+        else
+            report.skipped(QStringLiteral("the macromolecular paper"), QStringLiteral("no mmCIF at ") + path);
+        return report.exitCode();
     }
+    // Values of the entry 1YGG; another mmCIF is timed without them.
+    const bool known = argc <= 1;
     const QString text = QString::fromUtf8(file.readAll());
     QWidget owner;
     QTextDocument document;
@@ -42,16 +54,41 @@ int main(int argc, char **argv)
     load();
     QString page;
     const double pageMs = medianMilliseconds(5, [&]() { page = layer.getMMCifPreprint(QStringList()); });
-    const bool pageMet = pageMs < 1000 && !page.isEmpty();
-    std::printf("paper page   %8.1f ms, %8d characters (target under 1000 ms: %s)\n", pageMs, int(page.size()),
-                pageMet ? "met" : "MISSED");
-    int loops = 0;
+    if (known) {
+        const auto row = [](const QString &label, const QString &value) {
+            return QStringLiteral("<tr><td>") + label + QStringLiteral("</td><td>") + value +
+                   QStringLiteral("</td></tr>");
+        };
+        report.holds(
+            QStringLiteral("the page shows the title and values of its three tables"), page,
+            {QStringLiteral("<h1>Crystal structure of phosphoenolpyruvate carboxykinase from Actinobacillus "
+                            "succinogenes"),
+             row(QStringLiteral("Database code(s)"), QStringLiteral("PDB code: 1YGG; GB code: AAQ76084")),
+             row(QStringLiteral("<i>a</i>, <i>b</i>, <i>c</i> (&#197;)"), QStringLiteral("102.09, 102.09, 72.12")),
+             row(QStringLiteral("Wavelength (&#197;)"), QStringLiteral("0.9984")),
+             row(QStringLiteral("Final <i>R</i><sub>cryst</sub>"), QStringLiteral("0.199 (0.262)"))});
+    }
+    report.atMost(QStringLiteral("paper page, %1 characters (median of 5)").arg(page.size()), pageMs, 1000, "ms");
+
+    QList<CifLoop> loops;
     const double formMs = medianMilliseconds(3, [&]() {
         load();
-        loops = layer.getHtmFormLoopData(0).size();
+        loops = layer.getHtmFormLoopData(0);
     });
-    const bool formMet = formMs < 2000 && loops == 40;
-    std::printf("form loops   %8.1f ms, %8d loops (target under 2000 ms: %s)\n", formMs, loops,
-                formMet ? "met" : "MISSED");
-    return pageMet && formMet ? 0 : 1;
+    report.check(QStringLiteral("the forty form loops"), loops.size() == 40,
+                 QStringLiteral("%1 loops").arg(loops.size()));
+    if (known) {
+        QStringList shell;
+        for (const CifLoop &loop : qAsConst(loops)) {
+            if (loop.columnIndex.contains(QStringLiteral("_refine_ls_shell.r_factor_r_work")))
+                shell << loop.getValues(QStringLiteral("_refine_ls_shell.d_res_high")).join(QLatin1Char(' ')) +
+                             QStringLiteral(" A, R work ") +
+                             loop.getValues(QStringLiteral("_refine_ls_shell.r_factor_r_work")).join(QLatin1Char(' '));
+        }
+        report.check(QStringLiteral("the form loop of the outer shell holds the entry's values"),
+                     shell == QStringList{QStringLiteral("1.85 A, R work 0.262")},
+                     shell.isEmpty() ? QStringLiteral("no such loop") : shell.join(QStringLiteral("; ")));
+    }
+    report.atMost(QStringLiteral("form loops (median of 3)"), formMs, 2000, "ms");
+    return report.exitCode();
 }

@@ -7,24 +7,30 @@
 // blocks of a 60-atom structure each (cell items, atom sites, anisotropic
 // displacement parameters, bonds, angles and torsion angles) into a
 // temporary folder. Each style is built five times; the median is printed.
-// Target: under 1 s per build.
+// Target: under 1 s per build. Each build must show the paper's title,
+// abstract and sections and the structures' tables, and each edit must
+// reach the other pane: the frame shows the CIF's new value, the CIF the
+// frame's new text.
 
 #include "app/cifedit.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
 #include "silentprompter.h"
+#include "windowbenchhome.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
 #include <QTextDocument>
 #include <QTextFrame>
 
+#include "benchreport.h"
 #include "benchtiming.h"
 #include "preprintcif.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QStandardPaths>
@@ -35,20 +41,21 @@
 namespace
 {
 
-// Targets missed, and results that show a measure measured nothing; either
-// fails the benchmark.
-int missed = 0;
-
-const char *verdict(bool met)
+// The text of a frame of the preprint.
+QString frameText(cifedit &window, QTextFrame *frame)
 {
-    missed += met ? 0 : 1;
-    return met ? "met" : "MISSED";
+    if (!frame)
+        return QString();
+    QTextCursor range(window.textEditV->document());
+    range.setPosition(frame->firstPosition());
+    range.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    return range.selectedText();
 }
 
 // A CIF edit of the second structure reaching its tables: an item of the
 // experimental table replaced in place, and a bond whose block's geometry
 // tables are built again and written by the fragment threads.
-void tableTimings(cifedit &window)
+void tableTimings(BenchReport &report, cifedit &window)
 {
     QTextDocument *cif = window.textEdit->document();
     const int block = cif->find(QStringLiteral("data_s2")).position();
@@ -61,11 +68,14 @@ void tableTimings(cifedit &window)
         window.textEdit->setTextCursor(cursor);
         window.updatePreprintC(1);
     });
-    std::printf("CIF edit of an experimental-table item to its table: %.1f ms (target under 100 ms: %s)\n", item,
-                verdict(item < 100));
+    const QString shownCell = QStringLiteral("7.12%1 (3)").arg(10 + round);
+    report.holds(QStringLiteral("CIF edit of an experimental-table item: the table shows the new value"),
+                 window.textEditV->toPlainText(), {shownCell});
+    report.atMost(QStringLiteral("CIF edit of an experimental-table item to its table (median of 9)"), item, 100, "ms");
 
     QTextFrame *bonds = window.datablocks.at(2).bondFrame;
     QString bond = QStringLiteral("C2 C3 1.391(2)");
+    int shownRounds = 0;
     const double geometry = medianMilliseconds(9, [&]() {
         QTextCursor cursor = cif->find(bond, block, QTextDocument::FindCaseSensitively);
         const QString shown = QStringLiteral("1.4") + QString::number(10 + ++round);
@@ -73,24 +83,27 @@ void tableTimings(cifedit &window)
         cursor.insertText(bond);
         window.textEdit->setTextCursor(cursor);
         window.updatePreprintC(1);
-        // Until the fragment thread's table stands in the frame.
-        for (;;) {
+        // Until the fragment thread's table stands in the frame; a table that
+        // never comes is a failed check, not a benchmark that waits for ever.
+        QElapsedTimer patience;
+        patience.start();
+        while (patience.elapsed() < 10000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QTextCursor range(window.textEditV->document());
-            range.setPosition(bonds->firstPosition());
-            range.setPosition(bonds->lastPosition(), QTextCursor::KeepAnchor);
-            if (range.selectedText().contains(shown))
+            if (frameText(window, bonds).contains(shown)) {
+                ++shownRounds;
                 break;
+            }
         }
     });
-    std::printf("CIF edit of a bond to its geometry tables: %.1f ms (target under 100 ms: %s)\n", geometry,
-                verdict(geometry < 100));
+    report.check(QStringLiteral("CIF edit of a bond: its geometry table shows the new distance"), shownRounds == 9,
+                 QStringLiteral("%1 of 9 edits shown").arg(shownRounds));
+    report.atMost(QStringLiteral("CIF edit of a bond to its geometry tables (median of 9)"), geometry, 100, "ms");
 }
 
 // The two panes following each other on the built preprint: a CIF edit
 // reaching its frame, a frame edit converted and written into the CIF, and
 // the cost of one typed key in a frame.
-void syncTimings(cifedit &window)
+void syncTimings(BenchReport &report, cifedit &window)
 {
     window.buildCPreprint(QStringLiteral("C"), QString());
     QTextDocument *cif = window.textEdit->document();
@@ -101,8 +114,10 @@ void syncTimings(cifedit &window)
         window.textEdit->setTextCursor(cursor);
         window.updatePreprintC(1);
     });
-    std::printf("CIF edit to its frame: %.1f ms (target under 100 ms: %s)\n", cifToFrame, verdict(cifToFrame < 100));
-    tableTimings(window);
+    report.holds(QStringLiteral("CIF edit: the abstract's frame shows it"), frameText(window, window.abstractFrame),
+                 {QStringLiteral("The abstract987654321.")});
+    report.atMost(QStringLiteral("CIF edit to its frame (median of 9)"), cifToFrame, 100, "ms");
+    tableTimings(report, window);
 
     const double frameToCif = medianMilliseconds(9, [&]() {
         QTextCursor cursor(window.textEditV->document());
@@ -113,8 +128,9 @@ void syncTimings(cifedit &window)
             window.htmToCifTranslation(window.getTextFromFrame(window.abstractFrame), window.symbolFont);
         window.updateCif(text, QStringLiteral("BRELK"), QStringLiteral("_publ_section_abstract"));
     });
-    std::printf("frame edit converted and written into the CIF: %.1f ms (target under 100 ms: %s)\n", frameToCif,
-                verdict(frameToCif < 100));
+    const QString nineMore = QStringLiteral("The abstract987654321.") + QString(QStringLiteral(" more")).repeated(9);
+    report.holds(QStringLiteral("frame edit: the CIF holds the frame's new text"), cif->toPlainText(), {nineMore});
+    report.atMost(QStringLiteral("frame edit converted and written into the CIF (median of 9)"), frameToCif, 100, "ms");
 
     // A key: the character goes in and the changed frame is handed to the
     // converter thread, as on every cursor move after typing.
@@ -125,7 +141,7 @@ void syncTimings(cifedit &window)
         typing.insertText(QStringLiteral("x"));
         window.textEditV->setTextCursor(typing);
     });
-    std::printf("one key typed in a frame: %.2f ms (target under 5 ms: %s)\n", key, verdict(key < 5));
+    report.atMost(QStringLiteral("one key typed in a frame (median of 51)"), key, 5, "ms");
 
     // A key the key hook puts into the CIF at once: typing goes on where the
     // last write of the frame left the CIF cursor.
@@ -142,16 +158,19 @@ void syncTimings(cifedit &window)
     });
     window.forcePreprintSync = false;
     const int copied = cif->characterCount() - before;
-    std::printf("one key typed in a frame and copied into the CIF by the key hook: %.2f ms (target under 5 ms; "
-                "%d of 51 keys copied: %s)\n",
-                hookKey, copied, verdict(hookKey < 5 && copied == 51));
+    report.check(QStringLiteral("keys typed in a frame: the key hook copies each into the CIF"),
+                 copied == 51 && cif->toPlainText().contains(QString(QLatin1Char('x')).repeated(51) +
+                                                             QString(QLatin1Char('y')).repeated(51)),
+                 QStringLiteral("%1 of 51 keys copied").arg(copied));
+    report.atMost(QStringLiteral("one key typed in a frame and copied into the CIF by the key hook (median of 51)"),
+                  hookKey, 5, "ms");
 }
 
 // The paper body following the CIF in style CE: a key typed inside one
 // body value rewrites its frame; a move to another value rewrites every
 // row; and the write-back of every edited section that ends "View preprint
 // only".
-void bodyTimings(cifedit &window)
+void bodyTimings(BenchReport &report, cifedit &window)
 {
     window.buildCPreprint(QStringLiteral("CE"), QString());
     QTextDocument *cif = window.textEdit->document();
@@ -169,17 +188,22 @@ void bodyTimings(cifedit &window)
         window.textEdit->setTextCursor(cursor);
         window.updatePreprintC(1);
     });
-    std::printf("body value edit in the CIF to its frame: %.1f ms (target under 100 ms: %s)\n", typed,
-                verdict(typed < 100));
+    report.holds(QStringLiteral("body value edit in the CIF: its frame shows it"), window.textEditV->toPlainText(),
+                 {QStringLiteral("The text of section 7xxxxxxxxx, with")});
+    report.atMost(QStringLiteral("body value edit in the CIF to its frame (median of 9)"), typed, 100, "ms");
     int round = 0;
     const double moved = medianMilliseconds(9, [&]() {
         at(++round % 2 ? QStringLiteral("The text of section 3") : QStringLiteral("The text of section 15"));
         window.updatePreprintC(1);
     });
-    std::printf("CIF cursor to another body value, every row rewritten: %.1f ms (target under 100 ms: %s)\n", moved,
-                verdict(moved < 100));
+    report.holds(QStringLiteral("CIF cursor moved between body values: every section still shown"),
+                 window.textEditV->toPlainText(),
+                 {QStringLiteral("The text of section 1, with"), QStringLiteral("The text of section 20, with")});
+    report.atMost(QStringLiteral("CIF cursor to another body value, every row rewritten (median of 9)"), moved, 100,
+                  "ms");
 
     window.setMode(window.modeSixAction);
+    int rounds = 0;
     const double writeBack = medianMilliseconds(5, [&]() {
         for (QTextFrame *frame : {window.abstractFrame, window.commentFrame}) {
             if (!frame)
@@ -188,21 +212,26 @@ void bodyTimings(cifedit &window)
             cursor.setPosition(frame->lastPosition());
             cursor.insertText(QStringLiteral(" more"));
         }
+        ++rounds;
         window.updateAllTrov();
     });
     window.setMode(window.modeOneAction);
-    std::printf("edited sections written back on leaving View preprint only: %.1f ms (target under 100 ms: %s)\n",
-                writeBack, verdict(writeBack < 100));
+    report.holds(QStringLiteral("sections edited in View preprint only: the CIF holds their new text"),
+                 cif->toPlainText(),
+                 {QStringLiteral("The comment.") + QString(QStringLiteral(" more")).repeated(rounds)});
+    report.atMost(QStringLiteral("edited sections written back on leaving View preprint only (median of 5)"), writeBack,
+                  100, "ms");
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QStandardPaths::setTestModeEnabled(true);
+    const windowBenchHome home;
     QApplication application(argc, argv);
     silentPrompter silent;
     prompter::install(&silent);
+    home.settleWindowSettings();
     QTemporaryDir folder;
     QString path = application.arguments().value(1);
     if (path.isEmpty()) {
@@ -211,26 +240,39 @@ int main(int argc, char *argv[])
         file.open(QIODevice::WriteOnly);
         file.write(preprintCif::benchCif());
     }
-    cifeditSettings::setAppdir(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    cifeditSettings::setUsrfilepath(folder.path() + QLatin1String("/user/"));
-    cifeditSettings::setCheckversion(QDate::currentDate().month() + 1);
     cifedit window(QCoreApplication::applicationFilePath(), path);
     window.quitApplicationOnClose = false;
+    BenchReport report;
     std::printf("CIF: %s, %lld bytes, %d blocks\n", qPrintable(path),
                 static_cast<long long>(QFile(path).size()), window.datablocks.size());
+    // Styles C and E have no paper body; every structure shows its cell.
+    const QStringList built{QStringLiteral("Three structures"), QStringLiteral("The abstract."),
+                            QStringLiteral("a = 7.1234 (3) \u00c5"), QStringLiteral("O1\u2014C2\n1.390 (2)")};
     for (const char *mode : {"C", "E"}) {
         const double milliseconds =
             medianMilliseconds(5, [&]() { window.buildCPreprint(QLatin1String(mode), QString()); });
-        std::printf("preprint in style %s: %.0f ms (target under 1000 ms: %s); %d table frames, %d characters\n", mode,
-                    milliseconds,
-                    verdict(milliseconds < 1000 && !window.tableFrames.isEmpty() &&
-                            window.textEditV->document()->characterCount() > 1000),
-                    window.tableFrames.size(), window.textEditV->document()->characterCount());
+        if (application.arguments().size() < 2) {
+            const QString text = window.textEditV->toPlainText();
+            report.holds(QStringLiteral("preprint in style %1: the paper and the structures' tables").arg(mode), text,
+                         built);
+            report.check(
+                QStringLiteral("preprint in style %1: the crystal data of each of the three structures").arg(mode),
+                text.count(QStringLiteral("a = 7.1234 (3) \u00c5")) == 3,
+                QStringLiteral("%1 cells").arg(text.count(QStringLiteral("a = 7.1234 (3) \u00c5"))));
+        }
+        report.check(QStringLiteral("preprint in style %1: its table frames").arg(mode), !window.tableFrames.isEmpty(),
+                     QStringLiteral("%1 table frames, %2 characters")
+                         .arg(window.tableFrames.size())
+                         .arg(window.textEditV->document()->characterCount()));
+        report.atMost(QStringLiteral("preprint in style %1 (median of 5)").arg(mode), milliseconds, 1000, "ms");
     }
-    syncTimings(window);
-    bodyTimings(window);
+    // The edits look for the text of the generated CIF.
+    if (application.arguments().size() < 2) {
+        syncTimings(report, window);
+        bodyTimings(report, window);
+    }
     if (qEnvironmentVariableIsSet("BENCH_PREPRINT_DUMP"))
         std::printf("%s\n", qPrintable(window.textEditV->toPlainText()));
     prompter::install(nullptr);
-    return missed == 0 ? 0 : 1;
+    return report.exitCode();
 }

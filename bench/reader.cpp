@@ -13,6 +13,10 @@
 // memory. Targets: cifread no slower than cif_linguist, and its peak memory
 // at most 8 times the file. A peer that is not installed is skipped.
 //
+// Each read must give every loop value of the file and no error, each round
+// trip must write the file back byte for byte, and cifread must count the
+// file's values.
+//
 //   bench_reader                 all runs, each in a process of its own
 //   bench_reader --run KIND FILE one run (KIND: mode0, mode1, mode1-shared,
 //                                roundtrip, roundtrip-tagged, lists0, lists1)
@@ -23,6 +27,7 @@
 //                                processor seconds and its peak memory (kB)
 
 #include "benchprocess.h"
+#include "benchreport.h"
 
 #include "reader/cif.h"
 #include "common/cifencoding.h"
@@ -53,6 +58,11 @@ qint64 memory(const char *field)
     }
     return -1;
 }
+
+// The loop entries of each generated file in list form: for every loop its
+// column count, its names and its values.
+const int generatedEntries = 100000 * (10 + 5 + 7) + (1 + 10) + (1 + 5) + (1 + 7);
+const int listsEntries = 485023;
 
 QByteArray generate()
 {
@@ -119,6 +129,7 @@ QString loadAndWrite(const QString &fileName, bool untagged, QString *peakNote)
 
 int roundTrip(const QString &kind, const QString &fileName, double megabytes)
 {
+    BenchReport report;
     const qint64 before = memory("VmRSS:");
     QElapsedTimer timer;
     timer.start();
@@ -130,14 +141,40 @@ int roundTrip(const QString &kind, const QString &fileName, double megabytes)
                 "%5.1f MB, the round trip's own %5.1f MB = %4.1f x file; %s\n",
                 qPrintable(kind), megabytes, written.size() / 1.0e6, elapsed, megabytes / (elapsed / 1000.0),
                 peak / 1.0e6, (peak - before) / 1.0e6, (peak - before) / 1.0e6 / megabytes, qPrintable(note));
-    return written.isEmpty() ? 1 : 0;
+    QFile file(fileName);
+    const QByteArray original = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray back = written.toUtf8();
+    if (kind == QLatin1String("roundtrip")) {
+        int first = 0;
+        while (first < qMin(original.size(), back.size()) && original.at(first) == back.at(first))
+            ++first;
+        report.check(kind + QStringLiteral(": the file written back byte for byte"), back == original,
+                     back == original ? QStringLiteral("%1 bytes").arg(back.size())
+                                      : QStringLiteral("%1 bytes of %2, the first difference at byte %3")
+                                            .arg(back.size())
+                                            .arg(original.size())
+                                            .arg(first));
+    } else {
+        // Rebuilt from the tagged text, the CIF is laid out anew: its lines
+        // stay as they were, blank lines may come and go.
+        const auto lines = [](const QByteArray &text) {
+            QList<QByteArray> kept = text.split('\n');
+            kept.removeAll(QByteArray());
+            return kept;
+        };
+        const QList<QByteArray> before = lines(original);
+        const QList<QByteArray> after = lines(back);
+        report.check(kind + QStringLiteral(": every line of the file written back as it was"), before == after,
+                     QStringLiteral("%1 lines of %2").arg(after.size()).arg(before.size()));
+    }
+    return report.exitCode();
 }
 
 int runOne(const QString &kind, const QString &fileName)
 {
+    BenchReport report;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return 1;
+    file.open(QIODevice::ReadOnly);
     const double megabytes = file.size() / 1.0e6;
     if (kind.startsWith(QLatin1String("roundtrip")))
         return roundTrip(kind, fileName, megabytes);
@@ -153,8 +190,8 @@ int runOne(const QString &kind, const QString &fileName)
     if (kind == QLatin1String("mode1-shared")) {
         const QString core = QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/dic/ddl1/cif_core.dic");
         if (!parser.loadDictionary(core)) {
-            std::printf("%-16s skipped: %s not found\n", qPrintable(kind), qPrintable(core));
-            return 0;
+            report.skipped(kind, core + QStringLiteral(" not found"));
+            return report.exitCode();
         }
     }
     const qint64 setUp = timer.restart();
@@ -176,10 +213,17 @@ int runOne(const QString &kind, const QString &fileName)
     // The program's libraries take their share before the read begins; the
     // read's own share is what it added to that.
     std::printf("%-16s %5.1f MB in %5lld ms: %5.1f MB/s; memory: %5.1f MB at the start of the read, peak %5.1f MB, "
-                "the read's own %5.1f MB = %4.1f x file; %d loop entries, %d reports, dictionary %lld ms\n",
+                "the read's own %5.1f MB = %4.1f x file; %d reports, dictionary %lld ms\n",
                 qPrintable(kind), megabytes, elapsed, megabytes / (elapsed / 1000.0), before / 1.0e6, peak / 1.0e6,
-                (peak - before) / 1.0e6, (peak - before) / 1.0e6 / megabytes, values, int(reports.size()), setUp);
-    return text.isEmpty() ? 1 : 0;
+                (peak - before) / 1.0e6, (peak - before) / 1.0e6 / megabytes, int(reports.size()), setUp);
+    const int expected = kind.startsWith(QLatin1String("lists")) ? listsEntries : generatedEntries;
+    int errors = 0;
+    for (const zCifReport &each : qAsConst(reports))
+        errors += each.level == QLatin1String("ERROR");
+    report.check(kind + QStringLiteral(": every loop value read, no error"),
+                 !text.isEmpty() && values == expected && errors == 0,
+                 QStringLiteral("%1 loop entries of %2, %3 errors").arg(values).arg(expected).arg(errors));
+    return report.exitCode();
 }
 
 // A CIF of one atom-site loop of 200 000 rows, as a refinement program
@@ -201,35 +245,55 @@ QByteArray generateAtomSites()
     return text;
 }
 
-// cifread --count side by side with the peers, best of five rounds each;
-// true when cifread read the file and met both targets.
-bool compareWithPeers(const QString &fileName)
+// cifread --count side by side with the peers, best of five rounds each.
+void compareWithPeers(BenchReport &report, const QString &fileName)
 {
     const double megabytes = QFile(fileName).size() / 1.0e6;
     QTemporaryDir home;
+    const QString cifread = QCoreApplication::applicationDirPath() + QStringLiteral("/cifread");
     const QList<benchProcess::Program> programs = {
         {"cifread --count",
-         {QCoreApplication::applicationDirPath() + QStringLiteral("/cifread"), QStringLiteral("--count"), fileName},
+         {cifread, QStringLiteral("--count"), fileName},
          benchProcess::withOwnUserFolder(home.path())},
         {"cif_linguist",
-         {QStringLiteral("cif_linguist"), QStringLiteral("-F"), QStringLiteral("cif11"), fileName, QStringLiteral("-")}},
+         {QStringLiteral("cif_linguist"), QStringLiteral("-F"), QStringLiteral("cif11"), fileName,
+          QStringLiteral("-")}},
         {"gemmi validate", {QStringLiteral("gemmi"), QStringLiteral("validate"), fileName}}};
     const QVector<benchProcess::ProcessRun> best = benchProcess::bestOfRounds(programs);
     benchProcess::printBest(programs, best, "atom-site CIF", megabytes);
     const benchProcess::ProcessRun &ours = best.at(0);
     const benchProcess::ProcessRun &linguist = best.at(1);
-    const bool met = ours.seconds >= 0 && ours.exitStatus == 0 &&
-                     (linguist.seconds < 0 || ours.seconds <= linguist.seconds) && ours.peakMegabytes <= 8 * megabytes;
-    std::printf("targets: cifread no slower than cif_linguist; its peak memory at most 8 x file: %s\n",
-                met ? "met" : "MISSED");
-    return met;
+
+    // What cifread counts: the file's one block and its loop's values.
+    QProcess count;
+    count.setProcessEnvironment(benchProcess::withOwnUserFolder(home.filePath(QStringLiteral("count"))));
+    count.start(cifread, {QStringLiteral("--count"), fileName});
+    const bool ran =
+        count.waitForFinished(120000) && count.exitStatus() == QProcess::NormalExit && count.exitCode() == 0;
+    const QString counted = QString::fromLocal8Bit(count.readAllStandardOutput()).simplified();
+    const QStringList expected{QStringLiteral("blocks 1 items 2 loops 1 loop rows 200000"),
+                               QStringLiteral("reports ERROR 0 reports WARNING 0")};
+    bool all = ran && ours.seconds >= 0 && ours.exitStatus == 0;
+    for (const QString &line : expected)
+        all = all && counted.contains(line);
+    report.check(QStringLiteral("cifread --count counts the atom-site CIF's one loop of 200000 rows, no error"), all,
+                 ran ? counted.mid(counted.indexOf(QLatin1String("blocks"))).left(110)
+                     : QStringLiteral("status %1").arg(count.exitCode()));
+    if (linguist.seconds < 0)
+        report.skipped(QStringLiteral("cifread beside cif_linguist"), QStringLiteral("cif_linguist did not run"));
+    else
+        report.atMost(QStringLiteral("cifread --count, %1 MB, whole process (best of 5; cif_linguist takes %2 ms)")
+                          .arg(megabytes, 0, 'f', 1)
+                          .arg(linguist.seconds * 1000, 0, 'f', 0),
+                      ours.seconds * 1000, linguist.seconds * 1000, "ms");
+    report.atMost(QStringLiteral("cifread --count, peak memory"), ours.peakMegabytes, 8 * megabytes, "MB");
 }
 
-void dictionaryLoad()
+void dictionaryLoad(BenchReport &report)
 {
     const QString pdbx = QCoreApplication::applicationDirPath() + QStringLiteral("/dic/cif_pdbx.dic");
     if (!QFile::exists(pdbx)) {
-        std::printf("cif_pdbx.dic   skipped: %s not found\n", qPrintable(pdbx));
+        report.skipped(QStringLiteral("cif_pdbx.dic"), pdbx + QStringLiteral(" not found"));
         return;
     }
     QElapsedTimer timer;
@@ -242,6 +306,10 @@ void dictionaryLoad()
                 "ms\n",
                 QFile(pdbx).size() / 1.0e6, alone, int(parser.dictionary.size()), int(parser.aliases.size()),
                 timer.elapsed());
+    const QString type = parser.dictionary.value(QStringLiteral("_atom_site.cartn_x")).type;
+    const QString mode2Type = mode2.dictionary.value(QStringLiteral("_atom_site.cartn_x")).type;
+    report.check(QStringLiteral("cif_pdbx.dic: _atom_site.Cartn_x is a float, loaded and in reader mode 2"),
+                 type == QLatin1String("float") && mode2Type == type, QStringLiteral("%1, %2").arg(type, mode2Type));
 }
 
 } // namespace
@@ -255,13 +323,18 @@ int main(int argc, char **argv)
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--run"))
         return runOne(arguments.at(2), arguments.at(3));
 
+    BenchReport report;
     QTemporaryDir dir;
     if (arguments.size() == 2 && arguments.at(1) == QLatin1String("--peers")) {
         QFile sites(dir.filePath(QStringLiteral("sites.cif")));
-        if (!sites.open(QIODevice::WriteOnly) || sites.write(generateAtomSites()) < 0)
-            return 1;
+        const QByteArray text = generateAtomSites();
+        if (!sites.open(QIODevice::WriteOnly) || sites.write(text) != text.size()) {
+            report.check(QStringLiteral("the generated CIF written"), false, sites.fileName());
+            return report.exitCode();
+        }
         sites.close();
-        return compareWithPeers(sites.fileName()) ? 0 : 1;
+        compareWithPeers(report, sites.fileName());
+        return report.exitCode();
     }
     const bool writeOnly = arguments.size() == 3 && arguments.at(1) == QLatin1String("--write");
     const QString fileName = writeOnly ? arguments.at(2) : dir.filePath(QStringLiteral("bench.cif"));
@@ -270,23 +343,28 @@ int main(int argc, char **argv)
     for (const auto &output : {qMakePair(fileName, generate()), qMakePair(listsName, generateLists()),
                                qMakePair(sitesName, generateAtomSites())}) {
         QFile file(output.first);
-        if (!file.open(QIODevice::WriteOnly) || file.write(output.second) < 0)
-            return 1;
+        if (!file.open(QIODevice::WriteOnly) || file.write(output.second) != output.second.size()) {
+            report.check(QStringLiteral("the generated CIF written"), false, output.first);
+            return report.exitCode();
+        }
         if (writeOnly)
             return 0;
     }
 
-    // Each run in a process of its own, so that each peak is its own; a run
-    // that read nothing fails the benchmark.
-    bool read = true;
+    // Each run in a process of its own, so that each peak is its own; its
+    // checks are its own lines, and a run that ends otherwise fails here.
+    QStringList failed;
     for (const char *kind : {"mode0", "mode1", "mode1-shared", "roundtrip", "roundtrip-tagged", "lists0", "lists1"}) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.start(QCoreApplication::applicationFilePath(),
                   {"--run", kind, QByteArray(kind).startsWith("lists") ? listsName : fileName});
-        read = run.waitForFinished(-1) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 && read;
+        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+            failed << QStringLiteral("%1 (status %2)").arg(QLatin1String(kind)).arg(run.exitCode());
     }
-    dictionaryLoad();
-    const bool met = compareWithPeers(sitesName);
-    return read && met ? 0 : 1;
+    report.check(QStringLiteral("every read and round trip ran to its end and passed its checks"), failed.isEmpty(),
+                 failed.isEmpty() ? QStringLiteral("7 runs") : failed.join(QStringLiteral(", ")));
+    dictionaryLoad(report);
+    compareWithPeers(report, sitesName);
+    return report.exitCode();
 }

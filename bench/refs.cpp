@@ -14,6 +14,13 @@
 //    50 kB text of the paper. Target: under 0.3 s.
 // 4. An offline check of a paper's CIF with 100 references, cited in its
 //    comment section. Target: under 1 s.
+//
+// What each makes is checked: the difference gives back both lists, the
+// table and the word rules give known abbreviations, the tagging finds the
+// citations of the generated text (a known count for its fixed seed), and
+// the offline check reports every reference.
+
+#include "benchreport.h"
 
 #include "refs/cifrefs.h"
 #include "refs/cifreftitles.h"
@@ -112,29 +119,24 @@ double median(QList<double> times)
     return times.at(times.size() / 2);
 }
 
-// Whether a measure is under its target and what it made is sound; missed
-// ones are counted for the exit status.
-int missed = 0;
-
-const char *verdict(bool met)
-{
-    missed += met ? 0 : 1;
-    return met ? "met" : "MISSED";
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    BenchReport report;
+    // The journal table's update request must not leave the machine, and the
+    // user's own settings stay untouched.
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    refSettings::setServicehost(QStringLiteral("http://127.0.0.1:9"));
     const QString folder = QStringLiteral(KESTROW_SOURCE_DIR "/resources/data");
     QStringList fullTitles;
     QStringList abbreviations;
     QFile table(folder + QLatin1String("/abbrefs.txt"));
-    if (!table.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(table.fileName()));
-        return 1;
-    }
+    if (!report.check(QStringLiteral("the journal table read"), table.open(QIODevice::ReadOnly), table.fileName()))
+        return report.exitCode();
     for (const QByteArray &line : table.readAll().split('\n')) {
         const int hash = line.indexOf('#');
         if (hash > 0) {
@@ -149,46 +151,71 @@ int main(int argc, char **argv)
     for (int edits : {40, 400}) {
         const QString correctedList = corrected(authorList, &random, edits);
         QList<double> diffTimes;
-        int records = 0;
+        QList<Diff> diffs;
+        diff_match_patch engine;
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer timer;
             timer.start();
-            diff_match_patch engine;
-            QList<Diff> diffs = engine.diff_main(authorList, correctedList);
-            engine.diff_cleanupSemantic(diffs);
-            const QString html = engine.diff_prettyHtml(diffs);
+            diff_match_patch each;
+            diffs = each.diff_main(authorList, correctedList);
+            each.diff_cleanupSemantic(diffs);
+            const QString html = each.diff_prettyHtml(diffs);
             diffTimes.append(timer.nsecsElapsed() / 1e6);
-            records = diffs.size();
             Q_UNUSED(html)
         }
-        std::printf("differencing two reference lists of %d and %d characters, %d edits (%d records): median "
-                    "%.2f ms, worst %.2f ms over %d runs (target: under 50 ms: %s)\n",
-                    int(authorList.length()), int(correctedList.length()), edits, records, median(diffTimes),
-                    *std::max_element(diffTimes.begin(), diffTimes.end()), runs,
-                    verdict(median(diffTimes) < 50 && records > 1));
+        const QString what = QStringLiteral("differencing two reference lists of %1 and %2 characters, %3 edits")
+                                 .arg(authorList.length())
+                                 .arg(correctedList.length())
+                                 .arg(edits);
+        report.check(what + QStringLiteral(": the difference gives back both lists"),
+                     diffs.size() > 1 && engine.diff_text1(diffs) == authorList &&
+                         engine.diff_text2(diffs) == correctedList,
+                     QStringLiteral("%1 records").arg(diffs.size()));
+        report.atMost(what + QStringLiteral(" (median of %1; worst %2 ms)")
+                                 .arg(runs)
+                                 .arg(*std::max_element(diffTimes.begin(), diffTimes.end()), 0, 'f', 1),
+                      median(diffTimes), 50, "ms");
     }
 
     // Every main window and every offline check loads the whole table.
     QList<double> loadTimes;
-    int journals = 0;
+    cifRefTitles titles;
     for (int run = 0; run < runs; ++run) {
         cifRefTitles loaded;
         QElapsedTimer timer;
         timer.start();
         loaded.loadAbbRefs(folder);
         loadTimes.append(timer.nsecsElapsed() / 1e6);
-        journals = int(loaded.abbreviations.size());
+        if (run == runs - 1)
+            report.check(
+                QStringLiteral("the journal table loaded whole, with the house journals"),
+                loaded.abbreviations.size() == abbreviations.size() &&
+                    loaded.abbreviations.contains(QStringLiteral("Zuna Cryst. C")) &&
+                    loaded.abbreviations.contains(QStringLiteral("J. Ostrel Cryst.")),
+                QStringLiteral("%1 journals of %2").arg(loaded.abbreviations.size()).arg(abbreviations.size()));
     }
     // The first load reads the file; later ones of the same process take
     // the table read then.
     const double firstLoad = loadTimes.takeFirst();
-    std::printf("loading the journal table of %d journals: first %.1f ms (target: under 500 ms), later median %.2f ms "
-                "over %d runs (target: under 5 ms): %s\n",
-                journals, firstLoad, median(loadTimes), runs - 1,
-                verdict(firstLoad < 500 && median(loadTimes) < 5 && journals > 0));
+    report.atMost(QStringLiteral("loading the journal table, first load"), firstLoad, 500, "ms");
+    report.atMost(QStringLiteral("loading the journal table, later loads (median of %1)").arg(runs - 1),
+                  median(loadTimes), 5, "ms");
 
-    cifRefTitles titles;
-    titles.getAbbRefs(folder);
+    // Abbreviations by the word rules of the table's folder.
+    titles.loadAbbRefs(folder);
+    const QList<QPair<const char *, const char *>> ruled{
+        {"Journal of Ostrel Crystallography", "J. Ostrel Crystallogr."},
+        {"Journal of Layered Chemistry and Physics", "J. Layered Chem. Phys."},
+        {"Annals of Crystal Physics", "Annals Cryst. Phys."}};
+    QStringList wrong;
+    for (const auto &title : ruled) {
+        const QString made = titles.abbrevJournalName(QLatin1String(title.first));
+        if (made != QLatin1String(title.second))
+            wrong << QStringLiteral("%1 -> %2").arg(QLatin1String(title.first), made);
+    }
+    report.check(QStringLiteral("journal titles abbreviated by the word rules"), wrong.isEmpty(),
+                 wrong.isEmpty() ? QStringLiteral("%1 known titles").arg(ruled.size())
+                                 : wrong.join(QStringLiteral("; ")));
     QStringList titlesToDo;
     while (titlesToDo.size() < 1000)
         titlesToDo.append(fullTitles.at(titlesToDo.size() % fullTitles.size()));
@@ -200,25 +227,15 @@ int main(int argc, char **argv)
             titles.abbrevJournalName(title);
         abbreviationTimes.append(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("abbreviating %d journal titles (%d word rules): median %.2f ms, worst %.2f ms over %d runs "
-                "(target: under 100 ms: %s)\n",
-                int(titlesToDo.size()),
-                int(titles.otherWordPatterns.size() +
-                    [&titles] {
-                        int count = 0;
-                        for (const QStringList &rules : titles.wordPatterns)
-                            count += rules.size();
-                        return count;
-                    }()),
-                median(abbreviationTimes), *std::max_element(abbreviationTimes.begin(), abbreviationTimes.end()), runs,
-                verdict(median(abbreviationTimes) < 100));
+    int rules = titles.otherWordPatterns.size();
+    for (const QStringList &patterns : titles.wordPatterns)
+        rules += patterns.size();
+    report.atMost(QStringLiteral("abbreviating %1 journal titles with %2 word rules (median of %3)")
+                      .arg(titlesToDo.size())
+                      .arg(rules)
+                      .arg(runs),
+                  median(abbreviationTimes), 100, "ms");
 
-    // The journal table's update request must not leave the machine, and the
-    // user's own settings stay untouched.
-    QTemporaryDir settingsFolder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
-    refSettings::setServicehost(QStringLiteral("http://127.0.0.1:9"));
     cifRefs parser;
     parser.dataDir = folder;
     parser.getAbbRefs(folder);
@@ -232,22 +249,31 @@ int main(int argc, char **argv)
     const QString text = paperText(&random, parser.getReferenceList(listText, {}));
     QList<double> tagTimes;
     QList<double> parseTimes;
+    int parsed = 0;
     int cited = 0;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
         QList<CifReference> references = parser.getReferenceList(listText, {QStringLiteral("-sort")});
         parseTimes.append(timer.nsecsElapsed() / 1e6);
-        QString report;
-        parser.tagItem(QStringLiteral("_publ_section_comment"), text, &references, &report);
+        QString tagReport;
+        parser.tagItem(QStringLiteral("_publ_section_comment"), text, &references, &tagReport);
         tagTimes.append(timer.nsecsElapsed() / 1e6);
+        parsed = references.size();
         cited = int(std::count_if(references.begin(), references.end(),
                                   [](const CifReference &reference) { return reference.cited; }));
     }
-    std::printf("parsing %d references and tagging a text of %d characters (%d references cited): median %.1f ms "
-                "(parsing alone %.1f ms), worst %.1f ms over %d runs (target: under 300 ms: %s)\n",
-                int(entries.size()), int(text.length()), cited, median(tagTimes), median(parseTimes),
-                *std::max_element(tagTimes.begin(), tagTimes.end()), 5, verdict(median(tagTimes) < 300 && cited > 0));
+    // The text cites references picked by the fixed seed; those found cited
+    // are a known figure.
+    report.check(QStringLiteral("every reference parsed, and the references the text cites found cited"),
+                 parsed == 200 && cited == 158,
+                 QStringLiteral("%1 parsed, %2 cited (158 known)").arg(parsed).arg(cited));
+    report.atMost(QStringLiteral("parsing %1 references and tagging a text of %2 characters (median of 5; parsing "
+                                 "alone %3 ms)")
+                      .arg(entries.size())
+                      .arg(text.length())
+                      .arg(median(parseTimes), 0, 'f', 1),
+                  median(tagTimes), 300, "ms");
 
     trovRefs checker(folder, nullptr);
     const QString paperList = entries.mid(0, 100).join(QLatin1String("\n\n"));
@@ -256,19 +282,29 @@ int main(int argc, char **argv)
                           QLatin1String("\n;\n_publ_section_references\n;\n") + paperList + QLatin1String("\n;\n");
     QList<double> checkTimes;
     QString result;
-    QObject::connect(&checker, &trovRefs::trovRefsDone, [&result](const QString &text) { result = text; });
+    QObject::connect(&checker, &trovRefs::trovRefsDone, [&result](const QString &done) { result = done; });
     for (int run = 0; run < 5; ++run) {
-        QString text = paper;
-        QTextStream stream(&text);
+        QString cif = paper;
+        QTextStream stream(&cif);
         QElapsedTimer timer;
         timer.start();
         checker.processCifStream(&stream, {QStringLiteral("-nolookup")});
         checkTimes.append(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("offline check of a paper of %d references and a %d-character text (%d characters of result): "
-                "median %.1f ms, worst %.1f ms over %d runs (target: under 1000 ms: %s)\n",
-                int(checker.references.size()), int(comment.length()), int(result.length()), median(checkTimes),
-                *std::max_element(checkTimes.begin(), checkTimes.end()), 5,
-                verdict(median(checkTimes) < 1000 && checker.references.size() == 100 && !result.isEmpty()));
-    return missed == 0 ? 0 : 1;
+    // The report lists every reference of the paper (the generated ones
+    // are no journal references it knows), each with its volume and pages
+    // as written: the checker may mend the spacing of a journal's name.
+    int reported = 0;
+    for (const QString &entry : entries.mid(0, 100))
+        reported += result.contains(
+            entry.mid(entry.lastIndexOf(QLatin1String(", "), entry.lastIndexOf(QLatin1String(", ")) - 1)));
+    report.check(
+        QStringLiteral("the offline check reports every reference of the paper"),
+        checker.references.size() == 100 && reported == 100,
+        QStringLiteral("%1 references read, %2 of 100 in the report").arg(checker.references.size()).arg(reported));
+    report.atMost(QStringLiteral("offline check of a paper of %1 references and a %2-character text (median of 5)")
+                      .arg(checker.references.size())
+                      .arg(comment.length()),
+                  median(checkTimes), 1000, "ms");
+    return report.exitCode();
 }

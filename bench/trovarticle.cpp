@@ -1,10 +1,17 @@
 // The author helper's article assembly on a long paper: 60 sections of 10
 // paragraphs with footnotes, a table and a figure each, and 200 references
-// (target: the whole SAVE conversion under 1 s, so that nobody waits).
+// (target: the whole SAVE conversion under 1 s, so that nobody waits). The
+// article must hold every section, footnote, table, figure and reference,
+// and pass onsgmls with the program's document type.
+#include "benchreport.h"
 #include "benchtiming.h"
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegExp>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -50,7 +57,45 @@ int main(int argc, char **argv)
         QString preview;
         article = doc.getSgml(&preview);
     });
-    std::printf("article assembly of %d paragraphs (%lld characters of article): %.1f ms (target 1000 ms)\n",
-                int(doc.elementList.size()), static_cast<long long>(article.size()), ms);
-    return ms < 1000 ? 0 : 1;
+    std::printf("article assembly of %d paragraphs: %lld characters of article\n", int(doc.elementList.size()),
+                static_cast<long long>(article.size()));
+
+    BenchReport report;
+    const auto elements = [&article](const char *name) {
+        return article.count(QRegExp(QLatin1Char('<') + QLatin1String(name) + QStringLiteral("[\\s>]")));
+    };
+    const QList<QPair<const char *, int>> expected{{"sec", 60},   {"fn", note}, {"fnr", note},
+                                                   {"table", 60}, {"fig", 60},  {"bb", 200}};
+    QStringList counts;
+    bool all = true;
+    for (const auto &element : expected) {
+        counts << QStringLiteral("%1 %2 of %3")
+                      .arg(QLatin1String(element.first))
+                      .arg(elements(element.first))
+                      .arg(element.second);
+        all = all && elements(element.first) == element.second;
+    }
+    report.check(QStringLiteral("the article holds every section, footnote, table, figure and reference"), all,
+                 counts.join(QStringLiteral(", ")));
+    if (QStandardPaths::findExecutable(QStringLiteral("onsgmls")).isEmpty()) {
+        report.skipped(QStringLiteral("the article's parse"), QStringLiteral("onsgmls is not installed (opensp)"));
+    } else {
+        QFile file(folder.filePath(QStringLiteral("xy1234.sgml")));
+        const QByteArray bytes = article.toUtf8();
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        file.close();
+        QProcess parser;
+        parser.start(QStringLiteral("onsgmls"),
+                     {QStringLiteral("-s"), QStringLiteral("-c"),
+                      QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), file.fileName()});
+        const bool ran = written && parser.waitForFinished(120000) && parser.exitStatus() == QProcess::NormalExit;
+        const QString errors = QString::fromLocal8Bit(parser.readAllStandardError()).trimmed();
+        report.check(QStringLiteral("the article passes onsgmls with the program's document type"),
+                     ran && parser.exitCode() == 0 && errors.isEmpty(),
+                     !ran               ? QStringLiteral("onsgmls did not run")
+                     : errors.isEmpty() ? QStringLiteral("no errors")
+                                        : errors.section(QLatin1Char('\n'), 0, 2));
+    }
+    report.atMost(QStringLiteral("article assembly (median of 5)"), ms, 1000, "ms");
+    return report.exitCode();
 }

@@ -66,7 +66,7 @@ QString cifFromHtm::repHtmTagsImg(const QString &text)
         // by the next row but one), so that only the cursor image places
         // the cursor.
         {R::Text, "\u2323", "\\u008995"},
-        {R::Minimal, "<img [^>]+cursor.png[^>]+>", "\u2323", "<img "},
+        {R::Minimal, "<img [^>]+cursor.png[^>]+>", "\u2323", "cursor.png"},
         // Doubled before the symbol codes are written, so that those keep
         // exactly their two backslashes.
         {R::Text, "\\", "\\\\"},

@@ -23,8 +23,10 @@ struct ReplacementRow {
 };
 
 // A compiled pattern row. A pattern whose every match begins with "<" is
-// tried only where the text holds a "<", which gives the same matches as
-// QRegExp's own scan of every position, many times faster on long HTML.
+// tried only where the text holds the literal text it begins with ("<span
+// style=\"", "<img "), which gives the same matches as QRegExp's own scan
+// of every position, many times faster on long HTML. A run of white space
+// before a literal (\s+</i>) is found from the literal back.
 class PatternRow
 {
 public:
@@ -38,13 +40,20 @@ public:
     bool isCaseSensitive() const { return pattern.caseSensitivity() == Qt::CaseSensitive; }
 
 private:
-    int indexIn(const QString &text, int from) const;
+    // The first match at or after from, and its length.
+    int indexIn(const QString &text, int from, int *length) const;
+    int candidate(const QString &text, int from) const;
+    int whiteSpaceRunBefore(const QString &text, int from, int *length) const;
     static void appendFilled(QString &out, const QString &replacement, const QRegExp &matched);
 
     QRegExp pattern;
     // The same pattern tied to the place where the search is tried.
     QRegExp anchored;
     bool startsWithLessThan = false;
+    QString leading; // what every match begins with, when startsWithLessThan
+    // The literal of a pattern that is white space and a literal, found
+    // without the pattern engine; empty for other patterns.
+    QString afterWhiteSpace;
 };
 
 // An ordered list of rows, applied one after another to the whole text.

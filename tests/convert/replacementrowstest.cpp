@@ -13,6 +13,7 @@ class ReplacementRowsTest : public QObject
 private slots:
     void replaceAll_data();
     void replaceAll();
+    void caseBlindLeadingText();
     void rowsRunInOrder();
 };
 
@@ -31,6 +32,10 @@ void ReplacementRowsTest::replaceAll_data()
     QTest::newRow("alternative that does not start at <") << "(<i>|b)" << true << "ab<i>c" << "_" << "a__c";
     QTest::newRow("alternative at the top") << "<i>|c" << true << "abc<i>" << "_" << "ab__";
     QTest::newRow("alternative inside a group") << "<(i|b)>" << true << "<i><b><u>" << "\\1" << "ib<u>";
+    QTest::newRow("leading text up to a set") << "<span s[^>]*>" << true << "<span><span s=1><spa s>" << "_"
+                                              << "<span>_<spa s>";
+    QTest::newRow("quantifier after the leading text") << "<ab?c" << true << "<ac<abc<abbc" << "_" << "__<abbc";
+    QTest::newRow("group after the leading text") << "(<a)x" << true << "<ax<a<ax" << "_" << "_<a_";
     QTest::newRow("set holding a bracket and a bar") << "<[|(]x" << true << "<|x<(x<y" << "_" << "__<y";
     QTest::newRow("written text not searched again") << "<a>" << true << "<a>>" << "<a" << "<a>";
     QTest::newRow("empty matches") << "x*" << false << "ab" << "-" << "-a-b-";
@@ -46,6 +51,15 @@ void ReplacementRowsTest::replaceAll()
     QFETCH(QString, replaced);
     PatternRow(pattern, Qt::CaseSensitive, minimal).replaceAll(text, replacement);
     QCOMPARE(text, replaced);
+}
+
+// A case-blind pattern is tried wherever its leading text stands in any
+// letter case.
+void ReplacementRowsTest::caseBlindLeadingText()
+{
+    QString text = QStringLiteral("<STYLE a><Style><styl><p>");
+    PatternRow(QStringLiteral("<style[^>]*>"), Qt::CaseInsensitive, true).replaceAll(text, QStringLiteral("_"));
+    QCOMPARE(text, QStringLiteral("__<styl><p>"));
 }
 
 void ReplacementRowsTest::rowsRunInOrder()
