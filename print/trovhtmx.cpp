@@ -3,6 +3,8 @@
 #include "print/trovhtmx.h"
 
 #include "common/textescape.h"
+#include "print/printworkers.h"
+#include "print/trovhtmxready.h"
 #include "services/commandicons.h"
 
 #include "services/lineedit.h"
@@ -235,14 +237,14 @@ QString documentType(const QString &html, int index)
     return QString();
 }
 
-QTextDocument *newDocument()
+} // namespace
+
+QTextDocument *trovHtmX::newDocument()
 {
     auto *doc = new QTextDocument;
     doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
     return doc;
 }
-
-} // namespace
 
 // Icons of our own resource, else Qt's own print-preview icons of the same
 // name; an action without either shows its text.
@@ -283,8 +285,10 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
         twoColumnSheet = builtInSheet(true);
 
     htmlExportText = !exportText.isEmpty() ? exportText : htmlTexts.value(0);
+    workers = std::make_unique<PrintWorkers>();
     for (int i = 0; i < htmlTexts.size(); ++i)
         addDocuments(htmlTexts.at(i), i);
+    readDocuments();
 
     for (int i = 0; i < oneColumnDocs.size(); ++i) {
         if (oneColumnDocs.at(i)->property("doctype").toString() != QLatin1String("art"))
@@ -414,7 +418,11 @@ trovHtmX::~trovHtmX()
     QSet<QTextDocument *> docs;
     for (QTextDocument *doc : oneColumnDocs + twoColumnDocs)
         docs.insert(doc);
+    readiedDocs.clear();
+    pieces.clear();
     qDeleteAll(docs);
+    // Last: what the threads laid out is gone.
+    workers.reset();
 }
 
 void trovHtmX::addDocuments(const QString &html, int index)
@@ -439,7 +447,7 @@ void trovHtmX::addDocuments(const QString &html, int index)
         if (!sheet.isNull())
             readSheet(sheet, &oneColumnSheet);
         target->setDefaultStyleSheet(sheetOf(oneColumnSheet));
-        target->setHtml(html);
+        readLater(target, html);
         target->setProperty("doctype", type);
     };
 
@@ -456,7 +464,7 @@ void trovHtmX::addDocuments(const QString &html, int index)
     if (!sheet.isNull())
         readSheet(sheet, &twoColumnSheet);
     doc->setDefaultStyleSheet(sheetOf(twoColumnSheet));
-    doc->setHtml(html);
+    readLater(doc, html);
     doc->setProperty("doctype", type);
     twoColumnDocs.append(doc);
 
