@@ -3,6 +3,8 @@
 #include "print/trovhtmx.h"
 
 #include "common/textescape.h"
+#include "print/printworkers.h"
+#include "print/trovhtmxready.h"
 #include "services/commandicons.h"
 
 #include "services/lineedit.h"
@@ -239,12 +241,18 @@ QString documentType(const QString &html, int index)
     return QString();
 }
 
-// The pages of the supporting information carry its name as their running
-// head: a first line of the document that says the same is not printed a
-// second time under it.
-void dropRepeatedHead(QTextDocument *doc, const QString &type)
+} // namespace
+
+QTextDocument *trovHtmX::newDocument()
 {
-    if (type != QLatin1String("sup"))
+    auto *doc = new QTextDocument;
+    doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
+    return doc;
+}
+
+void trovHtmX::dropRepeatedHead(QTextDocument *doc)
+{
+    if (doc->property("doctype").toString() != QLatin1String("sup"))
         return;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text().trimmed();
@@ -258,15 +266,6 @@ void dropRepeatedHead(QTextDocument *doc, const QString &type)
         return;
     }
 }
-
-QTextDocument *newDocument()
-{
-    auto *doc = new QTextDocument;
-    doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
-    return doc;
-}
-
-} // namespace
 
 // Icons of our own resource, else Qt's own print-preview icons of the same
 // name; an action without either shows its text.
@@ -309,8 +308,10 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
         twoColumnSheet = builtInSheet(true);
 
     htmlExportText = !exportText.isEmpty() ? exportText : htmlTexts.value(0);
+    workers = std::make_unique<PrintWorkers>();
     for (int i = 0; i < htmlTexts.size(); ++i)
         addDocuments(htmlTexts.at(i), i);
+    readDocuments();
 
     for (int i = 0; i < oneColumnDocs.size(); ++i) {
         if (oneColumnDocs.at(i)->property("doctype").toString() != QLatin1String("art"))
@@ -474,7 +475,11 @@ trovHtmX::~trovHtmX()
     QSet<QTextDocument *> docs;
     for (QTextDocument *doc : oneColumnDocs + twoColumnDocs)
         docs.insert(doc);
+    readiedDocs.clear();
+    pieces.clear();
     qDeleteAll(docs);
+    // Last: what the threads laid out is gone.
+    workers.reset();
 }
 
 void trovHtmX::addDocuments(const QString &html, int index)
@@ -499,9 +504,8 @@ void trovHtmX::addDocuments(const QString &html, int index)
         if (!sheet.isNull())
             readSheet(sheet, &oneColumnSheet);
         target->setDefaultStyleSheet(sheetOf(oneColumnSheet));
-        target->setHtml(html);
+        readLater(target, html);
         target->setProperty("doctype", type);
-        dropRepeatedHead(target, type);
     };
 
     if (!html.contains(QLatin1String("<!-- Kestrow two column output -->"))) {
@@ -517,9 +521,8 @@ void trovHtmX::addDocuments(const QString &html, int index)
     if (!sheet.isNull())
         readSheet(sheet, &twoColumnSheet);
     doc->setDefaultStyleSheet(sheetOf(twoColumnSheet));
-    doc->setHtml(html);
+    readLater(doc, html);
     doc->setProperty("doctype", type);
-    dropRepeatedHead(doc, type);
     twoColumnDocs.append(doc);
 
     QTextDocument *single = newDocument();

@@ -2,18 +2,25 @@
 #define KESTROW_PRINT_TROVHTMX_H
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <memory>
 
 class LineEdit;
+class PrintWorkers;
 class QAbstractTextDocumentLayout;
 class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
 class QMainWindow;
+class QPaintDevice;
 class QPainter;
 class QPointF;
 class QPrintDialog;
@@ -33,7 +40,8 @@ class QToolBar;
 // The paginator works on a clone of each document, so the documents
 // themselves are not changed by printing (unless a batch caller asks for
 // the originals to be printed, see printOriginals). The dialog frees its
-// documents.
+// documents. Documents are read, and readied for a print, on worker
+// threads side by side, a long table in pieces (trovhtmxready.cpp).
 class trovHtmX : public QDialog
 {
     Q_OBJECT
@@ -58,6 +66,17 @@ public:
     // paragraph conventions of the print HTML, soft hyphens. A document
     // readied once is readied again for the same printer without change.
     void prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *painter, int const &columns);
+    // What prepareDoc takes from the printer: the device laid out against,
+    // the page and whether the page is the whole sheet.
+    struct PrintGeometry {
+        QPaintDevice *device;
+        QRect pageRect;
+        bool fullPage;
+    };
+    // keepGlyphs: the lines keep the glyphs they were laid out with, so that
+    // painting shapes no text again (see trovhtmxready.cpp).
+    void prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int columns, bool keepGlyphs = false);
+    static PrintGeometry printGeometry(QPrinter *printer, QPainter *painter);
     // The rules, running head, page number and running foot of one page.
     void printPageRunners(int index, QPainter *painter, const QRectF &rect, int const &columns,
                           const QString &runningHead, const QString &pageFormat);
@@ -84,6 +103,8 @@ public:
 
     // The running state of the paginator (trovhtmxpagestate.h).
     struct PageState;
+    // The rows of a ruled table, measured once (trovhtmxtablerows.h).
+    struct TableRows;
 
     // Members read and written by callers and by the printing code.
     // Set by a batch caller that discards the dialog after its exports: the
@@ -92,6 +113,9 @@ public:
     // second). The documents stay readied for this printer: the exports
     // may print them again, but the page must not change between prints.
     bool printOriginals = false;
+    // Rows a piece of a long table holds when the documents are read (0: long
+    // tables are read whole); see longtablesplit.h.
+    static int rowsPerPiece;
     int lineNumbering;
     int layoutColumns;
     QStringList htmlTexts;
@@ -198,6 +222,39 @@ private:
     // they fit the dialog's width, else in two.
     void layToolbars(QMainWindow *window, QToolBar *view, QToolBar *output);
 
+    // Reading and readying the documents (trovhtmxready.h).
+    struct Pieces;
+    struct Readied;
+    struct PendingRead {
+        QTextDocument *doc;
+        QString html;
+    };
+    static QTextDocument *newDocument();
+    // Queues doc to be read from html by readDocuments.
+    void readLater(QTextDocument *doc, const QString &html);
+    // The pages of the supporting information carry its name as their
+    // running head: a first line of such a document ("doctype" "sup") that
+    // says the same is taken out once the document is read.
+    static void dropRepeatedHead(QTextDocument *doc);
+    // Reads every queued document, side by side.
+    void readDocuments();
+    bool readAlike(QTextDocument *doc, const Pieces &cut);
+    // Reads a document whole again, its pieces dropped.
+    void wholeAgain(QTextDocument *doc);
+    static QString readiedKey(const PrintGeometry &geometry, int columns);
+    // Readies docs for a print on printer, side by side: laid out for their
+    // columns, their tables measured. With printOriginals the documents
+    // themselves, and not again for the same printer; else clones of them,
+    // which dropClones frees.
+    void readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, QPainter *painter);
+    const Readied *readiedFor(QTextDocument *doc, QPrinter *printer, QPainter *painter);
+    void dropClones();
+
+    QList<PendingRead> pendingReads;
+    QHash<QTextDocument *, std::shared_ptr<Pieces>> pieces;
+    QHash<QTextDocument *, std::shared_ptr<Readied>> readiedDocs;
+    std::unique_ptr<PrintWorkers> workers;
+
     // Table branch of the paginator.
     void moveOn(PageState &state);
     void printParagraph(PageState &state, const QTextBlock &block);
@@ -207,8 +264,6 @@ private:
     void printListTable(PageState &state, QTextTable *table);
     void printRowTable(PageState &state, QTextTable *table);
     void drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize);
-    // The rows of a ruled table, measured once (trovhtmxtables.cpp).
-    struct TableRows;
     double rowAdvance(PageState &state, const TableRows &rows, int row);
 
     QString oneColumnSheet;

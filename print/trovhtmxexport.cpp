@@ -91,6 +91,9 @@ void trovHtmX::printdocs(QList<QTextDocument *> docs, QPrinter *printer)
     QPainter painter;
     if (!painter.begin(printer))
         return;
+    // All are laid out before any is painted: the threads that lay them out
+    // rest while a page is painted.
+    readyDocs(docs, printer, &painter);
     int carriedLines = 0;
     int carriedPages = 0;
     for (int i = 0; i < docs.size(); ++i) {
@@ -114,6 +117,7 @@ void trovHtmX::printdocs(QList<QTextDocument *> docs, QPrinter *printer)
             printer->newPage();
     }
     painter.end();
+    dropClones();
 }
 
 void trovHtmX::printPreview(QPrinter *target)

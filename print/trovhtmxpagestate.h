@@ -3,6 +3,7 @@
 
 #include "print/trovhtmx.h"
 
+#include <QHash>
 #include <QRectF>
 #include <QString>
 #include <QTextBlock>
@@ -45,6 +46,8 @@ struct trovHtmX::PageState {
 
     QVector<PrintItem> items;
     int itemIndex = 0;
+    // The document's ruled tables as measured when it was readied.
+    const QHash<QTextTable *, TableRows> *tableRows = nullptr;
 
     int counter = 1; // counts pages, or columns in two columns (odd: left)
     double y = 0;

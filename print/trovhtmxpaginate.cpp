@@ -8,6 +8,7 @@
 #include "print/trovhtmx.h"
 
 #include "print/trovhtmxpagestate.h"
+#include "print/trovhtmxready.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -328,24 +329,20 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
     state.M = state.P(10);
     state.MX = state.dpiX * 10 / 72.0;
 
-    // A clone, so that printing leaves the document as it was, unless the
-    // dialog prints its documents themselves.
-    QTextDocument *clone = printOriginals ? doc : doc->clone(doc);
-    if (clone != doc) {
-        for (QTextBlock source = doc->begin(), target = clone->begin(); source.isValid() && target.isValid();
-             source = source.next(), target = target.next())
-            target.layout()->setFormats(source.layout()->formats());
-    }
-    // Readied and sized for the column: laid out once, below.
-    prepareDoc(clone, printer, painter, columns);
+    // Laid out for the page, once (trovhtmxready.cpp): a clone, so that
+    // printing leaves the document as it was, unless the dialog prints its
+    // documents themselves. Readied here when printdocs did not.
+    const bool readiedHere = !readiedDocs.contains(doc);
+    const Readied *ready = readiedFor(doc, printer, painter);
+    QTextDocument *clone = ready->doc;
     const QRect page = printer->pageRect();
     state.W = page.right() - page.left() + 1;
     state.H = page.bottom() - page.top() + 1;
     state.C = state.columns == 2 ? (state.W - 200) / 2 : state.W;
     state.bannerRect = QRectF(page.x(), page.y(), state.W, state.H);
     state.headRect = QRectF(0, 0, state.W, state.H);
-    clone->documentLayout()->documentSize(); // lays the whole clone out
     state.doc = clone;
+    state.tableRows = &ready->rows;
 
     collectPrintItems(clone->rootFrame(), &state.items);
 
@@ -369,6 +366,6 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
             printer->newPage();
     }
     *lineNumber = state.lineCounter;
-    if (clone != doc)
-        delete clone;
+    if (readiedHere)
+        dropClones();
 }

@@ -140,9 +140,19 @@ QVector<QVector<int>> lineEndsAlone(QTextDocument *doc, const QVector<QTextBlock
 
 } // namespace
 
+trovHtmX::PrintGeometry trovHtmX::printGeometry(QPrinter *printer, QPainter *painter)
+{
+    return {painter->device(), printer->pageRect(), printer->fullPage()};
+}
+
 void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *painter, int const &columns)
 {
-    QPaintDevice *device = painter->device();
+    prepareDoc(doc, printGeometry(printer, painter), columns);
+}
+
+void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int columns, bool keepGlyphs)
+{
+    QPaintDevice *device = geometry.device;
     const int dpiX = device->logicalDpiX();
     const int dpiY = device->logicalDpiY();
     const QFont font(QStringLiteral("Times New Roman"), 10);
@@ -178,12 +188,12 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
         edit.endEditBlock();
     }
 
-    if (printer->fullPage()) {
+    if (geometry.fullPage) {
         QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
         rootFormat.setMargin(int(dpiY * 0.7874015748031495));
         doc->rootFrame()->setFrameFormat(rootFormat);
     }
-    const QRect page = printer->pageRect();
+    const QRect page = geometry.pageRect;
     const int pageWidth = page.right() - page.left() + 1;
     // Justified lines break at whole device units.
     const int breakWidth = columns == 2 ? (pageWidth - 200) / 2 : pageWidth;
@@ -234,11 +244,15 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
     }
 
     // The one layout, at the width of the printed column.
-    if (printer->fullPage()) {
+    if (geometry.fullPage) {
         QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
         rootFormat.setMargin(int(dpiY * 20 / 25.4));
         doc->rootFrame()->setFrameFormat(rootFormat);
     }
     const double width = page.right() - page.left() + 1;
+    if (keepGlyphs) {
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
+    }
     doc->setTextWidth(columns == 2 ? (width - 200) / 2 : width);
 }

@@ -4,6 +4,7 @@
 #include "print/trovhtmx.h"
 
 #include "print/trovhtmxpagestate.h"
+#include "print/trovhtmxtablerows.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -174,17 +175,10 @@ QPointF drawnOrigin(QAbstractTextDocumentLayout *layout, QTextFrame *frame)
     return QPointF((drawnOrigin(layout, parent) + position).toPoint());
 }
 
-// A cell whose paragraphs are all that the layout's draw paints of it, and
-// where the draw puts the cell's origin.
-struct CellText {
-    QPointF origin;
-    QVector<QTextBlock> paragraphs;
-};
-
 // Paints a cell's paragraphs as the layout's draw does within clip. The
 // draw paints the paragraphs of the clip's own row that reach it; of a
 // cell in the row above or below, only those that reach into the clip.
-void drawCellText(QPainter *painter, const CellText &cell, const QRectF &clip, bool ownRow)
+void drawCellText(QPainter *painter, const trovHtmX::TableRows::Cell &cell, const QRectF &clip, bool ownRow)
 {
     for (const QTextBlock &block : cell.paragraphs) {
         const QTextLayout *lines = block.layout();
@@ -202,34 +196,14 @@ void drawCellText(QPainter *painter, const CellText &cell, const QRectF &clip, b
 
 } // namespace
 
-// The rows of one ruled table as the document layout placed them, measured
-// once for the table: the paginator asks for each row's geometry, for the
-// top of the row below it, and near the table's end for the rows after it.
-struct trovHtmX::TableRows {
-    struct Row {
-        QRectF rect;            // as getTableRowGeom gives it
-        double bottomPad = 0;   // the largest bottom padding of its cells
-        double contentTop = -1; // the top of its own cells' paragraphs, -1: none
-    };
-    TableRows(QAbstractTextDocumentLayout *layout, QTextTable *table);
-    // Paints what the layout's draw paints of the table within clip, the
-    // rectangle of row (see printRowTable).
-    void drawRow(QAbstractTextDocumentLayout *layout, QPainter *painter, int row, const QRectF &clip) const;
-
-    QTextTable *table;
-    QVector<Row> rows;
-    // Row by row, when the draw paints nothing of the table but its cells'
-    // paragraphs; else empty.
-    QVector<CellText> cells;
-};
-
 trovHtmX::TableRows::TableRows(QAbstractTextDocumentLayout *layout, QTextTable *table) : table(table)
 {
     const QVector<QTextFormat> formats = table->document()->allFormats();
     const QRectF frame = layout->frameBoundingRect(table);
     // The layout places a cell's paragraphs from the cell's origin, which
     // its draw shifts by the rounding of the table's origin.
-    const QPointF shift = drawnOrigin(layout, table) - frame.topLeft();
+    shift = drawnOrigin(layout, table) - frame.topLeft();
+    pieces.append({layout, QPointF()});
     bool textOnly = framesPaintNothing(table);
     for (int r = 0; r < table->rows(); ++r) {
         const QVector<CellBox> boxes = rowBoxes(layout, table, r);
@@ -244,16 +218,65 @@ trovHtmX::TableRows::TableRows(QAbstractTextDocumentLayout *layout, QTextTable *
         cells.clear();
 }
 
-void trovHtmX::TableRows::drawRow(QAbstractTextDocumentLayout *layout, QPainter *painter, int row,
-                                  const QRectF &clip) const
+bool trovHtmX::TableRows::append(const TableRows &piece)
+{
+    const int columns = table->columns();
+    if (rows.isEmpty() || piece.rows.isEmpty() || piece.table->columns() != columns ||
+        cells.isEmpty() != piece.cells.isEmpty())
+        return false;
+    const Row &last = rows.last();
+    const Row &first = piece.rows.first();
+    const QPointF offset = last.rect.topLeft() - first.rect.topLeft();
+    if (first.rect.size() != last.rect.size() || first.bottomPad != last.bottomPad ||
+        (first.contentTop < 0) != (last.contentTop < 0) ||
+        (first.contentTop >= 0 && first.contentTop + offset.y() != last.contentTop))
+        return false;
+    // The piece's draw would round its own origin: its cells are painted
+    // with this table's rounding, as the whole table's draw paints them.
+    const QPointF cellOffset = offset + shift - piece.shift;
+    const int lastRow = (rows.size() - 1) * columns;
+    for (int c = 0; c < columns && !cells.isEmpty(); ++c) {
+        if (piece.cells.at(c).origin + cellOffset != cells.at(lastRow + c).origin)
+            return false;
+    }
+    const int index = pieces.size();
+    pieces.append({piece.pieces.first().layout, offset});
+    for (int r = 1; r < piece.rows.size(); ++r) {
+        Row row = piece.rows.at(r);
+        row.rect.translate(offset);
+        if (row.contentTop >= 0)
+            row.contentTop += offset.y();
+        row.piece = index;
+        rows.append(row);
+    }
+    for (int i = columns; i < piece.cells.size(); ++i)
+        cells.append({piece.cells.at(i).origin + cellOffset, piece.cells.at(i).paragraphs});
+    return true;
+}
+
+void trovHtmX::TableRows::dropLastRow()
+{
+    if (rows.isEmpty())
+        return;
+    rows.removeLast();
+    if (!cells.isEmpty())
+        cells.resize(cells.size() - table->columns());
+}
+
+void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip) const
 {
     if (cells.isEmpty()) {
-        // The whole document, clipped to the row: slow in a long document.
+        // The whole document of the row's piece, clipped to the row: slow
+        // in a long document.
+        const Piece &piece = pieces.at(rows.at(row).piece);
         QAbstractTextDocumentLayout::PaintContext context;
         context.cursorPosition = -1;
-        context.clip = clip;
+        context.clip = clip.translated(-piece.offset);
         context.palette.setBrush(QPalette::All, QPalette::Text, QBrush(Qt::black));
-        layout->draw(painter, context);
+        painter->save();
+        painter->translate(piece.offset);
+        piece.layout->draw(painter, context);
+        painter->restore();
         return;
     }
     // The draw takes the rows whose cells reach into the clip: the row's
@@ -450,9 +473,13 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
             break;
     }
 
-    const TableRows geometry(layout, table);
+    // Measured when the document was readied, or now.
+    const auto found = state.tableRows ? state.tableRows->constFind(table) : QHash<QTextTable *, TableRows>::const_iterator();
+    const TableRows *measured = state.tableRows && found != state.tableRows->constEnd() ? &found.value() : nullptr;
+    const TableRows own = measured ? TableRows() : TableRows(layout, table);
+    const TableRows &geometry = measured ? *measured : own;
     double Y = state.y + state.P(format.cellPadding()) + spacing;
-    const int rows = table->rows();
+    const int rows = geometry.rows.size();
     for (int r = 0; r < rows; ++r) {
         const QRectF row = geometry.rows.at(r).rect;
         double advance = rowAdvance(state, geometry, r);
@@ -485,7 +512,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
             drawLineNumber(state, QString::number(++state.lineCounter), row.y(), 8);
         state.painter->save();
         state.painter->setClipRect(row);
-        geometry.drawRow(layout, state.painter, r, row);
+        geometry.drawRow(state.painter, r, row);
         state.painter->restore();
         Y += advance;
     }

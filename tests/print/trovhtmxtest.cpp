@@ -59,6 +59,8 @@ private slots:
     void longTableFillsItsPages();
     void ruledTableRowsPrintOnceInOrder_data();
     void ruledTableRowsPrintOnceInOrder();
+    void longTablesInPiecesPrintAsWhole_data();
+    void longTablesInPiecesPrintAsWhole();
     void exportWritesPapersWithRunningHeads();
     void printedOriginalsPrintAsClones();
     void supplementaryPagesContinue();
@@ -782,6 +784,125 @@ void TrovHtmXTest::ruledTableRowsPrintOnceInOrder()
         }
     }
     QCOMPARE(yellowSeen, yellow);
+}
+
+void TrovHtmXTest::longTablesInPiecesPrintAsWhole_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("originals");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<bool>("lineNumbers");
+
+    // Cells of many widths, the widest far down the table (in a late piece),
+    // runs that rise and sink, and a paragraph and a short table after.
+    const auto table = [](const QString &start, const QString &columns, const QString &lastRow = QString()) {
+        QString html = QStringLiteral("<p>A paragraph before the table that is long enough to be set on more "
+                                      "than one line of the column, justified.</p><div class=\"tablewrapgeomlong\">"
+                                      "<span class=\"heading3\">Geometric parameters</span> ") +
+                       start + columns;
+        for (int i = 0; i < 300; ++i) {
+            const QString label = i == 263 ? QStringLiteral("C263&#8212;C264&#8212;C265&#8212;C266") : QStringLiteral("C%1").arg(i);
+            html += QStringLiteral("<tr><td class=\"tabledata\">%1&#8212;O%2<sup>i</sup></td><td class=\"tabledata\">"
+                                   "1.%3 (2)</td><td class=\"tabledata\"><i>U</i><sub>iso</sub> %4</td></tr>\n")
+                        .arg(label)
+                        .arg(i % 17)
+                        .arg(QString::number(i * 7919 % 1000), 3, QLatin1Char('0'))
+                        .arg(QString(QLatin1Char('x')).repeated(i % 5));
+        }
+        return html + lastRow +
+               QStringLiteral("</table></div><p>After the table.</p><table border=\"1\"><tr><td>short</td>"
+                              "<td>table</td></tr></table>");
+    };
+    const QString byContent = table(QStringLiteral("<table border=\"2\" width=\"100%\" class=\"tabledata\">"), QString());
+    const QString byShare = table(QStringLiteral("<table border=\"1\" width=\"100%\" class=\"tabledata\">"),
+                                  QStringLiteral("<colgroup span=\"3\"><col width=\"40%\"></col><col width=\"30%\"></col>"
+                                                 "<col width=\"30%\"></col></colgroup>"));
+    // Blank last cells and a line end after the table: the text after it
+    // reads differently after a cell with text.
+    const QString blankEnd = table(QStringLiteral("<table border=\"2\" width=\"100%\" class=\"tabledata\">"), QString(),
+                                   QStringLiteral("<tr><td class=\"tabledata\">C1&#8212;C2</td><td> </td><td> </td></tr>"))
+                                 .replace(QLatin1String("</table></div><p>"), QLatin1String("</table>\n<div><p>"));
+    QTest::newRow("columns by their content") << byContent << true << false << false;
+    QTest::newRow("blank last cells") << blankEnd << false << false << false;
+    QTest::newRow("columns by their share") << byShare << true << false << false;
+    QTest::newRow("clones") << byContent << false << false << false;
+    QTest::newRow("two columns") << byContent + QStringLiteral("<!-- Kestrow two column output -->") << true << true
+                                 << false;
+    QTest::newRow("line numbers") << byShare << false << false << true;
+}
+
+// A long table is read and laid out in pieces, side by side: its pages are
+// the pages of the table read whole, every glyph where it was.
+void TrovHtmXTest::longTablesInPiecesPrintAsWhole()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, originals);
+    QFETCH(bool, twoColumns);
+    QFETCH(bool, lineNumbers);
+    QTemporaryDir dir;
+    const auto print = [&](int rowsPerPiece, const QString &name) {
+        const int earlier = trovHtmX::rowsPerPiece;
+        trovHtmX::rowsPerPiece = rowsPerPiece;
+        trovHtmX dialog({html, QStringLiteral("<p>Cover</p>"), html}, QStringLiteral("Kestrow"), QString());
+        trovHtmX::rowsPerPiece = earlier;
+        // Read in pieces, or whole.
+        const int pieces = twoColumns ? 4 : 2;
+        if (dialog.pieces.size() != (rowsPerPiece > 0 ? pieces : 0))
+            return QStringLiteral("read in %1 pieces").arg(dialog.pieces.size());
+        dialog.printOriginals = originals;
+        dialog.layoutColumns = twoColumns ? 2 : 1;
+        dialog.lineNumbering = lineNumbers ? 1 : -1;
+        QList<int> flags{1};
+        // The combined file twice: the second print takes the readied documents.
+        for (int k = 0; k < 2; ++k) {
+            if (!dialog.exportPdfFile(dir.path() + QLatin1Char('/') + name + QString::number(k), flags, QStringList()))
+                return dialog.error();
+        }
+        return QString();
+    };
+    QCOMPARE(print(0, QStringLiteral("whole")), QString());
+    QCOMPARE(print(40, QStringLiteral("pieces")), QString());
+    const auto words = [&dir](const QString &name) {
+        return programOutput(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-bbox"), dir.path() + QLatin1Char('/') + name + QStringLiteral("_papsup.pdf"),
+                              QStringLiteral("-")})
+            .remove(QRegularExpression(QStringLiteral("<head>.*</head>"), QRegularExpression::DotMatchesEverythingOption));
+    };
+    // Every word where it was: the same words and boxes, to a thousandth of a
+    // point (a position summed over another number of rows may differ in its
+    // last float digit).
+    const auto sameWords = [](const QString &a, const QString &b) {
+        const QRegularExpression number(QStringLiteral("\"(-?[0-9]+\\.[0-9]+)\""));
+        QString textA = a;
+        QString textB = b;
+        textA.replace(number, QStringLiteral("\"\""));
+        textB.replace(number, QStringLiteral("\"\""));
+        if (textA != textB)
+            return false;
+        auto i = number.globalMatch(a);
+        auto j = number.globalMatch(b);
+        while (i.hasNext() && j.hasNext()) {
+            if (qAbs(i.next().captured(1).toDouble() - j.next().captured(1).toDouble()) > 0.001)
+                return false;
+        }
+        return !i.hasNext() && !j.hasNext();
+    };
+    const QString whole = words(QStringLiteral("whole0"));
+    QVERIFY(whole.contains(QLatin1String("C263")));
+    QVERIFY(sameWords(words(QStringLiteral("pieces0")), whole));
+    QVERIFY(sameWords(words(QStringLiteral("pieces1")), whole));
+    const auto pages = [&dir](const QString &name) {
+        const QString prefix = dir.path() + QLatin1Char('/') + name;
+        programOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                                   prefix + QStringLiteral("_papsup.pdf"), prefix});
+        QList<QImage> images;
+        for (const QString &file : QDir(dir.path()).entryList({name + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
+            images << QImage(dir.path() + QLatin1Char('/') + file);
+        return images;
+    };
+    const QList<QImage> wholePages = pages(QStringLiteral("whole0"));
+    QVERIFY(wholePages.size() >= 3);
+    QVERIFY(pages(QStringLiteral("pieces0")) == wholePages);
 }
 
 void TrovHtmXTest::exportWritesPapersWithRunningHeads()
