@@ -60,7 +60,10 @@ public:
     // The markup of the preprint that the article has (b, i, br, p) becomes
     // the article's; every other tag, the end of a marked section and an "&"
     // that begins no reference to one of the article's entity names stay
-    // the characters written, as does the CIF's own "&lt;".
+    // the characters written, as does the CIF's own "&lt;". What it lets
+    // through is always well formed: a marker without its partner is the
+    // character written, a tag without its partner goes, crossed tags nest
+    // (and *pairsOk is cleared for each of these).
     QString ciftosgml(const QString &text, bool *pairsOk, bool keepParagraphs, bool sgmlTagNames);
     // Table rows that a builder wrote around CIF text: the thead, tbody, row
     // and entry tags with only the attributes the article's document type
@@ -79,7 +82,8 @@ public:
     // tag, the end of a marked section and an "&" that begins no reference
     // to one of its entity names become the characters written. Without
     // keepParagraphs, for text that stands inside a paragraph, each
-    // paragraph tag becomes a blank.
+    // paragraph tag becomes a blank. Its inline elements are well formed as
+    // ciftosgml's are.
     static QString htmtosgml(const QString &html, bool keepParagraphs = true);
     // Every decimal reference that the article names as its entity name.
     static QString htmtosgmlEnts(const QString &text);
