@@ -28,8 +28,9 @@ public:
     // and subscripts, blank lines as "</p><p>", the cursor marker U+2323 as
     // the cursor anchor. appFolder ends in "/". Sets *ok, and clears it on
     // unpaired markers or unbalanced italic or bold tags; rewrites
-    // updatesSuspended and may set mismatchedMarkup. Attributes of admitted
-    // tags that could run script are dropped.
+    // updatesSuspended and may set mismatchedMarkup. Tags are admitted by
+    // their exact names, and keep of their attributes only those that
+    // safeHtml::withAllowedAttributes allows.
     QString ciftohtmEnts(const QString &text, const QString &appFolder, bool *ok);
 
     // --- Paired superscript and subscript markers, tag balance (ciftohtmpairs.cpp) ---
