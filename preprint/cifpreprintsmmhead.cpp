@@ -176,13 +176,24 @@ QString cifPreprints::getMMCifPreprintHead(const QStringList &options)
     QString keywords =
         getCifDataHtml(&item, all, QStringLiteral("_struct_keywords.text"), QString(), QString(), format);
     if (sgmlOutput) {
-        QString t;
+        // Each keyword is converted alone, so that neither its markup nor
+        // the semicolon of a reference it holds can end or open another.
+        QStringList words;
         if (!nullvalue(item.value)) {
-            static const QRegularExpression separator(QStringLiteral("\\s*[,;]\\s*"));
-            t = sgml(item.value);
-            t.replace(separator, QStringLiteral("</kwd><kwd>"));
+            static const QRegularExpression separator(QStringLiteral("&#?[A-Za-z0-9]+;|(\\s*[,;]\\s*)"));
+            int start = 0;
+            QRegularExpressionMatchIterator parts = separator.globalMatch(item.value);
+            while (parts.hasNext()) {
+                const QRegularExpressionMatch part = parts.next();
+                if (part.capturedStart(1) < 0)
+                    continue;
+                words << sgml(item.value.mid(start, part.capturedStart() - start));
+                start = part.capturedEnd();
+            }
+            words << sgml(item.value.mid(start));
         }
-        sgmlHead += QStringLiteral("<kwdg><kwd>") + t + QStringLiteral("</kwd></kwdg>");
+        sgmlHead += QStringLiteral("<kwdg><kwd>") + words.join(QStringLiteral("</kwd><kwd>")) +
+                    QStringLiteral("</kwd></kwdg>");
     }
     if (!mmPage::missingHtml(keywords)) {
         keywords.remove(QLatin1String("</p><p>"));

@@ -118,6 +118,25 @@ QString pageIntruders(const QByteArray &page)
     return status == 0 || status == 1 ? findings : QStringLiteral("-");
 }
 
+// What the CIF made of an article as the parser reads it: the elements,
+// attributes and processing instructions whose names hold "kq". The
+// parser's complaints go to *errors.
+QStringList articleIntruders(const QString &path, QString *errors)
+{
+    QProcess parser;
+    parser.start("onsgmls", {"-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", path});
+    parser.waitForFinished(60000);
+    *errors = QString::fromLocal8Bit(parser.readAllStandardError());
+    QStringList found;
+    for (const QString &line : QString::fromUtf8(parser.readAllStandardOutput()).split('\n')) {
+        const QString name = line.section(' ', 0, 0);
+        if (line.startsWith('?') ? line.contains("kq", Qt::CaseInsensitive)
+                                 : QString("(A").contains(line.left(1)) && name.contains("KQ"))
+            found << line;
+    }
+    return found;
+}
+
 // The fixture's text with its equation's picture: a real PNG, which the
 // fixture names "KQPICTURE", written into folder.
 QByteArray fixtureWithPicture(const QString &folder)
@@ -220,6 +239,8 @@ private slots:
     void windowOutputs();
     void article_data();
     void article();
+    void macromolecularArticle_data();
+    void macromolecularArticle();
     void equationsNameNoFile_data();
     void equationsNameNoFile();
     void rtfCarriesOwnPictures();
@@ -545,6 +566,67 @@ void HostileTextTest::article()
     }
     const QRegularExpression marked(QStringLiteral("<[^<>]*zq|&zq"), QRegularExpression::CaseInsensitiveOption);
     QVERIFY2(!text.contains(marked), qPrintable(text.mid(text.indexOf(marked) - 200, 400)));
+}
+
+// The hostile values an author may write in any text of the article: each
+// row's value stands in every text of the macromolecular fixture ("kq"
+// marks what must never become markup of the article).
+void HostileTextTest::macromolecularArticle_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("kept"); // article text the value must give, if any
+    QTest::newRow("unknown element") << "<tablerkq rid=1 kqattr=\"x\">t</tablerkq>" << QString();
+    QTest::newRow("invented attribute") << "<b kqattr=\"1\">bold</b> <i kqattr=1>it</i>" << QString();
+    QTest::newRow("paragraph with attributes") << "one</p><p bgcolor=kq kqattr=\"1\">two" << QString();
+    QTest::newRow("undeclared entity") << "a &kqent; b &kqent c" << QString();
+    QTest::newRow("marked-section end") << "a ]]> b" << QString();
+    QTest::newRow("marked section") << "a <![CDATA[ kq ]]> <![ IGNORE [ kq ]]> b" << QString();
+    QTest::newRow("comment") << "a <!-- kq --> <!-- x -- y --> <!--kq b" << QString();
+    QTest::newRow("processing instruction") << "a <?kq b> <?print kq c" << QString();
+    QTest::newRow("unpaired tags") << "<b>kq <i>open </b> close</i> </b> <nobreak>x" << QString();
+    QTest::newRow("lone markers") << "a ^kq b ~kq" << QString();
+    // A caption holds one paragraph, a table entry none.
+    QTest::newRow("paragraphs") << "one\n\ntwo" << "<caption><p>Mcaption one";
+    // Keywords part at commas and semicolons, not at a reference's end.
+    QTest::newRow("references and separators")
+        << "a &amp; b; c &lt; d, \\a" << "<kwd>Mkeyword a &amp; b</kwd><kwd>c &lt; d</kwd><kwd>&alpha; end</kwd>";
+    QTest::newRow("table markup") << "</td></tr><tr><td kqattr=1>x</td><table border=kq><tr><td>y" << QString();
+    QTest::newRow("data name with an angle bracket") << "_refine<kq>.ls x <CIF _kq<x>" << QString();
+}
+
+// The article of a macromolecular submission built from a CIF that holds
+// the value in every text passes the parse check, holds the texts and no
+// element, attribute or entity reference of the CIF's; the page holds no
+// markup of it either.
+void HostileTextTest::macromolecularArticle()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, kept);
+    if (QStandardPaths::findExecutable(QStringLiteral("onsgmls")).isEmpty())
+        QSKIP("onsgmls is not installed (Debian package opensp)");
+    QTemporaryDir folder;
+    QVERIFY(QDir().mkpath(folder.filePath("u1/p12/submit")));
+    QString cif = fileText(testrunner::ownFixture("app/hostilemm.cif"));
+    QFile copy(folder.filePath("u1/p12/m.cif"));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(cif.replace("@V@", value).toUtf8());
+    copy.close();
+    const batchRun run =
+        batchRun::of(folder.path(), {"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf", folder.filePath("u1/p12/submit/"), "c"});
+    QCOMPARE(run.status, 0);
+    const QString path = folder.filePath("u1/p12/submit/xx0000.sgml");
+    const QString text = fileText(path);
+    for (const char *item : {"Mtitle", "Msynopsis", "Mabstract", "Mkeyword", "Mthanks", "Mreference", "Mauthor",
+                             "Msection", "Mbody", "Msubsection", "Mbodymore", "Mcaption"})
+        QVERIFY2(text.contains(QLatin1String(item) + QLatin1String(" ")), qPrintable(item + ("\n" + text)));
+    QVERIFY2(text.contains(kept), qPrintable(text));
+    QString errors;
+    QCOMPARE(articleIntruders(path, &errors), QStringList());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors + "\n" + text));
+    if (QFile::exists(html5Python)) {
+        const QString findings = pageIntruders(fileText(folder.filePath("o.html")).toUtf8());
+        QVERIFY2(findings.isEmpty(), qPrintable(findings));
+    }
 }
 
 void HostileTextTest::equationsNameNoFile_data()
