@@ -616,7 +616,7 @@ void HostileTextTest::macromolecularArticle()
     QCOMPARE(run.status, 0);
     const QString path = folder.filePath("u1/p12/submit/xx0000.sgml");
     const QString text = fileText(path);
-    for (const char *item : {"Mtitle", "Msynopsis", "Mabstract", "Mkeyword", "Mthanks", "Mreference", "Mauthor",
+    for (const char *item : {"Mtitle", "Msynopsis", "Mabstract", "Mkeyword", "Mthanks", "Mreference", "Mauthor", "Maddress",
                              "Msection", "Mbody", "Msubsection", "Mbodymore", "Mcaption"})
         QVERIFY2(text.contains(QLatin1String(item) + QLatin1String(" ")), qPrintable(item + ("\n" + text)));
     QVERIFY2(text.contains(kept), qPrintable(text));
