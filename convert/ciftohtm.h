@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QRegularExpression;
 class QWidget;
 
 // The layer that turns CIF values and text fields with their markup into
@@ -76,6 +77,11 @@ public:
     // converts them: every tag of the rows that it spells written as
     // characters, so that the text can neither end its cell nor open another.
     static QString tableCellText(const QString &text);
+    // The keywords of a CIF text, parted where separator matches, except
+    // where its first character is the semicolon that ends a reference
+    // ("&amp;", "&#945;"), which stays with its keyword. Each part is to be
+    // converted alone, so that no markup spans two keywords.
+    static QStringList keywordParts(const QString &text, const QRegularExpression &separator);
     // A fragment of preview HTML as article text: what only the screen needs
     // goes, the preview's spaces become quarter-em spaces, references become
     // entity names and sub and i become inf and it. The elements the article

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
 
@@ -632,6 +633,27 @@ QString cifToHtm::ciftosgmlTableRows(const QString &rows, bool *pairsOk, bool sg
     }
     convert(rows.midRef(copied));
     return result.simplified();
+}
+
+QStringList cifToHtm::keywordParts(const QString &text, const QRegularExpression &separator)
+{
+    static const QRegularExpression referenceBefore(QStringLiteral("&#?[A-Za-z0-9]+$"));
+    QStringList parts;
+    int start = 0;
+    QRegularExpressionMatchIterator matches = separator.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        int first = match.capturedStart();
+        while (first < match.capturedEnd() && text.at(first).isSpace())
+            ++first;
+        if (first < match.capturedEnd() && text.at(first) == QLatin1Char(';') &&
+            referenceBefore.match(text.left(first)).hasMatch())
+            continue;
+        parts << text.mid(start, match.capturedStart() - start);
+        start = match.capturedEnd();
+    }
+    parts << text.mid(start);
+    return parts;
 }
 
 QString cifToHtm::tableCellText(const QString &text)

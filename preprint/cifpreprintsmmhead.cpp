@@ -180,17 +180,9 @@ QString cifPreprints::getMMCifPreprintHead(const QStringList &options)
         // the semicolon of a reference it holds can end or open another.
         QStringList words;
         if (!nullvalue(item.value)) {
-            static const QRegularExpression separator(QStringLiteral("&#?[A-Za-z0-9]+;|(\\s*[,;]\\s*)"));
-            int start = 0;
-            QRegularExpressionMatchIterator parts = separator.globalMatch(item.value);
-            while (parts.hasNext()) {
-                const QRegularExpressionMatch part = parts.next();
-                if (part.capturedStart(1) < 0)
-                    continue;
-                words << sgml(item.value.mid(start, part.capturedStart() - start));
-                start = part.capturedEnd();
-            }
-            words << sgml(item.value.mid(start));
+            static const QRegularExpression separator(QStringLiteral("\\s*[,;]\\s*"));
+            for (const QString &word : keywordParts(item.value, separator))
+                words << sgml(word);
         }
         sgmlHead += QStringLiteral("<kwdg><kwd>") + words.join(QStringLiteral("</kwd><kwd>")) +
                     QStringLiteral("</kwd></kwdg>");
