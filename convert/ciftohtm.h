@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QRegularExpression;
 class QWidget;
 
 // The layer that turns CIF values and text fields with their markup into
@@ -28,8 +29,9 @@ public:
     // and subscripts, blank lines as "</p><p>", the cursor marker U+2323 as
     // the cursor anchor. appFolder ends in "/". Sets *ok, and clears it on
     // unpaired markers or unbalanced italic or bold tags; rewrites
-    // updatesSuspended and may set mismatchedMarkup. Attributes of admitted
-    // tags that could run script are dropped.
+    // updatesSuspended and may set mismatchedMarkup. Tags are admitted by
+    // their exact names, and keep of their attributes only those that
+    // safeHtml::withAllowedAttributes allows.
     QString ciftohtmEnts(const QString &text, const QString &appFolder, bool *ok);
 
     // --- Paired superscript and subscript markers, tag balance (ciftohtmpairs.cpp) ---
@@ -60,7 +62,10 @@ public:
     // The markup of the preprint that the article has (b, i, br, p) becomes
     // the article's; every other tag, the end of a marked section and an "&"
     // that begins no reference to one of the article's entity names stay
-    // the characters written, as does the CIF's own "&lt;".
+    // the characters written, as does the CIF's own "&lt;". What it lets
+    // through is always well formed: a marker without its partner is the
+    // character written, a tag without its partner goes, crossed tags nest
+    // (and *pairsOk is cleared for each of these).
     QString ciftosgml(const QString &text, bool *pairsOk, bool keepParagraphs, bool sgmlTagNames);
     // Table rows that a builder wrote around CIF text: the thead, tbody, row
     // and entry tags with only the attributes the article's document type
@@ -72,6 +77,11 @@ public:
     // converts them: every tag of the rows that it spells written as
     // characters, so that the text can neither end its cell nor open another.
     static QString tableCellText(const QString &text);
+    // The keywords of a CIF text, parted where separator matches, except
+    // where its first character is the semicolon that ends a reference
+    // ("&amp;", "&#945;"), which stays with its keyword. Each part is to be
+    // converted alone, so that no markup spans two keywords.
+    static QStringList keywordParts(const QString &text, const QRegularExpression &separator);
     // A fragment of preview HTML as article text: what only the screen needs
     // goes, the preview's spaces become quarter-em spaces, references become
     // entity names and sub and i become inf and it. The elements the article
@@ -79,7 +89,8 @@ public:
     // tag, the end of a marked section and an "&" that begins no reference
     // to one of its entity names become the characters written. Without
     // keepParagraphs, for text that stands inside a paragraph, each
-    // paragraph tag becomes a blank.
+    // paragraph tag becomes a blank. Its inline elements are well formed as
+    // ciftosgml's are.
     static QString htmtosgml(const QString &html, bool keepParagraphs = true);
     // Every decimal reference that the article names as its entity name.
     static QString htmtosgmlEnts(const QString &text);

@@ -302,18 +302,24 @@ QString normaliseReferences(QString text)
 // search over the whole text: every escaped tag start followed by a ">" is
 // admitted, left to right. The match runs to the first ">" behind the start;
 // where none follows, no later start can match either. The search goes on
-// behind each match, so a start inside an admitted tag stays escaped.
+// behind each match, so a start inside an admitted tag stays escaped. A
+// start that ends with the element's name is that element's only: white
+// space, "/" or ">" must follow it, so that "<tablerzq>" is no table.
 void admitTagStarts(EscapedText &escaped, QLatin1String start, int least)
 {
     const QString &text = escaped.text;
     const QString wanted = QLatin1String("&lt;") + start;
+    const bool nameOnly = start.size() > 0 && QChar(start.at(start.size() - 1)).isLetter();
     QString out;
     QVector<int> kept;
     int copied = 0;
     int resume = 0; // where the search goes on behind the last match
     bool closed = true;
     for (const int at : escaped.places()) {
-        if (closed && at >= resume && text.midRef(at, wanted.size()) == wanted) {
+        if (closed && at >= resume && text.midRef(at, wanted.size()) == wanted &&
+            (!nameOnly || (at + wanted.size() < text.size() &&
+                           (text.at(at + wanted.size()).isSpace() || text.at(at + wanted.size()) == QLatin1Char('/') ||
+                            text.at(at + wanted.size()) == QLatin1Char('>'))))) {
             const int from = at + wanted.size();
             const int close = text.indexOf(QLatin1Char('>'), from);
             closed = close >= 0;
@@ -335,6 +341,10 @@ void admitTagStarts(EscapedText &escaped, QLatin1String start, int least)
     escaped.update(out, kept);
 }
 
+// The table elements that a text may write in the preview, each admitted
+// with the layout attributes the preview allows it.
+const char *const tableElements[] = {"table", "tr", "td", "colgroup", "col"};
+
 // Re-admits the tags authors may write. Every admitted form is written with
 // "&lt;", since the step before escaped every "<".
 QString admitTags(QString text)
@@ -353,11 +363,25 @@ QString admitTags(QString text)
     };
     static const Literal columnEnds[] = {{"&lt;/colgroup>", "</colgroup>"}, {"&lt;/col>", "</col>"}};
     static const Literal links[] = {
-        {"&lt;A href=", "<A href="}, {"&lt;/A>", "</A>"},     {"&lt;CIF href=", "<A href="}, {"&lt;/CIF>", "</A>"},
-        {"&lt;a href=", "<A href="}, {"&lt;/a>", "</A>"},     {"&lt;A name=", "<A name="},   {"&lt;/A>", "</A>"},
-        {"&lt;CIF name=", "<A name="}, {"&lt;/CIF>", "</A>"}, {"&lt;a name=", "<A name="},   {"&lt;/a>", "</A>"},
-        {"&lt;img src=", "<img src="}, {"&lt;font", "<font"}, {"&lt;/font>", "</font>"},   {"&lt;b>", "<b>"},
-        {"&lt;/b>", "</b>"},           {"&lt;i>", "<i>"},     {"&lt;/i>", "</i>"},         {"&lt;=", "&le;"},
+        {"&lt;A href=", "<A href="},
+        {"&lt;/A>", "</A>"},
+        {"&lt;CIF href=", "<A href="},
+        {"&lt;/CIF>", "</A>"},
+        {"&lt;a href=", "<A href="},
+        {"&lt;/a>", "</A>"},
+        {"&lt;A name=", "<A name="},
+        {"&lt;/A>", "</A>"},
+        {"&lt;CIF name=", "<A name="},
+        {"&lt;/CIF>", "</A>"},
+        {"&lt;a name=", "<A name="},
+        {"&lt;/a>", "</A>"},
+        {"&lt;img src=", "<img src="},
+        {"&lt;/font>", "</font>"},
+        {"&lt;b>", "<b>"},
+        {"&lt;/b>", "</b>"},
+        {"&lt;i>", "<i>"},
+        {"&lt;/i>", "</i>"},
+        {"&lt;=", "&le;"},
         {" >=", " &ge;"},
     };
     EscapedText escaped(text);
@@ -384,7 +408,7 @@ QString admitTags(QString text)
     replaceLiterals(escaped, rows, starts);
     admit("td", 0);
     replaceLiterals(escaped, tables, starts);
-    for (const char *tag : {"table", "tr", "td", "colgroup", "col"})
+    for (const char *tag : tableElements)
         admit(tag, 0);
     replaceLiterals(escaped, columnEnds, starts);
     if (starts.has(QStringLiteral("A")) || starts.has(QStringLiteral("a"))) {
@@ -393,6 +417,8 @@ QString admitTags(QString text)
         escaped.changed();
     }
     replaceLiterals(escaped, links, starts);
+    if (starts.has(QStringLiteral("font")))
+        admitTagStarts(escaped, QLatin1String("font"), 0);
     text = escaped.text;
     // Bold and italic tags with the cursor inside: the tag is admitted and
     // the cursor moves directly behind it. Those without a cursor marker are
@@ -583,9 +609,9 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     textSearch::replaceAll(html, u"#LtReF#", u"&lt;");
     textSearch::replaceAll(html, u"#GtReF#", u"&gt;");
 
-    // The admitted tags keep the attributes the author wrote; none of them
-    // may run script in the pages that show the preview.
-    html = safeHtml::withoutScriptAttributes(html);
+    // The admitted tags keep of the attributes the author wrote those the
+    // preview allows them; none may run script in the pages that show it.
+    html = safeHtml::withAllowedAttributes(html);
 
     if (!tagpairsOK(html, QStringList()))
         *ok = false;

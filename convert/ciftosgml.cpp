@@ -8,7 +8,9 @@
 
 #include <QHash>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QVector>
 
 namespace
 {
@@ -346,6 +348,179 @@ void paragraphBreaks(QString *text)
     *text = result + end;
 }
 
+// The inline elements that converted text may open and close, and the
+// marker a subscript or superscript was written with: an opening tag whose
+// partner is missing came from a marker without its partner.
+struct InlineElement {
+    const char *name;
+    char marker;
+};
+
+const InlineElement inlineElements[] = {
+    {"b", 0}, {"i", 0}, {"it", 0}, {"nobreak", 0}, {"sup", '^'}, {"sub", '~'}, {"inf", '~'},
+};
+
+int inlineElement(const QStringRef &name)
+{
+    for (int i = 0; i < int(sizeof inlineElements / sizeof *inlineElements); ++i) {
+        if (name == QLatin1String(inlineElements[i].name))
+            return i;
+    }
+    return -1;
+}
+
+// The article's elements that hold inline text: an inline element open at
+// one of their ends is closed there and opened again in the next.
+bool holdsInlineText(const QStringRef &name)
+{
+    return name == QLatin1String("p") || name == QLatin1String("entry");
+}
+
+// One piece of converted text: characters, a tag, a comment or an
+// instruction.
+struct Piece {
+    enum Kind { Text, Open, Close, Boundary, Other } kind;
+    int from;
+    int length;
+    int element; // the inline element of an Open or Close
+    bool start;  // a Boundary's start tag
+    int partner; // the piece an Open or Close pairs with, or -1
+};
+
+QVector<Piece> pieces(const QString &text)
+{
+    QVector<Piece> found;
+    int copied = 0;
+    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), copied)) {
+        if (at > copied)
+            found.append({Piece::Text, copied, at - copied, -1, false, -1});
+        int end = -1;
+        if (text.midRef(at, 4) == QLatin1String("<!--")) {
+            end = text.indexOf(QLatin1String("-->"), at + 4);
+            end = end < 0 ? -1 : end + 2;
+        } else {
+            end = text.indexOf(QLatin1Char('>'), at);
+        }
+        if (end < 0) {
+            copied = at;
+            break;
+        }
+        Piece piece{Piece::Other, at, end + 1 - at, -1, false, -1};
+        const bool closing = text.at(at + 1) == QLatin1Char('/');
+        int nameEnd = at + (closing ? 2 : 1);
+        while (nameEnd < end && (isAsciiLetter(text.at(nameEnd)) || isAsciiDigit(text.at(nameEnd))))
+            ++nameEnd;
+        const int nameStart = at + (closing ? 2 : 1);
+        const QStringRef name = text.midRef(nameStart, nameEnd - nameStart);
+        if (!name.isEmpty()) {
+            const int element = inlineElement(name);
+            if (element >= 0) {
+                piece.kind = closing ? Piece::Close : Piece::Open;
+                piece.element = element;
+            } else if (holdsInlineText(name)) {
+                piece.kind = Piece::Boundary;
+                piece.start = !closing;
+            }
+        }
+        found.append(piece);
+        copied = end + 1;
+    }
+    if (copied < text.size())
+        found.append({Piece::Text, copied, text.size() - copied, -1, false, -1});
+    return found;
+}
+
+// The text with its inline elements well formed: each closing tag pairs
+// with the last opening tag of its element before it that has none; an
+// opening tag without a partner goes (one a marker made is the marker
+// again), as does a closing tag without one; elements that cross are
+// closed and opened again around the one that ends, and an element open at
+// the end of a paragraph or cell is closed there and opened again in the
+// next. *repaired tells whether a tag had no partner or tags crossed.
+QString wellFormed(const QString &text, bool *repaired)
+{
+    *repaired = false;
+    if (!text.contains(QLatin1Char('<')))
+        return text;
+    QVector<Piece> all = pieces(text);
+    QVector<QVector<int>> unpaired(int(sizeof inlineElements / sizeof *inlineElements));
+    bool anyInline = false;
+    for (int i = 0; i < all.size(); ++i) {
+        Piece &piece = all[i];
+        if (piece.kind == Piece::Open) {
+            unpaired[piece.element].append(i);
+            anyInline = true;
+        } else if (piece.kind == Piece::Close && !unpaired[piece.element].isEmpty()) {
+            piece.partner = unpaired[piece.element].takeLast();
+            all[piece.partner].partner = i;
+        } else if (piece.kind == Piece::Close) {
+            anyInline = true;
+        }
+    }
+    if (!anyInline)
+        return text;
+
+    QString result;
+    result.reserve(text.size() + 16);
+    QVector<int> open;    // the inline elements open, innermost last
+    QVector<int> carried; // those closed at the end of a paragraph or cell
+    const auto openTag = [](int element) {
+        return QLatin1Char('<') + QLatin1String(inlineElements[element].name) + QLatin1Char('>');
+    };
+    const auto closeTag = [](int element) {
+        return QLatin1String("</") + QLatin1String(inlineElements[element].name) + QLatin1Char('>');
+    };
+    for (const Piece &piece : qAsConst(all)) {
+        const QStringRef written = text.midRef(piece.from, piece.length);
+        switch (piece.kind) {
+        case Piece::Open:
+            if (piece.partner < 0) {
+                *repaired = true;
+                if (inlineElements[piece.element].marker)
+                    result += QLatin1Char(inlineElements[piece.element].marker);
+                break;
+            }
+            result += written;
+            open.append(piece.element);
+            break;
+        case Piece::Close: {
+            const int at = open.lastIndexOf(piece.element);
+            if (piece.partner < 0 || at < 0) {
+                *repaired = *repaired || piece.partner < 0;
+                break;
+            }
+            if (at != open.size() - 1)
+                *repaired = true;
+            for (int k = open.size() - 1; k > at; --k)
+                result += closeTag(open.at(k));
+            result += written;
+            for (int k = at + 1; k < open.size(); ++k)
+                result += openTag(open.at(k));
+            open.remove(at);
+            break;
+        }
+        case Piece::Boundary:
+            for (int k = open.size() - 1; k >= 0; --k)
+                result += closeTag(open.at(k));
+            carried += open;
+            open.clear();
+            result += written;
+            if (piece.start) {
+                for (int element : qAsConst(carried))
+                    result += openTag(element);
+                open = carried;
+                carried.clear();
+            }
+            break;
+        default:
+            result += written;
+        }
+    }
+    for (int k = open.size() - 1; k >= 0; --k)
+        result += closeTag(open.at(k));
+    return result;
+}
+
 } // namespace
 
 QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagraphs, bool sgmlTagNames)
@@ -416,6 +591,10 @@ QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagra
         replaceText(&markup, "<p>", "");
         replaceText(&markup, "</p>", " ");
     }
+    bool repaired = false;
+    markup = wellFormed(markup, &repaired);
+    if (repaired)
+        *pairsOk = false;
     replaceText(&markup, "&#60;", "&lt;");
     return markup.simplified();
 }
@@ -454,6 +633,27 @@ QString cifToHtm::ciftosgmlTableRows(const QString &rows, bool *pairsOk, bool sg
     }
     convert(rows.midRef(copied));
     return result.simplified();
+}
+
+QStringList cifToHtm::keywordParts(const QString &text, const QRegularExpression &separator)
+{
+    static const QRegularExpression referenceBefore(QStringLiteral("&#?[A-Za-z0-9]+$"));
+    QStringList parts;
+    int start = 0;
+    QRegularExpressionMatchIterator matches = separator.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        int first = match.capturedStart();
+        while (first < match.capturedEnd() && text.at(first).isSpace())
+            ++first;
+        if (first < match.capturedEnd() && text.at(first) == QLatin1Char(';') &&
+            referenceBefore.match(text.left(first)).hasMatch())
+            continue;
+        parts << text.mid(start, match.capturedStart() - start);
+        start = match.capturedEnd();
+    }
+    parts << text.mid(start);
+    return parts;
 }
 
 QString cifToHtm::tableCellText(const QString &text)
@@ -511,7 +711,8 @@ QString cifToHtm::htmtosgml(const QString &html, bool keepParagraphs)
     replaceText(&markup, "</sub>", "</inf>");
     replaceText(&markup, "<i>", "<it>");
     replaceText(&markup, "</i>", "</it>");
-    return markup;
+    bool repaired = false;
+    return wellFormed(markup, &repaired);
 }
 
 QString cifToHtm::htmtosgmlEnts(const QString &text)

@@ -113,9 +113,44 @@ int commentEnd(const QString &html, int from)
     return -1;
 }
 
+// The attributes that the elements a CIF text may write keep, by element:
+// the layout of the program's own tables, a paragraph's class, a link's
+// address and name, a picture's source and size, a font's look; null for
+// any other element.
+const char *const *allowedAttributes(const QStringRef &element)
+{
+    static const char *const table[] = {"cellpadding", "cellspacing", "width", "border", "class", "summary", nullptr};
+    static const char *const row[] = {"bgcolor", "class", "align", "valign", nullptr};
+    static const char *const cell[] = {"width", "bgcolor", "class", "colspan", "rowspan", "align", "valign", nullptr};
+    static const char *const column[] = {"span", "width", nullptr};
+    static const char *const paragraph[] = {"class", nullptr};
+    static const char *const link[] = {"href", "name", "title", "class", nullptr};
+    static const char *const picture[] = {"src", "alt", "class", "border", "width", "height", "align", nullptr};
+    static const char *const font[] = {"color", "face", "size", "style", nullptr};
+    static const struct {
+        const char *element;
+        const char *const *attributes;
+    } elements[] = {{"table", table}, {"tr", row}, {"td", cell},     {"colgroup", column}, {"col", column},
+                    {"p", paragraph}, {"a", link}, {"img", picture}, {"font", font}};
+    for (const auto &entry : elements) {
+        if (element.compare(QLatin1String(entry.element), Qt::CaseInsensitive) == 0)
+            return entry.attributes;
+    }
+    return nullptr;
+}
+
+bool isAllowed(const char *const *attributes, const QStringRef &name)
+{
+    for (; *attributes; ++attributes) {
+        if (name.compare(QLatin1String(*attributes), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-QString safeHtml::withoutScriptAttributes(const QString &html)
+QString safeHtml::withAllowedAttributes(const QString &html)
 {
     const int n = html.size();
     QVector<std::pair<int, int>> cuts; // [from, to) of each attribute to take out
@@ -136,6 +171,7 @@ QString safeHtml::withoutScriptAttributes(const QString &html)
         int k = i + 1;
         while (k < n && !isTagSpace(html.at(k)) && html.at(k) != QLatin1Char('/') && html.at(k) != QLatin1Char('>'))
             ++k;
+        const char *const *allowed = allowedAttributes(html.midRef(i + 1, k - i - 1));
         for (;;) {
             const int separatorStart = k;
             while (k < n && (isTagSpace(html.at(k)) || html.at(k) == QLatin1Char('/')))
@@ -167,8 +203,9 @@ QString safeHtml::withoutScriptAttributes(const QString &html)
                     value = html.midRef(valueStart, k - valueStart);
                 }
             }
-            if (mayBeScriptAttribute(html.at(nameStart), value) &&
-                isScriptAttribute(html.midRef(nameStart, nameEnd - nameStart), value))
+            const QStringRef name = html.midRef(nameStart, nameEnd - nameStart);
+            if ((allowed && !isAllowed(allowed, name)) ||
+                (mayBeScriptAttribute(html.at(nameStart), value) && isScriptAttribute(name, value)))
                 cuts.append({separatorStart, k});
         }
         i = k < n ? html.indexOf(QLatin1Char('<'), k) : -1;

@@ -7,14 +7,21 @@
 // preview's HTML reaches web pages that hold the program's script bridge.
 namespace safeHtml {
 
-// The HTML with every attribute that could run script taken out of its start
-// tags: event handlers (names beginning "on") and values that are script
-// addresses ("javascript:", "vbscript:", also when written with character
-// references or with white space inside). Tags are read as a browser reads
-// them: quoted values may hold ">", "/" separates attributes, comments are
-// skipped up to where a browser ends them ("<!-->" and "--!>" included).
-// Everything else stays as it is.
-QString withoutScriptAttributes(const QString &html);
+// The HTML with only the attributes a preview may carry in its start tags.
+// None that could run script: event handlers (names beginning "on") and
+// values that are script addresses ("javascript:", "vbscript:", also when
+// written with character references or with white space inside). On the
+// elements a CIF text may write only those the preview has a use for: on
+// the table elements (table, tr, td, colgroup, col) the layout of the
+// program's own tables (widths, spans, cell padding and spacing, borders,
+// alignment, background and class), a paragraph's class, a link's
+// address, name, title and class, a picture's source, size, border,
+// alignment, class and alternative text, a font's colour, face, size and
+// style. Tags are read as a browser reads them: quoted values may hold
+// ">", "/" separates attributes, comments are skipped up to where a
+// browser ends them ("<!-->" and "--!>" included). Everything else stays
+// as it is.
+QString withAllowedAttributes(const QString &html);
 
 } // namespace safeHtml
 

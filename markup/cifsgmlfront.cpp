@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
+#include <QRegularExpression>
 
 namespace
 {
@@ -319,7 +320,8 @@ QString cifSgml::sgmlKeywords()
     // the group's markup.
     bool ok = true;
     QString group = QStringLiteral("<kwdg>");
-    for (const QString &keyword : text.split(QRegExp(QStringLiteral("\\s*[,;]\\s+")))) {
+    static const QRegularExpression separator(QStringLiteral("\\s*[,;]\\s+"));
+    for (const QString &keyword : keywordParts(text, separator)) {
         if (keyword.trimmed().isEmpty())
             continue;
         bool paired = true;

@@ -84,8 +84,21 @@ void authorText::moveParticles(QString *surname, QString *forename)
 QString authorText::initials(const QString &forenames, bool fullForm)
 {
     const QRegExp letter(lowerLetter);
+    // An entity reference is one character of the name: while the letters
+    // are taken out, each stands as a character that no rule below matches
+    // or removes, and comes back in its place afterwards.
+    const QChar stand(0xe000);
+    QStringList references;
+    QString names = forenames;
+    if (!names.contains(stand)) {
+        QRegExp reference(QStringLiteral("&[A-Za-z][A-Za-z0-9]*;"));
+        for (int found = reference.indexIn(names); found >= 0; found = reference.indexIn(names, found + 1)) {
+            references << reference.cap(0);
+            names.replace(found, reference.matchedLength(), stand);
+        }
+    }
     QString result;
-    for (QString part : forenames.split(QRegExp(QStringLiteral("\\s+")))) {
+    for (QString part : names.split(QRegExp(QStringLiteral("\\s+")))) {
         if (letter.indexIn(part) != 0) {
             if (fullForm)
                 part.remove(QRegExp(QStringLiteral("\\-[a-z]")));
@@ -96,6 +109,14 @@ QString authorText::initials(const QString &forenames, bool fullForm)
             part.replace(QRegExp(QStringLiteral("\\.+")), QStringLiteral("."));
         }
         result += QLatin1Char(' ') + part;
+    }
+    int at = 0;
+    for (const QString &reference : qAsConst(references)) {
+        at = result.indexOf(stand, at);
+        if (at < 0)
+            break;
+        result.replace(at, 1, reference);
+        at += reference.size();
     }
     return fullForm ? result : result.trimmed();
 }

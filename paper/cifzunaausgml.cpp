@@ -42,6 +42,16 @@ QString coeditorCode(const QString &paperPath)
     return base;
 }
 
+// Article markup as the text of an attribute value: its tags and
+// instructions taken out (an attribute holds none, and the article's later
+// steps would rewrite them there), its entity references kept, the double
+// quote as a reference.
+QString attributeText(QString markup)
+{
+    markup.remove(QRegExp(QStringLiteral("<[^>]*>")));
+    return cifStringF::findreplace(markup, QStringLiteral("\""), QStringLiteral("&quot;"));
+}
+
 } // namespace
 
 QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStringList &affiliationTexts,
@@ -69,9 +79,7 @@ QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStri
             index += QLatin1String(", ") + initials;
         if (!cifStringF::nullvalue(suffix))
             index += QLatin1Char(' ') + suffix;
-        // An attribute value holds no processing instruction (a line break
-        // of the name becomes one); its entity would be read in the value.
-        index = authorText::withoutMarkup(index).remove(QRegExp(QStringLiteral("<\\?[^>]*>")));
+        index = authorText::withoutMarkup(index);
 
         const QString email = usableEmail(author.email);
         if (!email.isEmpty()) {
@@ -84,10 +92,8 @@ QString cifZunaAu::printAuthorsSgml(const QList<Cifauthor> &authors, const QStri
         } else {
             output += QStringLiteral("<au>");
         }
-        // Attribute values must not end early at a quote of the CIF text.
-        output += QStringLiteral("<fnm inits=\"") + cifStringF::findreplace(initials, "\"", "&quot;") +
-                  QStringLiteral("\">") + forename + QStringLiteral("</fnm><snm index=\"") +
-                  cifStringF::findreplace(index, "\"", "&quot;") + QStringLiteral("\">") + surname +
+        output += QStringLiteral("<fnm inits=\"") + attributeText(initials) + QStringLiteral("\">") + forename +
+                  QStringLiteral("</fnm><snm index=\"") + attributeText(index) + QStringLiteral("\">") + surname +
                   QStringLiteral("</snm></au>");
         for (int value : author.affiliationIndexes)
             output += QStringLiteral("<orf id=\"") + QChar(value + 96) + QStringLiteral("\">");

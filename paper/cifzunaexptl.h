@@ -141,6 +141,9 @@ private:
     void keepEmptyOptionLoop(const QString &dataName);
     // A text of the article table as article markup (subscripts as inf).
     QString compareToMarkup(const QString &text);
+    // The notes of the table ("<!-- fnid -->" and its number before each)
+    // as the article's table footnotes, each under its symbol.
+    static QString markupFootnotes(const QString &footnotes);
     // The program line of the compared blocks (all blocks for an empty list).
     QString compareComputingText(const QStringList &blocks);
 

@@ -28,6 +28,25 @@ QString cifZunaExptl::compareToMarkup(const QString &text)
     return ciftosgmlTableRows(text, &paired, true);
 }
 
+QString cifZunaExptl::markupFootnotes(const QString &footnotes)
+{
+    // Each note is preview HTML of its own: converted on its own, no tag or
+    // marker of one can end it or open the next.
+    const QString marker = QStringLiteral("<!-- fnid -->");
+    QString markup;
+    for (const QString &part : footnotes.split(marker)) {
+        if (part.trimmed().isEmpty())
+            continue;
+        QString note = marker + part;
+        insertFootnoteSymbols(&note, SgmlFootnotes);
+        note.remove(minimalPattern(commentPattern));
+        note.remove(QStringLiteral("<br />"));
+        note.remove(QStringLiteral("<br>"));
+        markup += QStringLiteral("<tfn> ") + htmtosgml(note, false).simplified() + QStringLiteral(" </tfn>");
+    }
+    return markup;
+}
+
 QString cifZunaExptl::compareComputingText(const QStringList &blocks)
 {
     return getComputerProgs(0, 2, blocks, nullptr);
@@ -197,20 +216,8 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
                         QStringLiteral("</div><!-- endtablefootnotesdiv -->");
     } else {
         computing = QStringLiteral("<tfn><p>") + htmtosgml(computing, false) + QStringLiteral("</p></tfn>");
-        if (!footnotes.isEmpty()) {
-            footnotes.replace(QStringLiteral("<!-- fnid -->"), QStringLiteral("</p></tfn><tfn><p><!-- fnid -->"));
-            insertFootnoteSymbols(&footnotes, SgmlFootnotes);
-            footnotes.remove(QRegExp(QStringLiteral("^\\s*</p></tfn>")));
-            footnotes = footnotes.trimmed() + QStringLiteral("</p></tfn>");
-            footnotes.remove(minimalPattern(commentPattern));
-            footnotes.remove(QStringLiteral("<br />"));
-            footnotes.remove(QStringLiteral("<br>"));
-            footnotes.replace(QStringLiteral("<sub>"), QStringLiteral("<inf>"));
-            footnotes.replace(QStringLiteral("</sub>"), QStringLiteral("</inf>"));
-            footnotes = compareToMarkup(footnotes);
-            for (const char *tag : {"/tfn>", "tfn>", "/inf>", "inf>", "/sup>", "sup>", "/p>", "p>"})
-                footnotes.replace(QStringLiteral("&lt;") + QLatin1String(tag), QLatin1Char('<') + QLatin1String(tag));
-        }
+        if (!footnotes.isEmpty())
+            footnotes = markupFootnotes(footnotes);
         footnoteBlock = footnotes + computing;
     }
 

@@ -2,6 +2,7 @@
 
 #include "common/filewrite.h"
 #include "common/cifloop.h"
+#include "common/textescape.h"
 #include "paper/exptlcode.h"
 #include "print/cifequation.h"
 #include "print/ciftexengine.h"
@@ -66,7 +67,9 @@ QString cifZunaExptl::symmetryOperationText(const QString &block)
         if (nullvalue(row.at(1)))
             continue;
         const QString id = nullvalue(row.at(0)) ? QString::number(position) : row.at(0);
-        entries.append(QLatin1Char('(') + id + QStringLiteral(") ") + row.at(1));
+        // The operations are CIF text in the markup the builder adds.
+        entries.append(QLatin1Char('(') + textEscape::htmlText(id) + QStringLiteral(") ") +
+                       textEscape::htmlText(row.at(1)));
     }
     QString list = entries.join(QStringLiteral("; "));
     if (list.isEmpty())

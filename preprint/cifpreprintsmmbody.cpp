@@ -85,8 +85,9 @@ QString cifPreprints::getMMCifPreprintBody(const QStringList &options)
         const QList<QStringList> rows = sections.getRows(bodyNames(), {QString::number(n)}, 0);
         if (rows.isEmpty())
             break;
-        // Label and title stand as written, without markup conversion; in
-        // the page they are escaped, so that no CIF text becomes markup.
+        // The label is the section's number (the loop is read by it). The
+        // title is escaped in the page and converted in the article, so
+        // that no CIF text becomes markup.
         const QString sectionLabel = rows.first().value(0);
         const QString title = rows.first().value(1);
         const QString titleHtml = title.toHtmlEscaped();
@@ -117,8 +118,10 @@ QString cifPreprints::getMMCifPreprintBody(const QStringList &options)
             else if (sectionSgml.contains(QLatin1String("</st></sec>")))
                 problemReport += QStringLiteral("<p>NOTE: empty subsection in body section ") + sectionLabel +
                                  QStringLiteral("?</p>");
-            sgml += QStringLiteral("<sec id=\"sec") + sectionLabel + QStringLiteral("\"><st>") + title +
-                    QStringLiteral("</st>") + sectionSgml + QStringLiteral("</sec>");
+            bool paired = true;
+            sgml += QStringLiteral("<sec id=\"sec") + sectionLabel + QStringLiteral("\"><st>") +
+                    ciftosgml(title, &paired, false, true) + QStringLiteral("</st>") + sectionSgml +
+                    QStringLiteral("</sec>");
         }
         text = QStringLiteral("<p class=\"noindentp\">") + text + QStringLiteral("</p>");
         text.replace(htmlSubsection, QStringLiteral("<p><span class=\"heading2\">\\1</span><!-- endheading2span --></p>"));

@@ -98,7 +98,7 @@ QString cifPreprints::getMMCifPreprintFigs(const QStringList &options)
         QString markup;
         if (sgmlOutput)
             markup = QStringLiteral("<fig id=\"fig%1\" loc=\"float\"><caption>").arg(number) +
-                     htmtosgml(QStringLiteral("<p>") + caption + QStringLiteral("</p>")) +
+                     QStringLiteral("<p>") + htmtosgml(caption, false) + QStringLiteral("</p>") +
                      QStringLiteral("</caption>");
 
         const QList<QStringList> linkRows = links.getRows(linkNames, QStringList(number), 0);

@@ -176,13 +176,16 @@ QString cifPreprints::getMMCifPreprintHead(const QStringList &options)
     QString keywords =
         getCifDataHtml(&item, all, QStringLiteral("_struct_keywords.text"), QString(), QString(), format);
     if (sgmlOutput) {
-        QString t;
+        // Each keyword is converted alone, so that neither its markup nor
+        // the semicolon of a reference it holds can end or open another.
+        QStringList words;
         if (!nullvalue(item.value)) {
             static const QRegularExpression separator(QStringLiteral("\\s*[,;]\\s*"));
-            t = sgml(item.value);
-            t.replace(separator, QStringLiteral("</kwd><kwd>"));
+            for (const QString &word : keywordParts(item.value, separator))
+                words << sgml(word);
         }
-        sgmlHead += QStringLiteral("<kwdg><kwd>") + t + QStringLiteral("</kwd></kwdg>");
+        sgmlHead += QStringLiteral("<kwdg><kwd>") + words.join(QStringLiteral("</kwd><kwd>")) +
+                    QStringLiteral("</kwd></kwdg>");
     }
     if (!mmPage::missingHtml(keywords)) {
         keywords.remove(QLatin1String("</p><p>"));

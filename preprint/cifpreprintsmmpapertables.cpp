@@ -152,7 +152,9 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
                 QStringLiteral("<div class=\"tabledatadiv\">") + merged +
                 QStringLiteral("</div></div><!-- endtablewrapdiv -->");
         if (sgmlOutput)
-            sgml += sgmlStart(i + 1, captions[i], i > 0) + htmtosgml(htmTablesToSgml(lists.at(i))) +
+            // An entry holds no paragraph: one that a CIF text writes in a
+            // cell is a blank there.
+            sgml += sgmlStart(i + 1, captions[i], i > 0) + htmtosgml(htmTablesToSgml(lists.at(i)), false) +
                     QStringLiteral("</table>");
     }
 

@@ -5,6 +5,7 @@
 #include "markup/sgmlsettings.h"
 #include "refs/trovrefs.h"
 
+#include "../markup/markupfixture.h"
 #include "../preprint/preprintfixture.h"
 #include "batchrun.h"
 #include "filetext.h"
@@ -118,6 +119,25 @@ QString pageIntruders(const QByteArray &page)
     return status == 0 || status == 1 ? findings : QStringLiteral("-");
 }
 
+// What the CIF made of an article as the parser reads it: the elements,
+// attributes and processing instructions whose names hold "kq". The
+// parser's complaints go to *errors.
+QStringList articleIntruders(const QString &path, QString *errors)
+{
+    QProcess parser;
+    parser.start("onsgmls", {"-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", path});
+    parser.waitForFinished(60000);
+    *errors = QString::fromLocal8Bit(parser.readAllStandardError());
+    QStringList found;
+    for (const QString &line : QString::fromUtf8(parser.readAllStandardOutput()).split('\n')) {
+        const QString name = line.section(' ', 0, 0);
+        if (line.startsWith('?') ? line.contains("kq", Qt::CaseInsensitive)
+                                 : QString("(A").contains(line.left(1)) && name.contains("KQ"))
+            found << line;
+    }
+    return found;
+}
+
 // The fixture's text with its equation's picture: a real PNG, which the
 // fixture names "KQPICTURE", written into folder.
 QByteArray fixtureWithPicture(const QString &folder)
@@ -220,6 +240,8 @@ private slots:
     void windowOutputs();
     void article_data();
     void article();
+    void articles_data();
+    void articles();
     void equationsNameNoFile_data();
     void equationsNameNoFile();
     void rtfCarriesOwnPictures();
@@ -545,6 +567,119 @@ void HostileTextTest::article()
     }
     const QRegularExpression marked(QStringLiteral("<[^<>]*zq|&zq"), QRegularExpression::CaseInsensitiveOption);
     QVERIFY2(!text.contains(marked), qPrintable(text.mid(text.indexOf(marked) - 200, 400)));
+}
+
+// The hostile values an author may write in any text of the article: each
+// row's value stands in every text of a paper ("kq" marks what must never
+// become markup of the article), of the macromolecular submission ("mm")
+// or of the Zuna C article ("c").
+void HostileTextTest::articles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("kept"); // article text the value must give, if any
+    QTest::addColumn<QString>("after");    // the pattern of what follows each text's first word
+    const struct {
+        const char *name;
+        const char *value;
+        const char *after;
+    } values[] = {
+        {"unknown element", "<tablerkq rid=1 kqattr=\"x\">t</tablerkq>", " "},
+        {"invented attribute", "<b kqattr=\"1\">bold</b> <i kqattr=1>it</i>", " "},
+        {"paragraph with attributes", "one</p><p bgcolor=kq kqattr=\"1\">two", " "},
+        {"undeclared entity", "a &kqent; b &kqent c", " "},
+        {"marked-section end", "a ]]> b", " "},
+        {"marked section", "a <![CDATA[ kq ]]> <![ IGNORE [ kq ]]> b", " "},
+        {"comment", "a <!-- kq --> <!-- x -- y --> <!--kq b", " "},
+        {"processing instruction", "a <?kq b> <?print kq c", " "},
+        {"unpaired tags", "<b>kq <i>open </b> close</i> </b> <nobreak>x", " "},
+        {"lone markers", "a ^kq b ~kq", " "},
+        {"paragraphs", "one\n\ntwo", " "},
+        {"references and separators", "a &amp; b; c &lt; d, \\a", " "},
+        {"table markup", "</td></tr><tr><td kqattr=1>x</td><table border=kq><tr><td>y", " "},
+        {"data name with an angle bracket", "_refine<kq>.ls x <CIF _kq<x>", " "},
+        // Nothing of a text is lost: the markup characters stay, and the
+        // CIF's "&lt;" is "<" or, in the texts that the article takes from
+        // the preview, the letters that the preview shows.
+        {"markup characters as text", "^<x>^ &lt;img x", " <sup[^>]*>&lt;x></sup> &(amp;)?lt;img x end"},
+    };
+    // Keywords part at commas and semicolons, not at a reference's end; a
+    // figure caption holds one paragraph, a table entry none.
+    const QHash<QString, QStringList> kept{
+        {"mm: references and separators", {"<kwd>Mkeyword a &amp; b</kwd><kwd>c &lt; d</kwd><kwd>&alpha; end</kwd>"}},
+        {"mm: paragraphs", {"<caption><p>Mcaption one"}},
+        {"c: references and separators", {"<kwd>Zkeyword a &amp; b</kwd><kwd>c &lt; d</kwd><kwd>&alpha; end</kwd>"}},
+    };
+    for (const char *kind : {"mm", "c"}) {
+        for (const auto &row : values) {
+            const QString name = QString::fromLatin1(kind) + ": " + row.name;
+            QTest::newRow(qPrintable(name)) << kind << QString::fromUtf8(row.value) << kept.value(name)
+                                            << QString::fromLatin1(row.after);
+        }
+    }
+}
+
+// The article built from a paper that holds the value in every text passes
+// the parse check, holds the texts and no element, attribute or
+// instruction of the CIF's; the macromolecular job's page holds no markup
+// of it either.
+void HostileTextTest::articles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, after);
+    if (QStandardPaths::findExecutable(QStringLiteral("onsgmls")).isEmpty())
+        QSKIP("onsgmls is not installed (Debian package opensp)");
+    const bool mm = kind == QLatin1String("mm");
+    QString cif = fileText(testrunner::ownFixture(mm ? "app/hostilemm.cif" : "app/hostilearticle.cif"));
+    cif.replace("@V@", value);
+    QTemporaryDir folder;
+    QString path;
+    QStringList items;
+    if (mm) {
+        QVERIFY(QDir().mkpath(folder.filePath("u1/p12/submit")));
+        QFile copy(folder.filePath("u1/p12/m.cif"));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(cif.toUtf8());
+        copy.close();
+        const batchRun run = batchRun::of(
+            folder.path(), {"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf", folder.filePath("u1/p12/submit/"), "c"});
+        QCOMPARE(run.status, 0);
+        path = folder.filePath("u1/p12/submit/xx0000.sgml");
+        items = QStringList{"Mtitle",    "Msynopsis", "Mabstract", "Mkeyword", "Mthanks",   "Mreference",
+                            "Mauthor",   "Maddress",  "Msection",  "Mbody",    "Msubsection", "Mbodymore",
+                            "Mcaption",  "Mgrowth"};
+    } else {
+        // The window fixture's prompter answers any question of the build.
+        MarkupFixture f(cif);
+        f.layer.getZunaSgmlBatch("c", f.path("ab1234.cif"));
+        path = folder.filePath("ab1234.sgml");
+        QFile::copy(f.path("ab1234.n.sgml"), path);
+        items = QStringList{"Ztitle",  "Zabstract", "Zkeyword",   "Zthanks",     "Zreference", "Zauthor",
+                            "Zaddress", "Zcomment",  "Zcommentmore", "Zsynthesis", "Zrefinement", "Zcomputing",
+                            "Ztablehead", "Ztablenote", "Zcell"};
+    }
+    const QString text = fileText(path);
+    // Each text reached the article with its value after it; the last
+    // item's value stands in a table cell, which it must not end.
+    const auto reached = [&](const QString &item) {
+        return text.contains(QRegularExpression(QRegularExpression::escape(item) + after));
+    };
+    for (const QString &item : items.mid(0, items.size() - 1))
+        QVERIFY2(reached(item), qPrintable(item + "\n" + text));
+    if (mm)
+        QEXPECT_FAIL("mm: table markup", "the section tables still take the rows a CIF value writes", Continue);
+    QVERIFY2(reached(items.last()), qPrintable(text));
+    for (const QString &piece : qAsConst(kept))
+        QVERIFY2(text.contains(piece), qPrintable(piece + "\n" + text));
+    QString errors;
+    QCOMPARE(articleIntruders(path, &errors), QStringList());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors + "\n" + text));
+    if (mm && QFile::exists(html5Python)) {
+        const QString findings = pageIntruders(fileText(folder.filePath("o.html")).toUtf8());
+        QVERIFY2(findings.isEmpty(), qPrintable(findings));
+    }
 }
 
 void HostileTextTest::equationsNameNoFile_data()

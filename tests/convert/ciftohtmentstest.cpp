@@ -66,7 +66,18 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     row("row with a blank gets none", "<tr >", "<tr>");
     row("cell attributes kept", "<td colspan=2 align=right>x</td>", "<td colspan=2 align=right>x</td>");
     row("cell start without a closing bracket", "<td colspan=2", "&lt;td colspan=2");
-    row("column start inside another one", "<col <col>x", "<col &lt;col>x");
+    // Only the elements themselves, and of their attributes those of the
+    // program's own tables.
+    row("names that begin like table elements", "<tablerzq rid=1>a</tablerzq> <tdx>b <colx> <trzq> <fontzq x>",
+        "&lt;tablerzq rid=1>a&lt;/tablerzq> &lt;tdx>b &lt;colx> &lt;trzq> &lt;fontzq x>");
+    row("table attributes the preview has no use for",
+        "<table bgcolor=red zqattr=1 cellpadding=5><tr bgcolor=\"#fff\" id=x><td zqattr=\"1\" colspan=2 "
+        "style=\"a:b\">c</td></tr></table><colgroup span=2 class=x><col width=\"40%\" zq>",
+        "<table cellpadding=5><tr bgcolor=\"#fff\"><td colspan=2>c</td></tr></table><colgroup span=2>"
+        "<col width=\"40%\">");
+    // The inner start stays escaped: an attribute of the outer, which keeps
+    // none but its layout.
+    row("column start inside another one", "<col <col>x", "<col>x");
     // A text with a broken surrogate pair matches no expression at all: only
     // the tags written out literally are admitted.
     row("table tags beside a broken surrogate pair", "<table border=1><td x>" + QString(QChar(0xD800)) + "</td>",

@@ -55,7 +55,14 @@ private slots:
         row("subscript", "H~2~O", "H<inf>2</inf>O");
         QTest::newRow("subscript, HTML names") << "H~2~O <i>x</i>" << false << false << "H<sub>2</sub>O <i>x</i>"
                                                 << true;
-        row("unpaired marker", "~2", "<inf>2", false);
+        // What the text lets through is always well formed: a marker without
+        // its partner is the character written, a tag without its partner
+        // goes, and crossed tags nest.
+        row("unpaired marker", "~2", "~2", false);
+        row("last marker unpaired", "a^b^c^d ~x", "a<sup>b</sup>c^d ~x", false);
+        row("tags without their partners", "a <b>b</i> c</b> <nobreak>d </b>e <i>f", "a <b>b c</b> d e f", false);
+        row("crossed tags", "<i>p<b>q</i>r</b>", "<it>p<b>q</b></it><b>r</b>", false);
+        row("bold over a paragraph break", "<b>a\n\nb</b>", "<p><b>a</b></p><p><b>b</b></p>", true, true);
         row("accent codes are no markers", "\\~n x\\^o", "&ntilde; x&ocirc;");
         row("pair split at italics", "~a<i>b</i>c~", "<inf>a</inf><it><inf>b</inf></it><inf>c</inf>");
         row("citation with year letter", "2005a\\\\bbr012", "2005<it>a</it><bbr id=\"bb12\">");
@@ -119,7 +126,7 @@ private slots:
             << "<row>&lt;entry zq=\"1\">a</entry>&lt;entryzq>b&lt;tt></row>" << true;
         QTest::newRow("markers pair within a cell")
             << "<row><entry>a^2</entry><entry>^3^</entry></row>"
-            << "<row><entry>a<sup>2</entry><entry><sup>3</sup></entry></row>" << false;
+            << "<row><entry>a^2</entry><entry><sup>3</sup></entry></row>" << false;
     }
 
     // CIF text that a builder puts between its row tags spells none of them.
@@ -193,6 +200,12 @@ private slots:
                                                              << "<p>a</p> <p>b</p><p>c</p><p>d</p><p>e</p>";
         QTest::newRow("comment and instruction") << "<!-- sup --><?print h 1pt>a"
                                                  << "<!-- sup --><?print h 1pt>a";
+        // The preview of a text whose tags or markers do not pair.
+        QTest::newRow("inline tags without their partners") << "<b>a <i>b</b> c</sup> <sup>d"
+                                                            << "<b>a b</b> c ^d";
+        QTest::newRow("inline tags over cells and paragraphs")
+            << "<p><i>a</p><p>b</i></p><row><entry><b>a</entry><entry>b</b></entry></row>"
+            << "<p><it>a</it></p><p><it>b</it></p><row><entry><b>a</b></entry><entry><b>b</b></entry></row>";
         QTest::newRow("entity names and marked-section end") << "&zqent; &amp; &nbsp; &#945; ]]> <x"
                                                              << "&amp;zqent; &amp; &nbsp; &alpha; ]]&gt; &lt;x";
     }

@@ -34,6 +34,7 @@ private slots:
     void missingCoeditorCode();
     void cancelledSave();
     void comparisonTableFile();
+    void comparisonTableFootnotes_data();
     void comparisonTableFootnotes();
     void body_data();
     void body();
@@ -126,9 +127,18 @@ void SgmlBuildTest::comparisonTableFile()
 
 // Two modulated structures each give their table a symmetry-code note, the
 // computing details a third: the user's file numbers all three in order.
+void SgmlBuildTest::comparisonTableFootnotes_data()
+{
+    QTest::addColumn<QString>("operation"); // the second structure's second operation
+    QTest::newRow("two structures' notes") << "x1,-x2,-x3,-x4";
+    // The tags of the notes, written in the operation, are its text.
+    QTest::newRow("note markup in an operation") << "'x1,</p></tfn><tfn><p><sup>zq1,-x3 &lt;inf>zq2 ^zq3,x4'";
+}
+
 void SgmlBuildTest::comparisonTableFootnotes()
 {
-    MarkupFixture f(markupFixtureText("exptl-footnotes.cif"));
+    QFETCH(QString, operation);
+    MarkupFixture f(markupFixtureText("exptl-footnotes.cif").replace("2 x1,-x2,-x3,-x4", "2 " + operation));
     answeringPrompter answers;
     answers.files << f.path("paper_exptl");
     QCOMPARE(f.layer.getZunaSgml("B", f.path("paper.cif")), QString("OK"));
@@ -144,6 +154,16 @@ void SgmlBuildTest::comparisonTableFootnotes()
     const int second = table.indexOf("<tfn id=\"tfnu2\">");
     QVERIFY2(table.mid(first, second - first).contains("&dagger;"), qPrintable(table));
     QVERIFY2(table.mid(second).contains("&Dagger;"), qPrintable(table));
+    // The notes hold no element of their own, before the computing note.
+    const QString noteText = table.mid(first, table.indexOf("<tfn id=\"tfnu3\">") - first);
+    for (const char *tag : {"<p>", "</p>", "<sup", "</sup>"})
+        QVERIFY2(!noteText.contains(tag), qPrintable(noteText));
+    if (operation.contains("zq"))
+        QVERIFY2(table.contains(
+                     "x</it><inf arrange=\"stagger\">1</inf>, &lt;/p&gt;&lt;/tfn&gt;&lt;tfn&gt;&lt;p&gt;&lt;sup&gt;"
+                     "<it>z</it>q1, &minus;<it>x</it><inf arrange=\"stagger\">3</inf> &amp;lt;inf&gt;<it>z</it>q2 "
+                     "^<it>z</it>q3"),
+                 qPrintable(table.mid(second)));
 }
 
 void SgmlBuildTest::body_data()

@@ -290,6 +290,21 @@ private slots:
         QCOMPARE(f.au.printAuthorsSgml({}, {}, {}, 0, QString()), QString("<aug></aug><shortaug></shortaug>"));
     }
 
+    // The attributes of an author's name hold its text alone: the markup of
+    // the name is the elements' business, and an attribute holds none.
+    void sgmlNameAttributes()
+    {
+        AuFixture f;
+        Cifauthor a = author("x", "S<i>m</i>~2~ \\'e \"q\"");
+        a.forename = "Zq ^<x>^ &lt;img <b>t</b>";
+        a.initials = "Z. ^<>^ &lt; <b>t</b>";
+        const QString sgml = f.au.printAuthorsSgml({a}, {}, {}, 0, QString());
+        QVERIFY2(sgml.startsWith("<aug><au><fnm inits=\"Z. &lt;> &lt; t\">Zq <sup>&lt;x></sup> &lt;img <b>t</b></fnm>"
+                                 "<snm index=\"Sm2 &eacute; &quot;q&quot;, Z. &lt;> &lt; t\">S<it>m</it><inf>2</inf> "
+                                 "&eacute; \"q\"</snm></au>"),
+                 qPrintable(sgml));
+    }
+
     // The contact element holds what the CIF gives: an address, when there
     // is one, and whether the author is the contact author; an author with
     // neither gets none.
@@ -389,6 +404,12 @@ private slots:
                                      << "\\'Eric"
                                      << "Dupont"
                                      << "\\'E.";
+        // An entity reference is one character of the name, not letters.
+        QTest::newRow("entity references")
+            << 3 << nameColumn + QStringList{"Berg, &Aring;sa &lt;img"} << "&Aring;sa &lt;img Berg"
+            << "&Aring;sa &lt;img"
+            << "Berg"
+            << "&Aring; &lt;";
         const QStringList parts{"3", "_publ_author.vexa_name_forename", "_publ_author.vexa_name_surname",
                                 "_publ_author.vexa_name_suffix"};
         QTest::newRow("mode 4") << 4 << parts + QStringList{"Anna", "van der Berg", "Jr"} << "Anna van der Berg Jr"
