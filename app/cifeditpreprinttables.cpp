@@ -28,6 +28,46 @@ QString cellReplacements(QString part)
     return part;
 }
 
+// Whether every row of the text's tables but the first of each (its column
+// headings) shows plain values alone (see geometryRows::plainValues), a
+// number's minus sign as the entity the number formatting writes, between
+// tags of the table's own: the markup conversion leaves each such row alone,
+// and the parts of a long table read the same made HTML apart as made whole.
+bool plainTableRows(const QString &text)
+{
+    const QString minus = QStringLiteral("&minus;");
+    QVector<QStringRef> values;
+    int rows = 0; // the rows of the table so far, 0 outside a table
+    for (int at = 0; at < text.size();) {
+        int tag = text.indexOf(QLatin1Char('<'), at);
+        if (tag < 0)
+            tag = text.size();
+        if (rows > 1 && tag > at) {
+            QStringRef shown = text.midRef(at, tag - at);
+            QString withoutMinus;
+            if (shown.contains(QLatin1Char('&'))) {
+                withoutMinus = shown.toString().remove(minus);
+                shown = QStringRef(&withoutMinus);
+            }
+            if (!shown.trimmed().isEmpty() && !geometryRows::plainValues(shown, &values))
+                return false;
+        }
+        if (tag == text.size())
+            break;
+        const int close = text.indexOf(QLatin1Char('>'), tag);
+        if (close < 0)
+            return false;
+        const QStringRef name = text.midRef(tag, close + 1 - tag);
+        if (name.startsWith(QLatin1String("<table"), Qt::CaseInsensitive) ||
+            name.startsWith(QLatin1String("</table"), Qt::CaseInsensitive))
+            rows = 0;
+        else if (name.startsWith(QLatin1String("<tr"), Qt::CaseInsensitive))
+            ++rows;
+        at = close + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 void cifedit::nameTableCaptions(const QString &blockName, const QList<QString *> &texts)
@@ -211,7 +251,9 @@ void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coord
         QTextFrame *frame = appendFrameTo(tablesFrame, QTextFrameFormat());
         tableFrames.append(frame);
         block.geomFrame = frame;
-        preprintGeometryFrame(build, frame, coordinateTables, false, false);
+        // Tens of thousands of atom sites are made HTML only as the
+        // preprint comes to them.
+        preprintGeometryFrame(build, frame, coordinateTables, false, plainTableRows(coordinateTables));
     }
     preprintBondFrames(build, block, geometry, hbonds, plainRows);
     if (coordinates)
