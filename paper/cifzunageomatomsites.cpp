@@ -78,8 +78,13 @@ void formatLabel(CifAtomSite *site)
         html = label.toHtmlEscaped();
     }
     html.replace(QLatin1String("'"), QLatin1String("&prime;"));
-    site->htmlLabel = html;
-    site->labelPattern = html == label ? QRegExp() : QRegExp("\\b" + QRegExp::escape(label) + "\\b");
+    if (html == label) {
+        site->htmlLabel = label; // shared, not a copy
+        site->labelPattern.reset();
+    } else {
+        site->htmlLabel = html;
+        site->labelPattern = QSharedPointer<const QRegExp>::create("\\b" + QRegExp::escape(label) + "\\b");
+    }
 }
 
 } // namespace
@@ -130,8 +135,8 @@ QString cifZunaGeom::atomlabelformat(QList<Cifblock> *blocks, const QString &tex
         if (!block.structure)
             continue;
         for (const CifAtomSite &site : block.atomSites) {
-            if (!site.labelPattern.isEmpty())
-                result.replace(site.labelPattern, site.htmlLabel);
+            if (site.labelPattern)
+                result.replace(*site.labelPattern, site.htmlLabel);
         }
     }
     result = findreplaceRexPy(result, QStringLiteral("(?<!i>)\\bCg(\\b|\\d)"), QStringLiteral("<i>Cg</i>%1"), 1);
