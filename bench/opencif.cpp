@@ -11,7 +11,7 @@
 // displacement, bond and angle loops, and a bulk that differs), and three
 // whose bulk is a single block's atom-site loop, of 1, 5 and 10 MB; and it
 // opens the CIF 2.0 powder file of eleven blocks of the shared fixtures
-// (skipped where they are absent).
+// first (skipped where they are absent).
 //
 // The reader sets reflection loops aside, so the first 5 MB CIF leaves little
 // text in the pane. The second has its bulk in an angle loop whose every
@@ -225,6 +225,16 @@ int main(int argc, char **argv)
     if (!given.isEmpty()) {
         cases.append({given, 1500, QFileInfo(given).size() >= 4 * 1024 * 1024 ? 300.0 : 0.0, 0, 0});
     } else {
+        // The shared file is opened first, in a fresh process, as a user
+        // opens a CIF: the first open of a process shapes and lays out text
+        // for the first time, which later opens find done.
+        const QString powder =
+            QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/cif2/cif_pd-qpa_external_standard.cif");
+        if (QFileInfo(powder).isFile())
+            cases.append({powder, 1500, 0, 11, 0});
+        else
+            report.skipped(QStringLiteral("open cif_pd-qpa_external_standard.cif"),
+                           QStringLiteral("the shared fixtures are absent"));
         const struct {
             const char *name;
             bulk filling;
@@ -249,13 +259,6 @@ int main(int argc, char **argv)
             cases.append({name, cif.openLimit, cif.memoryLimit, cif.blocks,
                           cif.filling == bulk::angleWarnings ? int(text.count(".4(2) maybe\n")) : 0});
         }
-        const QString powder =
-            QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/cif2/cif_pd-qpa_external_standard.cif");
-        if (QFileInfo(powder).isFile())
-            cases.append({powder, 1500, 0, 11, 0});
-        else
-            report.skipped(QStringLiteral("open cif_pd-qpa_external_standard.cif"),
-                           QStringLiteral("the shared fixtures are absent"));
     }
 
     silentPrompter answers;
