@@ -7,6 +7,7 @@
 #include "app/geometryrows.h"
 #include "app/geometryslices.h"
 #include "app/preprintbuild.h"
+#include "app/slicecolumns.h"
 #include "common/textescape.h"
 #include "dialogs/htmtextedit.h"
 
@@ -57,11 +58,10 @@ bool plainTableRows(const QString &text)
         const int close = text.indexOf(QLatin1Char('>'), tag);
         if (close < 0)
             return false;
-        const QStringRef name = text.midRef(tag, close + 1 - tag);
-        if (name.startsWith(QLatin1String("<table"), Qt::CaseInsensitive) ||
-            name.startsWith(QLatin1String("</table"), Qt::CaseInsensitive))
+        if (sliceColumns::tagIs(text, tag + 1, QLatin1String("table")) ||
+            sliceColumns::tagIs(text, tag + 1, QLatin1String("/table")))
             rows = 0;
-        else if (name.startsWith(QLatin1String("<tr"), Qt::CaseInsensitive))
+        else if (sliceColumns::tagIs(text, tag + 1, QLatin1String("tr")))
             ++rows;
         at = close + 1;
     }
