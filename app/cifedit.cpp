@@ -286,6 +286,7 @@ void cifedit::init(const QString &programPath)
     dataNames->follow(textEdit->document());
     connect(textEditV, &QTextEdit::cursorPositionChanged, this, &cifedit::textEditV_cursorPositionChanged);
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
+    connect(textEditV->document(), &QTextDocument::undoCommandAdded, this, &cifedit::preprintStepAdded);
     geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
     // The long tables are written as the preprint pane comes to them, and
     // wherever a copy or a search reads them before.
@@ -309,6 +310,16 @@ void cifedit::init(const QString &programPath)
     autoSaveTimer = new QTimer(this);
     connect(autoSaveTimer, &QTimer::timeout, this, &cifedit::autoSave);
     htmToCifWorker = new hcThread(this);
+    // A character that the CIF cannot hold is named in the log once while
+    // the log shows it; the background converter's note is logged on the
+    // window's thread. The note goes in as it is: ASCII words and quotes
+    // (which the log shows as plain text, escaped or not) and the one
+    // character beyond ASCII that it names, which is no markup anywhere.
+    unwrittenCharacter = [this](const QString &note) { logmsgOnce(note, 1); };
+    textEdit->writeLike(*this);
+    htmToCifWorker->unwrittenCharacter = [this](const QString &note) {
+        QMetaObject::invokeMethod(this, [this, note] { unwrittenCharacter(note); }, Qt::QueuedConnection);
+    };
     fragmentWorker = new chThread(this);
     for (chThreadm *&worker : frameWorkers)
         worker = new chThreadm(this);
@@ -317,9 +328,20 @@ void cifedit::init(const QString &programPath)
     for (chThreadm *worker : frameWorkers)
         connect(worker, &chThreadm::itsdone, this, &cifedit::writeFragmentM);
     setTextEdit(textEdit->document());
-    connect(logWindow, &logForm::hrefclicked, this, &cifedit::gotoCifItem);
-    connect(logWindow, &logForm::lineclicked, this, &cifedit::gotoCifLineNumber);
-    connect(logWindow, &logForm::lineposclicked, this, &cifedit::gotoCifPosNumber);
+    // A jump from the log moves the CIF cursor while the log has the focus:
+    // the status line follows it all the same.
+    connect(logWindow, &logForm::hrefclicked, this, [this](const QString &target) {
+        gotoCifItem(target);
+        showCifCursorPosition(true);
+    });
+    connect(logWindow, &logForm::lineclicked, this, [this](int line) {
+        gotoCifLineNumber(line);
+        showCifCursorPosition(true);
+    });
+    connect(logWindow, &logForm::lineposclicked, this, [this](int position) {
+        gotoCifPosNumber(position);
+        showCifCursorPosition(true);
+    });
     connect(logWindow, &logForm::logchanged, this, &cifedit::showStatusLogMsg);
     connect(textEdit, &cifTextEdit::showCifPopup, this, &cifedit::execCifPopupMenu);
     connect(textEditV, &htmTextEdit::showHtmPopup, this, &cifedit::execHtmPopupMenu);

@@ -36,6 +36,7 @@ class dataNameFinder;
 class geometrySlices;
 class geometryRows;
 class tableRows;
+class trovHtmX;
 class QTextCursor;
 class QTextEdit;
 class QTextFrame;
@@ -145,6 +146,9 @@ public:
     // Writes the copy of the CIF that the checks read (the autosave copy),
     // also where the autosave timer pauses; false when it could not be written.
     bool writeCheckCopy();
+    // Takes the copy a check has read away again while the CIF holds no
+    // edit: left beside the CIF it would stand for edits there are none of.
+    void dropUneditedCopy();
     // The autosave copy and its check at the end of a load, with no events
     // processed before the checker starts. False when the copy could not be
     // written or the check failed; *clean is false only when it reported
@@ -224,7 +228,7 @@ public:
     // The updates for the macromolecular view (1: whatever the focus) and
     // for the comparison table.
     void updatePreprintM(const int &force);
-    void updatePreprintB();
+    void updatePreprintB(const int &force = 0);
     // --- tables of the preprint (cifedittablenumbers.cpp, cifedittablemoves.cpp) ---
     // Heads, numbers and links the tables of the table area, then stores
     // their order in the CIF; the second heads the supplementary tables.
@@ -343,6 +347,10 @@ public:
     QString currentModeCode() const;
     void restoreDefaultMode();
     void rebuildCurrentPreprint();
+    // The preprint of a CIF without a paper to show (no data block, or a
+    // pane emptied): an empty pane that takes no edits and writes nothing
+    // into the CIF, until the next build.
+    void showNoPaper();
     void disableTextEditV(const bool &disable);
     void updateAllTrov();
     // Every preprint edit not yet in the CIF is written into it now: the
@@ -515,8 +523,10 @@ public slots:
     void changeBlocks();
     void ciffilePrint();
     void recentCifMenuTriggered();
-    // Writes the autosave copy; false when it could not be written (or there
-    // is no CIF to copy), so that the copy on disk is not this CIF's text.
+    // Writes the autosave copy once the CIF holds an edit (before that there
+    // is nothing to keep, and nothing is written); false when it could not
+    // be written (or there is no CIF to copy), so that the copy on disk is
+    // not this CIF's text.
     bool autoSave();
     void documentWasModified();
     // Editing.
@@ -526,6 +536,15 @@ public slots:
     void specialPasteCif();
     void undoAction();
     void redoAction();
+    // Undo (true) or redo in the pane that has the focus. The preprint steps
+    // through its own history while it has one, else through the CIF's.
+    void stepHistory(bool undo);
+    void stepCifHistory(bool undo, bool preprintFollows);
+    // Every step added to the preprint's history: one the CIF wrote ends it.
+    void preprintStepAdded();
+    // The CIF cursor's column in the status line, and its line when it
+    // moved to another line (or withLine asks for it).
+    void showCifCursorPosition(bool withLine);
     void findrep();
     void findrepUpdate(int position);
     void spellUpdate(QList<int> positions);
@@ -810,6 +829,7 @@ public:
     bool htmInsertGuard = false; // a programmatic change of the preprint pane
     bool cifInsertGuard = false; // a programmatic change of the CIF pane
     bool cifUndoing = false;     // an undo or redo of the CIF pane is under way
+    bool preprintFollowsCif = false; // the preprint is written from the CIF on an undo asked for there
     QString itemDescription;     // dictionary help on the last data name looked up (HTML)
     bool forcedCursorUpdate = false;  // a replacement asks for the cursor handling without focus
     int lastCursorLine = -1;          // start of the line the CIF cursor was last on
@@ -888,6 +908,10 @@ public:
         blockIdByName = idsByName;
         return page;
     }
+    // The print preview on the printed documents of the open paper (or on
+    // the comparison table and its geometry page), made but not shown; the
+    // window is its parent.
+    trovHtmX *makePrintPreview();
     // The macromolecular paper as one XHTML page for the print preview.
     QString macromolecularPrintPage();
     // The comparison table and the geometry comparison page as printed
@@ -1239,11 +1263,11 @@ private:
 
 public:
     // Clipboard text as it goes into the CIF pane: markup and characters
-    // turned into CIF codes, "~", "^" and CIF codes kept, Latin-1 only.
+    // turned into CIF codes, "~", "^" and CIF codes kept; a character
+    // without a code kept in a CIF 2.0 file and "?" in a CIF 1.1 file, with
+    // a log line that names it. The text ends at a NUL.
     QString pastedCifText(QString text);
     bool preprintPasteAllowed() const;
-    // After an undo or redo in the preprint: the CIF follows at once.
-    void preprintUndoneOrRedone();
     // "(", then "|" and each atom label of the blocks with atom sites, ")":
     // the rows of these labels are skipped by the spelling dialog.
     QString atomLabelPattern();
@@ -1284,6 +1308,14 @@ private:
     // writeToFrame (mode 0) for HTML with spelling marks, drawn as red waves.
     void writeMarkedFrame(QTextFrame *frame, const QString &html);
     void markBodySections(spellThread *speller);
+    // For a word of the preprint that the spell check marked, under the
+    // cursor in a text the author may edit: the checker's suggestions put
+    // first in menu, each replacing the word when chosen. The actions are
+    // the menu's; the caller deletes them after the menu has run.
+    QList<QAction *> offerSpellingSuggestions(QMenu *menu);
+    // The frame under the preprint cursor goes over to the CIF now, as on
+    // a move out of it.
+    void handOverCursorFrame();
 };
 
 #endif

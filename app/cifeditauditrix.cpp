@@ -24,6 +24,7 @@ void cifedit::onlineAuditrixAction_activated()
     writeCheckCopy();
     client->show();
     client->submitKestrow(currentFile + QLatin1String(".tmp"));
+    dropUneditedCopy();
     if (checkVersion == 1) {
         versionNotice = new HttpInfo(QString(), nullptr);
         connect(versionNotice, &HttpInfo::showMe, this, &cifedit::versionAlert);
@@ -38,6 +39,7 @@ void cifedit::onlineSubmitAuditrix()
         return;
     writeCheckCopy();
     client->submitKestrow(currentFile + QLatin1String(".tmp"));
+    dropUneditedCopy();
 }
 
 void cifedit::onlineAuditrixVrf(const QString &form)

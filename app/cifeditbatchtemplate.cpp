@@ -7,6 +7,7 @@
 #include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
+#include "reader/zcifprefixform.h"
 #include "refs/trovrefs.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,9 @@ void cifedit::batchCompareFragment()
 {
     batchCifFolder = QFileInfo(batchCifPath).canonicalPath();
     comparisonTableView = true;
+    clickableTable = true;
     QString table = getDataCompareTable(2, QStringList(), QString(), QStringList(), 0, -1);
+    clickableTable = false;
     comparisonTableView = false;
     table.replace(QRegExp(QStringLiteral("(<[Aa]\\s[^>]*)href(=[^>]+>)")),
                   QStringLiteral("\\1 class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" name\\2"));
@@ -105,8 +108,11 @@ void cifedit::batchTemplatePreprint()
     for (const zCifCachedItem &item : qAsConst(cachedItems))
         batchWriteFile(folder + textEscape::pathComponent(item.placeholder + QStringLiteral(".cache")),
                        item.text.toUtf8());
+    // The modified CIF is written as the window saves one: a CIF 2.0 file
+    // gets back the lists and tables that the reader holds as text fields.
     if (!dataPaper)
-        batchWriteFile(folder + stem + QStringLiteral(".mod.cif"), cifDocument->toPlainText().toUtf8());
+        batchWriteFile(folder + stem + QStringLiteral(".mod.cif"),
+                       ZCifPrefixForm::forWriting(cifDocument->toPlainText()).toUtf8());
     batchPaperMaterial(!dataPaper);
 
     QString scriptData;

@@ -104,12 +104,7 @@ void cifedit::textEdit_cursorPositionChanged()
     QTextCursor cursor = textEdit->textCursor();
     const QTextBlock line = cursor.block();
     const int column = cursor.position() - line.position();
-    QString status = QStringLiteral("Col: ") + QString::number(column);
-    if (line.position() != lastCursorLine) {
-        status = QStringLiteral("Line: ") + QString::number(line.blockNumber() + 1) + QStringLiteral("; ") + status;
-        lastCursorLine = line.position();
-    }
-    statusBar()->showMessage(status);
+    showCifCursorPosition(false);
 
     // A reference check shows its own markers in the text: no line is broken
     // meanwhile. Nor while an undo or redo moves the cursor: the break would
@@ -173,6 +168,18 @@ void cifedit::textEdit_cursorPositionChanged()
         getCurrentBlockAndName(&block, &dataName, 1);
         keepCursorOutOfProtectedItem(block, dataName, cursor);
     }
+}
+
+void cifedit::showCifCursorPosition(bool withLine)
+{
+    const QTextCursor cursor = textEdit->textCursor();
+    const QTextBlock line = cursor.block();
+    QString status = QStringLiteral("Col: ") + QString::number(cursor.position() - line.position());
+    if (withLine || line.position() != lastCursorLine) {
+        status = QStringLiteral("Line: ") + QString::number(line.blockNumber() + 1) + QStringLiteral("; ") + status;
+        lastCursorLine = line.position();
+    }
+    statusBar()->showMessage(status);
 }
 
 void cifedit::cifContentsChange()

@@ -12,7 +12,9 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 void cifedit::ciffilePrint()
@@ -43,35 +45,67 @@ void cifedit::editCopyAction_activated()
 
 void cifedit::undoAction()
 {
-    if (textEditV->hasFocus()) {
-        textEditV->document()->undo();
-        preprintUndoneOrRedone();
-    } else if (textEdit->hasFocus()) {
-        // The pane's own undo puts the cursor where the text changed, so
-        // that the preprint follows that item.
-        updatesSuspended = cifUndoing = true;
-        textEdit->undo();
-        updatesSuspended = cifUndoing = false;
-    }
+    stepHistory(true);
 }
 
 void cifedit::redoAction()
 {
+    stepHistory(false);
+}
+
+void cifedit::stepHistory(bool undo)
+{
     if (textEditV->hasFocus()) {
-        textEditV->document()->redo();
-        preprintUndoneOrRedone();
+        QTextDocument *preprint = textEditV->document();
+        // The preprint's own history holds the author's edits there since
+        // the CIF last wrote into it; with none, the latest change came from
+        // the CIF, and the step is the CIF's.
+        if (!preprint->isUndoAvailable() && !preprint->isRedoAvailable())
+            return stepCifHistory(undo, true);
+        // The pane's own undo puts its cursor where the text changed. The
+        // keys it took back were copied into the CIF as typed: that frame
+        // goes over now, so the CIF loses them too without waiting for the
+        // next key.
+        undo ? textEditV->undo() : textEditV->redo();
+        handOverCursorFrame();
     } else if (textEdit->hasFocus()) {
-        updatesSuspended = cifUndoing = true;
-        textEdit->redo();
-        updatesSuspended = cifUndoing = false;
+        stepCifHistory(undo, false);
     }
 }
 
-void cifedit::preprintUndoneOrRedone()
+void cifedit::stepCifHistory(bool undo, bool preprintFollows)
 {
-    // The keys the undo took back were copied into the CIF as typed: the
-    // frame under the cursor goes over now, as on a cursor move, so the CIF
-    // loses them too without waiting for the next key.
+    // The pane's own undo puts the cursor where the text changed, so
+    // that the preprint follows that item.
+    updatesSuspended = cifUndoing = true;
+    undo ? textEdit->undo() : textEdit->redo();
+    updatesSuspended = cifUndoing = false;
+    // From the CIF pane the update timer follows the cursor; from the
+    // preprint the item is written at once.
+    if (!preprintFollows || !preprintLive)
+        return;
+    const QScopedValueRollback<bool> following(preprintFollowsCif, true);
+    if (comparisonTableView)
+        updatePreprintB(1);
+    else if (mmCifView)
+        updatePreprintM(1);
+    else
+        updatePreprintC(1);
+}
+
+void cifedit::preprintStepAdded()
+{
+    // A change the CIF wrote into the preprint is no edit of the author's
+    // there: taken back in the preprint alone, it would show a value the CIF
+    // no longer holds. The preprint's history starts afresh after it, and
+    // Undo in the preprint goes on through the CIF's history.
+    if (textEditV->hasFocus() && !preprintFollowsCif)
+        return;
+    textEditV->document()->clearUndoRedoStacks();
+}
+
+void cifedit::handOverCursorFrame()
+{
     keystrokeMirrored = false;
     forcePreprintSync = true;
     textEditV_cursorPositionChanged();
@@ -99,25 +133,24 @@ void cifedit::editPasteAction_activated()
 
 QString cifedit::pastedCifText(QString text)
 {
-    // "~" and "^" are CIF's own sub- and superscript marks: they pass the
-    // conversion untouched, as do backslash codes already in CIF form.
-    // The pasted text ends at a NUL, before the conversion turns it into a code.
+    // "~" and "^" are CIF's own sub- and superscript marks and a backslash
+    // begins a CIF code: they pass the conversion untouched, so that codes
+    // already in CIF form stay as they are, while the symbol codes that the
+    // conversion writes keep their two backslashes ("\\times").
+    // The pasted text ends at a NUL, before the conversion turns it into "?".
     const int nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text.truncate(nul);
     text.replace(QLatin1Char('~'), QLatin1String("#pasteTiLdE#"));
     text.replace(QLatin1Char('^'), QLatin1String("#pasteCiRcUmFlEx#"));
+    text.replace(QLatin1Char('\\'), QLatin1String("#pasteBaCkSlAsH#"));
     text = htmToCifTranslation(text, symbolFont);
-    // The conversion doubles a backslash typed as text; its numeric codes
-    // (two backslashes, "u" and six digits) keep both, or they would not
-    // read back as their characters.
-    static const QRegExp doubled(QStringLiteral("\\\\\\\\(?!u[0-9]{6})"));
-    text.replace(doubled, QStringLiteral("\\"));
     text.replace(QLatin1String("#pasteTiLdE#"), QLatin1String("~"));
     text.replace(QLatin1String("#pasteCiRcUmFlEx#"), QLatin1String("^"));
-    // A CIF holds Latin-1 text only.
-    const QByteArray latin = text.toLatin1();
-    return QString::fromLatin1(latin.constData());
+    text.replace(QLatin1String("#pasteBaCkSlAsH#"), QLatin1String("\\"));
+    // The conversion wrote what the CIF's version cannot hold as "?" and
+    // said so in the log.
+    return text;
 }
 
 void cifedit::specialPasteCif()

@@ -62,12 +62,19 @@ bool cifedit::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    // Keyboard paste in the preprint takes the special paste as well: the
-    // pane's own paste reads text as markup, and "<" or "&" would be lost.
-    if (watched == textEditV && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
-        editPasteAction_activated();
-        return true;
+    if (watched == textEditV && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Keyboard paste in the preprint takes the special paste as well: the
+        // pane's own paste reads text as markup, and "<" or "&" would be lost.
+        if (key->matches(QKeySequence::Paste)) {
+            editPasteAction_activated();
+            return true;
+        }
+        // The pane's own undo would take back what the CIF wrote into it.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            stepHistory(key->matches(QKeySequence::Undo));
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

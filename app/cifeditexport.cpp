@@ -7,6 +7,7 @@
 #include "common/textescape.h"
 #include "dialogs/logform.h"
 #include "print/exportimages.h"
+#include "print/trovhtmx.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QRegExp>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace
 {
@@ -32,20 +35,6 @@ void copySymbolImages(const QString &from, const QString &to)
         if (name.endsWith(QLatin1String(".png")) && !QFileInfo::exists(to + name))
             fileWrite::copy(source.filePath(name), to + name);
     }
-}
-
-// The content of a whole page's body: the converter takes a body's
-// content, and would write the document type and head as text.
-QString pageBody(QString page)
-{
-    QRegExp open(QStringLiteral("<body[^>]*>"), Qt::CaseInsensitive);
-    const int start = open.indexIn(page);
-    if (start >= 0)
-        page.remove(0, start + open.matchedLength());
-    const int end = page.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
-    if (end >= 0)
-        page.truncate(end);
-    return page;
 }
 
 } // namespace
@@ -83,18 +72,24 @@ void cifedit::makeRtf()
     logmsg(QStringLiteral("Generating xml for conversion to rtf..."), 2);
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    exportMode = true;
-    // A small-molecule paper is exported as the journal's page of it,
-    // through the same converter as the macromolecular preprint. The RTF
-    // carries the pictures the program made for it: the equations it
-    // rendered and the paper's figures.
-    const QString html =
-        mmCifView ? getMMCifPreprint(QStringList()) : withEquationFiles(pageBody(keepingPaneState([&]() {
-            return getZunaCPreprintHtml(QStringLiteral("Vexa"), base + QLatin1String(".htm"), QString());
-        })));
+    // The RTF carries the pictures the program made for the paper: the
+    // equations it rendered and the paper's figures. A small-molecule paper
+    // is exported as the print preview's documents of it, the paper as it
+    // prints: the journal's static page keeps its figures inside a comment.
+    QString html;
+    QString option;
+    htmlToRtf::Source source = htmlToRtf::Source::Preprint;
+    if (mmCifView) {
+        exportMode = true;
+        html = getMMCifPreprint(QStringList());
+    } else {
+        const std::unique_ptr<trovHtmX> preview(makePrintPreview());
+        html = withEquationFiles(preview->htmlTexts.join(QLatin1String("<!-- pagebreak -->")));
+        option = QStringLiteral("equalcols");
+        source = htmlToRtf::Source::PrintPreview;
+    }
     const QString error = fileWrite::finish(
-        &file, exportImages::rtf(html, QString(), htmlToRtf::Source::Preprint, paperImageFiles() + equationImageFiles())
-                   .toUtf8());
+        &file, exportImages::rtf(html, option, source, paperImageFiles() + equationImageFiles()).toUtf8());
     QApplication::restoreOverrideCursor();
     exportMode = false;
     exportSymbolImages = false;

@@ -9,6 +9,7 @@
 #include "convert/chthreadm.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
+#include "dialogs/ciftablewidget.h"
 #include "dialogs/loopform.h"
 #include "services/prompter.h"
 
@@ -184,6 +185,8 @@ void cifedit::geomtableWiz(const QString &dataName, const QString &blockName)
     }
 
     auto *editor = new loopForm(this, name, blockName, loopList, entries, operations, extraName, extraText, extraLabel);
+    editor->writeLike(*this);
+    editor->grid()->writeLike(*this);
     loopFormWindow = editor;
     connect(editor, &loopForm::lookupDicitem, this, &cifedit::lookupDatanameA);
     connect(editor, &loopForm::tableFinished, this, &cifedit::replaceGeomLoop);

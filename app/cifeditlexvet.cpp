@@ -103,8 +103,9 @@ bool cifedit::reportLexvet(int polls, bool *clean)
     logmsg(QStringLiteral("Results of LEXVET syntax checking..."), 2);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString output = lexvetRunner->getOutput().trimmed();
+    // The wait cursor shows that the check goes on; the log is left for
+    // its report.
     for (int poll = 1; output == QLatin1String(procThread::stillRunning); ++poll) {
-        logmsg(QStringLiteral("..."), 1);
         QCoreApplication::processEvents();
         if (poll >= polls) {
             lexvetRunner->stoprun();
@@ -137,14 +138,18 @@ bool cifedit::reportLexvet(int polls, bool *clean)
 bool cifedit::autoSaveAndCheckLoad(bool *clean)
 {
     *clean = true;
-    if (!autoSave())
+    if (!writeCheckCopy())
         return false;
     // No events are processed before the checker starts, unlike a check the
     // user asks for: the work that the build left queued (the preprint's
     // tables written a slice at a time) would run first, and the open would
     // wait for it.
     startLexvet(currentFile + QLatin1String(".tmp"), false, false);
-    return reportLexvet(loadCheckPolls, clean);
+    const bool checked = reportLexvet(loadCheckPolls, clean);
+    // A CIF just opened holds no edit, unless it is the autosave copy of
+    // an earlier session.
+    dropUneditedCopy();
+    return checked;
 }
 
 void cifedit::lexvetFinished()
@@ -190,6 +195,7 @@ void cifedit::checkCif()
         logmsg(QStringLiteral("LEXVET could not check this CIF: its autosave copy could not be written"), 1);
     else
         runLexvet(currentFile + QLatin1String(".tmp"), 5, &clean);
+    dropUneditedCopy();
     QCoreApplication::processEvents();
     validationAddress = cifeditSettings::validationsite();
     parseCif();

@@ -13,7 +13,9 @@
 #include "dialogs/logform.h"
 #include "common/cifencoding.h"
 #include "common/freedmemory.h"
+#include "convert/hcthread.h"
 #include "reader/zcifparser.h"
+#include "refs/trovrefs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,6 +204,13 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
     document->setModified(false);
     cachedItems = reader.cachedItems;
     lastReports = reports;
+    // What is pasted, typed or converted into this CIF is written for its
+    // version: a CIF 2.0 file keeps every character.
+    const bool unicode = reader.cifVersion == 2;
+    unicodeCif = unicode;
+    textEdit->unicodeCif = unicode;
+    htmToCifWorker->unicodeCif = unicode;
+    refChecker->unicodeCif = unicode;
 
     // The lookups read the text given rather than a copy read back.
     setTextEdit(document, text);
@@ -299,11 +308,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
     } else if (datablocks.isEmpty()) {
         // Nothing to build a paper from: the file is shown as it is, with
         // no paper type asked and nothing written into it.
-        textEditV->clear();
-        tableFrames.clear();
-        disableTextEditV(true);
-        updatesSuspended = true;
-        followInCif = followInPreprint = false;
+        showNoPaper();
     } else {
         // The scratch copy of the pane's text is let go before the paper is
         // built, when memory peaks.

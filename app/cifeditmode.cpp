@@ -10,37 +10,17 @@
 
 void cifedit::chooseModeOnLoad()
 {
-    const auto matches = [](const QString &pattern, const QString &text) {
-        return QRegExp(pattern).indexIn(text) != -1;
-    };
     // The journal asked for, or else the journal that published the paper
-    // (the journal items of a CIF taken from a database).
-    QString journal;
-    for (const char *name : {"_publ_requested_journal", "_journal_name_full"}) {
-        journal = getCifData(QStringLiteral("BRELK"), QLatin1String(name), QString(), QString(), 0, 1, 1).value;
-        if (journal != QLatin1String("NOT FOUND") && !nullvalue(journal))
-            break;
-    }
-    journal = journal.toUpper();
-    // The order of the tests is the order of precedence: section E wins, and
-    // the data journal is tested before sections C and B.
-    if (matches(QStringLiteral("ZUNA.*\\bE(\\b|$)"), journal)) {
-        reformatTrovBody(QStringLiteral("EE"));
-        buildCPreprint(QStringLiteral("EE"), QString());
-        return;
-    }
-    if (matches(QStringLiteral("VEXA\\s*DATA(\\b|$)"), journal))
-        return buildCPreprint(QStringLiteral("EX"), QString());
-    if (matches(QStringLiteral("ZUNA.*\\bC(\\b|$)"), journal))
-        return buildCPreprint(QStringLiteral("CE"), QString());
-    if (matches(QStringLiteral("ZUNA.*\\bB(\\b|$)"), journal))
-        return buildCPreprint(QStringLiteral("CB"), QString());
+    // (the journal items of a CIF taken from a database); then the style
+    // recorded at the last build.
+    const QString named = namedJournalStyle();
+    if (named == QLatin1String("EE"))
+        reformatTrovBody(named);
+    if (!named.isEmpty())
+        return buildCPreprint(named, QString());
 
-    const QString paperType =
-        getCifData(QStringLiteral("BRELK"), QStringLiteral("_kestrow_info_cif.paper_type"), QString(), QString(), 1,
-                   1, 1)
-            .value.trimmed();
-    if (matches(QStringLiteral("^(CB|CE|EE|EX|E)$"), paperType))
+    const QString paperType = recordedPaperType();
+    if (QRegExp(QStringLiteral("^(CB|CE|EE|EX|E)$")).indexIn(paperType) != -1)
         return buildCPreprint(paperType, QString());
     if (paperType == QLatin1String("?"))
         return buildCPreprint(QStringLiteral("C+"), QString());

@@ -1,7 +1,7 @@
 // One complete preprint build: reset, layout, sections, the one dated line
 // that records a first full-formatting build, the live or read-only outcome
-// and the journal style recorded in the CIF; and the rebuild in the current
-// style.
+// and the journal style recorded in the CIF; the rebuild in the current
+// style; and the empty preprint of a CIF with no paper to show.
 #include "app/cifedit.h"
 
 #include "app/geometryslices.h"
@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 namespace
@@ -195,6 +196,17 @@ void cifedit::writeFormattedMarker()
                    &cursor);
     if (!cursor.isNull())
         textEdit->setTextCursor(cursor);
+}
+
+void cifedit::showNoPaper()
+{
+    preprintUpdateTimer->stop();
+    textEditV->clear();
+    tableFrames.clear();
+    datablocks = getDatablocks();
+    disableTextEditV(true);
+    updatesSuspended = true;
+    followInCif = followInPreprint = preprintLive = false;
 }
 
 void cifedit::rebuildCurrentPreprint()

@@ -15,7 +15,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
-#include <QTimer>
 
 namespace
 {
@@ -105,12 +104,6 @@ void cifedit::textEditVkeyEvent(QKeyEvent *event)
     if (navigationMode == 6)
         return;
     keystrokeMirrored = false;
-    // The pane undoes or redoes by itself on these keys; the CIF follows
-    // once it has.
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
-        QTimer::singleShot(0, this, &cifedit::preprintUndoneOrRedone);
-        return;
-    }
     const QTextCursor cursor = textEditV->textCursor();
     if (cursor.hasSelection() || cifWriteHold || updatesSuspended)
         return;

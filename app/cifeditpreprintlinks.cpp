@@ -148,6 +148,9 @@ void cifedit::textEditV_anchorMouseover(QPoint position, QString href)
 
 void cifedit::execHtmPopupMenu()
 {
-    if (!currentFile.isEmpty() && !cifLoading && !preprintBusy)
-        htmPopupMenu->exec(QCursor::pos());
+    if (currentFile.isEmpty() || cifLoading || preprintBusy)
+        return;
+    const QList<QAction *> suggestions = offerSpellingSuggestions(htmPopupMenu);
+    htmPopupMenu->exec(QCursor::pos());
+    qDeleteAll(suggestions);
 }

@@ -31,6 +31,7 @@ struct mmSection {
     const char *caption;  // caption after the link, or a heading paragraph
     const char *builder;  // the section builder's name
     const char *frameKey; // data name of the own frame, or null
+    bool diffraction;     // a section of crystals, diffraction data or phasing
 };
 
 } // namespace
@@ -118,33 +119,40 @@ void cifedit::getmmCifTable()
                  1);
 
     const mmSection sections[] = {
-        {10, "Getting macromolecule details...", nullptr, "<p> Macromolecule details </p>", "getMMsource", nullptr},
+        {10, "Getting macromolecule details...", nullptr, "<p> Macromolecule details </p>", "getMMsource", nullptr,
+         false},
         {20, "Getting macromolecule production details...", "_pdbx_entity_prod_protocol.protocol",
-         "  Macromolecule production ", "getMMproduction", "_pdbx_entity_prod_protocol.protocol_type"},
-        {30, "Getting crystallization details...", nullptr, "", "getMMcrystalInfo", nullptr},
+         "  Macromolecule production ", "getMMproduction", "_pdbx_entity_prod_protocol.protocol_type", false},
+        {30, "Getting crystallization details...", nullptr, "", "getMMcrystalInfo", nullptr, true},
         {0, nullptr, "_exptl_crystal_grow.method", " Crystallization ", "getMMcrystallization",
-         "_exptl_crystal_grow.method"},
-        {0, nullptr, "_pdbx_exptl_crystal_grow_sol.crystal_id", " Crystallization solutions",
-         "getMMcrystallizationSol", "_pdbx_exptl_crystal_grow_sol.crystal_id"},
+         "_exptl_crystal_grow.method", true},
+        {0, nullptr, "_pdbx_exptl_crystal_grow_sol.crystal_id", " Crystallization solutions", "getMMcrystallizationSol",
+         "_pdbx_exptl_crystal_grow_sol.crystal_id", true},
         {0, nullptr, "_pdbx_exptl_crystal_cryo_treatment.final_solution_details", " Cryo treatment",
-         "getMMcrystallizationCryo", "_pdbx_exptl_crystal_cryo_treatment.final_solution_details"},
-        {40, "Getting crystal data...", "_exptl_crystal.id", "  Crystal data", "getMMcrystalData",
-         "_exptl_crystal.id"},
-        {0, nullptr, nullptr, "<p>Unit-cell data</p>", "getMMcellData", nullptr},
-        {50, "Getting data collection details...", nullptr, "<p>Data collection</p>", "getMMcollectionInfo",
-         nullptr},
-        {0, nullptr, nullptr, "", "getMMdiffrnDataTemp", "_diffrn.ambient_temp"},
+         "getMMcrystallizationCryo", "_pdbx_exptl_crystal_cryo_treatment.final_solution_details", true},
+        {40, "Getting crystal data...", "_exptl_crystal.id", "  Crystal data", "getMMcrystalData", "_exptl_crystal.id",
+         true},
+        {0, nullptr, nullptr, "<p>Unit-cell data</p>", "getMMcellData", nullptr, true},
+        {50, "Getting data collection details...", nullptr, "<p>Data collection</p>", "getMMcollectionInfo", nullptr,
+         true},
+        {0, nullptr, nullptr, "", "getMMdiffrnDataTemp", "_diffrn.ambient_temp", true},
         {0, nullptr, "_diffrn_measurement.diffrn_id", "Measurement device", "getMMdiffrnDataMeas",
-         "_diffrn_measurement.diffrn_id"},
-        {0, nullptr, "_diffrn_source.diffrn_id", "Beam source", "getMMdiffrnDataSrc", "_diffrn_source.diffrn_id"},
-        {0, nullptr, "_diffrn_radiation.diffrn_id", "Radiation", "getMMdiffrnDataRad",
-         "_diffrn_radiation.diffrn_id"},
-        {0, nullptr, "_diffrn_detector.diffrn_id", "Detector", "getMMdiffrnDataDet", "_diffrn_detector.diffrn_id"},
+         "_diffrn_measurement.diffrn_id", true},
+        {0, nullptr, "_diffrn_source.diffrn_id", "Beam source", "getMMdiffrnDataSrc", "_diffrn_source.diffrn_id", true},
+        {0, nullptr, "_diffrn_radiation.diffrn_id", "Radiation", "getMMdiffrnDataRad", "_diffrn_radiation.diffrn_id",
+         true},
+        {0, nullptr, "_diffrn_detector.diffrn_id", "Detector", "getMMdiffrnDataDet", "_diffrn_detector.diffrn_id",
+         true},
         {60, "Getting reflection details...", "_reflns.d_resolution_low", "Reflection data", "getMMreflnData",
-         "_reflns.d_resolution_low"},
-        {80, "Getting phasing details...", nullptr, "", "getMMphasingInfo", nullptr},
+         "_reflns.d_resolution_low", true},
+        {80, "Getting phasing details...", nullptr, "", "getMMphasingInfo", nullptr, true},
     };
+    // An NMR or electron-microscopy entry has no crystal, no diffraction
+    // data and no phasing: their sections, captions and frames are left out.
+    const bool diffraction = diffractionEntry();
     for (const mmSection &section : sections) {
+        if (section.diffraction && !diffraction)
+            continue;
         if (section.progress > 0)
             step(section.progress, tr(section.label));
         const QString caption = QLatin1String(section.caption);
@@ -167,6 +175,8 @@ void cifedit::getmmCifTable()
                    {"MIR", "_phasing_mir_der.id", "MIR phasing sets"},
                    {"MR", "_phasing_set.id", "MR phasing sets"}};
     for (const auto &part : phasing) {
+        if (!diffraction)
+            break;
         const QString method = QLatin1String(part.method);
         const QString data = sectionTable(QStringLiteral("getMMphasingData") + method);
         if (data.isEmpty())

@@ -1,7 +1,8 @@
 // Printing the preprint: the print preview opened on the journal's printed
 // documents of the open paper, or on the comparison table with its geometry
 // page while such a table is the work in hand. Printing, PDF, PostScript,
-// HTML and RTF are then the preview's.
+// HTML and RTF are then the preview's; "Export PDF" runs the preview's PDF
+// export without showing it.
 #include "app/cifedit.h"
 
 #include "common/textescape.h"
@@ -10,11 +11,14 @@
 #include "print/trovhtmx.h"
 #include "services/cifeditsettings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPrinter>
 #include <QRegExp>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+
+#include <memory>
 
 namespace
 {
@@ -91,11 +95,15 @@ void cifedit::htmfilePrint()
 {
     if (currentFile.isEmpty())
         return explain(tr("Print the preprint (to printer or PDF, HTML, RTF)"));
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    preprintEditable = false;
     logWindow->delMessages();
     logWindow->show();
+    makePrintPreview()->show();
+}
 
+trovHtmX *cifedit::makePrintPreview()
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    preprintEditable = false;
     QStringList documents;
     QString page;
     if (comparisonTableView) {
@@ -118,8 +126,8 @@ void cifedit::htmfilePrint()
     auto *dialog = new trovHtmX(documents, currentFile, page, this);
     dialog->paperImages = paperImageFiles();
     nameThePaper(dialog, documents.value(0));
-    dialog->show();
     preprintEditable = true;
+    return dialog;
 }
 
 QString cifedit::macromolecularPrintPage()
@@ -190,7 +198,10 @@ QStringList cifedit::comparisonPrintDocuments(QString *wholePage)
 
 void cifedit::makePdf()
 {
-    // The PDF is made from the print preview; the action only explains it.
     if (currentFile.isEmpty())
-        explain(tr("Export the Preprint as a PDF document"));
+        return explain(tr("Export the Preprint as a PDF document"));
+    // The PDF of the print preview, made by its own export without showing
+    // the preview.
+    const std::unique_ptr<trovHtmX> preview(makePrintPreview());
+    preview->exportPdfAction->trigger();
 }

@@ -107,7 +107,17 @@ bool cifedit::autoSave()
 {
     if (textEdit->document()->isEmpty() || refCheckActive || currentFile.isEmpty())
         return false;
+    // Only edits are worth a copy: one of the CIF as it was opened would be
+    // offered after a crash as changes that were never saved.
+    if (!textEdit->document()->isModified())
+        return true;
     return writeCheckCopy();
+}
+
+void cifedit::dropUneditedCopy()
+{
+    if (!currentFile.isEmpty() && !textEdit->document()->isModified())
+        QFile::remove(currentFile + QLatin1String(".tmp"));
 }
 
 bool cifedit::writeCheckCopy()

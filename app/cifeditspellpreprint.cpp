@@ -9,7 +9,9 @@
 #include "dialogs/htmtextedit.h"
 #include "dialogs/spellthread.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QHash>
 #include <QRegExp>
 #include <QSignalBlocker>
@@ -78,6 +80,46 @@ void cifedit::writeMarkedFrame(QTextFrame *frame, const QString &html)
 QString cifedit::markedItemHtml(spellThread *speller, const CifDataItem &item, bool *tagsOk)
 {
     return cifToHtmStr(speller->tagSpellings(item.value), QString(), tagsOk);
+}
+
+QList<QAction *> cifedit::offerSpellingSuggestions(QMenu *menu)
+{
+    QList<QAction *> offered;
+    if (textEditV->isReadOnly())
+        return offered;
+    QTextCursor word = textEditV->textCursor();
+    word.clearSelection();
+    word.select(QTextCursor::WordUnderCursor);
+    if (!word.hasSelection())
+        return offered;
+    // The spell check's mark: a wave under the word (see writeMarkedFrame).
+    QTextCursor first(textEditV->document());
+    first.setPosition(word.selectionStart() + 1);
+    if (first.charFormat().underlineStyle() != QTextCharFormat::WaveUnderline)
+        return offered;
+    // The suggestions of the checker the spelling dialog uses; the word is
+    // marked already, so the names it would accept play no part.
+    spellThread speller(userDir, QString(), QStringList(), QStringList());
+    QStringList suggestions;
+    if (!speller.start() || speller.lookup(word.selectedText(), &suggestions))
+        return offered;
+    // The word chosen takes the format of the one it replaces, unmarked.
+    QTextCharFormat plain = first.charFormat();
+    plain.setUnderlineStyle(QTextCharFormat::NoUnderline);
+    QAction *before = menu->actions().value(0);
+    for (const QString &suggestion : qAsConst(suggestions)) {
+        auto *action = new QAction(suggestion, menu);
+        connect(action, &QAction::triggered, this, [this, word, suggestion, plain]() mutable {
+            word.insertText(suggestion, plain);
+            textEditV->setTextCursor(word);
+            handOverCursorFrame();
+        });
+        menu->insertAction(before, action);
+        offered.append(action);
+    }
+    if (!offered.isEmpty())
+        offered.append(menu->insertSeparator(before));
+    return offered;
 }
 
 void cifedit::spellCheckHtm()

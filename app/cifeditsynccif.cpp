@@ -21,6 +21,10 @@ const QString anyBlock = QStringLiteral("BRELK");
 
 void cifedit::updatePreprint()
 {
+    // A CIF pane emptied as a whole (Select All, Delete) leaves no paper to
+    // show: the preprint follows it.
+    if (preprintLive && textEdit->document()->isEmpty())
+        return showNoPaper();
     if (comparisonTableView)
         return updatePreprintB();
     if (mmCifView)

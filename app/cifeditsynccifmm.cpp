@@ -48,10 +48,10 @@ void cifedit::updatePreprintM(const int &force)
     createDicPopupActions(dataName, block, getDicData(dataName, QString()));
 }
 
-void cifedit::updatePreprintB()
+void cifedit::updatePreprintB(const int &force)
 {
     preprintUpdateTimer->stop();
-    if (!textEdit->hasFocus())
+    if (!textEdit->hasFocus() && force != 1)
         return;
     int linePosition = -1;
     const QString dataName = dataNameAbove(textEdit->textCursor().block(), &linePosition);

@@ -24,6 +24,7 @@ const QChar cursorMarker(0x2323);
 bool nullableSection(const QString &name)
 {
     return name == QLatin1String("_publ_section_keywords") || name == QLatin1String("_publ_section_synopsis") ||
+           name == QLatin1String("_publ_section_abstract") ||
            name == QLatin1String("_publ_section_acknowledgements") ||
            name == QLatin1String("_publ_section_title_footnote");
 }
@@ -179,6 +180,15 @@ void cifedit::updateCif(const QString text, const QString block, const QString d
     if (nullableSection(name) && (trimmed.isEmpty() || trimmed == QString(cursorMarker))) {
         cifWriteHold = true;
         replaceCifItem(block, dataName, QStringLiteral("."), QStringLiteral("REMOVE"), &written);
+        // An emptied abstract shows its placeholder again, as a build shows
+        // an abstract without a value; one typed into meanwhile keeps it.
+        if (name == QLatin1String("_publ_section_abstract") && abstractFrame) {
+            QTextCursor shown(textEditV->document());
+            shown.setPosition(abstractFrame->firstPosition());
+            shown.setPosition(abstractFrame->lastPosition(), QTextCursor::KeepAnchor);
+            if (shown.selectedText().trimmed().isEmpty())
+                writeToFrame(abstractFrame, QStringLiteral("<p>(type here to add)</p>"), 0);
+        }
     } else {
         replaceCifItem(block, dataName, value, QStringLiteral(";"), &written);
         cifWriteHold = false;

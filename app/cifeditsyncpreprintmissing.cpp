@@ -131,8 +131,9 @@ void cifedit::addMissingItem(const QString &value, const QString &block, const Q
                 textEdit->setTextCursor(end);
             return;
         }
-        const QTextCursor added = insertAfterDataLine(
-            target, QStringLiteral("\n\n") + dataName + QStringLiteral("\n;\n?\n;\n#Added by Kestrow\n\n\n"));
+        // The item holds what was typed, and the CIF gains nothing else: no
+        // comment, no blank lines around it.
+        const QTextCursor added = insertAfterDataLine(target, dataName + QStringLiteral("\n;\n?\n;\n"));
         if (added.isNull()) {
             logmsg(tr("The preprint edit of %1 was not written into the CIF: data block %2 was not found")
                        .arg(dataName, target),
@@ -147,8 +148,7 @@ void cifedit::addMissingItem(const QString &value, const QString &block, const Q
         logmsg(tr("The preprint edit of %1 was not written into the CIF: the item is missing").arg(dataName), 1);
         return;
     }
-    const QTextCursor added =
-        insertAfterDataLine(block, QStringLiteral("\n\n") + dataName + QStringLiteral("   ?\n#Added by Kestrow\n\n\n"));
+    const QTextCursor added = insertAfterDataLine(block, dataName + QStringLiteral("   ?\n"));
     if (added.isNull()) {
         logmsg(tr("The preprint edit of %1 was not written into the CIF: data block %2 was not found")
                    .arg(dataName, block),

@@ -6,6 +6,7 @@
 
 #include "app/geometryslices.h"
 
+#include "dialogs/ciftablewidget.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/tableform.h"
 #include "dialogs/tableselectform.h"
@@ -72,6 +73,8 @@ void cifedit::openExtraTableEditor(const QString &tableId, const QString &block)
     if (loopList.isEmpty())
         return;
     auto *editor = new tableForm(this, tableId, block, loopList, head, headnote, footnote);
+    editor->writeLike(*this);
+    editor->grid()->writeLike(*this);
     tableFormWindow = editor;
     connect(editor, &tableForm::tableFinished, this, &cifedit::writeExtraTable);
     editor->show();
@@ -165,6 +168,8 @@ void cifedit::newtableWizAction_Activated(const QString &blockName)
     if (currentFile.isEmpty())
         return explain(tr("Table editor"));
     auto *editor = new tableForm(this, QStringLiteral("z"), blockName, 2, 2);
+    editor->writeLike(*this);
+    editor->grid()->writeLike(*this);
     tableFormWindow = editor;
     connect(editor, &tableForm::tableFinished, this, &cifedit::writeExtraTable);
     editor->show();

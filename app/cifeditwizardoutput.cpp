@@ -5,6 +5,7 @@
 #include "app/cifedit.h"
 
 #include "common/cifloop.h"
+#include "dialogs/authorform.h"
 #include "dialogs/ciftextedit.h"
 #include "reader/zcifvaluetext.h"
 #include "services/prompter.h"
@@ -73,10 +74,9 @@ bool sameAuthors(cifedit *window, const QString &loopText)
     for (int i = 0; i < rows.size(); ++i) {
         const Cifauthor &author = authors.at(i);
         const QStringList &row = rows.at(i);
-        const QString name =
-            author.forename.isEmpty() ? author.surname : author.surname + QLatin1String(", ") + author.forename;
-        if (known(row.at(0)) != known(name) || known(row.at(1)) != known(author.addressText) ||
-            known(row.at(2)) != known(author.note) || known(row.at(3)) != known(author.email))
+        if (known(row.at(0)) != known(authorForm::recordName(author.surname, author.forename)) ||
+            known(row.at(1)) != known(author.addressText) || known(row.at(2)) != known(author.note) ||
+            known(row.at(3)) != known(author.email))
             return false;
     }
     return true;

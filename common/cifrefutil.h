@@ -57,11 +57,11 @@ public:
 
     // Rewrites Unicode text for a CIF: a backslash is doubled, accented
     // letters become codes ("\'e"), spaces, dashes and quotation marks plain
-    // ASCII. Mode 1 also writes Greek letters and symbols as codes, drops
-    // no-break spaces and undoes the HTML escapes of "<", "&" and '"'. A
-    // character left over becomes a numeric character code when it is one of
-    // codePoints, or else "?" and the log message "Unsupported Unicode: #"
-    // with its number.
+    // ASCII, superscript and subscript digits and signs CIF markup
+    // ("mm^-1^"), Greek letters and symbols codes ("\a", "\\infty"). Mode 1
+    // also drops no-break spaces and undoes the HTML escapes of "<", "&" and
+    // '"'. A character left over stays itself when unicodeCif is set, and
+    // becomes "?" otherwise, with a log line naming it (uncodedCharacters).
     QString unicodeToCif(const QString &text, const int &mode);
 
     // The collected log: every message in its paragraph form, no separator.
@@ -71,10 +71,9 @@ public:
     // The option list of the reference checker's current run ("-crossref",
     // "-pubmed", ...), tested by exact membership; each input replaces it.
     QStringList options;
-    // The code points that unicodeToCif may write as a numeric character
-    // code; it fills the list once, in ascending order, on its first call and
-    // looks the code points up by binary search.
-    QList<int> codePoints;
+    // The CIF that unicodeToCif writes for is a CIF 2.0 file, which holds
+    // any character as UTF-8.
+    bool unicodeCif = false;
 
 signals:
     void logMessage(QString message);

@@ -3,6 +3,7 @@
 
 #include "common/charactertable.h"
 #include "common/cifcodetables.h"
+#include "common/uncodedcharacters.h"
 
 #include <QChar>
 #include <QLatin1String>
@@ -237,31 +238,26 @@ QString cifRefUtil::unicodeToCif(const QString &text, const int &mode)
         unescapeTags(&result);
     }
     result = tables.quotationMarks.apply(result);
+    // A Greek letter or symbol that the reduced conversion left has a CIF
+    // code all the same: any code is better than a character CIF 1.1 text
+    // cannot hold.
+    if (!full)
+        result = tables.symbols.apply(tables.greekLetters.apply(result));
+    result = uncodedCharacters::scriptsAsMarkup(result);
 
-    if (codePoints.isEmpty()) {
-        for (int i = 0; i < cifCodes::numericCodeRangeCount; ++i) {
-            for (int c = cifCodes::numericCodeRanges[i].first; c <= cifCodes::numericCodeRanges[i].last; ++c)
-                codePoints.append(c);
-        }
-    }
-
-    // Every unit outside printable ASCII and white space (as QChar::isSpace,
-    // and so "\s" of a regular expression, sees it) that is still left is
-    // written as a numeric character code when it is listed, or else as "?"
-    // with a log message. A character beyond the Basic Multilingual Plane is
-    // two such units.
-    QString written;
-    written.reserve(result.size());
-    for (const QChar c : qAsConst(result)) {
-        const ushort unit = c.unicode();
-        if ((unit >= 0x20 && unit <= 0x7E) || c.isSpace() || unit == cursorTag) {
-            written += c;
-        } else if (std::binary_search(codePoints.cbegin(), codePoints.cend(), int(unit))) {
-            written += QLatin1String("\\\\u") + QString::number(unit).rightJustified(6, QLatin1Char('0'));
-        } else {
-            reflogmsg(QLatin1String("Unsupported Unicode: #") + QString::number(unit), 1);
-            written += QLatin1Char('?');
-        }
-    }
-    return written;
+    // Every character still outside printable ASCII and white space (as
+    // QChar::isSpace, and so "\s" of a regular expression, sees it) is
+    // written for the CIF's version, with a log line for each that CIF 1.1
+    // text cannot hold.
+    QStringList notes;
+    result = uncodedCharacters::written(
+        result,
+        [](QChar c) {
+            const ushort unit = c.unicode();
+            return (unit >= 0x20 && unit <= 0x7E) || c.isSpace() || unit == cursorTag;
+        },
+        unicodeCif, &notes);
+    for (const QString &note : qAsConst(notes))
+        reflogmsg(note, 1);
+    return result;
 }

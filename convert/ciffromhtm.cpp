@@ -18,6 +18,12 @@ QString cifFromHtm::htmToCifTranslation(const QString &html, const QString &symb
     return repTidy(text);
 }
 
+void cifFromHtm::writeLike(const cifFromHtm &other)
+{
+    unicodeCif = other.unicodeCif.load();
+    unwrittenCharacter = other.unwrittenCharacter;
+}
+
 QString cifFromHtm::findreplaceUnicode(const QString &text)
 {
     QString coded = repCifAccentsUC(text);

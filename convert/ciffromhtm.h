@@ -1,8 +1,11 @@
 #ifndef KESTROW_CONVERT_CIFFROMHTM_H
 #define KESTROW_CONVERT_CIFFROMHTM_H
 
-#include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
 
 class QWidget;
 
@@ -15,10 +18,12 @@ class QWidget;
 // The conversion is a fixed chain of steps, each a member that takes the
 // whole text and returns a new one, built from ordered replacement rows.
 // The result holds printable ASCII, white space and the cursor marker
-// U+2323 only. No step fails or reports anything.
+// U+2323 only, unless the text goes into a CIF 2.0 file (unicodeCif): a
+// character that CIF markup has no code for then stays as it is. In CIF 1.1
+// text such a character becomes "?", and unwrittenCharacter is told which
+// character it was. No step fails.
 //
-// An object is used by one thread at a time: the first symbol step fills
-// knownChars without a lock.
+// An object is used by one thread at a time.
 class cifFromHtm
 {
 public:
@@ -71,18 +76,26 @@ public:
     QString repCifAccentsLC(const QString &text);
     // Greek letters to a backslash and a Latin letter.
     QString repCifSymbolsGrk(const QString &text);
-    // Symbols, dashes and spacing accents to codes, the HTML escapes
-    // decoded, and every character still outside printable ASCII and white
-    // space written as a numeric character code ("\\u" and six decimal
-    // digits of each UTF-16 unit), so that the CIF side reads it back as
-    // itself. Control characters, which CIF text cannot hold, become "?".
+    // Symbols, dashes and spacing accents to codes, superscript and
+    // subscript digits and signs to CIF markup ("mm^-1^"), the HTML escapes
+    // decoded; every character still outside printable ASCII and white
+    // space is written as uncodedCharacters writes it for the CIF's version.
+    // Control characters, which no CIF text holds, become "?".
     QString repCifSymbolsSpec(const QString &text);
     // The seven typographic space characters to SGML entity references.
     QString repSgmlEntites(const QString &text);
 
-    // The characters with a numeric character code of their own in the CIF
-    // conventions; filled by the first symbol step of this object.
-    QSet<int> knownChars;
+    // --- Where the text goes ---
+
+    // The CIF is a CIF 2.0 file, which holds any character as UTF-8. Set by
+    // the owner when it loads a CIF; read by the steps, on any thread.
+    std::atomic<bool> unicodeCif{false};
+    // Told, with a plain-text log line, of each character that the last
+    // conversion wrote as "?" into CIF 1.1 text; called on the converting
+    // thread. May be empty.
+    std::function<void(const QString &note)> unwrittenCharacter;
+    // Writes for the same CIF and tells the same log as other.
+    void writeLike(const cifFromHtm &other);
 };
 
 #endif

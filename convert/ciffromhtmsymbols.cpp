@@ -1,9 +1,10 @@
 // Special symbols, dashes and spacing accents to CIF codes, the HTML
-// escapes decoded, the last characters outside printable ASCII written as
-// numeric character codes, and the typographic spaces as SGML entities.
+// escapes decoded, superscripts and subscripts as CIF markup, the last
+// characters outside printable ASCII written for the CIF's version, and the
+// typographic spaces as SGML entities.
 #include "convert/ciffromhtm.h"
 
-#include "common/cifcodetables.h"
+#include "common/uncodedcharacters.h"
 #include "convert/replacementrows.h"
 
 namespace {
@@ -88,45 +89,21 @@ bool printableOrSpace(QChar c)
         || category == QChar::Separator_Paragraph;
 }
 
-QString numericCode(ushort unit)
+bool writtenAsItIs(QChar c)
 {
-    return QStringLiteral("\\\\u") + QString::number(unit).rightJustified(6, QLatin1Char('0'));
+    return printableOrSpace(c) || c.unicode() == cursorMarker;
 }
 
 } // namespace
 
 QString cifFromHtm::repCifSymbolsSpec(const QString &text)
 {
-    if (knownChars.isEmpty()) {
-        for (int i = 0; i < cifCodes::numericCodeRangeCount; ++i) {
-            for (int c = cifCodes::numericCodeRanges[i].first; c <= cifCodes::numericCodeRanges[i].last; ++c)
-                knownChars.insert(c);
-        }
-    }
-    const QString coded = symbolRows().apply(text);
-
-    // Every unit left outside printable ASCII and white space (a character
-    // beyond U+FFFF is two units, each written by itself). A character
-    // without a code of its own is written as its number all the same: the
-    // CIF side reads the code back into the character, where "?" would lose
-    // it. Only control characters, which no CIF text holds, become "?".
-    int first = 0;
-    while (first < coded.size() && (printableOrSpace(coded.at(first)) || coded.at(first).unicode() == cursorMarker))
-        ++first;
-    if (first == coded.size())
-        return coded;
-    QString written;
-    written.reserve(coded.size() + 64);
-    written.append(coded.constData(), first);
-    for (int i = first; i < coded.size(); ++i) {
-        const QChar c = coded.at(i);
-        const ushort unit = c.unicode();
-        if (printableOrSpace(c) || unit == cursorMarker)
-            written += c;
-        else if (knownChars.contains(unit) || c.category() != QChar::Other_Control)
-            written += numericCode(unit);
-        else
-            written += QLatin1Char('?');
+    const QString coded = uncodedCharacters::scriptsAsMarkup(symbolRows().apply(text));
+    QStringList notes;
+    const QString written = uncodedCharacters::written(coded, writtenAsItIs, unicodeCif, &notes);
+    if (unwrittenCharacter) {
+        for (const QString &note : qAsConst(notes))
+            unwrittenCharacter(note);
     }
     return written;
 }

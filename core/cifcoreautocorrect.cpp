@@ -1,6 +1,7 @@
 // Known wrong or outdated values of the structure blocks, rewritten in the
 // pane's text before a paper is built from it.
 #include "core/cifcore.h"
+#include "reader/zcifvaluetext.h"
 
 #include <QRegExp>
 
@@ -57,10 +58,14 @@ void cifCore::autocorrectDataitemsInBlock(const QString &block)
 
     const QString suMax = QStringLiteral("_refine_ls_shift/su_max");
     const QString suMaxLt = QStringLiteral("_refine_ls_shift/su_max_lt");
-    if (read(suMax) == notFound) {
-        const QString old = read(QStringLiteral("_refine_ls_shift/esd_max"));
-        if (old != notFound)
-            writeWhole(QStringLiteral("_refine_ls_shift/esd_max"), suMax + QStringLiteral("  ") + old);
+    // The old name gives way to the new one in place: the value stays as
+    // written, in its column.
+    const QString esdMax = QStringLiteral("_refine_ls_shift/esd_max");
+    QTextCursor oldItem;
+    if (read(suMax) == notFound && read(esdMax) != notFound && selectEntireCifItem(block, esdMax, &oldItem)) {
+        QString text = oldItem.selectedText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        writeWhole(esdMax, ZCifValueText::renamedItem(text, esdMax, suMax));
     }
     const QString shift = read(suMax);
     if (shift.contains(QLatin1Char('<'))) {

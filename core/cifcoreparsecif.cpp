@@ -66,7 +66,8 @@ void cifCore::parseCif()
             break;
         }
         if (counter > threshold) {
-            logmsg(QStringLiteral("..."), 2);
+            // The window stays drawn during a long check; the log is left
+            // for findings.
             QCoreApplication::processEvents();
             threshold += 150;
         }

@@ -4,6 +4,8 @@
 // only an edited text is written anew.
 #include "dialogs/authorform.h"
 
+#include "common/uncodedcharacters.h"
+
 namespace
 {
 
@@ -29,7 +31,7 @@ QString authorForm::cifText(const QString &shown)
     const QString written = codes.unicodeToCif(text, allCodes);
     // A character that has no code would come out as "?": the text then
     // goes into the CIF as typed, which keeps every character.
-    return codes.logText.contains(QLatin1String("Unsupported Unicode")) ? text : written;
+    return uncodedCharacters::holdsNote(codes.logText) ? text : written;
 }
 
 void authorForm::showCharacters(Cifauthor *author)

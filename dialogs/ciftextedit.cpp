@@ -50,9 +50,9 @@ void cifTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (!source->hasHtml() && !source->hasText())
         return;
+    // The conversion writes what the CIF's version cannot hold as "?" and
+    // says so in the log.
     const QString coded = findreplaceUnicode(source->text());
-    // Whatever CIF cannot hold becomes "?", and the text ends at a NUL.
-    const QString latin = QString::fromLatin1(coded.toLatin1().constData());
-    textCursor().insertFragment(QTextDocumentFragment::fromPlainText(latin));
+    textCursor().insertFragment(QTextDocumentFragment::fromPlainText(coded));
     ensureCursorVisible();
 }

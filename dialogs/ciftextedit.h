@@ -12,7 +12,8 @@ class QTextDocument;
 // The CIF pane: the plain text of the open CIF. It never shows a menu of its
 // own: a context-menu request becomes showCifPopup(), which the main window
 // answers with its menu. Anything pasted or dropped arrives as plain CIF
-// text with markup codes, never as tags or characters CIF cannot hold.
+// text with markup codes, never as tags or characters the CIF's version
+// cannot hold (its cifFromHtm part knows the version and the log).
 class cifTextEdit : public QTextEdit, public cifFromHtm
 {
     Q_OBJECT

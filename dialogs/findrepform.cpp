@@ -35,7 +35,9 @@ findRepForm::findRepForm(QWidget *parent, QTextEdit *pane, const QString &title,
     column->addLayout(replaceRow);
     column->addWidget(caseBox);
     outer->addLayout(column);
-    resize(408, 122);
+    // As tall as its rows, which the fonts decide: a fixed height left an
+    // empty strip below them.
+    resize(408, sizeHint().height());
 
     setWindowTitle(title);
     connect(findButton, &QPushButton::clicked, this, &findRepForm::findStr);

@@ -56,6 +56,10 @@ bool htmTextEdit::selectionWithinOneFrame(const QTextCursor &cursor)
     if (frame != last.currentFrame())
         return false;
     for (const QTextFrame *child : frame->childFrames()) {
+        // A frame that holds no position at all loses nothing: inserting
+        // HTML with a picture (a unit space, say) leaves one behind.
+        if (child->firstPosition() > child->lastPosition())
+            continue;
         if (child->firstPosition() > start && child->lastPosition() < end)
             return false;
     }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWhatsThis>
@@ -130,6 +131,31 @@ setupForm::setupForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(tr("Kestrow - setup options"));
     setWindowFlags(Qt::Dialog);
     setWindowFlags(Qt::Tool);
+}
+
+QPoint setupForm::placement(const QRect &owner, const QRect &screen, const QSize &size, int titleHeight)
+{
+    const QRect free = screen.adjusted(0, titleHeight, 0, 0);
+    const int left = owner.x() + (owner.width() - size.width()) / 2;
+    const int top = owner.y() + (owner.height() - size.height()) / 2;
+    return QPoint(qMax(free.left(), qMin(left, free.right() + 1 - size.width())),
+                  qMax(free.top(), qMin(top, free.bottom() + 1 - size.height())));
+}
+
+void setupForm::setVisible(bool visible)
+{
+    // The dialog is taller than a window on a small screen: centred on it as
+    // Qt centres a dialog, its title bar would stand above the screen, out
+    // of reach. A dialog placed by its caller stays where it was put.
+    if (visible && !testAttribute(Qt::WA_Moved) && parentWidget() && parentWidget()->window()->isVisible()) {
+        const QWidget *owner = parentWidget()->window();
+        if (const QScreen *screen = owner->screen()) {
+            adjustSize();
+            move(placement(owner->geometry(), screen->availableGeometry(), size(),
+                           owner->geometry().top() - owner->frameGeometry().top()));
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 void setupForm::changeSettings()

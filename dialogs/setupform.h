@@ -7,6 +7,9 @@
 class QCheckBox;
 class QComboBox;
 class QCloseEvent;
+class QPoint;
+class QRect;
+class QSize;
 class QLineEdit;
 class QTextEdit;
 
@@ -24,6 +27,12 @@ class setupForm : public QDialog
 
 public:
     explicit setupForm(QWidget *parent);
+
+    // Where a dialog of size opens for the window owner (its geometry
+    // without the frame): centred on it, but whole on the screen, with room
+    // for the title bar (titleHeight) above it.
+    static QPoint placement(const QRect &owner, const QRect &screen, const QSize &size, int titleHeight);
+    void setVisible(bool visible) override;
 
     // What the main window reads after settingsChanged().
     QString symbolFont;

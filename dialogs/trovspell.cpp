@@ -32,6 +32,18 @@ const char wordPattern[] =
 
 const char numbersAndFlags[] = "[_\\-\\?\\d\\.\\(\\)\\[\\]\\{\\}\\s]";
 
+// The line with the program's identifiers of the blocks (a UUID in braces,
+// as "_kestrow_datablock.id" and the info loop hold them) blanked out: their
+// hexadecimal pieces are no words. The words after them keep their places.
+QString withoutIdentifiers(QString line)
+{
+    static const QRegExp identifier(QStringLiteral(
+        "\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}"));
+    for (int at = identifier.indexIn(line); at >= 0; at = identifier.indexIn(line, at))
+        line.replace(at, identifier.matchedLength(), QString(identifier.matchedLength(), QLatin1Char(' ')));
+    return line;
+}
+
 } // namespace
 
 trovSpell::trovSpell(QWidget *parent, QTextEdit *pane, const QString &title, const QString &userFolder,
@@ -187,7 +199,7 @@ void trovSpell::searchText()
             lastBlock = block.position();
             const int from = firstBlock ? qMax(0, start - block.position()) : 0;
             firstBlock = false;
-            const QString text = block.text();
+            const QString text = withoutIdentifiers(block.text());
             if (skipsLine(text))
                 continue;
             for (int at = word.indexIn(text, from); at >= 0; at = word.indexIn(text, at + word.matchedLength())) {

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QRegExp>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTextStream>
 
 #include <cstdint>
@@ -53,12 +54,22 @@ void readText(zCifParser *parser, QByteArray bytes, int checkMode)
     forget(parser);
 }
 
-void mustHoldOnlyCifCharacters(const QString &text)
+// CIF text: printable ASCII and white space, and the characters beyond it
+// that no CIF code writes, kept as the input had them.
+void mustHoldOnlyCifCharacters(const QString &text, const QSet<QChar> &input)
 {
     for (const QChar c : text) {
-        if ((c.unicode() < 0x20 || c.unicode() > 0x7E) && !c.isSpace())
+        if ((c.unicode() < 0x20 || c.unicode() > 0x7E) && !c.isSpace() && !input.contains(c))
             abort();
     }
+}
+
+QSet<QChar> charactersOf(QByteArray bytes)
+{
+    QTextStream stream(&bytes, QIODevice::ReadOnly);
+    CifEncoding::prepareStream(&stream, bytes);
+    const QString text = stream.readAll();
+    return QSet<QChar>(text.cbegin(), text.cend());
 }
 
 QString writeFile(const QString &name, const QByteArray &bytes)
@@ -101,18 +112,18 @@ void edit(cif *document)
 
 // Loads the file; the tagged document is also edited, and the text it
 // writes read again.
-void loadAndWrite(const QString &path, bool untagged)
+void loadAndWrite(const QString &path, bool untagged, const QSet<QChar> &input)
 {
     cif document;
     if (!document.loadCif(path, 0, untagged))
         abort();
     if (untagged) {
-        mustHoldOnlyCifCharacters(document.rawCif());
+        mustHoldOnlyCifCharacters(document.rawCif(), input);
         return;
     }
     edit(&document);
     const QString written = document.rawCif();
-    mustHoldOnlyCifCharacters(written);
+    mustHoldOnlyCifCharacters(written, input);
     // Read again as a load reads it, from memory rather than a file.
     zCifParser again(0, QString());
     readText(&again, written.toUtf8(), 1);
@@ -170,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     default:
         writeFile(QStringLiteral("input.cif"), bytes);
-        loadAndWrite(inputPath, way % 6 == 4);
+        loadAndWrite(inputPath, way % 6 == 4, charactersOf(bytes));
         break;
     }
     return 0;

@@ -140,7 +140,8 @@ public:
     QString getZunaSgml(const QString &journal, const QString &cifPath);
     // Rebuilds the article without dialogs into "{code}.n.sgml" beside the
     // CIF and compares it with "{code}.o.sgml": "SAME", the comparison
-    // report, or "" without a co-editor code.
+    // report, "ERROR: unable to save ..." when the rebuilt article cannot
+    // be written (nothing is compared then), or "" without a co-editor code.
     QString getZunaSgmlBatch(const QString &journal, const QString &cifPath);
     // How long each poll of the parse check waits (ms); tests shorten it.
     int parsePollWait = 1000;

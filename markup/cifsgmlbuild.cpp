@@ -226,10 +226,14 @@ QString cifSgml::getZunaSgmlBatch(const QString &journal, const QString &cifPath
     // The code is CIF text: the files it names stay in the CIF's folder.
     const QString stem = QFileInfo(cifPath).path() + QLatin1Char('/') + textEscape::pathComponent(code);
     const QString written = stem + QStringLiteral(".n.sgml");
-    if (const QString error = fileWrite::whole(written, article.toUtf8()); !error.isEmpty())
+    if (const QString error = fileWrite::whole(written, article.toUtf8()); !error.isEmpty()) {
         logmsg(QStringLiteral("<p><font color=red>Unable to save ") + written.toHtmlEscaped() + QStringLiteral(": ") +
                    error.toHtmlEscaped() + QStringLiteral("</font></p>"),
                2);
+        // The article of an earlier rebuild may still stand there: compared
+        // in this one's place, it could answer "SAME" for a changed CIF.
+        return QStringLiteral("ERROR: unable to save ") + written + QStringLiteral(": ") + error;
+    }
     logmsg(QStringLiteral("Comparing old and new sgml files..."), 2);
     const QString report = sgmlFileCompare(stem + QStringLiteral(".o.sgml"), stem + QStringLiteral(".n.sgml"));
     logmsg(report, 2);

@@ -231,6 +231,50 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
             texts[Rrim] = rrimEstimate(rmerge, redundancy);
     }
 
+    // The overall values, each pair of them and the outer shell's written
+    // alike.
+    const auto blanked = [](const CifDataItem &overall) {
+        return cifStringF::nullvalue(overall.value) ? QString() : overall.html;
+    };
+    const CifDataItem high = mmCifItem(QStringLiteral("_reflns.d_resolution_high"));
+    const CifDataItem low = mmCifItem(QStringLiteral("_reflns.d_resolution_low"));
+    QString highText = blanked(high);
+    QString lowText = blanked(low);
+    alikeDecimals({&lowText, &highText, &texts[Low], &texts[High]});
+    QString measured = blanked(mmCifItem(QStringLiteral("_reflns.pdbx_number_measured_all")));
+    alikeDecimals({&measured, &texts[Measured]});
+    QString unique = blanked(mmCifItem(QStringLiteral("_reflns.number_all"), QStringLiteral("_reflns.number_obs")));
+    alikeDecimals({&unique, &texts[Unique]});
+    const CifDataItem overallCompleteness = mmCifItem(QStringLiteral("_reflns.percent_possible_obs"));
+    QString completenessText = blanked(overallCompleteness);
+    alikeDecimals({&completenessText, &texts[Completeness]});
+    const CifDataItem redundancyItem = mmCifItem(QStringLiteral("_reflns.pdbx_redundancy"));
+    QString redundancyText = blanked(redundancyItem);
+    alikeDecimals({&redundancyText, &texts[Redundancy]});
+    QString sigmaText =
+        blanked(mmCifItem(QStringLiteral("_reflns.pdbx_neti_over_sigmai"), QLatin1String(overallSigmaAverage)));
+    alikeDecimals({&sigmaText, &texts[SigmaAll]});
+    const auto overallRmerge = [this]() {
+        return mmCifItem(QStringLiteral("_reflns.pdbx_rmerge_i_all"), QStringLiteral("_reflns.pdbx_rmerge_i_obs"),
+                         QStringLiteral("_reflns.pdbx_rsym_value"));
+    };
+    const CifDataItem rmerge = overallRmerge();
+    QString rmergeText = blanked(rmerge);
+    // The outer shell's value of the quantity the overall value is, else of
+    // the other intensity-based Rmerge forms.
+    const QString overallName = rmerge.dataname.toLower();
+    const QList<int> shellOrder =
+        overallName == QLatin1String("_reflns.pdbx_rsym_value")     ? QList<int>{Rsym, RmergeIObs, RmergeIAll}
+        : overallName == QLatin1String("_reflns.pdbx_rmerge_i_obs") ? QList<int>{RmergeIObs, RmergeIAll, Rsym}
+                                                                    : QList<int>{RmergeIAll, RmergeIObs, Rsym};
+    int shellRmerge = -1;
+    for (const int k : shellOrder) {
+        if (shellRmerge < 0 && !cifStringF::nullvalue(texts.at(k)))
+            shellRmerge = k;
+    }
+    if (shellRmerge >= 0)
+        alikeDecimals({&rmergeText, &texts[shellRmerge]});
+
     // The outer shell's texts as they follow the overall values.
     const auto bracketed = [](const QString &text) {
         return cifStringF::nullvalue(text) ? QString() : QStringLiteral(" (") + text + QLatin1Char(')');
@@ -246,62 +290,32 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
             texts[k] = bracketed(texts.at(k));
     }
 
-    const auto blanked = [](const CifDataItem &overall) {
-        return cifStringF::nullvalue(overall.value) ? QString() : overall.html;
-    };
     const auto rowOf = [](const char *label, const QString &cells) {
         return QStringLiteral("<tr><td>") + QLatin1String(label) + QStringLiteral("</td><td>") + cells +
                QStringLiteral("</td></tr>");
     };
     QString table = QStringLiteral("<table>");
-    const CifDataItem high = mmCifItem(QStringLiteral("_reflns.d_resolution_high"));
-    const CifDataItem low = mmCifItem(QStringLiteral("_reflns.d_resolution_low"));
     table += rowOf("Resolution range (\\%A)", nullvalue(high.value) && nullvalue(low.value)
                                                   ? range
-                                                  : blanked(low) + QStringLiteral("--") + blanked(high) + range);
-    table += rowOf("Total No. of reflections",
-                   blanked(mmCifItem(QStringLiteral("_reflns.pdbx_number_measured_all"))) + texts.at(Measured));
-    table += rowOf("No. of unique reflections",
-                   blanked(mmCifItem(QStringLiteral("_reflns.number_all"), QStringLiteral("_reflns.number_obs"))) +
-                       texts.at(Unique));
-    const CifDataItem overallCompleteness = mmCifItem(QStringLiteral("_reflns.percent_possible_obs"));
+                                                  : lowText + QStringLiteral("--") + highText + range);
+    table += rowOf("Total No. of reflections", measured + texts.at(Measured));
+    table += rowOf("No. of unique reflections", unique + texts.at(Unique));
     bool isNumber = false;
     const double overall = overallCompleteness.value.toDouble(&isNumber);
     const bool flagged = nullvalue(overallCompleteness.value) || !isNumber || !(overall > 92);
-    table += QStringLiteral("<tr><td>Completeness (%)</td><td>") + blanked(overallCompleteness) + completeness +
+    table += QStringLiteral("<tr><td>Completeness (%)</td><td>") + completenessText + completeness +
              (flagged && !completeness.contains(QLatin1String("KJZCompletenessPROBLEM"))
                   ? QStringLiteral(" <!-- KJZCompletenessPROBLEM --></td></tr>")
                   : QStringLiteral("</td></tr>"));
-    const CifDataItem redundancyItem = mmCifItem(QStringLiteral("_reflns.pdbx_redundancy"));
     const double overallRedundancy = nullvalue(redundancyItem.value) ? 0 : numberOrZero(redundancyItem.value);
-    table += rowOf("Redundancy", blanked(redundancyItem) + texts.at(Redundancy));
-    table +=
-        rowOf("\\\\langle <i>I</i>/\\s(<i>I</i>)\\\\rangle",
-              blanked(mmCifItem(QStringLiteral("_reflns.pdbx_neti_over_sigmai"), QLatin1String(overallSigmaAverage))) +
-                  sigma);
+    table += rowOf("Redundancy", redundancyText + texts.at(Redundancy));
+    table += rowOf("\\\\langle <i>I</i>/\\s(<i>I</i>)\\\\rangle", sigmaText + sigma);
     const CifDataItem spacing = mmCifItem(QStringLiteral("_reflns.pdbx_res_neti_over_sigmai_2"));
     if (!nullvalue(spacing.value))
         table += rowOf("<i>d</i> spacing at \\\\langle <i>I</i>/\\s(<i>I</i>)\\\\rangle = 2 (\\%A)", spacing.html);
 
-    const auto overallRmerge = [this]() {
-        return mmCifItem(QStringLiteral("_reflns.pdbx_rmerge_i_all"), QStringLiteral("_reflns.pdbx_rmerge_i_obs"),
-                         QStringLiteral("_reflns.pdbx_rsym_value"));
-    };
     if (layout == 0) {
-        const CifDataItem rmerge = overallRmerge();
-        // The outer shell's value of the quantity the overall value is,
-        // else of the other intensity-based Rmerge forms.
-        const QString overallName = rmerge.dataname.toLower();
-        const QList<int> shellOrder =
-            overallName == QLatin1String("_reflns.pdbx_rsym_value")     ? QList<int>{Rsym, RmergeIObs, RmergeIAll}
-            : overallName == QLatin1String("_reflns.pdbx_rmerge_i_obs") ? QList<int>{RmergeIObs, RmergeIAll, Rsym}
-                                                                        : QList<int>{RmergeIAll, RmergeIObs, Rsym};
-        QString shellRmerge;
-        for (const int k : shellOrder) {
-            if (shellRmerge.isEmpty())
-                shellRmerge = texts.at(k);
-        }
-        QString cells = blanked(rmerge) + shellRmerge;
+        QString cells = rmergeText + (shellRmerge >= 0 ? texts.at(shellRmerge) : QString());
         if (missingValue(rmerge.value)) {
             const CifDataItem byF =
                 mmCifItem(QStringLiteral("_reflns.rmerge_f_all"), QStringLiteral("_reflns.rmerge_f_obs"));

@@ -3,6 +3,7 @@
 #include "common/cifloop.h"
 
 #include <QRegExp>
+#include <QRegularExpression>
 
 namespace
 {
@@ -35,6 +36,26 @@ CifDataItem cifMMids::mmCifItem(const QString &dataName, const QString &altName1
         return absent;
     }
     return getCifData(datablocks.first().name, dataName, altName1, altName2, 1, skipCheck, 1);
+}
+
+void cifMMids::alikeDecimals(const QList<QString *> &texts)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^(\\s*(?:<A [^>]*>)?\\s*[-+]?\\d+)(?:\\.(\\d*))?(\\s*(?:</A>)?\\s*)$"));
+    int most = 0;
+    for (const QString *text : texts) {
+        const QRegularExpressionMatch match = number.match(*text);
+        if (match.hasMatch())
+            most = qMax(most, match.capturedLength(2));
+    }
+    if (most == 0)
+        return;
+    for (QString *text : texts) {
+        const QRegularExpressionMatch match = number.match(*text);
+        if (match.hasMatch() && match.capturedLength(2) < most)
+            *text = match.captured(1) + QLatin1Char('.') + match.captured(2).leftJustified(most, QLatin1Char('0')) +
+                    match.captured(3);
+    }
 }
 
 void cifMMids::explainOnly(CifDataItem *item, const QString &dataName) const
@@ -143,6 +164,38 @@ QStringList cifMMids::getDatabaseIds(const QString &code)
     if (mmCifItem(QStringLiteral("_database_2.database_code")).value == code)
         ids.append(item.value);
     return ids;
+}
+
+QList<QStringList> cifMMids::categoryRows(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const CifDataItem item = mmCifItem(name);
+        if (item.value == QLatin1String("NOT FOUND"))
+            continue;
+        if (item.looped)
+            return CifLoop(item, QStringLiteral("nodots")).getRows(names, QStringList(), 0);
+        QStringList row;
+        for (const QString &column : names) {
+            const QString value = mmCifItem(column).value;
+            row.append(nullvalue(value) ? QString() : value);
+        }
+        return {row};
+    }
+    return {};
+}
+
+bool cifMMids::diffractionEntry()
+{
+    bool named = false;
+    for (const QStringList &row : categoryRows({QStringLiteral("_exptl.method")})) {
+        const QString method = row.first().toUpper();
+        if (method.isEmpty())
+            continue;
+        named = true;
+        if (method.contains(QLatin1String("DIFFRACTION")) || method.contains(QLatin1String("CRYSTALLOGRAPHY")))
+            return true;
+    }
+    return !named;
 }
 
 CifDataItem cifMMids::getmmCifItems(const QStringList &names, const int &index, const CifDataItem &item,

@@ -45,6 +45,11 @@ public:
     // failed lookup's "NOT FOUND" (compared exactly, not trimmed).
     static bool usableValue(const QString &value);
     static QString mmItemLink(const QString &block, const QString &dataName, const QString &text);
+    // The numbers of a pair (a value and its outer shell's, the limits of a
+    // range) written alike: each as the entry writes it, with trailing zeros
+    // up to as many decimals as the one written with most. A text that is
+    // no plain decimal number, bare or as the text of one link, stays.
+    static void alikeDecimals(const QList<QString *> &texts);
 
     // --- identifier lists (cifmmids.cpp) ---
     // One list of values per requested name, in request order, from a loop
@@ -61,6 +66,15 @@ public:
     QStringList getCrystalIds();
     // The "_database_2.database_id" of every row whose database code is code.
     QStringList getDatabaseIds(const QString &code);
+    // The rows of one category of the first block restricted to names (all
+    // of that category), looped or not; a null value reads "". An unlooped
+    // category gives one row, none when it holds none of the names.
+    QList<QStringList> categoryRows(const QStringList &names);
+    // False when the entry names its experimental methods ("_exptl.method")
+    // and none of them is a diffraction method (an NMR or an electron
+    // microscopy entry): such an entry has no crystal, no diffraction data
+    // and no phasing to show.
+    bool diffractionEntry();
     // Several data names formatted into one item: each row of the columns
     // fills the markers %1, %2 ... of format in name order; the rows are
     // joined, converted to preview HTML and linked under the name at index.

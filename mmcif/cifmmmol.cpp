@@ -14,6 +14,11 @@ void cifMMmol::ensureEntityDescriptions()
         getEntityIds();
 }
 
+QString cifMMmol::shownHtml(const CifDataItem &item)
+{
+    return nullvalue(item.value) ? QString() : item.html;
+}
+
 QString cifMMmol::joinPrefixedLines(const QStringList &lines, const QString &separator)
 {
     QString text;

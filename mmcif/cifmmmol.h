@@ -41,17 +41,21 @@ public:
 
     // --- production (cifmmmolproduction.cpp) ---
     // The table of production protocols: a row per protocol type in a fixed
-    // order, a column per described entity in order of first appearance.
+    // order, a column per described entity in order of first appearance;
+    // without protocols, the expression hosts of the engineered sources.
     void getEntityProd(CifDataItem *item);
     // That table of the first block as preview HTML; "" when it is empty.
     QString getMMproduction();
 
     // --- assembly (cifmmmolassembly.cpp) ---
-    // The assembly masses with their methods, several joined by " <br>".
+    // The assembly masses with their methods, several joined by " <br>";
+    // without them, the masses of the polymer entities.
     void getStructBiolWt(CifDataItem *item);
-    // The assembly descriptions, several joined by "; ".
+    // The assembly descriptions, several joined by "; "; without them, the
+    // assemblies of "_pdbx_struct_assembly".
     void getStructBiolDetails(CifDataItem *item);
-    // Two table rows: the assemblies and their (total) mass.
+    // Two table rows: the assemblies and their (total) mass, each read as
+    // the two builders above read it where "_struct_biol" says nothing.
     void getStructBiol(CifDataItem *item);
 
     // --- entities and references (cifmmmolentities.cpp) ---
@@ -62,8 +66,9 @@ public:
     // The canonical one-letter sequences, each under its entity's
     // description when there are several.
     void getEntityPolySeq(CifDataItem *item);
-    // Each sequence database once with its codes.
-    void getStructureReference(CifDataItem *item);
+    // Each sequence database once with its codes, each code once; the
+    // entry's own code (entryCode) is not listed again under the PDB.
+    void getStructureReference(CifDataItem *item, const QString &entryCode = QString());
 
     // --- the section as preview HTML (cifmmmoltables.cpp) ---
     // The structure's title; "" when the CIF has none.
@@ -78,6 +83,24 @@ public:
 
 private:
     struct SourceCategory;
+    struct CifEntProtocol;
+    // The production table: a row per label that holds a text, in the
+    // order of labels, a column per described entity in order of first
+    // appearance, every row grey; "" without such a row.
+    QString productionTable(const QStringList &labels, const QList<CifEntProtocol> &steps);
+    // The expression host (with its strain), vector and plasmid of each
+    // engineered source, as steps of the rows of those names.
+    QList<CifEntProtocol> expressionSteps();
+    // The assemblies of "_pdbx_struct_assembly", for an entry that does not
+    // describe them in "_struct_biol": each its oligomer and count and how it
+    // was defined, several one a line after their ids; "" for none.
+    QString structAssemblies();
+    // The formula weight of each polymer entity as the entry gives it (in
+    // daltons), after its description when there are several; "" for none.
+    QString polymerMasses();
+    // The HTML form of a looked-up item, empty for an absent or null value:
+    // a failed lookup's "NOT FOUND" or an unknown "?" is nothing to print.
+    static QString shownHtml(const CifDataItem &item);
     // A table row with an info link to dataName before its label.
     QString infoLinkRow(const QString &dataName, const QString &label, const QString &content) const;
     // The source-organism cell: the engineered sources, "<br>", the natural ones.

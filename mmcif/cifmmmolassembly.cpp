@@ -9,6 +9,11 @@ const char idName[] = "_struct_biol.id";
 const char detailsName[] = "_struct_biol.details";
 const char weightName[] = "_struct_biol.pdbx_formula_weight";
 const char methodName[] = "_struct_biol.pdbx_formula_weight_method";
+const char entityWeightName[] = "_entity.formula_weight";
+// The assembly of the PDB's form: id, oligomer, count, definition, method.
+const char *const assemblyNames[] = {"_pdbx_struct_assembly.id", "_pdbx_struct_assembly.oligomeric_details",
+                                     "_pdbx_struct_assembly.oligomeric_count", "_pdbx_struct_assembly.details",
+                                     "_pdbx_struct_assembly.method_details"};
 
 // An id worth a prefix: not empty and no null (compared exactly).
 bool usableId(const QStringList &ids, int index)
@@ -51,9 +56,13 @@ void cifMMmol::getStructBiolWt(CifDataItem *item)
     }
     text = text.trimmed();
     text.replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
-    fillItem(item, text, builderHtml(*item, key, text), key,
+    QString html = builderHtml(*item, key, text);
+    if (text.isEmpty() && !(text = polymerMasses()).isEmpty())
+        html = mmItemLink(firstBlockName(), QLatin1String(entityWeightName), text);
+    fillItem(item, text, html, key,
              QStringLiteral("#_struct_biol.pdbx_formula_weight##_struct_biol.pdbx_formula_weight_method##_struct_"
-                            "biol.id#If looped with _struct_biol.id will include the id's"));
+                            "biol.id##_entity.formula_weight##_entity.type#If looped with _struct_biol.id will "
+                            "include the id's. Without assembly weights, the formula weight of each polymer entity"));
 }
 
 void cifMMmol::getStructBiolDetails(CifDataItem *item)
@@ -78,9 +87,56 @@ void cifMMmol::getStructBiolDetails(CifDataItem *item)
     if (text.endsWith(QLatin1Char(';')))
         text.chop(1);
     text.replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
-    fillItem(item, text, builderHtml(*item, key, text), key,
-             QStringLiteral("#_struct_biol.details##_struct_biol.id#If more than one id, will print "
-                            "(_struct_biol.id) - to be mapped elsewhere?"));
+    QString html = builderHtml(*item, key, text);
+    if (text.isEmpty() && !(text = structAssemblies()).isEmpty())
+        html = mmItemLink(firstBlockName(), QLatin1String(assemblyNames[0]), text);
+    fillItem(item, text, html, key,
+             QStringLiteral("#_struct_biol.details##_struct_biol.id##_pdbx_struct_assembly.id##_pdbx_struct_"
+                            "assembly.oligomeric_details##_pdbx_struct_assembly.oligomeric_count##_pdbx_struct_"
+                            "assembly.details##_pdbx_struct_assembly.method_details#If more than one id, will print "
+                            "(_struct_biol.id) - to be mapped elsewhere? Without _struct_biol.details, the "
+                            "assemblies of _pdbx_struct_assembly"));
+}
+
+QString cifMMmol::structAssemblies()
+{
+    QStringList names;
+    for (const char *name : assemblyNames)
+        names.append(QLatin1String(name));
+    QStringList entries;
+    for (const QStringList &row : categoryRows(names)) {
+        QString entry = row.at(1);
+        if (!row.at(2).isEmpty())
+            entry += (entry.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(oligomeric count: ") +
+                     row.at(2) + QLatin1Char(')');
+        // How the assembly was defined, in words: "author_defined_assembly".
+        QString defined = row.at(3);
+        defined.replace(QLatin1Char('_'), QLatin1Char(' '));
+        if (!row.at(4).isEmpty())
+            defined +=
+                (defined.isEmpty() ? QString() : QStringLiteral(" ")) + QLatin1Char('(') + row.at(4) + QLatin1Char(')');
+        if (!defined.isEmpty())
+            entry += (entry.isEmpty() ? QString() : QStringLiteral("; ")) + defined;
+        if (entry.isEmpty())
+            continue;
+        entries.append((usableId(row, 0) ? QLatin1Char('(') + row.at(0) + QStringLiteral(")#KJZ#") : QString()) +
+                       entry);
+    }
+    return joinPrefixedLines(entries, QStringLiteral(" <br>"));
+}
+
+QString cifMMmol::polymerMasses()
+{
+    const QStringList names{QStringLiteral("_entity.id"), QStringLiteral("_entity.type"),
+                            QLatin1String(entityWeightName), QStringLiteral("_entity.pdbx_description")};
+    QStringList lines;
+    for (const QStringList &row : categoryRows(names)) {
+        // Waters, ions and ligands are no part of the macromolecule's mass.
+        if (row.at(2).isEmpty() || (!row.at(1).isEmpty() && row.at(1).toLower() != QLatin1String("polymer")))
+            continue;
+        lines.append((row.at(3).isEmpty() ? QString() : row.at(3) + QStringLiteral(":#KJZ#")) + row.at(2));
+    }
+    return joinPrefixedLines(lines, QStringLiteral(" <br>"));
 }
 
 void cifMMmol::getStructBiol(CifDataItem *item)
@@ -146,6 +202,13 @@ void cifMMmol::getStructBiol(CifDataItem *item)
         massRow = (described > 1 ? QStringLiteral("<tr><td>Total mass (Da)</td>") : QStringLiteral("<tr><td>Mass (Da)</td>")) +
                   massCell;
     }
+    // Where the category says nothing, what the PDB's form of an entry says.
+    const QString emptyCell = QStringLiteral("<td></td></tr>");
+    if (assemblyRow.endsWith(emptyCell))
+        assemblyRow = assemblyStart + structAssemblies() + QStringLiteral("</td></tr>");
+    if (massRow.endsWith(emptyCell))
+        massRow = massRow.left(massRow.size() - emptyCell.size()) + QStringLiteral("<td>") + polymerMasses() +
+                  QStringLiteral("</td></tr>");
     const QString rowsText = assemblyRow + massRow;
     fillItem(item, rowsText, rowsText, QLatin1String(detailsName),
              QLatin1Char('#') + names.join(QLatin1Char('#')) +

@@ -33,9 +33,10 @@ void cifMMmol::getEntityDetails(CifDataItem *item, const QMultiHash<QString, QSt
         const CifDataItem description = mmCifItem(descriptionName);
         descriptions.append(description.html);
         descriptionValues.append(description.value);
-        mutations.append(mmCifItem(mutationName).html);
-        modifications.append(mmCifItem(modificationName).html);
-        details.append(mmCifItem(detailsName).html);
+        // What the entry gives as unknown is no part of the line.
+        mutations.append(shownHtml(mmCifItem(mutationName)));
+        modifications.append(shownHtml(mmCifItem(modificationName)));
+        details.append(shownHtml(mmCifItem(detailsName)));
         ids.append(mmCifItem(idName).value);
         ecNumbers.append(mmCifItem(ecName).value);
     }
@@ -107,18 +108,27 @@ void cifMMmol::getEntityPolySeq(CifDataItem *item)
     fillItem(item, text, text, QStringLiteral("_entity_poly.entity_id"), note);
 }
 
-void cifMMmol::getStructureReference(CifDataItem *item)
+void cifMMmol::getStructureReference(CifDataItem *item, const QString &entryCode)
 {
     const QString nameName = QStringLiteral("_struct_ref.db_name");
     const QString codeName = QStringLiteral("_struct_ref.db_code");
     QStringList names;
     QStringList codes;
+    // The values as written, where names and codes are their links.
+    QStringList writtenNames;
+    QStringList writtenCodes;
     if (item->looped) {
         names = getDataFromList(item->loopList, nameName, 1);
         codes = getDataFromList(item->loopList, codeName, 1);
+        writtenNames = names;
+        writtenCodes = codes;
     } else {
-        names.append(mmCifItem(nameName).html);
-        codes.append(mmCifItem(codeName).html);
+        const CifDataItem name = mmCifItem(nameName);
+        const CifDataItem code = mmCifItem(codeName);
+        names.append(name.html);
+        codes.append(code.html);
+        writtenNames.append(name.value);
+        writtenCodes.append(code.value);
     }
     QMultiHash<QString, QString> codesByName;
     QStringList distinct;
@@ -130,14 +140,20 @@ void cifMMmol::getStructureReference(CifDataItem *item)
                 logmsg(QStringLiteral("loop imbalance"), 2);
                 break;
             }
-            codesByName.insert(names.at(i), codes.at(i));
             if (!distinct.contains(names.at(i)))
                 distinct.append(names.at(i));
+            // Entities referenced under one code (the entry's own, for its
+            // synthetic constructs) name it once, and the entry's own code,
+            // which the code row before shows, is not named again.
+            const bool ownCode = !entryCode.isEmpty() && writtenNames.at(i).toUpper() == QLatin1String("PDB") &&
+                                 writtenCodes.at(i).toUpper() == entryCode.toUpper();
+            if (!ownCode && !codesByName.contains(names.at(i), codes.at(i)))
+                codesByName.insert(names.at(i), codes.at(i));
         }
     }
     QString text;
     for (const QString &name : qAsConst(distinct)) {
-        if (nullvalue(name))
+        if (nullvalue(name) || !codesByName.contains(name))
             continue;
         const QStringList nameCodes = codesByName.values(name);
         text += name;

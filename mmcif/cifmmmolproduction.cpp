@@ -5,14 +5,6 @@
 namespace
 {
 
-// One production protocol of one entity.
-struct CifEntProtocol {
-    int row;
-    QString entityId;
-    QString type;
-    QString text;
-};
-
 // The protocol types in the order of the table's rows, with their labels;
 // "other" also takes every type not in the list.
 const struct {
@@ -24,7 +16,20 @@ const struct {
     {"NMR", "NMR"},                    {"other", "Additional details"},
 };
 
+// The rows an entry's engineered sources give where it has no protocols.
+const QStringList expressionLabels{QStringLiteral("Expression host"), QStringLiteral("Expression vector"),
+                                   QStringLiteral("Plasmid")};
+
 } // namespace
+
+// One production step of one entity: its place in the data, the entity,
+// the row it goes into (the label of its protocol type) and its text.
+struct cifMMmol::CifEntProtocol {
+    int row;
+    QString entityId;
+    QString type;
+    QString text;
+};
 
 void cifMMmol::getEntityProd(CifDataItem *item)
 {
@@ -44,27 +49,65 @@ void cifMMmol::getEntityProd(CifDataItem *item)
     const QStringList &types = columns.at(1);
     const QStringList &texts = columns.at(2);
 
+    QStringList labels;
+    for (const auto &known : protocolTypes)
+        labels.append(QLatin1String(known.label));
     QList<CifEntProtocol> protocols;
     for (int j = 0; j < types.size(); ++j) {
-        CifEntProtocol protocol{j, entityIds.value(j), QStringLiteral("other"), initcaps(texts.value(j))};
+        CifEntProtocol protocol{j, entityIds.value(j), labels.last(), initcaps(texts.value(j))};
         for (const auto &known : protocolTypes) {
             if (types.at(j) == QLatin1String(known.type))
-                protocol.type = types.at(j);
+                protocol.type = QLatin1String(known.label);
         }
         protocols.append(protocol);
     }
+    QString table = productionTable(labels, protocols);
+    if (table.isEmpty())
+        table = productionTable(expressionLabels, expressionSteps());
+    fillItem(item, table, table, names.at(1),
+             QStringLiteral("#_pdbx_entity_prod_protocol.entity_id##_pdbx_entity_prod_protocol.protocol_type##_pdbx_"
+                            "entity_prod_protocol.protocol##_entity_src_gen.entity_id##_entity_src_gen.pdbx_host_org_"
+                            "scientific_name##_entity_src_gen.pdbx_host_org_strain##_entity_src_gen.pdbx_host_org_"
+                            "vector##_entity_src_gen.plasmid_name#Includes all protocol types in output, though "
+                            "published version would ignore inapplicable items. Maps entity id's etc. Questions "
+                            "unknown protocols/ entity ids [NB: uses new loop access/sorting functions OwnFrame]. "
+                            "Without protocols, the expression host, vector and plasmid of each engineered entity"));
+}
 
+QList<cifMMmol::CifEntProtocol> cifMMmol::expressionSteps()
+{
+    QList<CifEntProtocol> steps;
+    const QList<QStringList> rows = categoryRows(
+        {QStringLiteral("_entity_src_gen.entity_id"), QStringLiteral("_entity_src_gen.pdbx_host_org_scientific_name"),
+         QStringLiteral("_entity_src_gen.pdbx_host_org_strain"), QStringLiteral("_entity_src_gen.pdbx_host_org_vector"),
+         QStringLiteral("_entity_src_gen.plasmid_name")});
+    for (int j = 0; j < rows.size(); ++j) {
+        const QStringList &row = rows.at(j);
+        QString host = row.at(1);
+        // A host named with its strain ("Escherichia coli BL21(DE3)") is not
+        // given the strain again.
+        const auto squeezed = [](QString text) { return text.remove(QLatin1Char(' ')).toLower(); };
+        if (!host.isEmpty() && !row.at(2).isEmpty() && !squeezed(host).contains(squeezed(row.at(2))))
+            host += QStringLiteral(" (strain: ") + row.at(2) + QLatin1Char(')');
+        for (int k = 0; k < 3; ++k)
+            steps.append({j, row.at(0), expressionLabels.at(k), k == 0 ? host : row.at(k + 2)});
+    }
+    return steps;
+}
+
+QString cifMMmol::productionTable(const QStringList &labels, const QList<CifEntProtocol> &steps)
+{
     // One column per described entity, in order of first appearance, so
     // that the table reads the same on every run.
     ensureEntityDescriptions();
     QStringList columnIds;
     QStringList seen;
-    for (const QString &id : entityIds) {
-        if (seen.contains(id))
+    for (const CifEntProtocol &step : steps) {
+        if (seen.contains(step.entityId))
             continue;
-        seen.append(id);
-        if (usableValue(entityDescriptions.value(id)))
-            columnIds.append(id);
+        seen.append(step.entityId);
+        if (usableValue(entityDescriptions.value(step.entityId)))
+            columnIds.append(step.entityId);
     }
 
     QString header;
@@ -75,15 +118,15 @@ void cifMMmol::getEntityProd(CifDataItem *item)
         header += QStringLiteral("</tr>");
     }
     QString rows;
-    for (const auto &type : protocolTypes) {
-        QString row = QStringLiteral("<tr><td>") + QLatin1String(type.label) + QStringLiteral("</td>");
+    for (const QString &label : labels) {
+        QString row = QStringLiteral("<tr><td>") + label + QStringLiteral("</td>");
         bool hasText = false;
         for (const QString &id : qAsConst(columnIds)) {
             row += QStringLiteral("<td>");
-            for (const CifEntProtocol &protocol : qAsConst(protocols)) {
-                if (protocol.type == QLatin1String(type.type) && protocol.entityId == id) {
-                    row += QLatin1Char(' ') + protocol.text;
-                    hasText = hasText || !protocol.text.isEmpty();
+            for (const CifEntProtocol &step : steps) {
+                if (step.type == label && step.entityId == id) {
+                    row += QLatin1Char(' ') + step.text;
+                    hasText = hasText || !step.text.isEmpty();
                 }
             }
             row += QStringLiteral("</td>");
@@ -96,11 +139,7 @@ void cifMMmol::getEntityProd(CifDataItem *item)
         table = QStringLiteral("<table>") + header + rows + QStringLiteral("</table>");
         table.replace(QLatin1String("<tr>"), QLatin1String("<tr bgcolor=\"#e6e6e6\">"));
     }
-    fillItem(item, table, table, names.at(1),
-             QStringLiteral("#_pdbx_entity_prod_protocol.entity_id##_pdbx_entity_prod_protocol.protocol_type##_pdbx_"
-                            "entity_prod_protocol.protocol#Includes all protocol types in output, though published "
-                            "version would ignore inapplicable items. Maps entity id's etc. Questions unknown "
-                            "protocols/ entity ids [NB: uses new loop access/sorting functions OwnFrame]"));
+    return table;
 }
 
 QString cifMMmol::getMMproduction()

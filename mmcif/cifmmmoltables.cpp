@@ -12,13 +12,6 @@ QString plainRow(const QString &label, const QString &content)
     return QStringLiteral("<tr><td>") + label + QStringLiteral("</td><td>") + content + QStringLiteral("</td></tr>");
 }
 
-// The HTML form of a looked-up item, empty for an absent or null value: a
-// failed lookup's "NOT FOUND" is nothing to print.
-QString shownHtml(const CifDataItem &item)
-{
-    return cifStringF::nullvalue(item.value) ? QString() : item.html;
-}
-
 QString withoutLeadingBreaks(const QString &text)
 {
     QString result = text;
@@ -57,27 +50,34 @@ QString cifMMmol::getMMsource()
 {
     QString text = QStringLiteral("<table>");
     CifDataItem item = mmCifItem(QStringLiteral("_entry.id"));
+    const QString entryCode = nullvalue(item.value) ? QString() : item.value;
     text += infoLinkRow(QStringLiteral("_entry.id"), QStringLiteral("Database code(s)"),
                         QStringLiteral("PDB code: ") + shownHtml(item));
+    // A row the entry gives nothing for is left out.
+    const auto addRow = [this, &text](const QString &dataName, const QString &label, const QString &content) {
+        QString shown = content;
+        shown.remove(QRegExp(QStringLiteral("<[^>]*>")));
+        if (!shown.trimmed().isEmpty())
+            text += infoLinkRow(dataName, label, content);
+    };
     item = mmCifItem(QStringLiteral("_struct_ref.db_code"));
-    getStructureReference(&item);
+    getStructureReference(&item, entryCode);
     if (item.html != QLatin1String("?"))
-        text += infoLinkRow(QStringLiteral("_struct_ref.db_code"), QStringLiteral(" "), item.html);
+        addRow(QStringLiteral("_struct_ref.db_code"), QStringLiteral(" "), item.html);
     item = mmCifItem(QStringLiteral("_entity.pdbx_description"));
     getEntityDetails(&item, QMultiHash<QString, QString>());
-    text += infoLinkRow(QStringLiteral("_entity.pdbx_description"), QStringLiteral("Component molecules"), item.html);
+    addRow(QStringLiteral("_entity.pdbx_description"), QStringLiteral("Component molecules"), item.html);
     item = mmCifItem(QStringLiteral("_entity_name_sys.entity_id"));
     getEntityNameSys(&item);
-    text += infoLinkRow(QStringLiteral("_entity_name_sys.entity_id"), QStringLiteral("Additional molecular identifiers"),
-                        item.html);
+    addRow(QStringLiteral("_entity_name_sys.entity_id"), QStringLiteral("Additional molecular identifiers"), item.html);
     item = mmCifItem(QStringLiteral("_struct_biol.details"));
     getStructBiolDetails(&item);
-    text += infoLinkRow(QStringLiteral("_struct_biol.details"), QStringLiteral("Macromolecular assembly"), item.html);
+    addRow(QStringLiteral("_struct_biol.details"), QStringLiteral("Macromolecular assembly"), item.html);
     item = mmCifItem(QStringLiteral("_struct_biol.pdbx_formula_weight"));
     getStructBiolWt(&item);
-    text += infoLinkRow(QStringLiteral("_struct_biol.pdbx_formula_weight"), QStringLiteral("Mass (Da)"), item.html);
-    text += infoLinkRow(QStringLiteral("_entity_src_gen.pdbx_gene_src_scientific_name"),
-                        QStringLiteral("Source organism"), sourceOrganisms());
+    addRow(QStringLiteral("_struct_biol.pdbx_formula_weight"), QStringLiteral("Mass (Da)"), item.html);
+    addRow(QStringLiteral("_entity_src_gen.pdbx_gene_src_scientific_name"), QStringLiteral("Source organism"),
+           sourceOrganisms());
     text.replace(QLatin1String("<tr>"), QLatin1String(greyRow));
     text += QStringLiteral("</table>");
     return sectionHtml(text, QStringLiteral("<br><br>"));
@@ -87,12 +87,13 @@ QString cifMMmol::getMMsourceP(const QString &mode)
 {
     QString text = QStringLiteral("<table>");
     CifDataItem item = mmCifItem(QStringLiteral("_entry.id"));
+    const QString entryCode = nullvalue(item.value) ? QString() : item.value;
     if (mode.isEmpty())
         text += QStringLiteral("<tr><td>Database code(s)</td><td>PDB code: ") + shownHtml(item);
     item = mmCifItem(QStringLiteral("_entity_name_sys.entity_id"));
     const QMultiHash<QString, QString> identifiers = getEntityNameSys(&item);
     item = mmCifItem(QStringLiteral("_struct_ref.db_code"));
-    getStructureReference(&item);
+    getStructureReference(&item, entryCode);
     if (mode.isEmpty()) {
         if (!nullvalue(item.html))
             text += QStringLiteral("; ") + item.html;

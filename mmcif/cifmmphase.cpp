@@ -30,8 +30,8 @@ cifMMphase::~cifMMphase() = default;
 void cifMMphase::getMMphaseMethods(CifDataItem *item)
 {
     item->dataname = QStringLiteral("_phasing.method");
-    item->note = QStringLiteral("#_phasing.method#<p>For each method, will extract relevent phasing data (may be "
-                                "more than one phasing method). </p>");
+    item->note = QStringLiteral("#_phasing.method##_refine.pdbx_method_to_determine_struct#<p>For each method, will "
+                                "extract relevent phasing data (may be more than one phasing method). </p>");
 }
 
 QString cifMMphase::getMMphasingInfo()
@@ -44,8 +44,16 @@ QString cifMMphase::getMMphasingInfo()
     CifDataItem item = mmCifItem(QStringLiteral("_phasing.method"));
     getMMphaseMethods(&item);
     phasingMethods = CifLoop(item, QString()).getUniqueValues(QStringLiteral("_phasing.method"));
+    // Entries in the PDB's form name the method by which the structure was
+    // solved with the refinement; an entry that names none shows no "?".
+    QString shown = nullvalue(item.value) ? QString() : item.html;
+    if (shown.isEmpty()) {
+        const CifDataItem solved = mmCifItem(QStringLiteral("_refine.pdbx_method_to_determine_struct"));
+        if (!nullvalue(solved.value))
+            shown = solved.html;
+    }
     return QStringLiteral("<p><A href=\"mmCifINFO _phasing.method\"> <img src=\"") + appDir +
-           QStringLiteral("images/infowiz.png\"> </A> Phasing method(s): ") + item.html + QStringLiteral("</p>");
+           QStringLiteral("images/infowiz.png\"> </A> Phasing method(s): ") + shown + QStringLiteral("</p>");
 }
 
 bool cifMMphase::phasingMethodsRead()

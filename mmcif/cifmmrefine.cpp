@@ -73,38 +73,54 @@ QString cifMMrefine::getMMrefineData(const int &mode)
         item = mmCifItem(QLatin1String(name), QLatin1String(alt1), QLatin1String(alt2));
     };
     const auto blanked = [&item]() { return nullvalue(item.value) ? QString() : item.html; };
-    const auto notNull = [](const QString &html) { return nullvalue(html) ? QString() : html; };
     const auto outerShell = [this, &item, &lookUp](const char *name, const char *alt1 = "", const char *alt2 = "") {
         lookUp(name, alt1, alt2);
         getRefineHighShellData(&item);
     };
-    // Rows 6 to 9: the overall value, then the outer shell's in brackets.
+    // Rows 6 to 9: the overall value, then the outer shell's in brackets,
+    // both written alike.
     const auto shellRow = [&](const char *label, const char *overall, const char *overallAlt1,
                               const char *overallAlt2, const char *shell, const char *shellAlt1,
                               const char *shellAlt2) {
         lookUp(overall, overallAlt1, overallAlt2);
-        QString text = QStringLiteral("<tr><td>") + QLatin1String(label) + QStringLiteral("</td><td>") + blanked();
+        QString value = blanked();
         outerShell(shell, shellAlt1, shellAlt2);
-        if (nullvalue(item.value))
-            return text + QStringLiteral("</td></tr>");
-        return text + QStringLiteral(" (") + item.html + QStringLiteral(")</td></tr>");
+        QString shellValue = blanked();
+        alikeDecimals({&value, &shellValue});
+        return QStringLiteral("<tr><td>") + QLatin1String(label) + QStringLiteral("</td><td>") + value +
+               (shellValue.isEmpty() ? QString() : QStringLiteral(" (") + shellValue + QLatin1Char(')')) +
+               QStringLiteral("</td></tr>");
+    };
+
+    const auto finished = [this](QString text) {
+        bool ok = true;
+        text = cifToHtmStr(text + QStringLiteral("</table>"), QStringLiteral("fullformat"), &ok);
+        text.replace(QLatin1String("NOT FOUND"), QLatin1String("?"));
+        text.replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
+        return text;
     };
 
     QString text = QStringLiteral("<table>");
     if (mode == 0) {
         lookUp("_computing.structure_refinement", "_computing.pdbx_structure_refinement_method");
-        text += row("Refinement software", blanked());
+        const QString software = blanked().isEmpty() ? refinementPrograms() : blanked();
+        if (!software.isEmpty())
+            text += row("Refinement software", software);
+        // The rest of the table is the refinement against diffraction data.
+        if (!diffractionEntry())
+            return software.isEmpty() ? QString() : finished(text);
         lookUp("_refine.ls_structure_factor_coef");
         text += row("Refinement on", blanked());
     }
     lookUp("_refine.ls_d_res_high");
-    const QString high = notNull(item.html);
+    QString high = blanked();
     lookUp("_refine.ls_d_res_low");
-    const QString low = notNull(item.html);
+    QString low = blanked();
     outerShell("_refine_ls_shell.d_res_high");
-    const QString shellHigh = notNull(item.html);
+    QString shellHigh = blanked();
     outerShell("_refine_ls_shell.d_res_low");
-    const QString shellLow = notNull(item.html);
+    QString shellLow = blanked();
+    alikeDecimals({&low, &high, &shellLow, &shellHigh});
     // A limit the entry does not give leaves its place empty; a pair it
     // gives neither limit of, and its brackets, are left out.
     const auto range = [](const QString &from, const QString &to) {
@@ -211,13 +227,34 @@ QString cifMMrefine::getMMrefineData(const int &mode)
             text += row("&nbsp;Water", note(stat("water_biso"), bForm));
         text += ramachandranRows();
     }
-    text += QStringLiteral("</table>");
+    return finished(text);
+}
 
-    bool ok = true;
-    text = cifToHtmStr(text, QStringLiteral("fullformat"), &ok);
-    text.replace(QLatin1String("NOT FOUND"), QLatin1String("?"));
-    text.replace(QLatin1String("</p><p>"), QLatin1String("<br><br>"));
-    return text;
+QString cifMMrefine::refinementPrograms()
+{
+    for (const QString &category : {QStringLiteral("_software."), QStringLiteral("_pdbx_nmr_software.")}) {
+        const QString nameName = category + QStringLiteral("name");
+        QStringList names;
+        QStringList programs;
+        for (const QStringList &r : categoryRows(
+                 {nameName, category + QStringLiteral("version"), category + QStringLiteral("classification")})) {
+            if (r.at(0).isEmpty() || r.at(2).trimmed().toLower() != QLatin1String("refinement"))
+                continue;
+            const QString program = r.at(1).isEmpty() ? r.at(0) : r.at(0) + QLatin1Char(' ') + r.at(1);
+            // A program listed twice (a refinement program's own output
+            // lists each of its runs) is named once, with its version.
+            const int known = names.indexOf(r.at(0));
+            if (known < 0) {
+                names.append(r.at(0));
+                programs.append(program);
+            } else if (programs.at(known) == names.at(known)) {
+                programs[known] = program;
+            }
+        }
+        if (!programs.isEmpty())
+            return mmItemLink(firstBlockName(), nameName, textEscape::htmlText(programs.join(QStringLiteral(", "))));
+    }
+    return QString();
 }
 
 QString cifMMrefine::restraintRows()

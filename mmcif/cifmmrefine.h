@@ -45,6 +45,10 @@ private:
     QString refineHtml(const QString &html);
     // The r.m.s. deviation rows of the refinement table.
     QString restraintRows();
+    // The refinement programs the software lists name (the general list,
+    // then an NMR entry's), each once with its version, in one link; "" when
+    // they name none.
+    QString refinementPrograms();
     // The Ramachandran rows of the fixed layout, with their marker.
     QString ramachandranRows();
 };

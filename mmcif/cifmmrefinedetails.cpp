@@ -40,8 +40,11 @@ void cifMMrefine::getRefineHighShellData(CifDataItem *item)
                 found = true;
             }
         }
+        // The chosen value in the journal's form of its data name (an R
+        // factor's three decimals), as a single value reads, so that it
+        // stands like the overall value before it.
         if (found)
-            item->html = mmItemLink(firstBlockName(), name, textEscape::htmlText(chosen));
+            item->html = mmItemLink(firstBlockName(), name, StandardFormatting(name, chosen));
     }
     item->note = QLatin1Char('#') + name + QLatin1Char('#');
 }

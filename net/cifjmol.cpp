@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -28,15 +30,17 @@ QString shellWord(QString text)
     return QLatin1Char('\'') + text.replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
 }
 
-bool anyValue(const CifLoop &loop)
+// The rows that hold something of a view. A row of nothing but nulls (the
+// one the loop of a CIF without it starts as, those a deleted figure
+// leaves) is no view, and is not stored.
+QList<QStringList> viewRows(const CifLoop &loop)
 {
+    QList<QStringList> views;
     for (const QStringList &row : loop.rows) {
-        for (const QString &value : row) {
-            if (!cifStringF::nullvalue(value))
-                return true;
-        }
+        if (std::any_of(row.cbegin(), row.cend(), [](const QString &value) { return !cifStringF::nullvalue(value); }))
+            views.append(row);
     }
-    return false;
+    return views;
 }
 
 // The loop as the CIF holds it, with long scripts and captions that the CIF
@@ -56,7 +60,7 @@ CifLoop unfolded(const CifLoop &loop)
 // command, so the folding of long text-field lines would change the script.
 QString scriptLoopText(const CifLoop &loop)
 {
-    return CifLoop::loopText(loop.datanames, loop.rows, textFold::protectLineStarts);
+    return CifLoop::loopText(loop.datanames, viewRows(loop), textFold::protectLineStarts);
 }
 
 } // namespace
@@ -76,7 +80,7 @@ CifLoop cifJmol::getJmolScripts()
 
 void cifJmol::appendJmolScripts(const CifLoop &loop)
 {
-    if (!anyValue(loop))
+    if (viewRows(loop).isEmpty())
         return;
     const auto blank = [](const QTextBlock &line) { return line.text().trimmed().isEmpty(); };
     QTextCursor end(cifDocument);
@@ -94,6 +98,9 @@ void cifJmol::appendJmolScripts(const CifLoop &loop)
 
 void cifJmol::writeJmolScripts(const CifLoop &loop)
 {
+    // With no view left the loop goes: written, it would be a row of "?".
+    if (viewRows(loop).isEmpty())
+        return removeJmolScripts();
     const QString text = scriptLoopText(loop);
     QTextCursor cursor(cifDocument);
     // With no loop to replace (the CIF had none, or it was deleted while the

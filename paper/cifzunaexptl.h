@@ -4,6 +4,7 @@
 #include "common/cifdataitem.h"
 #include "paper/cifzunageom.h"
 #include "paper/exptloptionsview.h"
+#include "paper/refinementlabels.h"
 
 #include <QHash>
 #include <QList>
@@ -50,6 +51,15 @@ public:
     bool showRefineLsShiftSuMax(const QList<CifDataItem> &items);
     // True when an item's HTML holds a coefficient of P greater than 10.
     static bool showWeightingScheme(const QList<CifDataItem> &items);
+    // The labels of the block's R factors, from its refinement basis and
+    // threshold, and its goodness of fit (the first of
+    // RefinementLabels::goodnessOfFitNames with a value, else the first).
+    // Every output of R, wR and S takes them from here.
+    struct RefinementFactors {
+        RefinementLabels labels;
+        CifDataItem fit;
+    };
+    RefinementFactors refinementFactors(const QString &block);
 
     // --- footnotes (cifzunaexptlfootnotes.cpp) ---
     // The forms of the footnote symbols.
@@ -82,11 +92,22 @@ public:
     static bool allsamevalues(const QList<CifDataItem> &row);
     static bool alluniquevalues(const QList<CifDataItem> &row);
     static bool msDataRow(const QList<CifDataItem> &row);
+    // True when no cell gives a value: each is absent, "?" or "." (a
+    // placeholder and "none" are values here).
+    static bool allunknownvalues(const QList<CifDataItem> &row);
+    // The row as a printed table shows it: no "?" anywhere. A cell without
+    // any value is empty, an unknown threshold in brackets goes, and any
+    // other unknown value of a cell is a dash.
+    static void printUnknownValues(QList<CifDataItem> *row);
     // The options dialog of the last mode 0 build, made again from that
     // build's page when it was closed; null before the first such build.
     exptlOptionsView *exptlOptionsDialog();
     // The options page written by the last mode 0 build.
     QString exptlOptionsPage;
+    // Set while a mode 2 table is built for the author to click its cells
+    // and edit them: like the editable forms it then shows "?" for what the
+    // CIF does not give.
+    bool clickableTable = false;
 
     QList<CifDataItem> sectionRows; // the rows of the part built last
     bool transmissionMount = false; // the last crystal-data block: powder measured in transmission
@@ -153,9 +174,11 @@ private:
     void standardRows(const QString &block, bool area, const ExptlCode &code);
 
     // --- parts of the refinement rows (cifzunaexptlrefinement.cpp) ---
-    QString refinementClassSummary(const QString &block);
-    void powderRFactorRows(const QString &block, const QString &classSummary, const ExptlCode &code);
-    void crystalRFactorRows(const QString &block, const QString &classSummary, bool jana, const ExptlCode &code);
+    QString refinementClassSummary(const QString &block, const RefinementLabels &labels);
+    void powderRFactorRows(const QString &block, const QString &classSummary, const CifDataItem &goodnessOfFit,
+                           const ExptlCode &code);
+    void crystalRFactorRows(const QString &block, const QString &classSummary, const RefinementFactors &factors,
+                            const ExptlCode &code);
     void weightingRows(const QString &block, const ExptlCode &code);
     void absoluteStructureRows(const Cifblock &block, const ExptlCode &code);
 

@@ -294,6 +294,13 @@ void cifZunaExptl::absorptionRows(const QString &block, bool powder, const Exptl
         return;
     }
     const CifDataItem type = exptlItem(block, QStringLiteral("_exptl_absorpt_correction_type"));
+    // No correction is a fact the comparison form states ("None"); only the
+    // transmission factors do not apply.
+    if (code.isB() && noneValue(type.value) && !nullvalue(type.value)) {
+        sectionRows.append(type);
+        sectionRows.append(placeholder(block, QStringLiteral("_exptl_absorpt_correction_T_max")));
+        return;
+    }
     if (noneValue(type.value) || (nullvalue(type.value) && !code.showNullRows)) {
         placeholders();
         return;

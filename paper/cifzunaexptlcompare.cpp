@@ -56,6 +56,7 @@ QString cifZunaExptl::getDataCompareTable(const int &mode, const QStringList &bl
 
     CompareBuild build;
     build.mode = mode;
+    build.clickable = clickableTable;
     build.blocksArgument = blocks;
     build.headerArgument = headerItem;
     build.supArgument = supItems;
@@ -294,13 +295,21 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
         const QRegExp number(QStringLiteral("^[IVX\\d]+[A-Za-z]*$"));
         const QString rowStart = build->markup() ? QStringLiteral("<row rowsep=\"1\"><entry></entry>")
                                                  : QStringLiteral("<tr><td> </td>");
+        const QRegExp bracket(QStringLiteral("[\\(\\[\\{]"));
+        const auto heading = [build](int j) {
+            const QString text = build->columnBlocks.at(j).altName;
+            return text.isEmpty() ? build->columnBlocks.at(j).name : text;
+        };
+        // One style for the heads of a table: a structure number is set in
+        // parentheses, and then every head is, as in the HTML preprint; a
+        // name that holds brackets of its own never is.
+        bool parentheses = build->mode == 2;
+        for (int j = 0; j < build->columnBlocks.size() && !parentheses; ++j)
+            parentheses = number.exactMatch(heading(j));
         QString row = rowStart;
         for (int j = 0; j < build->columnBlocks.size(); ++j) {
-            QString text = build->columnBlocks.at(j).altName;
-            if (text.isEmpty())
-                text = build->columnBlocks.at(j).name;
-            if (number.exactMatch(text) ||
-                (build->mode == 2 && !text.contains(QRegExp(QStringLiteral("[\\(\\[\\{]")))))
+            QString text = heading(j);
+            if (parentheses && (number.exactMatch(text) || !text.contains(bracket)))
                 text = QLatin1Char('(') + text + QLatin1Char(')');
             row += build->markup() ? QStringLiteral("<entry>") + tableCellText(text) + QStringLiteral("</entry>")
                                    : QStringLiteral("<td>") + text + QStringLiteral("</td>");

@@ -352,6 +352,14 @@ QString cifZunaExptl::compareRowLabel(CompareBuild *build, int section, const QS
     *hidden = true;
     if (!rule)
         return QString();
+    // A printed table shows no "?": a row that no block gives a value of is
+    // left out, as a row of zeros is, and the other unknowns are blanked
+    // before any value moves into a headnote.
+    if (build->printed()) {
+        if (allunknownvalues(*row))
+            return QString();
+        printUnknownValues(row);
+    }
     QString label = QString::fromLatin1(rule->label);
     if (compareRuleRow(build, section, key, row, &label, hidden))
         return label;

@@ -5,12 +5,11 @@
 
 #include <QRegExp>
 
+#include <algorithm>
+
 namespace
 {
 
-const QString fSquaredHeading =
-    QStringLiteral("<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)], <i>wR</i>(<i>F</i>^2^), <i>S</i>");
-const QString fHeading = QStringLiteral("<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)], <i>wR</i>(<i>F</i>), <i>S</i>");
 const QString generalHeading = QStringLiteral("<i>R</i> factors and goodness of fit");
 
 QString replaced(QString text, const QList<QPair<const char *, const char *>> &steps)
@@ -18,16 +17,6 @@ QString replaced(QString text, const QList<QPair<const char *, const char *>> &s
     for (const auto &step : steps)
         text.replace(QLatin1String(step.first), QLatin1String(step.second));
     return text;
-}
-
-// The heading of the R-factor row: F squared when every cell gives R on F
-// squared, F when none does, the general one when they are mixed.
-QString refinementCoefficientHeading(const QList<CifDataItem> &row)
-{
-    int squared = 0;
-    for (const CifDataItem &cell : row)
-        squared += cell.html.contains(QLatin1String("<i>F</i>^2^")) ? 1 : 0;
-    return squared == row.size() ? fSquaredHeading : squared == 0 ? fHeading : generalHeading;
 }
 
 } // namespace
@@ -281,15 +270,23 @@ bool cifZunaExptl::compareRuleRow(CompareBuild *build, int section, const QStrin
                             key == QLatin1String("_refine_ls_r_i_factor");
     if (firstKind || secondKind) {
         *hidden = false;
-        if (!noPowder || msDataRow(*row))
-            *label = generalHeading;
-        else
-            *label = firstKind ? refinementCoefficientHeading(*row) : fSquaredHeading;
-        if (*label != generalHeading) {
-            for (CifDataItem &cell : *row) {
-                for (const char *prefix : {"<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] =", "<i>wR</i>(<i>F</i>^2^) =",
-                                           "<i>S</i> =", "<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)] =", "<i>wR</i>(<i>F</i>) ="})
-                    cell.html.remove(QLatin1String(prefix));
+        *label = generalHeading;
+        if (noPowder && !msDataRow(*row)) {
+            // One heading with the bare values when every block labels its
+            // R factors alike; each cell keeps its labels when they differ.
+            QList<RefinementLabels> labels;
+            for (const CifDataItem &cell : qAsConst(*row))
+                labels.append(refinementFactors(cell.blockName).labels);
+            const bool alike = std::all_of(labels.cbegin(), labels.cend(), [&labels](const RefinementLabels &each) {
+                return each.r == labels.first().r && each.wr == labels.first().wr;
+            });
+            if (!labels.isEmpty() && (alike || !firstKind)) {
+                *label = labels.first().heading();
+                for (int i = 0; i < row->size(); ++i) {
+                    for (const QString &prefix : {labels.at(i).r + QStringLiteral(" ="),
+                                                  labels.at(i).wr + QStringLiteral(" ="), QStringLiteral("<i>S</i> =")})
+                        (*row)[i].html.remove(prefix);
+                }
             }
         }
         return true;

@@ -4,6 +4,8 @@
 
 #include <QRegExp>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -56,6 +58,53 @@ bool cifZunaExptl::allnullvalues(const QList<CifDataItem> &row)
         }
     }
     return true;
+}
+
+namespace
+{
+
+// The texts of the item links of a cell, which may show other items than
+// the one it was read as; the value of a cell without a link.
+QStringList shownValues(const CifDataItem &cell)
+{
+    if (!cell.html.contains(QLatin1String("</a>"), Qt::CaseInsensitive))
+        return {cell.value};
+    QRegExp anchor(QStringLiteral("<[Aa] [^>]+>(.*)</[Aa]>"));
+    anchor.setMinimal(true);
+    QStringList texts;
+    for (int position = 0; (position = anchor.indexIn(cell.html, position)) >= 0;
+         position += qMax(1, anchor.matchedLength()))
+        texts.append(anchor.cap(1).trimmed());
+    return texts;
+}
+
+bool unknownCell(const CifDataItem &cell)
+{
+    const QStringList values = shownValues(cell);
+    return std::all_of(values.cbegin(), values.cend(),
+                       [](const QString &value) { return cifStringF::nullvalue(value); });
+}
+
+} // namespace
+
+bool cifZunaExptl::allunknownvalues(const QList<CifDataItem> &row)
+{
+    return std::all_of(row.cbegin(), row.cend(), unknownCell);
+}
+
+void cifZunaExptl::printUnknownValues(QList<CifDataItem> *row)
+{
+    static const QString unknownLink = QStringLiteral("<[Aa] [^>]+>\\s*(\\?|\\.|NOT FOUND)?\\s*</[Aa]>");
+    static const QRegExp bracketed(QStringLiteral("\\s*[\\(\\[]\\s*") + unknownLink + QStringLiteral("\\s*[\\)\\]]"));
+    static const QRegExp single(unknownLink);
+    for (CifDataItem &cell : *row) {
+        if (unknownCell(cell)) {
+            cell.html.clear();
+            continue;
+        }
+        cell.html.remove(bracketed);
+        cell.html.replace(single, QStringLiteral("--"));
+    }
 }
 
 bool cifZunaExptl::allsamevalues(const QList<CifDataItem> &row)

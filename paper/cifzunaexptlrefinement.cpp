@@ -47,13 +47,12 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
                     code);
     }
 
-    const QString classSummary = refinementClassSummary(name);
-    const bool jana =
-        exptlItem(name, QStringLiteral("_computing_structure_refinement")).value.contains(QLatin1String("JANA"));
+    const RefinementFactors factors = refinementFactors(name);
+    const QString classSummary = refinementClassSummary(name, factors.labels);
     if (record.powder)
-        powderRFactorRows(name, classSummary, code);
+        powderRFactorRows(name, classSummary, factors.fit, code);
     else
-        crystalRFactorRows(name, classSummary, jana, code);
+        crystalRFactorRows(name, classSummary, factors, code);
 
     CifDataItem item = exptlItem(name, QStringLiteral("_refine_ls_number_parameters"));
     if (code.takenCore(item)) {
@@ -178,7 +177,28 @@ QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &jo
     return code.isC() ? exptlTable(sectionRows) : QString();
 }
 
-QString cifZunaExptl::refinementClassSummary(const QString &block)
+cifZunaExptl::RefinementFactors cifZunaExptl::refinementFactors(const QString &block)
+{
+    RefinementFactors factors;
+    const bool jana =
+        exptlItem(block, QStringLiteral("_computing_structure_refinement")).value.contains(QLatin1String("JANA"));
+    factors.labels = RefinementLabels::of(
+        exptlItem(block, QStringLiteral("_refine_ls_structure_factor_coef")).value,
+        exptlItem(block, QStringLiteral("_reflns_threshold_expression"), QStringLiteral("_reflns_observed_criterion"))
+            .value,
+        jana);
+    const QStringList &names = RefinementLabels::goodnessOfFitNames();
+    for (const QString &name : names) {
+        factors.fit = exptlItem(block, name);
+        if (!nullvalue(factors.fit.value))
+            return factors;
+    }
+    // None given: the row asks for the first.
+    factors.fit = exptlItem(block, names.first());
+    return factors;
+}
+
+QString cifZunaExptl::refinementClassSummary(const QString &block, const RefinementLabels &labels)
 {
     const CifDataItem classes = exptlItem(block, QStringLiteral("_refine_ls_class_code"), QString(), QString(), true);
     if (nullvalue(classes.value))
@@ -187,9 +207,9 @@ QString cifZunaExptl::refinementClassSummary(const QString &block)
                               QStringLiteral("_refine_ls_class_wR_factor_all"),
                               QStringLiteral("_refine_ls_class_R_Fsqd_factor"),
                               QStringLiteral("_refine_ls_class_R_I_factor")};
-    const QStringList labels{QString(), QStringLiteral("<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = "),
-                             QStringLiteral(", <i>wR</i>(<i>F</i>^2^) = "),
-                             QStringLiteral(", <i>R</i>(<i>F</i>^2^) = "), QStringLiteral(", <i>R</i>~Bragg~ = ")};
+    const QStringList phrases{QString(), labels.r + QStringLiteral(" = "),
+                              QStringLiteral(", ") + labels.wr + QStringLiteral(" = "),
+                              QStringLiteral(", <i>R</i>(<i>F</i>^2^) = "), QStringLiteral(", <i>R</i>~Bragg~ = ")};
     QString summary;
     for (const QStringList &row : CifLoop(classes, QString()).getRows(columns, QStringList(), 0)) {
         if (nullvalue(row.at(0)))
@@ -197,7 +217,7 @@ QString cifZunaExptl::refinementClassSummary(const QString &block)
         QString part;
         for (int column = 1; column < columns.size(); ++column) {
             if (!nullvalue(row.at(column)))
-                part += labels.at(column) + row.at(column);
+                part += phrases.at(column) + row.at(column);
         }
         if (part.isEmpty())
             continue;
@@ -211,7 +231,8 @@ QString cifZunaExptl::refinementClassSummary(const QString &block)
                        summary);
 }
 
-void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classSummary, const ExptlCode &code)
+void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classSummary,
+                                     const CifDataItem &goodnessOfFit, const ExptlCode &code)
 {
     const bool separate = code.isC() && classSummary.isEmpty();
     QString line;
@@ -242,9 +263,12 @@ void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classS
         }
         first = false;
     }
-    CifDataItem fit =
-        exptlItem(block, QStringLiteral("_refine_ls_goodness_of_fit_all"),
-                  QStringLiteral("_refine_ls_goodness_of_fit_ref"), QStringLiteral("_refine_ls_restrained_S_all"));
+    CifDataItem fit = goodnessOfFit;
+    if (nullvalue(fit.value)) {
+        const CifDataItem restrained = exptlItem(block, QStringLiteral("_refine_ls_restrained_S_all"));
+        if (!nullvalue(restrained.value))
+            fit = restrained;
+    }
     QString fitText;
     if (!nullvalue(fit.value)) {
         bool plain = false;
@@ -289,27 +313,22 @@ void cifZunaExptl::powderRFactorRows(const QString &block, const QString &classS
     }
 }
 
-void cifZunaExptl::crystalRFactorRows(const QString &block, const QString &classSummary, bool jana,
-                                      const ExptlCode &code)
+void cifZunaExptl::crystalRFactorRows(const QString &block, const QString &classSummary,
+                                      const RefinementFactors &refinement, const ExptlCode &code)
 {
     const bool separate = code.isC() && classSummary.isEmpty();
-    const QString rLabel = jana ? QStringLiteral("<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)] = ")
-                                : QStringLiteral("<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = ");
-    const QString wrLabel =
-        jana ? QStringLiteral("<i>wR</i>(<i>F</i>) = ") : QStringLiteral("<i>wR</i>(<i>F</i>^2^) = ");
     const QList<QPair<QStringList, QString>> factors{
-        {{QStringLiteral("_refine_ls_R_factor_gt"), QStringLiteral("_refine_ls_R_factor_obs"), QString()}, rLabel},
+        {{QStringLiteral("_refine_ls_R_factor_gt"), QStringLiteral("_refine_ls_R_factor_obs"), QString()},
+         refinement.labels.r + QStringLiteral(" = ")},
         {{QStringLiteral("_refine_ls_wR_factor_ref"), QStringLiteral("_refine_ls_wR_factor_all"),
           QStringLiteral("_refine_ls_wR_factor_obs")},
-         wrLabel},
-        {{QStringLiteral("_refine_ls_goodness_of_fit_all"), QStringLiteral("_refine_ls_goodness_of_fit_ref"),
-          QString()},
-         QStringLiteral("<i>S</i> = ")}};
+         refinement.labels.wr + QStringLiteral(" = ")},
+        {{}, QStringLiteral("<i>S</i> = ")}};
     QString line;
     CifDataItem item;
     for (int i = 0; i < factors.size(); ++i) {
         const QStringList &names = factors.at(i).first;
-        item = exptlItem(block, names.at(0), names.at(1), names.at(2));
+        item = names.isEmpty() ? refinement.fit : exptlItem(block, names.at(0), names.at(1), names.at(2));
         if (!code.takenCore(item))
             continue;
         const QString text = factors.at(i).second + item.html;

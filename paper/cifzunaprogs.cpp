@@ -117,13 +117,52 @@ QString cifZunaProgs::programLine(const QStringList &programs)
         if (!inLater)
             kept.append(programs.at(i));
     }
-    QString joined = kept.join(QStringLiteral(", "));
-    if (joined.isEmpty())
+    // Each program once: the entries split at the commas and at the "and"
+    // after a citation, outside the citations' parentheses; a program named
+    // again, with or without its citation, keeps its first place and the
+    // citation any of its mentions gives.
+    QStringList parts;
+    QStringList names;
+    const auto add = [&parts, &names](QString part) {
+        part = part.trimmed();
+        if (part.isEmpty())
+            return;
+        QString name = part;
+        name.remove(QRegExp(QStringLiteral("\\s*\\([^()]*\\)\\s*$")));
+        name.remove(QRegExp(QStringLiteral("<[^>]+>")));
+        name = name.simplified().toLower();
+        const int known = names.indexOf(name);
+        if (known < 0) {
+            parts.append(part);
+            names.append(name);
+        } else if (!parts.at(known).endsWith(QLatin1Char(')')) && part.endsWith(QLatin1Char(')'))) {
+            parts[known] = part;
+        }
+    };
+    for (const QString &entry : qAsConst(kept)) {
+        int depth = 0;
+        int start = 0;
+        for (int k = 0; k < entry.size(); ++k) {
+            const QChar c = entry.at(k);
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                depth = qMax(0, depth - 1);
+            if (depth > 0)
+                continue;
+            // The comma before a year belongs to a citation, not to the list.
+            static const QRegExp year(QStringLiteral("^\\s*\\d\\d\\d\\d"));
+            if (c == QLatin1Char(',') && year.indexIn(entry, k + 1, QRegExp::CaretAtOffset) < 0) {
+                add(entry.mid(start, k - start));
+                start = k + 1;
+            } else if (c == QLatin1Char(')') && entry.midRef(k + 1).startsWith(QLatin1String(" and "))) {
+                add(entry.mid(start, k + 1 - start));
+                start = k + 6;
+            }
+        }
+        add(entry.mid(start));
+    }
+    if (parts.isEmpty())
         return QString();
-    // The comma before a year belongs to a citation, not to the list.
-    joined.replace(QRegExp(",(\\s*\\d\\d\\d\\d)"), QStringLiteral("@\\1"));
-    QStringList parts = joined.split(QRegExp(",\\s*"), Qt::KeepEmptyParts);
-    parts.removeDuplicates();
-    QString line = "Computer programs: " + parts.join(QStringLiteral(", ")) + ".";
-    return line.replace(QRegExp("@(\\s*\\d\\d\\d\\d)"), QStringLiteral(",\\1"));
+    return "Computer programs: " + parts.join(QStringLiteral(", ")) + ".";
 }

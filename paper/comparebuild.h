@@ -26,6 +26,7 @@ struct CompareBuild {
     };
 
     int mode = 0;
+    bool clickable = false; // a form 2 table whose cells the author clicks to edit
     QStringList blocksArgument;
     QString headerArgument;
     QStringList supArgument;
@@ -63,6 +64,9 @@ struct CompareBuild {
         return rest == 0 ? maxColumns() : rest + 1;
     }
     bool markup() const { return mode == 3; }
+    // The HTML preprints and the article print the table; the editable
+    // forms ask the author for what is unknown.
+    bool printed() const { return (mode == 2 && !clickable) || mode == 3; }
 };
 
 #endif

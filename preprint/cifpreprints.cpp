@@ -202,6 +202,16 @@ QString cifPreprints::referencesSection(const QString &mode, const QString &form
 QString cifPreprints::getPreprintHtmlHeader(const QString &mode, const QString &stem)
 {
     Q_UNUSED(stem);
+    // Only the paper's own journal is named: the line of another section
+    // would stand beside it wherever no stylesheet hides it (the RTF made
+    // from the page, a page read without its stylesheet).
+    const QString section = paperSection();
+    QString catchLine;
+    if (!section.isEmpty()) {
+        const QString name = QStringLiteral("catchline") + section.toLower();
+        catchLine = QStringLiteral("<div class=\"") + name + QStringLiteral("\"><p>Submitted to <i>Zuna Cryst. ") + section +
+                    QStringLiteral("</i></p></div><!-- end") + name + QStringLiteral("div -->\n");
+    }
     return QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
                           "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<title> </title>\n"
@@ -209,11 +219,8 @@ QString cifPreprints::getPreprintHtmlHeader(const QString &mode, const QString &
            textEscape::htmlAttribute(cifeditSettings::copyrightnotice()) + QString::number(QDate::currentDate().year()) +
            QStringLiteral("\" />\n") + getPreprintHtmlCss(mode) +
            QStringLiteral("</head>\n<body><div id=\"content\"><a name=\"top\"></a>\n"
-                          "<div class=\"title\"><h1>supporting information</h1></div><br /><!-- endtitlediv -->\n"
-                          "<div class=\"catchlinec\"><p>Submitted to <i>Zuna Cryst. C</i></p></div>"
-                          "<!-- endcatchlinecdiv -->\n"
-                          "<div class=\"catchlinee\"><p>Submitted to <i>Zuna Cryst. E</i></p></div>"
-                          "<!-- endcatchlineediv -->\n");
+                          "<div class=\"title\"><h1>supporting information</h1></div><br /><!-- endtitlediv -->\n") +
+           catchLine;
 }
 
 QString cifPreprints::getPreprintHtmlCss(const QString &mode)

@@ -42,6 +42,19 @@ public:
     // The stylesheet link of the page head.
     QString getPreprintHtmlCss(const QString &mode);
 
+    // --- the journal of the paper (cifpreprintsjournal.cpp) ---
+    // The style of the journal the CIF names: the one it asks for, else
+    // the one that published it. "EE" for section E, "EX" for the data
+    // journal, "CE" for section C, "CB" for section B; "" for any other.
+    QString namedJournalStyle();
+    // The style the CIF records of its last build
+    // (_kestrow_info_cif.paper_type), trimmed; "" when there is none.
+    QString recordedPaperType();
+    // The section of the journal family the paper is for, "C" or "E", as
+    // the named journal, else the recorded style, says; "" for another
+    // journal or none.
+    QString paperSection();
+
     // Marks the CIF as brought into journal form: a dated
     // "# Formatted by Vexa Kestrow system" line in _audit_update_record (a
     // new item after the data_ line of the publication block when there is

@@ -217,10 +217,15 @@ private:
     void templateFigures(TemplateRun *run);
     void templateReferences(TemplateRun *run);
     void templateFinish(TemplateRun *run);
+    // Whether the body section at index shows anything in print: its own
+    // text or that of a section within it.
+    static bool sectionShows(const PreprintRun &run, int index);
     // Numbered (print, page and contents texts of the run) or, for the
-    // other modes, unnumbered and titled sections only.
+    // other modes, unnumbered and titled sections only. The last section
+    // numbers go to *sectionNumber (every section, as the page numbers
+    // them) and *printSectionNumber (those the print shows).
     void bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page, QString *contents,
-                          int *sectionNumber);
+                          int *sectionNumber, int *printSectionNumber);
 };
 
 #endif

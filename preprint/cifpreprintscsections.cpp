@@ -3,6 +3,8 @@
 // and the borders the print pages give their tables.
 #include "preprint/cifpreprintsc.h"
 
+#include "common/htmlcontent.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -57,30 +59,58 @@ QString cifPreprintsC::bodyNumber(const QString &element, int numbers[3])
     return QString();
 }
 
-void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page,
-                                     QString *contents, int *sectionNumber)
+bool cifPreprintsC::sectionShows(const PreprintRun &run, int index)
 {
+    // The levels of the body loop's elements, outermost first.
+    static const QStringList levels{QStringLiteral("section"), QStringLiteral("subsection"),
+                                    QStringLiteral("subsubsection")};
+    const int level = levels.indexOf(run.bodyElements.value(index));
+    for (int i = index; i < run.bodyContents.size(); ++i) {
+        if (i > index && levels.indexOf(run.bodyElements.value(i)) <= level)
+            break;
+        if (htmlContent::showsContent(run.bodyContents.at(i)))
+            return true;
+    }
+    return false;
+}
+
+void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page,
+                                     QString *contents, int *sectionNumber, int *printSectionNumber)
+{
+    // The page numbers every section; the print counts only those it shows.
     int numbers[3] = {0, 0, 0};
+    int printedNumbers[3] = {0, 0, 0};
+    const auto numberOf = [&run, numbered](const QString &element, int counted[3]) {
+        if (!numbered)
+            return QString();
+        QString prefix = bodyNumber(element, counted);
+        if (run.mode == QLatin1String("E"))
+            prefix.prepend(QLatin1Char('S'));
+        return prefix;
+    };
+    const auto heading = [](const QString &prefix, const QString &title) -> QString {
+        return "<div class=\"heading3wrap\"><p class=\"heading3\">" + prefix + title +
+               "</p></div><!-- endheading3wrapdiv -->";
+    };
     for (int i = 0; i < run.bodyContents.size(); ++i) {
         const QString title = run.bodyTitles.value(i);
         const QString text = run.bodyContents.at(i);
         if (numbered ? (title.isEmpty() && text.isEmpty()) : title.isEmpty())
             continue;
-        QString prefix;
-        if (numbered) {
-            prefix = bodyNumber(run.bodyElements.value(i), numbers);
-            if (run.mode == QLatin1String("E"))
-                prefix.prepend(QLatin1Char('S'));
-        }
+        const QString prefix = numberOf(run.bodyElements.value(i), numbers);
         const QString id = "_publ_body_contents_" + QString::number(i);
-        const QString heading = "<div class=\"heading3wrap\"><p class=\"heading3\">" + prefix + title +
-                                "</p></div><!-- endheading3wrapdiv -->";
-        *print += heading + text;
-        *page += "<div id=\"" + id + "_div\">" + heading + tagGeometry(text) + "</div>";
+        // A printed heading cannot be filled in: the print page leaves out
+        // a section that shows nothing, nor do its subsections. The
+        // interactive page keeps it as the place to write it.
+        if (sectionShows(run, i))
+            *print += heading(numberOf(run.bodyElements.value(i), printedNumbers), title) + text;
+        *page += "<div id=\"" + id + "_div\">" + heading(prefix, title) + tagGeometry(text) + "</div>";
         *contents += "<li class=\"contents\"><a title=\"" + title + "\" href=\"#" + id + "\">" + prefix + title + "</a></li>\n";
     }
     if (sectionNumber)
         *sectionNumber = numbers[0];
+    if (printSectionNumber)
+        *printSectionNumber = printedNumbers[0];
 }
 
 void cifPreprintsC::pageSections(PreprintRun *run)
@@ -91,7 +121,7 @@ void cifPreprintsC::pageSections(PreprintRun *run)
     run->pageBodySections.clear();
     run->bodyContentsEntries.clear();
     bodySectionTexts(*run, true, &run->printBodySections, &run->pageBodySections, &run->bodyContentsEntries,
-                     &run->sectionNumber);
+                     &run->sectionNumber, &run->printSectionNumber);
 }
 
 void cifPreprintsC::printTableBorders(QString *text)

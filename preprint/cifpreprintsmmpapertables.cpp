@@ -91,26 +91,33 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
     add(&table1, QStringLiteral("Macromolecule details"),
         mmSectionTable(crystallization ? QStringLiteral("getMMsourceP xtlize") : QStringLiteral("getMMsourceP")));
     add(&table1, QStringLiteral("Macromolecule production"), mmSectionTable(QStringLiteral("getMMproduction")));
-    add(&table1, QStringLiteral("Crystallization and crystal data"),
-        mmSectionTable(QStringLiteral("getMMcrystallization")));
-    add(&table1, QStringLiteral("Crystallization solutions"),
-        mmSectionTable(QStringLiteral("getMMcrystallizationSol")));
-    add(&table1, QStringLiteral("Cryotreatment"), mmSectionTable(QStringLiteral("getMMcrystallizationCryo")));
-    add(&table1, QStringLiteral("Crystal data"), mmSectionTable(QStringLiteral("getMMcrystalData")));
-    add(&table1, QStringLiteral("Unit-cell data"), mmSectionTable(QStringLiteral("getMMcellData")));
-
+    // An NMR or electron-microscopy entry has no crystal, no diffraction data
+    // and no phasing (the cell such an entry gives is a placeholder).
+    const bool diffraction = diffractionEntry();
     QStringList table2;
-    QString collection;
-    for (const char *builder : {"getMMdiffrnDataSrc", "getMMdiffrnDataMeas", "getMMdiffrnDataRad",
-                                "getMMdiffrnDataDet", "getMMdiffrnDataTemp"})
-        collection += mmSectionTable(QLatin1String(builder));
-    QString reflections = mmSectionTable(QStringLiteral("getMMreflnData"));
-    reflections += mmSectionTable(QStringLiteral("getMMdiffrnDataComp"));
-    add(&table2, QString(), withoutTableTags(collection));
-    add(&table2, QString(), withoutTableTags(reflections));
+    if (diffraction) {
+        add(&table1, QStringLiteral("Crystallization and crystal data"),
+            mmSectionTable(QStringLiteral("getMMcrystallization")));
+        add(&table1, QStringLiteral("Crystallization solutions"),
+            mmSectionTable(QStringLiteral("getMMcrystallizationSol")));
+        add(&table1, QStringLiteral("Cryotreatment"), mmSectionTable(QStringLiteral("getMMcrystallizationCryo")));
+        add(&table1, QStringLiteral("Crystal data"), mmSectionTable(QStringLiteral("getMMcrystalData")));
+        add(&table1, QStringLiteral("Unit-cell data"), mmSectionTable(QStringLiteral("getMMcellData")));
+
+        QString collection;
+        for (const char *builder : {"getMMdiffrnDataSrc", "getMMdiffrnDataMeas", "getMMdiffrnDataRad",
+                                    "getMMdiffrnDataDet", "getMMdiffrnDataTemp"})
+            collection += mmSectionTable(QLatin1String(builder));
+        QString reflections = mmSectionTable(QStringLiteral("getMMreflnData"));
+        reflections += mmSectionTable(QStringLiteral("getMMdiffrnDataComp"));
+        add(&table2, QString(), withoutTableTags(collection));
+        add(&table2, QString(), withoutTableTags(reflections));
+    }
     QStringList table3;
     if (!crystallization) {
         for (const char *method : {"MAD", "MIR", "MR"}) {
+            if (!diffraction)
+                break;
             const QString data = mmSectionTable(QStringLiteral("getMMphasingData") + QLatin1String(method));
             if (data.isEmpty())
                 continue;

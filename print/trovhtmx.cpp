@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -24,7 +25,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegExp>
+#include <QScreen>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolBar>
@@ -235,6 +239,26 @@ QString documentType(const QString &html, int index)
     return QString();
 }
 
+// The pages of the supporting information carry its name as their running
+// head: a first line of the document that says the same is not printed a
+// second time under it.
+void dropRepeatedHead(QTextDocument *doc, const QString &type)
+{
+    if (type != QLatin1String("sup"))
+        return;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().trimmed();
+        if (text.isEmpty())
+            continue;
+        if (text.compare(QLatin1String("supporting information"), Qt::CaseInsensitive) == 0) {
+            QTextCursor line(block);
+            line.select(QTextCursor::BlockUnderCursor);
+            line.removeSelectedText();
+        }
+        return;
+    }
+}
+
 QTextDocument *newDocument()
 {
     auto *doc = new QTextDocument;
@@ -248,9 +272,11 @@ QTextDocument *newDocument()
 // name; an action without either shows its text.
 void qt_setupActionIcon(QAction *action, const QLatin1String &name)
 {
-    // Printing is a standard action: the desktop's print icon.
-    if (name == QLatin1String("print")) {
-        action->setIcon(commandIcons::icon(QStringLiteral("printpreview/print-24.png")));
+    // Printing is a standard action: the desktop's print icon. The exports,
+    // the column layouts and the line numbers have pictures of their own.
+    const QString own = QLatin1String("printpreview/") + name + QLatin1String("-24.png");
+    if (name == QLatin1String("print") || commandIcons::drawn(own)) {
+        action->setIcon(commandIcons::icon(own));
         return;
     }
     QIcon icon;
@@ -363,13 +389,20 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     toolbar->addAction(singleModeAction);
     toolbar->addAction(facingModeAction);
     toolbar->addAction(overviewModeAction);
-    toolbar->addSeparator();
-    toolbar->addAction(pageSetupAction);
-    toolbar->addAction(printAction);
-    toolbar->addSeparator();
-    toolbar->addAction(exportPdfAction);
-    toolbar->addAction(exportRtfAction);
-    toolbar->addAction(exportHtmlAction);
+    // Printing and the exports stand on a toolbar of their own, so that
+    // they can take a row of their own where one row is too short.
+    auto *output = new QToolBar(mw);
+    output->addAction(pageSetupAction);
+    output->addAction(printAction);
+    output->addSeparator();
+    output->addAction(exportPdfAction);
+    output->addAction(exportPsAction);
+    output->addAction(exportRtfAction);
+    output->addAction(exportHtmlAction);
+    for (QToolBar *bar : {toolbar, output}) {
+        bar->setMovable(false);
+        bar->setFloatable(false);
+    }
 
     for (QAction *zoom : {zoomInAction, zoomOutAction}) {
         auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(zoom));
@@ -381,6 +414,7 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     }
 
     mw->addToolBar(toolbar);
+    mw->addToolBar(output);
     mw->setCentralWidget(preview);
     mw->setParent(this, Qt::Widget);
     auto *topLayout = new QVBoxLayout;
@@ -399,12 +433,38 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     layoutColumns = 1;
     printDialog = new QPrintDialog(printer, this);
     setWindowFlags(Qt::Tool);
-    // Wide enough for the whole toolbar, whose export actions show as text.
-    resize(1200, 850);
+    // As large as the page wants it, on the screen the window opens on.
+    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1200, 850);
+    resize(qMin(1200, room.width()), qMin(850, room.height()));
+    layToolbars(mw, toolbar, output);
+}
+
+void trovHtmX::layToolbars(QMainWindow *window, QToolBar *view, QToolBar *output)
+{
+    // Every command stands on the toolbars at every width the dialog may
+    // take: the toolbar's overflow button cannot open a toolbar that lies
+    // in a dialog. The page number box is as wide as a one-digit count
+    // here; the slack is room for a longer count and the spacing of the
+    // toolbar area.
+    updatePageNumLabel();
+    const int slack = 48;
+    const int oneRow = view->sizeHint().width() + output->sizeHint().width() + slack;
+    int needed = oneRow;
+    if (oneRow > width()) {
+        window->insertToolBarBreak(output);
+        needed = qMax(view->sizeHint().width(), output->sizeHint().width()) + slack;
+    }
+    setMinimumWidth(needed);
 }
 
 trovHtmX::~trovHtmX()
 {
+    // The editors hand over what they hold when they lose the focus, as the
+    // dialog is taken down: the preview they would act on goes first.
+    disconnect(zoomFactor->lineEdit(), nullptr, this, nullptr);
+    disconnect(zoomFactor, nullptr, this, nullptr);
+    disconnect(pageNumEdit, nullptr, this, nullptr);
     // The print dialog and the preview use the printer: they go first.
     delete printDialog;
     delete preview;
@@ -441,6 +501,7 @@ void trovHtmX::addDocuments(const QString &html, int index)
         target->setDefaultStyleSheet(sheetOf(oneColumnSheet));
         target->setHtml(html);
         target->setProperty("doctype", type);
+        dropRepeatedHead(target, type);
     };
 
     if (!html.contains(QLatin1String("<!-- Kestrow two column output -->"))) {
@@ -458,6 +519,7 @@ void trovHtmX::addDocuments(const QString &html, int index)
     doc->setDefaultStyleSheet(sheetOf(twoColumnSheet));
     doc->setHtml(html);
     doc->setProperty("doctype", type);
+    dropRepeatedHead(doc, type);
     twoColumnDocs.append(doc);
 
     QTextDocument *single = newDocument();
@@ -526,9 +588,11 @@ void trovHtmX::setupActions()
 
     exportGroup = new QActionGroup(this);
     exportPdfAction = make(exportGroup, QStringLiteral("Export PDF"), "pdf", false);
+    exportPsAction = make(exportGroup, QStringLiteral("Export PostScript"), "ps", false);
     exportHtmlAction = make(exportGroup, QStringLiteral("Export HTML"), "htm", false);
     exportRtfAction = make(exportGroup, QStringLiteral("Export RTF"), "rtf", false);
     connect(exportPdfAction, &QAction::triggered, this, &trovHtmX::exportPdf);
+    connect(exportPsAction, &QAction::triggered, this, &trovHtmX::exportPs);
     connect(exportHtmlAction, &QAction::triggered, this, &trovHtmX::exportHtm);
     connect(exportRtfAction, &QAction::triggered, this, &trovHtmX::exportRtf);
 

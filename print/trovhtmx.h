@@ -13,6 +13,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
+class QMainWindow;
 class QPainter;
 class QPointF;
 class QPrintDialog;
@@ -21,6 +22,7 @@ class QPrinter;
 class QTextDocument;
 class QTextTable;
 class QTextBlock;
+class QToolBar;
 
 // The print preview of the paper: every HTML text given becomes a print
 // document (one column, and two columns where the text asks for it), laid out
@@ -130,6 +132,7 @@ public:
     QAction *pageSetupAction;
     QActionGroup *exportGroup;
     QAction *exportPdfAction;
+    QAction *exportPsAction;
     QAction *exportHtmlAction;
     QAction *exportRtfAction;
     QString basePath;
@@ -159,6 +162,7 @@ private slots:
     void changeLayout(QAction *action);
     void printPreview(QPrinter *printer);
     void exportPdf();
+    void exportPs();
     void exportHtm();
     void exportRtf();
 
@@ -183,7 +187,16 @@ private:
     // Writes text to fileName through a temporary file; false and a message
     // box when it cannot be written.
     bool writeTextFile(const QString &fileName, const QString &text);
-    QString askFileName(const QString &title, const QString &suffix);
+    // The file an export writes, asked for in the file dialog (title, the
+    // export's suffixes, the first of them proposed, and the dialog's
+    // filter); empty when the user cancels.
+    QString askFileName(const QString &title, const QStringList &suffixes, const QString &filter);
+    // One of the two file exports Qt prints, PDF or PostScript, to a file
+    // the user names.
+    void exportPrinted(const QString &title, bool postScript);
+    // The toolbars of the view and of the output commands, in one row when
+    // they fit the dialog's width, else in two.
+    void layToolbars(QMainWindow *window, QToolBar *view, QToolBar *output);
 
     // Table branch of the paginator.
     void moveOn(PageState &state);

@@ -68,10 +68,20 @@ QSizeF definedPageSize(const QPrinter &printer)
     return size;
 }
 
-// A file name without any suffix gets the export's suffix.
-QString withSuffix(const QString &name, const QString &suffix)
+// The name under which an export writes: the name chosen, made to say the
+// kind of file written (suffixes: the export's own, the first the one it
+// adds). A name with another kind's suffix has it replaced; a name with no
+// suffix, or with a dot that names no kind, has the export's added.
+QString exportName(const QString &chosen, const QStringList &suffixes)
 {
-    return QFileInfo(name).suffix().isEmpty() ? name + suffix : name;
+    const QString suffix = QFileInfo(chosen).suffix();
+    if (suffixes.contains(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+        return chosen;
+    static const QStringList kinds{QStringLiteral("pdf"), QStringLiteral("ps"), QStringLiteral("rtf"),
+                                   QStringLiteral("htm"), QStringLiteral("html")};
+    if (kinds.contains(suffix, Qt::CaseInsensitive))
+        return chosen.left(chosen.size() - suffix.size() - 1) + suffixes.first();
+    return chosen + suffixes.first();
 }
 
 } // namespace
@@ -118,30 +128,57 @@ QList<QTextDocument *> &trovHtmX::printedDocs()
 
 void trovHtmX::_q_print()
 {
-    if (printer->outputFormat() == QPrinter::NativeFormat) {
-        if (prompter::instance()->exec(printDialog) == QDialog::Accepted)
-            preview->print();
+    if (printer->outputFormat() != QPrinter::NativeFormat) {
+        // Qt prints PDF only: a file printer is a PDF printer here.
+        exportPrinted(QStringLiteral("Export to PDF"), false);
         return;
     }
-    // Qt prints PDF only: a file printer is a PDF printer here.
-    printer->setOutputFileName(basePath + QLatin1String(".pdf"));
-    const QString name = prompter::instance()->saveFileName(this, QStringLiteral("Export to PDF"),
-                                                            printer->outputFileName(), QStringLiteral("*.pdf"));
-    if (name.isEmpty())
+    if (prompter::instance()->exec(printDialog) != QDialog::Accepted)
         return;
-    if (!printToFile(withSuffix(name, QStringLiteral(".pdf")), false))
+    // The print dialog prints to a file in PDF only: a file it names as
+    // PostScript is made PostScript, and any other gets its ".pdf".
+    const QString file = printer->outputFileName();
+    if (printer->outputFormat() != QPrinter::PdfFormat || file.isEmpty()) {
+        preview->print();
+        return;
+    }
+    const bool postScript = QFileInfo(file).suffix().compare(QLatin1String("ps"), Qt::CaseInsensitive) == 0;
+    if (!printToFile(postScript ? file : exportName(file, {QStringLiteral(".pdf")}), postScript))
         prompter::instance()->warning(this, QStringLiteral("Kestrow"), lastError);
 }
 
 void trovHtmX::exportPdf()
 {
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(basePath + QLatin1String(".pdf"));
-    const QString name = prompter::instance()->saveFileName(this, QStringLiteral("Export PDF"),
-                                                            printer->outputFileName(), QStringLiteral("*.pdf"));
-    if (!name.isEmpty() && !printToFile(withSuffix(name, QStringLiteral(".pdf")), false))
+    exportPrinted(QStringLiteral("Export PDF"), false);
+}
+
+void trovHtmX::exportPs()
+{
+    exportPrinted(QStringLiteral("Export PostScript"), true);
+}
+
+void trovHtmX::exportPrinted(const QString &title, bool postScript)
+{
+    const QString name =
+        postScript ? askFileName(title, {QStringLiteral(".ps")}, QStringLiteral("PostScript files (*.ps)"))
+                   : askFileName(title, {QStringLiteral(".pdf")}, QStringLiteral("PDF files (*.pdf)"));
+    if (!name.isEmpty() && !printToFile(name, postScript))
         prompter::instance()->warning(this, QStringLiteral("Kestrow"), lastError);
     printer->setOutputFormat(QPrinter::NativeFormat);
+}
+
+QString trovHtmX::askFileName(const QString &title, const QStringList &suffixes, const QString &filter)
+{
+    const QString chosen = prompter::instance()->saveFileName(this, title, basePath + suffixes.first(), filter);
+    if (chosen.isEmpty())
+        return chosen;
+    const QString name = exportName(chosen, suffixes);
+    // The file dialog asked about replacing the file chosen, not this one.
+    if (name != chosen && QFileInfo::exists(name) &&
+        !prompter::instance()->yesNo(this, QMessageBox::Question, QStringLiteral("Kestrow"),
+                                     QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name)))
+        return QString();
+    return name;
 }
 
 bool trovHtmX::exportPdfFile(QString const &fileBase, QList<int> &outputFlags, QStringList const &outputNames)

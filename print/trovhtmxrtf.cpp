@@ -8,20 +8,9 @@
 
 #include "services/prompter.h"
 
-#include <QFileInfo>
-
 QString trovHtmX::htmToRtf(const QString &html, const QString &option) const
 {
     return htmlToRtf::convert(html, option, htmlToRtf::Source::PrintPreview);
-}
-
-QString trovHtmX::askFileName(const QString &title, const QString &suffix)
-{
-    const QString name = prompter::instance()->saveFileName(this, title, basePath + suffix,
-                                                            QLatin1Char('*') + suffix);
-    if (name.isEmpty())
-        return name;
-    return QFileInfo(name).suffix().isEmpty() ? name + suffix : name;
 }
 
 bool trovHtmX::writeTextFile(const QString &fileName, const QString &text)
@@ -37,7 +26,7 @@ bool trovHtmX::writeTextFile(const QString &fileName, const QString &text)
 
 void trovHtmX::exportRtf()
 {
-    const QString name = askFileName(QStringLiteral("Export RTF"), QStringLiteral(".rtf"));
+    const QString name = askFileName(QStringLiteral("Export RTF"), {QStringLiteral(".rtf")}, QStringLiteral("RTF files (*.rtf)"));
     if (name.isEmpty())
         return;
     // The figures go into the file itself: an RTF naming the working
@@ -48,7 +37,8 @@ void trovHtmX::exportRtf()
 
 void trovHtmX::exportHtm()
 {
-    const QString name = askFileName(QStringLiteral("Export HTML"), QStringLiteral(".htm"));
+    const QString name = askFileName(QStringLiteral("Export HTML"), {QStringLiteral(".htm"), QStringLiteral(".html")},
+                                     QStringLiteral("HTML files (*.htm *.html)"));
     if (name.isEmpty())
         return;
     // The figures are copied beside the page, which names the copies: the

@@ -56,8 +56,9 @@ FileFacts scan(QIODevice *file)
 // Appends a tagged text as CIF text. Most tagged texts hold no character
 // outside ASCII but their markers: those are dropped on the way, so that a
 // large document is not converted into a copy of itself first. From the
-// first other character on, the whole conversion takes over.
-void appendAsCifText(QString *out, const QString &text)
+// first other character on, the whole conversion takes over; without
+// codes, every other character is kept as it is.
+void appendAsCifText(QString *out, const QString &text, bool codes)
 {
     const QChar *characters = text.constData();
     int copied = 0;
@@ -67,6 +68,8 @@ void appendAsCifText(QString *out, const QString &text)
             continue;
         *out += text.midRef(copied, k - copied);
         if (c < ZCIF::tag_db.at(0).unicode() || c > 0xF8FF) {
+            if (!codes)
+                continue;
             *out += CIF_UNICODE::uniToCifText(text.mid(k));
             return;
         }
@@ -177,6 +180,7 @@ QString cif::rawCif()
         // The text loaded is replaced: it goes before the new one is made.
         cifText.clear();
         const QVector<int> places = placeholders();
+        const bool codes = zCifParser::writesCifCodes(cifVersion, targetVersion);
         int length = skeletonText.size();
         for (const zCifBlock &block : qAsConst(blocks))
             length += block.blockText.size();
@@ -187,16 +191,15 @@ QString cif::rawCif()
         for (int k = 0; k < blocks.size(); ++k) {
             if (places.at(k) < 0)
                 continue;
-            appendAsCifText(&cifText, skeletonText.mid(copied, places.at(k) - copied));
-            appendAsCifText(&cifText, blocks.at(k).blockText);
+            appendAsCifText(&cifText, skeletonText.mid(copied, places.at(k) - copied), codes);
+            appendAsCifText(&cifText, blocks.at(k).blockText, codes);
             // The marked name goes, with the one white-space character after it.
             copied = qMin(skeletonText.size(), places.at(k) + ZCIF::tag_db.size() + blocks.at(k).name.size() + 1);
         }
-        appendAsCifText(&cifText, skeletonText.mid(copied));
-        return restoreSetAside(cifText, true);
+        appendAsCifText(&cifText, skeletonText.mid(copied), codes);
+        return restoreSetAside(cifText, codes);
     }
-    const bool asCifText = targetVersion == 1 || (targetVersion == 0 && cifVersion == 1);
-    return restoreSetAside(cifText, asCifText);
+    return restoreSetAside(cifText, zCifParser::writesCifCodes(cifVersion, targetVersion));
 }
 
 QVector<int> cif::placeholders() const

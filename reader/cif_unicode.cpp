@@ -2,6 +2,7 @@
 
 #include "common/charactertable.h"
 #include "common/cifcodetables.h"
+#include "common/uncodedcharacters.h"
 
 #include <iterator>
 
@@ -132,7 +133,7 @@ QString applyBeyondAscii(const CharacterTable &table, const QString &text)
 
 } // namespace
 
-QString CIF_UNICODE::uniToCifText(const QString &text)
+QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes)
 {
     // Most CIF text is ASCII from its start: the steps change nothing there,
     // and a whole CIF written back need not pass through them.
@@ -146,8 +147,8 @@ QString CIF_UNICODE::uniToCifText(const QString &text)
     }
     if (plain == text.size())
         return text;
-    return uniToCifEnts(
-        uniToCifSymbolsSpec(uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(text))))));
+    return uniToCifUncoded(
+        uniToCifSymbolsSpec(uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(text))))), notes);
 }
 
 QString CIF_UNICODE::uniToCifClean(const QString &text)
@@ -208,20 +209,7 @@ QString CIF_UNICODE::uniToCifSymbolsSpec(const QString &text)
     return applyBeyondAscii(symbolTable(), dots);
 }
 
-QString CIF_UNICODE::uniToCifEnts(const QString &text)
+QString CIF_UNICODE::uniToCifUncoded(const QString &text, QStringList *notes)
 {
-    QString result;
-    int copied = 0;
-    const QChar *characters = text.constData();
-    for (int k = 0; k < text.size(); ++k) {
-        if (keptAsItIs(characters[k]))
-            continue;
-        result += text.midRef(copied, k - copied);
-        result += QStringLiteral("\\#") + QString::number(characters[k].unicode()) + QLatin1Char(';');
-        copied = k + 1;
-    }
-    if (copied == 0)
-        return text;
-    result += text.midRef(copied);
-    return result;
+    return uncodedCharacters::asRead(uncodedCharacters::scriptsAsMarkup(text), keptAsItIs, notes);
 }

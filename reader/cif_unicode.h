@@ -2,21 +2,27 @@
 #define KESTROW_READER_CIF_UNICODE_H
 
 #include <QString>
+#include <QStringList>
 
-// Turns any text into CIF text: printable ASCII and white space only.
+// Turns any text into CIF text.
 //
 // The conversion deletes what has no place in a CIF, writes accented Latin
-// letters, Greek letters and a set of symbols as CIF markup codes, and every
-// other character outside ASCII as a numeric code ("\#1046;"), so nothing is
-// lost. A backslash already in the text is left alone, so text that is
-// already written in codes keeps them, and a second pass changes nothing.
+// letters, Greek letters and a set of symbols as CIF markup codes,
+// superscript and subscript digits and signs as CIF markup ("mm^-1^"), and
+// keeps every other character outside ASCII as it is, with a note naming
+// it: a CIF 1.1 file may not hold it, but no code writes it, and "?" in its
+// place would lose the author's text at the next save. No numeric code of
+// our own is written, which no other CIF reader would know. A backslash
+// already in the text is left alone, so text that is already written in
+// codes keeps them, and a second pass changes nothing.
 //
 // No state: the functions may be called from any thread.
 class CIF_UNICODE
 {
 public:
-    // The whole conversion: the steps below, in this order.
-    static QString uniToCifText(const QString &text);
+    // The whole conversion: the steps below, in this order. notes, when
+    // given, receives the note of each character kept without a code.
+    static QString uniToCifText(const QString &text, QStringList *notes = nullptr);
     // Deletes byte-order marks, control characters other than tab, line
     // feed and carriage return, surrogates, U+FFFE/U+FFFF and the whole
     // private-use range, which holds the reader's tag markers.
@@ -28,9 +34,10 @@ public:
     static QString uniToCifSymbolsGrk(const QString &text);
     // Symbols, dashes, spacing accents and bond signs.
     static QString uniToCifSymbolsSpec(const QString &text);
-    // Every character that is neither printable ASCII nor white space
-    // becomes a backslash, "#", its code in decimal and ";".
-    static QString uniToCifEnts(const QString &text);
+    // Superscripts and subscripts as CIF markup; then every character that
+    // is neither printable ASCII nor white space is kept, with a note for
+    // each (uncodedCharacters::asRead).
+    static QString uniToCifUncoded(const QString &text, QStringList *notes = nullptr);
 };
 
 #endif

@@ -112,6 +112,14 @@ public:
     QStringList cacheList;
     int cifVersion = 1; // set again on the first line of every read
     int targetVersion = 1;
+    // Whether characters outside ASCII are written in CIF codes: in a CIF
+    // 1.1 file read for CIF 1.1. A CIF 2.0 file keeps its characters, read
+    // for either version, since there a code is other text than the letter
+    // it stands for in CIF 1.1, and saving the file would change its values.
+    static bool writesCifCodes(int cifVersion, int targetVersion)
+    {
+        return cifVersion == 1 && targetVersion != 2;
+    }
     bool tagging = false;
     QString skeletonText;
     // Set before a read, it is given the text laid out so far in pieces of

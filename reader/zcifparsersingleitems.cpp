@@ -6,18 +6,6 @@
 #include "reader/zcifspan.h"
 #include "reader/zcifvaluetext.h"
 
-namespace {
-
-// The alias item renamed: the preferred name, then everything of the item
-// after its name as written.
-QString renamed(const QString &span, const QString &alias, const QString &preferred)
-{
-    const int at = span.indexOf(alias, 0, Qt::CaseInsensitive);
-    return preferred + span.mid(at + alias.size());
-}
-
-} // namespace
-
 QMap<int, zCifItemReplacement> zCifParser::getSingleItemAliases(const QString &text)
 {
     QMap<int, zCifItemReplacement> proposals;
@@ -29,7 +17,7 @@ QMap<int, zCifItemReplacement> zCifParser::getSingleItemAliases(const QString &t
             return;
         proposals.insert(item.startOffset, zCifItemReplacement{alias, item.lineOrLoop, item.startOffset,
                                                                item.endOffset - item.startOffset,
-                                                               renamed(span, alias, preferred)});
+                                                               ZCifValueText::renamedItem(span, alias, preferred)});
     };
     for (const zCifBlock &block : qAsConst(blocks)) {
         for (const QString &alias : block.items.uniqueKeys()) {

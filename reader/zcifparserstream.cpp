@@ -280,10 +280,15 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     reportLineLimits(text, reports);
     if (outsideCifCharacterSet(text)) {
         piecesAreTheText = false;
-        if (targetVersion == 1 || (targetVersion == 0 && cifVersion == 1)) {
+        if (writesCifCodes(cifVersion, targetVersion)) {
+            // A file of CIF 1.1 is told of each character that no code
+            // writes, after the summary.
+            QStringList notes;
+            text = CIF_UNICODE::uniToCifText(text, &notes);
+            for (auto note = notes.crbegin(); note != notes.crend(); ++note)
+                reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(), *note});
             reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),
                                         QStringLiteral("The CIF contains characters outside the permitted ASCII set")});
-            text = CIF_UNICODE::uniToCifText(text);
         } else {
             text = CIF_UNICODE::uniToCifClean(text);
         }

@@ -61,6 +61,21 @@ QString ZCifValueText::afterName(const QString &value)
     return QLatin1Char(' ') + quote + value + quote;
 }
 
+QString ZCifValueText::renamedItem(const QString &item, const QString &name, const QString &newName)
+{
+    const int at = item.indexOf(name, 0, Qt::CaseInsensitive);
+    QString rest = item.mid(at < 0 ? 0 : at + name.size());
+    int blanks = 0;
+    while (blanks < rest.size() && rest.at(blanks) == QLatin1Char(' '))
+        ++blanks;
+    // A tab's width depends on where it stands; a value on a line of its
+    // own has no column to keep.
+    const bool valueFollows = blanks > 0 && blanks < rest.size() && !rest.at(blanks).isSpace();
+    if (valueFollows)
+        rest.replace(0, blanks, QString(qMax(1, blanks + int(name.size()) - int(newName.size())), QLatin1Char(' ')));
+    return newName + rest;
+}
+
 QString ZCifValueText::guardedTextField(const QString &content, bool firstLineStartsALine)
 {
     static const QRegExp lineStart(QStringLiteral("([\\n\\r]);"));

@@ -34,6 +34,13 @@ QChar cif1QuoteFor(const QString &value);
 // field on the lines below.
 QString afterName(const QString &value);
 
+// An item's text (its data name first, as written in any case) under
+// newName: everything after the name stays as written, except that the
+// blanks between the name and a value on the same line make up for the
+// difference in length, so that the value keeps its column where one blank
+// at least is left.
+QString renamedItem(const QString &item, const QString &name, const QString &newName);
+
 // The content of a text field as written: a line that would begin with ";"
 // would close the field early, so it gets a blank in front. The first line
 // counts only when the content starts a line of its own.

@@ -5,6 +5,7 @@
 
 #include "services/kestrowresources.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -145,6 +146,56 @@ void wand(QPainter &p, const QPointF &from, const QPointF &to)
     p.drawLine(to + (from - to) * 0.2, to);
 }
 
+// A sheet with a band across its foot that names a kind of file.
+void fileKind(QPainter &p, const QString &label, const QColor &colour)
+{
+    page(p, QRectF(4.5, 1.5, 15, 21), 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(1.5, 12, 21, 9), 1.5, 1.5);
+    QFont font;
+    font.setPixelSize(label.size() > 3 ? 6 : 7);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(paper);
+    p.drawText(QRectF(1.5, 12, 21, 9), Qt::AlignCenter, label);
+}
+
+// The print preview's own commands: the kinds of file it exports, its
+// column layouts and its line numbers.
+void printPreviewPicture(QPainter &p, const QString &command)
+{
+    const struct {
+        const char *command;
+        const char *label;
+        QColor colour;
+    } kinds[] = {{"pdf", "PDF", red}, {"ps", "PS", violet}, {"rtf", "RTF", blue}, {"htm", "HTML", orange}};
+    for (const auto &kind : kinds) {
+        if (command == QLatin1String(kind.command))
+            return fileKind(p, QLatin1String(kind.label), kind.colour);
+    }
+    if (command == QLatin1String("layout-one")) {
+        page(p, QRectF(4.5, 1.5, 15, 21), 6);
+    } else if (command == QLatin1String("layout-two")) {
+        page(p, QRectF(4.5, 1.5, 15, 21), 0);
+        p.setPen(pen(grey, 1.4));
+        for (int i = 0; i < 5; ++i) {
+            const qreal y = 6.5 + i * 3;
+            p.drawLine(QPointF(7, y), QPointF(11, y));
+            p.drawLine(QPointF(13, y), QPointF(17, y));
+        }
+    } else if (command == QLatin1String("linenos")) {
+        page(p, QRectF(7.5, 1.5, 14, 21), 0);
+        for (int i = 0; i < 5; ++i) {
+            const qreal y = 6.5 + i * 3;
+            p.setPen(pen(grey, 1.4));
+            p.drawLine(QPointF(10, y), QPointF(19, y));
+            p.setPen(pen(blue, 1.4));
+            p.drawLine(QPointF(2.5, y), QPointF(i % 2 ? 4.5 : 5.5, y));
+        }
+    }
+}
+
 // The pictures of the program's own commands.
 void paint(QPainter &p, const QString &name)
 {
@@ -242,6 +293,8 @@ void paint(QPainter &p, const QString &name)
         p.setPen(pen(blue, 1.6));
         p.drawLine(QPointF(14.5, 8.5), QPointF(20.5, 17));
         p.drawLine(QPointF(20.5, 8.5), QPointF(14.5, 17));
+    } else if (name.startsWith(QLatin1String("printpreview/"))) {
+        printPreviewPicture(p, name.mid(13).section(QLatin1Char('-'), 0, -2));
     } else if (name == QLatin1String("figins.png")) { // a figure
         p.setPen(pen(ink, 1));
         p.setBrush(QColor(200, 225, 245));
@@ -261,7 +314,11 @@ const QStringList &drawnNames()
         QStringLiteral("refs.png"),   QStringLiteral("trovwiz.png"),  QStringLiteral("authors.png"),
         QStringLiteral("ausave.png"), QStringLiteral("xtl.png"),      QStringLiteral("syntaxhl.png"),
         QStringLiteral("split.png"),  QStringLiteral("inputwiz.png"), QStringLiteral("tablewiz.png"),
-        QStringLiteral("eqed.png"),   QStringLiteral("figins.png")};
+        QStringLiteral("eqed.png"),   QStringLiteral("figins.png"),
+        QStringLiteral("printpreview/pdf-24.png"), QStringLiteral("printpreview/ps-24.png"),
+        QStringLiteral("printpreview/rtf-24.png"), QStringLiteral("printpreview/htm-24.png"),
+        QStringLiteral("printpreview/layout-one-24.png"), QStringLiteral("printpreview/layout-two-24.png"),
+        QStringLiteral("printpreview/linenos-24.png")};
     return names;
 }
 

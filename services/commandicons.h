@@ -12,7 +12,8 @@
 //   theme has none of them (a bare X server) the installed Adwaita theme
 //   stands in;
 // - the program's own commands (authors, dictionary, CIF check, citations,
-//   wizards, preprint, figures, equations, views) are drawn here, sharp at
+//   wizards, preprint, figures, equations, views, and the print preview's
+//   exports, column layouts and line numbers) are drawn here, sharp at
 //   every size;
 // - every other name is the built-in image itself.
 namespace commandIcons

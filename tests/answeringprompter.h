@@ -32,14 +32,16 @@ public:
         asked.append({title, text, buttons});
         return answers.isEmpty() ? escapeIndex : answers.takeFirst();
     }
-    QString openFileName(QWidget *, const QString &caption, const QString &folder, const QString &) override
+    QString openFileName(QWidget *, const QString &caption, const QString &folder, const QString &filter) override
     {
         fileDialogs.append(caption + QLatin1Char('|') + folder);
+        filters.append(filter);
         return files.isEmpty() ? QString() : files.takeFirst();
     }
-    QString saveFileName(QWidget *, const QString &caption, const QString &start, const QString &) override
+    QString saveFileName(QWidget *, const QString &caption, const QString &start, const QString &filter) override
     {
         fileDialogs.append(caption + QLatin1Char('|') + start);
+        filters.append(filter);
         return files.isEmpty() ? QString() : files.takeFirst();
     }
     int exec(QDialog *dialog) override
@@ -61,6 +63,7 @@ public:
     QList<int> answers;
     QStringList files;
     QStringList fileDialogs;
+    QStringList filters; // the file dialogs' filters, in the same order
     QStringList dialogsRun;
     std::function<int(QDialog *)> onDialog;
 };

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 // The batch jobs of the kestrow executable, run as the helper programs run
 // them: no display, the results on standard output or in the named files.
@@ -27,6 +28,7 @@ private slots:
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
     void templatePreprintWithSideFiles();
+    void templatePreprintKeepsCif2Lists();
     void macromolecularFormPage();
     void macromolecularSubmission();
     void macromolecularSubmissionNeedsItsFolder();
@@ -194,6 +196,21 @@ void BatchModesTest::journalPreprintKeepsCharacters()
     // The title's character as the preprint writes such characters.
     QVERIFY(result.out.contains("Z<span class=\"symbol252\">&#252;</span>rich"));
     QVERIFY(!result.out.contains("Z?rich"));
+    // A CIF that names no journal is submitted to none; one that asks for
+    // section C says so, and names no other section.
+    const auto catchLines = [](const QByteArray &html) {
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(html));
+        return page.toPlainText().split(QLatin1Char('\n')).filter(QStringLiteral("Submitted to"));
+    };
+    QCOMPARE(catchLines(result.out), QStringList());
+    QFile cif(folder.filePath(QStringLiteral("t.cif")));
+    QVERIFY(cif.open(QIODevice::Append));
+    cif.write("_publ_requested_journal 'Zuna Crystallographica Section C'\n");
+    cif.close();
+    const run paper = kestrow({"-htmx", "t.cif"});
+    QCOMPARE(paper.status, 0);
+    QCOMPARE(catchLines(paper.out), QStringList{"Submitted to Zuna Cryst. C"});
 }
 
 void BatchModesTest::comparisonFragmentLinksCallThePage()
@@ -262,6 +279,26 @@ void BatchModesTest::templatePreprintWithSideFiles()
     QCOMPARE(checked.status, 0);
     QVERIFY(checked.out.contains("<html"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"t.cif"}));
+}
+
+// The modified CIF of a CIF 2.0 file is a CIF 2.0 file: its lists and
+// tables stay lists and tables, not the text fields the reader holds them in.
+void BatchModesTest::templatePreprintKeepsCif2Lists()
+{
+    QFile cif(folder.filePath(QStringLiteral("l.cif")));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write("#\\#CIF_2.0\ndata_l\n_cell_length_a 5.0\n_cell_length_b 6.0\n_cell_length_c 7.0\n"
+              "_x.list [1 2 3]\n_x.table {\"a\":1 \"b\":[2 3]}\n_symmetry_space_group_name_H-M 'P 1'\n"
+              "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+              "C1 0.1 0.2 0.3\n");
+    cif.close();
+    const run result = kestrow({"-htmPX", "l.cif", "C"});
+    QCOMPARE(result.status, 0);
+    const QByteArray modified = fileBytes(QStringLiteral("l.mod.cif"));
+    QVERIFY2(modified.startsWith("#\\#CIF_2.0\n"), modified.constData());
+    QVERIFY2(modified.contains("\n_x.list [1 2 3]\n") && modified.contains("\n_x.table {\"a\":1 \"b\":[2 3]}\n") &&
+                 !modified.contains("CIF2>"),
+             modified.constData());
 }
 
 void BatchModesTest::macromolecularFormPage()

@@ -84,7 +84,7 @@ void CifeditCompareTableTest::preprintShowsTheComparisonTable()
          {QStringLiteral("Experimental details"), QStringLiteral("Crystal data"), QStringLiteral("(I)"),
           QStringLiteral("(II)"), QStringLiteral("Mr"), QStringLiteral("Crystal system, space group"),
           QStringLiteral("Monoclinic, P21/c"), QStringLiteral("Orthorhombic, P212121"),
-          QStringLiteral("R[F > 3\u03C3(F)], wR(F), S"), QStringLiteral("0.031, 0.041, 1.52"),
+          QStringLiteral("R[I > 3\u03C3(I)], wR(F), S"), QStringLiteral("0.031, 0.041, 1.52"),
           QStringLiteral("Computer programs: JANA2006")})
         QVERIFY2(table.contains(shown), qPrintable(shown + QStringLiteral(" in:\n") + table));
     QVERIFY(!table.contains(QLatin1String("not available yet")));

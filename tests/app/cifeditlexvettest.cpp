@@ -76,6 +76,8 @@ void CifeditLexvetTest::outcomes()
     QCOMPARE(reported, clean);
     QVERIFY2(window->logWindow->logText().contains(logged), qPrintable(window->logWindow->logText()));
     QVERIFY(window->logWindow->logText().contains(QLatin1String("Results of LEXVET syntax checking...")));
+    // A wait for the checker leaves no line of dots.
+    QVERIFY(!(QStringLiteral("<br>") + window->logWindow->logText()).contains(QLatin1String("<br>...<br>")));
 }
 
 void CifeditLexvetTest::longReportIsTruncated_data()

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -86,6 +87,10 @@ private slots:
     void dictionaryNameCannotLeaveTheFolder();
     void keptDefinitionsFollowTheOpenCif();
     void checkCifLogsAndPaintsFindings();
+    void logNamesTheChecks_data();
+    void logNamesTheChecks();
+    void logLinksMoveTheStatusLine_data();
+    void logLinksMoveTheStatusLine();
     void loadedTextCannotBeUndone();
     void startPageFormatStaysOutOfTheCif_data();
     void startPageFormatStaysOutOfTheCif();
@@ -108,11 +113,13 @@ void CifeditLoadTest::sampleFromTheCommandLine()
     QVERIFY(!window->textEdit->isReadOnly());
     QCOMPARE(comboEntries(window),
              (QStringList{"global", "I", "Import block", "New trov block"}));
-    QVERIFY(window->logWindow->logText().contains(QLatin1String("<b>LEXVETF output</b>")));
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("<b>Dictionary check</b>")));
     QVERIFY(window->logWindow->isVisible());
     QVERIFY(window->modeEE); // the sample asks for Zuna Section E
     QCOMPARE(window->generateButton->defaultAction(), window->zunaEEAction);
-    QVERIFY(QFile::exists(path + QLatin1String(".tmp")));
+    // The check of the load read a copy, which goes again: there is no edit
+    // for it to keep.
+    QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
     QVERIFY(window->autoSaveTimer->isActive());
     QCOMPARE(window->autoSaveTimer->interval(), 60000);
     QCOMPARE(window->recentCifs.value(0), path);
@@ -660,6 +667,74 @@ void CifeditLoadTest::checkCifLogsAndPaintsFindings()
     };
     QVERIFY(underlined(1));
     QVERIFY(!underlined(2));
+}
+
+void CifeditLoadTest::logNamesTheChecks_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("finding"); // one the reader's check reports at the load
+    QTest::newRow("the sample") << QString() << "No errors or warnings";
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    QTest::newRow("a long CIF") << shared + QStringLiteral("/1552546.cif") << "not in loaded dictionaries";
+    QTest::newRow("submission form") << shared + QStringLiteral("/1000000_zunaC-submission-form.cif")
+                                     << "should be a number";
+}
+
+// The log of a load and of "Check CIF" names each check in words a user
+// reads: the syntax checker and the dictionary check, and no line of mere
+// progress dots.
+void CifeditLoadTest::logNamesTheChecks()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, finding);
+    windowFixture fixture;
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    cifedit *window = fixture.open(cif.isEmpty() ? fixture.file(QStringLiteral("sample.cif"), sampleBytes()) : cif);
+    const QString loaded = window->logWindow->logText();
+    QVERIFY(loaded.contains(QLatin1String("Results of LEXVET syntax checking...")));
+    const int heading = loaded.indexOf(QLatin1String("<b>Dictionary check</b> (data names and values against the CIF dictionaries)"));
+    QVERIFY2(heading >= 0, qPrintable(loaded.right(1500)));
+    QVERIFY(loaded.indexOf(finding, heading) > heading);
+    window->checkCif();
+    const QString log = QStringLiteral("<br>") + window->logWindow->logText();
+    QVERIFY(log.contains(QLatin1String("Finished Kestrow checking")));
+    QVERIFY(!log.contains(QLatin1String("LEXVETF")));
+    QVERIFY2(!log.contains(QLatin1String("<br>...<br>")), qPrintable(log.right(1500)));
+}
+
+void CifeditLoadTest::logLinksMoveTheStatusLine_data()
+{
+    QTest::addColumn<QString>("link"); // the kind of link clicked in the log
+    QTest::addColumn<int>("line");     // the CIF line it leads to
+    QTest::newRow("line link") << "line" << 12;
+    QTest::newRow("item link") << "item" << 0;
+    QTest::newRow("position link") << "position" << 20;
+}
+
+// A link of the log puts the CIF cursor on its line: the status line shows
+// that line and column, as after a move of the author's.
+void CifeditLoadTest::logLinksMoveTheStatusLine()
+{
+    QFETCH(QString, link);
+    QFETCH(int, line);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("sample.cif"), sampleBytes()));
+    window->show();
+    QApplication::setActiveWindow(window->logWindow);
+    if (link == QLatin1String("line")) {
+        emit window->logWindow->lineclicked(line);
+    } else if (link == QLatin1String("item")) {
+        emit window->logWindow->hrefclicked(QStringLiteral("I _chemical_formula_weight"));
+        line = window->textEdit->textCursor().blockNumber() + 1;
+        QVERIFY(window->textEdit->textCursor().block().text().startsWith(QLatin1String("_chemical_formula_weight")));
+    } else {
+        emit window->logWindow->lineposclicked(window->textEdit->document()->findBlockByNumber(line - 1).position() + 3);
+    }
+    QCOMPARE(window->textEdit->textCursor().blockNumber() + 1, line);
+    const QString status = window->statusBar()->currentMessage();
+    QVERIFY2(status.startsWith(QStringLiteral("Line: %1; Col: ").arg(line)), qPrintable(status));
 }
 
 void CifeditLoadTest::loadedTextCannotBeUndone()

@@ -2,6 +2,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/fileitemimport.h"
 #include "dialogs/htmtextedit.h"
+#include "dialogs/logform.h"
 
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -33,6 +34,14 @@ const QByteArray twoStructures = "data_one\n"
                                  "_atom_site_fract_x\n"
                                  "O1 0.2\n";
 
+// The log's note of a character that CIF 1.1 text cannot hold, as the log
+// stores it.
+QString unwrittenNote(const QString &character, const QString &code)
+{
+    return "The character U+" + code + " \"" + character +
+           "\" cannot be written in a CIF 1.1 file: \"?\" was written in its place";
+}
+
 } // namespace
 
 // The CIF pane's paste, and refinement files written into blocks.
@@ -43,6 +52,8 @@ class CifeditPasteTest : public QObject
 private slots:
     void pastedCifText_data();
     void pastedCifText();
+    void pastedCharacters_data();
+    void pastedCharacters();
     void pasteGoesToTheFocusedPane();
     void emptyClipboardChangesNothing();
     void fileItemInsertedThenReplaced();
@@ -56,10 +67,9 @@ void CifeditPasteTest::pastedCifText_data()
     QTest::newRow("subscript marks kept") << "x~2~ and a^b^" << "x~2~ and a^b^";
     QTest::newRow("CIF code kept") << "\\a-helix" << "\\a-helix";
     QTest::newRow("Greek letter to code") << QString(QChar(0x03B1)) + "-helix" << "\\a-helix";
-    // Written as its numeric code (two backslashes, "u", six digits), which
-    // reads back as the character.
-    QTest::newRow("outside Latin-1") << QString("a") + QChar(0x4E2D) + "b" << "a\\\\u020013b";
     QTest::newRow("ends at a NUL") << QString("ab") + QChar(0) + "cd" << "ab";
+    QTest::newRow("symbol codes keep their two backslashes")
+        << QString("2\u00D73 \u2192 \u221E") << "2\\\\times3 \\\\rightarrow \\\\infty";
 }
 
 void CifeditPasteTest::pastedCifText()
@@ -69,6 +79,54 @@ void CifeditPasteTest::pastedCifText()
     windowFixture fixture;
     cifedit *window = fixture.open();
     QCOMPARE(window->pastedCifText(clipboard), inserted);
+}
+
+// Characters from another program become CIF markup where CIF has it: runs
+// of superscript and subscript digits and signs, accented and Greek letters;
+// any other character stays itself in a CIF 2.0 file and is "?" in a CIF 1.1
+// file, with a log line naming it. No numeric code of our own is written.
+void CifeditPasteTest::pastedCharacters_data()
+{
+    QTest::addColumn<QByteArray>("head"); // the CIF's first line
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("note"); // "" when the log names no character
+    const QByteArray cif11 = "#\\#CIF_1.1\n";
+    const QByteArray cif20 = "#\\#CIF_2.0\n";
+    QTest::newRow("mm to the minus one") << cif11 << QString("\u00B5 (mm\u207B\u00B9)") << "\\m (mm^-1^)" << QString();
+    QTest::newRow("water and a copper ion")
+        << cif11 << QString("H\u2082O, Cu\u00B2\u207A") << "H~2~O, Cu^2+^" << QString();
+    QTest::newRow("electrons per cubic angstrom, CIF 2.0")
+        << cif20 << QString("e \u00C5\u207B\u00B3") << "e \\%A^-3^" << QString();
+    QTest::newRow("accented letter") << cif11 << QString("M\u00FCller") << "M\\\"uller" << QString();
+    QTest::newRow("no code, CIF 1.1") << cif11 << QString("a\u4E2Db \u20AC") << "a?b ?"
+                                      << unwrittenNote(QString(QChar(0x4E2D)), "4E2D");
+    QTest::newRow("no code, CIF 2.0") << cif20 << QString("a\u4E2Db \u20AC") << QString("a\u4E2Db \u20AC") << QString();
+    QTest::newRow("no code, no version line")
+        << QByteArray() << QString("\u20AC5") << "?5" << unwrittenNote(QString(QChar(0x20AC)), "20AC");
+}
+
+void CifeditPasteTest::pastedCharacters()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, inserted);
+    QFETCH(QString, note);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("two.cif"), head + twoStructures));
+    // The paste command of the Edit menu, and the pane's own paste (the
+    // keyboard's and a drop).
+    QCOMPARE(window->pastedCifText(clipboard), inserted);
+    QApplication::clipboard()->setText(clipboard);
+    window->textEdit->moveCursor(QTextCursor::End);
+    window->textEdit->paste();
+    QVERIFY2(window->textEdit->toPlainText().endsWith(inserted), qPrintable(window->textEdit->toPlainText()));
+    const QString log = window->logWindow->logText();
+    QVERIFY2(!log.contains(QLatin1String("\\\\u")), qPrintable(log));
+    if (note.isEmpty())
+        QVERIFY2(!log.contains(QLatin1String("cannot be written")), qPrintable(log));
+    else
+        QVERIFY2(log.count(note) == 1, qPrintable(log));
 }
 
 void CifeditPasteTest::pasteGoesToTheFocusedPane()

@@ -13,11 +13,13 @@
 #include <QClipboard>
 #include <QDate>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTimer>
 #include <QToolTip>
 
 using preprintPanes::bodyContentsFrame;
@@ -108,6 +110,8 @@ private slots:
     void typedKeysReachTheCifAtOnce();
     void undoReachesTheCifAtOnce_data();
     void undoReachesTheCifAtOnce();
+    void markedWordOffersSuggestions_data();
+    void markedWordOffersSuggestions();
     void aKeyThatMakesALineTooLong();
     void aWaitingEditGoesWithTheNextKey();
     void keysThatAreNotCopied_data();
@@ -331,6 +335,71 @@ void CifeditPreprintEditingTest::undoReachesTheCifAtOnce()
     const int at = text.indexOf(QLatin1String("_publ_section_abstract\n;\n"));
     QVERIFY(at >= 0);
     QCOMPARE(text.mid(at).section(QLatin1String("\n;"), 1, 1).simplified(), beforeSave);
+}
+
+void CifeditPreprintEditingTest::markedWordOffersSuggestions_data()
+{
+    QTest::addColumn<QString>("word"); // right-clicked in the abstract
+    QTest::addColumn<QString>("chosen"); // the suggestion taken; empty: none offered
+    QTest::newRow("a word the spell check marked") << "teh" << "the";
+    QTest::newRow("a word spelt right") << "cat" << "";
+}
+
+// After "Spellcheck Preprint" a marked word's context menu offers the
+// checker's suggestions first; taking one puts it in the preprint and the
+// CIF, and the word is no longer marked.
+void CifeditPreprintEditingTest::markedWordOffersSuggestions()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, chosen);
+    windowFixture fixture;
+    QByteArray cif = paperCif();
+    cif.replace("The first abstract.", "The cat sat on teh mat.");
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("s.cif"), cif));
+    window->spellCheckHtm();
+    focus(window, window->textEditV);
+    const QTextCursor found = window->textEditV->document()->find(word, window->abstractFrame->firstPosition(),
+                                                                  QTextDocument::FindWholeWords);
+    QVERIFY(!found.isNull());
+    QTextCursor middle(window->textEditV->document());
+    middle.setPosition(found.selectionStart() + 1);
+    QCOMPARE(middle.charFormat().underlineStyle() == QTextCharFormat::WaveUnderline, !chosen.isEmpty());
+
+    QStringList offered;
+    QTimer::singleShot(100, window, [&]() {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *taken = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                break;
+            offered << action->text();
+            if (action->text() == chosen)
+                taken = action;
+        }
+        menu->close();
+        if (taken)
+            taken->trigger();
+    });
+    const QPoint at = window->textEditV->cursorRect(middle).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, window->textEditV->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(window->textEditV->viewport(), &click);
+    QVERIFY(!offered.isEmpty());
+    if (chosen.isEmpty()) {
+        QCOMPARE(offered.first(), window->htmPopupMenu->actions().first()->text());
+        return;
+    }
+    QVERIFY2(offered.contains(chosen), qPrintable(offered.join(QLatin1Char(' '))));
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The cat sat on the mat."));
+    QVERIFY(frameText(window, window->abstractFrame).contains(QLatin1String("sat on the mat.")));
+    const QTextCursor now = window->textEditV->document()->find(QStringLiteral("the mat"), window->abstractFrame->firstPosition());
+    QTextCursor inside(window->textEditV->document());
+    inside.setPosition(now.selectionStart() + 1);
+    QVERIFY(inside.charFormat().underlineStyle() != QTextCharFormat::WaveUnderline);
+    // The menu's own commands are as they were.
+    QVERIFY(!window->htmPopupMenu->actions().first()->text().isEmpty());
+    QCOMPARE(window->htmPopupMenu->actions().first(), window->inputWizAction);
 }
 
 // A key that makes its CIF line longer than 80 characters is copied, and

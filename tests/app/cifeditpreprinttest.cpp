@@ -99,6 +99,7 @@ private slots:
     void blockNamesShownAsText();
     void macromolecularView();
     void scatteringTableInView();
+    void nmrViewWithoutDiffraction();
     void sampleLaidOutLikeAPaper();
     void buildLeavesThePaneLaidOut();
     void realCifsBuildWithoutQuestions();
@@ -443,6 +444,30 @@ void CifeditPreprintTest::scatteringTableInView()
     cifedit *plain = other.open(other.file(QStringLiteral("mm.cif"), "data_1abc\n_entry.id 1ABC\n"));
     plain->mmCifAction->trigger();
     QVERIFY(!plain->textEditV->toPlainText().contains(QLatin1String("Small-angle scattering")));
+}
+
+// An NMR entry has no crystal, no diffraction data and no phasing: the
+// data of its tables holds none of their sections, and no unknown value.
+void CifeditPreprintTest::nmrViewWithoutDiffraction()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/mmcif/nmr.cif"));
+    QVERIFY(window->mmCifView);
+    window->mmCifAction->trigger();
+    QStringList recorded;
+    for (const CifHtmFrame &frame : window->datablocks.first().frames)
+        recorded.append(frame.dataName);
+    QCOMPARE(recorded, (QStringList{"_pdbx_entity_prod_protocol.protocol_type",
+                                    "_pdbx_feature_sequence_range.feature_name"}));
+    const QString shown = window->textEditV->toPlainText();
+    const QString data = shown.mid(shown.indexOf(QLatin1String("Data of the tables")));
+    QVERIFY2(data.contains(QLatin1String("XPLOR-NIH 2.53")) && data.contains(QLatin1String("Expression host")),
+             qPrintable(data));
+    for (const char *section : {"Number of crystals", "Crystallization", "Crystal data", "Unit-cell data",
+                                "Data collection", "Reflection data", "Phasing method", "Resolution range"})
+        QVERIFY2(!data.contains(QLatin1String(section)), section);
+    for (const QString &line : data.split(QLatin1Char('\n')))
+        QVERIFY2(line.trimmed() != QLatin1String("?") && !line.endsWith(QLatin1String(" ?")), qPrintable(line));
 }
 
 void CifeditPreprintTest::buildLeavesThePaneLaidOut()

@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,6 +34,12 @@ private slots:
     void generalPreprintPdfShowsSymbols_data();
     void generalPreprintPdfShowsSymbols();
     void viewerFigureInEveryExport();
+    void figureFileInEveryExport_data();
+    void figureFileInEveryExport();
+    void exportPdfWritesThePaper_data();
+    void exportPdfWritesThePaper();
+    void printedHeadingsHeadText_data();
+    void printedHeadingsHeadText();
 };
 
 namespace
@@ -80,7 +88,8 @@ void CifeditPrintTest::printOpensThePreview()
     // Its HTML export is the journal's interactive page of the paper.
     QVERIFY2(preview->htmlExportText.contains(QLatin1String("<title>Kestrow folioview</title>")),
              qPrintable(preview->htmlExportText.left(300)));
-    // "Export..." opens the same preview; "Export PDF" leaves that to it.
+    // "Export..." opens the same preview; "Export PDF" makes its PDF without
+    // leaving one open.
     QCOMPARE(window->exportPreprintAction->statusTip(), QStringLiteral("Export the preprint as PDF, HTML, RTF..."));
     window->exportPreprintAction->trigger();
     QCOMPARE(window->findChildren<trovHtmX *>().size(), 2);
@@ -313,6 +322,204 @@ void CifeditPrintTest::viewerFigureInEveryExport()
                                                              QStringLiteral("-")})
                                .contains(QLatin1String("The two molecules."));
     QVERIFY2(captionWithImage, qPrintable(imagePages.join(QLatin1Char(' '))));
+}
+
+void CifeditPrintTest::figureFileInEveryExport_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("style EE, PNG") << "EE" << "png";
+    QTest::newRow("style C, PNG") << "C" << "png";
+    QTest::newRow("style EE, JPEG") << "EE" << "jpg";
+}
+
+// A figure the author put beside the CIF ("<name>fig1.png"): the RTF of the
+// print preview and the window's own RTF carry it, as the HTML export shows it.
+void CifeditPrintTest::figureFileInEveryExport()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, format);
+    windowFixture fixture;
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(fixture.folder.filePath(QStringLiteral("paperfig1.") + format)));
+    // The figures are looked for beside the CIF.
+    cifeditSettings::setFigsearch(1);
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), sampleBytes()));
+    window->buildCPreprint(style, QString());
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
+    QVERIFY(!preview->paperImages.isEmpty());
+    QTemporaryDir out;
+    fixture.answers.files << out.filePath(QStringLiteral("paper.htm")) << out.filePath(QStringLiteral("paper.rtf"))
+                          << out.filePath(QStringLiteral("window.rtf"));
+    preview->exportHtmlAction->trigger();
+    QFile page(out.filePath(QStringLiteral("paper.htm")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("src=\"paper_"));
+    preview->exportRtfAction->trigger();
+    window->exportRtfAction->trigger();
+    for (const QString &name : {QStringLiteral("paper.rtf"), QStringLiteral("window.rtf")}) {
+        QFile rtf(out.filePath(name));
+        QVERIFY2(rtf.open(QIODevice::ReadOnly), qPrintable(name));
+        const QByteArray rtfText = rtf.readAll();
+        const int at = rtfText.indexOf("{\\pict\\pngblip");
+        QVERIFY2(at >= 0, qPrintable(name));
+        QVERIFY(rtfText.indexOf("89504e470d0a1a0a", at) > at);
+        QVERIFY(!rtfText.contains("INCLUDEPICTURE"));
+        QVERIFY(!rtfText.contains(fixture.folder.path().toUtf8()));
+    }
+}
+
+void CifeditPrintTest::exportPdfWritesThePaper_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("answer"); // the name given in the file dialog; empty: cancelled
+    QTest::addColumn<QString>("written"); // the file then written; empty: none
+    QTest::addColumn<QString>("title"); // words of the title the PDF shows
+    const QString sample = QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif");
+    QTest::newRow("sample") << sample << "paper.pdf" << "paper.pdf" << "(4-Methoxyphenyl)(pyridin-2-yl)methanone";
+    QTest::newRow("a name without suffix") << sample << "paper" << "paper.pdf" << "(4-Methoxyphenyl)(pyridin-2-yl)methanone";
+    QTest::newRow("cancelled") << sample << "" << "" << "";
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    QTest::newRow("submission form") << shared + QStringLiteral("/1000000_zunaC-submission-form.cif") << "form.pdf"
+                                     << "form.pdf" << "One-Dimensional Aluminophosphate";
+    QTest::newRow("publication and structure blocks") << shared + QStringLiteral("/at2246.cif") << "at2246.pdf"
+                                                      << "at2246.pdf" << "pyrazoline";
+}
+
+// "Export PDF" with a CIF open asks for a file name, proposing the CIF's
+// own, and writes the PDF of the paper the print preview shows.
+void CifeditPrintTest::exportPdfWritesThePaper()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QString, title);
+    windowFixture fixture;
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    cifedit *window = fixture.open(cif);
+    QTemporaryDir out;
+    if (!answer.isEmpty())
+        fixture.answers.files << out.filePath(answer);
+    fixture.answers.fileDialogs.clear();
+    window->exportPdfAction->trigger();
+    QCOMPARE(fixture.answers.fileDialogs.size(), 1);
+    const QString proposed = QFileInfo(window->currentFile).completeBaseName() + QStringLiteral(".pdf");
+    QVERIFY2(fixture.answers.fileDialogs.first().endsWith(QLatin1Char('/') + proposed),
+             qPrintable(fixture.answers.fileDialogs.first()));
+    // The preview that made it is gone again.
+    QVERIFY(window->findChildren<trovHtmX *>().isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(window->preprintEditable);
+    const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    if (written.isEmpty()) {
+        QVERIFY2(files.isEmpty(), qPrintable(files.join(QLatin1Char(' '))));
+        return;
+    }
+    QCOMPARE(files, QStringList{written});
+    QFile pdf(out.filePath(written));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    const QString text = run(QStringLiteral("pdftotext"), {out.filePath(written), QStringLiteral("-")});
+    QVERIFY2(text.simplified().contains(title), qPrintable(text.left(500)));
+    QVERIFY(text.contains(QLatin1String("Abstract")) || text.contains(QLatin1String("Experimental")));
+}
+
+void CifeditPrintTest::printedHeadingsHeadText_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("emptied"); // the title of a body section whose text is taken out
+    const QString sample = QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif");
+    QTest::newRow("the sample, its own style") << sample << "EE" << QString();
+    QTest::newRow("the sample, style E") << sample << "E" << QString();
+    QTest::newRow("the sample without its first section's text") << sample << "EE" << "Chemical context";
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    // The style's six body sections are made for it, all of them empty.
+    QTest::newRow("refinement output, style E") << shared + QStringLiteral("/2019572.cif") << "E" << QString();
+    QTest::newRow("refinement output, style EE") << shared + QStringLiteral("/2019572.cif") << "EE" << QString();
+    QTest::newRow("template never filled in, style E") << shared + QStringLiteral("/ja063963ssi20060606_082513.cif")
+                                                       << "E" << QString();
+}
+
+// The printed paper has no numbered heading without text under it, and
+// its supporting pages say "supporting information" once at the top.
+void CifeditPrintTest::printedHeadingsHeadText()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, style);
+    QFETCH(QString, emptied);
+    windowFixture fixture;
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    if (!emptied.isEmpty()) {
+        QFile original(cif);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(original.readAll());
+        const QRegularExpression section("section '" + emptied + "'\\n;\\n[^;]*\\n;\\n");
+        QVERIFY(text.contains(section));
+        text.replace(section, "section '" + emptied + "' ?\n");
+        cif = fixture.file(QStringLiteral("emptied.cif"), text.toUtf8());
+    }
+    cifedit *window = fixture.open(cif);
+    // As the style's command builds it: a style with sections of its own
+    // offers them, and they are taken.
+    QVERIFY(QMetaObject::invokeMethod(window, style == QLatin1String("E") ? "zunaEAction_activated" : "zunaEEAction_activated"));
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
+    QTemporaryDir out;
+    fixture.answers.files << out.filePath(QStringLiteral("p.pdf"));
+    preview->exportPdfAction->trigger();
+    const QStringList pages =
+        run(QStringLiteral("pdftotext"), {out.filePath(QStringLiteral("p.pdf")), QStringLiteral("-")}).split(QLatin1Char('\f'));
+    QVERIFY(pages.size() > 1);
+    QStringList lines;
+    for (const QString &page : pages) {
+        for (const QString &line : page.split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        }
+    }
+    // A numbered heading is followed by text or by a heading within it.
+    const QRegularExpression numbered(QStringLiteral("^S?(\\d+(?:\\.\\d+)*)\\. \\S"));
+    const auto level = [&numbered](const QString &line) {
+        const QRegularExpressionMatch heading = numbered.match(line);
+        return heading.hasMatch() ? heading.captured(1).count(QLatin1Char('.')) + 1 : 0;
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        if (level(lines.at(i)) > 0)
+            QVERIFY2(i + 1 < lines.size() && (level(lines.at(i + 1)) == 0 || level(lines.at(i + 1)) > level(lines.at(i))),
+                     qPrintable(lines.at(i) + QStringLiteral(" | ") + lines.value(i + 1)));
+    }
+    // The numbers run from 1 without a gap: a section left out of print
+    // takes its number with it. The paper's sections and those of its
+    // supporting information ("S1.") are counted apart.
+    QHash<QString, QList<int>> last;
+    for (const QString &line : qAsConst(lines)) {
+        const QRegularExpressionMatch heading = numbered.match(line);
+        if (!heading.hasMatch())
+            continue;
+        const QString series = line.startsWith(QLatin1Char('S')) ? QStringLiteral("S") : QString();
+        QList<int> number;
+        for (const QString &part : heading.captured(1).split(QLatin1Char('.')))
+            number << part.toInt();
+        QList<int> next = last.value(series).mid(0, number.size());
+        while (next.size() < number.size())
+            next << 0;
+        ++next.last();
+        QVERIFY2(number == next, qPrintable(line));
+        last.insert(series, number);
+    }
+    for (const QString &page : pages) {
+        if (page.contains(QLatin1String("supporting information"))) {
+            QCOMPARE(page.count(QLatin1String("supporting information")), 1);
+            break;
+        }
+    }
 }
 
 KESTROW_TEST(CifeditPrintTest)

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegExp>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -46,6 +47,8 @@ class CifeditSaveTest : public QObject
 private slots:
     void editSaveReopenSameText();
     void savedFileLayout();
+    void charactersWithoutCodeKept_data();
+    void charactersWithoutCodeKept();
     void heldItemsPutBack();
     void setAsideLoopsSaveAsRead_data();
     void setAsideLoopsSaveAsRead();
@@ -54,6 +57,8 @@ private slots:
     void autosaveAfterTheTimer();
     void autosaveCopyOfferedAfterACrash_data();
     void autosaveCopyOfferedAfterACrash();
+    void copyOnlyOfAnEdit_data();
+    void copyOnlyOfAnEdit();
     void closeQuestion_data();
     void closeQuestion();
     void unwrittenCopyIsNotChecked_data();
@@ -117,6 +122,46 @@ void CifeditSaveTest::savedFileLayout()
                 .endsWith(QLatin1String("\n_kestrow_funding_html\n;Grant 1\n ;not the end\n;\n")));
 }
 
+// A character that no CIF code writes (a name in Cyrillic, a sign) is kept
+// as the file has it when the CIF is opened and saved: "?" in its place, or
+// a code of our own, would change the author's text. In a CIF 1.1 file the
+// log names it, since CIF 1.1 allows only ASCII. A letter that a code
+// writes is written in that code in a CIF 1.1 file; a CIF 2.0 file keeps
+// the letter, since there the code would be other text.
+void CifeditSaveTest::charactersWithoutCodeKept_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("accented");
+    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n") << true << QStringLiteral("Jos\\'e");
+    QTest::newRow("no version line") << QByteArray() << true << QStringLiteral("Jos\\'e");
+    QTest::newRow("CIF 2.0") << QByteArray("#\\#CIF_2.0\n") << false << QStringLiteral("Jos\u00E9");
+}
+
+void CifeditSaveTest::charactersWithoutCodeKept()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, named);
+    QFETCH(QString, accented);
+    const QString zhe = QString(QChar(0x0416)) + QChar(0x0443) + QChar(0x043A);
+    const QString text = QStringLiteral("data_s\n_cell_length_a 5.0\n_publ_contact_author_name 'Jos\u00E9 Ruiz'\n"
+                                        "_publ_section_title\n;\nThe ") + zhe +
+                         QStringLiteral(" salt, 5 \u20AC\n;\n# Formatted by Kestrow\n");
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), head + text.toUtf8());
+    cifedit *window = fixture.open(path);
+    QVERIFY(window->textEdit->toPlainText().contains(QStringLiteral("The ") + zhe + QStringLiteral(" salt, 5 \u20AC")));
+    QVERIFY(window->save());
+    const QString saved = QString::fromUtf8(readAll(path));
+    QVERIFY2(saved.contains(QStringLiteral("The ") + zhe + QStringLiteral(" salt, 5 \u20AC")), qPrintable(saved));
+    QVERIFY(!saved.contains(QRegExp(QStringLiteral("\\\\#\\d+;|\\\\u\\d"))));
+    QVERIFY2(saved.contains(QStringLiteral("_publ_contact_author_name '") + accented + QStringLiteral(" Ruiz'")),
+             qPrintable(saved));
+    const QString log = window->logWindow->logText();
+    QCOMPARE(log.contains(QStringLiteral("U+0416")), named);
+    QCOMPARE(log.contains(QStringLiteral("U+20AC")), named);
+}
+
 void CifeditSaveTest::heldItemsPutBack()
 {
     windowFixture fixture;
@@ -178,6 +223,11 @@ void CifeditSaveTest::saveAsMovesTheAutosaveCopy()
     QVERIFY(window->saveAs());
     QCOMPARE(window->currentFile, other);
     QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
+    // Saved, the CIF holds no edit to keep; the next one is kept beside the
+    // new name.
+    QVERIFY(window->autoSave());
+    QVERIFY(!QFile::exists(other + QLatin1String(".tmp")));
+    typeAtEnd(window, QStringLiteral("\n_cell_length_c 8.0\n"));
     QVERIFY(window->autoSave());
     QVERIFY(QFile::exists(other + QLatin1String(".tmp")));
     QCOMPARE(readAll(path), small);
@@ -259,6 +309,60 @@ void CifeditSaveTest::autosaveCopyOfferedAfterACrash()
     QCOMPARE(window->textEdit->document()->isModified(), restored);
     QCOMPARE(window->currentFile, path);
     QCOMPARE(readAll(path), small);
+}
+
+void CifeditSaveTest::copyOnlyOfAnEdit_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a formatted CIF of ours") << QString();
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    // Papers whose first build writes into the CIF: block identifiers, the
+    // dated audit line, body sections, the recorded style.
+    for (const char *name : {"at2246.cif", "cu3182sup1.cif", "1000000_zunaC-submission-form.cif",
+                             "Burford_2000_p152.cif"})
+        QTest::newRow(name) << QDir(shared).filePath(QLatin1String(name));
+}
+
+// The autosave copy stands for edits: opening a CIF, the timer and a check
+// leave none beside it, so that a crash before any edit asks nothing at the
+// next open; once something was typed the copy is written, and offered
+// after a crash as holding changes that were never saved.
+void CifeditSaveTest::copyOnlyOfAnEdit()
+{
+    QFETCH(QString, path);
+    windowFixture fixture;
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    cifedit *window = fixture.open(path.isEmpty() ? fixture.file(QStringLiteral("s.cif"), small) : path);
+    const QString cif = window->currentFile;
+    const QString copy = cif + QLatin1String(".tmp");
+    QVERIFY(!QFile::exists(copy));
+    QVERIFY(window->autoSave());
+    window->checkCif();
+    QVERIFY(!QFile::exists(copy));
+
+    // The program ends without closing the CIF, and the CIF is opened again.
+    delete window;
+    fixture.answers.asked.clear();
+    window = fixture.open(cif);
+    QVERIFY2(fixture.answers.asked.isEmpty(), qPrintable(fixture.answers.texts().join(QLatin1String(" | "))));
+
+    typeAtEnd(window, QStringLiteral("\n_cell_length_b 7.0\n"));
+    QVERIFY(window->autoSave());
+    QVERIFY(QString::fromUtf8(readAll(copy)).contains(QLatin1String("_cell_length_b 7.0")));
+    window->checkCif();
+    QVERIFY(QFile::exists(copy));
+    delete window;
+    QFile written(copy);
+    QVERIFY(written.open(QIODevice::ReadWrite));
+    written.setFileTime(QFileInfo(cif).lastModified().addSecs(60), QFileDevice::FileModificationTime);
+    written.close();
+    fixture.answers.answers = {1}; // the file
+    window = fixture.open(cif);
+    QCOMPARE(fixture.answers.asked.size(), 1);
+    QVERIFY(fixture.answers.asked.first().text.contains(QLatin1String("It holds changes that were never saved.")));
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("_cell_length_b 7.0")));
 }
 
 void CifeditSaveTest::closeQuestion_data()

@@ -57,6 +57,8 @@ class CifeditSyncBackTest : public QObject
 private slots:
     void findReplaceInAFrameWritesItsItem_data();
     void findReplaceInAFrameWritesItsItem();
+    void typedCharactersWrittenBack_data();
+    void typedCharactersWrittenBack();
     void leavingViewPreprintOnlyWritesTheEditedSections();
     void keyCopiedByTheKeyHookIsNotHandedOver();
     void editableWhereTheCursorIs_data();
@@ -116,6 +118,40 @@ void CifeditSyncBackTest::findReplaceInAFrameWritesItsItem()
     QTRY_VERIFY2(cifValue(window, dataName).endsWith(written), qPrintable(cifValue(window, dataName)));
     QVERIFY(!cifValue(window, dataName).contains(QLatin1String("Figure")));
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_publ_section_title\n;\nA title\n;")));
+}
+
+void CifeditSyncBackTest::typedCharactersWrittenBack_data()
+{
+    QTest::addColumn<QByteArray>("head"); // the CIF's first line
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("noted"); // the log names the euro sign
+    const QString typed = QString("\u00B5 = 2.1 mm\u207B\u00B9, 5 \u20AC");
+    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n") << typed << "\\m = 2.1 mm^-1^, 5 ?" << true;
+    QTest::newRow("CIF 2.0") << QByteArray("#\\#CIF_2.0\n") << typed << QString("\\m = 2.1 mm^-1^, 5 \u20AC") << false;
+}
+
+// Characters typed into the preprint reach the CIF as pasted ones do: CIF
+// markup where CIF has it, the character itself in a CIF 2.0 file, and "?"
+// with a log line in a CIF 1.1 file; never a numeric code of our own.
+void CifeditSyncBackTest::typedCharactersWrittenBack()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, noted);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), head + paperCif(fieldAbstract)));
+    retype(window, window->abstractFrame, typed);
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), written);
+    // The background converter's note reaches the log on the window's turn.
+    const QString note = QStringLiteral("The character U+20AC \"\u20AC\" cannot be written in a CIF 1.1 "
+                                        "file: \"?\" was written in its place");
+    if (noted)
+        QTRY_VERIFY(window->logWindow->logText().contains(note));
+    QTest::qWait(50);
+    QVERIFY(window->logWindow->logText().count(note) == (noted ? 1 : 0));
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("\\\\u")));
 }
 
 // In "View preprint only" edits stay in the preprint; leaving the mode

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDate>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -54,6 +55,8 @@ private slots:
     void typingReplacesThePlaceholder_data();
     void typingReplacesThePlaceholder();
     void webLinksOpenInTheBrowser();
+    void undoLeavesThePanesAgreeing_data();
+    void undoLeavesThePanesAgreeing();
 };
 
 // Editing the abstract in the CIF pane rewrites the abstract frame once the
@@ -323,6 +326,98 @@ void CifeditSyncTest::webLinksOpenInTheBrowser()
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QCOMPARE(browser.opened, QStringList({"http://example.org/a", "https://example.org/b"}));
+}
+
+void CifeditSyncTest::undoLeavesThePanesAgreeing_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("dataName");
+    QTest::addColumn<QString>("value"); // as the CIF holds it; its last character is retyped
+    QTest::addColumn<bool>("typedInPreprint"); // the edit made in the preprint, else in the CIF pane
+    QTest::addColumn<bool>("inPreprint"); // undo and redo with the focus in the preprint
+    const QString sample = QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif");
+    const QString mr = QStringLiteral("_chemical_formula_weight");
+    const QString abstract = QStringLiteral("_publ_section_abstract");
+    QTest::newRow("sample, Mr, Ctrl+Z in the preprint") << sample << mr << "231.24" << false << true;
+    QTest::newRow("sample, Mr, Ctrl+Z in the CIF pane") << sample << mr << "231.24" << false << false;
+    QTest::newRow("abstract, Ctrl+Z in the preprint") << QString() << abstract << "The first abstract." << false
+                                                      << true;
+    QTest::newRow("abstract, Ctrl+Z in the CIF pane") << QString() << abstract << "The first abstract." << false
+                                                      << false;
+    QTest::newRow("abstract typed in the preprint, Ctrl+Z there")
+        << QString() << abstract << "The first abstract." << true << true;
+    QTest::newRow("abstract typed in the preprint, Ctrl+Z in the CIF pane")
+        << QString() << abstract << "The first abstract." << true << false;
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    QTest::newRow("submission form, Mr, Ctrl+Z in the preprint")
+        << shared + QStringLiteral("/1000000_zunaC-submission-form.cif") << mr << "322.13" << false << true;
+    QTest::newRow("publication and structure blocks, Mr, Ctrl+Z in the preprint")
+        << shared + QStringLiteral("/at2246.cif") << mr << "316.75" << false << true;
+}
+
+// A value changed in one pane, then Undo and Redo with the focus in either
+// pane: every step leaves the preprint showing the CIF's value, steps back
+// to the value as it was, and no further, and forward again.
+void CifeditSyncTest::undoLeavesThePanesAgreeing()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, dataName);
+    QFETCH(QString, value);
+    QFETCH(bool, typedInPreprint);
+    QFETCH(bool, inPreprint);
+    windowFixture fixture;
+    // A CIF that names no journal asks for the kind of paper: a full paper.
+    fixture.answers.onDialog = [](QDialog *) { return 1; };
+    cifedit *window = fixture.open(cif.isEmpty() ? fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)) : cif);
+    const auto cifShows = [window, &dataName]() { return cifValue(window, dataName).simplified(); };
+    // The value as a whole: 231.2 is not shown by 231.24.
+    const auto preprintShows = [window](const QString &shown) {
+        return window->textEditV->toPlainText().simplified().contains(QRegularExpression(
+            QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(shown) + QStringLiteral("(?![\\w.])")));
+    };
+    QCOMPARE(cifShows(), value);
+    QVERIFY(preprintShows(value));
+
+    QTextEdit *edited = typedInPreprint ? static_cast<QTextEdit *>(window->textEditV) : window->textEdit;
+    focus(window, edited);
+    QTextCursor cursor = edited->document()->find(value);
+    QVERIFY(!cursor.isNull());
+    cursor.setPosition(cursor.selectionEnd());
+    edited->setTextCursor(cursor);
+    QTest::keyClick(edited, Qt::Key_Backspace);
+    // A number stays a number: its last digit is retyped as another.
+    const QChar last = value.at(value.size() - 1);
+    const QString typed = !last.isDigit() ? QStringLiteral("!") : last == QLatin1Char('7') ? QStringLiteral("8") : QStringLiteral("7");
+    QTest::keyClicks(edited, typed);
+    // Leaving the frame hands the edit over.
+    if (typedInPreprint)
+        moveTo(window, 0);
+    const QString changed = value.left(value.size() - 1) + typed;
+    QTRY_COMPARE(cifShows(), changed);
+    QTRY_VERIFY2(preprintShows(changed), qPrintable(window->textEditV->toPlainText()));
+
+    QWidget *pane = inPreprint ? static_cast<QWidget *>(window->textEditV) : window->textEdit;
+    focus(window, pane);
+    QStringList seen{cifShows()};
+    for (int step = 0; step < 4 && cifShows() != value; ++step) {
+        QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(20);
+        QTRY_VERIFY2(preprintShows(cifShows()), qPrintable(cifShows() + QStringLiteral(" not in:\n") +
+                                                            window->textEditV->toPlainText()));
+        seen << cifShows();
+    }
+    QVERIFY2(cifShows() == value, qPrintable(seen.join(QStringLiteral(" | "))));
+    // Nothing older to take back: a further Undo brings back nothing undone.
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(20);
+    QCOMPARE(cifShows(), value);
+    QVERIFY(preprintShows(value));
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::qWait(20);
+    QVERIFY(cifShows() != value);
+    QTRY_VERIFY2(preprintShows(cifShows()), qPrintable(cifShows()));
 }
 
 KESTROW_TEST(CifeditSyncTest)

@@ -63,6 +63,8 @@ private slots:
     void viewScriptsReadBackWhole_data();
     void viewScriptsReadBackWhole();
     void postedViewReachesThePaper();
+    void storedLoopHoldsOnlyViews_data();
+    void storedLoopHoldsOnlyViews();
     void renderingsAtLoad();
     void scriptCheck_data();
     void scriptCheck();
@@ -208,6 +210,55 @@ void CifeditViewerTest::postedViewReachesThePaper()
     QCOMPARE(window->figureList.value(0).caption, QString::fromLatin1(caption));
     QCOMPARE(window->figureList.value(0).frames.size(), 1);
     QCOMPARE(shown().size(), 1);
+}
+
+void CifeditViewerTest::storedLoopHoldsOnlyViews_data()
+{
+    QTest::addColumn<QByteArray>("loop"); // the CIF's viewer loop before
+    QTest::addColumn<QByteArray>("post"); // "view": a view saved for fig1; "delete": fig1 deleted
+    QTest::addColumn<QStringList>("groups"); // the figures of the rows stored after
+    QTest::newRow("first view of a CIF without the loop") << QByteArray() << QByteArray("view") << QStringList{"fig1"};
+    QTest::newRow("a view beside another figure's")
+        << loopHead + "fig2 . 1 o jmolApplet . 'Two' 'spin on;'\n" << QByteArray("view")
+        << QStringList{"fig2", "fig1"};
+    QTest::newRow("one of two figures deleted")
+        << loopHead + "fig1 . 1 o jmolApplet . 'One' 'select all;'\nfig2 . 1 o jmolApplet . 'Two' 'spin on;'\n"
+        << QByteArray("delete") << QStringList{"fig2"};
+    QTest::newRow("the only figure deleted") << loopHead + "fig1 . 1 o jmolApplet . 'One' 'select all;'\n"
+                                             << QByteArray("delete") << QStringList();
+}
+
+// What the viewer pages save is stored in the CIF as their rows alone: no
+// row of nothing but "?" before them, none for a deleted figure, and no
+// loop at all once the last figure is deleted.
+void CifeditViewerTest::storedLoopHoldsOnlyViews()
+{
+    QFETCH(QByteArray, loop);
+    QFETCH(QByteArray, post);
+    QFETCH(QStringList, groups);
+    addressCatcher browser;
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("v.cif"), "data_a\nloop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n" + loop));
+    waitForRenderings(window);
+    window->runHttpJmol();
+    QVERIFY(window->viewerPort > 0);
+    QList<QPair<QByteArray, QByteArray>> fields{{"fignum", "1"}, {"Jmolstate", "select all; rotate y 30;"}};
+    if (post == "delete")
+        fields.append(qMakePair(QByteArray("deletefig"), QByteArray("1")));
+    const QByteArray answer = viewerExchange::send(
+        window->viewerPort, viewerExchange::form(window->viewerPort, QStringLiteral("tmp/jmolo.1.htm"), fields));
+    QVERIFY2(answer.startsWith("HTTP/1.0 200 Ok"), answer.left(200).constData());
+    const QString text = window->textEdit->toPlainText();
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\n\\s*\\?(\\s+\\?){7}\\s*\\n"))), qPrintable(text));
+    if (groups.isEmpty()) {
+        QVERIFY2(!text.contains(QLatin1String("_kestrow_jmolscript")), qPrintable(text));
+        return;
+    }
+    QStringList stored;
+    for (const QStringList &row : window->getJmolScripts().rows)
+        stored.append(row.first());
+    QCOMPARE(stored, groups);
 }
 
 void CifeditViewerTest::renderingsAtLoad()

@@ -21,7 +21,8 @@ zCifReport finding(int line, const char *level, const QString &dataName, const Q
     return report;
 }
 
-const QString frameStart = QStringLiteral("<p><b>LEXVETF output</b><br />");
+const QString frameStart =
+    QStringLiteral("<p><b>Dictionary check</b> (data names and values against the CIF dictionaries)<br />");
 
 } // namespace
 

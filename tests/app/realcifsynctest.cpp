@@ -8,6 +8,9 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -230,6 +233,12 @@ private slots:
     void editBothPanes_data();
     void editBothPanes();
     void titleFootnoteKeepsItsDagger();
+    void pastedAbstractIsAllThatIsWritten_data();
+    void pastedAbstractIsAllThatIsWritten();
+    void deletedAbstractShowsItsPlaceholder_data();
+    void deletedAbstractShowsItsPlaceholder();
+    void emptiedCifEmptiesThePreprint_data();
+    void emptiedCifEmptiesThePreprint();
 };
 
 void RealCifSyncTest::editBothPanes_data()
@@ -393,6 +402,145 @@ void RealCifSyncTest::titleFootnoteKeepsItsDagger()
     moveTo(window, 0);
     QTRY_VERIFY2(cifValue(window, QStringLiteral("_publ_section_title")) == QLatin1String("A title again"),
                  qPrintable(cifValue(window, QStringLiteral("_publ_section_title"))));
+}
+
+namespace
+{
+
+// Rows of the shared CIFs named; one row that skips when they are absent.
+void sharedCifRows(const QStringList &names)
+{
+    QTest::addColumn<QString>("path");
+    const QString folder = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (folder.isEmpty()) {
+        QTest::newRow("no shared fixtures") << QString();
+        return;
+    }
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << QDir(folder).filePath(name);
+}
+
+// Select All and Delete in the focused pane, as a user empties it.
+void selectAllAndDelete(QWidget *pane)
+{
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_Delete);
+}
+
+// The window of a row's CIF, or of a short paper of ours for "own". A CIF
+// that names no journal asks for the kind of paper: a full paper.
+cifedit *openRow(windowFixture *fixture, const QString &path)
+{
+    fixture->answers.onDialog = [](QDialog *) { return 1; };
+    return fixture->open(path == QLatin1String("own") ? fixture->file(QStringLiteral("a.cif"), paperCif(fieldAbstract))
+                                                      : path);
+}
+
+} // namespace
+
+void RealCifSyncTest::pastedAbstractIsAllThatIsWritten_data()
+{
+    // Papers without an abstract, in a publication block of their own
+    // beside the structure; one with the line ends of another system.
+    sharedCifRows({QStringLiteral("at2246.cif"), QStringLiteral("cu3182sup1.cif"), QStringLiteral("br6138.cif"),
+                   QStringLiteral("C13H22O3.cif")});
+}
+
+// An abstract pasted into the empty abstract of a paper that has none adds
+// the item with what was pasted, and nothing else: no comment, no blank
+// lines around it.
+void RealCifSyncTest::pastedAbstractIsAllThatIsWritten()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    windowFixture fixture;
+    cifedit *window = openRow(&fixture, path);
+    QVERIFY(window->abstractFrame);
+    const QString before = window->textEdit->toPlainText();
+    QVERIFY(!before.contains(QLatin1String("_publ_section_abstract")));
+    QApplication::clipboard()->setText(QStringLiteral("A pasted abstract."));
+    focus(window, window->textEditV);
+    moveTo(window, window->abstractFrame->firstPosition());
+    window->editPasteAction->trigger();
+    moveTo(window, 0);
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("A pasted abstract."));
+    QString after = window->textEdit->toPlainText();
+    const QString item = QStringLiteral("_publ_section_abstract\n;\nA pasted abstract.\n;\n");
+    const int at = after.indexOf(item);
+    QVERIFY2(at > 0, qPrintable(after.mid(after.indexOf(QLatin1String("_publ_section_abstract")) - 100, 300)));
+    // At the start of the line after the publication block's data_ line.
+    const QString dataLine = after.left(at - 1).section(QLatin1Char('\n'), -1);
+    QVERIFY2(dataLine.startsWith(QLatin1String("data_")), qPrintable(dataLine));
+    after.remove(at, item.size());
+    QCOMPARE(after, before);
+}
+
+void RealCifSyncTest::deletedAbstractShowsItsPlaceholder_data()
+{
+    // An abstract with a temperature (its unit space a picture), a
+    // template's text never filled in, and a short one of ours.
+    sharedCifRows({QStringLiteral("1000000_zunaC-submission-form.cif"), QStringLiteral("ja063963ssi20060606_082513.cif")});
+    QTest::newRow("a short abstract") << QStringLiteral("own");
+}
+
+// Select All and Delete in the abstract, as a user empties it: the item
+// holds the null value, as every emptied section that may be empty does,
+// the frame shows its placeholder again, and typing there writes the new
+// abstract.
+void RealCifSyncTest::deletedAbstractShowsItsPlaceholder()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    windowFixture fixture;
+    cifedit *window = openRow(&fixture, path);
+    QVERIFY(window->abstractFrame);
+    focus(window, window->textEditV);
+    moveTo(window, window->abstractFrame->firstPosition() + 1);
+    selectAllAndDelete(window->textEditV);
+    QCOMPARE(frameText(window, window->abstractFrame).trimmed(), QString());
+    moveTo(window, 0);
+    QTRY_VERIFY2(window->textEdit->toPlainText().contains(QLatin1String("\n_publ_section_abstract\n.\n")),
+                 qPrintable(cifValue(window, QStringLiteral("_publ_section_abstract"))));
+    QTRY_COMPARE(frameText(window, window->abstractFrame).trimmed(), QStringLiteral("(type here to add)"));
+
+    moveTo(window, window->abstractFrame->firstPosition() + 1);
+    QTest::keyClicks(window->textEditV, QStringLiteral("New"));
+    moveTo(window, 0);
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("New"));
+    QCOMPARE(frameText(window, window->abstractFrame).trimmed(), QStringLiteral("New"));
+}
+
+void RealCifSyncTest::emptiedCifEmptiesThePreprint_data()
+{
+    sharedCifRows({QStringLiteral("at2246.cif"), QStringLiteral("Burford_2000_p152.cif")});
+    QTest::newRow("a short paper") << QStringLiteral("own");
+}
+
+// Select All and Delete in the CIF pane leave no paper to show: the
+// preprint follows, empty and closed to edits, as for a CIF without data
+// blocks; the next build of a CIF shows its paper again.
+void RealCifSyncTest::emptiedCifEmptiesThePreprint()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("shared fixtures folder ../shared/fixtures is absent");
+    windowFixture fixture;
+    cifedit *window = openRow(&fixture, path);
+    QVERIFY(!window->textEditV->toPlainText().trimmed().isEmpty());
+    focus(window, window->textEdit);
+    selectAllAndDelete(window->textEdit);
+    QVERIFY(window->textEdit->document()->isEmpty());
+    QTRY_COMPARE(window->textEditV->toPlainText().trimmed(), QString());
+    QVERIFY(window->textEditV->isReadOnly());
+    QVERIFY(fixture.answers.asked.isEmpty());
+
+    QTest::keyClick(window->textEdit, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("data_")));
+    window->rebuildCurrentPreprint();
+    QVERIFY(!window->textEditV->toPlainText().trimmed().isEmpty());
+    QVERIFY(!window->textEditV->isReadOnly());
 }
 
 KESTROW_TEST(RealCifSyncTest)

@@ -2,6 +2,7 @@
 
 #include "common/cifcodetables.h"
 #include "common/sgmlentities.h"
+#include "common/uncodedcharacters.h"
 
 #include "testrunner.h"
 
@@ -45,7 +46,7 @@ private slots:
     void entityTableWritesEveryCharacter();
     void unicodeToCif_data();
     void unicodeToCif();
-    void unicodeToCifFillsCodePointsOnce();
+    void unicodeToCifKeepsCharactersForCif2();
     void unicodeToCifWritesCodesThatReadBack();
 
 private:
@@ -94,7 +95,7 @@ void CifRefUtilTest::newObjectIsEmpty()
     QVERIFY(util.parent() == nullptr);
     QVERIFY(util.logText.isEmpty());
     QVERIFY(util.dataDir.isEmpty());
-    QVERIFY(util.codePoints.isEmpty());
+    QVERIFY(!util.unicodeCif);
 }
 
 void CifRefUtilTest::reflogmsg_data()
@@ -457,12 +458,14 @@ void CifRefUtilTest::unicodeToCif_data()
     row("letters without a code of their own", "\u00C6\u0153\u22D6", 0, "AEoe\\.l");
     row("sharp s, dotless i, small epsilon symbol", "\u00DF\u0131\u220A", 0, "\\&s\\?i\\e");
     row("Greek in mode 1", "\u03B1\u0391\u03D2\u2126", 1, "\\a\\A\\U\\W");
-    row("small alpha in mode 0", "\u03B1", 0, "\\\\u000945");
-    row("capital alpha in mode 0", "\u0391", 0, "?", {913});
-    row("capital eta has no Greek code", "\u0397", 1, "\\\\u000919");
+    // Codes where CIF has them, in either mode; no numeric code of our own.
+    row("small alpha in mode 0", "\u03B1", 0, "\\a");
+    row("capital alpha in mode 0", "\u0391", 0, "\\A");
+    row("capital eta has no Greek code", "\u0397", 1, "?", {0x397});
     row("micro sign", "\u00B5", 1, "\\m");
-    row("micro sign in mode 0", "\u00B5", 0, "\\\\u000181");
-    row("one half in both modes", "\u00BD\u00BD", 1, "\\\\u000189\\\\u000189");
+    row("micro sign in mode 0", "\u00B5", 0, "\\m");
+    row("one half has no code", "\u00BD\u00BD", 1, "??", {0xBD});
+    row("superscripts and subscripts as markup", "mm\u207B\u00B9 H\u2082O", 0, "mm^-1^ H~2~O");
     row("euro sign", "\u20AC", 0, "?", {8364});
     row("no-break space dropped in mode 1", "a\u00A0b", 1, "ab");
     row("no-break space a blank in mode 0", "a\u00A0b", 0, "a b");
@@ -476,14 +479,14 @@ void CifRefUtilTest::unicodeToCif_data()
         "\\\\langle\u2323i\\\\rangle\\\\langle/b\u2323\\\\rangle");
     row("entities undone in mode 1", "&lt;&amp;&quot;&gt;", 1, "<&\">");
     row("symbols in mode 1", "\u2260\u2261\u00B1\u2264\u221E\u223C", 1, "\\\\neq\\\\tb +-<=\\\\infty\\\\sim ");
-    row("symbols in mode 0", "\u2261", 0, "\\\\u008801");
+    row("symbols in mode 0", "\u2261", 0, "\\\\tb ");
     row("bond symbols", "\u2550\u2250", 1, "\\\\db \\\\ddb ");
     row("quotation marks and dashes", "\u201Cword\u201D \u2039a\u203A \u2014 \u2013", 0, "\"word\" 'a' -- --");
     row("spacing accents", "\u00B0\u00BA\u02DA\u00A8", 0, "\\%\\%\\%\\\"");
-    row("beyond the Basic Multilingual Plane", "\U0001F600", 1, "??", {55357, 56832});
-    row("control characters", "\u0001\u007F", 0, "??", {1, 127});
-    row("each occurrence is reported", "\u20AC\u20AC\u20AC", 0, "???", {8364, 8364, 8364});
-    row("any other mode is mode 0", "\u03B1", 2, "\\\\u000945");
+    row("beyond the Basic Multilingual Plane", "\U0001F600", 1, "?", {0x1F600});
+    row("control characters, not reported", "\u0001\u007F", 0, "??");
+    row("each character is reported once", "\u20AC\u20AC\u20AC", 0, "???", {8364});
+    row("any other mode is mode 0", "\u00BD", 2, "?", {0xBD});
     row("empty", "", 1, "");
 }
 
@@ -498,21 +501,19 @@ void CifRefUtilTest::unicodeToCif()
     QCOMPARE(util.unicodeToCif(text, mode), expected);
     QString log;
     for (int codePoint : unsupported)
-        log += "<p>Unsupported Unicode: #" + QString::number(codePoint) + "</p>";
+        log += "<p>" + uncodedCharacters::note(uint(codePoint)) + "</p>";
     QCOMPARE(util.logText, log);
     QCOMPARE(spy.count(), unsupported.size());
 }
 
-void CifRefUtilTest::unicodeToCifFillsCodePointsOnce()
+// For a CIF 2.0 file a character without a code stays itself; controls
+// have no place in any CIF.
+void CifRefUtilTest::unicodeToCifKeepsCharactersForCif2()
 {
     cifRefUtil util;
-    QCOMPARE(util.unicodeToCif("", 0), QString());
-    QCOMPARE(util.codePoints.size(), 714);
-    QCOMPARE(util.codePoints.first(), 0x26);
-    QCOMPARE(util.codePoints.last(), 0xFB04);
-    QVERIFY(std::is_sorted(util.codePoints.cbegin(), util.codePoints.cend()));
-    QCOMPARE(util.unicodeToCif("\u00BD", 1), QStringLiteral("\\\\u000189"));
-    QCOMPARE(util.codePoints.size(), 714);
+    util.unicodeCif = true;
+    QCOMPARE(util.unicodeToCif("5 \u20AC, \u00BD \u0416 \u0001", 1), QString("5 \u20AC, \u00BD \u0416 ?"));
+    QVERIFY(util.logText.isEmpty());
 }
 
 void CifRefUtilTest::unicodeToCifWritesCodesThatReadBack()

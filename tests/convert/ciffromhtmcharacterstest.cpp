@@ -16,7 +16,7 @@ private slots:
     void accentsOwnResultUnchanged();
     void symbols_data();
     void symbols();
-    void knownCharsFilledOnFirstCall();
+    void charactersWithoutCode();
     void sgmlEntities_data();
     void sgmlEntities();
 };
@@ -78,9 +78,9 @@ void CifFromHtmCharactersTest::symbols_data()
     QTest::newRow("empty") << "" << "";
     QTest::newRow("Greek letters") << "\u03b1\u03a9\u2126\u03d2" << "\\a\\W\\W\\U";
     QTest::newRow("final sigma") << "\u03c2" << "&sigmav;";
-    QTest::newRow("capital eta and chi get numbers, small letters codes")
-        << "\u0397\u03a7\u03b7\u03c7" << "\\\\u000919\\\\u000935\\h\\c";
-    QTest::newRow("alpha with tonos") << "\u03ac" << "\\\\u000940";
+    QTest::newRow("capital eta and chi have no code, small letters have")
+        << "\u0397\u03a7\u03b7\u03c7" << "??\\h\\c";
+    QTest::newRow("alpha with tonos") << "\u03ac" << "?";
     QTest::newRow("middle dots") << "\u00b7|\u00b7\u00b7\u00b7|\u00b7\u00b7\u00b7\u00b7"
                                  << "\\\\cdot|...|...\\\\cdot";
     QTest::newRow("angstrom sign as the letter A with ring") << "2.1 \u212b" << "2.1 \\%A";
@@ -95,13 +95,12 @@ void CifFromHtmCharactersTest::symbols_data()
         << "&lt;" + marker + "i&gt; &lt;/b" + marker + "&gt;"
         << "\\\\langle" + marker + "i\\\\rangle \\\\langle/b" + marker + "\\\\rangle";
     QTest::newRow("ampersand and quote") << "&amp;&quot;" << "&\"";
-    QTest::newRow("marker kept, its neighbour numbered") << marker + "\u2322" << marker + "\\\\u008994";
-    QTest::newRow("known characters") << "\u00a1\ufb04" << "\\\\u000161\\\\u064260";
-    // Characters without a code of their own keep their number, so that
-    // the CIF side reads them back; "?" would lose them.
-    QTest::newRow("CJK ideograph keeps its number") << "\u4e2d" << "\\\\u020013";
-    QTest::newRow("superscript two keeps its number") << "\u00b2" << "\\\\u000178";
-    QTest::newRow("beyond U+FFFF, unit by unit") << QString::fromUcs4(U"\U0001F600") << "\\\\u055357\\\\u056832";
+    // A character without a code cannot stand in CIF 1.1 text; no numeric
+    // code of our own, which no other reader knows, stands in its place.
+    QTest::newRow("marker kept, its neighbour has no code") << marker + "\u2322" << marker + "?";
+    QTest::newRow("characters without a code") << "\u00a1\ufb04\u4e2d" << "???";
+    QTest::newRow("superscripts and subscripts as markup") << "mm\u207B\u00B9, H\u2082O" << "mm^-1^, H~2~O";
+    QTest::newRow("beyond U+FFFF: one character") << QString::fromUcs4(U"\U0001F600") << "?";
     QTest::newRow("control characters") << QString(QChar(0x07)) + QChar(0x7f) + QChar(0x85) << "???";
 }
 
@@ -113,14 +112,25 @@ void CifFromHtmCharactersTest::symbols()
     QCOMPARE(converter.repCifSymbolsSpec(converter.repCifSymbolsGrk(text)), coded);
 }
 
-void CifFromHtmCharactersTest::knownCharsFilledOnFirstCall()
+// Written into a CIF 2.0 file a character without a code stays itself; in
+// a CIF 1.1 file it is "?", and the owner is told which character it was,
+// once per character.
+void CifFromHtmCharactersTest::charactersWithoutCode()
 {
+    const QString text = "\u00a1 \u4e2d\u4e2d " + QString(QChar(0x07));
     cifFromHtm converter(nullptr);
-    QVERIFY(converter.knownChars.isEmpty());
-    QCOMPARE(converter.repCifSymbolsSpec(QString()), QString());
-    QVERIFY(converter.knownChars.contains(0x00A1));
-    QVERIFY(converter.knownChars.contains(0x2323));
-    QVERIFY(!converter.knownChars.contains(0x4E2D));
+    QStringList notes;
+    converter.unwrittenCharacter = [&notes](const QString &note) { notes.append(note); };
+    QCOMPARE(converter.repCifSymbolsSpec(text), "? ?? ?");
+    QCOMPARE(notes.size(), 2);
+    QVERIFY2(notes.last().startsWith("The character U+4E2D \"\u4e2d\" cannot be written in a CIF 1.1 file"),
+             qPrintable(notes.last()));
+    notes.clear();
+    cifFromHtm unicode(nullptr);
+    unicode.writeLike(converter);
+    unicode.unicodeCif = true;
+    QCOMPARE(unicode.repCifSymbolsSpec(text), "\u00a1 \u4e2d\u4e2d ?");
+    QVERIFY(notes.isEmpty());
 }
 
 void CifFromHtmCharactersTest::sgmlEntities_data()

@@ -426,6 +426,12 @@ void CifCoreDictCheckTest::autocorrect_data()
     QTest::newRow("old shift name with limit")
         << QStringList{"_refine_ls_shift/esd_max <0.001"}
         << QStringList{"_refine_ls_shift/su_max  ?", "_refine_ls_shift/su_max_lt  0.001"};
+    // Renamed in place: the value keeps its column, and its line.
+    QTest::newRow("old shift name, value in its column")
+        << QStringList{"_refine_ls_shift/esd_max           0.001", "_refine_ls_wR_factor_ref           0.1"}
+        << QStringList{"_refine_ls_shift/su_max            0.001", "_refine_ls_wR_factor_ref           0.1"};
+    QTest::newRow("old shift name, value on the next line")
+        << QStringList{"_refine_ls_shift/esd_max", "0.001"} << QStringList{"_refine_ls_shift/su_max", "0.001"};
     QTest::newRow("shift with null limit")
         << QStringList{"_refine_ls_shift/su_max <0.001", "_refine_ls_shift/su_max_lt ?"}
         << QStringList{"_refine_ls_shift/su_max ?", "_refine_ls_shift/su_max_lt 0.001"};

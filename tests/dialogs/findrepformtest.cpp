@@ -4,6 +4,7 @@
 #include "testrunner.h"
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +25,7 @@ private slots:
     void replaceWithoutSelectionDoesNothing();
     void framesLimitReplacing_data();
     void framesLimitReplacing();
+    void noEmptyStripBelowItsOptions();
 };
 
 void FindRepFormTest::find_data()
@@ -149,6 +151,22 @@ void FindRepFormTest::framesLimitReplacing()
     QCOMPARE(made.size(), replaced ? 1 : 0);
     if (replaced)
         QCOMPARE(made.at(0).at(0).value<QTextFrame *>(), allowed);
+}
+
+// The dialog is as tall as what it holds: no empty strip below the case
+// option.
+void FindRepFormTest::noEmptyStripBelowItsOptions()
+{
+    QTextEdit pane;
+    QList<QTextFrame *> frames;
+    findRepForm dialog(nullptr, &pane, QStringLiteral("Find/replace in CIF"), frames, QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QCheckBox *option = dialog.findChild<QCheckBox *>();
+    QVERIFY(option);
+    const int below = dialog.height() - (option->geometry().bottom() + 1);
+    QVERIFY2(below <= dialog.layout()->contentsMargins().bottom() + 2, qPrintable(QString::number(below)));
+    QVERIFY(dialog.width() >= 400);
 }
 
 KESTROW_TEST(FindRepFormTest)

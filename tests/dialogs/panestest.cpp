@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
 
 namespace
 {
@@ -61,8 +63,10 @@ void CifTextEditTest::paste_data()
     QTest::addColumn<QString>("inserted");
     QTest::newRow("Greek small alpha") << QStringLiteral("\u03B1 angle") << QString() << "\\a angle";
     QTest::newRow("accented letter") << QStringLiteral("Universit\u00E4t") << QString() << "Universit\\\"at";
-    // Written as its numeric code, which reads back as the character.
-    QTest::newRow("unmapped character outside Latin-1") << QStringLiteral("5 \u20AC") << QString() << "5 \\\\u008364";
+    // A CIF 1.1 file cannot hold it: no numeric code of our own, which no
+    // other reader knows.
+    QTest::newRow("unmapped character outside Latin-1") << QStringLiteral("5 \u20AC") << QString() << "5 ?";
+    QTest::newRow("superscripts") << QStringLiteral("mm\u207B\u00B9") << QString() << "mm^-1^";
     QTest::newRow("CIF markup passes unchanged") << "C~13~H \\a" << QString() << "C~13~H \\a";
     QTest::newRow("HTML gives its plain text") << "bold" << "<html><body><b>bold</b></body></html>" << "bold";
 }
@@ -118,6 +122,8 @@ private slots:
     void readOnlyPaneTakesNothing();
     void linkSignals();
     void keyReportedBeforeTheTextChanges();
+    void selectAllInAFrame_data();
+    void selectAllInAFrame();
 };
 
 void HtmTextEditTest::paste_data()
@@ -196,6 +202,37 @@ void HtmTextEditTest::keyReportedBeforeTheTextChanges()
     pane.keyPressEvent(&key);
     QCOMPARE(seen, QString());
     QCOMPARE(pane.toPlainText(), QStringLiteral("a"));
+}
+
+void HtmTextEditTest::selectAllInAFrame_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("text") << "<p>at 100 K</p>" << true;
+    QTest::newRow("text with a picture") << "<p>at 100<img src=\"unitsp.png\" height=\"12\" />K</p>" << true;
+    QTest::newRow("a table inside") << "<p>a</p><table><tr><td>cell</td></tr></table><p>b</p>" << false;
+}
+
+// Select All in a section takes the section's text, and Delete empties it
+// unless another section stands inside it.
+void HtmTextEditTest::selectAllInAFrame()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, emptied);
+    htmPane pane;
+    QTextCursor at(pane.document());
+    at.insertText(QStringLiteral("before"));
+    QTextFrame *section = at.insertFrame(QTextFrameFormat());
+    QTextCursor inside(section->firstCursorPosition());
+    inside.insertFragment(QTextDocumentFragment::fromHtml(html));
+    pane.setTextCursor(section->firstCursorPosition());
+    QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&pane, Qt::Key_Delete);
+    QTextCursor range(pane.document());
+    range.setPosition(section->firstPosition());
+    range.setPosition(section->lastPosition(), QTextCursor::KeepAnchor);
+    QCOMPARE(range.selectedText().isEmpty(), emptied);
+    QVERIFY(pane.toPlainText().startsWith(QLatin1String("before")));
 }
 
 KESTROW_TEST(CifTextEditTest)

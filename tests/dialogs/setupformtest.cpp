@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRect>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +25,8 @@ private slots:
     void symbolFontChangesTheSample();
     void symbolFontNamedLikeThePreprintFont();
     void cancelTakesPreviewedFontsBack();
+    void placedOnTheScreen_data();
+    void placedOnTheScreen();
 };
 
 void SetupFormTest::init()
@@ -127,6 +130,29 @@ void SetupFormTest::cancelTakesPreviewedFontsBack()
     QCOMPARE(cifFonts.at(0).at(0).toString(), QStringLiteral("New Mono"));
     QCOMPARE(cifFonts.at(1).at(0).toString(), QStringLiteral("Old Mono"));
     QCOMPARE(cifeditSettings::ciffont(), QStringLiteral("Old Mono"));
+}
+
+void SetupFormTest::placedOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("owner"); // the main window without its frame
+    QTest::addColumn<QPoint>("placed");
+    // A screen of 1280 by 800, a title bar of 30 and a dialog of 450 by 660.
+    QTest::newRow("room around the window: centred on it") << QRect(100, 100, 1000, 700) << QPoint(375, 120);
+    QTest::newRow("a short window at the top: below the title bar")
+        << QRect(128, 30, 1024, 500) << QPoint(415, 30);
+    QTest::newRow("a window near the foot: its foot on the screen")
+        << QRect(128, 500, 1024, 290) << QPoint(415, 140);
+    QTest::newRow("a window off to the right: inside the screen") << QRect(1100, 100, 600, 700) << QPoint(830, 120);
+}
+
+// The preferences open centred on the main window, but whole on the screen
+// with the title bar a window manager puts above them: a window shorter
+// than the dialog stands higher than the dialog can be centred on it.
+void SetupFormTest::placedOnTheScreen()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QPoint, placed);
+    QCOMPARE(setupForm::placement(owner, QRect(0, 0, 1280, 800), QSize(450, 660), 30), placed);
 }
 
 KESTROW_TEST(SetupFormTest)

@@ -31,6 +31,8 @@ private slots:
     void addedWordKeptWhenNeverClosed();
     void missingDictionaryIsReported();
     void lastLineStartsAtTheTop();
+    void blockIdentifiersAreNoWords_data();
+    void blockIdentifiersAreNoWords();
 
 private:
     trovSpell *check(QTextEdit *pane)
@@ -198,6 +200,34 @@ void TrovSpellTest::lastLineStartsAtTheTop()
     std::unique_ptr<trovSpell> dialog(check(&pane));
     QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("End of document reached -\n continue from beginning?"),
                                            QStringLiteral("Reached starting point of this spellcheck")}));
+}
+
+void TrovSpellTest::blockIdentifiersAreNoWords_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<int>("line"); // the line of the first word offered, "teh"
+    const QString prose = QStringLiteral("_publ_section_comment\n;\nThe cat sat on teh mat.\n;\n");
+    QTest::newRow("the block's identifiers in the info loop")
+        << "data_I\nloop_\n_kestrow_info_datablock.id\n_kestrow_info_datablock.structure\n"
+           "'{b2400caf-9e8c-4aff-a2d1-e189dcac9257}' y\n'{1dfa002b-5ca8-4633-900c-5f46f1ddf5ed}' .\n" + prose
+        << 8;
+    QTest::newRow("an identifier on a line of its own")
+        << "data_I\n_kestrow_datablock.id\n;\n{4dbcafe1-9c74-4a48-958b-9999089382bf}\n;\n" + prose << 7;
+    QTest::newRow("a misspelling beside an identifier") << "data_I\n'{fd5b2edb-aa54-445b-ae97-cae71a9a4523}' teh\n" << 1;
+}
+
+// The program's identifiers of the blocks are hexadecimal pieces, not words.
+void TrovSpellTest::blockIdentifiersAreNoWords()
+{
+    QFETCH(QString, cif);
+    QFETCH(int, line);
+    QTextEdit pane;
+    pane.setPlainText(cif);
+    answeringPrompter prompts;
+    prompts.answers = {1};
+    std::unique_ptr<trovSpell> dialog(check(&pane));
+    QCOMPARE(dialog->currentWord(), QStringLiteral("teh"));
+    QCOMPARE(pane.textCursor().blockNumber(), line);
 }
 
 KESTROW_TEST(TrovSpellTest)

@@ -1,4 +1,5 @@
 #include "answeringprompter.h"
+#include "failingwrites.h"
 #include "filetext.h"
 #include "markup/sgmlsettings.h"
 #include "markupfixture.h"
@@ -38,6 +39,7 @@ private slots:
     void body();
     void bodyListSections();
     void rebuildAndCompare();
+    void rebuildThatCannotBeWritten();
     void rebuildReportsDifferences_data();
     void rebuildReportsDifferences();
     void rebuildStaysInTheFolder_data();
@@ -219,6 +221,31 @@ void SgmlBuildTest::rebuildAndCompare()
     QCOMPARE(f.layer.getZunaSgmlBatch("c", cifPath), QString("SAME"));
     QVERIFY(answers.asked.isEmpty() && answers.fileDialogs.isEmpty());
     QCOMPARE(MarkupFixture("data_a\n_cell_length_a 5\n").layer.getZunaSgmlBatch("c", cifPath), QString());
+}
+
+// A rebuilt article that cannot be saved is not compared: the article of the
+// last rebuild, still on disk, would be compared in its place and could
+// answer "SAME" for a CIF that changed.
+void SgmlBuildTest::rebuildThatCannotBeWritten()
+{
+    MarkupFixture f(markupFixtureText("ab1234.cif").replace("forms chains", "forms sheets"));
+    answeringPrompter answers;
+    const QString cifPath = f.path("ab1234.cif");
+    MarkupFixture earlier(markupFixtureText("ab1234.cif"));
+    earlier.layer.getZunaSgmlBatch("c", earlier.path("ab1234.cif"));
+    const QByteArray before = fileText(earlier.path("ab1234.n.sgml")).toUtf8();
+    QVERIFY(before.contains("forms chains"));
+    f.write("ab1234.o.sgml", before);
+    f.write("ab1234.n.sgml", before);
+    QString result;
+    {
+        failingWrites::limit noRoom;
+        result = f.layer.getZunaSgmlBatch("c", cifPath);
+    }
+    QVERIFY2(result != "SAME" && result.contains(f.path("ab1234.n.sgml")) && result.contains(failingWrites::reason()),
+             qPrintable(result));
+    QCOMPARE(fileText(f.path("ab1234.n.sgml")).toUtf8(), before);
+    QVERIFY2(f.log().contains("Unable to save " + f.path("ab1234.n.sgml")), qPrintable(f.log()));
 }
 
 void SgmlBuildTest::rebuildReportsDifferences_data()

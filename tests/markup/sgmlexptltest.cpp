@@ -63,6 +63,8 @@ private slots:
     void thetaMax();
     void refinementWithoutUnknowns_data();
     void refinementWithoutUnknowns();
+    void refinementLabels_data();
+    void refinementLabels();
     void twoStructures();
     void previousVersion();
     void layoutChoice_data();
@@ -161,6 +163,36 @@ void SgmlExptlTest::refinementWithoutUnknowns()
         QVERIFY2(text.contains(piece), qPrintable(text));
     for (const QString &piece : absent)
         QVERIFY2(!text.contains(piece), qPrintable(piece + " in " + text));
+}
+
+// The article labels R and wR by the CIF's own refinement basis and
+// threshold and gives S under whichever of its names the CIF uses.
+void SgmlExptlTest::refinementLabels_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QStringList>("present");
+    QTest::newRow("on F, I > 3sigma(I), S under _obs")
+        << "_refine_ls_structure_factor_coef F\n_reflns_threshold_expression I>3sigma(I)\n"
+           "_refine_ls_wR_factor_ref 0.036\n_refine_ls_goodness_of_fit_obs 1.44\n"
+        << QStringList{"<li><p><it>R</it>[<it>I</it> > 3&sigma;(<it>I</it>)] = 0.041</p></li>",
+                       "<li><p><it>wR</it>(<it>F</it>) = 0.036</p></li>", "<li><p><it>S</it> = 1.44</p></li>"};
+    QTest::newRow("on F squared, F > 4sig(F)")
+        << "_refine_ls_structure_factor_coef Fsqd\n_reflns_threshold_expression 'F > 4sig(F)'\n"
+           "_refine_ls_wR_factor_ref 0.112\n_refine_ls_goodness_of_fit_ref 1.05\n"
+        << QStringList{"<li><p><it>R</it>[<it>F</it> > 4&sigma;(<it>F</it>)] = 0.041</p></li>",
+                       "<li><p><it>wR</it>(<it>F</it><sup>2</sup>) = 0.112</p></li>",
+                       "<li><p><it>S</it> = 1.05</p></li>"};
+}
+
+void SgmlExptlTest::refinementLabels()
+{
+    QFETCH(QString, items);
+    QFETCH(QStringList, present);
+    MarkupFixture f(structure("I", "20.0", "0", items));
+    QString text = f.layer.getSgmlExptl("c", QString(), "ab1234", nullptr, QString());
+    text = text.mid(text.indexOf("<st>Refinement</st>"));
+    for (const QString &piece : present)
+        QVERIFY2(text.contains(piece), qPrintable(piece + " in " + text));
 }
 
 void SgmlExptlTest::twoStructures()

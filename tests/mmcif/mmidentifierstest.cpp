@@ -177,7 +177,9 @@ void MmIdentifiersTest::noDataBlock()
     QVERIFY(f.mm.getDatabaseIds("1ABC").isEmpty());
     QCOMPARE(f.mm.getMMtitleInfo(), QString());
     QCOMPARE(f.mm.getMMproduction(), QString());
-    QVERIFY(f.mm.getMMsource().contains("Component molecules"));
+    // The table keeps its database-code row; rows of nothing are left out.
+    QVERIFY(f.mm.getMMsource().contains("Database code(s)"));
+    QVERIFY(!f.mm.getMMsource().contains("Component molecules"));
     QVERIFY(!f.mm.getMMsourceP(QString()).contains("NOT FOUND"));
     QVERIFY(!f.mm.getMMsourcePS(QString()).contains("NOT FOUND"));
     QCOMPARE(f.mm.getmmCifItemList(QString(), "_entity.id", 0).size(), 1);

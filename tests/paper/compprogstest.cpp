@@ -58,6 +58,8 @@ private slots:
     void severalStructures();
     void phraseForValuesPerBlock();
     void blockNamesLeaveBlockListAlone();
+    void programLineNamesEachProgramOnce_data();
+    void programLineNamesEachProgramOnce();
 };
 
 void CompProgsTest::citations_data()
@@ -252,6 +254,35 @@ void CompProgsTest::blockNamesLeaveBlockListAlone()
     QCOMPARE(fixture.progs.datablocks.size(), 2);
     QCOMPARE(fixture.progs.datablocks.at(0).name, QString("I"));
     QCOMPARE(fixture.progs.datablocks.at(1).name, QString("II"));
+}
+
+void CompProgsTest::programLineNamesEachProgramOnce_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("cited, then named again")
+        << "_computing_data_collection 'XCOLLECT (Maker, 1997)'\n_computing_cell_refinement XCOLLECT\n"
+           "_computing_structure_refinement 'XREF (Other, 2001)'\n_computing_publication_material XREF\n"
+        << "Computer programs: XCOLLECT (Maker, 1997), XREF (Other, 2001).";
+    QTest::newRow("named, then cited")
+        << "_computing_data_collection XCOLLECT\n_computing_data_reduction 'XCOLLECT (Maker, 1997)'\n"
+        << "Computer programs: XCOLLECT (Maker, 1997).";
+    QTest::newRow("a citation of two authors")
+        << "_computing_data_collection 'XCAD (Maker, 1992; Other & Third, 1992)'\n_computing_cell_refinement XCAD\n"
+        << "Computer programs: XCAD (Maker, 1992; Other &amp; Third, 1992).";
+    QTest::newRow("pairs that share a program")
+        << "_computing_molecular_graphics 'XTL (Maker, 2008) and XDRAW (Other, 2005)'\n"
+           "_computing_publication_material 'XTL (Maker, 2008) and XCHECK (Third, 2020)'\n"
+        << "Computer programs: XTL (Maker, 2008), XDRAW (Other, 2005), XCHECK (Third, 2020).";
+}
+
+// "Computer programs" lists each program once, with its citation where
+// any of the items gives one.
+void CompProgsTest::programLineNamesEachProgramOnce()
+{
+    QFETCH(QString, items);
+    ProgsFixture fixture(structureBlock("s", items));
+    QTEST(fixture.progs.getComputerProgs(0, 2, QStringList(), nullptr), "line");
 }
 
 KESTROW_TEST(CompProgsTest)

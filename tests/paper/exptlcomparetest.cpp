@@ -84,6 +84,12 @@ private slots:
     void optionLoopMovedToEnd();
     void realCifs_data();
     void realCifs();
+    void refinementHeading_data();
+    void refinementHeading();
+    void unknownValues_data();
+    void unknownValues();
+    void noAbsorptionCorrection_data();
+    void noAbsorptionCorrection();
 };
 
 void ExptlCompareTest::rowTests_data()
@@ -178,7 +184,9 @@ void ExptlCompareTest::everyCellFromItsBlock()
         {"Absorption correction", {"_exptl_absorpt_correction_type"}},
         {"No. of measured", {"_diffrn_reflns_number", "_reflns_number_total", "_reflns_number_gt"}},
         {"<i>R</i><sub>int</sub>", {"_diffrn_reflns_av_R_equivalents"}},
-        {"<i>R</i>[", {"_refine_ls_R_factor_gt", "_refine_ls_wR_factor_ref", "_refine_ls_goodness_of_fit_all"}},
+        {"<i>R</i>[",
+         {"_refine_ls_R_factor_gt", "_refine_ls_wR_factor_ref", "_refine_ls_goodness_of_fit_ref",
+          "_refine_ls_goodness_of_fit_all"}},
         {"No. of reflections", {"_refine_ls_number_reflns"}},
         {"No. of parameters", {"_refine_ls_number_parameters"}},
         {"No. of restraints", {"_refine_ls_number_restraints"}},
@@ -234,7 +242,18 @@ void ExptlCompareTest::everyCellFromItsBlock()
             ++checked;
         }
     }
-    QCOMPARE(checked, 3 * rows.size());
+    // The printed table leaves out a row that no block gives a value of.
+    int given = 0;
+    for (const auto &row : rows) {
+        bool any = false;
+        for (const QString &block : blocks) {
+            for (const QString &name : row.second)
+                any = any || blockText(block).contains("\n" + name + " ") ||
+                      blockText(block).contains("\n" + name + "\n");
+        }
+        given += any ? 1 : 0;
+    }
+    QCOMPARE(checked, 3 * given);
     // The cells of the report that showed the fault.
     QVERIFY(table.contains(">21.1392</A>, <A href=\"third _cell_length_b\">7.4113</A>"));
     QVERIFY(table.contains("<A href=\"third _cell_formula_units_Z\">8</A></td></tr>"));
@@ -307,11 +326,14 @@ void ExptlCompareTest::columnHeads_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("head");
-    QTest::newRow("structure number") << "IIa" << 0 << "(IIa)";
-    QTest::newRow("name kept") << "Cmpd_one" << 0 << "Cmpd_one";
-    QTest::newRow("name bracketed in the HTML preprint") << "Cmpd_one" << 2 << "(Cmpd_one)";
-    QTest::newRow("square bracket never") << "[Co(NH3)6]Cl3" << 2 << "[Co(NH3)6]Cl3";
-    QTest::newRow("square bracket, editable preprint") << "[Co(NH3)6]Cl3" << 0 << "[Co(NH3)6]Cl3";
+    QTest::addColumn<QString>("otherHead"); // the second block's, "other"
+    // One style for the heads of a table: all in parentheses as soon as one
+    // is, but for a name that holds brackets of its own.
+    QTest::newRow("structure number, and a name beside it") << "IIa" << 0 << "(IIa)" << "(other)";
+    QTest::newRow("names kept") << "Cmpd_one" << 0 << "Cmpd_one" << "other";
+    QTest::newRow("names bracketed in the HTML preprint") << "Cmpd_one" << 2 << "(Cmpd_one)" << "(other)";
+    QTest::newRow("square bracket never") << "[Co(NH3)6]Cl3" << 2 << "[Co(NH3)6]Cl3" << "(other)";
+    QTest::newRow("square bracket, editable preprint") << "[Co(NH3)6]Cl3" << 0 << "[Co(NH3)6]Cl3" << "other";
 }
 
 void ExptlCompareTest::columnHeads()
@@ -319,9 +341,11 @@ void ExptlCompareTest::columnHeads()
     QFETCH(QString, name);
     QFETCH(int, mode);
     QFETCH(QString, head);
+    QFETCH(QString, otherHead);
     ExptlFixture f(structureBlock(name) + structureBlock("other", "200"));
     const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, -1);
     QVERIFY2(table.contains(">" + head + "</td>"), qPrintable(table));
+    QVERIFY2(table.contains(">" + otherHead + "</td>"), qPrintable(table));
     QVERIFY(!table.contains("((") && !table.contains("([Co"));
 }
 
@@ -660,6 +684,124 @@ void ExptlCompareTest::realCifs()
         QVERIFY(!table.contains("DUMMY"));
     }
     QCOMPARE(f.document.toPlainText(), cif);
+}
+
+// The R-factor row is headed by the labels of the blocks' own refinement
+// basis and threshold; blocks that label them differently keep the labels
+// in their cells.
+void ExptlCompareTest::refinementHeading_data()
+{
+    QTest::addColumn<QStringList>("refinements"); // per block: basis and threshold items
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("firstCell");
+    const QString onF = "_refine_ls_structure_factor_coef F\n_reflns_threshold_expression I>3sigma(I)\n";
+    const QString onF2 = "_refine_ls_structure_factor_coef Fsqd\n_reflns_threshold_expression 'I > 2\\s(I)'\n";
+    const QString headingF = "<it>R</it>[<it>I</it> > 3&sigma;(<it>I</it>)], <it>wR</it>(<it>F</it>), <it>S</it>";
+    QTest::newRow("one block on F") << QStringList{onF} << headingF << "0.041, 0.112, 1.05";
+    QTest::newRow("two blocks on F") << QStringList{onF, onF} << headingF << "0.041, 0.112, 1.05";
+    QTest::newRow("on F squared, and nothing said")
+        << QStringList{onF2, QString()}
+        << "<it>R</it>[<it>F</it><sup>2</sup> > 2&sigma;(<it>F</it><sup>2</sup>)], "
+           "<it>wR</it>(<it>F</it><sup>2</sup>), "
+           "<it>S</it>"
+        << "0.041, 0.112, 1.05";
+    QTest::newRow("on F and on F squared")
+        << QStringList{onF, onF2} << "<it>R</it> factors and goodness of fit"
+        << "<it>R</it>[<it>I</it> > 3&sigma;(<it>I</it>)] = 0.041, <it>wR</it>(<it>F</it>) = 0.112, <it>S</it> = 1.05";
+}
+
+void ExptlCompareTest::refinementHeading()
+{
+    QFETCH(QStringList, refinements);
+    QFETCH(QString, heading);
+    QFETCH(QString, firstCell);
+    QString text;
+    for (int i = 0; i < refinements.size(); ++i)
+        text += structureBlock("s" + QString::number(i + 1), QString::number(100 + i))
+                    .replace("_refine_ls_goodness_of_fit_ref", refinements.at(i) + "_refine_ls_goodness_of_fit_ref");
+    ExptlFixture f(text);
+    const QString markup = f.exptl.getDataCompareTable(3, {}, "", {}, 0, 0);
+    const QString row = "<row><entry>" + heading + "</entry><entry>";
+    const int at = markup.indexOf(row);
+    QVERIFY2(at >= 0, qPrintable(markup.mid(markup.indexOf("Refinement<"), 600)));
+    const QString cell = markup.mid(at + row.size(), markup.indexOf("</entry>", at + row.size()) - at - row.size());
+    QCOMPARE(cell, firstCell);
+}
+
+// An item the CIF leaves out and an item given as "?" are one thing: the
+// editable preprint shows "?" where the author must still give the value,
+// the HTML preprint and the article show no "?" at all; a row every block
+// leaves unknown is left out, as one whose values are all 0 is.
+void ExptlCompareTest::unknownValues_data()
+{
+    QTest::addColumn<QString>("edits"); // items added to both blocks
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("rows"); // labels of rows shown
+    QTest::addColumn<QStringList>("noRows");
+    const QString counts = "_diffrn_reflns_number 5000\n_reflns_number_total 2000\n";
+    const QString restraints = "No. of restraints";
+    const QString density = "&#916;";
+    const QString observed = "observed";
+    QTest::newRow("editable preprint: unknown values asked for")
+        << counts << 0 << QStringList{restraints, density, observed} << QStringList();
+    QTest::newRow("HTML preprint: no row of unknown values")
+        << counts << 2 << QStringList{observed} << QStringList{restraints, density};
+    QTest::newRow("article: no row of unknown values")
+        << counts << 3 << QStringList{observed} << QStringList{restraints, "&Delta;"};
+    QTest::newRow("given as 0 or ?, alike")
+        << counts + "_refine_ls_number_restraints 0\n_refine_diff_density_max ?\n_refine_diff_density_min ?\n" << 2
+        << QStringList() << QStringList{restraints, density};
+}
+
+void ExptlCompareTest::unknownValues()
+{
+    QFETCH(QString, edits);
+    QFETCH(int, mode);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, noRows);
+    QString text;
+    for (const char *name : {"s1", "s2"})
+        text += QString(structureBlock(name, name == QString("s1") ? "100" : "200"))
+                    .replace("_refine_ls_R_factor_gt", edits + "_refine_ls_R_factor_gt");
+    // The second block leaves its wavelength unknown as well.
+    text.replace(QRegExp("(data_s2[^$]*)_diffrn_radiation_wavelength 0.71073"), "\\1_diffrn_radiation_wavelength ?");
+    ExptlFixture f(text);
+    const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, 0);
+    const QString open = mode == 3 ? "<row><entry>" : "<td>";
+    for (const QString &label : rows)
+        QVERIFY2(table.contains(open + label) || table.contains(label), qPrintable(label + "\n" + table));
+    for (const QString &label : noRows)
+        QVERIFY2(!table.contains(open + label), qPrintable(label + "\n" + table));
+    QString shown = table;
+    shown.remove(QRegExp("<[^>]+>"));
+    QCOMPARE(shown.contains('?'), mode == 0);
+}
+
+// "none" is a value, the table says it: "None", not the dash of a row that
+// does not apply to a block.
+void ExptlCompareTest::noAbsorptionCorrection_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("row");
+    const QString cell =
+        "<td style=\"vertical-align:top;\"><A href=\"%1 _exptl_absorpt_correction_type\">None</A></td>";
+    QTest::newRow("editable preprint") << 0 << cell.arg("s1") + cell.arg("s2");
+    QTest::newRow("HTML preprint") << 2 << cell.arg("s1") + cell.arg("s2");
+    QTest::newRow("article") << 3 << "<row><entry>Absorption correction</entry><entry>None</entry><entry>None</entry>";
+}
+
+void ExptlCompareTest::noAbsorptionCorrection()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, row);
+    QString text;
+    for (const char *name : {"s1", "s2"})
+        text += QString(structureBlock(name, name == QString("s1") ? "100" : "200"))
+                    .replace("_refine_ls_R_factor_gt", "_exptl_absorpt_correction_type none\n_refine_ls_R_factor_gt");
+    ExptlFixture f(text);
+    const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, 0);
+    QVERIFY2(table.contains(row), qPrintable(table.mid(table.indexOf("Absorption"), 400)));
+    QVERIFY(!table.contains("&#8211;") && !table.contains("&ndash;"));
 }
 
 KESTROW_TEST(ExptlCompareTest)

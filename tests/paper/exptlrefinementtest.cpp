@@ -1,7 +1,22 @@
 #include "exptlfixture.h"
 
+#include "paper/refinementlabels.h"
+#include "testrunner.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QTest>
+
+namespace
+{
+
+// The refinement rows of a structure refined on F, with the observed
+// reflections I > 3 sigma(I) and the goodness of fit under its older name.
+const QString refinedOnF = "data_f\n_refine_ls_structure_factor_coef F\n_reflns_threshold_expression I>3sigma(I)\n"
+                           "_refine_ls_R_factor_gt 0.0284\n_refine_ls_wR_factor_ref 0.0361\n"
+                           "_refine_ls_goodness_of_fit_obs 1.44\n_refine_ls_number_reflns 3319\n";
+
+} // namespace
 
 class ExptlRefinementTest : public QObject
 {
@@ -24,6 +39,10 @@ private slots:
     void powderChiSquared();
     void comparisonPlaceholders_data();
     void comparisonPlaceholders();
+    void refinementLabels_data();
+    void refinementLabels();
+    void refinementFactorsOfTheCif_data();
+    void refinementFactorsOfTheCif();
 };
 
 void ExptlRefinementTest::shiftSuAlert_data()
@@ -172,11 +191,13 @@ void ExptlRefinementTest::classSummaryAndJana()
     f.exptl.getCollectionData(f.block(), "C");
     f.exptl.getRefinementData(f.block(), "C");
     const QString line = f.exptl.sectionRows.first().html;
-    QVERIFY2(line.startsWith("<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)] = " +
+    // The refinement program's CIF names no basis: refined on F, over the
+    // reflections of its own threshold, the classes' R factors alike.
+    QVERIFY2(line.startsWith("<i>R</i>[<i>I</i> > 3\\s(<i>I</i>)] = " +
                              itemLink("modulated", "_refine_ls_R_factor_gt", "0.039") + ", <i>wR</i>(<i>F</i>) = "),
              qPrintable(line));
-    QVERIFY(line.contains("; <a href=\"modulated _refine_ls_class_code\" ><i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = "
-                          "0.031, <i>wR</i>(<i>F</i>^2^) = 0.040 (main reflections)<!-- MS -->; "));
+    QVERIFY(line.contains("; <a href=\"modulated _refine_ls_class_code\" ><i>R</i>[<i>I</i> > 3\\s(<i>I</i>)] = "
+                          "0.031, <i>wR</i>(<i>F</i>) = 0.040 (main reflections)<!-- MS -->; "));
     QVERIFY(line.endsWith("(first-order satellites)<!-- MS --></a>")); // the class without values is left out
 }
 
@@ -228,6 +249,124 @@ void ExptlRefinementTest::comparisonPlaceholders()
             found.append(item.dataname);
     }
     QCOMPARE(found, placeholders);
+}
+
+void ExptlRefinementTest::refinementLabels_data()
+{
+    QTest::addColumn<QString>("basis");
+    QTest::addColumn<QString>("threshold");
+    QTest::addColumn<bool>("jana");
+    QTest::addColumn<QString>("r");
+    QTest::addColumn<QString>("wr");
+    const QString f2 = "<i>F</i>^2^";
+    const QString rF2 = "<i>R</i>[" + f2 + " > 2\\s(" + f2 + ")]";
+    const QString wrF2 = "<i>wR</i>(" + f2 + ")";
+    const QString wrF = "<i>wR</i>(<i>F</i>)";
+    QTest::newRow("nothing given") << "?"
+                                   << "NOT FOUND" << false << rF2 << wrF2;
+    QTest::newRow("F squared, I > 2 sigma(I)") << "Fsqd"
+                                               << "I>2\\s(I)" << false << rF2 << wrF2;
+    QTest::newRow("F squared, sigma written out") << "Fsqd"
+                                                  << ">2sigma(I)" << false << rF2 << wrF2;
+    QTest::newRow("F squared, threshold on F squared") << "Fsqd"
+                                                       << "F^2^>2.0\\s(F^2^)" << false << rF2 << wrF2;
+    QTest::newRow("F squared, I > 3 sigma(I)")
+        << "Fsqd"
+        << "I > 3\\s(I)" << false << "<i>R</i>[" + f2 + " > 3\\s(" + f2 + ")]" << wrF2;
+    QTest::newRow("F, I > 3 sigma(I)") << "F"
+                                       << "I>3sigma(I)" << false << "<i>R</i>[<i>I</i> > 3\\s(<i>I</i>)]" << wrF;
+    QTest::newRow("F, I > 3.00u(I)") << "F"
+                                     << "I>3.00u(I)" << false << "<i>R</i>[<i>I</i> > 3\\s(<i>I</i>)]" << wrF;
+    QTest::newRow("F, I > 2/s(I)") << "F"
+                                   << "I>2/s(I)" << false << "<i>R</i>[<i>I</i> > 2\\s(<i>I</i>)]" << wrF;
+    QTest::newRow("F, F > 4sig(F)") << "F"
+                                    << "F > 4sig(F)" << false << "<i>R</i>[<i>F</i> > 4\\s(<i>F</i>)]" << wrF;
+    QTest::newRow("F, no threshold") << "F"
+                                     << "?" << false << "<i>R</i>[<i>I</i> > 2\\s(<i>I</i>)]" << wrF;
+    QTest::newRow("net intensities") << "Inet"
+                                     << "I>2\\s(I)" << false << "<i>R</i>[<i>I</i> > 2\\s(<i>I</i>)]"
+                                     << "<i>wR</i>(<i>I</i>)";
+    QTest::newRow("a threshold not understood") << "Fsqd"
+                                                << "see text" << false << rF2 << wrF2;
+    QTest::newRow("JANA, nothing given") << "?"
+                                         << "?" << true << "<i>R</i>[<i>F</i> > 3\\s(<i>F</i>)]" << wrF;
+    QTest::newRow("JANA, the CIF's own basis")
+        << "Fsqd"
+        << "I>3\\s(I)" << true << "<i>R</i>[" + f2 + " > 3\\s(" + f2 + ")]" << wrF2;
+}
+
+void ExptlRefinementTest::refinementLabels()
+{
+    QFETCH(QString, basis);
+    QFETCH(QString, threshold);
+    QFETCH(bool, jana);
+    QFETCH(QString, r);
+    QFETCH(QString, wr);
+    const RefinementLabels labels = RefinementLabels::of(basis, threshold, jana);
+    QCOMPARE(labels.r, r);
+    QCOMPARE(labels.wr, wr);
+    QCOMPARE(labels.heading(), r + ", " + wr + ", <i>S</i>");
+}
+
+// The R line of the table and of the comparison form, and the goodness of
+// fit, over CIFs refined on F and one refined on F squared.
+void ExptlRefinementTest::refinementFactorsOfTheCif_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("r");
+    QTest::addColumn<QString>("wr");
+    QTest::addColumn<QString>("fit");
+    const QString rI3 = "<i>R</i>[<i>I</i> > 3\\s(<i>I</i>)] = ";
+    const QString wrF = "<i>wR</i>(<i>F</i>) = ";
+    QTest::newRow("ours: on F, I > 3sigma(I), S under _obs")
+        << refinedOnF << "f" << rI3 << wrF << "_refine_ls_goodness_of_fit_obs 1.44";
+    QTest::newRow("ours: S under _gt and _all")
+        << QString(refinedOnF).replace("fit_obs 1.44", "fit_gt 1.44\n_refine_ls_goodness_of_fit_all 1.50") << "f" << rI3
+        << wrF << "_refine_ls_goodness_of_fit_gt 1.44";
+    QTest::newRow("ours: S only under _all") << QString(refinedOnF).replace("fit_obs", "fit_all") << "f" << rI3 << wrF
+                                             << "_refine_ls_goodness_of_fit_all 1.44";
+    const QString shared = testrunner::sharedFixtures("cif");
+    const auto sharedText = [&shared](const char *name) {
+        QFile file(shared + '/' + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    if (shared.isEmpty())
+        return;
+    QTest::newRow("7000063: on F, I>3.00u(I)")
+        << sharedText("7000063.cif") << "7000063" << rI3 << wrF << "_refine_ls_goodness_of_fit_ref 1.08";
+    QTest::newRow("7105573: on F, I>2/s(I)")
+        << sharedText("7105573-no-Z.cif") << "7105573"
+        << "<i>R</i>[<i>I</i> > 2\\s(<i>I</i>)] = " << wrF << "_refine_ls_goodness_of_fit_ref 1.23";
+    QTest::newRow("1000000: on F squared, S _ref before _all") << sharedText("1000000.cif") << "1000000"
+                                                               << "<i>R</i>[<i>F</i>^2^ > 2\\s(<i>F</i>^2^)] = "
+                                                               << "<i>wR</i>(<i>F</i>^2^) = "
+                                                               << "_refine_ls_goodness_of_fit_ref 1.08";
+}
+
+void ExptlRefinementTest::refinementFactorsOfTheCif()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, block);
+    QFETCH(QString, r);
+    QFETCH(QString, wr);
+    QFETCH(QString, fit);
+    const QString fitName = fit.section(' ', 0, 0);
+    const QString fitValue = fit.section(' ', 1);
+    ExptlFixture f(cif);
+    int index = 0;
+    while (index < f.exptl.datablocks.size() && f.block(index).name != block)
+        ++index;
+    QVERIFY(index < f.exptl.datablocks.size());
+    f.exptl.getRefinementData(f.block(index), "C");
+    const QStringList rows = f.rows();
+    QVERIFY2(rows.size() > 3 && rows.at(0).startsWith(r) && rows.at(1).startsWith(wr), qPrintable(rows.join('\n')));
+    QCOMPARE(rows.at(2), "<i>S</i> = " + itemLink(block, fitName, fitValue));
+    // The comparison form's one line, which the preprint's table shows.
+    f.exptl.getRefinementData(f.block(index), "B");
+    const QString line = f.row(r);
+    QVERIFY2(line.contains(", " + wr) && line.endsWith(", <i>S</i> = " + itemLink(block, fitName, fitValue)),
+             qPrintable(f.rows().join('\n')));
 }
 
 KESTROW_TEST(ExptlRefinementTest)

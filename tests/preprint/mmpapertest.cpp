@@ -61,6 +61,7 @@ private slots:
     void contactAuthorChoice();
     void articleMarkup();
     void crystallizationTables();
+    void nmrTablesWithoutCrystal();
     void bodyProblems_data();
     void bodyProblems();
     void realPapers_data();
@@ -288,6 +289,22 @@ void MmPaperTest::crystallizationTables()
     QVERIFY(!page.contains(QLatin1String("Table 3.")));
     QCOMPARE(f.layer.sgmlTables.count(QLatin1String("<tgroup")), 2);
     QVERIFY(f.layer.sgmlTables.contains(QLatin1String("id=\"table2\"")));
+}
+
+// An NMR entry has no crystal: Table 1 describes the sample without
+// crystallization, crystal or cell data, and Table 3 names the refinement
+// program.
+void MmPaperTest::nmrTablesWithoutCrystal()
+{
+    QFile cif(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/mmcif/nmr.cif"));
+    QVERIFY(cif.open(QIODevice::ReadOnly));
+    PreprintFixture f(QString::fromUtf8(cif.readAll()));
+    const QString page = f.layer.getMMCifPreprint(QStringList());
+    const QString tables = page.mid(page.indexOf(QLatin1String("<div class=\"tableareadiv\">")));
+    for (const char *section : {"Crystallization", "Crystal data", "Unit-cell data", "Space group"})
+        QVERIFY2(!tables.contains(QLatin1String(section)), section);
+    for (const char *row : {"Expression host", "Refinement software", "XPLOR-NIH 2.53"})
+        QVERIFY2(tables.contains(QLatin1String(row)), row);
 }
 
 void MmPaperTest::bodyProblems_data()

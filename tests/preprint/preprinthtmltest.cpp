@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QTest>
 
 namespace
@@ -32,9 +33,11 @@ private slots:
     void contentsPerPage();
     void equationImages();
     void unsafeIdentifiers();
+    void journalLine_data();
+    void journalLine();
 };
 
-// The sample's page: an XHTML document with both catch lines, its sections
+// The sample's page: an XHTML document with its journal's catch line, its sections
 // and a contents list, which a real HTML parser and a real RTF reader take
 // without a complaint.
 void PreprintHtmlTest::samplePage()
@@ -42,8 +45,8 @@ void PreprintHtmlTest::samplePage()
     PreprintFixture f(sample());
     const QString page = f.layer.getZunaCPreprintHtml(QStringLiteral("Vexa"), f.output(QStringLiteral("sample")), QString());
     QVERIFY(page.startsWith(QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"")));
-    QVERIFY(page.contains(QStringLiteral("<i>Zuna Cryst. C</i>")));
-    QVERIFY(page.contains(QStringLiteral("<i>Zuna Cryst. E</i>")));
+    QVERIFY(!page.contains(QStringLiteral("<i>Zuna Cryst. C</i>")));
+    QVERIFY(page.contains(QStringLiteral("<div class=\"catchlinee\">\n<p>Submitted to <i>Zuna Cryst. E</i></p>")));
     for (const char *key : {"bodysection", "acknowledgements", "trovreferences", "computingdetails", "figures"})
         QVERIFY2(page.contains(QStringLiteral("<li class=\"%1\">").arg(QLatin1String(key))), key);
     QVERIFY(page.contains(QStringLiteral("<div class=\"datablock1\">")));
@@ -185,6 +188,80 @@ void PreprintHtmlTest::unsafeIdentifiers()
     QDir parent(f.folder.path());
     parent.cdUp();
     QVERIFY(parent.entryList({QStringLiteral("texobject*")}).isEmpty());
+}
+
+namespace
+{
+
+// The catch lines a reader shows of an HTML text: the text as a page looks
+// without its stylesheet.
+QStringList catchLines(const QString &html)
+{
+    QTextDocument page;
+    page.setHtml(html);
+    QStringList lines;
+    for (const QString &line : page.toPlainText().split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("Submitted to")))
+            lines.append(line.trimmed());
+    }
+    return lines;
+}
+
+} // namespace
+
+void PreprintHtmlTest::journalLine_data()
+{
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("mode"); // "Vexa": the RTF export's page; "C-": the batch page
+    QTest::addColumn<QString>("line"); // empty: no catch line
+    const QString title = QStringLiteral("data_global\n_publ_section_title 'A title'\n");
+    const QString type = QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n %1\n");
+    QTest::newRow("paper type CE") << title + type.arg("CE") << "Vexa" << "Submitted to Zuna Cryst. C";
+    QTest::newRow("paper type EE") << title + type.arg("EE") << "C-" << "Submitted to Zuna Cryst. E";
+    QTest::newRow("data report") << title + type.arg("E") << "Vexa" << "Submitted to Zuna Cryst. E";
+    // The journal asked for wins over a recorded type, as when the CIF is opened.
+    QTest::newRow("section E asked for")
+        << title + "_publ_requested_journal 'Zuna Crystallographica Section E'\n" + type.arg("CE") << "C-"
+        << "Submitted to Zuna Cryst. E";
+    QTest::newRow("section B") << title + "_publ_requested_journal 'Zuna Cryst. B'\n" << "Vexa" << "";
+    QTest::newRow("data journal") << title + type.arg("EX") << "C-" << "";
+    QTest::newRow("no journal") << title << "C-" << "";
+    const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
+    if (shared.isEmpty())
+        return;
+    const auto real = [&shared](const char *name) {
+        QFile file(shared + QLatin1Char('/') + QLatin1String(name));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    };
+    QTest::newRow("C paper, RTF") << real("cu3182sup1.cif") << "Vexa" << "Submitted to Zuna Cryst. C";
+    QTest::newRow("E paper, RTF") << real("at2246.cif") << "Vexa" << "Submitted to Zuna Cryst. E";
+    QTest::newRow("C paper, batch page") << real("C13H22O3.cif") << "C-" << "Submitted to Zuna Cryst. C";
+    QTest::newRow("E paper, batch page") << real("br6138.cif") << "C-" << "Submitted to Zuna Cryst. E";
+    QTest::newRow("C submission form") << real("1000000_zunaC-submission-form.cif") << "C-"
+                                       << "Submitted to Zuna Cryst. C";
+    QTest::newRow("B paper") << real("2104374.cif") << "C-" << "";
+}
+
+// A page carries only its paper's journal line: read without its
+// stylesheet, and in the RTF made from it, no second journal stands beside
+// it.
+void PreprintHtmlTest::journalLine()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, mode);
+    QFETCH(QString, line);
+    QVERIFY(!cif.isEmpty());
+    PreprintFixture f(cif);
+    const QString page = f.layer.getZunaCPreprintHtml(mode, f.output(), QString());
+    const QStringList expected = line.isEmpty() ? QStringList() : QStringList{line};
+    QCOMPARE(catchLines(page), expected);
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed (Debian package unrtf)");
+    QString read;
+    QString errors;
+    QCOMPARE(readRtf(cifPreprints::htmToRtf(page, QString()), &read, &errors), 0);
+    QCOMPARE(catchLines(read), expected);
 }
 
 KESTROW_TEST(PreprintHtmlTest)

@@ -164,7 +164,7 @@ void CifTexEngineTest::namesNoFile_data()
     QTest::newRow("special spelled with a character code") << "x^2\\^^73pecial" + picture << "\\special";
     QTest::newRow("special under another name") << "\\let\\x=\\special x^2\\x" + picture << "\\special";
     QTest::newRow("special named by macros")
-        << "\\def\\a{spec}\\def\\b{ial}\\expandafter\\let\\expandafter\\x\\csname\\a\\b\\endcsname x^2\\x" + picture
+        << "\\def\\a{spe}\\def\\b{cial}\\expandafter\\let\\expandafter\\x\\csname\\a\\b\\endcsname x^2\\x" + picture
         << "\\special";
     QTest::newRow("reading a file by its absolute path") << "\\openin1=/etc/hostname \\read1 to\\x x\\x"
                                                          << "\\openin";

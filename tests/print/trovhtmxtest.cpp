@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -75,6 +77,10 @@ private slots:
     void htmToRtf();
     void rtfOfThePaperOpensInAReader();
     void rtfExportAddsSuffix();
+    void exportedFileIsItsFormat_data();
+    void exportedFileIsItsFormat();
+    void commandsVisibleAtTheOpeningSize();
+    void renamedExportAsksBeforeReplacing();
 };
 
 namespace
@@ -1185,6 +1191,121 @@ void TrovHtmXTest::rtfExportAddsSuffix()
     QMetaObject::invokeMethod(&dialog, "exportHtm");
     QCOMPARE(answers.asked.size(), 1);
     QVERIFY(answers.asked.at(0).text.startsWith(QLatin1String("Cannot write file /nonexistent-folder/x.htm:\n")));
+}
+
+void TrovHtmXTest::exportedFileIsItsFormat_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer"); // the name given in the file dialog
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start"); // the file's first bytes
+    QTest::addColumn<QString>("filter"); // the file dialog's, and the names it shows
+    const QString pdf = QStringLiteral("PDF files (*.pdf)");
+    const QString ps = QStringLiteral("PostScript files (*.ps)");
+    const QString rtf = QStringLiteral("RTF files (*.rtf)");
+    const QString htm = QStringLiteral("HTML files (*.htm *.html)");
+    QTest::newRow("PostScript") << "Export PostScript" << "paper.ps" << "paper.ps" << QByteArray("%!PS") << ps;
+    QTest::newRow("PostScript without a suffix") << "Export PostScript" << "paper" << "paper.ps" << QByteArray("%!PS")
+                                                 << ps;
+    QTest::newRow("PostScript named .pdf") << "Export PostScript" << "paper.pdf" << "paper.ps" << QByteArray("%!PS")
+                                           << ps;
+    QTest::newRow("PDF") << "Export PDF" << "paper.pdf" << "paper.pdf" << QByteArray("%PDF") << pdf;
+    QTest::newRow("PDF named .ps") << "Export PDF" << "paper.ps" << "paper.pdf" << QByteArray("%PDF") << pdf;
+    QTest::newRow("PDF named with another dot") << "Export PDF" << "paper.v2" << "paper.v2.pdf" << QByteArray("%PDF")
+                                                << pdf;
+    QTest::newRow("RTF named .pdf") << "Export RTF" << "paper.pdf" << "paper.rtf" << QByteArray("{\\rtf") << rtf;
+    QTest::newRow("HTML named .rtf") << "Export HTML" << "paper.rtf" << "paper.htm" << QByteArray("<p>export") << htm;
+    QTest::newRow("HTML named .html") << "Export HTML" << "paper.html" << "paper.html" << QByteArray("<p>export") << htm;
+    // Without a printer, printing prints to a PDF file.
+    if (QPrinter().outputFormat() != QPrinter::NativeFormat)
+        QTest::newRow("Print without a printer, named .ps") << "Print" << "paper.ps" << "paper.pdf" << QByteArray("%PDF")
+                                                             << pdf;
+}
+
+// Each export of the preview offers its own kind of file and writes that
+// kind under a name that says it: a name meant for another kind gets this
+// kind's suffix.
+void TrovHtmXTest::exportedFileIsItsFormat()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    QFETCH(QString, filter);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QStringLiteral("<p>export</p>"));
+    QTemporaryDir dir;
+    answeringPrompter answers;
+    answers.files << dir.filePath(answer);
+    QAction *export_ = nullptr;
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        if (action->text() == command)
+            export_ = action;
+    }
+    QVERIFY(export_);
+    // On the toolbar.
+    bool shown = false;
+    for (QToolBar *bar : dialog.findChildren<QToolBar *>())
+        shown = shown || bar->widgetForAction(export_);
+    QVERIFY(shown);
+    export_->trigger();
+    QCOMPARE(answers.filters, QStringList{filter});
+    QVERIFY(answers.asked.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+    QFile file(dir.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(start.size()), start);
+}
+
+// The file dialog asked about the name typed: a file under the name the
+// export gives instead is replaced only when the user says so.
+void TrovHtmXTest::renamedExportAsksBeforeReplacing()
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QFile earlier(dir.filePath(QStringLiteral("paper.pdf")));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    answeringPrompter answers;
+    answers.files << dir.filePath(QStringLiteral("paper.ps")) << dir.filePath(QStringLiteral("paper.ps"));
+    answers.answers << 1 << 0; // No, then Yes
+    dialog.exportPdfAction->trigger();
+    QCOMPARE(answers.texts(), QStringList{dir.filePath(QStringLiteral("paper.pdf")) +
+                                          QStringLiteral(" already exists.\nDo you want to replace it?")});
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    earlier.close();
+    dialog.exportPdfAction->trigger();
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QVERIFY(earlier.read(4) == "%PDF");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"paper.pdf"});
+}
+
+// All the preview's commands stand on its toolbars when it opens, within
+// the screen, none of them behind the toolbar's overflow button.
+void TrovHtmXTest::commandsVisibleAtTheOpeningSize()
+{
+    // A text with a two-column form adds the column choice: the most commands.
+    trovHtmX dialog({QStringLiteral("<!-- Kestrow two column output --><p>x</p>")}, QStringLiteral("Kestrow"), QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY2(dialog.width() <= screen.width() && dialog.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
+    int commands = 0;
+    for (QToolBar *bar : dialog.findChildren<QToolBar *>()) {
+        QWidget *overflow = bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(!overflow || !overflow->isVisible());
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget *button = bar->widgetForAction(action);
+            QVERIFY2(button && button->isVisible(), qPrintable(action->text()));
+            QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(action->text()));
+            ++commands;
+        }
+    }
+    QVERIFY(commands >= 21);
 }
 
 KESTROW_TEST(TrovHtmXTest)

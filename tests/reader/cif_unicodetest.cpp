@@ -1,11 +1,14 @@
 #include "reader/cif_unicode.h"
 
+#include "common/uncodedcharacters.h"
+
 #include "testrunner.h"
 
+#include <QSet>
 #include <QTest>
 
-// Unicode to CIF text: what is deleted, the markup codes and the numeric
-// codes.
+// Unicode to CIF text: what is deleted, the markup codes, and what stands
+// for a character without a code.
 class CifUnicodeTest : public QObject
 {
     Q_OBJECT
@@ -41,8 +44,14 @@ void CifUnicodeTest::convert_data()
     QTest::newRow("form feed and vertical tab go") << "a\fb\vc" << "abc" << "abc";
     QTest::newRow("character above U+FFFF goes") << "x" + QString::fromUcs4(U"\U0001D6FC") << "x" << "x";
     const QString zhe2 = chars({0x0416, 0x0416});
-    QTest::newRow("each character its own numeric code") << zhe2 << zhe2 << "\\#1046;\\#1046;";
-    QTest::newRow("DEL and C1 control") << chars({0x7F, 0x85}) << chars({0x7F, 0x85}) << "\\#127;\\#133;";
+    // No numeric code of our own, which no other CIF reader knows, and no
+    // "?" that would lose the character: it stays as the text has it.
+    QTest::newRow("no code: each character kept") << zhe2 << zhe2 << zhe2;
+    QTest::newRow("DEL and C1 control") << chars({0x7F, 0x85}) << chars({0x7F, 0x85}) << "??";
+    QTest::newRow("superscripts and subscripts as markup")
+        << "mm" + chars({0x207B, 0xB9}) + " H" + chars({0x2082}) + "O"
+        << "mm" + chars({0x207B, 0xB9}) + " H" + chars({0x2082}) + "O"
+        << "mm^-1^ H~2~O";
     const QString spaces = chars({0x2003, 0x3000, 0x2028});
     QTest::newRow("non-ASCII white space stays") << spaces << spaces << spaces;
 
@@ -50,10 +59,10 @@ void CifUnicodeTest::convert_data()
     const QString accents = chars({0xC5, 0xE5, 0xC6, 0xDF, 0x131, 0x130, 0x150, 0x141, 0x162, 0x1E7, 0x1CD});
     QTest::newRow("accented letters") << accents << accents << "\\%A\\%a" "AE\\&s\\?i\\.I\\>O\\/L\\,T\\<g\\<A";
     QTest::newRow("G with cedilla has a code, its small letter none")
-        << chars({0x122, 0x123}) << chars({0x122, 0x123}) << "\\,G\\#291;";
+        << chars({0x122, 0x123}) << chars({0x122, 0x123}) << "\\,G" + chars({0x123});
     QTest::newRow("Greek, capital eta without a code")
         << chars({0x3B1, 0x3A9, 0x3D2, 0x2126, 0x397, 0x3C2}) << chars({0x3B1, 0x3A9, 0x3D2, 0x2126, 0x397, 0x3C2})
-        << "\\a\\W\\U\\W\\#919;\\#962;";
+        << "\\a\\W\\U\\W" + chars({0x397, 0x3C2});
     QTest::newRow("times sign joins its letters") << "a" + chars({0xD7}) + "b" << "a" + chars({0xD7}) + "b"
                                                   << "a\\\\timesb";
     QTest::newRow("degree Celsius") << chars({0xB0}) + "C" << chars({0xB0}) + "C" << "\\%C";
@@ -87,13 +96,19 @@ void CifUnicodeTest::convert()
 
 void CifUnicodeTest::onlyCifCharactersRemain()
 {
-    // Every code unit: what comes out is printable ASCII or white space.
+    // Every code unit: what comes out is printable ASCII, white space, or a
+    // character that no code writes, kept as it was and named in a note.
     QString all;
     for (int c = 1; c <= 0xFFFF; ++c)
         all += QChar(ushort(c));
-    const QString converted = CIF_UNICODE::uniToCifText(all);
-    for (const QChar c : converted)
-        QVERIFY2((c.unicode() >= 0x20 && c.unicode() <= 0x7E) || c.isSpace(), qPrintable(QString::number(c.unicode())));
+    QStringList noteList;
+    const QString converted = CIF_UNICODE::uniToCifText(all, &noteList);
+    const QSet<QString> notes(noteList.cbegin(), noteList.cend());
+    for (const QChar c : converted) {
+        if ((c.unicode() >= 0x20 && c.unicode() <= 0x7E) || c.isSpace())
+            continue;
+        QVERIFY2(notes.contains(uncodedCharacters::keptNote(c.unicode())), qPrintable(QString::number(c.unicode())));
+    }
     QCOMPARE(CIF_UNICODE::uniToCifText(converted), converted);
 }
 

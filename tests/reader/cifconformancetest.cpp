@@ -1,5 +1,7 @@
+#include "common/uncodedcharacters.h"
 #include "reader/cif.h"
 
+#include "filetext.h"
 #include "readertesthelpers.h"
 #include "testrunner.h"
 
@@ -30,7 +32,8 @@ bool verdictOnContent(const zCifReport &report)
     return report.line == -1
            && (report.message == QLatin1String("No. data blocks")
                || report.message == report.blockName + QLatin1String(" contains no data items")
-               || report.message == QLatin1String("The CIF contains characters outside the permitted ASCII set"));
+               || report.message == QLatin1String("The CIF contains characters outside the permitted ASCII set")
+               || uncodedCharacters::holdsNote(report.message));
 }
 
 QStringList syntaxErrors(const QList<zCifReport> &reports)
@@ -96,9 +99,12 @@ void CifConformanceTest::conformance()
     QCOMPARE(syntaxErrors(document.reports), QStringList());
 
     // Written back (lists and tables as CIF 1.1 text fields) it holds only
-    // CIF characters and reads again without a syntax error.
+    // CIF characters, and those beyond ASCII that no code writes, as the
+    // file had them; and it reads again without a syntax error.
     const QString written = document.rawCif();
-    QVERIFY(readertest::onlyCifCharacters(written));
+    const QString original = fileText(path);
+    for (const QChar c : written)
+        QVERIFY2(readertest::onlyCifCharacters(QString(c)) || original.contains(c), qPrintable(QString::number(c.unicode())));
     QTemporaryDir dir;
     cif again;
     QVERIFY(again.loadCif(readertest::writeFile(dir, "again.cif", written.toUtf8()), -1, true));

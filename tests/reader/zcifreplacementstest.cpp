@@ -59,6 +59,28 @@ void ZCifReplacementsTest::pass_data()
         << "data_x\n_vexa_refine_instructions_details 'a b'\n"
         << QStringList{"2 REPLACED _vexa_refine_instruction_details: Changed _vexa_refine_instruction_details to:\n"
                        " _vexa_refine_instructions_details 'a b'\n"};
+    // The value stays in its column: the blanks after the name make up for
+    // a shorter name, and give way to a longer one while one blank is left.
+    QTest::newRow("shorter preferred name, value keeps its column")
+        << 20 << 1 << "_refine_hist.rcsb_number_atoms_total   1234\n_refine_hist.d_res_high             1.5\n"
+        << "data_x\n_refine_hist.number_atoms_total        1234\n_refine_hist.d_res_high             1.5\n"
+        << QStringList{"2 REPLACED _refine_hist.rcsb_number_atoms_total: Changed "
+                       "_refine_hist.rcsb_number_atoms_total to:\n _refine_hist.number_atoms_total        1234\n"};
+    QTest::newRow("longer preferred name, value keeps its column")
+        << 10 << 1 << "_vexa_refine_instruction_details   'a b'\n"
+        << "data_x\n_vexa_refine_instructions_details  'a b'\n"
+        << QStringList{"2 REPLACED _vexa_refine_instruction_details: Changed _vexa_refine_instruction_details to:\n"
+                       " _vexa_refine_instructions_details  'a b'\n"};
+    QTest::newRow("longer preferred name keeps one blank")
+        << 10 << 1 << "_vexa_refine_instruction_details 'a b'\n"
+        << "data_x\n_vexa_refine_instructions_details 'a b'\n"
+        << QStringList{"2 REPLACED _vexa_refine_instruction_details: Changed _vexa_refine_instruction_details to:\n"
+                       " _vexa_refine_instructions_details 'a b'\n"};
+    QTest::newRow("value on the next line")
+        << 20 << 1 << "_refine_hist.rcsb_number_atoms_total\n1234\n"
+        << "data_x\n_refine_hist.number_atoms_total\n1234\n"
+        << QStringList{"2 REPLACED _refine_hist.rcsb_number_atoms_total: Changed "
+                       "_refine_hist.rcsb_number_atoms_total to:\n _refine_hist.number_atoms_total\n1234\n"};
     QTest::newRow("alias in capitals") << 10 << 1 << "_VEXA_Refine_Instruction_Details x\n"
                                        << "data_x\n_vexa_refine_instructions_details x\n"
                                        << QStringList{"2 REPLACED _vexa_refine_instruction_details: Changed "

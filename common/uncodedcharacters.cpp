@@ -1,0 +1,167 @@
+#include "common/uncodedcharacters.h"
+
+#include <QSet>
+
+namespace
+{
+
+const QLatin1String cannotBeWritten(" cannot be written in a CIF 1.1 file: \"?\" was written in its place");
+const QLatin1String keptAsRead(" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as the file has "
+                               "it; write it another way, or make the file a CIF 2.0 file");
+
+// The ASCII character a superscript or subscript digit or sign stands for,
+// or 0.
+char scriptCharacter(ushort unit, bool *superscript)
+{
+    *superscript = true;
+    switch (unit) {
+    case 0x2070:
+        return '0';
+    case 0x00B9:
+        return '1';
+    case 0x00B2:
+        return '2';
+    case 0x00B3:
+        return '3';
+    case 0x207A:
+        return '+';
+    case 0x207B:
+        return '-';
+    case 0x207C:
+        return '=';
+    case 0x207D:
+        return '(';
+    case 0x207E:
+        return ')';
+    default:
+        break;
+    }
+    if (unit >= 0x2074 && unit <= 0x2079)
+        return char('4' + (unit - 0x2074));
+    *superscript = false;
+    if (unit >= 0x2080 && unit <= 0x2089)
+        return char('0' + (unit - 0x2080));
+    static const char subscriptSigns[] = "+-=()";
+    if (unit >= 0x208A && unit <= 0x208E)
+        return subscriptSigns[unit - 0x208A];
+    return 0;
+}
+
+} // namespace
+
+QString uncodedCharacters::scriptsAsMarkup(const QString &text)
+{
+    QString result;
+    int copied = 0;
+    for (int k = 0; k < text.size();) {
+        bool superscript = false;
+        if (!scriptCharacter(text.at(k).unicode(), &superscript)) {
+            ++k;
+            continue;
+        }
+        const QChar mark = superscript ? QLatin1Char('^') : QLatin1Char('~');
+        result += text.midRef(copied, k - copied);
+        result += mark;
+        bool same = superscript;
+        char c;
+        while (k < text.size() && (c = scriptCharacter(text.at(k).unicode(), &same)) && same == superscript) {
+            result += QLatin1Char(c);
+            ++k;
+        }
+        result += mark;
+        copied = k;
+    }
+    if (copied == 0)
+        return text;
+    return result + text.midRef(copied);
+}
+
+namespace
+{
+
+enum class Uncoded { kept, keptWithNote, replacedWithNote };
+
+QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStringList *notes)
+{
+    int first = 0;
+    while (first < text.size() && passes(text.at(first)))
+        ++first;
+    if (first == text.size())
+        return text;
+    QString result;
+    result.reserve(text.size());
+    result.append(text.constData(), first);
+    QSet<uint> named;
+    for (int k = first; k < text.size(); ++k) {
+        const QChar c = text.at(k);
+        if (passes(c)) {
+            result += c;
+            continue;
+        }
+        uint codePoint = c.unicode();
+        if (c.isHighSurrogate() && k + 1 < text.size() && text.at(k + 1).isLowSurrogate())
+            codePoint = QChar::surrogateToUcs4(c, text.at(++k));
+        // A control, an unpaired surrogate or a noncharacter is no text of
+        // the author's, and no CIF holds it.
+        const QChar::Category category = QChar::category(codePoint);
+        const bool authored =
+            category != QChar::Other_Control && category != QChar::Other_Surrogate && !QChar::isNonCharacter(codePoint);
+        if (!authored) {
+            result += QLatin1Char('?');
+            continue;
+        }
+        if (what == Uncoded::replacedWithNote)
+            result += QLatin1Char('?');
+        else
+            result += QString::fromUcs4(&codePoint, 1);
+        // A text of thousands of characters without a code (a CIF in a
+        // script of its own) is named one note a character, each once.
+        if (what != Uncoded::kept && notes && !named.contains(codePoint)) {
+            named.insert(codePoint);
+            notes->append(what == Uncoded::replacedWithNote ? uncodedCharacters::note(codePoint)
+                                                            : uncodedCharacters::keptNote(codePoint));
+        }
+    }
+    return result;
+}
+
+// How the note names a character: its code, and the character itself
+// where it can be seen.
+QString characterNamed(uint codePoint)
+{
+    const QString hex = QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    const QChar::Category category = QChar::category(codePoint);
+    const bool visible = category != QChar::Other_Control && category != QChar::Other_Format &&
+                         category != QChar::Other_Surrogate && category != QChar::Other_NotAssigned;
+    QString shown;
+    if (visible)
+        shown = QStringLiteral(" \"") + QString::fromUcs4(&codePoint, 1) + QLatin1Char('"');
+    return QStringLiteral("The character U+") + hex + shown;
+}
+
+} // namespace
+
+QString uncodedCharacters::written(const QString &text, bool (*passes)(QChar), bool unicodeCif, QStringList *notes)
+{
+    return rewritten(text, passes, unicodeCif ? Uncoded::kept : Uncoded::replacedWithNote, notes);
+}
+
+QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QStringList *notes)
+{
+    return rewritten(text, passes, Uncoded::keptWithNote, notes);
+}
+
+QString uncodedCharacters::note(uint codePoint)
+{
+    return characterNamed(codePoint) + cannotBeWritten;
+}
+
+QString uncodedCharacters::keptNote(uint codePoint)
+{
+    return characterNamed(codePoint) + keptAsRead;
+}
+
+bool uncodedCharacters::holdsNote(const QString &text)
+{
+    return text.contains(cannotBeWritten) || text.contains(keptAsRead);
+}

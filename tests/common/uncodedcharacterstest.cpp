@@ -1,0 +1,83 @@
+#include "common/uncodedcharacters.h"
+#include "testrunner.h"
+
+#include <QTest>
+
+namespace
+{
+
+bool asciiLetter(QChar c)
+{
+    return c.unicode() < 0x80;
+}
+
+} // namespace
+
+class UncodedCharactersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scriptsAsMarkup_data();
+    void scriptsAsMarkup();
+    void written_data();
+    void written();
+};
+
+void UncodedCharactersTest::scriptsAsMarkup_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("none") << "mm-1" << "mm-1";
+    QTest::newRow("a run of superscripts") << QString("mm\u207B\u00B9") << "mm^-1^";
+    QTest::newRow("every superscript digit and sign")
+        << QString("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079\u207A\u207B\u207C\u207D\u207E")
+        << "^0123456789+-=()^";
+    QTest::newRow("every subscript digit and sign")
+        << QString("\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089\u208A\u208B\u208C\u208D\u208E")
+        << "~0123456789+-=()~";
+    QTest::newRow("runs apart") << QString("H\u2082O\u2082 e \u00C5\u207B\u00B3") << QString("H~2~O~2~ e \u00C5^-3^");
+    QTest::newRow("a subscript run, then a superscript one") << QString("x\u2082\u00B2") << "x~2~^2^";
+}
+
+void UncodedCharactersTest::scriptsAsMarkup()
+{
+    QFETCH(QString, text);
+    QTEST(uncodedCharacters::scriptsAsMarkup(text), "markup");
+}
+
+void UncodedCharactersTest::written_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("unicodeCif");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("notes");
+    const QString euro =
+        "The character U+20AC \"\u20AC\" cannot be written in a CIF 1.1 file: \"?\" was written in its place";
+    QTest::newRow("nothing left over") << "plain" << false << "plain" << QStringList();
+    QTest::newRow("CIF 1.1: one note per character")
+        << QString("5 \u20AC, 6 \u20AC") << false << "5 ?, 6 ?" << QStringList{euro};
+    QTest::newRow("CIF 2.0: kept") << QString("5 \u20AC") << true << QString("5 \u20AC") << QStringList();
+    QTest::newRow("beyond U+FFFF: one character")
+        << QString::fromUcs4(U"a\U0001F600b") << false << "a?b"
+        << QStringList{"The character U+1F600 \"" + QString::fromUcs4(U"\U0001F600") +
+                       "\" cannot be written in a CIF 1.1 file: \"?\" was written in its place"};
+    QTest::newRow("an invisible character is named only")
+        << QString("a\u200Bb") << false << "a?b"
+        << QStringList{"The character U+200B cannot be written in a CIF 1.1 file: \"?\" was written in its place"};
+}
+
+void UncodedCharactersTest::written()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, unicodeCif);
+    QFETCH(QStringList, notes);
+    QStringList found;
+    QTEST(uncodedCharacters::written(text, asciiLetter, unicodeCif, &found), "result");
+    QCOMPARE(found, notes);
+    for (const QString &note : found)
+        QVERIFY(uncodedCharacters::holdsNote("<p>" + note + "</p>"));
+}
+
+KESTROW_TEST(UncodedCharactersTest)
+#include "uncodedcharacterstest.moc"
