@@ -93,7 +93,9 @@ QList<geometrySlices::piece> geometrySlices::split(const QString &html, bool wai
     // rows. The tags are told in any letter case.
     const QStringView text(html);
     const auto tagAt = [&text](int at, QLatin1String tag) { return sliceColumns::startsAt(text, at, tag); };
-    const auto nextTag = [&text](int from) { return from < text.size() ? int(text.indexOf(QLatin1Char('<'), from)) : -1; };
+    const auto nextTag = [&text](int from) {
+        return from < text.size() ? int(text.indexOf(QLatin1Char('<'), from)) : -1;
+    };
     for (;;) {
         int open = nextTag(position);
         while (open >= 0 && !tagAt(open, tableOpen))
