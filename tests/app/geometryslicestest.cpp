@@ -125,54 +125,53 @@ cifedit *fillingWindow(windowFixture &fixture)
     return window;
 }
 
-// The text of every cell of the frame's tables, row by row, table after
-// table: the same for a table and the run of tables it was cut into.
-QStringList cellTexts(QTextFrame *frame)
+// Each cell of the frame's tables read by read, row by row, table after
+// table.
+template <typename Read> QStringList readCells(QTextFrame *frame, Read read)
 {
     QStringList cells;
     for (QTextFrame *child : frame->childFrames()) {
         auto *table = qobject_cast<QTextTable *>(child);
         for (int row = 0; table && row < table->rows(); ++row) {
-            for (int column = 0; column < table->columns(); ++column) {
-                const QTextTableCell cell = table->cellAt(row, column);
-                QTextCursor text = cell.firstCursorPosition();
-                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                cells << text.selectedText();
-            }
+            for (int column = 0; column < table->columns(); ++column)
+                cells << read(table->cellAt(row, column));
         }
     }
     return cells;
+}
+
+// The text of every cell of the frame's tables: the same for a table and
+// the run of tables it was cut into.
+QStringList cellTexts(QTextFrame *frame)
+{
+    return readCells(frame, [](const QTextTableCell &cell) {
+        QTextCursor text = cell.firstCursorPosition();
+        text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return text.selectedText();
+    });
 }
 
 // The cells of the frame's tables as cellTexts reads them, each stretch set
 // as a superscript, a subscript or in italics marked so.
 QStringList cellMarkup(QTextFrame *frame)
 {
-    QStringList cells;
-    for (QTextFrame *child : frame->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(child);
-        for (int row = 0; table && row < table->rows(); ++row) {
-            for (int column = 0; column < table->columns(); ++column) {
-                const QTextTableCell cell = table->cellAt(row, column);
-                QString marked;
-                for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-                    for (QTextBlock::iterator part = it.currentBlock().begin(); !part.atEnd(); ++part) {
-                        const QTextCharFormat format = part.fragment().charFormat();
-                        QString text = part.fragment().text();
-                        if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-                            text = QStringLiteral("^{") + text + QLatin1Char('}');
-                        else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
-                            text = QStringLiteral("_{") + text + QLatin1Char('}');
-                        if (format.fontItalic())
-                            text = QStringLiteral("/{") + text + QLatin1Char('}');
-                        marked += text;
-                    }
-                }
-                cells << marked;
+    return readCells(frame, [](const QTextTableCell &cell) {
+        QString marked;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+            for (QTextBlock::iterator part = it.currentBlock().begin(); !part.atEnd(); ++part) {
+                const QTextCharFormat format = part.fragment().charFormat();
+                QString text = part.fragment().text();
+                if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                    text = QStringLiteral("^{") + text + QLatin1Char('}');
+                else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                    text = QStringLiteral("_{") + text + QLatin1Char('}');
+                if (format.fontItalic())
+                    text = QStringLiteral("/{") + text + QLatin1Char('}');
+                marked += text;
             }
         }
-    }
-    return cells;
+        return marked;
+    });
 }
 
 // The table of the frame whose text holds text.
