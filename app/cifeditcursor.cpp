@@ -4,6 +4,7 @@
 // not enter, and the preprint update that follows the cursor.
 #include "app/cifedit.h"
 
+#include "core/ciftextlines.h"
 #include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 
@@ -25,11 +26,21 @@ bool isProtected(const QString &dataName)
 }
 
 // Whether a line of the CIF pane stands inside a text field: the lines
-// that begin with ";" open and close the fields in turn. Only asked for a
-// line over the limit, which is rare.
-bool insideTextField(const QTextBlock &line)
+// that begin with ";" open and close the fields in turn. Asked at every key
+// that makes a line too long, as typing in the middle of a long line does:
+// the core's walk passes over the lines without a ";" in runs, where a walk
+// of the document read every line above, some 100 000 in a large CIF.
+bool insideTextField(cifCore *core, const QTextBlock &line)
 {
     bool inside = false;
+    if (core->cifDocument == line.document()) {
+        for (cifTextLines above = core->textLines(0); !above.atEnd() && above.position() < line.position();
+             above.nextWith(QStringLiteral(";"))) {
+            if (above.text().startsWith(QLatin1Char(';')))
+                inside = !inside;
+        }
+        return inside;
+    }
     for (QTextBlock above = line.previous(); above.isValid(); above = above.previous()) {
         if (above.text().startsWith(QLatin1Char(';')))
             inside = !inside;
@@ -114,7 +125,7 @@ void cifedit::textEdit_cursorPositionChanged()
             breaker.setPosition(line.position() + index);
             breaker.insertText(QStringLiteral("\n"));
         };
-        const bool inField = text.size() > 80 && insideTextField(line);
+        const bool inField = text.size() > 80 && insideTextField(this, line);
         if (column <= 80 && text.size() > 80) {
             const int space = lastBreakableSpace(text, inField, 79);
             if (space < 1)

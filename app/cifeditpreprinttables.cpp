@@ -7,6 +7,7 @@
 #include "app/geometryrows.h"
 #include "app/geometryslices.h"
 #include "app/preprintbuild.h"
+#include "app/slicecolumns.h"
 #include "common/textescape.h"
 #include "dialogs/htmtextedit.h"
 
@@ -26,6 +27,45 @@ QString cellReplacements(QString part)
     part.replace(QLatin1String("<td bgcolor="), QLatin1String("<td width=\"50%\" bgcolor="));
     part.replace(QLatin1String("</p><p>"), QLatin1String("<br>"));
     return part;
+}
+
+// Whether every row of the text's tables but the first of each (its column
+// headings) shows plain values alone (see geometryRows::plainValues), a
+// number's minus sign as the entity the number formatting writes, between
+// tags of the table's own: the markup conversion leaves each such row alone,
+// and the parts of a long table read the same made HTML apart as made whole.
+bool plainTableRows(const QString &text)
+{
+    const QString minus = QStringLiteral("&minus;");
+    QVector<QStringRef> values;
+    int rows = 0; // the rows of the table so far, 0 outside a table
+    for (int at = 0; at < text.size();) {
+        int tag = text.indexOf(QLatin1Char('<'), at);
+        if (tag < 0)
+            tag = text.size();
+        if (rows > 1 && tag > at) {
+            QStringRef shown = text.midRef(at, tag - at);
+            QString withoutMinus;
+            if (shown.contains(QLatin1Char('&'))) {
+                withoutMinus = shown.toString().remove(minus);
+                shown = QStringRef(&withoutMinus);
+            }
+            if (!shown.trimmed().isEmpty() && !geometryRows::plainValues(shown, &values))
+                return false;
+        }
+        if (tag == text.size())
+            break;
+        const int close = text.indexOf(QLatin1Char('>'), tag);
+        if (close < 0)
+            return false;
+        if (sliceColumns::tagIs(text, tag + 1, QLatin1String("table")) ||
+            sliceColumns::tagIs(text, tag + 1, QLatin1String("/table")))
+            rows = 0;
+        else if (sliceColumns::tagIs(text, tag + 1, QLatin1String("tr")))
+            ++rows;
+        at = close + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -211,7 +251,9 @@ void cifedit::preprintGeometry(preprintBuild &build, Cifblock &block, bool coord
         QTextFrame *frame = appendFrameTo(tablesFrame, QTextFrameFormat());
         tableFrames.append(frame);
         block.geomFrame = frame;
-        preprintGeometryFrame(build, frame, coordinateTables, false, false);
+        // Tens of thousands of atom sites are made HTML only as the
+        // preprint comes to them.
+        preprintGeometryFrame(build, frame, coordinateTables, false, plainTableRows(coordinateTables));
     }
     preprintBondFrames(build, block, geometry, hbonds, plainRows);
     if (coordinates)

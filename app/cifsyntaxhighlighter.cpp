@@ -70,6 +70,7 @@ void cifSyntaxHighlighter::applyRules(const QString &text, const QList<QRegExp> 
 
 void cifSyntaxHighlighter::highlightBlock(const QString &text)
 {
+    ++linesHighlighted;
     const bool marked = currentBlockState() == 999;
     if (!enabled) {
         // No events are processed here: an edit or a pending pass handled
@@ -275,7 +276,7 @@ void cifSyntaxHighlighter::highlightNewText(const QString &newText, const std::f
             }
             const bool inField = block.previous().isValid() && block.previous().userState() > 9;
             if (!inField && !plainLine(line))
-                rehighlightBlock(block);
+                highlightLine(block);
             if (block == last)
                 break;
         }
@@ -287,6 +288,17 @@ void cifSyntaxHighlighter::highlightNewText(const QString &newText, const std::f
     disconnect(pass);
     if (!connect(text, SIGNAL(contentsChange(int, int, int)), this, SLOT(_q_reformatBlocks(int, int, int))))
         setDocument(text); // attached anew, with a pass over every line
+}
+
+void cifSyntaxHighlighter::highlightLine(const QTextBlock &block)
+{
+    // Qt's pass declines while a first pass over the whole document is due
+    // (a highlighter just attached): rehighlightBlock then serves.
+    const int before = linesHighlighted;
+    QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, block.position()),
+                              Q_ARG(int, 0), Q_ARG(int, block.length() - 1));
+    if (linesHighlighted == before)
+        rehighlightBlock(block);
 }
 
 void cifSyntaxHighlighter::setEnabled(bool on)

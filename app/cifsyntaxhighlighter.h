@@ -61,6 +61,12 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
+    // Highlights block and the lines after it while their state changes,
+    // as rehighlightBlock does, but by Qt's own pass over changed text:
+    // rehighlightBlock moves a cursor through the block, which lays the
+    // line out (its text shaped), and a large CIF has thousands of lines to
+    // highlight that the pane lays out only when it shows them.
+    void highlightLine(const QTextBlock &block);
     void applyRules(const QString &text, const QList<QRegExp> &rules, const QTextCharFormat &format, QChar needed);
     void highlightTags(const QString &text);
     void drawErrors(const QString &text);
@@ -83,6 +89,7 @@ private:
     QTextCharFormat tagFormatIB;
     QTextCharFormat tagFormatSS;
     bool enabled;
+    int linesHighlighted = 0; // by highlightBlock, for highlightLine
     bool applyIB = true;
     bool applySS = true;
 };

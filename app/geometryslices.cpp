@@ -6,7 +6,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
-#include <QRegularExpression>
 #include <QScopedPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -24,9 +23,9 @@
 namespace
 {
 
-const QString tableOpen = QStringLiteral("<table");
-const QString tableClose = QStringLiteral("</table>");
-const QString rowOpen = QStringLiteral("<tr");
+const QLatin1String tableOpen("<table");
+const QLatin1String tableClose("</table>");
+const QLatin1String rowOpen("<tr");
 
 // The time one step of filling may take before the window handles its
 // input again.
@@ -89,23 +88,36 @@ QList<geometrySlices::piece> geometrySlices::split(const QString &html, bool wai
     QList<piece> pieces;
     int position = 0;
     int otherStart = 0; // where the text since the last run begins
-    // The tables are written in lower case; a search that minds the case is
-    // several times faster, and serves unless a tag is written otherwise.
-    static const QRegularExpression otherCase(QStringLiteral("</?(?:T|t[A-Z]|ta[a-z]*[A-Z])"));
-    const Qt::CaseSensitivity sensitivity = html.contains(otherCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    // One pass from tag to tag: a table of thousands of rows is read once,
+    // not once for its end, once for a table inside it and once for its
+    // rows. The tags are told in any letter case.
+    const QStringView text(html);
+    const auto tagAt = [&text](int at, QLatin1String tag) { return sliceColumns::startsAt(text, at, tag); };
+    const auto nextTag = [&text](int from) {
+        return from < text.size() ? int(text.indexOf(QLatin1Char('<'), from)) : -1;
+    };
     for (;;) {
-        const int open = html.indexOf(tableOpen, position, sensitivity);
-        const int openEnd = open < 0 ? -1 : html.indexOf(QLatin1Char('>'), open);
-        const int close = openEnd < 0 ? -1 : html.indexOf(tableClose, openEnd, sensitivity);
+        int open = nextTag(position);
+        while (open >= 0 && !tagAt(open, tableOpen))
+            open = nextTag(open + 1);
+        const int openEnd = open < 0 ? -1 : int(text.indexOf(QLatin1Char('>'), open));
+        if (openEnd < 0)
+            break;
+        QList<int> rows;
+        int inner = -1;
+        int close = -1;
+        for (int at = nextTag(openEnd); at >= 0 && close < 0; at = nextTag(at + 1)) {
+            if (tagAt(at, tableClose))
+                close = at;
+            else if (tagAt(at, tableOpen))
+                inner = inner < 0 ? at : inner;
+            else if (tagAt(at, rowOpen))
+                rows.append(at);
+        }
         if (close < 0)
             break;
-        const int inner = html.indexOf(tableOpen, openEnd, sensitivity);
-        if (inner >= 0 && inner < close) // a table inside a table: no cut is safe
+        if (inner >= 0) // a table inside a table: no cut is safe
             return {otherPiece(html)};
-        QList<int> rows;
-        for (int row = html.indexOf(rowOpen, openEnd, sensitivity); row >= 0 && row < close;
-             row = html.indexOf(rowOpen, row + rowOpen.size(), sensitivity))
-            rows.append(row);
         position = close + tableClose.size();
         if (rows.size() <= splitAbove)
             continue;
@@ -129,6 +141,10 @@ QList<geometrySlices::piece> geometrySlices::split(const QString &html, bool wai
             slice.tables = 1;
             slice.slice = true;
             slice.rows = qMin(perTable, rows.size() - first);
+            if (first == 0) {
+                slice.tableFrom = open;
+                slice.tableLength = position - open;
+            }
             pieces.append(slice);
         }
         otherStart = position;
@@ -217,7 +233,7 @@ bool geometrySlices::write(QTextFrame *frame, const QString &html, bool *rewritt
         return false;
     }
     const QList<piece> cut = pieces;
-    fixColumns(pieces, converter(), at >= 0 ? records.at(at).pieces : QList<piece>());
+    fixColumns(pieces, html, converter(), at >= 0 ? records.at(at).pieces : QList<piece>());
     if (at >= 0) {
         record &entry = records[at];
         // The same runs of the same length and the same text around them:
@@ -287,7 +303,8 @@ bool geometrySlices::writeRaw(QTextFrame *frame, const QString &before, const QS
         return false;
     // The whole text is made HTML with the blanks at its ends trimmed; a
     // piece would lose its own at a cut.
-    const QList<piece> cut = split(raw.trimmed(), true);
+    const QString text = raw.trimmed();
+    const QList<piece> cut = split(text, true);
     if (cut.size() == 1)
         return false;
     for (int index = 0; index < cut.size(); ++index) {
@@ -311,7 +328,7 @@ bool geometrySlices::writeRaw(QTextFrame *frame, const QString &before, const QS
         }
         pieces.append(part);
     }
-    fixColumns(pieces, convert);
+    fixColumns(pieces, text, convert);
     writeNew(frame, pieces, convert, -1);
     return true;
 }
@@ -341,7 +358,8 @@ const QString &geometrySlices::made(record &entry, int index)
     return part.html;
 }
 
-void geometrySlices::fixColumns(QList<piece> &pieces, const converter &convert, const QList<piece> &before) const
+void geometrySlices::fixColumns(QList<piece> &pieces, const QString &text, const converter &convert,
+                                const QList<piece> &before) const
 {
     for (int first = 0; first < pieces.size(); ++first) {
         if (!pieces.at(first).slice)
@@ -349,14 +367,12 @@ void geometrySlices::fixColumns(QList<piece> &pieces, const converter &convert, 
         int last = first;
         while (last + 1 < pieces.size() && pieces.at(last + 1).slice)
             ++last;
-        QStringList tables;
-        bool widths = false;
-        for (int index = first; index <= last && !widths; ++index) {
-            const piece &part = pieces.at(index);
-            tables << (part.raw.isEmpty() ? part.html : QString::fromUtf8(part.raw));
-            widths = sliceColumns::carriesWidths(tables.last());
-        }
-        QString measuring = widths ? QString() : sliceColumns::measuringTable(tables);
+        // The run's slices hold the table's rows, each slice in the table's
+        // start tag: the whole table reads as they do, without a copy of
+        // each slice.
+        const QStringView table = QStringView(text).mid(pieces.at(first).tableFrom, pieces.at(first).tableLength);
+        const bool widths = sliceColumns::carriesWidths(table);
+        QString measuring = widths ? QString() : sliceColumns::measuringTable(table);
         if (convert && !measuring.isEmpty())
             measuring = convert(measuring);
         // Cells the text takes widths from when made HTML keep them too.

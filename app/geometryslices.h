@@ -73,6 +73,10 @@ public:
         QStringList widths() const { return sliceColumns::attributes(columnWidths, widthShares); }
         int tables = 0;     // the tables the piece makes in the document
         bool slice = false; // one of the short tables a large one was cut into
+        // For the first slice of a run, where the whole table stood in the
+        // text it was cut from.
+        int tableFrom = -1;
+        int tableLength = 0;
         int rows = 0;       // a slice's rows
         bool written = false;
         // Written, but with other column widths than html has: given them
@@ -177,10 +181,12 @@ private:
     static const QString &made(record &entry, int index);
     // Gives the slices of each run of pieces the column widths of the whole
     // table, where its cells carry none: each table is laid out on its own.
-    // The slices still to be made HTML by convert take them once made. For a
-    // frame written again, the widths its runs were given (in before) stay
-    // while the text fits into them.
-    void fixColumns(QList<piece> &pieces, const converter &convert, const QList<piece> &before = {}) const;
+    // The widths are measured on the whole table in text, the text the
+    // pieces were cut from. The slices still to be made HTML by convert take
+    // them once made. For a frame written again, the widths its runs were
+    // given (in before) stay while the text fits into them.
+    void fixColumns(QList<piece> &pieces, const QString &text, const converter &convert,
+                    const QList<piece> &before = {}) const;
     // Records the frame's pieces at place at of the records (at the end when
     // negative) and writes its first tables; the whole text when they made
     // other tables than counted, the frame then forgotten.

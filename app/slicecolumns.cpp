@@ -39,25 +39,51 @@ struct row {
     bool spans = false;   // a cell spans columns or rows
 };
 
-bool tagIs(const QString &html, int at, QLatin1String name)
+// Whether c is the ASCII letter letter (given in lower case) in either
+// case, or the sign letter.
+bool sameAscii(QChar c, char letter)
+{
+    const ushort code = c.unicode();
+    return code == uchar(letter) || (letter >= 'a' && letter <= 'z' && code == uchar(letter - 'a' + 'A'));
+}
+
+} // namespace
+
+bool sliceColumns::startsAt(QStringView html, int at, QLatin1String text)
+{
+    if (at < 0 || at + text.size() > html.size())
+        return false;
+    const QChar *here = html.data() + at;
+    for (int index = 0; index < text.size(); ++index) {
+        if (!sameAscii(here[index], text.at(index).toLatin1()))
+            return false;
+    }
+    return true;
+}
+
+bool sliceColumns::tagIs(QStringView html, int at, QLatin1String name)
 {
     const int end = at + name.size();
-    return end <= html.size() && html.midRef(at, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
-           (end == html.size() || !html.at(end).isLetterOrNumber());
+    return startsAt(html, at, name) && (end == html.size() || !html.at(end).isLetterOrNumber());
 }
+
+namespace
+{
+
+using sliceColumns::tagIs;
 
 // Hands take each row of the table element html, with what its cells show:
 // tags and comments show nothing, a character reference one character, a
 // run of blanks one. take returns whether to go on.
-template <typename Take> void scanRows(const QString &html, Take take)
+template <typename Take> void scanRows(QStringView html, Take take)
 {
     row current;
     bool blank = true;
-    const int size = html.size();
+    const int size = int(html.size());
     for (int at = 0; at < size; ++at) {
         const QChar character = html.at(at);
         if (character == QLatin1Char('<')) {
-            const int end = html.indexOf(QLatin1Char('>'), at);
+            const int end = int(html.indexOf(QLatin1Char('>'), at));
             if (end < 0)
                 break;
             const bool rowStarts = tagIs(html, at + 1, QLatin1String("tr"));
@@ -67,13 +93,18 @@ template <typename Take> void scanRows(const QString &html, Take take)
                     if (!take(current))
                         return;
                 }
-                current = row();
-                if (rowStarts)
-                    current.start = at;
+                // The row's lists keep their room for the next row.
+                current.start = rowStarts ? at : -1;
+                current.end = 0;
+                current.lengths.clear();
+                current.cells.clear();
+                current.spans = false;
             } else if (current.start >= 0 &&
                        (tagIs(html, at + 1, QLatin1String("td")) || tagIs(html, at + 1, QLatin1String("th")))) {
-                const QStringRef tag = html.midRef(at, end - at);
-                current.spans = current.spans || tag.contains(QLatin1String("span"), Qt::CaseInsensitive);
+                // A bare "<td>" has no attribute to span with.
+                if (end > at + 3)
+                    current.spans =
+                        current.spans || html.mid(at, end - at).contains(QLatin1String("span"), Qt::CaseInsensitive);
                 current.lengths.append(0);
                 current.cells.append(at + 3);
                 blank = true;
@@ -90,9 +121,10 @@ template <typename Take> void scanRows(const QString &html, Take take)
             continue;
         }
         if (character == QLatin1Char('&')) {
-            const int end = html.indexOf(QLatin1Char(';'), at);
-            if (end > at && end - at <= 10)
-                at = end;
+            // A reference's ";" within ten characters, looked for no further.
+            const int end = int(html.mid(at, qMin(11, size - at)).indexOf(QLatin1Char(';')));
+            if (end > 0)
+                at += end;
         }
         ++current.lengths.last();
         blank = false;
@@ -105,60 +137,66 @@ template <typename Take> void scanRows(const QString &html, Take take)
 
 } // namespace
 
-bool sliceColumns::carriesWidths(const QString &table)
+bool sliceColumns::carriesWidths(QStringView table)
 {
-    const int opening = table.indexOf(QLatin1Char('>'));
-    return table.indexOf(QLatin1String("width"), opening, Qt::CaseInsensitive) >= 0;
+    const int opening = int(table.indexOf(QLatin1Char('>')));
+    if (opening < 0)
+        return false;
+    // "width" in any letter case, read as ASCII (no other character folds
+    // to these letters), many times faster than the library's search in
+    // any case over a table of thousands of rows.
+    const QChar *text = table.data();
+    const int size = int(table.size());
+    for (int at = opening; at + 5 <= size; ++at) {
+        if (sameAscii(text[at], 'w') && sameAscii(text[at + 1], 'i') && sameAscii(text[at + 2], 'd') &&
+            sameAscii(text[at + 3], 't') && sameAscii(text[at + 4], 'h'))
+            return true;
+    }
+    return false;
 }
 
-QString sliceColumns::measuringTable(const QStringList &tables)
+QString sliceColumns::measuringTable(QStringView table)
 {
-    if (tables.isEmpty())
+    if (table.isEmpty())
         return QString();
     struct chosen {
         int length;
-        int table;
         int start;
         int end;
     };
     // The longest cells of each column, the longest first.
     QVector<QVector<chosen>> longest;
     QVector<chosen> rows;
-    for (int index = 0; index < tables.size(); ++index) {
-        scanRows(tables.at(index), [&](const row &found) {
-            if (rows.isEmpty()) // the column headings
-                rows.append({0, index, found.start, found.end});
-            if (longest.size() < found.lengths.size())
-                longest.resize(found.lengths.size());
-            for (int column = 0; column < found.lengths.size(); ++column) {
-                QVector<chosen> &kept = longest[column];
-                const int length = found.lengths.at(column);
-                if (kept.size() == rowsPerColumn && kept.last().length >= length)
-                    continue;
-                auto place = std::find_if(kept.begin(), kept.end(),
-                                          [length](const chosen &other) { return other.length < length; });
-                kept.insert(place, {length, index, found.start, found.end});
-                if (kept.size() > rowsPerColumn)
-                    kept.removeLast();
-            }
-            return true;
-        });
-    }
+    scanRows(table, [&](const row &found) {
+        if (rows.isEmpty()) // the column headings
+            rows.append({0, found.start, found.end});
+        if (longest.size() < found.lengths.size())
+            longest.resize(found.lengths.size());
+        for (int column = 0; column < found.lengths.size(); ++column) {
+            QVector<chosen> &kept = longest[column];
+            const int length = found.lengths.at(column);
+            if (kept.size() == rowsPerColumn && kept.last().length >= length)
+                continue;
+            auto place = std::find_if(kept.begin(), kept.end(),
+                                      [length](const chosen &other) { return other.length < length; });
+            kept.insert(place, {length, found.start, found.end});
+            if (kept.size() > rowsPerColumn)
+                kept.removeLast();
+        }
+        return true;
+    });
     for (const QVector<chosen> &kept : qAsConst(longest))
         rows += kept;
     // Each row once, in the order of the table.
-    std::sort(rows.begin(), rows.end(), [](const chosen &one, const chosen &other) {
-        return one.table != other.table ? one.table < other.table : one.start < other.start;
-    });
-    const QString &first = tables.first();
-    QString table = first.left(first.indexOf(QLatin1Char('>')) + 1);
+    std::sort(rows.begin(), rows.end(), [](const chosen &one, const chosen &other) { return one.start < other.start; });
+    QString measuring = table.left(table.indexOf(QLatin1Char('>')) + 1).toString();
     for (int index = 0; index < rows.size(); ++index) {
         const chosen &taken = rows.at(index);
-        if (index > 0 && rows.at(index - 1).table == taken.table && rows.at(index - 1).start == taken.start)
+        if (index > 0 && rows.at(index - 1).start == taken.start)
             continue;
-        table += tables.at(taken.table).midRef(taken.start, taken.end - taken.start);
+        measuring += table.mid(taken.start, taken.end - taken.start);
     }
-    return table + QLatin1String("</table>");
+    return measuring + QLatin1String("</table>");
 }
 
 QVector<qreal> sliceColumns::measure(const QString &table, const QTextDocument *document, bool *shares)

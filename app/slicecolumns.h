@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 class QTextDocument;
@@ -18,14 +19,26 @@ class QTextTable;
 namespace sliceColumns
 {
 
+// Whether text (ASCII, its letters in lower case, such as "<tr") stands at
+// position at of html in any letter case. Of the characters outside ASCII
+// only the long s and the Kelvin sign fold to ASCII letters, which HTML's
+// table tags do not hold, so such tags are compared as ASCII: a table of
+// thousands of rows has tens of thousands of tags.
+bool startsAt(QStringView html, int at, QLatin1String text);
+
+// Whether the tag name name (as startsAt takes it, such as "tr" or "/table")
+// stands at position at of html in any letter case, not followed by a
+// letter or digit.
+bool tagIs(QStringView html, int at, QLatin1String name);
+
 // Whether a table element's cells carry widths of their own (its start tag
 // is not looked at).
-bool carriesWidths(const QString &table);
+bool carriesWidths(QStringView table);
 
-// A table element of the first row of tables (short tables cut from one,
-// each a table element) and of the few rows per column whose cells show the
-// most characters, in the start tag of the first.
-QString measuringTable(const QStringList &tables);
+// A table element of the first row of table (a table element) and of the
+// few rows per column whose cells show the most characters, in its start
+// tag. The short tables a table is cut into make the same as the table.
+QString measuringTable(QStringView table);
 
 // The widths of the columns of table (as measuringTable makes it, made
 // HTML) laid out whole in a document like document, as wide as their cells

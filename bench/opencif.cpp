@@ -8,8 +8,10 @@
 //
 // Without a file it writes its CIFs into a temporary folder: three of 5 MB
 // with three structure blocks each (cell and experiment items, atom-site,
-// displacement, bond and angle loops, and a bulk that differs), and one of
-// 1 MB whose bulk is a single block's atom-site loop.
+// displacement, bond and angle loops, and a bulk that differs), and three
+// whose bulk is a single block's atom-site loop, of 1, 5 and 10 MB; and it
+// opens the CIF 2.0 powder file of eleven blocks of the shared fixtures
+// first (skipped where they are absent).
 //
 // The reader sets reflection loops aside, so the first 5 MB CIF leaves little
 // text in the pane. The second has its bulk in an angle loop whose every
@@ -18,16 +20,18 @@
 // sets no maximum for an angle: angles above 180 degrees draw nothing.) The third has its bulk in a sound angle
 // loop, all of it in the pane.
 //
-// Targets, for each CIF: open in under 1.5 s; for the 5 MB ones, a peak
-// resident memory during the open under 300 MB; typing key press by key
-// press with the events processed after each, at the start, in the middle
-// and at the end of the text, under 20 ms mean and 50 ms worst per
-// character. Self-checks: every CIF lists its blocks and logs a report, and
-// the report of the CIF with a finding on every row holds at least one line
-// per row. It prints what it measured and exits 1 when a target is missed or
-// a self-check fails.
+// Targets: the open in under 1.5 s, the 5 MB atom-site CIF in under 2 s and
+// the 10 MB one in under 4 s; a peak resident memory during the open under
+// 300 MB for the 5 MB CIFs and under 600 MB for the 10 MB one; typing key
+// press by key press with the events processed after each, at the start, in
+// the middle and at the end of the text, under 20 ms mean and 50 ms worst per
+// character. Self-checks: every CIF lists its blocks (as many as it has,
+// where that is known) and logs a report, and the report of the CIF with a
+// finding on every row holds at least one line per row. It prints a line
+// for each and exits 1 when a target is missed or a self-check fails.
 
 #include "app/cifedit.h"
+#include "benchreport.h"
 #include "convert/chthread.h"
 #include "convert/chthreadm.h"
 #include "services/prompter.h"
@@ -207,26 +211,43 @@ int main(int argc, char **argv)
 {
     const windowBenchHome home;
     QApplication app(argc, argv);
+    BenchReport report;
 
     const QString given = app.arguments().value(1);
     struct cifCase {
         QString fileName;
-        bool memoryTarget; // the 5 MB ones
+        qint64 openLimit;  // ms
+        double memoryLimit; // MB, or 0 for none
+        int blocks;        // the blocks it has, or 0 where that is not known
         int warningRows;   // rows that each draw a report line, or 0
     };
     QList<cifCase> cases;
     if (!given.isEmpty()) {
-        cases.append({given, QFileInfo(given).size() >= 4 * 1024 * 1024, 0});
+        cases.append({given, 1500, QFileInfo(given).size() >= 4 * 1024 * 1024 ? 300.0 : 0.0, 0, 0});
     } else {
+        // The shared file is opened first, in a fresh process, as a user
+        // opens a CIF: the first open of a process shapes and lays out text
+        // for the first time, which later opens find done.
+        const QString powder =
+            QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/cif2/cif_pd-qpa_external_standard.cif");
+        if (QFileInfo(powder).isFile())
+            cases.append({powder, 1500, 0, 11, 0});
+        else
+            report.skipped(QStringLiteral("open cif_pd-qpa_external_standard.cif"),
+                           QStringLiteral("the shared fixtures are absent"));
         const struct {
             const char *name;
             bulk filling;
             int blocks;
             int bytes;
-        } generated[] = {{"large.cif", bulk::reflections, 3, 5 * 1024 * 1024},
-                         {"large-warnings.cif", bulk::angleWarnings, 3, 5 * 1024 * 1024},
-                         {"large-text.cif", bulk::angles, 3, 5 * 1024 * 1024},
-                         {"atom-sites.cif", bulk::atomSites, 1, 1024 * 1024}};
+            qint64 openLimit;
+            double memoryLimit;
+        } generated[] = {{"large.cif", bulk::reflections, 3, 5 * 1024 * 1024, 1500, 300},
+                         {"large-warnings.cif", bulk::angleWarnings, 3, 5 * 1024 * 1024, 1500, 300},
+                         {"large-text.cif", bulk::angles, 3, 5 * 1024 * 1024, 1500, 300},
+                         {"atom-sites.cif", bulk::atomSites, 1, 1024 * 1024, 1500, 0},
+                         {"atom-sites-5mb.cif", bulk::atomSites, 1, 5 * 1024 * 1024, 2000, 300},
+                         {"atom-sites-10mb.cif", bulk::atomSites, 1, 10 * 1024 * 1024, 4000, 600}};
         for (const auto &cif : generated) {
             const QString name = home.path() + QLatin1Char('/') + QLatin1String(cif.name);
             QFile out(name);
@@ -235,8 +256,8 @@ int main(int argc, char **argv)
             for (int block = 1; block <= cif.blocks; ++block)
                 text += structureBlock(block, cif.bytes / cif.blocks, cif.filling);
             out.write(text);
-            cases.append(
-                {name, cif.blocks == 3, cif.filling == bulk::angleWarnings ? int(text.count(".4(2) maybe\n")) : 0});
+            cases.append({name, cif.openLimit, cif.memoryLimit, cif.blocks,
+                          cif.filling == bulk::angleWarnings ? int(text.count(".4(2) maybe\n")) : 0});
         }
     }
 
@@ -248,12 +269,8 @@ int main(int argc, char **argv)
     // user may right after the open, while the pane may still be laying out
     // the text. The window is closed, with all its work done, before the next
     // CIF: nothing of one CIF is counted to the next.
-    bool met = true;
-    const auto miss = [&met](bool missed) {
-        met = met && !missed;
-        return missed ? " MISSED" : "";
-    };
     for (const cifCase &cif : qAsConst(cases)) {
+        const QString name = QFileInfo(cif.fileName).fileName();
         auto *window = new cifedit(QCoreApplication::applicationFilePath(), QString());
         window->show();
         settle(window);
@@ -273,28 +290,26 @@ int main(int argc, char **argv)
         const qint64 complete = clock.elapsed();
         peak = qMax(peak, peakMemoryMB());
         const QString log = window->logWindow->logText();
-        const int blocks = window->blockComboBox->count() - 2;
-        std::printf("open %s (%.1f MB, %.1f MB in the pane, %d blocks listed, %.1f MB report): %lld ms%s "
-                    "(target 1500 ms), peak memory %.0f MB%s%s; preprint complete after %lld ms\n",
-                    qPrintable(QFileInfo(cif.fileName).fileName()), QFileInfo(cif.fileName).size() / 1048576.0,
-                    window->textEdit->document()->characterCount() / 1048576.0, blocks, log.size() / 1048576.0,
-                    static_cast<long long>(elapsed), miss(elapsed >= 1500), peak,
-                    cif.memoryTarget ? " (target 300 MB)" : "", miss(cif.memoryTarget && peak >= 300),
+        // The macromolecular view lists the blocks alone; the other adds
+        // the two entries that import and add a block.
+        const int blocks = window->blockComboBox->count() - (window->mmCifView ? 0 : 2);
+        std::printf("open %s: %.1f MB, %.1f MB in the pane, %.1f MB report; preprint complete after %lld ms\n",
+                    qPrintable(name), QFileInfo(cif.fileName).size() / 1048576.0,
+                    window->textEdit->document()->characterCount() / 1048576.0, log.size() / 1048576.0,
                     static_cast<long long>(complete));
+        report.atMost(QStringLiteral("open ") + name, elapsed, cif.openLimit, "ms");
+        if (cif.memoryLimit > 0)
+            report.atMost(QStringLiteral("peak memory opening ") + name, qRound(peak), cif.memoryLimit, "MB");
         // Self-checks: the CIF is in the pane with its blocks listed and its
         // report logged; a finding on every row is a line of it each.
-        const bool whole = loaded && !window->textEdit->document()->isEmpty() && blocks > 0 &&
-                           log.contains(QLatin1String("LEXVETF output"));
-        met = met && whole;
-        if (!whole)
-            std::printf("self-check failed: %s is not in the pane, its blocks listed and its report logged\n",
-                        qPrintable(cif.fileName));
+        report.check(name + QStringLiteral(" is in the pane"), loaded && !window->textEdit->document()->isEmpty());
+        report.check(name + QStringLiteral(" lists its blocks"), cif.blocks > 0 ? blocks == cif.blocks : blocks > 0,
+                     QString::number(blocks) + QStringLiteral(" listed"));
+        report.check(name + QStringLiteral(" logs its report"), log.contains(QLatin1String("<b>Dictionary check</b>")));
         if (cif.warningRows > 0) {
             const int lines = log.count(QLatin1String("<br"));
-            met = met && lines >= cif.warningRows;
-            if (lines < cif.warningRows)
-                std::printf("self-check failed: %d report lines for %d rows with a finding each\n", lines,
-                            cif.warningRows);
+            report.check(name + QStringLiteral(" reports every row with a finding"), lines >= cif.warningRows,
+                         QStringLiteral("%1 report lines for %2 rows").arg(lines).arg(cif.warningRows));
         }
 
         window->activateWindow();
@@ -307,11 +322,10 @@ int main(int argc, char **argv)
         for (const auto &place : places) {
             const int length = window->textEdit->document()->characterCount() - 1;
             const typingTime time = typeAt(window, int(length * place.fraction), characters);
-            std::printf("  type %d characters at the %s: mean %.1f ms%s, worst %.1f ms%s per character (targets 20 "
-                        "ms, 50 ms)\n",
-                        characters, place.where, time.mean, miss(time.mean >= 20), time.worst, miss(time.worst >= 50));
+            const QString typing = QStringLiteral("typing into %1 at the %2, ").arg(name, QLatin1String(place.where));
+            report.atMost(typing + QStringLiteral("mean per character"), qRound(time.mean * 10) / 10.0, 20, "ms");
+            report.atMost(typing + QStringLiteral("worst character"), qRound(time.worst * 10) / 10.0, 50, "ms");
         }
-        std::fflush(stdout);
         window->quitApplicationOnClose = false;
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -320,6 +334,5 @@ int main(int argc, char **argv)
         malloc_trim(0);
     }
     prompter::install(nullptr);
-    std::printf(met ? "all targets met\n" : "targets missed\n");
-    return met ? 0 : 1;
+    return report.exitCode();
 }

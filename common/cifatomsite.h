@@ -2,6 +2,7 @@
 #define KESTROW_COMMON_CIFATOMSITE_H
 
 #include <QRegExp>
+#include <QSharedPointer>
 #include <QString>
 
 // One row of the atom-site loop. Values are kept as written (trimmed, with
@@ -20,9 +21,12 @@ struct CifAtomSite {
     QString adpType;
     QString occupancy;
     QString disorderGroup;
-    // Finds the raw label as a whole word in other text; empty when the
-    // label needs no rewriting (htmlLabel equals label).
-    QRegExp labelPattern;
+    // Finds the raw label as a whole word in other text; null when the
+    // label needs no rewriting (htmlLabel equals label). A pattern holds a
+    // few hundred bytes even when empty, and a large structure has tens of
+    // thousands of sites, nearly all of them without one; copies of a site
+    // share it.
+    QSharedPointer<const QRegExp> labelPattern;
 };
 
 #endif

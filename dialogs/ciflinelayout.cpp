@@ -174,16 +174,31 @@ void cifLineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         return;
     }
 
-    // The changed blocks take the place of the old ones in the width list.
-    bool widestGone = false;
-    for (int row = firstRow; row <= oldLastRow; ++row)
-        widestGone = widestGone || (widest > 0 && widths[size_t(row)] == widest);
-    widths.erase(widths.begin() + firstRow, widths.begin() + oldLastRow + 1);
-    widths.insert(widths.begin() + firstRow, size_t(lastRow - firstRow + 1), 0);
-    if (widestGone)
-        widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    const bool sameRows = lastRow == oldLastRow;
+    // Formats set on lines (the highlighter's pass over a new text, one
+    // line after another, or the marks of an error) move no line and change
+    // its width little: the lines keep their widths until they are laid out
+    // again, which they are when shown. Laying out each at once would shape
+    // the text of tens of thousands of lines the pane may never show.
+    const bool formatsOnly = sameRows && charsRemoved == charsAdded;
+    if (!formatsOnly) {
+        // The changed blocks take the place of the old ones in the width
+        // list; where they are as many, in place, without moving the
+        // widths of the hundred thousand lines after them.
+        bool widestGone = false;
+        for (int row = firstRow; row <= oldLastRow; ++row)
+            widestGone = widestGone || (widest > 0 && widths[size_t(row)] == widest);
+        if (sameRows) {
+            std::fill(widths.begin() + firstRow, widths.begin() + lastRow + 1, 0);
+        } else {
+            widths.erase(widths.begin() + firstRow, widths.begin() + oldLastRow + 1);
+            widths.insert(widths.begin() + firstRow, size_t(lastRow - firstRow + 1), 0);
+        }
+        if (widestGone)
+            widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    }
 
-    const bool eager = lastRow - firstRow < eagerBlocks;
+    const bool eager = lastRow - firstRow < eagerBlocks && !formatsOnly;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         if (eager)
             layOut(block);
@@ -194,7 +209,6 @@ void cifLineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     }
     noteSizeChange();
     const qreal top = rowRect(firstRow, 0).top();
-    const bool sameRows = lastRow == oldLastRow;
     emit update(QRectF(0, top, everything.width(), sameRows ? (lastRow - firstRow + 1) * rowHeight : everything.height()));
 }
 

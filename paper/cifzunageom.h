@@ -367,8 +367,10 @@ private:
     // The block's operation loop: the xyz form, else the symop form.
     QStringList symmetryOperationLoop(const QString &block);
     // The x, y, z and displacement cells of a coordinates row, the last
-    // one closed; kindB shows B rather than U.
+    // one closed; kindB shows B rather than U. Reads only the site and pure
+    // helpers, so rows may be written on threads side by side.
     QString coordinateCells(const CifAtomSite &site, bool kindB);
+    void appendCoordinateCells(QString *cells, const CifAtomSite &site, bool kindB);
     // The type symbols of two atom sites joined, or empty when either site
     // or its type is unknown.
     QString atomTypePair(const QString &first, const QString &second, const QString &joiner) const;

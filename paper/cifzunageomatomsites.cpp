@@ -1,10 +1,15 @@
 #include "paper/cifzunageom.h"
 
 #include "common/cifblock.h"
+#include "common/parallelranges.h"
+#include "common/textescape.h"
 #include "core/cifcore.h"
 #include "paper/geomloop.h"
 
 #include <QRegExp>
+#include <QVector>
+
+#include <algorithm>
 
 namespace
 {
@@ -51,17 +56,47 @@ int siteFieldOf(const QString &name)
     return -1;
 }
 
-// Runs of letters in italics, everything else escaped for HTML.
+bool asciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+// Runs of ASCII letters in italics, everything else escaped for HTML. Read
+// character by character: a pattern made for each of tens of thousands of
+// sites cost more than the rest of reading them.
 QString italicLetters(const QString &text)
 {
     QString html;
-    QRegExp letters(QStringLiteral("[A-Za-z]+"));
     int from = 0;
-    for (int position = 0; (position = letters.indexIn(text, from)) != -1; from = position + letters.matchedLength()) {
-        html += text.mid(from, position - from).toHtmlEscaped();
-        html += "<i>" + letters.cap(0) + "</i>";
+    for (int at = 0; at < text.size();) {
+        if (!asciiLetter(text.at(at))) {
+            ++at;
+            continue;
+        }
+        int end = at;
+        while (end < text.size() && asciiLetter(text.at(end)))
+            ++end;
+        html += text.midRef(from, at - from).toString().toHtmlEscaped();
+        html += QLatin1String("<i>") + text.midRef(at, end - at) + QLatin1String("</i>");
+        from = at = end;
     }
     return html + text.mid(from).toHtmlEscaped();
+}
+
+// Whether the refinement flags hold one of D, G, R and S: a position
+// constrained by distance, geometry, a rigid group or symmetry.
+bool constrainedFlags(const QString &flags)
+{
+    return std::any_of(flags.cbegin(), flags.cend(), [](QChar c) {
+        return c == QLatin1Char('D') || c == QLatin1Char('G') || c == QLatin1Char('R') || c == QLatin1Char('S');
+    });
+}
+
+// Whether an occupancy is given and below 1.
+bool partlyOccupied(const QString &occupancy)
+{
+    return occupancy != QLatin1String(".") && occupancy != QLatin1String("?") && !occupancy.isEmpty() &&
+           occupancy.toDouble() < 1;
 }
 
 // The HTML form of a label: what follows the element symbol set in italics
@@ -78,8 +113,13 @@ void formatLabel(CifAtomSite *site)
         html = label.toHtmlEscaped();
     }
     html.replace(QLatin1String("'"), QLatin1String("&prime;"));
-    site->htmlLabel = html;
-    site->labelPattern = html == label ? QRegExp() : QRegExp("\\b" + QRegExp::escape(label) + "\\b");
+    if (html == label) {
+        site->htmlLabel = label; // shared, not a copy
+        site->labelPattern.reset();
+    } else {
+        site->htmlLabel = html;
+        site->labelPattern = QSharedPointer<const QRegExp>::create("\\b" + QRegExp::escape(label) + "\\b");
+    }
 }
 
 } // namespace
@@ -112,7 +152,7 @@ bool cifZunaGeom::getAtomSiteData(const QString &block, QList<CifAtomSite> *site
         if (read.present.at(CalcFlag))
             site.calculated = row.at(CalcFlag) != QLatin1String(".") && row.at(CalcFlag) != QLatin1String("d");
         if (read.present.at(RefinementFlags))
-            site.refined = !row.at(RefinementFlags).contains(QRegExp(QStringLiteral("[DGRS]")));
+            site.refined = !constrainedFlags(row.at(RefinementFlags));
         else
             site.refined = !site.calculated;
         atomSiteList << site;
@@ -130,8 +170,8 @@ QString cifZunaGeom::atomlabelformat(QList<Cifblock> *blocks, const QString &tex
         if (!block.structure)
             continue;
         for (const CifAtomSite &site : block.atomSites) {
-            if (!site.labelPattern.isEmpty())
-                result.replace(site.labelPattern, site.htmlLabel);
+            if (site.labelPattern)
+                result.replace(*site.labelPattern, site.htmlLabel);
         }
     }
     result = findreplaceRexPy(result, QStringLiteral("(?<!i>)\\bCg(\\b|\\d)"), QStringLiteral("<i>Cg</i>%1"), 1);
@@ -167,41 +207,73 @@ QString cifZunaGeom::printAtomSiteData(const QString &block, const QList<CifAtom
                             " _atom_site_label\">Fractional atomic coordinates and isotropic or equivalent "
                             "isotropic displacement parameters (\\%A^2^)</A></td></tr></table>";
     const bool kindB = sites.first().uIso.isEmpty();
-
-    QString rows;
-    bool occupancyColumn = false;
-    for (const CifAtomSite &site : sites) {
-        rows += "<tr><td>" + site.label.toHtmlEscaped() + "</td><td>";
-        rows += coordinateCells(site, kindB);
-        const QString &occupancy = site.occupancy;
-        if (occupancy != QLatin1String(".") && occupancy != QLatin1String("?") && !occupancy.isEmpty() &&
-            occupancy.toDouble() < 1) {
-            rows += "<td bgcolor=\"white\">" + occupancy.toHtmlEscaped() + "</td></tr>";
-            occupancyColumn = true;
-        } else {
-            rows += "<td bgcolor=\"white\"></td></tr>";
-        }
-    }
-    rows += "<!-- hr6 --></table>";
+    // Known before the rows are written: with a partly occupied site, the
+    // table has an occupancy column, whose cells have no white background.
+    const bool occupancyColumn = std::any_of(sites.cbegin(), sites.cend(),
+                                             [](const CifAtomSite &site) { return partlyOccupied(site.occupancy); });
+    const QLatin1String occupancyCell(occupancyColumn ? "<td >" : "<td bgcolor=\"white\">");
 
     QString head = QStringLiteral("<!-- coord --><table><!-- hr6 --><tr><td> </td><td><i>x</i></td><td><i>y</i></td>"
                                   "<td><i>z</i></td>");
     head += kindB ? "<td><i>B</i>~iso~*/<i>B</i>~eq~</td>" : "<td><i>U</i>~iso~*/<i>U</i>~eq~</td>";
-    if (occupancyColumn) {
+    if (occupancyColumn)
         head += "<td>Occ. (<1)</td></tr><!-- hr6 -->";
-        rows.remove(QStringLiteral("bgcolor=\"white\""));
-    } else {
+    else
         head += "<td bgcolor=\"white\"></td></tr><!-- hr6 -->";
+
+    // A structure may have tens of thousands of sites: each row is written
+    // from its site alone, so runs of rows are written side by side and
+    // joined in order.
+    const int perRun = 2048;
+    QVector<QString> runs((sites.size() + perRun - 1) / perRun);
+    parallelRanges::run(runs.size(), 1, [&](int begin, int end) {
+        for (int run = begin; run < end; ++run) {
+            QString &rows = runs[run];
+            const int last = qMin(sites.size(), (run + 1) * perRun);
+            rows.reserve((last - run * perRun) * 160);
+            for (int index = run * perRun; index < last; ++index) {
+                const CifAtomSite &site = sites.at(index);
+                rows += QLatin1String("<tr><td>");
+                textEscape::appendHtmlText(&rows, site.label);
+                rows += QLatin1String("</td><td>");
+                appendCoordinateCells(&rows, site, kindB);
+                rows += occupancyCell;
+                if (partlyOccupied(site.occupancy))
+                    textEscape::appendHtmlText(&rows, site.occupancy);
+                rows += QLatin1String("</td></tr>");
+            }
+        }
+    });
+    const QLatin1String closing("<!-- hr6 --></table>");
+    int size = heading.size() + head.size() + closing.size();
+    for (const QString &rows : qAsConst(runs))
+        size += rows.size();
+    QString table;
+    table.reserve(size);
+    table += heading;
+    table += head;
+    for (QString &rows : runs) {
+        table += rows;
+        rows = QString();
     }
-    return heading + head + rows;
+    table += closing;
+    return table;
 }
 
 QString cifZunaGeom::coordinateCells(const CifAtomSite &site, bool kindB)
 {
     QString cells;
-    for (const QString *coordinate : {&site.x, &site.y, &site.z})
-        cells += FormatNumbers(coordinate->toHtmlEscaped(), 6) + "</td><td>";
-    cells += FormatNumbers((kindB ? site.bIso : site.uIso).toHtmlEscaped(), 6);
+    appendCoordinateCells(&cells, site, kindB);
+    return cells;
+}
+
+void cifZunaGeom::appendCoordinateCells(QString *cells, const CifAtomSite &site, bool kindB)
+{
+    for (const QString *coordinate : {&site.x, &site.y, &site.z}) {
+        *cells += FormatNumbers(textEscape::htmlText(*coordinate), 6);
+        *cells += QLatin1String("</td><td>");
+    }
+    *cells += FormatNumbers(textEscape::htmlText(kindB ? site.bIso : site.uIso), 6);
     // "*" marks the sites refined isotropically (Uiso, Biso).
-    return cells + (site.adpType.right(3) == QLatin1String("iso") ? "*</td>" : "</td>");
+    *cells += site.adpType.endsWith(QLatin1String("iso")) ? QLatin1String("*</td>") : QLatin1String("</td>");
 }

@@ -253,7 +253,12 @@ void cifZunaGeom::geometrySection(const QString &mode, Cifblock *block, bool for
     }
     appendPart(hbondOut, hbondPart);
 
-    const QString coordinatePart = coordinates + "<!-- endcoord -->" + displacements + "<!-- endadp -->";
+    // The coordinates of a large structure run to tens of MB: the part is
+    // made of them in place, not as a copy beside them.
+    QString coordinatePart = std::move(coordinates);
+    coordinatePart += QLatin1String("<!-- endcoord -->");
+    coordinatePart += displacements;
+    coordinatePart += QLatin1String("<!-- endadp -->");
     if (coordinateOut)
         coordinateOut->append(coordinatePart);
     if (!section)

@@ -291,7 +291,9 @@ QList<CifAtomSite> cifZunaGeom::blockAtomSites(Cifblock *block, QHash<QString, Q
     QList<CifAtomSite> sites = block->atomSites;
     if (sites.isEmpty() && !getAtomSiteData(block->name, &sites))
         logmsg("No atom site data in datablock " + block->name.toHtmlEscaped() + "?", 1);
-    for (const CifAtomSite &site : sites)
+    // Read only: a copy of the block's list that is changed is made anew,
+    // every site of tens of thousands.
+    for (const CifAtomSite &site : qAsConst(sites))
         labelMap->insert(site.label, site.htmlLabel);
     return sites;
 }

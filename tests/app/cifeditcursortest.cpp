@@ -85,6 +85,20 @@ void CifeditCursorTest::lineBreaks_data()
                                      << QStringList{QStringLiteral("_t"), QStringLiteral(";"), QString(40, 'f'),
                                                     QStringLiteral(" '") + QString(45, 'g'), QStringLiteral(";")}
                                      << false;
+    // So does one that opens below a loop of many lines, with a line that
+    // begins with a blank and ";" (text of the field, not its end): its
+    // quote is text too, and so is the space after it.
+    QStringList rows;
+    for (int row = 0; row < 130; ++row)
+        rows << QString::number(row);
+    const QStringList fieldBelow{QStringLiteral("_t"), QStringLiteral(";"), QStringLiteral(" ; x")};
+    QTest::newRow("text field below a long loop")
+        << QStringLiteral("loop_\n_v\n") + rows.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+               fieldBelow.join(QLatin1Char('\n')) + QLatin1Char('\n') + quoted + QStringLiteral("\n;")
+        << 86
+        << QStringList{QStringLiteral("loop_"), QStringLiteral("_v")} + rows + fieldBelow +
+               QStringList{quoted.left(41), quoted.mid(41), QStringLiteral(";")}
+        << false;
 }
 
 void CifeditCursorTest::lineBreaks()

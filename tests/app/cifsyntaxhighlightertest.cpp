@@ -131,12 +131,16 @@ void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine_data()
     QTest::addColumn<QString>("firstBreak");
     // Given in pieces, each set at the end, as the reader hands them over.
     QTest::addColumn<bool>("pieces");
-    QTest::newRow("on") << true << QStringLiteral("\n") << false;
-    QTest::newRow("off") << false << QStringLiteral("\n") << false;
-    QTest::newRow("carriage return and line feed") << true << QStringLiteral("\r\n") << false;
-    QTest::newRow("paragraph separator") << true << QString(QChar::ParagraphSeparator) << false;
-    QTest::newRow("in pieces") << true << QStringLiteral("\n") << true;
-    QTest::newRow("in pieces, off") << false << QStringLiteral("\n") << true;
+    // The highlighter's first pass over the document it was attached to
+    // has run, as in the window, rather than being due still.
+    QTest::addColumn<bool>("settled");
+    QTest::newRow("on") << true << QStringLiteral("\n") << false << true;
+    QTest::newRow("off") << false << QStringLiteral("\n") << false << true;
+    QTest::newRow("carriage return and line feed") << true << QStringLiteral("\r\n") << false << true;
+    QTest::newRow("paragraph separator") << true << QString(QChar::ParagraphSeparator) << false << true;
+    QTest::newRow("in pieces") << true << QStringLiteral("\n") << true << true;
+    QTest::newRow("in pieces, off") << false << QStringLiteral("\n") << true << true;
+    QTest::newRow("in pieces, highlighter just attached") << true << QStringLiteral("\n") << true << false;
 }
 
 void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine()
@@ -144,6 +148,7 @@ void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine()
     QFETCH(bool, enabled);
     QFETCH(QString, firstBreak);
     QFETCH(bool, pieces);
+    QFETCH(bool, settled);
     const QString text = QStringLiteral("data_x") + firstBreak +
                          QStringLiteral("_cell_length_a 10.5(2) # a\nloop_\n_geom_angle\n_geom_angle_publ_flag\n"
                                         "C1 C2 C3 90.4(2) ?\n\nC1 C2 C3 91.4(2) 'a b'\n_t\n;<i>in\nplain words\n"
@@ -157,8 +162,12 @@ void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine()
     everyLine.setPlainText(text);
     QTextDocument newText;
     newText.documentLayout();
-    cifSyntaxHighlighter some(&newText, enabled);
+    // A highlighter attached to a document that holds text has a pass over
+    // all of it due until events are handled; the window's has made it.
     newText.setPlainText(QStringLiteral("earlier text\n;<i>open"));
+    cifSyntaxHighlighter some(&newText, enabled);
+    if (settled)
+        QCoreApplication::processEvents();
     if (pieces) {
         // Cut where a line starts outside a text field.
         int at = 0;
@@ -195,7 +204,9 @@ void CifSyntaxHighlighterTest::newTextAsAPassOverEveryLine()
     QCOMPARE(same(), QString());
     QCOMPARE(everyLine.findBlockByNumber(10).userState(), enabled ? 11 : -1); // in the field, italic open
 
-    // Typed into afterwards, the text is highlighted as before.
+    // Typed into afterwards, once events have been handled (a pass still
+    // due runs first), the text is highlighted as before.
+    QCoreApplication::processEvents();
     for (QTextDocument *document : {&everyLine, &newText}) {
         QTextCursor cursor(document->findBlockByNumber(5));
         cursor.insertText(QStringLiteral("<i>"));

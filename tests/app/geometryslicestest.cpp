@@ -125,23 +125,53 @@ cifedit *fillingWindow(windowFixture &fixture)
     return window;
 }
 
-// The text of every cell of the frame's tables, row by row, table after
-// table: the same for a table and the run of tables it was cut into.
-QStringList cellTexts(QTextFrame *frame)
+// Each cell of the frame's tables read by read, row by row, table after
+// table.
+template <typename Read> QStringList readCells(QTextFrame *frame, Read read)
 {
     QStringList cells;
     for (QTextFrame *child : frame->childFrames()) {
         auto *table = qobject_cast<QTextTable *>(child);
         for (int row = 0; table && row < table->rows(); ++row) {
-            for (int column = 0; column < table->columns(); ++column) {
-                const QTextTableCell cell = table->cellAt(row, column);
-                QTextCursor text = cell.firstCursorPosition();
-                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                cells << text.selectedText();
-            }
+            for (int column = 0; column < table->columns(); ++column)
+                cells << read(table->cellAt(row, column));
         }
     }
     return cells;
+}
+
+// The text of every cell of the frame's tables: the same for a table and
+// the run of tables it was cut into.
+QStringList cellTexts(QTextFrame *frame)
+{
+    return readCells(frame, [](const QTextTableCell &cell) {
+        QTextCursor text = cell.firstCursorPosition();
+        text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return text.selectedText();
+    });
+}
+
+// The cells of the frame's tables as cellTexts reads them, each stretch set
+// as a superscript, a subscript or in italics marked so.
+QStringList cellMarkup(QTextFrame *frame)
+{
+    return readCells(frame, [](const QTextTableCell &cell) {
+        QString marked;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+            for (QTextBlock::iterator part = it.currentBlock().begin(); !part.atEnd(); ++part) {
+                const QTextCharFormat format = part.fragment().charFormat();
+                QString text = part.fragment().text();
+                if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                    text = QStringLiteral("^{") + text + QLatin1Char('}');
+                else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                    text = QStringLiteral("_{") + text + QLatin1Char('}');
+                if (format.fontItalic())
+                    text = QStringLiteral("/{") + text + QLatin1Char('}');
+                marked += text;
+            }
+        }
+        return marked;
+    });
 }
 
 // The table of the frame whose text holds text.
@@ -227,6 +257,7 @@ private slots:
     void slicesLineUpTheirColumns();
     void partialUpdateMatchesRebuild_data();
     void partialUpdateMatchesRebuild();
+    void realCifTablesReadTheSame_data();
     void realCifTablesReadTheSame();
     void partsMadeLateReadAsWhole_data();
     void partsMadeLateReadAsWhole();
@@ -546,14 +577,40 @@ void GeometrySlicesTest::partialUpdateMatchesRebuild()
     QCOMPARE(updated, frameText(window, tableFrame(window, frame)));
 }
 
-// A real CIF with a 6447-row angle loop: in the supplementary style its
-// tables, cut into runs, show the cells that the tables made of the same
-// text at once show, in the same order.
+void GeometrySlicesTest::realCifTablesReadTheSame_data()
+{
+    QTest::addColumn<QString>("file"); // a shared real CIF, or largeCif when empty
+    QTest::addColumn<QByteArray>("label"); // what the label C60 becomes, C160 too with a "2"
+    QTest::newRow("real CIF") << "2104374.cif" << QByteArray();
+    // The label's superscript mark opens in one of the coordinate table's
+    // short tables and closes in the next: made whole, the markup spans them.
+    QTest::newRow("labels with markup") << QString() << QByteArray("C60^a");
+}
+
+// A real CIF with a 6447-row angle loop, and one whose atom labels carry
+// markup: in the supplementary style their tables, cut into runs, show the
+// cells that the tables made of the same text at once show, in the same
+// order and the same marks.
 void GeometrySlicesTest::realCifTablesReadTheSame()
 {
-    KESTROW_REQUIRE_SHARED_FIXTURES(folder, QStringLiteral("cif"));
+    QFETCH(QString, file);
+    QFETCH(QByteArray, label);
     windowFixture fixture;
-    cifedit *window = fixture.open(folder + QStringLiteral("/2104374.cif"));
+    QString path;
+    if (file.isEmpty()) {
+        QByteArray text = largeCif();
+        const QByteArray other = QByteArray(label).replace("60", "160");
+        for (const QByteArray &site : {QByteArray("C60"), QByteArray("C160")}) {
+            const int row = text.indexOf("\n" + site + " C 0.");
+            QVERIFY(row > 0);
+            text.replace(row + 1, site.size(), site == "C60" ? label : other);
+        }
+        path = fixture.file(QStringLiteral("t.cif"), text);
+    } else {
+        KESTROW_REQUIRE_SHARED_FIXTURES(folder, QStringLiteral("cif"));
+        path = folder + QLatin1Char('/') + file;
+    }
+    cifedit *window = fixture.open(path);
     window->buildCPreprint(QStringLiteral("C+"), QString());
     QVERIFY(allWritten(window));
     bool cut = false;
@@ -570,7 +627,7 @@ void GeometrySlicesTest::realCifTablesReadTheSame()
         for (const auto &table : tables) {
             if (!table.frame)
                 continue;
-            cut = cut || table.frame->childFrames().size() > 10;
+            cut = cut || table.frame->childFrames().size() > 4;
             QTextDocument once;
             QTextFrame *whole = QTextCursor(&once).insertFrame(QTextFrameFormat());
             bool tagsOk = true;
@@ -578,10 +635,10 @@ void GeometrySlicesTest::realCifTablesReadTheSame()
                 .insertFragment(QTextDocumentFragment::fromHtml(QStringLiteral("<p>") +
                                                                 window->cifToHtmStr(table.text, QString(), &tagsOk) +
                                                                 QStringLiteral("</p>")));
-            QCOMPARE(cellTexts(table.frame), cellTexts(whole));
+            QCOMPARE(cellMarkup(table.frame), cellMarkup(whole));
         }
     }
-    QVERIFY2(cut, "the angle table is cut");
+    QVERIFY2(cut, "a table is cut");
 }
 
 void GeometrySlicesTest::partsMadeLateReadAsWhole_data()

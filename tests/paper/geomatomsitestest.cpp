@@ -110,9 +110,9 @@ void GeomAtomSitesTest::labelFormatting()
                                  : readSite(f, {"_atom_site_label", "_atom_site_type_symbol"}, {label, type});
     QCOMPARE(site.label, label);
     QCOMPARE(site.htmlLabel, html);
-    QCOMPARE(site.labelPattern.isEmpty(), html == label);
+    QCOMPARE(site.labelPattern.isNull(), html == label);
     if (html != label)
-        QCOMPARE(site.labelPattern.pattern(), "\\b" + QRegExp::escape(label) + "\\b");
+        QCOMPARE(site.labelPattern->pattern(), "\\b" + QRegExp::escape(label) + "\\b");
 }
 
 void GeomAtomSitesTest::flags_data()
@@ -262,11 +262,11 @@ void GeomAtomSitesTest::labelFormatInText()
     CifAtomSite c1a;
     c1a.label = "C1A";
     c1a.htmlLabel = "C1<i>A</i>";
-    c1a.labelPattern = QRegExp("\\bC1A\\b");
+    c1a.labelPattern = QSharedPointer<const QRegExp>::create("\\bC1A\\b");
     CifAtomSite o1w;
     o1w.label = "O1W";
     o1w.htmlLabel = "O1<i>W</i>";
-    o1w.labelPattern = QRegExp("\\bO1W\\b");
+    o1w.labelPattern = QSharedPointer<const QRegExp>::create("\\bO1W\\b");
     Cifblock structure;
     structure.structure = true;
     structure.atomSites = {c1a};
