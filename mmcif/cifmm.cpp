@@ -28,6 +28,7 @@ CifDataItem cifMM::getmmCifItem(const QString &block, const QString &name, const
     const QString key = name.toLower().trimmed();
     CifDataItem result =
         item.dataname.isEmpty() ? getCifData(block, key, QString(), QString(), 1, mode, 1) : item;
+    tableSafe(&result);
 
     if (key == QLatin1String("_exptl.crystals_number")) {
         getXtlNum(&result);
@@ -97,6 +98,8 @@ CifDataItem cifMM::getmmCifItem(const QString &block, const QString &name, const
 QList<CifDataItem> cifMM::getmmCifItemList(const QString &block, const QString &name, const int &mode)
 {
     CifDataItem item = getCifData(block, name, QString(), QString(), 1, mode, 1);
+    // The view shows an item no builder takes in a cell of its table too.
+    tableSafe(&item);
     if (!item.looped) {
         const CifDataItem built = getmmCifItem(block, name, item, 0);
         return {built.note.contains(QLatin1String("OwnFrame")) ? built : item};

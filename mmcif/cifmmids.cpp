@@ -35,7 +35,34 @@ CifDataItem cifMMids::mmCifItem(const QString &dataName, const QString &altName1
         absent.value = QStringLiteral("NOT FOUND");
         return absent;
     }
-    return getCifData(datablocks.first().name, dataName, altName1, altName2, 1, skipCheck, 1);
+    CifDataItem item = getCifData(datablocks.first().name, dataName, altName1, altName2, 1, skipCheck, 1);
+    tableSafe(&item);
+    return item;
+}
+
+QString cifMMids::tableSafe(const QString &value)
+{
+    // The opening "<" or "&lt;" of a table-structure tag: its name followed
+    // by what ends a tag name (white space, "/", ">"), by the escaped ">"
+    // of preview HTML or by the end of the text; upper or lower case alike,
+    // as a page reads tag names.
+    static const QRegularExpression tag(
+        QStringLiteral("(?:<|&lt;)(?=/?(?:table|tr|td|th|thead|tbody|tfoot|colgroup|col|caption)(?:[\\s/>]|&gt;|$))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!value.contains(QLatin1Char('<')) && !value.contains(QLatin1String("&lt;")))
+        return value;
+    QString safe = value;
+    return safe.replace(tag, QStringLiteral("&#60;"));
+}
+
+void cifMMids::tableSafe(CifDataItem *item)
+{
+    item->value = tableSafe(item->value);
+    item->html = tableSafe(item->html);
+    // The count and the names of the list form are no values.
+    const int count = item->loopList.value(0).trimmed().toInt();
+    for (int i = qMax(0, count) + 1; i < item->loopList.size(); ++i)
+        item->loopList[i] = tableSafe(item->loopList.at(i));
 }
 
 void cifMMids::alikeDecimals(const QList<QString *> &texts)

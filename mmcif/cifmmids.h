@@ -31,11 +31,28 @@ public:
     // The name of the first block of datablocks, "" when there is none.
     QString firstBlockName() const;
     // The item of the first block under the name or its alternatives, read
-    // with the joined values of a loop and the value scan every builder uses;
-    // skipCheck 0 checks the value against its dictionary definition. With no
-    // block loaded, the item of an absent name ("NOT FOUND").
+    // with the joined values of a loop and the value scan every builder uses,
+    // its values in the form the section tables take (tableSafe); skipCheck 0
+    // checks the value against its dictionary definition. With no block
+    // loaded, the item of an absent name ("NOT FOUND").
     CifDataItem mmCifItem(const QString &dataName, const QString &altName1 = QString(),
                           const QString &altName2 = QString(), int skipCheck = 0);
+    // A CIF value as the section tables take it: every tag of the value
+    // that would open or close a table, row, cell, column (group), caption
+    // or head, body or foot of a table, written "<" or "&lt;", gets
+    // "&#60;" for its "<". The tables pass the same conversion that admits
+    // such tags in the texts of a small-molecule paper, which cannot tell
+    // the builder's cells from the value's; so the value shows its tags as
+    // the characters the author wrote, and the rest of its markup (bold,
+    // italics, sub- and superscripts, links, the CIF codes) stays as it is.
+    static QString tableSafe(const QString &value);
+    // The item's value, HTML and loop values in that form. The reads whose
+    // values the section builders put into cells pass it: mmCifItem, and the
+    // item that the data view hands its builders (cifMM::getmmCifItem and
+    // getmmCifItemList). The crystallization wizard's loops, which it writes
+    // back into the CIF, and the atom-site loop, which is only counted, are
+    // read as they stand.
+    static void tableSafe(CifDataItem *item);
     // The link the preview opens an item by: "<A href=\"block name\">" around
     // the text, the block name in its link-safe form.
     // The item of a name no section builder fills: its data name (lower

@@ -668,8 +668,6 @@ void HostileTextTest::articles()
     };
     for (const QString &item : items.mid(0, items.size() - 1))
         QVERIFY2(reached(item), qPrintable(item + "\n" + text));
-    if (mm)
-        QEXPECT_FAIL("mm: table markup", "the section tables still take the rows a CIF value writes", Continue);
     QVERIFY2(reached(items.last()), qPrintable(text));
     for (const QString &piece : qAsConst(kept))
         QVERIFY2(text.contains(piece), qPrintable(piece + "\n" + text));

@@ -53,6 +53,16 @@ const char oneNmrEntity[] = "data_2XYZ\n_entry.id 2XYZ\n_exptl.method 'SOLUTION 
                             "_entity.formula_weight 9823.41\n_entity.pdbx_mutation ?\n"
                             "_entity.pdbx_modification ?\n_entity.details ?\n_entity.pdbx_ec ?\n";
 
+// An entry whose source organism and crystallization method write table
+// markup of their own: the table tags of a text are the characters the
+// author wrote, the cell's bold and link stay markup.
+const char tableMarkup[] = "data_1ABC\n_entry.id 1ABC\n_entity.id 1\n_entity.type polymer\n"
+                           "_entity.pdbx_description Kinase\n_entity_src_gen.entity_id 1\n"
+                           "_entity_src_gen.pdbx_gene_src_scientific_name\n"
+                           ";\nHomo</td></tr><TR><td kq=1>sapiens</TD><table border=1><tr><td>b\n;\n"
+                           "_exptl_crystal_grow.method\n"
+                           ";\n<b>vapour</b> </TD><td>diffusion</caption><tbody>\n;\n";
+
 // The text of an entry: a shared entry by its file name, a fixture of ours
 // by its path below tests/fixtures, or one of the texts above.
 QString entryText(const QString &source, QString *missing)
@@ -61,6 +71,8 @@ QString entryText(const QString &source, QString *missing)
         return QString::fromLatin1(ownCodes);
     if (source == QLatin1String("oneNmrEntity"))
         return QString::fromLatin1(oneNmrEntity);
+    if (source == QLatin1String("tableMarkup"))
+        return QString::fromLatin1(tableMarkup);
     QString path = QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/") + source;
     if (!source.contains(QLatin1Char('/'))) {
         const QString shared = testrunner::sharedFixtures(QStringLiteral("mmcif"));
@@ -83,6 +95,7 @@ QString built(MmFixture &f, const QString &builder)
     const QHash<QString, std::function<QString()>> builders{
         {"source", [&f]() { return f.mm.getMMsource(); }},
         {"paper source", [&f]() { return f.mm.getMMsourceP(QString()); }},
+        {"crystallization", [&f]() { return f.mm.getMMcrystallization(); }},
         {"production", [&f]() { return f.mm.getMMproduction(); }},
         {"phasing", [&f]() { return f.mm.getMMphasingInfo(); }},
         {"refinement", [&f]() { return f.mm.getMMrefineData(0); }},
@@ -172,6 +185,17 @@ void MmDataViewTest::rows_data()
                                                       << "(no row)";
     QTest::newRow("NMR refinement without crystallographic atom counts")
         << "mmcif/nmr.cif" << "refinement" << "No. of non-H atoms" << "(no row)";
+
+    // A text in a cell opens no row, cell or table of its own.
+    QTest::newRow("table markup in the view's cell")
+        << "tableMarkup" << "source" << "Source organism"
+        << "Source organism | Homo</td></tr><TR><td kq=1>sapiens</TD><table border=1><tr><td>b /";
+    QTest::newRow("table markup in the paper's cell")
+        << "tableMarkup" << "paper source" << "Source organism"
+        << "Source organism | Homo</td></tr><TR><td kq=1>sapiens</TD><table border=1><tr><td>b /";
+    QTest::newRow("table markup beside bold")
+        << "tableMarkup" << "crystallization" << "Crystallization method"
+        << "Crystallization method | vapour </TD><td>diffusion</caption><tbody>";
 
     // Both numbers of a pair alike: an R factor and its outer shell's in the
     // journal's three decimals, the shell's read from a loop too; other
