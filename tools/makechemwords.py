@@ -259,7 +259,7 @@ modelled modeled modelling modeling refinable unrefinable
 INSTRUMENTS = '''
 agilent rigaku bruker stoe nonius enraf xcalibur supernova kappaccd sadabs twinabs crysalis
 crysalispro denzo scalepack mosflm aimless shelx shelxl shelxs shelxt shelxd shelxle olex
-superflip platon checkcif ortep jana topas fullprof gsas crystalexplorer wingx xprep xshell
+superflip platon auditrix ortep jana topas fullprof gsas crystalexplorer wingx xprep xshell
 '''.split()
 
 
