@@ -88,6 +88,10 @@ void cifedit::editAuthorsAction_activated()
     }
     paperAuthors = editableAuthors();
     auto *editor = new authorForm(this, userDir + QLatin1String("myauthors.txt"), paperAuthors, 0);
+    // The paper needs its contact author's e-mail: the editor says when it is missing.
+    const QString contact =
+        getCifData(anyBlock, QStringLiteral("_publ_contact_author_name"), QString(), QString(), 1, 1, 1).value;
+    editor->setContactAuthor(nullvalue(contact) ? QString() : contact);
     authorFormWindow = editor;
     connect(editor, &authorForm::authorsFinished, this, &cifedit::editAuthorsFinished);
     editor->setVisible(true);

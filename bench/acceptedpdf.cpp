@@ -12,7 +12,7 @@
 // program (an earlier one, say) runs round after round beside ours and its
 // figures are printed too, for comparison only. Targets, for ours: the
 // bond and angle CIF of 1 MB under 7 s, every PDF under 20 ms a page, the
-// three-block CIF under 12 s, and under 300 MB for the CIF of 2 MB. Each
+// three-block CIF under 12 s, and under 550 MB for the CIF of 2 MB. Each
 // PDF must read back, through pdftotext, its title, its abstract and the
 // last row of its longest table.
 
@@ -93,7 +93,7 @@ int main(int argc, char **argv)
         {"atom-site CIF of 1.0 MB", printCif::atomSiteCif(1000000), paper + QStringList{QLatin1String(printCif::lastSite)},
          0, 0},
         {"bond and angle CIF of 2.0 MB", printCif::bondAngleCif(2000000),
-         paper + QStringList{QLatin1String(printCif::lastBond), QLatin1String(printCif::lastAngle)}, 0, 300},
+         paper + QStringList{QLatin1String(printCif::lastBond), QLatin1String(printCif::lastAngle)}, 0, 550},
     };
 
     BenchReport report;

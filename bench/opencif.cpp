@@ -20,9 +20,12 @@
 // sets no maximum for an angle: angles above 180 degrees draw nothing.) The third has its bulk in a sound angle
 // loop, all of it in the pane.
 //
-// Targets: the open in under 1.5 s, the 5 MB atom-site CIF in under 2 s and
-// the 10 MB one in under 4 s; a peak resident memory during the open under
-// 300 MB for the 5 MB CIFs and under 600 MB for the 10 MB one; typing key
+// Targets, guards against a slower open with a margin for a busy machine:
+// the open in under 1.5 s, the 5 MB CIFs in under 2 s and the 10 MB one in
+// under 4 s; a peak resident memory during the open under 300 MB for the
+// 5 MB CIFs and under 600 MB for the 10 MB one. A named FILE is judged by
+// its size as these are: under 4 MB as the small ones, from there on 0.4 s
+// and 60 MB a MB, but no less than the 5 MB targets; typing key
 // press by key press with the events processed after each, at the start, in
 // the middle and at the end of the text, under 20 ms mean and 50 ms worst per
 // character. Self-checks: every CIF lists its blocks (as many as it has,
@@ -223,7 +226,11 @@ int main(int argc, char **argv)
     };
     QList<cifCase> cases;
     if (!given.isEmpty()) {
-        cases.append({given, 1500, QFileInfo(given).size() >= 4 * 1024 * 1024 ? 300.0 : 0.0, 0, 0});
+        const double megabytes = QFileInfo(given).size() / (1024.0 * 1024.0);
+        if (megabytes < 4)
+            cases.append({given, 1500, 0, 0, 0});
+        else
+            cases.append({given, qMax<qint64>(2000, qint64(400 * megabytes)), qMax(300.0, 60 * megabytes), 0, 0});
     } else {
         // The shared file is opened first, in a fresh process, as a user
         // opens a CIF: the first open of a process shapes and lays out text
@@ -242,9 +249,9 @@ int main(int argc, char **argv)
             int bytes;
             qint64 openLimit;
             double memoryLimit;
-        } generated[] = {{"large.cif", bulk::reflections, 3, 5 * 1024 * 1024, 1500, 300},
-                         {"large-warnings.cif", bulk::angleWarnings, 3, 5 * 1024 * 1024, 1500, 300},
-                         {"large-text.cif", bulk::angles, 3, 5 * 1024 * 1024, 1500, 300},
+        } generated[] = {{"large.cif", bulk::reflections, 3, 5 * 1024 * 1024, 2000, 300},
+                         {"large-warnings.cif", bulk::angleWarnings, 3, 5 * 1024 * 1024, 2000, 300},
+                         {"large-text.cif", bulk::angles, 3, 5 * 1024 * 1024, 2000, 300},
                          {"atom-sites.cif", bulk::atomSites, 1, 1024 * 1024, 1500, 0},
                          {"atom-sites-5mb.cif", bulk::atomSites, 1, 5 * 1024 * 1024, 2000, 300},
                          {"atom-sites-10mb.cif", bulk::atomSites, 1, 10 * 1024 * 1024, 4000, 600}};

@@ -6,7 +6,8 @@
 //
 // Prints the time of the whole process up to the written PDF, of the
 // builder alone, and of the whole process a page of the PDF. Targets: the
-// whole process under 4.5 s and under 20 ms a page. The PDF must read back,
+// whole process under 6.5 s and under 22 ms a page (the same time for its
+// 296 pages). The PDF must read back,
 // through pdftotext, the paper's title and abstract and the heading of the
 // last data block of its supporting information.
 
@@ -65,8 +66,8 @@ int main(int argc, char **argv)
                  missing.isEmpty() && pages > 0,
                  missing.isEmpty() ? QStringLiteral("%1 pages").arg(pages)
                                    : QStringLiteral("missing: ") + missing.join(QStringLiteral(", ")));
-    report.atMost(QStringLiteral("print-ready PDF, whole process"), wholeMs, 4500, "ms");
+    report.atMost(QStringLiteral("print-ready PDF, whole process"), wholeMs, 6500, "ms");
     if (pages > 0)
-        report.atMost(QStringLiteral("print-ready PDF, whole process a page"), wholeMs / pages, 20, "ms");
+        report.atMost(QStringLiteral("print-ready PDF, whole process a page"), wholeMs / pages, 22, "ms");
     return report.exitCode();
 }

@@ -137,6 +137,9 @@ authorForm::authorForm(QWidget *parent, const QString &databaseFile, const QList
     connect(addAuButton, &QPushButton::clicked, this, &authorForm::addAuthor);
     connect(searchButton, &QPushButton::clicked, this, &authorForm::searchPelm);
     connect(infoEdit, &QTextEdit::cursorPositionChanged, this, &authorForm::infoeditclicked);
+    for (QLineEdit *edit : {nameEdit, nameEditF, emailEdit})
+        connect(edit, &QLineEdit::textChanged, this, &authorForm::noticeMissing);
+    connect(addressEdit, &QTextEdit::textChanged, this, &authorForm::noticeMissing);
 }
 
 void authorForm::setupUI()
@@ -171,6 +174,11 @@ void authorForm::setupUI()
     prevAuButton = new QPushButton(tr("< Previous author"), this);
     delAuButton = new QPushButton(tr("Remove author"), this);
     nextAuButton = new QPushButton(tr("Next author >"), this);
+    missingNotice = new QLabel(this);
+    missingNotice->setTextFormat(Qt::RichText);
+    missingNotice->setStyleSheet(QStringLiteral("color: #b00000;"));
+    missingNotice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    missingNotice->hide();
     infoEdit = new QTextEdit(this);
     infoEdit->setFont(QFont(QStringLiteral("Sans"), 10));
     QPalette palette = infoEdit->palette();
@@ -196,7 +204,8 @@ void authorForm::setupUI()
     left->addLayout(names, 2, 0, 1, 2);
     auto *address = new QHBoxLayout;
     address->addWidget(caption(tr("Address"), this), 0, Qt::AlignTop);
-    address->addWidget(addressEdit);
+    address->addWidget(addressEdit, 1);
+    address->addWidget(missingNotice, 0, Qt::AlignTop);
     left->addLayout(address, 3, 0, 1, 2);
     left->addWidget(addressBoxByName, 4, 0);
     left->addWidget(addressBox, 4, 1);
@@ -234,6 +243,41 @@ void authorForm::setupUI()
 QString authorForm::recordName(const QString &surname, const QString &forenames)
 {
     return forenames.isEmpty() ? surname : surname + QLatin1String(", ") + forenames;
+}
+
+void authorForm::setContactAuthor(const QString &name)
+{
+    contactName = shownText(name).simplified();
+    noticeMissing();
+}
+
+bool authorForm::isContactAuthor(const QString &surname, const QString &forenames) const
+{
+    if (contactName.isEmpty())
+        return false;
+    for (const QString &form : {recordName(surname, forenames), forenames + QLatin1Char(' ') + surname}) {
+        if (form.simplified().compare(contactName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void authorForm::noticeMissing()
+{
+    if (!missingNotice)
+        return;
+    const QString surname = nameEdit->text().trimmed();
+    const QString forenames = nameEditF->text().trimmed();
+    QStringList missing;
+    // A blank record lacks nothing yet; a named one is told what it lacks.
+    if (!surname.isEmpty() || !forenames.isEmpty()) {
+        if (addressEdit->toPlainText().trimmed().isEmpty())
+            missing << tr("Address missing");
+        if (emailEdit->text().trimmed().isEmpty() && isContactAuthor(surname, forenames))
+            missing << tr("Email missing");
+    }
+    missingNotice->setText(missing.join(QLatin1String("<br>")));
+    missingNotice->setVisible(!missing.isEmpty());
 }
 
 void authorForm::setAuthors(const QList<Cifauthor> &authors)
@@ -280,6 +324,7 @@ void authorForm::loadAuthor(const int &index)
     resetChoiceBoxes();
     if (mode == 2)
         nameBox->setCurrentIndex(index);
+    noticeMissing();
     displayInfo();
 }
 
@@ -302,6 +347,14 @@ int authorForm::storeAuthor(const int &index)
         if (forenames.isEmpty() && address.isEmpty() && email.isEmpty())
             return 1;
         showMessage(tr("This author has no surname. Type the surname, or press \"%1\" to leave the author out.")
+                        .arg(delAuButton->text()));
+        return 2;
+    }
+    // The database keeps a name with its address, so that a name chosen
+    // from it never empties an author's address.
+    if (mode == 2 && address.isEmpty()) {
+        showMessage(tr("Address missing: the author database keeps each name with its address. Type the address, "
+                       "or press \"%1\" to leave the record out.")
                         .arg(delAuButton->text()));
         return 2;
     }

@@ -58,8 +58,8 @@ public:
 
     // --- the records (authorform.cpp) ---
     void loadAuthor(const int &index);
-    // 0 stored, 1 an empty record (nothing stored), 2 no surname (message
-    // shown, nothing stored).
+    // 0 stored, 1 an empty record (nothing stored), 2 no surname, or in the
+    // database no address (message shown, nothing stored).
     int storeAuthor(const int &index);
     // storeAuthor for a button that goes on only from a stored record: an
     // empty one is said to be empty. True when stored.
@@ -70,6 +70,10 @@ public:
     void setAuthors(const QList<Cifauthor> &authors);
     // The record name: surname, and ", " and the forenames when there are any.
     static QString recordName(const QString &surname, const QString &forenames);
+    // The author whose e-mail the paper needs (the CIF's contact author), by
+    // name as the CIF writes it, "surname, forename(s)" or forenames first.
+    void setContactAuthor(const QString &name);
+    bool isContactAuthor(const QString &surname, const QString &forenames) const;
 
     // --- the author loop (authorformloop.cpp) ---
     // Builds the _publ_author loop text of the records that have a surname
@@ -101,6 +105,7 @@ public:
     QStringList nameList, addressList, footnoteList, emailList;
     QStringList databaseComments; // lines of the file that are no record's
     QString lastMessage;          // the last message shown at the pointer
+    QString contactName;          // the contact author's name as shown, blanks simplified
     cifRefUtil codes;
     QHash<QString, QString> cifForms; // trimmed shown text -> the trimmed text it was shown for
 
@@ -114,6 +119,8 @@ public:
     QPushButton *moveAuButtonL = nullptr, *addAuButton = nullptr, *moveAuButtonR = nullptr, *prevAuButton = nullptr,
                 *delAuButton = nullptr, *nextAuButton = nullptr;
     QTextEdit *infoEdit = nullptr;
+    // What the shown author lacks, beside the fields; hidden when nothing.
+    QLabel *missingNotice = nullptr;
     QPushButton *backButton = nullptr, *continueButton = nullptr, *cancelButton = nullptr;
 
 signals:
@@ -146,6 +153,9 @@ private slots:
     void addAuthor();
     void searchPelm();
     void infoeditclicked();
+    // Shows beside the fields what the shown author lacks: the address, and
+    // the e-mail of the contact author. Nothing is refused for it.
+    void noticeMissing();
 
 private:
     void setupUI();

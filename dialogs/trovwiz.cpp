@@ -25,6 +25,7 @@ trovWiz::trovWiz(QWidget *parent, const QString &userFolder, const QList<Cifauth
     connect(titlePage, &titleForm::titleFinished, this, &trovWiz::editTitleFinished);
 
     authorPage = new authorForm(this, userFolder + QLatin1String("myauthors.txt"), authors, 1);
+    authorPage->setContactAuthor(name);
     connect(authorPage, &authorForm::authorsFinished, this, &trovWiz::editAuthorsFinished);
 
     correspondencePage = new corrAuForm(this);

@@ -205,6 +205,12 @@ void jmolServer::incoming()
         state.idle->start();
         QTimer *idle = state.idle;
         connect(idle, &QTimer::timeout, this, [this, socket]() { idleConnection(socket); });
+        // However steadily its bytes come, a request has a time to arrive in
+        // whole, so that slow connections cannot hold every place.
+        auto *arrival = new QTimer(socket);
+        arrival->setSingleShot(true);
+        connect(arrival, &QTimer::timeout, this, [this, socket]() { arrivalOver(socket); });
+        arrival->start(arrivalMilliseconds);
         // An answer that is being taken keeps its connection.
         connect(socket, &QTcpSocket::bytesWritten, idle, [idle]() {
             if (idle->isActive())

@@ -93,6 +93,10 @@ public:
     // take nothing of its answer, in milliseconds; tests shorten it. The
     // time a request's answer takes to make (a rendering) does not count.
     int idleMilliseconds = 5000;
+    // How long a whole request (its headers and body) may take to arrive
+    // from the connection's start, however steadily its bytes come, in
+    // milliseconds; tests shorten it.
+    int arrivalMilliseconds = 10000;
 
     // Runs the headless viewer's wrapper with these arguments and returns
     // what it printed (or procThread's "FAILED_TO_START"); a null string
@@ -182,6 +186,9 @@ private:
     // A connection stayed quiet: a request not yet whole is answered as
     // timed out, an answer not taken is given up.
     void idleConnection(QTcpSocket *socket);
+    // The time for a request to arrive is up: one not yet whole is answered
+    // as timed out.
+    void arrivalOver(QTcpSocket *socket);
     void finishHeaders(QTcpSocket *socket, request &state);
     void answerGet(QTcpSocket *socket, const request &state);
     void answerFigureDownload(QTcpSocket *socket, const request &state);

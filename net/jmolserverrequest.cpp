@@ -23,6 +23,7 @@ namespace
 {
 
 const char notFoundAnswer[] = "HTTP/1.1 404 NOT FOUND\r\n\r\n";
+const char timedOutAnswer[] = "HTTP/1.1 408 REQUEST TIMEOUT\r\n\r\n";
 
 // Text of the lines of a request: one byte one character.
 QString latin1Line(const QByteArray &line)
@@ -153,8 +154,14 @@ void jmolServer::idleConnection(QTcpSocket *socket)
     if (!requests.contains(socket))
         return;
     if (!requests[socket].complete)
-        return reply(socket, "HTTP/1.1 408 REQUEST TIMEOUT\r\n\r\n");
+        return reply(socket, timedOutAnswer);
     socket->abort();
+}
+
+void jmolServer::arrivalOver(QTcpSocket *socket)
+{
+    if (requests.contains(socket) && !requests[socket].complete)
+        reply(socket, timedOutAnswer);
 }
 
 void jmolServer::reply(QTcpSocket *socket, const QByteArray &bytes)

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegExp>
@@ -569,6 +570,7 @@ void CifeditPaperWizardTest::authorEditorKeepsAuthorsWithoutAnAddress()
     QVERIFY(editor);
     QCOMPARE(editor->nameEdit->text(), QStringLiteral("Weber"));
     QVERIFY(editor->addressEdit->toPlainText().isEmpty());
+    QCOMPARE(editor->missingNotice->text(), QStringLiteral("Address missing"));
     editor->nextAuButton->click();
     QCOMPARE(editor->nameEdit->text(), QStringLiteral("Dshemuchadse"));
     editor->prevAuButton->click();
@@ -605,6 +607,10 @@ void CifeditPaperWizardTest::templateRowsReachNeitherEditorNorPaper()
     QCOMPARE(editor->nameEdit->text(), QStringLiteral("Lee"));
     QCOMPARE(editor->addressEdit->toPlainText(), QStringLiteral("Department of Chemistry\nUniversity of Bergen\nBergen, Norway"));
     QVERIFY(editor->infoEdit->toPlainText().contains(QLatin1String("2 authors entered")));
+    // The contact author has no e-mail in the CIF; the other author needs none.
+    QCOMPARE(editor->missingNotice->text(), QStringLiteral("Email missing"));
+    editor->nextAuButton->click();
+    QCOMPARE(editor->missingNotice->text(), QString());
 }
 
 void CifeditPaperWizardTest::authorsNotLoopedOpenNoEditor()

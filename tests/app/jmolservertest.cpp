@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -69,7 +70,10 @@ struct serverFixture {
     }
     ~serverFixture() { delete server; }
 
-    QByteArray exchange(const QByteArray &request) { return viewerExchange::send(port, request); }
+    QByteArray exchange(const QByteArray &request, int milliseconds = 4000)
+    {
+        return viewerExchange::send(port, request, milliseconds);
+    }
 
     QByteArray host() const { return viewerExchange::host(port); }
 
@@ -100,6 +104,7 @@ private slots:
     void interleavedConnections();
     void connectionsAreBounded();
     void heldBytesAreBounded();
+    void slowRequestsLeaveNoPlaceHeld();
     void deletingAFigure();
     void postedFormMergesIntoTheLoop_data();
     void postedFormMergesIntoTheLoop();
@@ -263,6 +268,7 @@ void JmolServerTest::heldBytesAreBounded()
 {
     serverFixture fixture;
     fixture.server->idleMilliseconds = 60000;
+    fixture.server->arrivalMilliseconds = 60000;
     const qint64 each = jmolServer::maxHeldBytes / 2 - 4 * 1024 * 1024;
     const QByteArray line = QByteArray(1024 * 1024 - 2, 'a') + "\r\n";
     const QByteArray head = "POST /tmp/jmolo.1.htm HTTP/1.1\r\n" + fixture.host() +
@@ -288,6 +294,47 @@ void JmolServerTest::heldBytesAreBounded()
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(posts.at(i)->state(), QAbstractSocket::ConnectedState);
         QVERIFY(posts.at(i)->readAll().isEmpty());
+    }
+}
+
+// Connections that send a request a byte at a time, each byte well within
+// the quiet time, hold every place only until the time a request may take
+// to arrive is up: a page's request is then answered while they go on.
+void JmolServerTest::slowRequestsLeaveNoPlaceHeld()
+{
+    serverFixture fixture;
+    fixture.server->idleMilliseconds = 800;
+    fixture.server->arrivalMilliseconds = 2000;
+    const QByteArray get = "GET /jmol.sh HTTP/1.1\r\n" + fixture.host() + "\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < jmolServer::maxConnections + 8; ++i) {
+        slow.push_back(std::make_unique<QTcpSocket>());
+        slow.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
+        QVERIFY(slow.back()->waitForConnected(3000));
+    }
+    int sent = 0;
+    QTimer dribble;
+    dribble.setInterval(300);
+    QObject::connect(&dribble, &QTimer::timeout, [&]() {
+        for (const auto &socket : slow)
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(get.mid(sent % get.size(), 1));
+        ++sent;
+    });
+    dribble.start();
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray answer;
+    while (clock.elapsed() < 5000 && !answer.startsWith("HTTP/1.0 200")) {
+        QTest::qWait(250);
+        answer = fixture.exchange(get, 1000);
+    }
+    QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash"), answer.left(100).constData());
+    QVERIFY(sent < get.size());
+    for (const auto &socket : slow) {
+        QTRY_VERIFY_WITH_TIMEOUT(socket->state() == QAbstractSocket::UnconnectedState, 3000);
+        const QByteArray closing = socket->readAll();
+        QVERIFY2(closing.startsWith("HTTP/1.1 408") || closing.startsWith("HTTP/1.1 503"), closing.constData());
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -96,6 +97,8 @@ private slots:
     void spliteighty();
     void storingChecksTheRecord_data();
     void storingChecksTheRecord();
+    void missingDetailsAreNoticed_data();
+    void missingDetailsAreNoticed();
     void noAddressHoldsNoButtonUp_data();
     void noAddressHoldsNoButtonUp();
     void refusalsSayWhy_data();
@@ -255,6 +258,55 @@ void AuthorFormTest::storingChecksTheRecord()
         QCOMPARE(form.authorList.at(0).email, QStringLiteral("."));
         QCOMPARE(form.authorList.at(0).note, QStringLiteral("."));
         QCOMPARE(form.authorList.at(0).addressText, address);
+    }
+    QWhatsThis::hideText();
+}
+
+void AuthorFormTest::missingDetailsAreNoticed_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("contact");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("result");
+    QTest::newRow("no address") << 0 << "" << "" << "" << "Address missing" << 0;
+    QTest::newRow("contact author without e-mail") << 0 << "Lee, Ann" << "Lab" << "" << "Email missing" << 0;
+    QTest::newRow("contact author written forename first, without either")
+        << 1 << "Ann Lee" << "" << "" << "Address missing<br>Email missing" << 0;
+    QTest::newRow("another author without e-mail") << 0 << "Kay, Bo" << "Lab" << "" << "" << 0;
+    QTest::newRow("contact author, complete") << 0 << "Lee, Ann" << "Lab" << "a@b.org" << "" << 0;
+    QTest::newRow("database record without address") << 2 << "" << "" << "a@b.org" << "Address missing" << 2;
+}
+
+// What an author lacks is noticed beside the fields as it is typed: an
+// author without an address is still taken, a database record is not.
+void AuthorFormTest::missingDetailsAreNoticed()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, contact);
+    QFETCH(QString, address);
+    QFETCH(QString, email);
+    QFETCH(QString, notice);
+    QFETCH(int, result);
+    QTemporaryDir folder;
+    authorForm form(nullptr, folder.path() + QLatin1String("/myauthors.txt"), {}, mode);
+    form.setContactAuthor(contact);
+    form.show();
+    QVERIFY(!form.missingNotice->isVisible());
+    fill(form, QStringLiteral("Ann"), QStringLiteral("Lee"), address, email);
+    QCOMPARE(form.missingNotice->text(), notice);
+    QCOMPARE(form.missingNotice->isVisible(), !notice.isEmpty());
+    const QStringList names = form.nameList;
+    QCOMPARE(form.storeAuthor(0), result);
+    if (result == 2) {
+        QVERIFY(form.lastMessage.startsWith(QLatin1String("Address missing")));
+        QCOMPARE(form.nameList, names);
+        form.continueButton->click();
+        QVERIFY(form.isVisible());
+        QVERIFY(!QFile::exists(folder.path() + QLatin1String("/myauthors.txt")));
+    } else {
+        QCOMPARE(form.lastMessage, QString());
     }
     QWhatsThis::hideText();
 }

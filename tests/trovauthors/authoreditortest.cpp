@@ -229,11 +229,11 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::newRow("the second author being edited")
             << 1 << QStringList{"1 2", "2 3"}
-            << "Address 3 added and linked to Bob Kay (addrid 2 3); type 3 in the addrid box of any other "
-               "author at this address.";
+            << "Address 3 added and linked to Bob Kay (address numbers 2 3); type 3 in the \"Address numbers "
+               "(e.g. 1 2)\" box of any other author at this address.";
         QTest::newRow("no author being edited")
             << -1 << QStringList{"1 2", "2"}
-            << "Address 3 added: type 3 in the addrid box of each author at this address.";
+            << "Address 3 added: type 3 in the \"Address numbers (e.g. 1 2)\" box of each author at this address.";
     }
 
     // "Add address" numbers the new address after the others and links the
@@ -259,6 +259,34 @@ private slots:
                           .toString();
         QCOMPARE(linked, addrids);
         QCOMPARE(f.run("document.getElementById('status').textContent").toString(), status);
+    }
+
+    void fieldsSayWhatTheyHold_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("correspondence flag") << "author" << "corrauthor" << "Correspondence author (y)";
+        QTest::newRow("directory id") << "author" << "vexaid" << "Member directory id";
+        QTest::newRow("address numbers") << "author" << "addrid" << "Address numbers (e.g. 1 2)";
+        QTest::newRow("name suffix") << "author" << "suffix" << "Name suffix";
+        QTest::newRow("address number") << "address" << "id" << "Address number";
+        QTest::newRow("whole address") << "address" << "full" << "Whole address on one line";
+    }
+
+    // Each box of the editor shows, empty, in words what goes into it, and
+    // tells it again under the pointer.
+    void fieldsSayWhatTheyHold()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        QFETCH(QString, words);
+        helperFixture f(fullExchange);
+        QTRY_VERIFY(f.editorReady());
+        const QString input =
+            QString("document.getElementsByClassName('%1')[0].querySelector('input[name=%2]')").arg(box, name);
+        QCOMPARE(f.run(input + ".placeholder").toString(), words);
+        QCOMPARE(f.run(input + ".title").toString(), words);
     }
 
     // Every action the bridge offers a user is a control of a page the
