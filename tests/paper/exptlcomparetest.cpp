@@ -92,6 +92,8 @@ private slots:
     void noAbsorptionCorrection();
     void calculatedWeightingScheme_data();
     void calculatedWeightingScheme();
+    void sectionsWithoutRows_data();
+    void sectionsWithoutRows();
 };
 
 void ExptlCompareTest::rowTests_data()
@@ -836,6 +838,38 @@ void ExptlCompareTest::calculatedWeightingScheme()
     shown.remove(QRegExp("<[^>]+>"));
     QVERIFY2(shown.count("= 1/[") == 2, qPrintable(shown));
     QVERIFY2(!shown.contains("&#8211;") && !shown.contains("&ndash;") && !shown.contains("--"), qPrintable(shown));
+}
+
+void ExptlCompareTest::sectionsWithoutRows_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("headings"); // the data-collection and refinement headings stand
+    QTest::newRow("editable preprint: the unknown values asked for") << 0 << true;
+    QTest::newRow("HTML preprint") << 2 << false;
+    QTest::newRow("article") << 3 << false;
+}
+
+// Structures that give nothing of their data collection or refinement (a
+// database entry with the cell and the sites alone): a printed table, which
+// shows no unknown value, has no heading over nothing.
+void ExptlCompareTest::sectionsWithoutRows()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, headings);
+    QString text;
+    for (const char *name : {"s1", "s2"}) {
+        QString block = structureBlock(name, name == QString("s1") ? "100" : "200");
+        const int from = block.indexOf("_diffrn_radiation_type");
+        block.remove(from, block.indexOf("loop_") - from);
+        text += block;
+    }
+    QVERIFY(!text.contains("_refine_") && !text.contains("_diffrn_"));
+    ExptlFixture f(text);
+    const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, 0);
+    const QString end = mode == 3 ? "</entry>" : "</td>";
+    QVERIFY2(table.contains(">Crystal data" + end), qPrintable(table));
+    QCOMPARE(table.contains(">Data collection" + end), headings);
+    QCOMPARE(table.contains(">Refinement" + end), headings);
 }
 
 KESTROW_TEST(ExptlCompareTest)
