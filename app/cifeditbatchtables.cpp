@@ -74,7 +74,12 @@ QString replacedAll(QString text, const QString &pattern, const QString &replace
 // text field keeps its lines exactly as the author wrote them.
 QString withSingleBlankLines(const QString &text)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // After the last line feed nothing follows: no line of its own, so a
+    // blank last line before it is kept as one.
+    const bool endsWithLineFeed = lines.size() > 1 && lines.last().isEmpty();
+    if (endsWithLineFeed)
+        lines.removeLast();
     QStringList kept;
     bool inTextField = false;
     bool lastBlank = false;
@@ -90,6 +95,8 @@ QString withSingleBlankLines(const QString &text)
         lastBlank = false;
         kept.append(line);
     }
+    if (endsWithLineFeed)
+        kept.append(QString());
     return kept.join(QLatin1Char('\n'));
 }
 

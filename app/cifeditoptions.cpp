@@ -46,12 +46,11 @@ void cifedit::setAppdir(const QString &programPath)
     // Compared with the final "/" on both sides, so that a start by bare
     // name and a start by path do not take turns in calling it a move.
     if (folder != withSlash(appDir)) {
-        // On the first start nothing was stored: the program has not moved,
-        // and saying so would be the first thing a new user reads.
-        if (!appDir.isEmpty())
-            logmsg(QStringLiteral("Kestrow seems to have moved since\n it was last used - resetting\n application "
-                                  "directory (see setup)"),
-                   2);
+        // Also on the first start, when nothing was stored: the folder is
+        // taken as a new one, once.
+        logmsg(QStringLiteral("Kestrow seems to have moved since\n it was last used - resetting\n application "
+                              "directory (see setup)"),
+               2);
         cifeditSettings::setAppdir(folder);
     }
     appDir = folder;

@@ -221,9 +221,9 @@ const qint64 roomForTheLog = 1 << 16;
 bool writeReport(reportSink *out, const QList<zCifReport> &reports, const QVector<char> &sectionOf,
                  lastFinding *last, qint64 *errorsAt, qint64 *errorsEnd)
 {
-    // Named for what it is, beside the syntax checker's report that the log
-    // shows above it.
-    out->append(QLatin1String("<p><b>Dictionary check</b> (data names and values against the CIF dictionaries)<br />"));
+    // The reader's own check: its syntax errors as well as its dictionary
+    // findings, framed as the syntax checker's report.
+    out->append(QLatin1String("<p><b>LEXVETF output</b><br />"));
     *errorsAt = *errorsEnd = 0;
     bool shown = false;
     for (int k = 0; k < sectionCount; ++k) {

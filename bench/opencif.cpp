@@ -312,7 +312,7 @@ int main(int argc, char **argv)
         report.check(name + QStringLiteral(" is in the pane"), loaded && !window->textEdit->document()->isEmpty());
         report.check(name + QStringLiteral(" lists its blocks"), cif.blocks > 0 ? blocks == cif.blocks : blocks > 0,
                      QString::number(blocks) + QStringLiteral(" listed"));
-        report.check(name + QStringLiteral(" logs its report"), log.contains(QLatin1String("<b>Dictionary check</b>")));
+        report.check(name + QStringLiteral(" logs its report"), log.contains(QLatin1String("<b>LEXVETF output</b>")));
         if (cif.warningRows > 0) {
             const int lines = log.count(QLatin1String("<br"));
             report.check(name + QStringLiteral(" reports every row with a finding"), lines >= cif.warningRows,

@@ -372,8 +372,14 @@ void cifZunaExptl::weightingRows(const QString &block, const ExptlCode &code)
         return;
     CifDataItem scheme = exptlItem(block, QStringLiteral("_refine_ls_weighting_scheme"));
     QString text = code.takenCore(scheme) ? scheme.html : QString();
-    if (!nullvalue(details.value))
+    if (!nullvalue(details.value)) {
+        // A scheme that shows nothing ("calc") is the formula of its details:
+        // its empty link would read as an unknown value in a printed table.
+        QString shown = text;
+        if (shown.remove(QRegExp(QStringLiteral("<[^>]*>"))).trimmed().isEmpty())
+            text.clear();
         text += QLatin1Char(' ') + details.html;
+    }
     text = text.trimmed();
     if (code.isC()) {
         if (text.isEmpty())

@@ -51,8 +51,9 @@ public:
     // (_kestrow_info_cif.paper_type), trimmed; "" when there is none.
     QString recordedPaperType();
     // The section of the journal family the paper is for, "C" or "E", as
-    // the named journal, else the recorded style, says; "" for another
-    // journal or none.
+    // the named journal, else the recorded style, says; a paper built in
+    // mode C that records "?" is for section C. "" for another journal or
+    // none.
     QString paperSection();
 
     // Marks the CIF as brought into journal form: a dated

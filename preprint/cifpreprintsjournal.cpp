@@ -48,5 +48,11 @@ QString cifPreprints::paperSection()
         return QStringLiteral("E");
     if (style == QLatin1String("CE"))
         return QStringLiteral("C");
+    // Mode C records "?" as the general preprint does: the mode of the
+    // latest build tells the two apart, and the general preprint names no
+    // section.
+    const bool modeC = !(modeE || modeCPlus || modeCE || modeCB || modeEE || modeEX);
+    if (style == QLatin1String("?") && modeC)
+        return QStringLiteral("C");
     return QString();
 }

@@ -104,6 +104,10 @@ QString builtInSheet(bool twoColumns)
                    + pick("12pt}", "9pt}"),
                QStringLiteral("h1 {font-size: 12pt}"),
                QStringLiteral(".heading1, .heading2 {font-weight:bold; margin-top:6px}"),
+               // What a heading paragraph holds in spans (an accented letter
+               // of a name, an affiliation mark) would take the serif of the
+               // paragraphs otherwise.
+               QStringLiteral(".heading1 *, .heading2 * {font-family: cosmetica}"),
                QStringLiteral("h4, .heading3, .heading4 {font-family: \"Times New Roman\"; font-size: ")
                    + pick("12pt", "10pt") + QStringLiteral("; font-weight:normal; font-style:italic}"),
                // Marks the headings that the paginator keeps with the first

@@ -77,11 +77,13 @@ QString exportName(const QString &chosen, const QStringList &suffixes)
     const QString suffix = QFileInfo(chosen).suffix();
     if (suffixes.contains(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
         return chosen;
+    // Only a suffix of another kind this dialog writes is changed: a name
+    // with a suffix of its own ("x.doc" for an RTF) is the user's choice.
     static const QStringList kinds{QStringLiteral("pdf"), QStringLiteral("ps"), QStringLiteral("rtf"),
                                    QStringLiteral("htm"), QStringLiteral("html")};
     if (kinds.contains(suffix, Qt::CaseInsensitive))
         return chosen.left(chosen.size() - suffix.size() - 1) + suffixes.first();
-    return chosen + suffixes.first();
+    return suffix.isEmpty() ? chosen + suffixes.first() : chosen;
 }
 
 } // namespace

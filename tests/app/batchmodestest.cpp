@@ -127,6 +127,17 @@ void BatchModesTest::comparisonTableIntoFiles()
     latin1.close();
     QCOMPARE(kestrow({"-htmbo", "l.cif", "-output", "l.rtf"}).status, 0);
     QCOMPARE(fileBytes(QStringLiteral("l.cif")), QString::fromUtf8(expected).toLatin1());
+
+    // A blank last line is one empty line, and stays; a run of them at the
+    // end becomes one.
+    for (const QByteArray &end : {QByteArray("\n"), QByteArray("\n \n\n")}) {
+        QFile blankEnd(folder.filePath(QStringLiteral("b.cif")));
+        QVERIFY(blankEnd.open(QIODevice::WriteOnly));
+        blankEnd.write(expected + end);
+        blankEnd.close();
+        QCOMPARE(kestrow({"-htmbo", "b.cif", "-output", "b.rtf"}).status, 0);
+        QCOMPARE(fileBytes(QStringLiteral("b.cif")), expected + "\n");
+    }
 }
 
 void BatchModesTest::comparisonTableOnStandardOutput()

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 // The preprint's Print command opens the print preview on the journal's
@@ -40,6 +41,8 @@ private slots:
     void exportPdfWritesThePaper();
     void printedHeadingsHeadText_data();
     void printedHeadingsHeadText();
+    void authorLineInOneFont_data();
+    void authorLineInOneFont();
 };
 
 namespace
@@ -519,6 +522,38 @@ void CifeditPrintTest::printedHeadingsHeadText()
             QCOMPARE(page.count(QLatin1String("supporting information")), 1);
             break;
         }
+    }
+}
+
+void CifeditPrintTest::authorLineInOneFont_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("EE, the sample's own") << "EE";
+    QTest::newRow("C") << "C";
+}
+
+// The printed author line is set in one font: its accented letters
+// (J\"urgen M\"uller, Ra\'ul Ni\~no) in the bold sans of the names around
+// them, not in the serif of the symbols.
+void CifeditPrintTest::authorLineInOneFont()
+{
+    QFETCH(QString, style);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("sample.cif"), sampleBytes()));
+    window->buildCPreprint(style, QString());
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
+    QTextBlock line = preview->oneColumnDocs.first()->begin();
+    while (line.isValid() && !line.text().contains(QLatin1String("Kowalczyk")))
+        line = line.next();
+    QVERIFY(line.isValid());
+    QVERIFY(line.text().contains(QString::fromUtf8("J\u00fcrgen M\u00fcller")));
+    const QFont names = line.begin().fragment().charFormat().font();
+    for (QTextBlock::iterator run = line.begin(); !run.atEnd(); ++run) {
+        const QFont font = run.fragment().charFormat().font();
+        QVERIFY2(font.family() == names.family() && font.weight() == names.weight(),
+                 qPrintable(run.fragment().text() + QStringLiteral(": ") + font.family() + QStringLiteral(" beside ") +
+                            names.family()));
     }
 }
 

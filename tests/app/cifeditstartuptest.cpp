@@ -113,8 +113,9 @@ void CifeditStartupTest::firstStartRunsTheSetupDialogs()
     QVERIFY(window->height() >= free.height() * 3 / 5);
     QVERIFY(free.contains(window->frameGeometry().topLeft()));
     QVERIFY(free.bottom() - window->frameGeometry().bottom() >= free.height() / 4);
-    // Nothing was stored before: the program has not moved.
-    QVERIFY(!window->logWindow->logText().contains(QLatin1String("seems to have moved")));
+    // Nothing was stored before: the program folder is taken as a new one,
+    // and the log says so once.
+    QCOMPARE(window->logWindow->logText().count(QLatin1String("seems to have moved")), 1);
     window->show();
     window->logWindow->show();
     QVERIFY(!window->logWindow->frameGeometry().intersects(window->frameGeometry()));

@@ -22,7 +22,7 @@ zCifReport finding(int line, const char *level, const QString &dataName, const Q
 }
 
 const QString frameStart =
-    QStringLiteral("<p><b>Dictionary check</b> (data names and values against the CIF dictionaries)<br />");
+    QStringLiteral("<p><b>LEXVETF output</b><br />");
 
 } // namespace
 

@@ -90,6 +90,10 @@ private slots:
     void unknownValues();
     void noAbsorptionCorrection_data();
     void noAbsorptionCorrection();
+    void calculatedWeightingScheme_data();
+    void calculatedWeightingScheme();
+    void sectionsWithoutRows_data();
+    void sectionsWithoutRows();
 };
 
 void ExptlCompareTest::rowTests_data()
@@ -802,6 +806,70 @@ void ExptlCompareTest::noAbsorptionCorrection()
     const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, 0);
     QVERIFY2(table.contains(row), qPrintable(table.mid(table.indexOf("Absorption"), 400)));
     QVERIFY(!table.contains("&#8211;") && !table.contains("&ndash;"));
+}
+
+// A scheme given as "calc" is the formula of its details: the cell shows the
+// formula, and no dash of an unknown value before it.
+void ExptlCompareTest::calculatedWeightingScheme_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("editable preprint") << 0;
+    QTest::newRow("HTML preprint") << 2;
+    QTest::newRow("article") << 3;
+}
+
+void ExptlCompareTest::calculatedWeightingScheme()
+{
+    QFETCH(int, mode);
+    QString text;
+    for (const char *name : {"s1", "s2"}) {
+        const QString details = QString(name) == "s1" ? "12.1120" : "3.4560";
+        text += QString(structureBlock(name, name == QString("s1") ? "100" : "200"))
+                    .replace("_refine_ls_R_factor_gt",
+                             "_refine_ls_weighting_scheme calc\n_refine_ls_weighting_details\n"
+                             "'calc w=1/[\\s^2^(Fo^2^)+(0.0729P)^2^+" + details +
+                                 "P] where P=(Fo^2^+2Fc^2^)/3'\n_refine_ls_R_factor_gt");
+    }
+    ExptlFixture f(text);
+    const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, 0);
+    const int row = table.indexOf("Weighting scheme");
+    QVERIFY2(row >= 0, qPrintable(table));
+    QString shown = table.mid(row, table.indexOf(mode == 3 ? "</row>" : "</tr>", row) - row);
+    shown.remove(QRegExp("<[^>]+>"));
+    QVERIFY2(shown.count("= 1/[") == 2, qPrintable(shown));
+    QVERIFY2(!shown.contains("&#8211;") && !shown.contains("&ndash;") && !shown.contains("--"), qPrintable(shown));
+}
+
+void ExptlCompareTest::sectionsWithoutRows_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("headings"); // the data-collection and refinement headings stand
+    QTest::newRow("editable preprint: the unknown values asked for") << 0 << true;
+    QTest::newRow("HTML preprint") << 2 << false;
+    QTest::newRow("article") << 3 << false;
+}
+
+// Structures that give nothing of their data collection or refinement (a
+// database entry with the cell and the sites alone): a printed table, which
+// shows no unknown value, has no heading over nothing.
+void ExptlCompareTest::sectionsWithoutRows()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, headings);
+    QString text;
+    for (const char *name : {"s1", "s2"}) {
+        QString block = structureBlock(name, name == QString("s1") ? "100" : "200");
+        const int from = block.indexOf("_diffrn_radiation_type");
+        block.remove(from, block.indexOf("loop_") - from);
+        text += block;
+    }
+    QVERIFY(!text.contains("_refine_") && !text.contains("_diffrn_"));
+    ExptlFixture f(text);
+    const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, 0);
+    const QString end = mode == 3 ? "</entry>" : "</td>";
+    QVERIFY2(table.contains(">Crystal data" + end), qPrintable(table));
+    QCOMPARE(table.contains(">Data collection" + end), headings);
+    QCOMPARE(table.contains(">Refinement" + end), headings);
 }
 
 KESTROW_TEST(ExptlCompareTest)

@@ -214,18 +214,22 @@ void PreprintHtmlTest::journalLine_data()
     QTest::addColumn<QString>("cif");
     QTest::addColumn<QString>("mode"); // "Vexa": the RTF export's page; "C-": the batch page
     QTest::addColumn<QString>("line"); // empty: no catch line
+    QTest::addColumn<bool>("general"); // the last build was the general preprint (C+)
     const QString title = QStringLiteral("data_global\n_publ_section_title 'A title'\n");
     const QString type = QStringLiteral("loop_\n_kestrow_info_cif.paper_type\n %1\n");
-    QTest::newRow("paper type CE") << title + type.arg("CE") << "Vexa" << "Submitted to Zuna Cryst. C";
-    QTest::newRow("paper type EE") << title + type.arg("EE") << "C-" << "Submitted to Zuna Cryst. E";
-    QTest::newRow("data report") << title + type.arg("E") << "Vexa" << "Submitted to Zuna Cryst. E";
+    QTest::newRow("paper type CE") << title + type.arg("CE") << "Vexa" << "Submitted to Zuna Cryst. C" << false;
+    QTest::newRow("paper type EE") << title + type.arg("EE") << "C-" << "Submitted to Zuna Cryst. E" << false;
+    QTest::newRow("data report") << title + type.arg("E") << "Vexa" << "Submitted to Zuna Cryst. E" << false;
     // The journal asked for wins over a recorded type, as when the CIF is opened.
     QTest::newRow("section E asked for")
         << title + "_publ_requested_journal 'Zuna Crystallographica Section E'\n" + type.arg("CE") << "C-"
-        << "Submitted to Zuna Cryst. E";
-    QTest::newRow("section B") << title + "_publ_requested_journal 'Zuna Cryst. B'\n" << "Vexa" << "";
-    QTest::newRow("data journal") << title + type.arg("EX") << "C-" << "";
-    QTest::newRow("no journal") << title << "C-" << "";
+        << "Submitted to Zuna Cryst. E" << false;
+    QTest::newRow("section B") << title + "_publ_requested_journal 'Zuna Cryst. B'\n" << "Vexa" << "" << false;
+    QTest::newRow("data journal") << title + type.arg("EX") << "C-" << "" << false;
+    QTest::newRow("no journal") << title << "C-" << "" << false;
+    // Mode C and the general preprint both record "?": the mode built last tells them apart.
+    QTest::newRow("built in mode C") << title + type.arg("?") << "Vexa" << "Submitted to Zuna Cryst. C" << false;
+    QTest::newRow("general preprint") << title + type.arg("?") << "Vexa" << "" << true;
     const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
     if (shared.isEmpty())
         return;
@@ -234,13 +238,13 @@ void PreprintHtmlTest::journalLine_data()
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll());
     };
-    QTest::newRow("C paper, RTF") << real("cu3182sup1.cif") << "Vexa" << "Submitted to Zuna Cryst. C";
-    QTest::newRow("E paper, RTF") << real("at2246.cif") << "Vexa" << "Submitted to Zuna Cryst. E";
-    QTest::newRow("C paper, batch page") << real("C13H22O3.cif") << "C-" << "Submitted to Zuna Cryst. C";
-    QTest::newRow("E paper, batch page") << real("br6138.cif") << "C-" << "Submitted to Zuna Cryst. E";
+    QTest::newRow("C paper, RTF") << real("cu3182sup1.cif") << "Vexa" << "Submitted to Zuna Cryst. C" << false;
+    QTest::newRow("E paper, RTF") << real("at2246.cif") << "Vexa" << "Submitted to Zuna Cryst. E" << false;
+    QTest::newRow("C paper, batch page") << real("C13H22O3.cif") << "C-" << "Submitted to Zuna Cryst. C" << false;
+    QTest::newRow("E paper, batch page") << real("br6138.cif") << "C-" << "Submitted to Zuna Cryst. E" << false;
     QTest::newRow("C submission form") << real("1000000_zunaC-submission-form.cif") << "C-"
-                                       << "Submitted to Zuna Cryst. C";
-    QTest::newRow("B paper") << real("2104374.cif") << "C-" << "";
+                                       << "Submitted to Zuna Cryst. C" << false;
+    QTest::newRow("B paper") << real("2104374.cif") << "C-" << "" << false;
 }
 
 // A page carries only its paper's journal line: read without its
@@ -251,8 +255,10 @@ void PreprintHtmlTest::journalLine()
     QFETCH(QString, cif);
     QFETCH(QString, mode);
     QFETCH(QString, line);
+    QFETCH(bool, general);
     QVERIFY(!cif.isEmpty());
     PreprintFixture f(cif);
+    f.layer.modeCPlus = general;
     const QString page = f.layer.getZunaCPreprintHtml(mode, f.output(), QString());
     const QStringList expected = line.isEmpty() ? QStringList() : QStringList{line};
     QCOMPARE(catchLines(page), expected);

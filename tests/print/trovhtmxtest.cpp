@@ -1332,9 +1332,10 @@ void TrovHtmXTest::exportedFileIsItsFormat_data()
                                            << ps;
     QTest::newRow("PDF") << "Export PDF" << "paper.pdf" << "paper.pdf" << QByteArray("%PDF") << pdf;
     QTest::newRow("PDF named .ps") << "Export PDF" << "paper.ps" << "paper.pdf" << QByteArray("%PDF") << pdf;
-    QTest::newRow("PDF named with another dot") << "Export PDF" << "paper.v2" << "paper.v2.pdf" << QByteArray("%PDF")
-                                                << pdf;
+    QTest::newRow("PDF named with another suffix") << "Export PDF" << "paper.v2" << "paper.v2" << QByteArray("%PDF")
+                                                   << pdf;
     QTest::newRow("RTF named .pdf") << "Export RTF" << "paper.pdf" << "paper.rtf" << QByteArray("{\\rtf") << rtf;
+    QTest::newRow("RTF named .doc") << "Export RTF" << "paper.doc" << "paper.doc" << QByteArray("{\\rtf") << rtf;
     QTest::newRow("HTML named .rtf") << "Export HTML" << "paper.rtf" << "paper.htm" << QByteArray("<p>export") << htm;
     QTest::newRow("HTML named .html") << "Export HTML" << "paper.html" << "paper.html" << QByteArray("<p>export") << htm;
     // Without a printer, printing prints to a PDF file.
