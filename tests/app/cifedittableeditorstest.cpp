@@ -80,6 +80,7 @@ private slots:
     void wizardNewLoopsAndOtherNames();
     void editedLoopWrittenBack();
     void unplacedLoopIsLogged();
+    void newBondTableNumbered_data();
     void newBondTableNumbered();
 };
 
@@ -322,11 +323,19 @@ void CifeditTableEditorsTest::unplacedLoopIsLogged()
     QVERIFY(window->logWindow->logText().contains(QStringLiteral("'a&lt;b'")));
 }
 
+void CifeditTableEditorsTest::newBondTableNumbered_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("C") << "C";
+    QTest::newRow("EE") << "EE";
+}
+
 // Bonds marked for publication in the table editor of a paper that had no
 // geometry table: the table shows at once, after the tables the paper had,
 // so that the experimental details stay Table 1, as the text says.
 void CifeditTableEditorsTest::newBondTableNumbered()
 {
+    QFETCH(QString, style);
     QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
     QVERIFY(sample.open(QIODevice::ReadOnly));
     QByteArray cif = sample.readAll();
@@ -338,7 +347,7 @@ void CifeditTableEditorsTest::newBondTableNumbered()
     cif.replace("_geom_hbond_", "_vexa_geom_hbond_");
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), cif));
-    window->buildCPreprint(QStringLiteral("C"), QString());
+    window->buildCPreprint(style, QString());
     // The frames of the table area that show something: "exptl" or "bonds".
     const auto shown = [window]() {
         QStringList tables;
@@ -364,7 +373,7 @@ void CifeditTableEditorsTest::newBondTableNumbered()
     QVERIFY2(text.indexOf(QLatin1String("publ_exptl"), order) < text.indexOf(QLatin1String("_geom_bond_"), order),
              qPrintable(text.mid(order)));
     // The next build keeps that order.
-    window->buildCPreprint(QStringLiteral("C"), QString());
+    window->buildCPreprint(style, QString());
     QTRY_COMPARE(shown(), (QStringList{"exptl", "bonds"}));
     // So does the printed paper.
     const std::unique_ptr<trovHtmX> preview(window->makePrintPreview());
