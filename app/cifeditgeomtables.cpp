@@ -108,6 +108,26 @@ const QList<geometryLoop> &geometryLoops()
 
 const QString notesName = QStringLiteral("_vexa_geom_hbonds_special_details");
 
+bool holdsTable(QTextFrame *frame)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (qobject_cast<QTextTable *>(child))
+            return true;
+    }
+    return false;
+}
+
+// Whether a later frame of the same area holds a table.
+bool tableFollows(QTextFrame *frame)
+{
+    const QList<QTextFrame *> siblings = frame->parentFrame()->childFrames();
+    for (int i = siblings.indexOf(frame) + 1; i < siblings.size(); ++i) {
+        if (holdsTable(siblings.at(i)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void cifedit::geomtableWiz(const QString &dataName, const QString &blockName)
@@ -343,6 +363,18 @@ void cifedit::refreshGeometryTables(const QString &dataName, const QString &bloc
             refresh[i] = i == 0 ? bondKind : hbondKind;
         }
         frames[2] = nullptr;
+        // A frame the build left without a table (a block whose loop had
+        // nothing marked for publication) may stand before the tables the
+        // paper already numbers: its first table goes after them, so that
+        // their numbers, which the text cites, stay as they were.
+        for (int i = 0; i < 2; ++i) {
+            if (refresh[i] && !parts[i].isEmpty() && !holdsTable(frames[i]) && tableFollows(frames[i])) {
+                QTextCursor end(textEditV->document());
+                end.setPosition(tablesFrame->lastPosition());
+                if (QTextFrame *moved = moveTableFrame(frames[i], &end, QStringLiteral("table")))
+                    frames[i] = moved;
+            }
+        }
     }
 
     QTextFrame *shown = lower.startsWith(QLatin1String("_geom_hbond")) ? frames[1] : frames[0];

@@ -81,6 +81,9 @@ void cifPreprintsC::pageFigures(PreprintRun *run)
         run->schemesPrint = "<div class=\"schemes\">" + aligned + "</div><!-- endschemesdiv -->\n\n";
     }
 
+    // A caption typed into the preprint after its image was added is in the
+    // CIF, not yet in the list.
+    getFigCaptions(&figureList);
     QString first;
     QString second;
     for (int i = 0; i < figureList.size(); ++i) {

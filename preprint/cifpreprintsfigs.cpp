@@ -99,6 +99,9 @@ QString cifPreprints::getPreprintHtmlFigs(const QString &mode, const QString &fo
                   textEscape::htmlComment(QStringLiteral("<div class=\"trovschemes\" style=\"display:none;\">") +
                                           schemes + QStringLiteral("</div>")) +
                   QStringLiteral(" -->\n\n");
+    // A caption typed into the preprint after its image was added is in the
+    // CIF, not yet in the list.
+    getFigCaptions(&figureList);
     QString figures;
     for (int i = 0; i < figureList.size(); ++i) {
         const CifGraphic &figure = figureList.at(i);

@@ -37,6 +37,8 @@ private slots:
     void viewerFigureInEveryExport();
     void figureFileInEveryExport_data();
     void figureFileInEveryExport();
+    void captionWrittenAfterTheImage_data();
+    void captionWrittenAfterTheImage();
     void exportPdfWritesThePaper_data();
     void exportPdfWritesThePaper();
     void printedHeadingsHeadText_data();
@@ -372,6 +374,39 @@ void CifeditPrintTest::figureFileInEveryExport()
         QVERIFY(!rtfText.contains("INCLUDEPICTURE"));
         QVERIFY(!rtfText.contains(fixture.folder.path().toUtf8()));
     }
+}
+
+void CifeditPrintTest::captionWrittenAfterTheImage_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("style C") << "C";
+    QTest::newRow("style EE") << "EE";
+}
+
+// An image added without a caption holds a place ("[ADD CAPTION]") until the
+// author types the caption into the preprint, which writes it into the CIF:
+// the printed paper of the same session takes the caption the CIF holds.
+void CifeditPrintTest::captionWrittenAfterTheImage()
+{
+    QFETCH(QString, style);
+    windowFixture fixture;
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString image = fixture.folder.filePath(QStringLiteral("packing.png"));
+    QVERIFY(picture.save(image));
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), sampleBytes()));
+    window->buildCPreprint(style, QString());
+    window->addFig(image, 3);
+    QCOMPARE(window->figureList.value(2).caption, QStringLiteral("[ADD CAPTION]"));
+    const QString typed = QStringLiteral("The packing, viewed along the a axis.");
+    window->writeFigureCaptions(QStringLiteral("The molecule.\n\nThe chains.\n\n") + typed + QLatin1Char('\n'));
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
+    const QString printed = preview->htmlTexts.join(QLatin1Char('\n'));
+    QVERIFY2(printed.contains(typed), qPrintable(printed.right(2000)));
+    QVERIFY(!printed.contains(QLatin1String("[ADD CAPTION]")));
+    QVERIFY(preview->htmlExportText.contains(typed));
+    QVERIFY(!preview->htmlExportText.contains(QLatin1String("[ADD CAPTION]")));
 }
 
 void CifeditPrintTest::exportPdfWritesThePaper_data()

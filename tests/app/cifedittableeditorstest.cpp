@@ -6,6 +6,7 @@
 #include "dialogs/loopform.h"
 #include "dialogs/tableform.h"
 #include "dialogs/tableselectform.h"
+#include "print/trovhtmx.h"
 #include "preprintpanes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTextFrame>
 #include <QTextTable>
+
+#include <memory>
 
 using namespace preprintPanes;
 
@@ -77,6 +80,8 @@ private slots:
     void wizardNewLoopsAndOtherNames();
     void editedLoopWrittenBack();
     void unplacedLoopIsLogged();
+    void newBondTableNumbered_data();
+    void newBondTableNumbered();
 };
 
 void CifeditTableEditorsTest::withoutACifOnlyHints()
@@ -316,6 +321,65 @@ void CifeditTableEditorsTest::unplacedLoopIsLogged()
     QCOMPARE(fixture.answers.asked.size(), 1);
     QVERIFY(fixture.answers.asked.first().text.startsWith(QStringLiteral("Unable to locate the  loop")));
     QVERIFY(window->logWindow->logText().contains(QStringLiteral("'a&lt;b'")));
+}
+
+void CifeditTableEditorsTest::newBondTableNumbered_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("C") << "C";
+    QTest::newRow("EE") << "EE";
+}
+
+// Bonds marked for publication in the table editor of a paper that had no
+// geometry table: the table shows at once, after the tables the paper had,
+// so that the experimental details stay Table 1, as the text says.
+void CifeditTableEditorsTest::newBondTableNumbered()
+{
+    QFETCH(QString, style);
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QByteArray cif = sample.readAll();
+    const QByteArray flagged = "O1 C1 1.2213(17) . yes\nN1 C6 1.3412(18) . yes\nC1 C2 1.4871(19) . yes\n";
+    QVERIFY(cif.contains(flagged));
+    // Nothing marked for publication, and no hydrogen bonds.
+    cif.replace(flagged, QByteArray(flagged).replace(" yes", " ?"));
+    cif.replace(". . yes\n", ". . ?\n");
+    cif.replace("_geom_hbond_", "_vexa_geom_hbond_");
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), cif));
+    window->buildCPreprint(style, QString());
+    // The frames of the table area that show something: "exptl" or "bonds".
+    const auto shown = [window]() {
+        QStringList tables;
+        for (QTextFrame *child : window->tablesFrame->childFrames()) {
+            const QString text = frameText(window, child);
+            if (text.contains(QLatin1String("Crystal data")))
+                tables << QStringLiteral("exptl");
+            else if (text.contains(QLatin1String("Selected bond lengths")))
+                tables << QStringLiteral("bonds");
+        }
+        return tables;
+    };
+    QCOMPARE(shown(), QStringList{"exptl"});
+    window->replaceGeomLoop(QStringLiteral("_geom_bond_atom_site_label_1"), QStringLiteral("I"),
+                            QStringLiteral("loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\n"
+                                           "_geom_bond_distance\n_geom_bond_site_symmetry_2\n_geom_bond_publ_flag\n") +
+                                QString::fromLatin1(flagged) +
+                                QStringLiteral("C1 C6 1.5032(19) . ?\nO1W H1W 0.86(2) . ?\nO1W H2W 0.85(2) . ?"));
+    QTRY_COMPARE(shown(), (QStringList{"exptl", "bonds"}));
+    const QString text = window->textEdit->toPlainText();
+    const int order = text.indexOf(QLatin1String("_kestrow_info_tables.reference_item"));
+    QVERIFY(order > 0);
+    QVERIFY2(text.indexOf(QLatin1String("publ_exptl"), order) < text.indexOf(QLatin1String("_geom_bond_"), order),
+             qPrintable(text.mid(order)));
+    // The next build keeps that order.
+    window->buildCPreprint(style, QString());
+    QTRY_COMPARE(shown(), (QStringList{"exptl", "bonds"}));
+    // So does the printed paper.
+    const std::unique_ptr<trovHtmX> preview(window->makePrintPreview());
+    const QString printed = preview->htmlTexts.join(QLatin1Char('\n'));
+    QVERIFY(printed.contains(QLatin1String("Table 1</b></span><br />Experimental details")));
+    QVERIFY(printed.contains(QLatin1String("Table 2</b></span><br />Selected bond lengths")));
 }
 
 KESTROW_TEST(CifeditTableEditorsTest)

@@ -46,6 +46,7 @@ private slots:
     void thumbnails();
     void nothingToShow();
     void captionWithComment();
+    void captionsAsTheCifHoldsThem();
 };
 
 void FiguresTest::printSize_data()
@@ -170,6 +171,21 @@ void FiguresTest::captionWithComment()
     QVERIFY2(nodes.at(3).startsWith(QStringLiteral("! <div class=\"trovfigs\"")), qPrintable(nodes.join('\n')));
     QVERIFY(textEscape::commentText(nodes.at(3)).contains(
         QStringLiteral("<p class=\"figurecaption\">The molecule <!-- as refined --> in the cell.</p></div></div> ")));
+}
+
+// An image added without a caption holds a place in the list until the
+// caption is written into the CIF: the page takes the caption the CIF holds.
+void FiguresTest::captionsAsTheCifHoldsThem()
+{
+    PreprintFixture f(QStringLiteral("data_p\n_cell_length_a 5\n") + captions);
+    CifGraphic figure;
+    figure.caption = QStringLiteral("[ADD CAPTION]");
+    figure.frames << frame(f.folder.path(), 40, 30);
+    f.layer.figureList << figure;
+    const QString html = f.layer.getPreprintHtmlFigs(QStringLiteral("Vexa"), QString(), QStringLiteral("paper"), QString());
+    const QString hidden = textEscape::commentText(html);
+    QVERIFY2(hidden.contains(QLatin1String("<p class=\"figurecaption\">The molecule.</p>")), qPrintable(hidden));
+    QVERIFY(!html.contains(QLatin1String("[ADD CAPTION]")));
 }
 
 KESTROW_TEST(FiguresTest)
