@@ -32,6 +32,10 @@ limit=5
 # The largest file (the log above all) a program may write, in KiB: a flood
 # of messages stops here instead of filling the folder.
 filelimit=8192
+# The memory dvipng may take, in KiB: an image of the largest size the
+# program takes (4000 pixels a side) needs far less; a page of a huge box
+# would take hundreds of MiB.
+memorylimit=262144
 
 fail() {
     echo "texpng.sh: $*"
@@ -90,6 +94,12 @@ bounded() {
         exec timeout -k 1 "$limit" "$@"
     )
 }
+boundedmemory() {
+    (
+        ulimit -v "$memorylimit"
+        bounded "$@"
+    )
+}
 bounded "$tex" -recorder -no-shell-escape -interaction=batchmode -halt-on-error "$job.tex" </dev/null >/dev/null 2>&1
 status=$?
 if [ $status -ne 0 ] || [ ! -f "$job.dvi" ]; then
@@ -145,11 +155,11 @@ if [ -n "$refusal" ]; then
     status=4 fail "$refusal"
 fi
 # No PostScript specials: they would start Ghostscript on text from the CIF.
-bounded "$dvipng" -q -T tight -D 150 -bg Transparent --nogs -o "$job.png" "$job.dvi" </dev/null >/dev/null 2>&1
+boundedmemory "$dvipng" -q -T tight -D 150 -bg Transparent --nogs -o "$job.png" "$job.dvi" </dev/null >/dev/null 2>&1
 status=$?
 if [ $status -ne 0 ] || [ ! -f "$job.png" ]; then
     cd .. && rm -rf -- "$private"
-    status=5 fail "$convname could not convert $job.dvi"
+    status=5 fail "$convname could not convert $job.dvi within $((memorylimit / 1024)) MiB of memory"
 fi
 mv -f -- "$job.png" ../ || fail "cannot move $job.png to $folder"
 cd .. && rm -rf -- "$private"

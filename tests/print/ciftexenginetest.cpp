@@ -102,6 +102,9 @@ void CifTexEngineTest::failures_data()
                                    << "TeX wrote more than";
     QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << 10 << false
                                      << "larger than 4000 pixels";
+    // One that would take dvipng hundreds of MiB is never drawn.
+    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << 10 << false
+                                         << "within 256 MiB of memory";
 }
 
 void CifTexEngineTest::failures()
