@@ -98,7 +98,7 @@ void cifedit::batchMacromolecular(const QStringList &options)
         exportSymbolImages = false;
         const QString page = batchMmPreprint(options, nullptr);
         if (batchExitStatus == 0)
-            batchWrite(htmToRtf(page, QString()));
+            batchWrite(rtfWithEquations(page, QString(), htmlToRtf::Source::Preprint));
     }
 }
 
@@ -181,7 +181,7 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     // The RTF carries neither figures nor equations: their pictures are the
     // preview host's, and an RTF names no picture for the word processor to
     // fetch (its address would hold CIF text).
-    const QString rtf = htmToRtf(page, QString());
+    const QString rtf = rtfWithEquations(page, QString(), htmlToRtf::Source::Preprint);
     if (submission) {
         page.replace(figureOpening, figureOpening + previewAddress + figureFolder);
     } else {

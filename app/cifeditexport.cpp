@@ -6,7 +6,6 @@
 #include "common/filewrite.h"
 #include "common/textescape.h"
 #include "dialogs/logform.h"
-#include "print/exportimages.h"
 #include "print/trovhtmx.h"
 #include "services/prompter.h"
 
@@ -84,12 +83,12 @@ void cifedit::makeRtf()
         html = getMMCifPreprint(QStringList());
     } else {
         const std::unique_ptr<trovHtmX> preview(makePrintPreview());
-        html = withEquationFiles(preview->htmlTexts.join(QLatin1String("<!-- pagebreak -->")));
+        html = preview->htmlTexts.join(QLatin1String("<!-- pagebreak -->"));
         option = QStringLiteral("equalcols");
         source = htmlToRtf::Source::PrintPreview;
     }
-    const QString error = fileWrite::finish(
-        &file, exportImages::rtf(html, option, source, paperImageFiles() + equationImageFiles()).toUtf8());
+    const QString error =
+        fileWrite::finish(&file, rtfWithEquations(html, option, source, paperImageFiles()).toUtf8());
     QApplication::restoreOverrideCursor();
     exportMode = false;
     exportSymbolImages = false;

@@ -53,6 +53,14 @@ void cifedit::insertEquation(CifEquation equation)
 {
     if (!textEditV->selectionReplaceable())
         return;
+    // An equation without its image would be an empty picture in the pane,
+    // the print and the PDF.
+    if (equation.image.isNull()) {
+        prompter::instance()->ask(this, QMessageBox::Information, tr("Kestrow"),
+                                  tr("TeX could not render the equation, so it is not inserted."), QStringList{tr("OK")},
+                                  0, 0);
+        return;
+    }
     QTextCursor cursor = textEditV->textCursor();
     QTextFrame *frame = cursor.currentFrame();
     bool inserted = false;

@@ -123,8 +123,12 @@ trovHtmX *cifedit::makePrintPreview()
             documents << pages.value(2);
     }
     QApplication::restoreOverrideCursor();
-    auto *dialog = new trovHtmX(documents, currentFile, page, this);
-    dialog->paperImages = paperImageFiles();
+    // The documents name the equation images by their files, so that the
+    // preview's exports (RTF, HTML) carry them as they carry the figures.
+    for (QString &document : documents)
+        document = withEquationFiles(document);
+    auto *dialog = new trovHtmX(documents, currentFile, withEquationFiles(page), this);
+    dialog->paperImages = paperImageFiles() + equationImageFiles();
     nameThePaper(dialog, documents.value(0));
     preprintEditable = true;
     return dialog;

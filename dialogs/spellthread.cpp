@@ -230,6 +230,7 @@ QString spellThread::tagSpellings(const QString &input)
     static const QString fontEnd = QStringLiteral("</font>");
     QString text = input;
     const QRegExp word{QLatin1String(wordPattern)};
+    const QRegExp equationMarkerBefore(QStringLiteral("\\\\\\\\object_\\d+_tex$"));
     int position = 0;
     for (int examined = 0; examined < 3000; ++examined) {
         position = word.indexIn(text, position);
@@ -240,6 +241,11 @@ QString spellThread::tagSpellings(const QString &input)
         // A word behind a backslash is a markup code (\\rightarrow, \\times):
         // a mark inside it would break the code.
         if (position > 0 && text.at(position - 1) == QLatin1Char('\\')) {
+            position += found.size();
+            continue;
+        }
+        // Nor may one split the marker of an equation (\\object_12_tex).
+        if (found == QLatin1String("tex") && equationMarkerBefore.indexIn(text.left(position + found.size())) >= 0) {
             position += found.size();
             continue;
         }

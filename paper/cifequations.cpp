@@ -3,6 +3,7 @@
 #include "common/filewrite.h"
 #include "common/cifloop.h"
 #include "common/cifstringf.h"
+#include "print/exportimages.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -60,6 +61,12 @@ QString cifEquations::withEquationFiles(const QString &page)
                                  imageFolder() + QStringLiteral("/\\1"));
 }
 
+QString cifEquations::rtfWithEquations(const QString &page, const QString &option, htmlToRtf::Source source,
+                                       const QStringList &otherImages)
+{
+    return exportImages::rtf(withEquationFiles(page), option, source, otherImages + equationImageFiles());
+}
+
 void cifEquations::registerSearchPath(const QString &id)
 {
     if (!imageFile(imageFolder(), id).isEmpty())
@@ -87,6 +94,8 @@ void cifEquations::getEquationsFromCif()
         rows.append({item.value, QString()});
     }
     QSet<QString> seen;
+    // All the equations of the CIF render within one bound of time.
+    texEngine.startBudget();
     for (const QStringList &row : qAsConst(rows)) {
         const QString id = row.value(0);
         // A marker names one equation; a second row under the same
@@ -111,6 +120,7 @@ void cifEquations::getEquationsFromCif()
         equationList.append(equation);
         registerSearchPath(id);
     }
+    texEngine.endBudget();
     QTextCursor cursor;
     replaceEntireCifItem(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), &cursor);
 }

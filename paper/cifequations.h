@@ -4,6 +4,7 @@
 #include "paper/cifzuna.h"
 #include "print/cifequation.h"
 #include "print/ciftexengine.h"
+#include "print/htmltortf.h"
 
 #include <QList>
 #include <QString>
@@ -61,6 +62,10 @@ public:
     // The page with the resource names of the equation images (as the
     // preview shows them) made the image files of the folder.
     QString withEquationFiles(const QString &page);
+    // The page as RTF that carries the equation images and otherImages as
+    // pictures where the page shows them.
+    QString rtfWithEquations(const QString &page, const QString &option, htmlToRtf::Source source,
+                             const QStringList &otherImages = QStringList());
 
 private:
     void registerSearchPath(const QString &id);

@@ -210,6 +210,7 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
         }
     }
     QString note;
+    engine.startBudget();
     for (int i = 0; i < matrices.size(); ++i) {
         const QString id = prefix + QString::number(i);
         const CifEquation rendered(id, matrices.at(i), &engine);
@@ -229,6 +230,7 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
         note += (i == 0 ? QStringLiteral(" ") : QStringLiteral("; ")) + QStringLiteral("<img src=\"") +
                 path.toHtmlEscaped() + QStringLiteral("\" class=\"equationobject\" border=\"0\" align=\"middle\" />");
     }
+    engine.endBudget();
     return QStringLiteral("<!-- footnote --><a href=\"") + datablockIdToHtm(noteBlock) +
            QStringLiteral(" _cell_subsystem_code\">") + note + QStringLiteral("</a><!-- /footnote -->");
 }

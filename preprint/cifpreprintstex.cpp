@@ -60,6 +60,8 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     CifTexEngine engine;
     engine.workDir = folder;
     QObject::connect(&engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+    // The page's equations render within one bound of time.
+    engine.startBudget();
     for (const auto &object : qAsConst(objects)) {
         const QString &id = object.first;
         if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')))
@@ -79,5 +81,6 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
         text.replace(QRegExp(QStringLiteral("<img\\s+[^>]+object_") + escaped + QStringLiteral("_tex\\.[^>]+>")), element);
         text.replace(QRegExp(QStringLiteral("(\\\\|&#92;)object_") + escaped + QStringLiteral("_tex")), element);
     }
+    engine.endBudget();
     return text;
 }

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegExp>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,6 +32,8 @@ CifTexEditor::CifTexEditor(CifEquation *edited, QWidget *parent) : QDialog(paren
     connect(&engine, &CifTexEngine::texProcResult, this, &CifTexEditor::updatePreviewImage);
     equation = CifEquation(edited->id, edited->tex, &engine);
     prevTex->setPixmap(QPixmap::fromImage(equation.image));
+    if (!equation.tex.isEmpty() && equation.image.isNull())
+        showFailure(engine.lastFailure);
 }
 
 CifTexEditor::~CifTexEditor() = default;
@@ -73,6 +76,12 @@ void CifTexEditor::setupUI()
     prevTex->setFrameShape(QFrame::Panel);
     prevTex->setFrameShadow(QFrame::Plain);
 
+    texError = new QLabel(this);
+    texError->setObjectName(QStringLiteral("texError"));
+    texError->setWordWrap(true);
+    texError->setTextFormat(Qt::PlainText);
+    texError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     helpButton = new QPushButton(this);
     helpButton->setFlat(true);
     helpButton->setIcon(QIcon(QStringLiteral(":/images/infowiz.png")));
@@ -90,6 +99,7 @@ void CifTexEditor::setupUI()
     auto *previewRow = new QHBoxLayout;
     previewRow->addWidget(prevTex);
     layout->addLayout(previewRow);
+    layout->addWidget(texError);
     auto *pageRow = new QHBoxLayout;
     pageRow->addWidget(texView);
     layout->addLayout(pageRow);
@@ -132,7 +142,25 @@ void CifTexEditor::previewTex(const QString &source)
     ++renderingDepth;
     equation.settex(source);
     --renderingDepth;
+    // A report made while this one waited has said its own outcome.
+    if (equation.tex == source)
+        showFailure(equation.image.isNull() ? engine.lastFailure : QString());
     previewTimer->start(0);
+}
+
+void CifTexEditor::showFailure(const QString &failure)
+{
+    // The script names itself and the job; the author wants TeX's words,
+    // about the equation as written.
+    QString shown = failure;
+    if (shown.startsWith(QLatin1String("texpng.sh: ")))
+        shown.remove(0, 11);
+    const QRegExp typeset(QStringLiteral("^TeX could not typeset \\S+\\.tex: "));
+    if (typeset.indexIn(shown) == 0)
+        shown = shown.mid(typeset.matchedLength());
+    shown.replace(QLatin1String("\\nopagenumbers $$"), QString());
+    shown.replace(QLatin1String("$$ \\end"), QString());
+    texError->setText(shown.isEmpty() ? QString() : tr("TeX cannot render the equation: %1").arg(shown.trimmed()));
 }
 
 void CifTexEditor::updatePreview()
@@ -154,6 +182,13 @@ void CifTexEditor::updatePreviewImage(const QImage &image)
 void CifTexEditor::okClicked()
 {
     prevTex->setPixmap(QPixmap::fromImage(equation.image));
+    // An equation TeX cannot render is not inserted as an empty picture; the
+    // dialog says why it has none.
+    if (equation.image.isNull()) {
+        if (texError->text().isEmpty())
+            showFailure(engine.lastFailure.isEmpty() ? tr("TeX made no image") : engine.lastFailure);
+        return;
+    }
     emit doneTexEditing(equation);
 }
 

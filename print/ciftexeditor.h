@@ -36,6 +36,8 @@ public:
     QPushButton *insertButton;
     QPushButton *helpButton;
     QLabel *prevTex;
+    // Why the source makes no image: TeX's own error line; empty while it renders.
+    QLabel *texError;
     QTimer *previewTimer;
     QWebView *texView;
 
@@ -59,6 +61,8 @@ private slots:
 
 private:
     void setupUI();
+    // Says in the dialog why the source makes no image; empty clears it.
+    void showFailure(const QString &failure);
 
     // Source reports of the page whose synchronous rendering still waits.
     int renderingDepth = 0;

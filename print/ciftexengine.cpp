@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSysInfo>
@@ -106,6 +107,7 @@ QString CifTexEngine::jobPath(const QString &jobName, const QString &extension) 
 
 QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int polls)
 {
+    lastFailure.clear();
     if (workDir.isEmpty()) {
         reportFailure(QStringLiteral("the engine has no work folder"), tex);
         return QImage();
@@ -119,6 +121,22 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
         return QImage();
     }
 
+    // Within a build's bound a job waits no longer than the time left; once
+    // it has run out, no job starts.
+    bool bounded = false;
+    if (budgetEnd > 0) {
+        const qint64 left = budgetEnd - QDateTime::currentMSecsSinceEpoch();
+        if (left <= 0) {
+            outOfTime.append(tex);
+            lastFailure = QStringLiteral("the time for TeX equations ran out");
+            return QImage();
+        }
+        const qint64 seconds = (left + 999) / 1000;
+        if (seconds < polls) {
+            polls = int(seconds);
+            bounded = true;
+        }
+    }
     std::unique_ptr<procThread> runner(startJob(document, job, false));
     QString output;
     for (int poll = 0;;) {
@@ -132,23 +150,53 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
             break;
         }
     }
+    const bool stopped = output.startsWith(QLatin1String("TeX did not finish"));
     runner.reset();
     endJob(job);
     // Success is judged by the image alone: a script stopped late may still
     // have left one.
     const QString png = jobPath(job, QStringLiteral(".png"));
-    QImage image;
-    if (!QFile::exists(png) || !image.load(png, "PNG")) {
-        reportFailure(output, tex);
+    const QImage image = loadImage(png, &output);
+    if (image.isNull()) {
+        if (bounded && stopped) {
+            outOfTime.append(tex);
+            lastFailure = QStringLiteral("the time for TeX equations ran out");
+        } else {
+            reportFailure(output, tex);
+        }
         return QImage();
     }
-    image.setText(QStringLiteral("TeXsource"), document);
-    fileWrite::image(png, image, "PNG");
+    QImage marked = image;
+    marked.setText(QStringLiteral("TeXsource"), document);
+    fileWrite::image(png, marked, "PNG");
+    return marked;
+}
+
+QImage CifTexEngine::loadImage(const QString &png, QString *reason) const
+{
+    QImageReader reader(png, "PNG");
+    if (!QFile::exists(png) || !reader.canRead())
+        return QImage();
+    // The size is read from the header: a huge image is never decoded.
+    const QSize size = reader.size();
+    if (size.width() > largestSide || size.height() > largestSide) {
+        QFile::remove(png);
+        *reason = QStringLiteral("the image of %1 x %2 pixels is larger than %3 pixels")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(largestSide);
+        return QImage();
+    }
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
     return image;
 }
 
 procThread *CifTexEngine::startJob(const QString &document, const QString &jobName, bool notify)
 {
+    // The image of an earlier job of this name would pass for this job's.
+    QFile::remove(jobPath(jobName, QStringLiteral(".png")));
     fileWrite::wholeText(jobPath(jobName, QStringLiteral(".tex")), document);
     runningJobs().insert(jobPath(jobName, QString()));
     auto *runner = new procThread(nullptr);
@@ -175,9 +223,10 @@ void CifTexEngine::texProcDone(QString output, QString tag)
     endJob(tag);
     const QString tex = pendingSources.take(tag);
     const QString png = jobPath(tag, QStringLiteral(".png"));
-    QImage image;
-    if (!QFile::exists(png) || !image.load(png, "PNG")) {
-        reportFailure(output.trimmed(), tex);
+    output = output.trimmed();
+    const QImage image = loadImage(png, &output);
+    if (image.isNull()) {
+        reportFailure(output, tex);
         return;
     }
     QFile::remove(png);
@@ -193,6 +242,34 @@ void CifTexEngine::endJob(const QString &jobName)
     QDir(jobPath(jobName, QStringLiteral(".texpng"))).removeRecursively();
 }
 
+void CifTexEngine::startBudget(int milliseconds)
+{
+    budgetEnd = QDateTime::currentMSecsSinceEpoch() + milliseconds;
+    budgetLength = milliseconds;
+    outOfTime.clear();
+}
+
+void CifTexEngine::endBudget()
+{
+    budgetEnd = 0;
+    if (outOfTime.isEmpty())
+        return;
+    QStringList named;
+    for (const QString &tex : qAsConst(outOfTime))
+        named.append(textEscape::htmlText(shownEquation(tex, 80)));
+    outOfTime.clear();
+    emit logMessage(QStringLiteral("No image of %1 TeX equations: the time for TeX equations (%2 s) ran out; "
+                                   "the equations: ")
+                        .arg(named.size())
+                        .arg(budgetLength / 1000) +
+                    named.join(QLatin1String(" | ")));
+}
+
+QString CifTexEngine::shownEquation(const QString &tex, int longest)
+{
+    return tex.size() > longest ? tex.left(longest) + QLatin1String("...") : tex;
+}
+
 void CifTexEngine::reportFailure(const QString &output, const QString &tex)
 {
     QString reason = output;
@@ -200,10 +277,9 @@ void CifTexEngine::reportFailure(const QString &output, const QString &tex)
         reason = QStringLiteral("bash could not be started");
     else if (reason.isEmpty())
         reason = QStringLiteral("TeX made none");
+    lastFailure = reason;
     // The equation is named by its text, which is all the log's reader
     // knows it by; a matrix may run long.
-    const int longest = 300;
-    const QString shown = tex.size() > longest ? tex.left(longest) + QLatin1String("...") : tex;
     emit logMessage(QLatin1String("No image of the TeX equation: ") + textEscape::htmlText(reason) +
-                    QLatin1String("; the equation: ") + textEscape::htmlText(shown));
+                    QLatin1String("; the equation: ") + textEscape::htmlText(shownEquation(tex, 300)));
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class procThread;
 
@@ -45,6 +46,20 @@ public:
     // Deletes the image a job left in workDir, unless that job still runs.
     void removeImage(const QString &jobName) const;
 
+    // Bounds the time that the synchronous renderings from now on take
+    // together, until endBudget: a build of the paper renders all its
+    // equations within it.
+    void startBudget(int milliseconds = defaultBudget);
+    // Ends the bound; one log line names the equations the time ran out for.
+    void endBudget();
+    static const int defaultBudget = 15000;
+    // The longest side of an equation image, in pixels: a larger one is
+    // refused, since it would take the memory of the whole program.
+    static const int largestSide = 4000;
+    // Why the last synchronous rendering made no image, as plain text (TeX's
+    // own error line where TeX gave one); empty when it made one.
+    QString lastFailure;
+
     // The folder of the job files; set by the owner before the first job.
     QString workDir;
 
@@ -65,10 +80,19 @@ private:
     // Forgets a finished job and deletes what it left but the image.
     void endJob(const QString &jobName);
     void reportFailure(const QString &output, const QString &tex);
+    // The image of a job's PNG, or a null image with why in *reason.
+    QImage loadImage(const QString &png, QString *reason) const;
+    // The equation as the log names it: its text, shortened.
+    static QString shownEquation(const QString &tex, int longest);
 
     // Runners of asynchronous jobs and the TeX each renders, by job name.
     QHash<QString, procThread *> pending;
     QHash<QString, QString> pendingSources;
+    // The running bound of a build: its end (milliseconds since the epoch;
+    // 0 when none runs), its length, and the equations it left without an image.
+    qint64 budgetEnd = 0;
+    int budgetLength = 0;
+    QStringList outOfTime;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "dialogs/logform.h"
 #include "preprint/cifpreprints.h"
+#include "print/trovhtmx.h"
 
 #include "filetext.h"
 #include "windowfixture.h"
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <memory>
+
 // The preprint written to an RTF or HTML file: what a real reader makes of
 // the file, the user's choices and a file that cannot be written.
 class CifeditExportTest : public QObject
@@ -24,6 +27,8 @@ private slots:
     void noCif();
     void rtf_data();
     void rtf();
+    void equationsInRtf_data();
+    void equationsInRtf();
     void html_data();
     void html();
     void notWritable_data();
@@ -139,6 +144,50 @@ void CifeditExportTest::rtf()
     // Only the page's content: no document type or head as text.
     QVERIFY2(!read.contains(QLatin1String("&lt;!DOCTYPE")) && !read.contains(QLatin1String("&lt;head")),
              qPrintable(read.left(2000)));
+}
+
+void CifeditExportTest::equationsInRtf_data()
+{
+    QTest::addColumn<bool>("fromPreview");
+    QTest::newRow("preprint menu") << false;
+    QTest::newRow("print preview") << true;
+}
+
+// Each RTF export carries the equations the program rendered, as pictures
+// where the text names them.
+void CifeditExportTest::equationsInRtf()
+{
+    QFETCH(bool, fromPreview);
+    if (QStandardPaths::findExecutable(QStringLiteral("tex")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("dvipng")).isEmpty())
+        QSKIP("the equation is rendered with tex and dvipng");
+    QByteArray cif = sampleCif();
+    QVERIFY(!cif.isEmpty());
+    // The equation loop closes the publication block.
+    QVERIFY(cif.contains("\ndata_I"));
+    cif.replace("\ndata_I", "\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n"
+                            "'42' 'tex'\n;\nx^2\n;\n\ndata_I");
+    const QByteArray opening = "Aryl pyridyl ketones";
+    QVERIFY(cif.contains(opening));
+    cif.replace(opening, "The ring strain is given by \\\\object_42_tex and more. " + opening);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("structure.cif"), cif));
+    QCOMPARE(window->equationList.size(), 1);
+    QVERIFY(!window->equationList.first().image.isNull());
+    answeringPrompter answers;
+    const QString path = fixture.folder.path() + QLatin1String("/out.rtf");
+    answers.files << path;
+    if (fromPreview) {
+        std::unique_ptr<trovHtmX> preview(window->makePrintPreview());
+        QVERIFY(QMetaObject::invokeMethod(preview.get(), "exportRtf"));
+    } else {
+        window->exportRtfAction->trigger();
+    }
+    const QString rtf = fileText(path);
+    const int text = rtf.indexOf(QLatin1String("The ring strain is given by"));
+    QVERIFY2(text >= 0, qPrintable(rtf.left(3000)));
+    const int picture = rtf.indexOf(QLatin1String("{\\pict\\pngblip"), text);
+    QVERIFY2(picture > text && rtf.indexOf(QLatin1String("and more"), text) > picture, qPrintable(rtf.mid(text, 400)));
 }
 
 void CifeditExportTest::html_data()

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -122,6 +123,8 @@ private slots:
     void scriptCommandsSwapSymbolImages();
     void boldToggles();
     void equationsGoIntoBodySectionsOnly();
+    void insertedEquationKeepsItsImage_data();
+    void insertedEquationKeepsItsImage();
 };
 
 void CifeditPreprintEditingTest::actionLinkToolTips_data()
@@ -702,6 +705,64 @@ void CifeditPreprintEditingTest::equationsGoIntoBodySectionsOnly()
     window->requestItemInputActivated();
     QVERIFY(window->texEditorWindow);
     QCOMPARE(window->texEditorWindow->equation.tex, QStringLiteral("x^2"));
+}
+
+void CifeditPreprintEditingTest::insertedEquationKeepsItsImage_data()
+{
+    QTest::addColumn<QString>("rebuild");
+    QTest::newRow("spellcheck") << "spellcheck";
+    QTest::newRow("build") << "build";
+    QTest::newRow("reopen") << "reopen";
+}
+
+// An inserted equation shows as its image through a rebuild of the pane and
+// a reopening of the saved CIF; an equation with no image is not inserted.
+void CifeditPreprintEditingTest::insertedEquationKeepsItsImage()
+{
+    QFETCH(QString, rebuild);
+    const bool tex = !QStandardPaths::findExecutable(QStringLiteral("tex")).isEmpty() &&
+                     !QStandardPaths::findExecutable(QStringLiteral("dvipng")).isEmpty();
+    if (rebuild == QLatin1String("reopen") && !tex)
+        QSKIP("the reopened CIF renders its equations with tex and dvipng");
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
+    window->buildCPreprint(QStringLiteral("CE"), QString());
+    placeAfter(window, bodyContentsFrame(window, 2), QStringLiteral("Second"));
+    CifEquation nothing;
+    nothing.tex = QStringLiteral("\\frac{a}{b}");
+    nothing.engine = &window->texEngine;
+    window->insertEquation(nothing);
+    QVERIFY(window->equationList.isEmpty());
+
+    CifEquation equation(QString(), QStringLiteral("x^2"), &window->texEngine);
+    if (equation.image.isNull()) {
+        equation.image = QImage(8, 8, QImage::Format_RGB32);
+        equation.image.fill(Qt::black);
+    }
+    window->insertEquation(equation);
+    QCOMPARE(window->equationList.size(), 1);
+    const QString id = window->equationList.first().id;
+    if (rebuild == QLatin1String("spellcheck")) {
+        window->spellCheckHtm();
+    } else if (rebuild == QLatin1String("build")) {
+        window->buildCPreprint(QStringLiteral("CE"), QString());
+    } else {
+        QVERIFY(window->saveFile(window->currentFile));
+        const QString file = window->currentFile;
+        window = fixture.open(file);
+        QCOMPARE(window->equationList.size(), 1);
+        window->buildCPreprint(QStringLiteral("CE"), QString());
+    }
+    const QString pane = window->textEditV->toPlainText();
+    QVERIFY2(!pane.contains(QLatin1String("object_")), qPrintable(pane));
+    const QString name = QStringLiteral("tex%1://object_%1_tex.png").arg(id);
+    QVERIFY2(window->textEditV->toHtml().contains(name), qPrintable(window->textEditV->toHtml()));
+    // As the pane finds an image: a resource of the document, else the file
+    // its name leads to.
+    QImage shown = window->textEditV->document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    if (shown.isNull())
+        shown = QImage(name);
+    QCOMPARE(shown.size(), equation.image.size());
 }
 
 KESTROW_TEST(CifeditPreprintEditingTest)

@@ -232,6 +232,8 @@ void SpellThreadTest::tagSpellings_data()
         << "teh cat sat on teh mat" << wavy + "teh</font> cat sat on " + wavy + "teh</font> mat";
     QTest::newRow("markup codes stay") << "\\a-helix at 100 K" << "\\a-helix at 100 K";
     QTest::newRow("named codes stay") << "\\p\\\\rightarrow M and \\\\times" << "\\p\\\\rightarrow M and \\\\times";
+    QTest::newRow("equation markers stay") << "the strain \\\\object_1798414479_tex holds"
+                                           << "the strain \\\\object_1798414479_tex holds";
     QTest::newRow("blue tag of the input turned too") << "<font color=\"blue\">x</font> the" << wavy + "x</font> the";
 }
 

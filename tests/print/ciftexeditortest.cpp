@@ -22,6 +22,7 @@ private slots:
     void insertHandsOnTheRecord();
     void pageEditsRenderTheEquation();
     void everyButtonRenders();
+    void equationTeXCannotRenderIsSaid();
 };
 
 namespace
@@ -65,6 +66,7 @@ void CifTexEditorTest::sourceReachesTheFieldIntact()
 
 void CifTexEditorTest::insertHandsOnTheRecord()
 {
+    REQUIRE_TEX();
     Edited edited(QStringLiteral("a+b"));
     CifTexEditor editor(&edited.equation, nullptr);
     QCOMPARE(edited.equation.tex, QStringLiteral("a+b"));
@@ -76,7 +78,7 @@ void CifTexEditorTest::insertHandsOnTheRecord()
     QCOMPARE(handed.id, QStringLiteral("7"));
     QCOMPARE(handed.tex, QStringLiteral("a+b"));
     QCOMPARE(handed.engine, &editor.engine);
-    QCOMPARE(handed.image.isNull(), !haveTeX());
+    QVERIFY(!handed.image.isNull());
 }
 
 void CifTexEditorTest::pageEditsRenderTheEquation()
@@ -125,6 +127,31 @@ void CifTexEditorTest::everyButtonRenders()
         QVERIFY2(!editor.engine.getimg(tex, QString(), 20).isNull(), qPrintable(tex));
     }
     QCOMPARE(logged.count(), 0);
+}
+
+// An equation TeX cannot render is said in the dialog, with TeX's own
+// error line, and is not handed on; once it renders the message goes.
+void CifTexEditorTest::equationTeXCannotRenderIsSaid()
+{
+    REQUIRE_TEX();
+    Edited edited(QStringLiteral("E ="));
+    CifTexEditor editor(&edited.equation, nullptr);
+    QVERIFY(!editor.equation.image.isNull());
+    QVERIFY(editor.texError->text().isEmpty());
+    QSignalSpy inserted(&editor, &CifTexEditor::doneTexEditing);
+    editor.previewTex(QStringLiteral("E = \\frac{a}{b^2} \\pm \\sqrt{x}"));
+    QVERIFY(editor.equation.image.isNull());
+    QVERIFY2(editor.texError->text().contains(QLatin1String("Undefined control sequence")),
+             qPrintable(editor.texError->text()));
+    QVERIFY2(editor.texError->text().contains(QLatin1String("\\frac")), qPrintable(editor.texError->text()));
+    editor.insertButton->click();
+    QCOMPARE(inserted.count(), 0);
+    QVERIFY(editor.prevTex->pixmap(Qt::ReturnByValue).isNull());
+
+    editor.previewTex(QStringLiteral("E = {a \\over b^2} \\pm \\sqrt{x}"));
+    QVERIFY(editor.texError->text().isEmpty());
+    editor.insertButton->click();
+    QCOMPARE(inserted.count(), 1);
 }
 
 KESTROW_TEST(CifTexEditorTest)

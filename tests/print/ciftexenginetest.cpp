@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -32,6 +33,7 @@ private slots:
     void dviSpecialNeverDrawn();
     void asynchronous();
     void recordsReplaceTheirOwnFiles();
+    void timeOfABuildIsBounded();
 };
 
 namespace
@@ -94,6 +96,15 @@ void CifTexEngineTest::failures_data()
     QTest::newRow("TeX error") << "\\undefinedcommand" << 10 << false << "TeX could not typeset";
     QTest::newRow("TeX missing") << "x" << 10 << true << "TeX ('tex') is not installed";
     QTest::newRow("endless source") << "\\def\\x{\\x}\\x" << 1 << false << "did not finish within 1 s";
+    // The log TeX writes is bounded: a flood of messages ends long before
+    // the time limit.
+    QTest::newRow("message flood") << "\\def\\x{\\message{a flood of messages}\\x}\\x" << 10 << false
+                                   << "TeX wrote more than";
+    QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << 10 << false
+                                     << "larger than 4000 pixels";
+    // One that would take dvipng hundreds of MiB is never drawn.
+    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << 10 << false
+                                         << "within 256 MiB of memory";
 }
 
 void CifTexEngineTest::failures()
@@ -155,7 +166,7 @@ void CifTexEngineTest::namesNoFile_data()
     QTest::addColumn<QString>("tex");
     QTest::addColumn<QString>("refused"); // the primitive the log names; empty: the equation renders
     // %1: a PNG picture outside the work folder; %2: a font metric file
-    // outside it.
+    // outside it; %3: the same metrics in TeX's tree, by path.
     const QString picture = QStringLiteral("{PSfile=%1 llx=0 lly=0 urx=200 ury=60 rwi=2000}");
     QTest::newRow("special drawing a picture") << "x^2\\special" + picture << "\\special";
     QTest::newRow("special without sizes") << "x^2\\special{PSfile=%1}"
@@ -173,7 +184,13 @@ void CifTexEngineTest::namesNoFile_data()
     QTest::newRow("input of a file") << "x\\input story"
                                      << "\\input";
     QTest::newRow("font metrics by absolute path") << "\\font\\f=%2 \\hbox{\\f x}"
-                                                   << "\\font";
+                                                   << "reading a file outside TeX's own tree";
+    QTest::newRow("font metrics by relative path") << "\\font\\f=../../metrics \\hbox{\\f x}"
+                                                   << "reading a file outside TeX's own tree";
+    QTest::newRow("font of TeX's tree by its path") << "\\font\\f=%3 \\hbox{\\f x}"
+                                                    << "a font named by its path";
+    // A font TeX finds by its name in its own tree.
+    QTest::newRow("font by its name") << "{\\font\\big=cmr10 at 14pt \\big x^2}" << QString();
     QTest::newRow("writing a file") << "x \\immediate\\openout1=w.tex"
                                     << "\\openout";
     // Allocating a register writes a line to the log: no file of its own.
@@ -197,10 +214,15 @@ void CifTexEngineTest::namesNoFile()
     kpsewhich.start(QStringLiteral("kpsewhich"), {QStringLiteral("cmr10.tfm")});
     QVERIFY(kpsewhich.waitForFinished(10000));
     const QString metrics = folder.top.path() + QLatin1String("/metrics");
-    QVERIFY(QFile::copy(QString::fromLocal8Bit(kpsewhich.readAllStandardOutput()).trimmed(), metrics + ".tfm"));
+    QString treeMetrics = QString::fromLocal8Bit(kpsewhich.readAllStandardOutput()).trimmed();
+    QVERIFY(QFile::copy(treeMetrics, metrics + ".tfm"));
+    treeMetrics.chop(4);
     CifTexEngine &engine = folder.engine;
     QSignalSpy logged(&engine, &CifTexEngine::logMessage);
-    const QString equation = QString(tex).replace(QLatin1String("%1"), picture).replace(QLatin1String("%2"), metrics);
+    const QString equation = QString(tex)
+                                 .replace(QLatin1String("%1"), picture)
+                                 .replace(QLatin1String("%2"), metrics)
+                                 .replace(QLatin1String("%3"), treeMetrics);
     const QImage image = engine.getimg(equation, QString(), 10);
     if (refused.isEmpty()) {
         QVERIFY(!image.isNull());
@@ -210,7 +232,7 @@ void CifTexEngineTest::namesNoFile()
     QVERIFY(image.isNull());
     QCOMPARE(logged.count(), 1);
     const QString message = logged.at(0).at(0).toString();
-    QVERIFY2(message.contains(QLatin1String("refused ") + refused + QLatin1Char(':')), qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("refused ") + refused), qPrintable(message));
     // The equation as the log window shows it: its text, escaped for the page.
     QVERIFY2(message.endsWith(QLatin1String("the equation: ") + equation.toHtmlEscaped()), qPrintable(message));
     QCOMPARE(folder.files(), QStringList());
@@ -237,7 +259,7 @@ void CifTexEngineTest::dviSpecialNeverDrawn()
     QFile tex(programs + QLatin1String("/tex"));
     QVERIFY(tex.open(QIODevice::WriteOnly));
     tex.write(
-        "#!/bin/bash\ncp ../job.tex plain.tex\nexec /usr/bin/tex -interaction=batchmode -jobname=job plain.tex\n");
+        "#!/bin/bash\ncp ../job.tex job.tex\nexec /usr/bin/tex \"$@\"\n");
     tex.close();
     QVERIFY(tex.setPermissions(tex.permissions() | QFile::ExeOwner));
     QProcess script;
@@ -299,6 +321,34 @@ void CifTexEngineTest::recordsReplaceTheirOwnFiles()
     CifEquation odd(QStringLiteral("../../x"), QStringLiteral("w"), &engine);
     QVERIFY(!odd.image.isNull());
     QCOMPARE(folder.files().size(), 3);
+}
+
+// All renderings of one build together take a bounded time: once it has
+// run out, the equations left get no image, and one log line names them.
+void CifTexEngineTest::timeOfABuildIsBounded()
+{
+    REQUIRE_TEX();
+    WorkFolder folder;
+    CifTexEngine &engine = folder.engine;
+    QSignalSpy logged(&engine, &CifTexEngine::logMessage);
+    QElapsedTimer clock;
+    clock.start();
+    engine.startBudget(2000);
+    QVERIFY(!engine.getimg(QStringLiteral("x"), QString(), 10).isNull());
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(engine.getimg(QStringLiteral("\\count1=%1 \\loop\\iftrue\\repeat").arg(i), QString(), 10).isNull());
+    engine.endBudget();
+    QVERIFY2(clock.elapsed() < 4500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(logged.count(), 1);
+    const QString message = logged.at(0).at(0).toString();
+    QVERIFY2(message.contains(QLatin1String("time for TeX equations (2 s) ran out")), qPrintable(message));
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(message.contains(QStringLiteral("\\count1=%1 \\loop").arg(i)), qPrintable(message));
+    QCOMPARE(folder.files().size(), 1);
+
+    // Outside a build the bound no longer holds.
+    QVERIFY(!engine.getimg(QStringLiteral("y"), QString(), 10).isNull());
+    QCOMPARE(logged.count(), 1);
 }
 
 KESTROW_TEST(CifTexEngineTest)
