@@ -138,16 +138,20 @@ QStringList articleIntruders(const QString &path, QString *errors)
     return found;
 }
 
-// The fixture's text with its equation's picture: a real PNG, which the
-// fixture names "KQPICTURE", written into folder.
+// The fixture's text with its equation's picture and the picture its texts
+// plant: real PNGs, which the fixture names "KQPICTURE" and "KQPLANTED",
+// written into folder.
 QByteArray fixtureWithPicture(const QString &folder)
 {
     QImage picture(200, 60, QImage::Format_RGB32);
     picture.fill(Qt::red);
     picture.save(folder + "/picture.png");
+    picture.save(folder + "/kqplanted.png");
     QFile cif(testrunner::ownFixture("app/hostile.cif"));
     cif.open(QIODevice::ReadOnly);
-    return cif.readAll().replace("KQPICTURE", QFile::encodeName(folder + "/picture.png"));
+    return cif.readAll()
+        .replace("KQPICTURE", QFile::encodeName(folder + "/picture.png"))
+        .replace("KQPLANTED", QFile::encodeName(folder + "/kqplanted.png"));
 }
 
 // A batch job run on a copy of the fixture ("h.cif") in folder. An earlier
