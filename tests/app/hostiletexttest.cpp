@@ -600,6 +600,7 @@ void HostileTextTest::articles_data()
         {"lone markers", "a ^kq b ~kq", " "},
         {"paragraphs", "one\n\ntwo", " "},
         {"references and separators", "a &amp; b; c &lt; d, \\a", " "},
+        {"hexadecimal references", "a &#x3C; b &#60; c &#x2603; d", " "},
         {"table markup", "</td></tr><tr><td kqattr=1>x</td><table border=kq><tr><td>y", " "},
         {"data name with an angle bracket", "_refine<kq>.ls x <CIF _kq<x>", " "},
         // Nothing of a text is lost: the markup characters stay, and the
@@ -612,6 +613,7 @@ void HostileTextTest::articles_data()
     const QHash<QString, QStringList> kept{
         {"mm: references and separators", {"<kwd>Mkeyword a &amp; b</kwd><kwd>c &lt; d</kwd><kwd>&alpha; end</kwd>"}},
         {"mm: paragraphs", {"<caption><p>Mcaption one"}},
+        {"mm: hexadecimal references", {"Mgrowth a &lt; b &lt; c &#9731; d end"}},
         {"c: references and separators", {"<kwd>Zkeyword a &amp; b</kwd><kwd>c &lt; d</kwd><kwd>&alpha; end</kwd>"}},
     };
     for (const char *kind : {"mm", "c"}) {
