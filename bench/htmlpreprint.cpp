@@ -9,6 +9,9 @@
 // Target: the page under 1 s. Each page must hold the paper's title and
 // abstract, the heading of every block, and a cell length and the first
 // bond and angle in their tables; the RTF the title and the cell length.
+// Then the production page of a paper whose author name, and of one whose
+// author address, is 1 MB (target: under 1 s each, as for any text of that
+// size); each page must hold the author's initials or the address.
 
 #include "benchreport.h"
 #include "benchtiming.h"
@@ -59,6 +62,37 @@ int main(int argc, char **argv)
         report.atMost(QStringLiteral("HTML preprint, mode %1, %2 characters (median of 5)").arg(mode).arg(page.size()),
                       ms, 1000, "ms");
     }
+    // One author whose name or address is 1 MB.
+    const QString letters(1000000, QLatin1Char('M'));
+    const struct {
+        const char *what;
+        QString name;
+        QString address;
+        QString shown;
+    } longTexts[] = {
+        {"author name", QStringLiteral("Kowalczyk, ") + letters, QStringLiteral("Dept"), QStringLiteral("M.M.M.M.")},
+        {"author address", QStringLiteral("Kowalczyk, J."), QStringLiteral("Dept ") + letters,
+         QStringLiteral("Dept MMMM")},
+    };
+    for (const auto &text : longTexts) {
+        QTextDocument paper;
+        paper.setPlainText(QStringLiteral("data_paper\n_publ_section_title 'A title'\n_publ_section_abstract\n;\n"
+                                          "The abstract.\n;\nloop_\n_publ_author_name\n_publ_author_address\n;\n") +
+                           text.name + QStringLiteral("\n;\n;\n") + text.address +
+                           QStringLiteral("\n;\ndata_s1\n_chemical_formula_sum 'C2 H6 O'\n"));
+        cifPreprints one(&owner);
+        one.setTextEdit(&paper);
+        one.datablocks = one.getDatablocks();
+        QString longPage;
+        const double longMs = medianMilliseconds(1, [&]() {
+            longPage = one.getZunaCPreprintHtml(QStringLiteral("C-"), output, QString());
+        });
+        report.holds(QStringLiteral("the page with a 1 MB %1 shows it").arg(QLatin1String(text.what)), longPage,
+                     {text.shown});
+        report.atMost(QStringLiteral("production page with a 1 MB %1").arg(QLatin1String(text.what)), longMs, 1000,
+                      "ms");
+    }
+
     QString rtf;
     const double ms = medianMilliseconds(5, [&]() { rtf = cifPreprints::htmToRtf(page, QString()); });
     report.holds(QStringLiteral("its RTF holds the title and the cell length"), rtf,

@@ -82,6 +82,25 @@ int nextRowPresent(const QString &text, int after)
 
 } // namespace
 
+uint hexadecimalReference(const QString &text, int at, int *end)
+{
+    if (!text.midRef(at).startsWith(QLatin1String("&#x"), Qt::CaseInsensitive))
+        return 0;
+    uint number = 0;
+    int i = at + 3;
+    for (; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        const int digit = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+        if (digit < 0)
+            break;
+        number = qMin<uint>(number * 16 + uint(digit), 0x110000);
+    }
+    if (i == at + 3 || i >= text.size() || text.at(i) != QLatin1Char(';') || number == 0 || number > 0x10FFFF)
+        return 0;
+    *end = i;
+    return number;
+}
+
 QLatin1String referenceName(uint number)
 {
     return nameByNumber().value(number);
@@ -103,6 +122,7 @@ QString htmtosgmlEnts(const QString &text)
     QString result;
     result.reserve(text.size());
     int copied = 0;
+    int end = 0;
     for (int at = text.indexOf(QLatin1String("&#")); at >= 0; at = text.indexOf(QLatin1String("&#"), copied)) {
         result.append(text.midRef(copied, at - copied));
         if (text.midRef(at, ellipsisDots.size()) == ellipsisDots) {
@@ -110,7 +130,18 @@ QString htmtosgmlEnts(const QString &text)
             copied = at + ellipsisDots.size();
             continue;
         }
-        int end = at + 2;
+        // A hexadecimal reference is read as the decimal one of its
+        // character, which the article can hold.
+        const uint hexadecimal = hexadecimalReference(text, at, &end);
+        if (hexadecimal > 0) {
+            const auto found = names.constFind(hexadecimal);
+            result.append(found != names.constEnd() ? QString(found.value())
+                                                    : QLatin1String("&#") + QString::number(hexadecimal) +
+                                                          QLatin1Char(';'));
+            copied = end + 1;
+            continue;
+        }
+        end = at + 2;
         while (end < text.size() && text.at(end).isDigit() && text.at(end).unicode() < 128)
             ++end;
         // The rows are written without leading zeros.

@@ -39,9 +39,17 @@ QLatin1String referenceName(uint number);
 // markup.
 bool isArticleName(const QString &name);
 
+// The character a hexadecimal reference ("&#x3C;", "&#X3c;") at `at` of the
+// text names, with *end set to its ";"; 0 where none stands there or it
+// names no character (0, or beyond the last of Unicode).
+uint hexadecimalReference(const QString &text, int at, int *end);
+
 // Every decimal reference of the reference table in the text as its entity
-// name. References in hexadecimal, with leading zeros or without a row stay
-// as written, as does everything else.
+// name; a hexadecimal reference is read as the decimal one of its
+// character (its entity name, or the decimal reference where the table has
+// no row). Decimal references with leading zeros or without a row stay as
+// written, as do hexadecimal ones that name no character and everything
+// else.
 QString htmtosgmlEnts(const QString &text);
 
 // Every entity of the name table in the text as its replacement, the rows

@@ -610,8 +610,9 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     textSearch::replaceAll(html, u"#GtReF#", u"&gt;");
 
     // The admitted tags keep of the attributes the author wrote those the
-    // preview allows them; none may run script in the pages that show it.
-    html = safeHtml::withAllowedAttributes(html);
+    // preview allows them; none may run script in the pages that show it,
+    // nor fetch or open anything outside the paper.
+    html = safeHtml::withAllowedAttributes(html, appFolder);
 
     if (!tagpairsOK(html, QStringList()))
         *ok = false;

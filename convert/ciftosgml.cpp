@@ -76,16 +76,13 @@ bool isAsciiDigit(QChar c)
 }
 
 // Every "&" that begins no reference to a name of the article's document
-// type written as "&amp;"; decimal and hexadecimal character references
-// stay when numericReferences is set.
+// type written as "&amp;"; decimal references of a character stay when
+// numericReferences is set (the article knows no hexadecimal ones, and
+// none beyond the last character of Unicode).
 QString escapeAmpersands(const QString &text, bool numericReferences)
 {
     if (!text.contains(QLatin1Char('&')))
         return text;
-    const auto isHexDigit = [](QChar c) {
-        return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-               (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-    };
     QString result;
     result.reserve(text.size() + 16);
     int copied = 0;
@@ -98,15 +95,12 @@ QString escapeAmpersands(const QString &text, bool numericReferences)
             reference = end < text.size() && text.at(end) == QLatin1Char(';') &&
                         articleEntities::isArticleName(text.mid(at + 1, end - at - 1));
         } else if (numericReferences && end < text.size() && text.at(end) == QLatin1Char('#')) {
-            ++end;
-            const bool hex =
-                end < text.size() && (text.at(end) == QLatin1Char('x') || text.at(end) == QLatin1Char('X'));
-            if (hex)
+            const int digits = ++end;
+            while (end < text.size() && isAsciiDigit(text.at(end)))
                 ++end;
-            const int digits = end;
-            while (end < text.size() && (hex ? isHexDigit(text.at(end)) : isAsciiDigit(text.at(end))))
-                ++end;
-            reference = end > digits && end < text.size() && text.at(end) == QLatin1Char(';');
+            bool number = false;
+            reference = end > digits && end < text.size() && text.at(end) == QLatin1Char(';') &&
+                        (text.midRef(digits, end - digits).toUInt(&number) <= 0x10FFFF && number);
         }
         if (reference)
             continue;

@@ -1,5 +1,7 @@
 #include "convert/safehtml.h"
 
+#include <QByteArray>
+#include <QRegularExpression>
 #include <QVector>
 
 #include <algorithm>
@@ -25,6 +27,93 @@ int digitValue(QChar c, int base)
     return -1;
 }
 
+// The named references that stand for characters of addresses and styles;
+// any other name stays as written (none stands for a letter or digit).
+const struct {
+    const char *name;
+    char character;
+} namedCharacters[] = {{"colon;", ':'},  {"Tab;", '\t'},   {"NewLine;", '\n'}, {"sol;", '/'},    {"bsol;", '\\'},
+                       {"period;", '.'}, {"percnt;", '%'}, {"lpar;", '('},     {"rpar;", ')'},   {"num;", '#'},
+                       {"quest;", '?'},  {"amp;", '&'},    {"quot;", '"'},     {"apos;", '\''},  {"ast;", '*'},
+                       {"midast;", '*'}, {"semi;", ';'},   {"comma;", ','},    {"plus;", '+'},   {"commat;", '@'}};
+
+// The character of an attribute value that begins at *i, as a browser reads
+// it: a character reference decoded, in decimal or hexadecimal, with or
+// without its ";". *i moves behind it.
+uint readCharacter(const QStringRef &value, int *i)
+{
+    uint code = value.at(*i).unicode();
+    ++*i;
+    if (code != '&' || *i >= value.size())
+        return code;
+    if (value.at(*i) == QLatin1Char('#')) {
+        const bool hex = *i + 1 < value.size() && value.at(*i + 1).toLower() == QLatin1Char('x');
+        const int base = hex ? 16 : 10;
+        int j = *i + (hex ? 2 : 1);
+        const int digitsStart = j;
+        uint decoded = 0;
+        for (int digit; j < value.size() && (digit = digitValue(value.at(j), base)) >= 0; ++j)
+            decoded = std::min<uint>(decoded * base + uint(digit), 0x110000);
+        if (j > digitsStart) {
+            *i = j < value.size() && value.at(j) == QLatin1Char(';') ? j + 1 : j;
+            return decoded;
+        }
+        return code;
+    }
+    for (const auto &named : namedCharacters) {
+        if (value.mid(*i).startsWith(QLatin1String(named.name))) {
+            *i += int(qstrlen(named.name));
+            return uint(uchar(named.character));
+        }
+    }
+    return code;
+}
+
+// The whole value as a browser reads it, character references decoded.
+QString asRead(const QStringRef &value)
+{
+    if (!value.contains(QLatin1Char('&')))
+        return value.toString();
+    QString read;
+    read.reserve(value.size());
+    for (int i = 0; i < value.size();) {
+        const uint code = readCharacter(value, &i);
+        read.append(code < 0x110000 ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter));
+    }
+    return read;
+}
+
+// The address as the address parser sees it: tabs and line breaks dropped
+// wherever they stand, blanks and control characters at both ends.
+QString addressAsRead(const QStringRef &value)
+{
+    QString address = asRead(value);
+    address.remove(QRegularExpression(QStringLiteral("[\\t\\n\\r]")));
+    int from = 0;
+    int to = address.size();
+    while (from < to && address.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && address.at(to - 1).unicode() <= 0x20)
+        --to;
+    return address.mid(from, to - from);
+}
+
+// The scheme an address begins with, in lower case, or an empty text for
+// an address relative to the page.
+QString schemeOf(const QString &address)
+{
+    if (address.isEmpty() || address.at(0).unicode() >= 128 || !address.at(0).isLetter())
+        return QString();
+    for (int i = 1; i < address.size(); ++i) {
+        const ushort c = address.at(i).unicode();
+        if (c == ':')
+            return address.left(i).toLower();
+        if (!(c < 128 && (QChar(c).isLetterOrNumber() || c == '+' || c == '-' || c == '.')))
+            break;
+    }
+    return QString();
+}
+
 // Whether the value, read as a browser reads an address, begins with a
 // script scheme: character references decoded, the white space and control
 // characters that address parsing drops left out, letters in any case.
@@ -35,32 +124,7 @@ bool isScriptAddress(const QStringRef &value)
     int matched = 0; // significant characters read so far
     int i = 0;
     while (i < value.size() && (possible[0] || possible[1])) {
-        uint code = value.at(i).unicode();
-        ++i;
-        if (code == '&') {
-            if (value.mid(i).startsWith(QLatin1String("colon;"))) {
-                code = ':';
-                i += 6;
-            } else if (value.mid(i).startsWith(QLatin1String("Tab;"))) {
-                code = ' ';
-                i += 4;
-            } else if (value.mid(i).startsWith(QLatin1String("NewLine;"))) {
-                code = ' ';
-                i += 8;
-            } else if (i < value.size() && value.at(i) == QLatin1Char('#')) {
-                const bool hex = i + 1 < value.size() && value.at(i + 1).toLower() == QLatin1Char('x');
-                const int base = hex ? 16 : 10;
-                int j = i + (hex ? 2 : 1);
-                const int digitsStart = j;
-                uint decoded = 0;
-                for (int digit; j < value.size() && (digit = digitValue(value.at(j), base)) >= 0; ++j)
-                    decoded = std::min<uint>(decoded * base + uint(digit), 0x110000);
-                if (j > digitsStart) {
-                    i = j < value.size() && value.at(j) == QLatin1Char(';') ? j + 1 : j;
-                    code = decoded;
-                }
-            }
-        }
+        const uint code = readCharacter(value, &i);
         if (code <= 0x20)
             continue;
         const QChar lower = code < 0x10000 ? QChar(ushort(code)).toLower() : QChar();
@@ -71,6 +135,117 @@ bool isScriptAddress(const QStringRef &value)
         }
         ++matched;
     }
+    return false;
+}
+
+// A link of CIF text leads to the web, to mail or within the paper's own
+// pages; never to data, a local file or script.
+bool isAllowedLink(const QStringRef &value)
+{
+    const QString scheme = schemeOf(addressAsRead(value));
+    return scheme.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("mailto");
+}
+
+// Whether the path, read with its percent escapes and with "\" as "/" (as a
+// browser reads both), stays in the folder it starts from.
+bool staysInFolder(const QString &path)
+{
+    const QString read =
+        QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8())).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString beforeQuery = read.section(QRegularExpression(QStringLiteral("[?#]")), 0, 0);
+    if (beforeQuery.startsWith(QLatin1Char('/')) || beforeQuery.section(QLatin1Char('/'), 0, 0).contains(QLatin1Char(':')))
+        return false;
+    return !beforeQuery.split(QLatin1Char('/')).contains(QLatin1String(".."));
+}
+
+// A picture a page may show: one of the paper's own folder (a relative path
+// that stays inside it), one of the program's own pictures (its symbols and
+// icons, which builders put beside CIF text), or an equation the program
+// rendered.
+bool isAllowedPicture(const QStringRef &value, const QString &appFolder)
+{
+    static const QRegularExpression equation(QStringLiteral("^tex\\d+://object_\\d+_tex\\.png$"));
+    const QString address = addressAsRead(value);
+    if (equation.match(address).hasMatch())
+        return true;
+    for (const char *pictures : {"symbols/", "images/"}) {
+        const QString folder = appFolder + QLatin1String(pictures);
+        if (!appFolder.isEmpty() && address.startsWith(folder))
+            return staysInFolder(address.mid(folder.size()));
+    }
+    return staysInFolder(address);
+}
+
+// The style as a style sheet reads it: character references decoded,
+// comments dropped, escapes read, letters in lower case.
+QString styleAsRead(const QStringRef &value)
+{
+    const QString style = asRead(value);
+    QString read;
+    read.reserve(style.size());
+    for (int i = 0; i < style.size();) {
+        if (style.midRef(i).startsWith(QLatin1String("/*"))) {
+            const int end = style.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? style.size() : end + 2;
+            continue;
+        }
+        if (style.at(i) != QLatin1Char('\\') || i + 1 >= style.size()) {
+            read.append(style.at(i++));
+            continue;
+        }
+        ++i;
+        int j = i;
+        uint code = 0;
+        for (int digit; j < style.size() && j - i < 6 && (digit = digitValue(style.at(j), 16)) >= 0; ++j)
+            code = code * 16 + uint(digit);
+        if (j > i) {
+            i = j < style.size() && isTagSpace(style.at(j)) ? j + 1 : j;
+            read.append(code > 0 && code < 0x110000 ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter));
+        } else {
+            if (style.at(i) != QLatin1Char('\n'))
+                read.append(style.at(i));
+            ++i;
+        }
+    }
+    return read.toLower();
+}
+
+// A style of CIF text fetches nothing: of the functions of style values it
+// may use only those of colours, so no address ("url(", a picture set)
+// can stand in it.
+bool isAllowedStyle(const QStringRef &value)
+{
+    if (!value.contains(QLatin1Char('(')) && !value.contains(QLatin1Char('&')) && !value.contains(QLatin1Char('\\')))
+        return true;
+    const QString style = styleAsRead(value);
+    for (int at = style.indexOf(QLatin1Char('(')); at >= 0; at = style.indexOf(QLatin1Char('('), at + 1)) {
+        int end = at;
+        while (end > 0 && isTagSpace(style.at(end - 1)))
+            --end;
+        int start = end;
+        while (start > 0 && (style.at(start - 1).isLetterOrNumber() || style.at(start - 1) == QLatin1Char('-') ||
+                             style.at(start - 1) == QLatin1Char('_') || style.at(start - 1).unicode() >= 128))
+            --start;
+        const QStringRef function = style.midRef(start, end - start);
+        if (!function.isEmpty() && function != QLatin1String("rgb") && function != QLatin1String("rgba") &&
+            function != QLatin1String("hsl") && function != QLatin1String("hsla"))
+            return false;
+    }
+    return true;
+}
+
+// Whether an attribute would reach outside the paper: a picture's source,
+// a link's address or a style that names something the page would fetch
+// or open.
+bool reachesOutside(const QStringRef &name, const QStringRef &value, const QString &appFolder)
+{
+    if (name.compare(QLatin1String("src"), Qt::CaseInsensitive) == 0)
+        return !isAllowedPicture(value, appFolder);
+    if (name.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0)
+        return !isAllowedLink(value);
+    if (name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
+        return !isAllowedStyle(value);
     return false;
 }
 
@@ -150,7 +325,7 @@ bool isAllowed(const char *const *attributes, const QStringRef &name)
 
 } // namespace
 
-QString safeHtml::withAllowedAttributes(const QString &html)
+QString safeHtml::withAllowedAttributes(const QString &html, const QString &appFolder)
 {
     const int n = html.size();
     QVector<std::pair<int, int>> cuts; // [from, to) of each attribute to take out
@@ -205,7 +380,8 @@ QString safeHtml::withAllowedAttributes(const QString &html)
             }
             const QStringRef name = html.midRef(nameStart, nameEnd - nameStart);
             if ((allowed && !isAllowed(allowed, name)) ||
-                (mayBeScriptAttribute(html.at(nameStart), value) && isScriptAttribute(name, value)))
+                (mayBeScriptAttribute(html.at(nameStart), value) && isScriptAttribute(name, value)) ||
+                reachesOutside(name, value, appFolder))
                 cuts.append({separatorStart, k});
         }
         i = k < n ? html.indexOf(QLatin1Char('<'), k) : -1;

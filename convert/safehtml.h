@@ -17,11 +17,17 @@ namespace safeHtml {
 // alignment, background and class), a paragraph's class, a link's
 // address, name, title and class, a picture's source, size, border,
 // alignment, class and alternative text, a font's colour, face, size and
-// style. Tags are read as a browser reads them: quoted values may hold
+// style. Nor any that reaches outside the paper: a picture's source is a
+// path inside the paper's folder (relative, no step up out of it), one of
+// the program's own pictures under appFolder or an equation the program
+// rendered; a link leads to the web (http, https), to mail or within the
+// pages; a style uses no function but those of colours, so it names no
+// address. Values are read as a browser reads them (character references,
+// percent escapes, the escapes and comments of styles). Tags are read as a browser reads them: quoted values may hold
 // ">", "/" separates attributes, comments are skipped up to where a
 // browser ends them ("<!-->" and "--!>" included). Everything else stays
 // as it is.
-QString withAllowedAttributes(const QString &html);
+QString withAllowedAttributes(const QString &html, const QString &appFolder);
 
 } // namespace safeHtml
 

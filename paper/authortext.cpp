@@ -1,6 +1,7 @@
 #include "paper/authortext.h"
 
 #include "common/cifstringf.h"
+#include "common/qtpattern.h"
 #include "common/textescape.h"
 #include "services/cifeditsettings.h"
 
@@ -90,12 +91,17 @@ QString authorText::initials(const QString &forenames, bool fullForm)
     const QChar stand(0xe000);
     QStringList references;
     QString names = forenames;
-    if (!names.contains(stand)) {
+    if (!names.contains(stand) && names.contains(QLatin1Char('&'))) {
         QRegExp reference(QStringLiteral("&[A-Za-z][A-Za-z0-9]*;"));
-        for (int found = reference.indexIn(names); found >= 0; found = reference.indexIn(names, found + 1)) {
+        QString standing;
+        int copied = 0;
+        for (int found = reference.indexIn(names); found >= 0;
+             found = reference.indexIn(names, found + reference.matchedLength())) {
             references << reference.cap(0);
-            names.replace(found, reference.matchedLength(), stand);
+            standing.append(names.midRef(copied, found - copied)).append(stand);
+            copied = found + reference.matchedLength();
         }
+        names = standing.append(names.midRef(copied));
     }
     QString result;
     for (QString part : names.split(QRegExp(QStringLiteral("\\s+")))) {
@@ -105,19 +111,32 @@ QString authorText::initials(const QString &forenames, bool fullForm)
             part.remove(QRegExp(lowerLetter));
             if (fullForm)
                 part.remove(QRegExp(QStringLiteral(R"(([`'^%\(\)<>,\.\"/;&\?])?[a-z])")));
-            part.replace(QRegExp(QStringLiteral("([A-Z])")), QStringLiteral("\\1."));
-            part.replace(QRegExp(QStringLiteral("\\.+")), QStringLiteral("."));
+            // A full stop behind each capital A to Z, and every run of full
+            // stops one.
+            QString stopped;
+            stopped.reserve(part.size() * 2);
+            for (const QChar c : qAsConst(part)) {
+                if (c == QLatin1Char('.') && stopped.endsWith(QLatin1Char('.')))
+                    continue;
+                stopped.append(c);
+                if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                    stopped.append(QLatin1Char('.'));
+            }
+            part = stopped;
         }
         result += QLatin1Char(' ') + part;
     }
-    int at = 0;
-    for (const QString &reference : qAsConst(references)) {
-        at = result.indexOf(stand, at);
-        if (at < 0)
-            break;
-        result.replace(at, 1, reference);
-        at += reference.size();
+    if (references.isEmpty())
+        return fullForm ? result : result.trimmed();
+    QString restored;
+    int copied = 0;
+    int next = 0;
+    for (int at = result.indexOf(stand); at >= 0 && next < references.size();
+         at = result.indexOf(stand, at + 1)) {
+        restored.append(result.midRef(copied, at - copied)).append(references.at(next++));
+        copied = at + 1;
     }
+    result = restored.append(result.midRef(copied));
     return fullForm ? result : result.trimmed();
 }
 
@@ -147,8 +166,9 @@ QString authorText::notePrefix(int n)
 QString authorText::symbolSpans(const QString &html)
 {
     QString spanned = html;
-    return spanned.replace(QRegExp(QStringLiteral("&#(\\d{2,5});")),
-                           QStringLiteral("<span class=\"symbol\\1\">&#\\1;</span>"));
+    qtPattern::replaceAll(spanned, QStringLiteral("&#(\\d{2,5});"),
+                          QStringLiteral("<span class=\"symbol\\1\">&#\\1;</span>"));
+    return spanned;
 }
 
 QString authorText::withoutMarkup(const QString &text)

@@ -1,5 +1,6 @@
 #include "paper/cifzunaau.h"
 
+#include "common/qtpattern.h"
 #include "paper/authortext.h"
 
 #include <QRegExp>
@@ -77,9 +78,10 @@ QString cifZunaAu::printAuthors(const QList<Cifauthor> &authors, const QStringLi
             continue;
         }
         key = htmtosgmlEnts(key);
-        key.replace(QRegExp(QStringLiteral("&([A-Za-z]{1,2})(acute|cedil|circ|grave|lig|orn|ring|slash|th|tilde|uml|"
-                                           "dot|bar|ogon|macr|strok|nodot|dblac);")),
-                    QStringLiteral("\\1"));
+        qtPattern::replaceAll(key,
+                              QStringLiteral("&([A-Za-z]{1,2})(acute|cedil|circ|grave|lig|orn|ring|slash|th|tilde|uml|"
+                                             "dot|bar|ogon|macr|strok|nodot|dblac);"),
+                              QStringLiteral("\\1"));
         entries << authorText::citationSearchLink(key, display);
     }
 

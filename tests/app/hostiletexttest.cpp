@@ -138,16 +138,20 @@ QStringList articleIntruders(const QString &path, QString *errors)
     return found;
 }
 
-// The fixture's text with its equation's picture: a real PNG, which the
-// fixture names "KQPICTURE", written into folder.
+// The fixture's text with its equation's picture and the picture its texts
+// plant: real PNGs, which the fixture names "KQPICTURE" and "KQPLANTED",
+// written into folder.
 QByteArray fixtureWithPicture(const QString &folder)
 {
     QImage picture(200, 60, QImage::Format_RGB32);
     picture.fill(Qt::red);
     picture.save(folder + "/picture.png");
+    picture.save(folder + "/kqplanted.png");
     QFile cif(testrunner::ownFixture("app/hostile.cif"));
     cif.open(QIODevice::ReadOnly);
-    return cif.readAll().replace("KQPICTURE", QFile::encodeName(folder + "/picture.png"));
+    return cif.readAll()
+        .replace("KQPICTURE", QFile::encodeName(folder + "/picture.png"))
+        .replace("KQPLANTED", QFile::encodeName(folder + "/kqplanted.png"));
 }
 
 // A batch job run on a copy of the fixture ("h.cif") in folder. An earlier
@@ -596,6 +600,7 @@ void HostileTextTest::articles_data()
         {"lone markers", "a ^kq b ~kq", " "},
         {"paragraphs", "one\n\ntwo", " "},
         {"references and separators", "a &amp; b; c &lt; d, \\a", " "},
+        {"hexadecimal references", "a &#x3C; b &#60; c &#x2603; d", " "},
         {"table markup", "</td></tr><tr><td kqattr=1>x</td><table border=kq><tr><td>y", " "},
         {"data name with an angle bracket", "_refine<kq>.ls x <CIF _kq<x>", " "},
         // Nothing of a text is lost: the markup characters stay, and the
@@ -608,6 +613,7 @@ void HostileTextTest::articles_data()
     const QHash<QString, QStringList> kept{
         {"mm: references and separators", {"<kwd>Mkeyword a &amp; b</kwd><kwd>c &lt; d</kwd><kwd>&alpha; end</kwd>"}},
         {"mm: paragraphs", {"<caption><p>Mcaption one"}},
+        {"mm: hexadecimal references", {"Mgrowth a &lt; b &lt; c &#9731; d end"}},
         {"c: references and separators", {"<kwd>Zkeyword a &amp; b</kwd><kwd>c &lt; d</kwd><kwd>&alpha; end</kwd>"}},
     };
     for (const char *kind : {"mm", "c"}) {

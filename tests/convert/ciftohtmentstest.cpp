@@ -23,6 +23,17 @@ QString span(const QString &content)
     return QStringLiteral("<span style=\"font-family:Standard Symbols l\">%1</span>").arg(content);
 }
 
+// The row's text converts to the row's HTML.
+void convertsAsTabled()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QWidget owner;
+    cifToHtm layer(&owner);
+    bool ok = false;
+    QCOMPARE(layer.ciftohtmEnts(text, appFolder, &ok), html);
+}
+
 } // namespace
 
 // The markup-to-HTML pipeline, end to end.
@@ -35,6 +46,8 @@ private slots:
     void ciftohtmEnts();
     void scriptAttributesDropped_data();
     void scriptAttributesDropped();
+    void addressesStayInThePaper_data();
+    void addressesStayInThePaper();
     void flagsFollowEachConversion();
 };
 
@@ -226,12 +239,59 @@ void CifToHtmEntsTest::scriptAttributesDropped_data()
 
 void CifToHtmEntsTest::scriptAttributesDropped()
 {
-    QFETCH(QString, text);
-    QFETCH(QString, html);
-    QWidget owner;
-    cifToHtm layer(&owner);
-    bool ok = false;
-    QCOMPARE(layer.ciftohtmEnts(text, appFolder, &ok), html);
+    convertsAsTabled();
+}
+
+// A picture that CIF text names comes from the paper's own folder, its
+// styles fetch nothing and its links open no local file, data or script.
+void CifToHtmEntsTest::addressesStayInThePaper_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("remote picture") << "<img src=\"http://127.0.0.1:9/zz.png\" alt=a>" << "<img alt=a>";
+    QTest::newRow("file address") << "<img src=\"file:///tmp/p.png\">" << "<img>";
+    QTest::newRow("absolute path") << "<img src=/tmp/p.png border=0>" << "<img border=0>";
+    QTest::newRow("network path") << "<img src=\"//host/p.png\">" << "<img>";
+    QTest::newRow("drive letter") << "<img src=\"C:/p.png\">" << "<img>";
+    QTest::newRow("absolute path written as a reference") << "<img src=\"&#47;tmp/p.png\">" << "<img>";
+    QTest::newRow("absolute path after a tab") << "<img src=\"\t/tmp/p.png\">" << "<img>";
+    QTest::newRow("out of the folder") << "<img src=\"figs/../../p.png\">" << "<img>";
+    QTest::newRow("out of the folder percent-encoded") << "<img src=\"%2e%2E/p.png\">" << "<img>";
+    QTest::newRow("out of the program's symbols") << "<img src=\"/app/symbols/../../p.png\">" << "<img>";
+    QTest::newRow("the program's icon beside a table")
+        << "<A href=\"mmCifINFO _x.y\"> <img src=\"/app/images/infowiz.png\"> </A>"
+        << "<A href=\"mmCifINFO _x.y\"> <img src=\"/app/images/infowiz.png\"> </A>";
+    QTest::newRow("every source a browser may read")
+        << "<img src=\"a.png\" src=\"http://h/zz.png\">" << "<img src=\"a.png\">";
+    QTest::newRow("pictures of the paper's folder")
+        << "<img src=\"fig1.png\" border=0> <img src='figs/a b.png'> <img src=\"figs/./c..png\">"
+        << "<img src=\"fig1.png\" border=0> <img src='figs/a b.png'> <img src=\"figs/./c..png\">";
+    QTest::newRow("style fetching a picture")
+        << "<font style=\"background-image:url(http://127.0.0.1:9/zz.png)\" color=red>F</font>"
+        << "<font color=red>F</font>";
+    QTest::newRow("style address in capitals after a blank") << "<font style='background: URL (x.png)'>F</font>"
+                                                           << "<font>F</font>";
+    QTest::newRow("style address behind a reference") << "<font style=\"background:url&#40;x.png)\">F</font>"
+                                                     << "<font>F</font>";
+    QTest::newRow("style picture set") << "<font style='background:-webkit-image-set(\"x.png\" 1x)'>F</font>"
+                                       << "<font>F</font>";
+    QTest::newRow("style of colours and size stays")
+        << "<font style=\"color:rgb(200,0,0); font-size:12pt\">F</font>"
+        << "<font style=\"color:rgb(200,0,0); font-size:12pt\">F</font>";
+    QTest::newRow("data link") << "<a href=\"data:text/html,zz\">D</a>" << "<A>D</A>";
+    QTest::newRow("file link") << "<a href=file:///etc/passwd>D</a>" << "<A>D</A>";
+    QTest::newRow("data link in capitals behind a reference") << "<a href=\" &#68;aTa:x\">D</a>" << "<A>D</A>";
+    QTest::newRow("other scheme") << "<a href=\"ftp://h/x\">D</a>" << "<A>D</A>";
+    QTest::newRow("web, mail and local links stay")
+        << "<a href=\"https://h/x?a=1&b=2\">1</a> <a href=\"HTTP://h\">2</a> <a href=mailto:a@b.org>3</a> "
+           "<a href=\"#sec1\">4</a> <a href=\"bbr001\">5</a>"
+        << "<A href=\"https://h/x?a=1&b=2\">1</A> <A href=\"HTTP://h\">2</A> <A href=mailto:a@b.org>3</A> "
+           "<A href=\"#sec1\">4</A> <A href=\"bbr001\">5</A>";
+}
+
+void CifToHtmEntsTest::addressesStayInThePaper()
+{
+    convertsAsTabled();
 }
 
 void CifToHtmEntsTest::flagsFollowEachConversion()

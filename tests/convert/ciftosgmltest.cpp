@@ -206,6 +206,10 @@ private slots:
         QTest::newRow("inline tags over cells and paragraphs")
             << "<p><i>a</p><p>b</i></p><row><entry><b>a</entry><entry>b</b></entry></row>"
             << "<p><it>a</it></p><p><it>b</it></p><row><entry><b>a</b></entry><entry><b>b</b></entry></row>";
+        // The article knows characters by decimal number only, and none
+        // beyond the last of Unicode.
+        QTest::newRow("numeric references") << "a &#x3C; b &#60; c &#x2603; d &#x110000; &#1114112; &#x; e"
+                                            << "a &lt; b &lt; c &#9731; d &amp;#x110000; &amp;#1114112; &amp;#x; e";
         QTest::newRow("entity names and marked-section end") << "&zqent; &amp; &nbsp; &#945; ]]> <x"
                                                              << "&amp;zqent; &amp; &nbsp; &alpha; ]]&gt; &lt;x";
     }
@@ -234,8 +238,10 @@ private slots:
                                                  << "&amp;#945;";
         QTest::newRow("named characters") << "&#233;t&#233; &#945;"
                                           << "&eacute;t&eacute; &alpha;";
-        QTest::newRow("other forms stay") << QStringLiteral("&#x3B1; &#0945; \u03b1 &alpha; &#956; &#913; &#8216;")
-                                          << QStringLiteral("&#x3B1; &#0945; \u03b1 &alpha; &#956; &#913; &#8216;");
+        QTest::newRow("other forms stay") << QStringLiteral("&#0945; \u03b1 &alpha; &#956; &#913; &#8216;")
+                                          << QStringLiteral("&#0945; \u03b1 &alpha; &#956; &#913; &#8216;");
+        QTest::newRow("hexadecimal as decimal") << "&#x3B1; &#X3c; &#x2603; &#x003b1; &#x110000; &#x; &#x3c"
+                                                << "&alpha; &lt; &#9731; &alpha; &#x110000; &#x; &#x3c";
         QTest::newRow("names of the article") << "&#181; &#8776; &#8801; &#8605; &#8669; &#9001;"
                                               << "&mu; &sime; &ztbnd; &rarrw; &rarrw; &lang;";
         QTest::newRow("middle dots") << "&#183;&#183;&#183;&#183; &#183;&#183; &#8230;"

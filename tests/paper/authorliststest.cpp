@@ -392,6 +392,11 @@ private slots:
                                            << "Jean-Paul"
                                            << "Vellard"
                                            << "J.-P.";
+        QTest::newRow("initials with full stops") << 3 << nameColumn + QStringList{"Smith, A.B. Carl..D"}
+                                                  << "A.B. Carl..D Smith"
+                                                  << "A.B. Carl..D"
+                                                  << "Smith"
+                                                  << "A.B. C.D.";
         QTest::newRow("Smith") << 3 << nameColumn + QStringList{"Smith"} << "Smith"
                                << ""
                                << "Smith"
