@@ -1,5 +1,7 @@
 #include "common/uncodedcharacters.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 namespace
@@ -81,7 +83,8 @@ namespace
 
 enum class Uncoded { kept, keptWithNote, replacedWithNote };
 
-QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStringList *notes)
+QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStringList *notes,
+                  QList<int> *lines = nullptr)
 {
     int first = 0;
     while (first < text.size() && passes(text.at(first)))
@@ -92,9 +95,12 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
     result.reserve(text.size());
     result.append(text.constData(), first);
     QSet<uint> named;
+    int line = 1 + int(std::count(text.cbegin(), text.cbegin() + first, QLatin1Char('\n')));
     for (int k = first; k < text.size(); ++k) {
         const QChar c = text.at(k);
         if (passes(c)) {
+            if (c == QLatin1Char('\n'))
+                ++line;
             result += c;
             continue;
         }
@@ -106,7 +112,7 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
         const QChar::Category category = QChar::category(codePoint);
         const bool authored =
             category != QChar::Other_Control && category != QChar::Other_Surrogate && !QChar::isNonCharacter(codePoint);
-        if (!authored) {
+        if (!authored && what != Uncoded::keptWithNote) {
             result += QLatin1Char('?');
             continue;
         }
@@ -120,6 +126,8 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
             named.insert(codePoint);
             notes->append(what == Uncoded::replacedWithNote ? uncodedCharacters::note(codePoint)
                                                             : uncodedCharacters::keptNote(codePoint));
+            if (lines)
+                lines->append(line);
         }
     }
     return result;
@@ -146,9 +154,9 @@ QString uncodedCharacters::written(const QString &text, bool (*passes)(QChar), b
     return rewritten(text, passes, unicodeCif ? Uncoded::kept : Uncoded::replacedWithNote, notes);
 }
 
-QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QStringList *notes)
+QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QStringList *notes, QList<int> *lines)
 {
-    return rewritten(text, passes, Uncoded::keptWithNote, notes);
+    return rewritten(text, passes, Uncoded::keptWithNote, notes, lines);
 }
 
 QString uncodedCharacters::note(uint codePoint)

@@ -2,6 +2,7 @@
 #define KESTROW_COMMON_UNCODEDCHARACTERS_H
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // What becomes of the characters of a text written into a CIF that the CIF
@@ -31,8 +32,11 @@ public:
     static QString written(const QString &text, bool (*passes)(QChar), bool unicodeCif, QStringList *notes);
 
     // What a CIF 1.1 file read holds: every such character is kept, with
-    // one note per character, as in written.
-    static QString asRead(const QString &text, bool (*passes)(QChar), QStringList *notes);
+    // one note per character, as in written; controls too, which no "?"
+    // may replace. lines, when given, receives the line (counted from 1 in
+    // text) of each note's character where it first appears.
+    static QString asRead(const QString &text, bool (*passes)(QChar), QStringList *notes,
+                          QList<int> *lines = nullptr);
 
     // The note of a character that CIF 1.1 text cannot hold (plain text):
     // written as "?", or kept as the file read had it.
