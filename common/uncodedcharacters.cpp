@@ -1,5 +1,7 @@
 #include "common/uncodedcharacters.h"
 
+#include "common/cifcodetables.h"
+
 #include <algorithm>
 
 #include <QSet>
@@ -116,10 +118,16 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
             result += QLatin1Char('?');
             continue;
         }
-        if (what == Uncoded::replacedWithNote)
+        if (what == Uncoded::replacedWithNote) {
+            const QString code = uncodedCharacters::numericCode(codePoint);
+            if (!code.isEmpty()) {
+                result += code;
+                continue;
+            }
             result += QLatin1Char('?');
-        else
+        } else {
             result += QString::fromUcs4(&codePoint, 1);
+        }
         // A text of thousands of characters without a code (a CIF in a
         // script of its own) is named one note a character, each once.
         if (what != Uncoded::kept && notes && !named.contains(codePoint)) {
@@ -162,6 +170,17 @@ QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QS
 QString uncodedCharacters::note(uint codePoint)
 {
     return characterNamed(codePoint) + cannotBeWritten;
+}
+
+QString uncodedCharacters::numericCode(uint codePoint)
+{
+    const cifCodes::CodePointRange *end = cifCodes::numericCodeRanges + cifCodes::numericCodeRangeCount;
+    const cifCodes::CodePointRange *range = std::lower_bound(
+        cifCodes::numericCodeRanges, end, codePoint,
+        [](const cifCodes::CodePointRange &r, uint c) { return uint(r.last) < c; });
+    if (range == end || uint(range->first) > codePoint)
+        return QString();
+    return QStringLiteral("\\\\u") + QString::number(codePoint).rightJustified(6, QLatin1Char('0'));
 }
 
 QString uncodedCharacters::keptNote(uint codePoint)
