@@ -68,6 +68,7 @@ private slots:
     void closeRemovesOnlyItsOwnScratchFiles();
     void recentFiles();
     void titleFollowsTheModifiedState();
+    void savedFileReopensUnmodified();
     void macromolecularCifKeepsOneFundingItem();
 };
 
@@ -523,6 +524,28 @@ void CifeditSaveTest::recentFiles()
     QCOMPARE(window->recentCifs.count(paths.at(3)), 1);
     QCOMPARE(window->recentCifActions[0]->text(), paths.at(3));
     QVERIFY(window->recentCifActions[9]->isVisible());
+}
+
+// What Kestrow writes it reads back as it is: reopened, also with the
+// corrections on opening switched on, the CIF is unchanged and unmodified.
+void CifeditSaveTest::savedFileReopensUnmodified()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), "data_s\n_cell_length_a 5.0\n_publ_requested_category ?\n"
+                                                               "_publ_requested_journal ?\n# Formatted by Kestrow\n");
+    cifedit *window = fixture.open(path);
+    window->writeQuotedItem(QStringLiteral("_publ_requested_category"), QStringLiteral("FO"));
+    window->writeQuotedItem(QStringLiteral("_publ_requested_journal"), QStringLiteral("Zuna C"));
+    QVERIFY(window->save());
+    window->checkMode = 2;
+    const QByteArray saved = readAll(path);
+    QVERIFY(window->loadFile(path));
+    QVERIFY(!window->textEdit->document()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1").arg(path));
+    QVERIFY(window->save());
+    // The paper type recorded is the style chosen on opening.
+    QCOMPARE(cifedit::withoutPaperType(QString::fromUtf8(readAll(path))),
+             cifedit::withoutPaperType(QString::fromUtf8(saved)));
 }
 
 void CifeditSaveTest::titleFollowsTheModifiedState()
