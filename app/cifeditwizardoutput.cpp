@@ -5,6 +5,7 @@
 #include "app/cifedit.h"
 
 #include "common/cifloop.h"
+#include "core/cifvaluerules.h"
 #include "dialogs/authorform.h"
 #include "dialogs/ciftextedit.h"
 #include "reader/zcifvaluetext.h"
@@ -87,8 +88,14 @@ bool sameAuthors(cifedit *window, const QString &loopText)
 void cifedit::writeQuotedItem(const QString &dataName, const QString &text)
 {
     // Quoted on one line where a quotation mark can hold the text, else as
-    // a text field: either way it reads back as the text.
+    // a text field: either way it reads back as the text. A permitted value
+    // of the dictionary that needs no delimiters stands bare, as the reader
+    // would otherwise correct it on the next opening.
     QTextCursor written;
+    if (!ZCifValueText::needsDelimiters(text) && cifValueRules(getDicData(dataName, QString()), dataName).permits(text)) {
+        replaceCifItem(anyBlock, dataName, text, QStringLiteral("REMOVE"), &written);
+        return;
+    }
     if (ZCifValueText::cif1QuoteFor(text).isNull()) {
         replaceCifItem(anyBlock, dataName, text, QStringLiteral(";"), &written);
         return;

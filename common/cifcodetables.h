@@ -42,6 +42,11 @@ struct PlainForm {
     const char *text;
 };
 
+struct CodePointRange {
+    int first;
+    int last; // included
+};
+
 // The accented and special letters (170 codes: 84 capitals, 86 small).
 extern const AccentCode accentCodes[];
 extern const int accentCodeCount;
@@ -64,6 +69,11 @@ extern const int combiningMarkCount;
 // ASCII.
 extern const CharacterText plainTypography[];
 extern const int plainTypographyCount;
+
+// The characters that may stand in CIF text as a numeric character code
+// (two backslashes, "u" and six decimal digits), ascending, 714 in all.
+extern const CodePointRange numericCodeRanges[];
+extern const int numericCodeRangeCount;
 
 } // namespace cifCodes
 

@@ -6,6 +6,128 @@
 
 #include <cstring>
 
+namespace {
+
+const char cif2Magic[] = "#\\#CIF_2.0";
+const int cif2MagicSize = int(sizeof(cif2Magic)) - 1;
+
+// The length of the UTF-8 sequence that begins at p (1 to 4), 0 when none
+// does, or -1 when the bytes up to end are the beginning of one that end
+// cuts off.
+int sequenceLength(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char c = *p;
+    if (c < 0x80)
+        return 1;
+    int follow = 0;
+    unsigned int codePoint = 0;
+    unsigned int least = 0;
+    if ((c & 0xE0) == 0xC0) {
+        follow = 1;
+        codePoint = c & 0x1F;
+        least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        follow = 2;
+        codePoint = c & 0x0F;
+        least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        follow = 3;
+        codePoint = c & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i <= follow; ++i) {
+        if (p + i == end)
+            return -1;
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past Unicode are not UTF-8.
+    if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return follow + 1;
+}
+
+// UTF-8 in which each byte that is not UTF-8 becomes a stray byte. Written
+// back, a stray byte is its byte again.
+//
+// A sequence cut off at the end of a piece waits for the next piece in the
+// converter state. A text stream gives no sign of the end of its device, but
+// it asks the device for full buffers and gets a shorter one only at the end
+// of a file or buffer: a piece that is shorter than a stream's buffer is the
+// last, and what waits at its end is stray bytes.
+class StrayByteCodec : public QTextCodec
+{
+public:
+    QByteArray name() const override { return QByteArrayLiteral("x-kestrow-utf-8-stray-bytes"); }
+    int mibEnum() const override { return -106106; }
+
+protected:
+    QString convertToUnicode(const char *in, int length, ConverterState *state) const override
+    {
+        const int streamBuffer = 16384;
+        QByteArray bytes;
+        if (state && state->remainingChars > 0) {
+            for (int i = 0; i < state->remainingChars; ++i)
+                bytes.append(char(state->state_data[i]));
+            state->remainingChars = 0;
+        }
+        bytes.append(in, length);
+        const bool last = !state || length < streamBuffer;
+        const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+        const auto *end = p + bytes.size();
+        QString text;
+        text.reserve(bytes.size());
+        const auto *run = p;
+        while (p < end) {
+            const int size = sequenceLength(p, end);
+            if (size > 0) {
+                p += size;
+                continue;
+            }
+            text += QString::fromUtf8(reinterpret_cast<const char *>(run), int(p - run));
+            if (size < 0 && !last) {
+                state->remainingChars = int(end - p);
+                for (int i = 0; p + i < end; ++i)
+                    state->state_data[i] = p[i];
+                return text;
+            }
+            // Each byte of a sequence cut off at the end is a stray byte too.
+            const auto *stop = size < 0 ? end : p + 1;
+            for (; p < stop; ++p)
+                text += QChar(ushort(0xDC00 + *p));
+            run = p;
+        }
+        text += QString::fromUtf8(reinterpret_cast<const char *>(run), int(p - run));
+        return text;
+    }
+
+    QByteArray convertFromUnicode(const QChar *in, int length, ConverterState *) const override
+    {
+        QByteArray bytes;
+        int copied = 0;
+        for (int k = 0; k < length; ++k) {
+            if (!CifEncoding::isStrayByte(in[k]) || (k > 0 && in[k - 1].isHighSurrogate()))
+                continue;
+            bytes += QString(in + copied, k - copied).toUtf8();
+            bytes += char(CifEncoding::strayByte(in[k]));
+            copied = k + 1;
+        }
+        return bytes + QString(in + copied, length - copied).toUtf8();
+    }
+};
+
+QTextCodec *strayByteCodec()
+{
+    // Qt keeps every codec made until the program ends.
+    static QTextCodec *const codec = new StrayByteCodec;
+    return codec;
+}
+
+} // namespace
+
 bool CifEncoding::isValidUtf8(const QByteArray &bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
@@ -17,41 +139,10 @@ bool CifEncoding::isValidUtf8(const QByteArray &bytes)
             p += 8;
         if (p == end)
             break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int follow = 0;
-        unsigned int codePoint = 0;
-        unsigned int least = 0;
-        if ((c & 0xE0) == 0xC0) {
-            follow = 1;
-            codePoint = c & 0x1F;
-            least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            follow = 2;
-            codePoint = c & 0x0F;
-            least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            follow = 3;
-            codePoint = c & 0x07;
-            least = 0x10000;
-        } else {
+        const int size = sequenceLength(p, end);
+        if (size <= 0)
             return false;
-        }
-        if (end - p <= follow)
-            return false;
-        for (int i = 1; i <= follow; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (p[i] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past Unicode are not
-        // UTF-8; such a file is read as Latin-1.
-        if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        p += follow + 1;
+        p += size;
     }
     return true;
 }
@@ -83,9 +174,27 @@ bool CifEncoding::isValidUtf8(QIODevice *device)
     return device->seek(0) && valid;
 }
 
+bool CifEncoding::declaresCif2(const QByteArray &start)
+{
+    const int from = start.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    return start.size() >= from + cif2MagicSize && std::memcmp(start.constData() + from, cif2Magic, cif2MagicSize) == 0;
+}
+
+bool CifEncoding::isStrayByte(QChar c)
+{
+    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+}
+
+uchar CifEncoding::strayByte(QChar c)
+{
+    return uchar(c.unicode() - 0xDC00);
+}
+
 QTextCodec *CifEncoding::codecFor(const QByteArray &bytes)
 {
-    return QTextCodec::codecForMib(isValidUtf8(bytes) ? 106 : 4); // UTF-8 : ISO-8859-1
+    if (isValidUtf8(bytes))
+        return QTextCodec::codecForMib(106); // UTF-8
+    return declaresCif2(bytes.left(3 + cif2MagicSize)) ? strayByteCodec() : QTextCodec::codecForMib(4); // ISO-8859-1
 }
 
 void CifEncoding::prepareStream(QTextStream *stream, const QByteArray &bytes)
@@ -97,7 +206,11 @@ void CifEncoding::prepareStream(QTextStream *stream, const QByteArray &bytes)
 void CifEncoding::prepareStream(QTextStream *stream, QIODevice *device)
 {
     stream->setAutoDetectUnicode(false);
-    stream->setCodec(QTextCodec::codecForMib(isValidUtf8(device) ? 106 : 4));
+    if (isValidUtf8(device))
+        stream->setCodec(QTextCodec::codecForMib(106));
+    else
+        stream->setCodec(declaresCif2(device->peek(3 + cif2MagicSize)) ? strayByteCodec()
+                                                                        : QTextCodec::codecForMib(4));
 }
 
 QString CifEncoding::decode(const QByteArray &bytes)

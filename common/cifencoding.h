@@ -11,7 +11,12 @@ class QTextStream;
 // How CIF and other text files we read are decoded: as UTF-8 when the
 // bytes are valid UTF-8, otherwise as Latin-1, so that no byte is ever lost
 // (a file written in a legacy 8-bit encoding keeps every character, and
-// binary junk still reads as one character per byte).
+// binary junk still reads as one character per byte). A CIF 2.0 file (its
+// first line, after a byte-order mark, begins with the magic code) is UTF-8
+// by definition: it is read as UTF-8 all the same, every valid character as
+// it is, and each byte that is not UTF-8 becomes a stray byte, a lone
+// surrogate that no valid UTF-8 decodes to, so that the reader can name it
+// and its line.
 namespace CifEncoding {
 
 bool isValidUtf8(const QByteArray &bytes);
@@ -19,7 +24,16 @@ bool isValidUtf8(const QByteArray &bytes);
 // left at its start again. False when it cannot be read.
 bool isValidUtf8(QIODevice *device);
 
-// The UTF-8 or the Latin-1 codec, by the rule above.
+// True when the text begins with the CIF 2.0 magic code, behind a UTF-8
+// byte-order mark or not.
+bool declaresCif2(const QByteArray &start);
+
+// A stray byte of a CIF 2.0 file read (U+DC80 to U+DCFF for the bytes 0x80
+// to 0xFF), and the byte it stands for.
+bool isStrayByte(QChar c);
+uchar strayByte(QChar c);
+
+// The UTF-8, the stray-byte UTF-8 or the Latin-1 codec, by the rule above.
 QTextCodec *codecFor(const QByteArray &bytes);
 
 // Sets the stream's codec for these bytes and switches off the stream's own

@@ -60,8 +60,10 @@ public:
     // ASCII, superscript and subscript digits and signs CIF markup
     // ("mm^-1^"), Greek letters and symbols codes ("\a", "\\infty"). Mode 1
     // also drops no-break spaces and undoes the HTML escapes of "<", "&" and
-    // '"'. A character left over stays itself when unicodeCif is set, and
-    // becomes "?" otherwise, with a log line naming it (uncodedCharacters).
+    // '"'. A character left over stays itself when unicodeCif is set; else
+    // it becomes its numeric character code ("\\u000189") where it has one,
+    // and "?" where it has none, with a log line naming it
+    // (uncodedCharacters).
     QString unicodeToCif(const QString &text, const int &mode);
 
     // The collected log: every message in its paragraph form, no separator.

@@ -1,5 +1,9 @@
 #include "common/uncodedcharacters.h"
 
+#include "common/cifcodetables.h"
+
+#include <algorithm>
+
 #include <QSet>
 
 namespace
@@ -81,7 +85,8 @@ namespace
 
 enum class Uncoded { kept, keptWithNote, replacedWithNote };
 
-QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStringList *notes)
+QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStringList *notes,
+                  QList<int> *lines = nullptr)
 {
     int first = 0;
     while (first < text.size() && passes(text.at(first)))
@@ -92,9 +97,12 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
     result.reserve(text.size());
     result.append(text.constData(), first);
     QSet<uint> named;
+    int line = 1 + int(std::count(text.cbegin(), text.cbegin() + first, QLatin1Char('\n')));
     for (int k = first; k < text.size(); ++k) {
         const QChar c = text.at(k);
         if (passes(c)) {
+            if (c == QLatin1Char('\n'))
+                ++line;
             result += c;
             continue;
         }
@@ -106,20 +114,28 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
         const QChar::Category category = QChar::category(codePoint);
         const bool authored =
             category != QChar::Other_Control && category != QChar::Other_Surrogate && !QChar::isNonCharacter(codePoint);
-        if (!authored) {
+        if (!authored && what != Uncoded::keptWithNote) {
             result += QLatin1Char('?');
             continue;
         }
-        if (what == Uncoded::replacedWithNote)
+        if (what == Uncoded::replacedWithNote) {
+            const QString code = uncodedCharacters::numericCode(codePoint);
+            if (!code.isEmpty()) {
+                result += code;
+                continue;
+            }
             result += QLatin1Char('?');
-        else
+        } else {
             result += QString::fromUcs4(&codePoint, 1);
+        }
         // A text of thousands of characters without a code (a CIF in a
         // script of its own) is named one note a character, each once.
         if (what != Uncoded::kept && notes && !named.contains(codePoint)) {
             named.insert(codePoint);
             notes->append(what == Uncoded::replacedWithNote ? uncodedCharacters::note(codePoint)
                                                             : uncodedCharacters::keptNote(codePoint));
+            if (lines)
+                lines->append(line);
         }
     }
     return result;
@@ -146,14 +162,25 @@ QString uncodedCharacters::written(const QString &text, bool (*passes)(QChar), b
     return rewritten(text, passes, unicodeCif ? Uncoded::kept : Uncoded::replacedWithNote, notes);
 }
 
-QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QStringList *notes)
+QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QStringList *notes, QList<int> *lines)
 {
-    return rewritten(text, passes, Uncoded::keptWithNote, notes);
+    return rewritten(text, passes, Uncoded::keptWithNote, notes, lines);
 }
 
 QString uncodedCharacters::note(uint codePoint)
 {
     return characterNamed(codePoint) + cannotBeWritten;
+}
+
+QString uncodedCharacters::numericCode(uint codePoint)
+{
+    const cifCodes::CodePointRange *end = cifCodes::numericCodeRanges + cifCodes::numericCodeRangeCount;
+    const cifCodes::CodePointRange *range = std::lower_bound(
+        cifCodes::numericCodeRanges, end, codePoint,
+        [](const cifCodes::CodePointRange &r, uint c) { return uint(r.last) < c; });
+    if (range == end || uint(range->first) > codePoint)
+        return QString();
+    return QStringLiteral("\\\\u") + QString::number(codePoint).rightJustified(6, QLatin1Char('0'));
 }
 
 QString uncodedCharacters::keptNote(uint codePoint)

@@ -2,17 +2,19 @@
 #define KESTROW_COMMON_UNCODEDCHARACTERS_H
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // What becomes of the characters of a text written into a CIF that the CIF
 // markup codes do not cover. Superscript and subscript digits and signs, as
 // pasted from a word processor ("mm⁻¹"), are CIF markup ("mm^-1^"). Any
 // other character without a code stays as it is in a CIF 2.0 file, which is
-// UTF-8; a CIF 1.1 file cannot hold it, and what is written into one
+// UTF-8. Written into a CIF 1.1 file, a character of the known set becomes
+// its numeric character code ("\\u000189" for U+00BD), which the program
+// reads back and its HTML and article conversions render; any other
 // becomes "?" with a note that says which character it was. What a CIF 1.1
 // file already holds when it is read stays as it is, with a note: changing
-// it would lose the author's text at the next save. No private numeric code
-// is ever written: no other CIF reader would know it.
+// it would lose the author's text at the next save.
 //
 // Stateless: any thread may call the functions.
 class uncodedCharacters
@@ -23,20 +25,27 @@ public:
     static QString scriptsAsMarkup(const QString &text);
 
     // What the text says in a CIF: each character for which passes is false
-    // is kept in a CIF 2.0 file (unicodeCif) and written as "?" otherwise,
-    // with one note per character in *notes, in order of first appearance
-    // and none twice. A character beyond U+FFFF is one character here.
+    // is kept in a CIF 2.0 file (unicodeCif); otherwise it is written as its
+    // numeric character code when it has one, or else as "?", with one note
+    // per such character in *notes, in order of first appearance and none
+    // twice. A character beyond U+FFFF is one character here.
     // Control characters, unpaired surrogates and noncharacters become "?"
     // in either version, without a note.
     static QString written(const QString &text, bool (*passes)(QChar), bool unicodeCif, QStringList *notes);
 
     // What a CIF 1.1 file read holds: every such character is kept, with
-    // one note per character, as in written.
-    static QString asRead(const QString &text, bool (*passes)(QChar), QStringList *notes);
+    // one note per character, as in written; controls too, which no "?"
+    // may replace. lines, when given, receives the line (counted from 1 in
+    // text) of each note's character where it first appears.
+    static QString asRead(const QString &text, bool (*passes)(QChar), QStringList *notes,
+                          QList<int> *lines = nullptr);
 
     // The note of a character that CIF 1.1 text cannot hold (plain text):
     // written as "?", or kept as the file read had it.
     static QString note(uint codePoint);
+    // The numeric character code of a character of the known set, or an
+    // empty text for any other character.
+    static QString numericCode(uint codePoint);
     static QString keptNote(uint codePoint);
     // True when text holds either note.
     static bool holdsNote(const QString &text);

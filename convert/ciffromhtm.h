@@ -20,8 +20,9 @@ class QWidget;
 // The result holds printable ASCII, white space and the cursor marker
 // U+2323 only, unless the text goes into a CIF 2.0 file (unicodeCif): a
 // character that CIF markup has no code for then stays as it is. In CIF 1.1
-// text such a character becomes "?", and unwrittenCharacter is told which
-// character it was. No step fails.
+// text such a character becomes its numeric character code where it has
+// one, else "?", and unwrittenCharacter is told which character that was.
+// No step fails.
 //
 // An object is used by one thread at a time.
 class cifFromHtm

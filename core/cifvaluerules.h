@@ -19,6 +19,8 @@ public:
     // passes. The delimiter is the value's as read (" " for a bare value, a
     // quote character, ";" for a text field).
     QString messages(const QString &value, const QString &delimiter) const;
+    // True when the value is one of the permitted values as written.
+    bool permits(const QString &value) const { return enumerated && permitted.contains(value); }
 
 private:
     enum class TypeClass { Numeric, Code, Line, Date, Char1, Char3, Symop, Text };

@@ -55,7 +55,7 @@ void readText(zCifParser *parser, QByteArray bytes, int checkMode)
 }
 
 // CIF text: printable ASCII and white space, and the characters beyond it
-// that no CIF code writes, kept as the input had them.
+// that no CIF code writes, kept as the input had them (or in lower case).
 void mustHoldOnlyCifCharacters(const QString &text, const QSet<QChar> &input)
 {
     for (const QChar c : text) {
@@ -69,7 +69,12 @@ QSet<QChar> charactersOf(QByteArray bytes)
     QTextStream stream(&bytes, QIODevice::ReadOnly);
     CifEncoding::prepareStream(&stream, bytes);
     const QString text = stream.readAll();
-    return QSet<QChar>(text.cbegin(), text.cend());
+    QSet<QChar> characters(text.cbegin(), text.cend());
+    // The loop model holds its data names in lower case, and a loop
+    // written from it writes them so.
+    for (const QChar c : text)
+        characters.insert(c.toLower());
+    return characters;
 }
 
 QString writeFile(const QString &name, const QByteArray &bytes)

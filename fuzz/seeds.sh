@@ -17,7 +17,9 @@
 #   take the three ways in turn).
 # - viewer: requests as the viewer pages send them.
 # Inputs that the fuzzers found faults with, kept in fuzz/found/<target>/,
-# are seeds of their target too.
+# are seeds of their target too, and so are those of the shared fixtures'
+# fuzz/<target>/ (inputs as the fuzzer takes them, way byte and all), read
+# where they are.
 #
 # With REPLAY (the replay program of the normal build and its arguments),
 # FOLDER is emptied first and REPLAY then runs over the seeds, FOLDER its last
@@ -133,6 +135,11 @@ esac
 if [ -d "$here/found/$target" ]; then
     for file in "$here/found/$target"/*; do
         [ -f "$file" ] && cp "$file" "$folder/seed-found-$(basename "$file")"
+    done
+fi
+if [ -d "$fixtures/fuzz/$target" ]; then
+    for file in "$fixtures/fuzz/$target"/*; do
+        [ -f "$file" ] && cp "$file" "$folder/seed-shared-$(basename "$file")"
     done
 fi
 

@@ -57,7 +57,8 @@ FileFacts scan(QIODevice *file)
 // outside ASCII but their markers: those are dropped on the way, so that a
 // large document is not converted into a copy of itself first. From the
 // first other character on, the whole conversion takes over; without
-// codes, every other character is kept as it is.
+// codes, the cleaning alone, which keeps every character a CIF 2.0 file
+// holds.
 void appendAsCifText(QString *out, const QString &text, bool codes)
 {
     const QChar *characters = text.constData();
@@ -68,9 +69,7 @@ void appendAsCifText(QString *out, const QString &text, bool codes)
             continue;
         *out += text.midRef(copied, k - copied);
         if (c < ZCIF::tag_db.at(0).unicode() || c > 0xF8FF) {
-            if (!codes)
-                continue;
-            *out += CIF_UNICODE::uniToCifText(text.mid(k));
+            *out += codes ? CIF_UNICODE::uniToCifText(text.mid(k)) : CIF_UNICODE::uniToCifClean(text.mid(k));
             return;
         }
         copied = k + 1;

@@ -49,6 +49,33 @@ const CharacterText symbolRows[] = {
 
 const ushort middleDot = 0x00B7;
 
+// The characters of Windows-1252 for the bytes 0x80 to 0x9F, which Latin-1
+// reads as control characters; 0 where it has none.
+const ushort windows1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// A C1 control in CIF text is a byte of a Windows-1252 file, the encoding
+// of most 8-bit CIFs, which the file was read without: the character it
+// stands for there, so that the codes below write it as they write that
+// character. A byte that Windows-1252 leaves empty stays as it is.
+QString windows1252Controls(const QString &text)
+{
+    QString result = text;
+    QChar *characters = nullptr;
+    for (int k = 0; k < text.size(); ++k) {
+        const ushort c = text.at(k).unicode();
+        if (c < 0x80 || c > 0x9F || !windows1252[c - 0x80])
+            continue;
+        if (!characters)
+            characters = result.data();
+        characters[k] = QChar(windows1252[c - 0x80]);
+    }
+    return result;
+}
+
 QString code(char mark, char letter)
 {
     QString text = QStringLiteral("\\") + QLatin1Char(mark);
@@ -133,7 +160,7 @@ QString applyBeyondAscii(const CharacterTable &table, const QString &text)
 
 } // namespace
 
-QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes)
+QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes, QList<int> *lines)
 {
     // Most CIF text is ASCII from its start: the steps change nothing there,
     // and a whole CIF written back need not pass through them.
@@ -148,7 +175,9 @@ QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes)
     if (plain == text.size())
         return text;
     return uniToCifUncoded(
-        uniToCifSymbolsSpec(uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(uniToCifClean(text))))), notes);
+        uniToCifSymbolsSpec(
+            uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(windows1252Controls(uniToCifClean(text)))))),
+        notes, lines);
 }
 
 QString CIF_UNICODE::uniToCifClean(const QString &text)
@@ -209,7 +238,7 @@ QString CIF_UNICODE::uniToCifSymbolsSpec(const QString &text)
     return applyBeyondAscii(symbolTable(), dots);
 }
 
-QString CIF_UNICODE::uniToCifUncoded(const QString &text, QStringList *notes)
+QString CIF_UNICODE::uniToCifUncoded(const QString &text, QStringList *notes, QList<int> *lines)
 {
-    return uncodedCharacters::asRead(uncodedCharacters::scriptsAsMarkup(text), keptAsItIs, notes);
+    return uncodedCharacters::asRead(uncodedCharacters::scriptsAsMarkup(text), keptAsItIs, notes, lines);
 }

@@ -22,7 +22,10 @@ class CIF_UNICODE
 public:
     // The whole conversion: the steps below, in this order. notes, when
     // given, receives the note of each character kept without a code.
-    static QString uniToCifText(const QString &text, QStringList *notes = nullptr);
+    // lines receives the line of each note's character (counted from 1).
+    // A C1 control character that Windows-1252 has a character for (a file
+    // in that encoding read as Latin-1) is first that character.
+    static QString uniToCifText(const QString &text, QStringList *notes = nullptr, QList<int> *lines = nullptr);
     // Deletes byte-order marks, control characters other than tab, line
     // feed and carriage return, surrogates, U+FFFE/U+FFFF and the whole
     // private-use range, which holds the reader's tag markers.
@@ -37,7 +40,7 @@ public:
     // Superscripts and subscripts as CIF markup; then every character that
     // is neither printable ASCII nor white space is kept, with a note for
     // each (uncodedCharacters::asRead).
-    static QString uniToCifUncoded(const QString &text, QStringList *notes = nullptr);
+    static QString uniToCifUncoded(const QString &text, QStringList *notes = nullptr, QList<int> *lines = nullptr);
 };
 
 #endif

@@ -1,6 +1,7 @@
 // The stream parser: splits a CIF text into blocks, hands data names and
 // loops to their readers and lays the text out anew.
 
+#include "common/cifencoding.h"
 #include "common/freedmemory.h"
 #include "reader/cif_unicode.h"
 #include "reader/zcif.h"
@@ -45,6 +46,27 @@ int expectedLength(QTextStream *stream)
 
 // A character outside printable ASCII and white space; the tag markers do
 // not count.
+// Each byte of a CIF 2.0 file that is not UTF-8 (CifEncoding), with its
+// line; the conversion below leaves it out, with the other surrogates.
+void reportStrayBytes(const QString &text, QList<zCifReport> *reports)
+{
+    int line = 1;
+    const QChar *characters = text.constData();
+    for (int k = 0; k < text.size(); ++k) {
+        const QChar c = characters[k];
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            continue;
+        }
+        if (!CifEncoding::isStrayByte(c) || (k > 0 && characters[k - 1].isHighSurrogate()))
+            continue;
+        reports->append(zCifReport{line, QStringLiteral("ERROR"), QString(), QString(),
+                                   QStringLiteral("The byte 0x") +
+                                       QString::number(CifEncoding::strayByte(c), 16).toUpper() +
+                                       QStringLiteral(" is not UTF-8, which a CIF 2.0 file is: it was left out")});
+    }
+}
+
 bool outsideCifCharacterSet(const QString &text)
 {
     for (const QChar c : text) {
@@ -280,13 +302,16 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     reportLineLimits(text, reports);
     if (outsideCifCharacterSet(text)) {
         piecesAreTheText = false;
+        if (cifVersion == 2)
+            reportStrayBytes(text, reports);
         if (writesCifCodes(cifVersion, targetVersion)) {
             // A file of CIF 1.1 is told of each character that no code
             // writes, after the summary.
             QStringList notes;
-            text = CIF_UNICODE::uniToCifText(text, &notes);
-            for (auto note = notes.crbegin(); note != notes.crend(); ++note)
-                reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(), *note});
+            QList<int> lines;
+            text = CIF_UNICODE::uniToCifText(text, &notes, &lines);
+            for (int k = notes.size() - 1; k >= 0; --k)
+                reports->prepend(zCifReport{lines.at(k), QStringLiteral("ERROR"), QString(), QString(), notes.at(k)});
             reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),
                                         QStringLiteral("The CIF contains characters outside the permitted ASCII set")});
         } else {

@@ -83,8 +83,9 @@ void CifeditPasteTest::pastedCifText()
 
 // Characters from another program become CIF markup where CIF has it: runs
 // of superscript and subscript digits and signs, accented and Greek letters;
-// any other character stays itself in a CIF 2.0 file and is "?" in a CIF 1.1
-// file, with a log line naming it. No numeric code of our own is written.
+// any other character stays itself in a CIF 2.0 file. In a CIF 1.1 file it
+// is its numeric character code where it has one, else "?" with a log line
+// naming it.
 void CifeditPasteTest::pastedCharacters_data()
 {
     QTest::addColumn<QByteArray>("head"); // the CIF's first line
@@ -99,6 +100,8 @@ void CifeditPasteTest::pastedCharacters_data()
     QTest::newRow("electrons per cubic angstrom, CIF 2.0")
         << cif20 << QString("e \u00C5\u207B\u00B3") << "e \\%A^-3^" << QString();
     QTest::newRow("accented letter") << cif11 << QString("M\u00FCller") << "M\\\"uller" << QString();
+    QTest::newRow("numeric codes, CIF 1.1")
+        << cif11 << QString("\u00BD \u0416") << "\\\\u000189 \\\\u001046" << QString();
     QTest::newRow("no code, CIF 1.1") << cif11 << QString("a\u4E2Db \u20AC") << "a?b ?"
                                       << unwrittenNote(QString(QChar(0x4E2D)), "4E2D");
     QTest::newRow("no code, CIF 2.0") << cif20 << QString("a\u4E2Db \u20AC") << QString("a\u4E2Db \u20AC") << QString();

@@ -49,6 +49,8 @@ private slots:
     void savedFileLayout();
     void charactersWithoutCodeKept_data();
     void charactersWithoutCodeKept();
+    void encodingsKeptThroughASave_data();
+    void encodingsKeptThroughASave();
     void heldItemsPutBack();
     void setAsideLoopsSaveAsRead_data();
     void setAsideLoopsSaveAsRead();
@@ -66,6 +68,7 @@ private slots:
     void closeRemovesOnlyItsOwnScratchFiles();
     void recentFiles();
     void titleFollowsTheModifiedState();
+    void savedFileReopensUnmodified();
     void macromolecularCifKeepsOneFundingItem();
 };
 
@@ -160,6 +163,47 @@ void CifeditSaveTest::charactersWithoutCodeKept()
     const QString log = window->logWindow->logText();
     QCOMPARE(log.contains(QStringLiteral("U+0416")), named);
     QCOMPARE(log.contains(QStringLiteral("U+20AC")), named);
+}
+
+// A CIF 2.0 file is UTF-8: a byte in it that is not is named with its line
+// and left out, every other character saved as it was. A CIF 1.1 file in
+// an 8-bit encoding keeps its characters, a Windows-1252 one as the
+// character it stands for there, named with its line in the log.
+void CifeditSaveTest::encodingsKeptThroughASave_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("CIF 2.0 with a byte that is not UTF-8")
+        << QByteArray("#\\#CIF_2.0\ndata_t\n_publ_section_title \"Caf\xc3\xa9 \xce\xb1\xce\xb2 test\"\n"
+                      "_publ_section_comment \"bad byte \xff here\"\n")
+        << QString::fromUtf8("_publ_section_title \"Caf\xc3\xa9 \xce\xb1\xce\xb2 test\"\n"
+                             "_publ_section_comment \"bad byte  here\"")
+        << "The byte 0xFF is not UTF-8";
+    QTest::newRow("CIF 1.1 with a Windows-1252 apostrophe")
+        << QByteArray("data_t\n_cell_length_a 5.0\n_publ_author_name 'O\x92Neill H St C'\n")
+        << QString::fromUtf8("_publ_author_name 'O\xe2\x80\x99Neill H St C'") << "U+2019";
+}
+
+void CifeditSaveTest::encodingsKeptThroughASave()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, kept);
+    QFETCH(QString, logged);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), content);
+    cifedit *window = fixture.open(path);
+    QVERIFY2(window->textEdit->toPlainText().contains(kept), qPrintable(window->textEdit->toPlainText()));
+    const QString log = window->logWindow->logText();
+    QVERIFY2(log.contains(logged), qPrintable(log));
+    // The log links the report to the line of the pane that holds the
+    // character.
+    const QString pane = window->textEdit->toPlainText();
+    const int line = pane.left(pane.indexOf(kept.section(QLatin1Char('\n'), -1))).count(QLatin1Char('\n')) + 1;
+    QVERIFY2(log.contains(QStringLiteral("\"line %1\"").arg(line)), qPrintable(log));
+    QVERIFY(window->save());
+    const QByteArray saved = readAll(path);
+    QVERIFY2(saved.contains(kept.toUtf8()), saved.constData());
 }
 
 void CifeditSaveTest::heldItemsPutBack()
@@ -480,6 +524,28 @@ void CifeditSaveTest::recentFiles()
     QCOMPARE(window->recentCifs.count(paths.at(3)), 1);
     QCOMPARE(window->recentCifActions[0]->text(), paths.at(3));
     QVERIFY(window->recentCifActions[9]->isVisible());
+}
+
+// What Kestrow writes it reads back as it is: reopened, also with the
+// corrections on opening switched on, the CIF is unchanged and unmodified.
+void CifeditSaveTest::savedFileReopensUnmodified()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("s.cif"), "data_s\n_cell_length_a 5.0\n_publ_requested_category ?\n"
+                                                               "_publ_requested_journal ?\n# Formatted by Kestrow\n");
+    cifedit *window = fixture.open(path);
+    window->writeQuotedItem(QStringLiteral("_publ_requested_category"), QStringLiteral("FO"));
+    window->writeQuotedItem(QStringLiteral("_publ_requested_journal"), QStringLiteral("Zuna C"));
+    QVERIFY(window->save());
+    window->checkMode = 2;
+    const QByteArray saved = readAll(path);
+    QVERIFY(window->loadFile(path));
+    QVERIFY(!window->textEdit->document()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1").arg(path));
+    QVERIFY(window->save());
+    // The paper type recorded is the style chosen on opening.
+    QCOMPARE(cifedit::withoutPaperType(QString::fromUtf8(readAll(path))),
+             cifedit::withoutPaperType(QString::fromUtf8(saved)));
 }
 
 void CifeditSaveTest::titleFollowsTheModifiedState()

@@ -132,8 +132,8 @@ void CifeditSyncBackTest::typedCharactersWrittenBack_data()
 }
 
 // Characters typed into the preprint reach the CIF as pasted ones do: CIF
-// markup where CIF has it, the character itself in a CIF 2.0 file, and "?"
-// with a log line in a CIF 1.1 file; never a numeric code of our own.
+// markup where CIF has it, the character itself in a CIF 2.0 file, and in a
+// CIF 1.1 file "?" with a log line for one without a numeric code either.
 void CifeditSyncBackTest::typedCharactersWrittenBack()
 {
     QFETCH(QByteArray, head);

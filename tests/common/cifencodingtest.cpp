@@ -17,6 +17,7 @@ private slots:
     void streamKeepsLatin1();
     void fileReadInPieces_data();
     void fileReadInPieces();
+    void cif2StreamReadInPieces();
 };
 
 void CifEncodingTest::decode_data()
@@ -33,6 +34,17 @@ void CifEncodingTest::decode_data()
     QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << false
                                        << QString(QChar(0xED)) + QChar(0xA0) + QChar(0x80);
     QTest::newRow("NUL bytes") << QByteArray("a\0b", 3) << true << QString("a") + QChar(0) + "b";
+    // A CIF 2.0 file is UTF-8 even where a byte is not.
+    QTest::newRow("CIF 2.0, a byte that is not UTF-8")
+        << QByteArray("#\\#CIF_2.0\n_a 'caf\xc3\xa9 \xff'") << false
+        << QString("#\\#CIF_2.0\n_a 'caf") + QChar(0xE9) + " " + QChar(0xDCFF) + "'";
+    QTest::newRow("CIF 2.0 behind a byte-order mark, a sequence cut off")
+        << QByteArray("\xef\xbb\xbf#\\#CIF_2.0 \xce\xb1\xce") << false
+        << QString("#\\#CIF_2.0 ") + QChar(0x3B1) + QChar(0xDCCE);
+    QTest::newRow("CIF 2.0, overlong form") << QByteArray("#\\#CIF_2.0 \xc0\xaf") << false
+                                            << QString("#\\#CIF_2.0 ") + QChar(0xDCC0) + QChar(0xDCAF);
+    QTest::newRow("magic code on the second line is no CIF 2.0")
+        << QByteArray("\n#\\#CIF_2.0 \xe9") << false << QString("\n#\\#CIF_2.0 ") + QChar(0xE9);
 }
 
 void CifEncodingTest::decode()
@@ -76,6 +88,22 @@ void CifEncodingTest::fileReadInPieces()
     QCOMPARE(CifEncoding::isValidUtf8(&buffer), utf8);
     QCOMPARE(buffer.pos(), qint64(0));
     QCOMPARE(CifEncoding::isValidUtf8(bytes), utf8);
+}
+
+void CifEncodingTest::cif2StreamReadInPieces()
+{
+    // A stream reads its device in pieces: a character across two of them
+    // is one character, and a sequence cut off at the end of the file is
+    // stray bytes.
+    QByteArray bytes = "#\\#CIF_2.0\n\xff" + QByteArray(16384 - 13, 'a') + "\xce\xb1 \xe2\x88";
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QTextStream stream(&buffer);
+    CifEncoding::prepareStream(&stream, &buffer);
+    const QString expected = QString("#\\#CIF_2.0\n") + QChar(0xDCFF) + QString(16384 - 13, 'a') + QChar(0x3B1) + " " +
+                             QChar(0xDCE2) + QChar(0xDC88);
+    QCOMPARE(stream.readAll(), expected);
+    QCOMPARE(CifEncoding::decode(bytes), expected);
 }
 
 KESTROW_TEST(CifEncodingTest)

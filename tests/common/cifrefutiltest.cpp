@@ -458,13 +458,15 @@ void CifRefUtilTest::unicodeToCif_data()
     row("letters without a code of their own", "\u00C6\u0153\u22D6", 0, "AEoe\\.l");
     row("sharp s, dotless i, small epsilon symbol", "\u00DF\u0131\u220A", 0, "\\&s\\?i\\e");
     row("Greek in mode 1", "\u03B1\u0391\u03D2\u2126", 1, "\\a\\A\\U\\W");
-    // Codes where CIF has them, in either mode; no numeric code of our own.
+    // Codes where CIF has them, in either mode; a numeric character code for
+    // a known character without one.
     row("small alpha in mode 0", "\u03B1", 0, "\\a");
     row("capital alpha in mode 0", "\u0391", 0, "\\A");
-    row("capital eta has no Greek code", "\u0397", 1, "?", {0x397});
+    row("capital eta has no Greek code", "\u0397", 1, "\\\\u000919");
     row("micro sign", "\u00B5", 1, "\\m");
     row("micro sign in mode 0", "\u00B5", 0, "\\m");
-    row("one half has no code", "\u00BD\u00BD", 1, "??", {0xBD});
+    row("one half as its numeric code", "\u00BD\u00BD", 1, "\\\\u000189\\\\u000189");
+    row("Cyrillic as numeric codes", "\u0416\u0431", 0, "\\\\u001046\\\\u001073");
     row("superscripts and subscripts as markup", "mm\u207B\u00B9 H\u2082O", 0, "mm^-1^ H~2~O");
     row("euro sign", "\u20AC", 0, "?", {8364});
     row("no-break space dropped in mode 1", "a\u00A0b", 1, "ab");
@@ -486,7 +488,7 @@ void CifRefUtilTest::unicodeToCif_data()
     row("beyond the Basic Multilingual Plane", "\U0001F600", 1, "?", {0x1F600});
     row("control characters, not reported", "\u0001\u007F", 0, "??");
     row("each character is reported once", "\u20AC\u20AC\u20AC", 0, "???", {8364});
-    row("any other mode is mode 0", "\u00BD", 2, "?", {0xBD});
+    row("any other mode is mode 0", "\u00BD", 2, "\\\\u000189");
     row("empty", "", 1, "");
 }
 

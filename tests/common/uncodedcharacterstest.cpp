@@ -58,6 +58,10 @@ void UncodedCharactersTest::written_data()
     QTest::newRow("CIF 1.1: one note per character")
         << QString("5 \u20AC, 6 \u20AC") << false << "5 ?, 6 ?" << QStringList{euro};
     QTest::newRow("CIF 2.0: kept") << QString("5 \u20AC") << true << QString("5 \u20AC") << QStringList();
+    QTest::newRow("CIF 1.1: a known character as its numeric code")
+        << QString("\u00BD \u0416") << false << "\\\\u000189 \\\\u001046" << QStringList();
+    QTest::newRow("CIF 2.0: a known character kept")
+        << QString("\u00BD") << true << QString("\u00BD") << QStringList();
     QTest::newRow("beyond U+FFFF: one character")
         << QString::fromUcs4(U"a\U0001F600b") << false << "a?b"
         << QStringList{"The character U+1F600 \"" + QString::fromUcs4(U"\U0001F600") +

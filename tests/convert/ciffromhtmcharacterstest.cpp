@@ -79,8 +79,8 @@ void CifFromHtmCharactersTest::symbols_data()
     QTest::newRow("Greek letters") << "\u03b1\u03a9\u2126\u03d2" << "\\a\\W\\W\\U";
     QTest::newRow("final sigma") << "\u03c2" << "&sigmav;";
     QTest::newRow("capital eta and chi have no code, small letters have")
-        << "\u0397\u03a7\u03b7\u03c7" << "??\\h\\c";
-    QTest::newRow("alpha with tonos") << "\u03ac" << "?";
+        << "\u0397\u03a7\u03b7\u03c7" << "\\\\u000919\\\\u000935\\h\\c";
+    QTest::newRow("alpha with tonos") << "\u03ac" << "\\\\u000940";
     QTest::newRow("middle dots") << "\u00b7|\u00b7\u00b7\u00b7|\u00b7\u00b7\u00b7\u00b7"
                                  << "\\\\cdot|...|...\\\\cdot";
     QTest::newRow("angstrom sign as the letter A with ring") << "2.1 \u212b" << "2.1 \\%A";
@@ -95,10 +95,10 @@ void CifFromHtmCharactersTest::symbols_data()
         << "&lt;" + marker + "i&gt; &lt;/b" + marker + "&gt;"
         << "\\\\langle" + marker + "i\\\\rangle \\\\langle/b" + marker + "\\\\rangle";
     QTest::newRow("ampersand and quote") << "&amp;&quot;" << "&\"";
-    // A character without a code cannot stand in CIF 1.1 text; no numeric
-    // code of our own, which no other reader knows, stands in its place.
-    QTest::newRow("marker kept, its neighbour has no code") << marker + "\u2322" << marker + "?";
-    QTest::newRow("characters without a code") << "\u00a1\ufb04\u4e2d" << "???";
+    // A character without a code is written as its numeric character code
+    // when it has one, and as "?" when it has none.
+    QTest::newRow("marker kept, its neighbour has a numeric code") << marker + "\u2322" << marker + "\\\\u008994";
+    QTest::newRow("characters without a code") << "\u00a1\ufb04\u4e2d" << "\\\\u000161\\\\u064260?";
     QTest::newRow("superscripts and subscripts as markup") << "mm\u207B\u00B9, H\u2082O" << "mm^-1^, H~2~O";
     QTest::newRow("beyond U+FFFF: one character") << QString::fromUcs4(U"\U0001F600") << "?";
     QTest::newRow("control characters") << QString(QChar(0x07)) + QChar(0x7f) + QChar(0x85) << "???";
@@ -113,16 +113,16 @@ void CifFromHtmCharactersTest::symbols()
 }
 
 // Written into a CIF 2.0 file a character without a code stays itself; in
-// a CIF 1.1 file it is "?", and the owner is told which character it was,
-// once per character.
+// a CIF 1.1 file it is its numeric character code, or "?" where it has none,
+// and the owner is told which character that was, once per character.
 void CifFromHtmCharactersTest::charactersWithoutCode()
 {
     const QString text = "\u00a1 \u4e2d\u4e2d " + QString(QChar(0x07));
     cifFromHtm converter(nullptr);
     QStringList notes;
     converter.unwrittenCharacter = [&notes](const QString &note) { notes.append(note); };
-    QCOMPARE(converter.repCifSymbolsSpec(text), "? ?? ?");
-    QCOMPARE(notes.size(), 2);
+    QCOMPARE(converter.repCifSymbolsSpec(text), "\\\\u000161 ?? ?");
+    QCOMPARE(notes.size(), 1);
     QVERIFY2(notes.last().startsWith("The character U+4E2D \"\u4e2d\" cannot be written in a CIF 1.1 file"),
              qPrintable(notes.last()));
     notes.clear();

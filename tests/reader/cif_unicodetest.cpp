@@ -47,7 +47,8 @@ void CifUnicodeTest::convert_data()
     // No numeric code of our own, which no other CIF reader knows, and no
     // "?" that would lose the character: it stays as the text has it.
     QTest::newRow("no code: each character kept") << zhe2 << zhe2 << zhe2;
-    QTest::newRow("DEL and C1 control") << chars({0x7F, 0x85}) << chars({0x7F, 0x85}) << "??";
+    // A C1 control is a Windows-1252 byte read as Latin-1: here an ellipsis.
+    QTest::newRow("DEL and C1 control") << chars({0x7F, 0x85}) << chars({0x7F, 0x85}) << chars({0x7F}) + "...";
     QTest::newRow("superscripts and subscripts as markup")
         << "mm" + chars({0x207B, 0xB9}) + " H" + chars({0x2082}) + "O"
         << "mm" + chars({0x207B, 0xB9}) + " H" + chars({0x2082}) + "O"

@@ -1,5 +1,6 @@
 #include "reader/cif.h"
 #include "reader/zcif.h"
+#include "common/uncodedcharacters.h"
 
 #include "readertesthelpers.h"
 #include "testrunner.h"
@@ -26,6 +27,8 @@ private slots:
     void unopenableFile();
     void secondLoad();
     void rawblock();
+    void encodingsKept_data();
+    void encodingsKept();
 
 private:
     QString file(const QByteArray &content);
@@ -174,6 +177,73 @@ void CifTest::rawblock()
     QVERIFY(block.rawblock().isEmpty());
     block.blockText = ZCIF::tag_db + "data_a\n_x caf" + QChar(0xE9) + "\t\r\n";
     QCOMPARE(block.rawblock(), "data_a\n_x caf" + QString(QChar(0xE9)) + "\t\r\n");
+}
+
+void CifTest::encodingsKept_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("untagged");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QStringList>("errors");
+    const QByteArray cif2("#\\#CIF_2.0\ndata_t\n_publ_section_title \"Caf\xc3\xa9 \xce\xb1\xce\xb2 test\"\n");
+    const QString title = QString::fromUtf8("_publ_section_title \"Caf\xc3\xa9 \xce\xb1\xce\xb2 test\"\n");
+    const QString cif2Text = "#\\#CIF_2.0\ndata_t\n" + title;
+    const QByteArray badComment("_publ_section_comment \"bad byte \xff here\"\n");
+    const QString badByte = "4 ERROR : The byte 0xFF is not UTF-8, which a CIF 2.0 file is: "
+                            "it was left out";
+    for (const bool untagged : {true, false}) {
+        const QByteArray how = untagged ? " as loaded" : " rebuilt";
+        QTest::newRow("CIF 2.0 in UTF-8" + how) << cif2 << untagged << cif2Text << QStringList();
+        QTest::newRow("CIF 2.0 with a byte that is not UTF-8" + how)
+            << cif2 + badComment << untagged << cif2Text + "_publ_section_comment \"bad byte  here\"\n"
+            << QStringList{badByte};
+        QTest::newRow("CIF 2.0, a sequence cut off at the end" + how)
+            << cif2 + "_x 1 # \xce" << untagged << cif2Text + "_x 1 # \n"
+            << QStringList{"4 ERROR : The byte 0xCE is not UTF-8, which a CIF 2.0 file is: it was left out"};
+        // A CIF 1.1 file in an 8-bit encoding: a Windows-1252 byte is the
+        // character it stands for there, kept, and named with its line.
+        QTest::newRow("CIF 1.1, Windows-1252 apostrophe" + how)
+            << QByteArray("data_t\n_x 1\n_publ_author_name 'O\x92Neill H St C'\n") << untagged
+            << QString::fromUtf8("data_t\n_x 1\n_publ_author_name 'O\xe2\x80\x99Neill H St C'\n")
+            << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
+                           "3 ERROR : " + uncodedCharacters::keptNote(0x2019)};
+        QTest::newRow("CIF 1.1, doubly encoded micro sign" + how)
+            << QByteArray("data_t\n_x '\xc3\x82\xc2\xb5" "2 \xe9'\n") << untagged
+            << QString::fromUtf8("data_t\n_x '\\~A\xe2\x80\x9a\\^A\\m2 \\'e'\n")
+            << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
+                           "2 ERROR : " + uncodedCharacters::keptNote(0x201A)};
+        QTest::newRow("CIF 1.1, byte without a Windows-1252 character" + how)
+            << QByteArray("data_t\n_x 'a\x81" "b \xe9'\n") << untagged
+            << QString::fromUtf8("data_t\n_x 'a\xc2\x81" "b \\'e'\n")
+            << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
+                           "2 ERROR : " + uncodedCharacters::keptNote(0x81)};
+    }
+}
+
+void CifTest::encodingsKept()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, untagged);
+    QFETCH(QString, written);
+    QFETCH(QStringList, errors);
+    const QString path = file(content);
+    cif document;
+    QVERIFY(document.loadCif(path, 0, untagged));
+    // The rebuilt text sets its first block apart by a line end.
+    if (!untagged)
+        written.insert(written.indexOf("data_t"), QLatin1Char('\n'));
+    QStringList found;
+    for (const zCifReport &report : qAsConst(document.reports)) {
+        if (report.level == QLatin1String("ERROR"))
+            found.append(readertest::line(report));
+    }
+    QCOMPARE(found, errors);
+    QCOMPARE(document.rawCif(), written);
+
+    // What was written reads back as it is.
+    cif again;
+    QVERIFY(again.loadCif(file(written.toUtf8()), 0, true));
+    QCOMPARE(again.rawCif(), written);
 }
 
 KESTROW_TEST(CifTest)

@@ -231,7 +231,7 @@ void ZCifStreamParserTest::characterSet()
     QCOMPARE(read(&parser, "data_x\n_a " + zhe + "a" + zhe + "\n", &reports), "data_x\n_a " + zhe + "a" + zhe + "\n");
     QCOMPARE(lines(reports).mid(0, 2),
              (QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
-                          "-1 ERROR : The character U+0416 \"" + zhe +
+                          "2 ERROR : The character U+0416 \"" + zhe +
                               "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as the file "
                               "has it; write it another way, or make the file a CIF 2.0 file"}));
     QCOMPARE(parser.blocks.at(0).items.value(QStringLiteral("_a")).value, zhe + "a" + zhe);
