@@ -4,6 +4,7 @@
 #include "net/netsettings.h"
 #include "net/uploadreply.h"
 #include "net/urlthread.h"
+#include "print/pdfdocinfo.h"
 #include "common/cifencoding.h"
 #include "refs/refsettings.h"
 #include "services/cifeditsettings.h"
@@ -347,8 +348,8 @@ void HttpAuditrix::printReportPdf()
         printed.close();
         printer.setOutputFileName(printed.fileName());
         resultText->document()->print(&printer);
-        if (printer.printerState() == QPrinter::Error || QFileInfo(printed.fileName()).size() == 0)
-            error = tr("the printed file is incomplete (is the disk full?)");
+        if (printer.printerState() == QPrinter::Error || !pdfDocInfo::whole(printed.fileName()))
+            error = fileWrite::unfinished(printed.fileName(), tr("the printed file is incomplete (is the disk full?)"));
         else
             error = fileWrite::replace(printed.fileName(), name);
     }
@@ -357,7 +358,6 @@ void HttpAuditrix::printReportPdf()
         return;
     }
     printed.setAutoRemove(false);
-    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 void HttpAuditrix::showHelp()

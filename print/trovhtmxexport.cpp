@@ -44,17 +44,6 @@ PageScheme pageScheme(const QString &type, const QString &runningHead)
     return {QString(), QString(), false};
 }
 
-// Whether the file holds a whole PDF: one cut short by a full disk lacks the
-// end-of-file marker that the printer writes last.
-bool completePdf(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return false;
-    file.seek(qMax<qint64>(0, file.size() - 64));
-    return file.readAll().contains("%%EOF");
-}
-
 // The printer's page in points as it was defined, not rounded to whole
 // points as the PDF writer keeps it.
 QSizeF definedPageSize(const QPrinter &printer)
@@ -251,8 +240,11 @@ bool trovHtmX::printToFile(const QString &target, bool postScript)
     printer->setOutputFileName(pdf.fileName());
     preview->print();
     printer->setOutputFileName(target);
-    if (printer->printerState() == QPrinter::Error || !completePdf(pdf.fileName())) {
-        lastError = QStringLiteral("Cannot write file %1:\nthe printed file is incomplete (is the disk full?).").arg(target);
+    if (printer->printerState() == QPrinter::Error || !pdfDocInfo::whole(pdf.fileName())) {
+        // The printer does not say why: the disk does.
+        lastError = QStringLiteral("Cannot write file %1:\n%2.")
+                        .arg(target, fileWrite::unfinished(pdf.fileName(),
+                                                           QStringLiteral("the printed file is incomplete (is the disk full?)")));
         return false;
     }
     // Qt writes the page in whole points and records no author: both are
@@ -261,32 +253,58 @@ bool trovHtmX::printToFile(const QString &target, bool postScript)
     pdfPageSize::write(pdf.fileName(), definedPageSize(*printer));
     if (!paperTitle.isEmpty() || !paperAuthor.isEmpty())
         pdfDocInfo::write(pdf.fileName(), paperTitle, paperAuthor);
-    QString written = pdf.fileName();
-    QTemporaryFile ps(fileWrite::besideTemplate(target));
-    if (postScript) {
-        // Qt prints no PostScript: pdftops turns the PDF into it.
-        if (!ps.open()) {
-            lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, ps.errorString());
-            return false;
-        }
-        ps.close();
-        QProcess pdftops;
-        pdftops.start(QStringLiteral("pdftops"), {pdf.fileName(), ps.fileName()});
-        if (!pdftops.waitForFinished(60000) || pdftops.exitStatus() != QProcess::NormalExit
-            || pdftops.exitCode() != 0 || QFileInfo(ps.fileName()).size() == 0) {
-            lastError = QStringLiteral("Cannot write file %1:\npdftops failed: %2.")
-                            .arg(target, pdftops.errorString() + QString::fromLocal8Bit(pdftops.readAllStandardError()));
-            return false;
-        }
-        written = ps.fileName();
-    }
     // In one step: an earlier file stays until the new one takes its place.
-    if (const QString error = fileWrite::replace(written, target); !error.isEmpty()) {
+    const QString error = postScript ? postScriptOf(pdf.fileName(), target) : fileWrite::replace(pdf.fileName(), target);
+    if (!error.isEmpty()) {
         lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, error);
         return false;
     }
     // The renamed file is no longer the temporary one; keep it.
-    (postScript ? ps : pdf).setAutoRemove(false);
-    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!postScript)
+        pdf.setAutoRemove(false);
     return true;
+}
+
+QString trovHtmX::postScriptOf(const QString &pdf, const QString &target)
+{
+    // Qt prints no PostScript: pdftops turns the PDF into it. It writes into
+    // a pipe, and the file is written from there as every file is, each
+    // write checked: pdftops itself ends with status 0 after writes that a
+    // full disk refused.
+    QProcess pdftops;
+    QString failure;
+    const auto failed = [&pdftops, &failure](const QString &why) {
+        failure = QStringLiteral("pdftops failed: ") + why +
+                  QString::fromLocal8Bit(pdftops.readAllStandardError()).trimmed();
+        return false;
+    };
+    const QString error = fileWrite::produced(target, [&](QIODevice *file) {
+        pdftops.start(QStringLiteral("pdftops"), {pdf, QStringLiteral("-")});
+        if (!pdftops.waitForStarted(60000))
+            return failed(pdftops.errorString());
+        QByteArray tail;
+        for (;;) {
+            const QByteArray chunk = pdftops.readAllStandardOutput();
+            if (file->write(chunk) != chunk.size()) {
+                pdftops.kill();
+                pdftops.waitForFinished(60000);
+                return false;
+            }
+            tail = chunk.size() >= 64 ? chunk.right(64) : (tail + chunk).right(64);
+            if (pdftops.state() == QProcess::NotRunning)
+                break;
+            if (!pdftops.waitForReadyRead(60000) && pdftops.state() != QProcess::NotRunning) {
+                pdftops.kill();
+                pdftops.waitForFinished(60000);
+                return failed(QStringLiteral("it did not finish. "));
+            }
+        }
+        if (pdftops.exitStatus() != QProcess::NormalExit || pdftops.exitCode() != 0)
+            return failed(QStringLiteral("exit status %1. ").arg(pdftops.exitCode()));
+        // A whole PostScript file ends with its end-of-file comment.
+        if (!tail.contains("%%EOF"))
+            return failed(QStringLiteral("its output is incomplete. "));
+        return true;
+    });
+    return failure.isEmpty() ? error : failure;
 }
