@@ -6,6 +6,7 @@
 #include "common/filewrite.h"
 #include "print/pdfdocinfo.h"
 #include "print/pdfpagesize.h"
+#include "print/printedfile.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <QTextDocument>
 
 namespace
@@ -227,42 +227,18 @@ bool trovHtmX::exportFiles(QString const &fileBase, QList<int> &outputFlags, QSt
 
 bool trovHtmX::printToFile(const QString &target, bool postScript)
 {
-    // The PDF goes to a temporary file beside the target and replaces it only
-    // once complete, so a failed export never leaves half a file in place of
-    // an earlier one.
-    QTemporaryFile pdf(fileWrite::besideTemplate(target));
-    if (!pdf.open()) {
-        lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, pdf.errorString());
-        return false;
-    }
-    pdf.close();
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdf.fileName());
-    preview->print();
-    printer->setOutputFileName(target);
-    if (printer->printerState() == QPrinter::Error || !pdfDocInfo::whole(pdf.fileName())) {
-        // The printer does not say why: the disk does.
-        lastError = QStringLiteral("Cannot write file %1:\n%2.")
-                        .arg(target, fileWrite::unfinished(pdf.fileName(),
-                                                           QStringLiteral("the printed file is incomplete (is the disk full?)")));
-        return false;
-    }
-    // Qt writes the page in whole points and records no author: both are
-    // set afterwards. A PDF without them is whole all the same, so a failure
-    // here is no error.
-    pdfPageSize::write(pdf.fileName(), definedPageSize(*printer));
-    if (!paperTitle.isEmpty() || !paperAuthor.isEmpty())
-        pdfDocInfo::write(pdf.fileName(), paperTitle, paperAuthor);
-    // In one step: an earlier file stays until the new one takes its place.
-    const QString error = postScript ? postScriptOf(pdf.fileName(), target) : fileWrite::replace(pdf.fileName(), target);
-    if (!error.isEmpty()) {
+    const QString error = printedFile::pdf(printer, target, [this]() { preview->print(); }, [&](const QString &pdf) {
+        // Qt writes the page in whole points and records no author: both are
+        // set afterwards. A PDF without them is whole all the same, so a
+        // failure here is no error.
+        pdfPageSize::write(pdf, definedPageSize(*printer));
+        if (!paperTitle.isEmpty() || !paperAuthor.isEmpty())
+            pdfDocInfo::write(pdf, paperTitle, paperAuthor);
+        return postScript ? postScriptOf(pdf, target) : fileWrite::replace(pdf, target);
+    });
+    if (!error.isEmpty())
         lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, error);
-        return false;
-    }
-    // The renamed file is no longer the temporary one; keep it.
-    if (!postScript)
-        pdf.setAutoRemove(false);
-    return true;
+    return error.isEmpty();
 }
 
 QString trovHtmX::postScriptOf(const QString &pdf, const QString &target)

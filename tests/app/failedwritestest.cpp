@@ -4,6 +4,7 @@
 #include "dialogs/logform.h"
 #include "dialogs/refform.h"
 #include "dialogs/trovspell.h"
+#include "print/printpreview.h"
 #include "print/trovhtmx.h"
 #include "reader/zcifdictionarycache.h"
 #include "refs/cifreftitles.h"
@@ -20,6 +21,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRegExp>
 #include <QTemporaryDir>
 #include <QTest>
@@ -333,6 +336,41 @@ outcome printedPostScript(const QString &folder)
     return printed(folder, true);
 }
 
+// A print dialog asked to print into a file: a PDF.
+outcome printedFromTheDialog(const QString &path, const std::function<void()> &print, answeringPrompter &answers)
+{
+    const QByteArray old = "%PDF-1.4 an earlier print\n";
+    put(path, old);
+    answers.onDialog = [&path](QDialog *dialog) {
+        QPrinter *printer = static_cast<QPrintDialog *>(dialog)->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    };
+    {
+        failingWrites::limit noRoom(room);
+        print();
+    }
+    return after(path, old, lastSaid(answers));
+}
+
+outcome cifPrinted(const QString &)
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), batchCif()));
+    return printedFromTheDialog(fixture.folder.filePath(QStringLiteral("paper.pdf")), [window]() { window->ciffilePrint(); },
+                                fixture.answers);
+}
+
+outcome previewPrinted(const QString &folder)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("A page of text."));
+    PrintPreview preview(&document);
+    answeringPrompter answers;
+    return printedFromTheDialog(folder + QLatin1String("/page.pdf"), [&preview]() { QMetaObject::invokeMethod(&preview, "print"); }, answers);
+}
+
 // --- the author helper's writers ---------------------------------------------
 // The helper runs here as its batch store does, without windows: it says
 // on standard error what it could not write.
@@ -629,6 +667,8 @@ void FailedWritesTest::oldFileStaysWhole_data()
     QTest::newRow("journal-title update") << writerRun(journalTitles);
     QTest::newRow("print preview's RTF") << writerRun(previewRtf);
     QTest::newRow("print preview's HTML") << writerRun(previewHtml);
+    QTest::newRow("CIF printed into a file") << writerRun(cifPrinted);
+    QTest::newRow("print preview printed into a file") << writerRun(previewPrinted);
     QTest::newRow("printed PDF") << writerRun(printedPdf);
     QTest::newRow("printed PostScript") << writerRun(printedPostScript);
     QTest::newRow("author helper's database") << writerRun(helperDatabase);
