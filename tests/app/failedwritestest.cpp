@@ -30,6 +30,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 
 #include <csignal>
 #include <cstdio>
@@ -714,18 +715,23 @@ void FailedWritesTest::printedThroughALink_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("linked"); // the name a link to the file elsewhere, or the file itself
     QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("otherDisk"); // the linked file on another file system
     const printRun pdf = [](const QString &folder) { return printedInto(folder, false); };
     const printRun ps = [](const QString &folder) { return printedInto(folder, true); };
-    QTest::newRow("PDF, linked") << pdf << "x_papsup.pdf" << true << QByteArray("%PDF");
-    QTest::newRow("PDF") << pdf << "x_papsup.pdf" << false << QByteArray("%PDF");
-    QTest::newRow("PostScript, linked") << ps << "x_papsup.ps" << true << QByteArray("%!PS");
-    QTest::newRow("PostScript") << ps << "x_papsup.ps" << false << QByteArray("%!PS");
+    QTest::newRow("PDF, linked") << pdf << "x_papsup.pdf" << true << QByteArray("%PDF") << false;
+    QTest::newRow("PDF") << pdf << "x_papsup.pdf" << false << QByteArray("%PDF") << false;
+    QTest::newRow("PostScript, linked") << ps << "x_papsup.ps" << true << QByteArray("%!PS") << false;
+    QTest::newRow("PostScript") << ps << "x_papsup.ps" << false << QByteArray("%!PS") << false;
     QTest::newRow("-htmcoPdf, linked")
         << printRun([](const QString &folder) { return batchPrinted(folder, {"-htmcoPdf", "paper.cif", "C"}); })
-        << "folioview.pdf" << true << QByteArray("%PDF");
-    QTest::newRow("-acceptedpdf")
-        << printRun([](const QString &folder) { return batchPrinted(folder, {"-acceptedpdf", "ab1234.cif"}); })
-        << "ab1234a.pdf" << false << QByteArray("%PDF");
+        << "folioview.pdf" << true << QByteArray("%PDF") << false;
+    const printRun acceptedRun = [](const QString &folder) {
+        return batchPrinted(folder, {"-acceptedpdf", "ab1234.cif"});
+    };
+    QTest::newRow("-acceptedpdf") << acceptedRun << "ab1234a.pdf" << false << QByteArray("%PDF") << false;
+    // The printed paper beside the CIF cannot be renamed there.
+    QTest::newRow("-acceptedpdf, linked to another file system")
+        << acceptedRun << "ab1234a.pdf" << true << QByteArray("%PDF") << true;
 }
 
 // A printed file written again is written where the name leads: a link
@@ -737,9 +743,22 @@ void FailedWritesTest::printedThroughALink()
     QFETCH(QString, name);
     QFETCH(bool, linked);
     QFETCH(QByteArray, kind);
+    QFETCH(bool, otherDisk);
     QTemporaryDir temporary;
     const QString folder = QDir(temporary.path()).canonicalPath();
-    const QString file = linked ? folder + QLatin1String("/kept/") + name : folder + QLatin1Char('/') + name;
+    QString kept = folder + QLatin1String("/kept");
+    std::unique_ptr<QTemporaryDir> elsewhere;
+    if (otherDisk) {
+        // Memory-backed on Linux, and so a file system of its own.
+        elsewhere.reset(new QTemporaryDir(QStringLiteral("/dev/shm/kestrow-XXXXXX")));
+        struct stat here {};
+        struct stat there {};
+        if (!elsewhere->isValid() || ::stat(QFile::encodeName(folder).constData(), &here) != 0 ||
+            ::stat(QFile::encodeName(elsewhere->path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+            QSKIP("no second file system here");
+        kept = elsewhere->path();
+    }
+    const QString file = linked ? kept + QLatin1Char('/') + name : folder + QLatin1Char('/') + name;
     put(file, "an earlier one\n");
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
     // Only the superuser can give a file away; others keep their own.
@@ -758,7 +777,7 @@ void FailedWritesTest::printedThroughALink()
     if (root)
         QCOMPARE(written.st_uid, uid_t(65534));
     if (linked)
-        QCOMPARE(QDir(folder + QLatin1String("/kept")).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(QDir(kept).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 void FailedWritesTest::partlyWritten_data()
