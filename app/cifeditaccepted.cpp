@@ -135,7 +135,9 @@ void cifedit::makeAcceptedDoc()
 
     const QString basePath = currentFile.left(currentFile.size() - 4);
     const QString folder = QFileInfo(currentFile).canonicalPath();
-    exportMode = true;
+    // The panes' handlers take the documents for being rebuilt, and symbols
+    // are written as characters, until the page has its foot.
+    preprintBusy = exportMode = true;
     QString page = getZunaCPreprintHtml(QStringLiteral("C-"), basePath + QLatin1String(".htm"),
                                         cifeditSettings::journalsite() + letter + QLatin1String("/styles/kestrow.css"));
     QString doi = getCifData(QStringLiteral("BRELK"), QStringLiteral("_journal_paper_doi"), QString(), QString(), 1, 1, 1).value;
@@ -223,7 +225,7 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
                          citation + QLatin1String("</p></body></html>");
     page.replace(QLatin1String("</body>"), QLatin1String("<!-- vexafirstpagefoot\n") + textEscape::htmlComment(foot) +
                                                QLatin1String("\n--></body>"));
-    exportMode = false;
+    preprintBusy = exportMode = false;
     QCoreApplication::processEvents();
     log(QStringLiteral("<p>Creating PDF file...</p>"));
     QCoreApplication::processEvents();

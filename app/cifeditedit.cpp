@@ -6,6 +6,7 @@
 #include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
+#include "print/printedfile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +23,7 @@ void cifedit::ciffilePrint()
     QPrinter printer(QPrinter::ScreenResolution);
     QPrintDialog dialog(&printer, this);
     if (prompter::instance()->exec(&dialog) == QDialog::Accepted)
-        textEdit->document()->print(&printer);
+        printedFile::asked(&printer, this, [this, &printer]() { textEdit->document()->print(&printer); });
 }
 
 void cifedit::editCutAction_activated()

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QWhatsThis>
@@ -72,22 +73,31 @@ void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementary
     logmsg(QStringLiteral("<p>Creating supplementary materials file ... this may take a few moments ...</p>"), 2);
     QCoreApplication::processEvents();
 
+    // The panes' handlers take the documents for being rebuilt, and symbols
+    // are written as characters, while the page is built.
+    preprintBusy = exportMode = true;
     const QString page = supplementPage(journalLetter, supplementaryMode);
+    preprintBusy = exportMode = false;
     QCoreApplication::processEvents();
     logmsg(QStringLiteral("<p>Creating PostScript file...</p>"), 2);
     QCoreApplication::processEvents();
 
     const QStringList options = supplementOptions(journalLetter, supplementaryMode);
     const QString basePath = currentFile.left(currentFile.size() - 4);
+    const QString written = basePath + QLatin1String("_sup.ps");
+    // A supplement that an earlier run left there (one whose last step
+    // failed) is not this run's, and must not become the supplement when
+    // this run prints nothing.
+    const QDateTime earlierPrint = QFileInfo(written).lastModified();
     {
         trovHtm builder(page, options);
         for (const QString &problem : builder.problems())
             logmsg(QLatin1String("<p style=\"color:red;\">") + problem.toHtmlEscaped() + QLatin1String("</p>"), 2);
     }
 
-    const QString written = basePath + QLatin1String("_sup.ps");
     const QString extended = basePath + QLatin1String("extended.ps");
-    if (!QFileInfo::exists(written)) {
+    const QFileInfo print(written);
+    if (!print.exists() || print.lastModified() == earlierPrint) {
         logmsg(QStringLiteral("<p style=\"color:red;\">Failed to create supplementary file</p>"), 2);
     } else if (const QString error = fileWrite::replace(written, extended); error.isEmpty()) {
         // In one step: an earlier file stays until the new one takes its place.
@@ -103,7 +113,6 @@ void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementary
 
 QString cifedit::supplementPage(const QString &journalLetter, int supplementaryMode)
 {
-    exportMode = true;
     const QString basePath = currentFile.left(currentFile.size() - 4);
     const bool proof = supplementaryMode == 1;
     QString page =
@@ -118,7 +127,6 @@ QString cifedit::supplementPage(const QString &journalLetter, int supplementaryM
                                                  QFileInfo(currentFile).canonicalPath(), proof ? 1 : 0);
         page = trovHtm::withDataFiles(page, files);
     }
-    exportMode = false;
     return page;
 }
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -27,6 +29,73 @@ QString reasonOf(const QFileDevice &file, const QString &otherwise)
 {
     const QString text = file.errorString();
     return file.error() == QFileDevice::NoError || text.isEmpty() ? otherwise : text;
+}
+
+// Why writes into the file at handle stopped. A write that the disk cut
+// short returns fewer bytes with no reason of its own (Qt then records
+// none, or "Unknown error"); one more byte at the file's end meets the
+// reason itself ("No space left on device", "File too large"). Only for a
+// new file that is dropped afterwards. Empty when that byte is written.
+QString reasonAtEnd(int handle)
+{
+    if (handle == -1 || ::lseek(handle, 0, SEEK_END) == -1)
+        return QString();
+    const char byte = 0;
+    return ::write(handle, &byte, 1) == 1 ? QString() : systemReason(errno);
+}
+
+// The reason of a failed write into the new file.
+QString writeFailure(QFileDevice &file, const QString &otherwise)
+{
+    const QString atEnd = reasonAtEnd(file.handle());
+    return atEnd.isEmpty() ? reasonOf(file, otherwise) : atEnd;
+}
+
+// The file a name leads to: a link followed to its file, as far as links
+// go, as QSaveFile follows it; the name itself where the links go round.
+QString linkedFile(const QString &path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.filePath();
+}
+
+// The permission bits that the process masks from the files it makes.
+mode_t fileCreationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The owner of the file at path for the new file at handle: the
+// superuser can give the file away; others keep at least its group where
+// they belong to it, and otherwise the file becomes theirs, as a file they
+// make.
+void keepOwner(int handle, const QString &path)
+{
+    struct stat old {};
+    struct stat now {};
+    if (handle == -1 || ::stat(QFile::encodeName(path).constData(), &old) != 0 || ::fstat(handle, &now) != 0)
+        return;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+        return;
+    if (::fchown(handle, old.st_uid, old.st_gid) != 0) {
+        const int groupKept = ::fchown(handle, uid_t(-1), old.st_gid);
+        Q_UNUSED(groupKept)
+    }
 }
 
 bool writeAll(QIODevice *file, const QByteArray &content)
@@ -57,7 +126,7 @@ QString finish(QSaveFile *file, const std::function<bool(QIODevice *)> &produce)
     // comes first, checked; then the sync, which shows what the disk itself
     // refuses only then (a quota, a network disk).
     if (!produce(file) || !file->flush()) {
-        const QString why = reasonOf(*file, QStringLiteral("its content could not be made"));
+        const QString why = writeFailure(*file, QStringLiteral("its content could not be made"));
         file->cancelWriting();
         return why;
     }
@@ -66,6 +135,8 @@ QString finish(QSaveFile *file, const std::function<bool(QIODevice *)> &produce)
         file->cancelWriting();
         return why;
     }
+    // QSaveFile gives the new file the old one's permissions; its owner too.
+    keepOwner(file->handle(), linkedFile(file->fileName()));
     if (!file->commit())
         return reasonOf(*file, QStringLiteral("it cannot take the place of the file there"));
     return QString();
@@ -137,19 +208,70 @@ QString copy(const QString &source, const QString &target)
     return failed;
 }
 
+QString unfinished(const QString &path, const QString &otherwise)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const QString atEnd = reasonAtEnd(handle);
+    const QString why = handle == -1 ? systemReason(errno) : atEnd;
+    if (handle != -1)
+        ::close(handle);
+    return why.isEmpty() ? otherwise : why;
+}
+
 QString replace(const QString &finished, const QString &target)
 {
+    // As QSaveFile writes: through a link to its file, and the file keeps
+    // its permissions and owner; a new one gets those of a file the
+    // program makes.
+    const QString file = linkedFile(target);
+    const QByteArray from = QFile::encodeName(finished);
+    const QByteArray to = QFile::encodeName(file);
+    const int handle = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (handle == -1)
+        return systemReason(errno);
+    struct stat old {};
+    if (::stat(to.constData(), &old) == 0) {
+        ::fchmod(handle, old.st_mode & 07777);
+        keepOwner(handle, file);
+    } else {
+        ::fchmod(handle, 0666 & ~fileCreationMask());
+    }
+    // What the disk refuses only when it is synced (a quota, a network
+    // disk) shows before the old file goes.
+    const int synced = ::fsync(handle);
+    const int syncError = errno;
+    ::close(handle);
+    if (synced != 0)
+        return systemReason(syncError);
     // The system's rename replaces the target in one step; Qt's would
     // refuse an existing one, and removing it first would lose it when the
     // rename then fails.
-    if (std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) != 0)
+    if (std::rename(from.constData(), to.constData()) == 0)
+        return QString();
+    if (errno != EXDEV)
         return systemReason(errno);
-    return QString();
+    // The link leads to another file system: the content is written there,
+    // whole or not at all.
+    QFile source(finished);
+    if (!source.open(QIODevice::ReadOnly))
+        return source.errorString();
+    const QString failed = produced(file, [&source](QIODevice *device) {
+        while (!source.atEnd()) {
+            const QByteArray chunk = source.read(1 << 20);
+            if (chunk.isEmpty() || !writeAll(device, chunk))
+                return false;
+        }
+        return true;
+    });
+    if (failed.isEmpty())
+        source.remove();
+    return failed;
 }
 
 QString besideTemplate(const QString &target)
 {
-    const QFileInfo info(target);
+    // Beside the file a link leads to, so that it can take its place.
+    const QFileInfo info(linkedFile(target));
     return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX");
 }
 

@@ -59,12 +59,18 @@ QString copy(const QString &source, const QString &target);
 
 // Puts finished, a whole file that another writer (the printer, an outside
 // program) made beside target, in target's place in one step; target keeps
-// its content when it cannot.
+// its content when it cannot. A target that is a link is written through
+// to its file, and an existing file keeps its permissions and owner.
 QString replace(const QString &finished, const QString &target);
 
-// The name pattern of such a file beside target, for QTemporaryFile: hidden
-// and with six random characters, so that nothing that looks for files in
-// the folder takes it for one of its own.
+// Why another writer could not finish the new file at path (its writes were
+// not checked here): the system's reason for one more byte at its end, or
+// otherwise when that byte can be written.
+QString unfinished(const QString &path, const QString &otherwise);
+
+// The name pattern of such a file beside target (beside the file it links
+// to), for QTemporaryFile: hidden and with six random characters, so that
+// nothing that looks for files in the folder takes it for one of its own.
 QString besideTemplate(const QString &target);
 
 } // namespace fileWrite

@@ -2,6 +2,7 @@
 
 #include "services/prompter.h"
 #include "net/urlthread.h"
+#include "print/printedfile.h"
 
 #include <QCursor>
 #include <QFile>
@@ -206,5 +207,5 @@ void helpForm::printHelpDoc()
         return;
     QTextDocument document;
     document.setHtml(text);
-    document.print(&printer);
+    printedFile::asked(&printer, this, [&document, &printer]() { document.print(&printer); });
 }

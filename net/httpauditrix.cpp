@@ -4,6 +4,7 @@
 #include "net/netsettings.h"
 #include "net/uploadreply.h"
 #include "net/urlthread.h"
+#include "print/printedfile.h"
 #include "common/cifencoding.h"
 #include "refs/refsettings.h"
 #include "services/cifeditsettings.h"
@@ -25,7 +26,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegExp>
-#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -322,7 +322,7 @@ void HttpAuditrix::printReport()
     QPrinter printer(QPrinter::ScreenResolution);
     QPrintDialog dialog(&printer, this);
     if (prompter::instance()->exec(&dialog) == QDialog::Accepted)
-        resultText->document()->print(&printer);
+        printedFile::asked(&printer, this, [this, &printer]() { resultText->document()->print(&printer); });
 }
 
 void HttpAuditrix::printReportPdf()
@@ -339,25 +339,9 @@ void HttpAuditrix::printReportPdf()
         name += QLatin1String(".pdf");
     // Printed beside the file and put in its place once whole: a full disk
     // leaves an earlier report as it was.
-    QTemporaryFile printed(fileWrite::besideTemplate(name));
-    QString error;
-    if (!printed.open()) {
-        error = printed.errorString();
-    } else {
-        printed.close();
-        printer.setOutputFileName(printed.fileName());
-        resultText->document()->print(&printer);
-        if (printer.printerState() == QPrinter::Error || QFileInfo(printed.fileName()).size() == 0)
-            error = tr("the printed file is incomplete (is the disk full?)");
-        else
-            error = fileWrite::replace(printed.fileName(), name);
-    }
-    if (!error.isEmpty()) {
+    const QString error = printedFile::pdf(&printer, name, [this, &printer]() { resultText->document()->print(&printer); });
+    if (!error.isEmpty())
         prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
-        return;
-    }
-    printed.setAutoRemove(false);
-    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 void HttpAuditrix::showHelp()

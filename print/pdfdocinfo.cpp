@@ -3,6 +3,7 @@
 #include "print/pdfupdate.h"
 
 #include <QByteArray>
+#include <QFile>
 
 namespace
 {
@@ -37,4 +38,13 @@ bool pdfDocInfo::write(const QString &path, const QString &title, const QString 
     info += ">>";
     update.setInfo(update.addObject(info));
     return update.write();
+}
+
+bool pdfDocInfo::whole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    file.seek(qMax<qint64>(0, file.size() - 64));
+    return file.readAll().contains("%%EOF");
 }

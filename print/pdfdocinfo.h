@@ -15,6 +15,10 @@ namespace pdfDocInfo
 // entry out. False, with the file unchanged, when the file cannot be read
 // or written or holds no trailer of the classic form Qt writes.
 bool write(const QString &path, const QString &title, const QString &author);
+
+// Whether the file at path holds a whole PDF: one cut short by a full disk
+// lacks the end-of-file marker that the writer writes last.
+bool whole(const QString &path);
 } // namespace pdfDocInfo
 
 #endif

@@ -3,6 +3,7 @@
 #include "services/commandicons.h"
 #include "services/prompter.h"
 #include "print/previewview.h"
+#include "print/printedfile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -69,7 +70,7 @@ void PrintPreview::print()
 {
     QPrintDialog dialog(&previewPrinter, this);
     if (prompter::instance()->exec(&dialog) == QDialog::Accepted)
-        previewDoc->print(&previewPrinter);
+        printedFile::asked(&previewPrinter, this, [this]() { previewDoc->print(&previewPrinter); });
 }
 
 void PrintPreview::pageSetup()

@@ -205,6 +205,9 @@ private:
     // temporary file beside it, so a failed write leaves an earlier file
     // untouched. postScript converts the PDF with pdftops.
     bool printToFile(const QString &target, bool postScript);
+    // The printed PDF turned into PostScript, written as target: empty, or
+    // the reason why not.
+    static QString postScriptOf(const QString &pdf, const QString &target);
     bool exportFiles(QString const &fileBase, QList<int> &outputFlags, QStringList const &outputNames,
                      bool postScript);
     QList<QTextDocument *> &printedDocs();

@@ -6,6 +6,7 @@
 #include "common/filewrite.h"
 #include "print/pdfdocinfo.h"
 #include "print/pdfpagesize.h"
+#include "print/printedfile.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <QTextDocument>
 
 namespace
@@ -42,17 +42,6 @@ PageScheme pageScheme(const QString &type, const QString &runningHead)
     if (type == QLatin1String("supx"))
         return {QStringLiteral("data-%p"), runningHead.isEmpty() ? QStringLiteral("data report") : runningHead, true};
     return {QString(), QString(), false};
-}
-
-// Whether the file holds a whole PDF: one cut short by a full disk lacks the
-// end-of-file marker that the printer writes last.
-bool completePdf(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return false;
-    file.seek(qMax<qint64>(0, file.size() - 64));
-    return file.readAll().contains("%%EOF");
 }
 
 // The printer's page in points as it was defined, not rounded to whole
@@ -240,55 +229,60 @@ bool trovHtmX::exportFiles(QString const &fileBase, QList<int> &outputFlags, QSt
 
 bool trovHtmX::printToFile(const QString &target, bool postScript)
 {
-    // The PDF goes to a temporary file beside the target and replaces it only
-    // once complete, so a failed export never leaves half a file in place of
-    // an earlier one.
-    QTemporaryFile pdf(fileWrite::besideTemplate(target));
-    if (!pdf.open()) {
-        lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, pdf.errorString());
-        return false;
-    }
-    pdf.close();
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdf.fileName());
-    preview->print();
-    printer->setOutputFileName(target);
-    if (printer->printerState() == QPrinter::Error || !completePdf(pdf.fileName())) {
-        lastError = QStringLiteral("Cannot write file %1:\nthe printed file is incomplete (is the disk full?).").arg(target);
-        return false;
-    }
-    // Qt writes the page in whole points and records no author: both are
-    // set afterwards. A PDF without them is whole all the same, so a failure
-    // here is no error.
-    pdfPageSize::write(pdf.fileName(), definedPageSize(*printer));
-    if (!paperTitle.isEmpty() || !paperAuthor.isEmpty())
-        pdfDocInfo::write(pdf.fileName(), paperTitle, paperAuthor);
-    QString written = pdf.fileName();
-    QTemporaryFile ps(fileWrite::besideTemplate(target));
-    if (postScript) {
-        // Qt prints no PostScript: pdftops turns the PDF into it.
-        if (!ps.open()) {
-            lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, ps.errorString());
-            return false;
-        }
-        ps.close();
-        QProcess pdftops;
-        pdftops.start(QStringLiteral("pdftops"), {pdf.fileName(), ps.fileName()});
-        if (!pdftops.waitForFinished(60000) || pdftops.exitStatus() != QProcess::NormalExit
-            || pdftops.exitCode() != 0 || QFileInfo(ps.fileName()).size() == 0) {
-            lastError = QStringLiteral("Cannot write file %1:\npdftops failed: %2.")
-                            .arg(target, pdftops.errorString() + QString::fromLocal8Bit(pdftops.readAllStandardError()));
-            return false;
-        }
-        written = ps.fileName();
-    }
-    // In one step: an earlier file stays until the new one takes its place.
-    if (const QString error = fileWrite::replace(written, target); !error.isEmpty()) {
+    const QString error = printedFile::pdf(printer, target, [this]() { preview->print(); }, [&](const QString &pdf) {
+        // Qt writes the page in whole points and records no author: both are
+        // set afterwards. A PDF without them is whole all the same, so a
+        // failure here is no error.
+        pdfPageSize::write(pdf, definedPageSize(*printer));
+        if (!paperTitle.isEmpty() || !paperAuthor.isEmpty())
+            pdfDocInfo::write(pdf, paperTitle, paperAuthor);
+        return postScript ? postScriptOf(pdf, target) : fileWrite::replace(pdf, target);
+    });
+    if (!error.isEmpty())
         lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, error);
+    return error.isEmpty();
+}
+
+QString trovHtmX::postScriptOf(const QString &pdf, const QString &target)
+{
+    // Qt prints no PostScript: pdftops turns the PDF into it. It writes into
+    // a pipe, and the file is written from there as every file is, each
+    // write checked: pdftops itself ends with status 0 after writes that a
+    // full disk refused.
+    QProcess pdftops;
+    QString failure;
+    const auto failed = [&pdftops, &failure](const QString &why) {
+        failure = QStringLiteral("pdftops failed: ") + why +
+                  QString::fromLocal8Bit(pdftops.readAllStandardError()).trimmed();
         return false;
-    }
-    // The renamed file is no longer the temporary one; keep it.
-    (postScript ? ps : pdf).setAutoRemove(false);
-    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
+    };
+    const QString error = fileWrite::produced(target, [&](QIODevice *file) {
+        pdftops.start(QStringLiteral("pdftops"), {pdf, QStringLiteral("-")});
+        if (!pdftops.waitForStarted(60000))
+            return failed(pdftops.errorString());
+        QByteArray tail;
+        for (;;) {
+            const QByteArray chunk = pdftops.readAllStandardOutput();
+            if (file->write(chunk) != chunk.size()) {
+                pdftops.kill();
+                pdftops.waitForFinished(60000);
+                return false;
+            }
+            tail = chunk.size() >= 64 ? chunk.right(64) : (tail + chunk).right(64);
+            if (pdftops.state() == QProcess::NotRunning)
+                break;
+            if (!pdftops.waitForReadyRead(60000) && pdftops.state() != QProcess::NotRunning) {
+                pdftops.kill();
+                pdftops.waitForFinished(60000);
+                return failed(QStringLiteral("it did not finish. "));
+            }
+        }
+        if (pdftops.exitStatus() != QProcess::NormalExit || pdftops.exitCode() != 0)
+            return failed(QStringLiteral("exit status %1. ").arg(pdftops.exitCode()));
+        // A whole PostScript file ends with its end-of-file comment.
+        if (!tail.contains("%%EOF"))
+            return failed(QStringLiteral("its output is incomplete. "));
+        return true;
+    });
+    return failure.isEmpty() ? error : failure;
 }

@@ -23,10 +23,11 @@ struct batchRun {
         return in(&process, folder, arguments);
     }
 
-    // The same job where no file can be written (see failingWrites).
-    static batchRun withoutRoom(const QString &folder, const QStringList &arguments)
+    // The same job where no file can be written (see failingWrites), or
+    // none beyond the bytes given.
+    static batchRun withoutRoom(const QString &folder, const QStringList &arguments, rlim_t bytes = 0)
     {
-        failingWrites::limitedProcess process;
+        failingWrites::limitedProcess process(bytes);
         return in(&process, folder, arguments);
     }
 

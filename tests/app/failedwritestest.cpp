@@ -4,6 +4,7 @@
 #include "dialogs/logform.h"
 #include "dialogs/refform.h"
 #include "dialogs/trovspell.h"
+#include "print/printpreview.h"
 #include "print/trovhtmx.h"
 #include "reader/zcifdictionarycache.h"
 #include "refs/cifreftitles.h"
@@ -20,6 +21,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRegExp>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,13 +30,19 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+
+// The bytes a file may grow to while a writer runs: none, or a few where
+// the disk runs full in the middle of a write.
+rlim_t room = 0;
 
 QByteArray bytesOf(const QString &path)
 {
@@ -106,7 +115,7 @@ outcome windowSave(const QString &)
     cifedit *window = fixture.open(path);
     typeAtEnd(window, QStringLiteral("\n_journal_name_full 'Edited'\n"));
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         window->save();
     }
     return after(path, batchCif(), lastSaid(fixture.answers));
@@ -122,7 +131,7 @@ outcome autosaveCopy(const QString &)
     put(path + QLatin1String(".tmp"), old);
     const int asked = fixture.answers.asked.size();
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         window->autoSave();
     }
     // The autosave never asks: it runs every minute.
@@ -141,7 +150,7 @@ outcome exported(const char *slot, const QString &name, const QByteArray &old)
     fixture.answers.files << target;
     fixture.answers.answers << 1; // HTML only
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         QMetaObject::invokeMethod(window, slot);
     }
     return after(target, old, lastSaid(fixture.answers));
@@ -167,7 +176,7 @@ outcome authorDatabase(const QString &folder)
     answeringPrompter answers;
     authorForm form(nullptr, path, {}, 2);
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         form.saveAuthors();
     }
     return after(path, old, lastSaid(answers));
@@ -181,7 +190,7 @@ outcome userReferences(const QString &folder)
     answeringPrompter answers;
     refForm dialog(nullptr, path, QString());
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         dialog.saveRefs();
     }
     return after(path, old, lastSaid(answers));
@@ -200,7 +209,7 @@ outcome spellingWords(const QString &folder)
     {
         std::unique_ptr<trovSpell> dialog(new trovSpell(nullptr, &pane, QStringLiteral("Spell check in CIF"),
                                                         userFolder, QStringLiteral("(|C1)"), {}, {}));
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         // The word is added to the list, the check reaches the end and the
         // dialog closes, writing the list.
         dialog->storeWord();
@@ -221,7 +230,7 @@ outcome logPage(const QString &folder)
     logForm log;
     log.setOverflowFile(path);
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         log.addMessage(message + QStringLiteral("</p>"));
         log.waitForPage();
     }
@@ -244,7 +253,7 @@ outcome dictionaryCache(const QString &folder)
     const QString path = ZCifDictionaryCache::fileFor(QStringLiteral("test"), dictionary);
     const QByteArray old = bytesOf(path);
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         ZCifDictionaryCache::write(QStringLiteral("test"), stamp, QByteArray(200, 'n'));
     }
     outcome result = after(path, old, QString());
@@ -266,7 +275,7 @@ outcome journalTitles(const QString &folder)
     cifRefTitles titles;
     loadJournalTable(&titles, folder, old, QByteArray());
     // The update arrives once the table is read.
-    failingWrites::limit noRoom;
+    failingWrites::limit noRoom(room);
     const QString path = QDir(folder).filePath(QStringLiteral("abbrefs.txt"));
     for (int waited = 0; !titles.logText.contains(QLatin1String("abbrefs.txt ")) && waited < 10000; waited += 20)
         QTest::qWait(20);
@@ -285,7 +294,7 @@ outcome previewExport(const QString &folder, const char *slot, const QString &na
     answeringPrompter answers;
     answers.files << path;
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         QMetaObject::invokeMethod(&dialog, slot);
     }
     return after(path, old, lastSaid(answers));
@@ -309,16 +318,13 @@ outcome printed(const QString &folder, bool postScript)
     trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
     QList<int> flags{1};
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         if (postScript)
             dialog.exportPsFile(folder + QLatin1String("/x"), flags, QStringList());
         else
             dialog.exportPdfFile(folder + QLatin1String("/x"), flags, QStringList());
     }
-    outcome result = after(path, old, dialog.error());
-    // The printer reports no reason of the system's.
-    result.why = QStringLiteral("incomplete");
-    return result;
+    return after(path, old, dialog.error());
 }
 
 outcome printedPdf(const QString &folder)
@@ -329,6 +335,41 @@ outcome printedPdf(const QString &folder)
 outcome printedPostScript(const QString &folder)
 {
     return printed(folder, true);
+}
+
+// A print dialog asked to print into a file: a PDF.
+outcome printedFromTheDialog(const QString &path, const std::function<void()> &print, answeringPrompter &answers)
+{
+    const QByteArray old = "%PDF-1.4 an earlier print\n";
+    put(path, old);
+    answers.onDialog = [&path](QDialog *dialog) {
+        QPrinter *printer = static_cast<QPrintDialog *>(dialog)->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    };
+    {
+        failingWrites::limit noRoom(room);
+        print();
+    }
+    return after(path, old, lastSaid(answers));
+}
+
+outcome cifPrinted(const QString &)
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), batchCif()));
+    return printedFromTheDialog(fixture.folder.filePath(QStringLiteral("paper.pdf")), [window]() { window->ciffilePrint(); },
+                                fixture.answers);
+}
+
+outcome previewPrinted(const QString &folder)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("A page of text."));
+    PrintPreview preview(&document);
+    answeringPrompter answers;
+    return printedFromTheDialog(folder + QLatin1String("/page.pdf"), [&preview]() { QMetaObject::invokeMethod(&preview, "print"); }, answers);
 }
 
 // --- the author helper's writers ---------------------------------------------
@@ -367,7 +408,7 @@ outcome helperDatabase(const QString &folder)
     const QByteArray old = "<?xml version=\"1.0\" standalone=\"yes\"?><authors></authors>";
     put(path, old);
     const QString said = standardErrorOf([&application]() {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         application.storeTrovAuthors(
             QStringLiteral("<vexa:authors xmlns:vexa=\"a\"><author><forename>Anna</forename><surname>Berg</surname>"
                            "<addrid>1</addrid></author></vexa:authors>"),
@@ -389,7 +430,7 @@ outcome helperArticle(const QString &folder)
     application.addHtmlElement(QStringLiteral("FILE:") + folder + QLatin1String("/d/xy1234.docx"));
     application.addHtmlElement(QStringLiteral("Vexatitle"));
     const QString said = standardErrorOf([&application]() {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         application.addHtmlElement(QStringLiteral("SAVE"));
     });
     return after(path, old, said);
@@ -405,7 +446,7 @@ outcome batchJob(const QString &folder, const QStringList &arguments, const QStr
     const QString target = folder + QLatin1Char('/') + name;
     if (!old.isNull())
         put(target, old);
-    const batchRun run = batchRun::withoutRoom(folder, arguments);
+    const batchRun run = batchRun::withoutRoom(folder, arguments, room);
     return after(target, old, QString::fromUtf8(run.err), run.status);
 }
 
@@ -443,10 +484,18 @@ outcome printReadyCifCopy(const QString &folder)
 
 outcome printReadyPdf(const QString &folder)
 {
-    outcome result =
-        batchJob(folder, {"-htmcoPdf", "paper.cif", "C"}, QStringLiteral("folioview.pdf"), "%PDF-1.4 earlier\n");
-    result.why = QStringLiteral("incomplete");
-    return result;
+    return batchJob(folder, {"-htmcoPdf", "paper.cif", "C"}, QStringLiteral("folioview.pdf"), "%PDF-1.4 earlier\n");
+}
+
+// The printed paper with its supporting information, and the paper alone.
+outcome printReadyPs(const QString &folder)
+{
+    return batchJob(folder, {"-htmcoPs", "paper.cif", "C"}, QStringLiteral("folioview.ps"), "%!PS earlier\n");
+}
+
+outcome printReadyPaperPs(const QString &folder)
+{
+    return batchJob(folder, {"-htmcoPs", "paper.cif", "C"}, QStringLiteral("folioview_art.ps"), "%!PS earlier\n");
 }
 
 outcome submission(const QString &folder, const QString &name, const QByteArray &old)
@@ -486,7 +535,6 @@ outcome acceptedArticle(const QString &folder)
                               "%PDF-1.4 an earlier accepted article\n");
     // The printed paper is what cannot be written; the earlier article stays.
     result.named = QStringLiteral("ab1234_papsup.pdf");
-    result.why = QStringLiteral("incomplete");
     return result;
 }
 
@@ -497,6 +545,26 @@ outcome acceptedArticleBesideAnEarlierPrint(const QString &folder)
 {
     put(folder + QLatin1String("/ab1234_papsup.pdf"), "%PDF-1.4 an earlier printed paper\n");
     return acceptedArticle(folder);
+}
+
+// The supplementary PostScript that an earlier run left beside the CIF is
+// not this run's: taken for it, it would replace the supplement.
+outcome supplementBesideAnEarlierOne(const QString &)
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(
+        fixture.file(QStringLiteral("ab1234.cif"), batchCif() + "\ndata_global\n_journal_techeditor_code B123\n"));
+    put(fixture.folder.filePath(QStringLiteral("ab1234_sup.ps")), "%!PS an earlier supplement\n");
+    const QString target = fixture.folder.filePath(QStringLiteral("ab1234extended.ps"));
+    const QByteArray old = "%!PS the supplement as it was\n";
+    put(target, old);
+    {
+        failingWrites::limit noRoom(room);
+        window->makeZunaSupTrov();
+    }
+    outcome result = after(target, old, window->logWindow->logText());
+    result.named = QStringLiteral("Failed to create supplementary file");
+    return result;
 }
 
 // The helper's batch store, as the word processor's template runs it.
@@ -524,6 +592,26 @@ outcome helperBatchStore(const QString &folder)
     return after(path, old, QString::fromUtf8(process.readAllStandardError()), status);
 }
 
+// --- the printed files, written where they can be --------------------------
+
+
+int printedInto(const QString &folder, bool postScript)
+{
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QList<int> flags{1};
+    const bool written = postScript ? dialog.exportPsFile(folder + QLatin1String("/x"), flags, QStringList())
+                                    : dialog.exportPdfFile(folder + QLatin1String("/x"), flags, QStringList());
+    return written ? 0 : 1;
+}
+
+int batchPrinted(const QString &folder, const QStringList &arguments)
+{
+    const QString cif = folder + QLatin1Char('/') + arguments.at(1);
+    put(cif, batchCif());
+    put(folder + QLatin1String("/.production_info"), "a:b:2016-03-05:E12:x:y:10.1/doi-text");
+    return batchRun::of(folder, arguments).status;
+}
+
 // The files that a process has open in folder, by the names the system
 // shows for them (a file without a name yet shows as "#number (deleted)").
 QStringList openIn(qint64 pid, const QString &folder)
@@ -542,6 +630,8 @@ QStringList openIn(qint64 pid, const QString &folder)
 
 using writerRun = std::function<outcome(const QString &folder)>;
 Q_DECLARE_METATYPE(writerRun)
+using printRun = std::function<int(const QString &folder)>; // the batch job's status, or 0
+Q_DECLARE_METATYPE(printRun)
 
 // Every writer of a user's file and of the program's own data, run where no
 // file can be written: the file there before stays byte for byte as it was,
@@ -555,6 +645,10 @@ class FailedWritesTest : public QObject
 private slots:
     void oldFileStaysWhole_data();
     void oldFileStaysWhole();
+    void printedThroughALink_data();
+    void printedThroughALink();
+    void partlyWritten_data();
+    void partlyWritten();
     void autosaveTriesAgainQuietly();
     void killedDuringARewrite();
 };
@@ -574,6 +668,8 @@ void FailedWritesTest::oldFileStaysWhole_data()
     QTest::newRow("journal-title update") << writerRun(journalTitles);
     QTest::newRow("print preview's RTF") << writerRun(previewRtf);
     QTest::newRow("print preview's HTML") << writerRun(previewHtml);
+    QTest::newRow("CIF printed into a file") << writerRun(cifPrinted);
+    QTest::newRow("print preview printed into a file") << writerRun(previewPrinted);
     QTest::newRow("printed PDF") << writerRun(printedPdf);
     QTest::newRow("printed PostScript") << writerRun(printedPostScript);
     QTest::newRow("author helper's database") << writerRun(helperDatabase);
@@ -591,6 +687,7 @@ void FailedWritesTest::oldFileStaysWhole_data()
     QTest::newRow("-htmmo: RTF file") << writerRun(productionRtf);
     QTest::newRow("-acceptedpdf: the accepted article") << writerRun(acceptedArticle);
     QTest::newRow("-acceptedpdf: beside an earlier printed paper") << writerRun(acceptedArticleBesideAnEarlierPrint);
+    QTest::newRow("supplementary PostScript beside an earlier one") << writerRun(supplementBesideAnEarlierOne);
     QTest::newRow("author helper's batch store") << writerRun(helperBatchStore);
 }
 
@@ -612,6 +709,108 @@ void FailedWritesTest::oldFileStaysWhole()
         QCOMPARE(result.status, 1);
 }
 
+void FailedWritesTest::printedThroughALink_data()
+{
+    QTest::addColumn<printRun>("run");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("linked"); // the name a link to the file elsewhere, or the file itself
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("otherDisk"); // the linked file on another file system
+    const printRun pdf = [](const QString &folder) { return printedInto(folder, false); };
+    const printRun ps = [](const QString &folder) { return printedInto(folder, true); };
+    QTest::newRow("PDF, linked") << pdf << "x_papsup.pdf" << true << QByteArray("%PDF") << false;
+    QTest::newRow("PDF") << pdf << "x_papsup.pdf" << false << QByteArray("%PDF") << false;
+    QTest::newRow("PostScript, linked") << ps << "x_papsup.ps" << true << QByteArray("%!PS") << false;
+    QTest::newRow("PostScript") << ps << "x_papsup.ps" << false << QByteArray("%!PS") << false;
+    QTest::newRow("-htmcoPdf, linked")
+        << printRun([](const QString &folder) { return batchPrinted(folder, {"-htmcoPdf", "paper.cif", "C"}); })
+        << "folioview.pdf" << true << QByteArray("%PDF") << false;
+    const printRun acceptedRun = [](const QString &folder) {
+        return batchPrinted(folder, {"-acceptedpdf", "ab1234.cif"});
+    };
+    QTest::newRow("-acceptedpdf") << acceptedRun << "ab1234a.pdf" << false << QByteArray("%PDF") << false;
+    // The printed paper beside the CIF cannot be renamed there.
+    QTest::newRow("-acceptedpdf, linked to another file system")
+        << acceptedRun << "ab1234a.pdf" << true << QByteArray("%PDF") << true;
+}
+
+// A printed file written again is written where the name leads: a link
+// stays a link and its file gets the new content; the file keeps the
+// permissions and owner it had, as every other file the program writes.
+void FailedWritesTest::printedThroughALink()
+{
+    QFETCH(printRun, run);
+    QFETCH(QString, name);
+    QFETCH(bool, linked);
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, otherDisk);
+    QTemporaryDir temporary;
+    const QString folder = QDir(temporary.path()).canonicalPath();
+    QString kept = folder + QLatin1String("/kept");
+    std::unique_ptr<QTemporaryDir> elsewhere;
+    if (otherDisk) {
+        // Memory-backed on Linux, and so a file system of its own.
+        elsewhere.reset(new QTemporaryDir(QStringLiteral("/dev/shm/kestrow-XXXXXX")));
+        struct stat here {};
+        struct stat there {};
+        if (!elsewhere->isValid() || ::stat(QFile::encodeName(folder).constData(), &here) != 0 ||
+            ::stat(QFile::encodeName(elsewhere->path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+            QSKIP("no second file system here");
+        kept = elsewhere->path();
+    }
+    const QString file = linked ? kept + QLatin1Char('/') + name : folder + QLatin1Char('/') + name;
+    put(file, "an earlier one\n");
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    // Only the superuser can give a file away; others keep their own.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    if (linked)
+        QVERIFY(QFile::link(file, folder + QLatin1Char('/') + name));
+    QCOMPARE(run(folder), 0);
+    const QFileInfo info(folder + QLatin1Char('/') + name);
+    QCOMPARE(info.isSymLink(), linked);
+    QVERIFY2(bytesOf(file).startsWith(kind), bytesOf(file).left(40).constData());
+    struct stat written {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &written), 0);
+    QCOMPARE(written.st_mode & 07777, mode_t(0600));
+    if (root)
+        QCOMPARE(written.st_uid, uid_t(65534));
+    if (linked)
+        QCOMPARE(QDir(kept).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void FailedWritesTest::partlyWritten_data()
+{
+    QTest::addColumn<writerRun>("run");
+    QTest::addColumn<int>("bytes"); // what the file may grow to: less than the writer writes
+    QTest::newRow("CIF saved in the window") << writerRun(windowSave) << 1024;
+    QTest::newRow("-htmbo: the rewritten CIF") << writerRun(tableRewritesTheCif) << 1024;
+    QTest::newRow("-htmbo: the HTML file") << writerRun(tableHtml) << 4096;
+    // Room for the printed PDF (some 40 kB), not for the PostScript made of
+    // it (more than 100 kB).
+    QTest::newRow("-htmcoPs: the paper with its supplement") << writerRun(printReadyPs) << 65536;
+    QTest::newRow("-htmcoPs: the paper alone") << writerRun(printReadyPaperPs) << 65536;
+}
+
+// The disk runs full in the middle of a write: the first part of the file
+// was written, the rest cannot be. The writer tells it as it tells a write
+// that fails at once, with the system's reason.
+void FailedWritesTest::partlyWritten()
+{
+    QFETCH(writerRun, run);
+    QFETCH(int, bytes);
+    QTemporaryDir folder;
+    room = rlim_t(bytes);
+    const outcome result = run(QDir(folder.path()).canonicalPath());
+    room = 0;
+    QCOMPARE(result.now, result.old);
+    QCOMPARE(result.empty, QStringList());
+    QVERIFY2(result.said.contains(result.named) && result.said.contains(result.why), qPrintable(result.said));
+    if (result.status != -1)
+        QCOMPARE(result.status, 1);
+}
+
 // The autosave runs every minute: a copy that cannot be written is said
 // once in the log, never in a question, and the next turn tries again.
 void FailedWritesTest::autosaveTriesAgainQuietly()
@@ -624,7 +823,7 @@ void FailedWritesTest::autosaveTriesAgainQuietly()
     const QByteArray before = bytesOf(copy); // the copy the load wrote
     const int asked = fixture.answers.asked.size();
     {
-        failingWrites::limit noRoom;
+        failingWrites::limit noRoom(room);
         QVERIFY(!window->autoSave());
         QVERIFY(!window->autoSave());
     }
