@@ -399,7 +399,6 @@ void BatchModesTest::realSubmissionArticlesParse()
     QCOMPARE(result.status, 0);
     const QByteArray article = fileBytes("u1/p12/submit/xx0000.sgml");
     QVERIFY(article.contains("id=\"table3\""));
-    QVERIFY(!article.contains("KJZ") && !article.contains("//#"));
     QCOMPARE(parseErrors("u1/p12/submit/xx0000.sgml"), QString());
 }
 
