@@ -142,12 +142,15 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
     }
 
     // A table the entry gives nothing for keeps one empty row, as the
-    // article's table body needs one.
+    // article's table body needs one, and claims no outer-shell values.
     QList<Lists> lists{table1, table2, table3};
-    for (Lists &list : lists) {
+    bool outerShellNote[] = {false, true, true};
+    for (int i = 0; i < lists.size(); ++i) {
+        Lists &list = lists[i];
         if (list.first.isEmpty()) {
             list.first << QStringLiteral("<table><tr><td></td></tr></table>");
             list.second = list.first;
+            outerShellNote[i] = false;
         }
     }
     static const QRegularExpression links(QStringLiteral("<[Aa]>|<[Aa][^>]+>|</[Aa]>|<CIF [^>]+>"));
@@ -157,13 +160,13 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
         QString merged = htmTablesToSingleHtmlTable(lists.at(i).first);
         merged.remove(links);
         merged.remove(QLatin1String("</CIF>"));
-        body += QStringLiteral("<div class=\"tablewrap\">") + tableHead(i + 1, captions[i], i > 0) +
+        body += QStringLiteral("<div class=\"tablewrap\">") + tableHead(i + 1, captions[i], outerShellNote[i]) +
                 QStringLiteral("<div class=\"tabledatadiv\">") + merged +
                 QStringLiteral("</div></div><!-- endtablewrapdiv -->");
         if (sgmlOutput)
             // An entry holds no paragraph: one that a CIF text writes in a
             // cell is a blank there.
-            sgml += sgmlStart(i + 1, captions[i], i > 0) + htmtosgml(htmTablesToSgml(lists.at(i).second), false) +
+            sgml += sgmlStart(i + 1, captions[i], outerShellNote[i]) + htmtosgml(htmTablesToSgml(lists.at(i).second), false) +
                     QStringLiteral("</table>");
     }
 

@@ -62,6 +62,7 @@ private slots:
     void articleMarkup();
     void crystallizationTables();
     void tableNotesReachTheArticle();
+    void emptyTableClaimsNoOuterShell();
     void nmrTablesWithoutCrystal();
     void bodyProblems_data();
     void bodyProblems();
@@ -306,6 +307,27 @@ void MmPaperTest::tableNotesReachTheArticle()
     QVERIFY(!tables.contains(QLatin1String("#KJZ")));
     QVERIFY2(f.layer.sgmlTables.contains(QLatin1String("85.0 (#KJZ: 65.2//#) <!-- KJZCompletenessPROBLEM -->")),
              qPrintable(f.layer.sgmlTables));
+}
+
+// A table the entry gives no value for keeps its empty row but not the
+// note on the outer shell's values, in the page and in the article.
+void MmPaperTest::emptyTableClaimsNoOuterShell()
+{
+    PreprintFixture f(QString::fromLatin1(paper) + QStringLiteral("_exptl.method 'X-RAY DIFFRACTION'\n"
+                                                                  "_refine.ls_R_factor_R_work 0.185\n"));
+    f.layer.sgmlOutput = true;
+    const QString page = f.layer.getMMCifPreprint(QStringList());
+    const int table2 = page.indexOf(QLatin1String("name=\"table2\""));
+    const int table3 = page.indexOf(QLatin1String("name=\"table3\""));
+    QVERIFY(table2 > 0 && table3 > table2);
+    const QString note = QStringLiteral("Values for the outer shell");
+    QVERIFY2(!page.mid(table2, table3 - table2).contains(note), qPrintable(page.mid(table2, table3 - table2)));
+    QVERIFY(page.mid(table2, table3 - table2).contains(QLatin1String("<tr><td colspan=\"2\"></td></tr>")));
+    QVERIFY(page.mid(table3).contains(note));
+    const QString &sgml = f.layer.sgmlTables;
+    const int sgml3 = sgml.indexOf(QLatin1String("id=\"table3\""));
+    QVERIFY(!sgml.mid(0, sgml3).contains(note));
+    QVERIFY(sgml.mid(sgml3).contains(QLatin1String("<tbheadn>")));
 }
 
 // An NMR entry has no crystal: Table 1 describes the sample without
