@@ -307,6 +307,10 @@ void cifedit::init(const QString &programPath)
             QOverload<>::of(&QWidget::repaint));
     preprintUpdateTimer = new QTimer(this);
     connect(preprintUpdateTimer, &QTimer::timeout, this, &cifedit::updatePreprint);
+    mmViewTimer = new QTimer(this);
+    mmViewTimer->setSingleShot(true);
+    mmViewTimer->setInterval(400);
+    connect(mmViewTimer, &QTimer::timeout, this, &cifedit::rebuildMmView);
     autoSaveTimer = new QTimer(this);
     connect(autoSaveTimer, &QTimer::timeout, this, &cifedit::autoSave);
     htmToCifWorker = new hcThread(this);

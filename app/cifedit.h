@@ -341,8 +341,12 @@ public:
     bool readClassicTexts(classicTexts *sections);
     // One text item of the publication block, by textItemValue.
     QString publicationText(const QString &publication, const char *dataName);
-    // The macromolecular view of an mmCIF in the preprint pane.
-    void getmmCifTable();
+    // The macromolecular view of an mmCIF in the preprint pane, with its
+    // progress shown or (a rebuild after an edit) not.
+    void getmmCifTable(bool withProgress = true);
+    // The view built again once the CIF's edits pause: the paper and the
+    // joined cells of its tables show values that no item update reaches.
+    void rebuildMmView();
     // The code of the journal style of the latest build ("C" when no flag is set).
     QString currentModeCode() const;
     void restoreDefaultMode();
@@ -747,6 +751,10 @@ public:
 
     // --- timers and workers ---
     QTimer *preprintUpdateTimer = nullptr;
+    // Starts at each edit of the CIF while the macromolecular view is shown.
+    QTimer *mmViewTimer = nullptr;
+    bool mmViewShown = false; // the preprint pane holds the macromolecular view
+    int mmViewRevision = -1;  // the CIF document's revision that view shows
     QTimer *autoSaveTimer = nullptr;
     // Answers which data name a line of the CIF pane belongs to.
     dataNameFinder *dataNames = nullptr;

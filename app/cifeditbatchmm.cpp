@@ -36,6 +36,45 @@ QString accountName(const QString &cifPath)
     return QFileInfo(QFileInfo(cifPath).absolutePath()).dir().dirName();
 }
 
+// The text of an attribute value as the page builders wrote it.
+QString attributeText(QString value)
+{
+    QRegExp reference(QStringLiteral("&#(\\d+);"));
+    for (int at = 0; (at = reference.indexIn(value, at)) >= 0; ++at)
+        value.replace(at, reference.matchedLength(), QChar(reference.cap(1).toUInt()));
+    value.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    value.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    value.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    return value.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+// The figures' addresses on the preview host: each figure's name from the
+// CIF as a path inside folder, percent-encoded. A name that is no such path
+// (an address of its own, an absolute path, one that climbs out of the
+// folder or holds a backslash) keeps the address the CIF wrote, which the
+// RTF does not link.
+QString figuresInFolder(const QString &page, const QString &opening, const QString &folder)
+{
+    const QRegExp scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    QString out;
+    int copied = 0;
+    for (int at = 0; (at = page.indexOf(opening, at)) >= 0;) {
+        at += opening.size();
+        const int end = page.indexOf(QLatin1Char('"'), at);
+        if (end < 0)
+            break;
+        const QString name = attributeText(page.mid(at, end - at));
+        if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')) ||
+            scheme.indexIn(name) == 0 || name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+            continue;
+        out += page.midRef(copied, at - copied);
+        out += folder + textEscape::urlQueryValue(name, "/");
+        copied = at = end;
+    }
+    out += page.midRef(copied);
+    return out;
+}
+
 } // namespace
 
 QString cifedit::batchMmPreprint(const QStringList &options, batchRecords::production *run)
@@ -178,13 +217,16 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     const QString equationOpening =
         QStringLiteral("<img class=\"equationobject\" border=\"0\" align=\"middle\" src=\"");
     const QString figureFolder = QStringLiteral("/trovusers/") + account + QLatin1Char('/') + stem + QLatin1Char('/');
-    // The RTF carries neither figures nor equations: their pictures are the
-    // preview host's, and an RTF names no picture for the word processor to
-    // fetch (its address would hold CIF text).
-    const QString rtf = rtfWithEquations(page, QString(), htmlToRtf::Source::Preprint);
+    // The RTF links the figures on the preview host, by the addresses built
+    // here (no address that CIF text wrote is linked), and carries the
+    // equations the program rendered as pictures of its own. A submission's
+    // RTF carries no figures.
+    QString rtfPage = page;
     if (submission) {
+        rtfPage.remove(QRegExp(QStringLiteral("<img class=\"figurelink\"[^>]+>")));
         page.replace(figureOpening, figureOpening + previewAddress + figureFolder);
     } else {
+        rtfPage = figuresInFolder(rtfPage, figureOpening, previewAddress + figureFolder);
         page.replace(figureOpening, figureOpening + QStringLiteral("..") + figureFolder);
         // One number for the whole page, so that a browser loads the
         // figures of this run and not those it kept from an earlier one.
@@ -192,7 +234,10 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
         page.replace(QRegExp(QStringLiteral("(<img class=\"figurelink\" border=\"0\" src=\"[^\"]+)\"")),
                      QStringLiteral("\\1?nocache=") + QString::number(std::rand()) + QLatin1Char('"'));
     }
-    page.replace(equationOpening, equationOpening + previewAddress + QStringLiteral("/pellora/"));
+    const QString equationFolder = previewAddress + QStringLiteral("/pellora/");
+    page.replace(equationOpening, equationOpening + equationFolder);
+    const QString rtf =
+        rtfWithEquations(rtfPage, QString(), htmlToRtf::Source::Preprint, QStringList(), {previewAddress + figureFolder});
 
     // A production file that cannot be written fails the run; the others
     // are still written.

@@ -184,6 +184,10 @@ void cifedit::showCifCursorPosition(bool withLine)
 
 void cifedit::cifContentsChange()
 {
+    // The macromolecular view follows every edit, whoever made it (a
+    // replacement of the find dialog too), once the edits pause.
+    if (mmCifView && mmViewShown && preprintLive && !cifLoading)
+        mmViewTimer->start();
     // An edit that leaves the cursor where it was (a forward deletion, a cut
     // of a selection made from its end) moves no cursor: the preprint follows
     // it all the same.

@@ -32,6 +32,7 @@ struct layoutStyle {
 
 void cifedit::createDocLayout(const QString &mode)
 {
+    mmViewShown = false;
     coreColourB = QStringLiteral("#3230a4");
     coreColourF = QStringLiteral("#b5bdfb");
     zunacColourB = QStringLiteral("#FFCCCC");

@@ -11,12 +11,17 @@
 #include "reader/cif.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 namespace
 {
@@ -64,7 +69,23 @@ void cifedit::mmCifAction_activated()
         getmmCifTable();
 }
 
-void cifedit::getmmCifTable()
+void cifedit::rebuildMmView()
+{
+    if (!mmCifView || !mmViewShown || !preprintLive || cifClosed ||
+        textEdit->document()->revision() == mmViewRevision)
+        return;
+    if (preprintBusy)
+        return mmViewTimer->start();
+    // Where the author was: the view's scroll position and the focus.
+    QWidget *focused = QApplication::focusWidget();
+    const int scrolled = textEditV->verticalScrollBar()->value();
+    getmmCifTable(false);
+    textEditV->verticalScrollBar()->setValue(scrolled);
+    if (focused && QApplication::focusWidget() != focused)
+        focused->setFocus();
+}
+
+void cifedit::getmmCifTable(bool withProgress)
 {
     generateButton->setDefaultAction(mmCifAction);
     preprintBusy = true;
@@ -74,11 +95,14 @@ void cifedit::getmmCifTable()
     modeOneAction->setChecked(true);
     refCheckActive = updatesSuspended = followInCif = followInPreprint = false;
     textEditV->setReadOnly(true);
-    QProgressDialog progress(tr("Building preprint...please be patient"), tr("View log"), 0, 100, this);
-    progress.setMinimumDuration(0);
-    connect(&progress, &QProgressDialog::canceled, this, &cifedit::showCifLog);
-    progress.setValue(0);
-    QCoreApplication::processEvents();
+    std::unique_ptr<QProgressDialog> progress;
+    if (withProgress) {
+        progress.reset(new QProgressDialog(tr("Building preprint...please be patient"), tr("View log"), 0, 100, this));
+        progress->setMinimumDuration(0);
+        connect(progress.get(), &QProgressDialog::canceled, this, &cifedit::showCifLog);
+        progress->setValue(0);
+        QCoreApplication::processEvents();
+    }
     const QString firstBlock = firstBlockName();
     // The author's view of the tables: the notes the builders leave for the
     // author show as the author's copies of the paper show them.
@@ -97,8 +121,10 @@ void cifedit::getmmCifTable()
         writeToFrame(frame, html, 0);
     };
     const auto step = [&](int value, const QString &label) {
-        progress.setValue(value);
-        progress.setLabelText(label);
+        if (!progress)
+            return;
+        progress->setValue(value);
+        progress->setLabelText(label);
         QCoreApplication::processEvents();
     };
 
@@ -210,7 +236,8 @@ void cifedit::getmmCifTable()
     if (!scattering.isEmpty())
         writeToFrame(tablesFrame, QStringLiteral("<p> Small-angle scattering </p>") + scattering, 1);
     step(100, tr("Done"));
-    preprintLive = true;
+    mmViewShown = preprintLive = true;
+    mmViewRevision = textEdit->document()->revision();
     preprintBusy = false;
     followInCif = true;
     followInPreprint = false;

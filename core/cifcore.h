@@ -144,6 +144,11 @@ public:
     // blocks. Reads the reader model while useCifObject is set.
     CifDataItem getCifData(const QString &block, const QString &dataName, const QString &altName1,
                            const QString &altName2, const int &joinMode, const int &skipCheck, const int &loopMode);
+    // A plain unquoted value as the CIF pane writes it: the value reading
+    // turns its underscores into blanks (the rule that serves space groups
+    // and the like), which a code or an identifier must keep. Any other
+    // value as it was read.
+    QString writtenValue(const CifDataItem &item) const;
     // The same, always from the pane, without the linked blocks.
     CifDataItem getCifDataAlpha(const QString &block, const QString &dataName, const QString &altName1,
                                 const QString &altName2, const int &joinMode, const int &skipCheck,

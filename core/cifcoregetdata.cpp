@@ -1,6 +1,7 @@
 #include "core/cifcore.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace
 {
@@ -17,6 +18,21 @@ QString cifCore::linkItem(const QString &block, const QString &dataName, const Q
     // On the reader's path the name is the one the CIF spells.
     return QStringLiteral("<A href=\"") + datablockIdToHtm(block) + QLatin1Char(' ') + dataName.toHtmlEscaped() +
            QStringLiteral("\">") + shown + QStringLiteral("</A>");
+}
+
+QString cifCore::writtenValue(const CifDataItem &item) const
+{
+    if (!cifDocument || item.looped || !item.delimiter.isEmpty() || item.valueEnd <= item.valueStart)
+        return item.value;
+    QTextCursor cursor(cifDocument);
+    cursor.setPosition(item.valueStart);
+    cursor.setPosition(qMin(item.valueEnd, cifDocument->characterCount() - 1), QTextCursor::KeepAnchor);
+    const QString written = cursor.selectedText().trimmed();
+    // Positions of an older text than the value's are not taken.
+    return written.size() == item.value.size() && QString(written).replace(QLatin1Char('_'), QLatin1Char(' ')) ==
+                                                      QString(item.value).replace(QLatin1Char('_'), QLatin1Char(' '))
+               ? written
+               : item.value;
 }
 
 QString cifCore::previewText(const QString &dataName, const CifDataItem &item, const int &joinMode)

@@ -123,12 +123,16 @@ void cifMMmol::getStructureReference(CifDataItem *item, const QString &entryCode
         writtenNames = names;
         writtenCodes = codes;
     } else {
-        const CifDataItem name = mmCifItem(nameName);
-        const CifDataItem code = mmCifItem(codeName);
-        names.append(name.html);
-        codes.append(code.html);
-        writtenNames.append(name.value);
-        writtenCodes.append(code.value);
+        // A code written bare keeps its underscores (TRY1_BOVIN).
+        for (const QString &dataName : {nameName, codeName}) {
+            const CifDataItem read = mmCifItem(dataName);
+            const QString written = writtenValue(read);
+            QString html = read.html;
+            html.replace(QLatin1Char('>') + read.value.toHtmlEscaped() + QStringLiteral("</A>"),
+                         QLatin1Char('>') + written.toHtmlEscaped() + QStringLiteral("</A>"));
+            (dataName == nameName ? names : codes).append(html);
+            (dataName == nameName ? writtenNames : writtenCodes).append(written);
+        }
     }
     QMultiHash<QString, QString> codesByName;
     QStringList distinct;

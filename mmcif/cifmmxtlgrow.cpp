@@ -48,6 +48,16 @@ QString capitalised(const QString &text)
     return trimmed.isEmpty() ? text : cifStringF::initcaps(trimmed);
 }
 
+// The details and the further details of a growth, as one text. No blank
+// stands before a comma or semicolon where a part or a line of a text field
+// goes on with one: the PDB writes its additions to the author's text so
+// ("... lipid mix." and a line ", pH 6.5, ...").
+QString joinedDetails(const QString &details, const QString &further)
+{
+    QString text = details + QLatin1Char(' ') + further;
+    return text.replace(QRegExp(QStringLiteral("\\s+([,;])")), QStringLiteral("\\1"));
+}
+
 bool allEmpty(const QString &cells)
 {
     return QRegExp(QStringLiteral("^(<td></td>)+$")).exactMatch(cells);
@@ -266,7 +276,7 @@ void cifMMxtl::getXtlGrow(CifDataItem *item, QList<CifXtlizationData> *list)
             rows[6] += cell(nullvalue(row.at(11)) ? initcaps(row.at(10))
                                                   : initcaps(row.at(10)) + QStringLiteral(" (reference: ") +
                                                         initcaps(row.at(11)) + QLatin1Char(')'));
-            rows[7] += cell(capitalised(row.at(2) + QLatin1Char(' ') + row.at(3)));
+            rows[7] += cell(capitalised(joinedDetails(row.at(2), row.at(3))));
         }
         if (list) {
             CifXtlizationData data;
@@ -322,7 +332,7 @@ void cifMMxtl::getXtlGrowS(CifDataItem *item)
                 row += emptyCell;
         }
         for (const QStringList &row : selected) {
-            QString reservoir = row.at(2) + QLatin1Char(' ') + row.at(3);
+            QString reservoir = joinedDetails(row.at(2), row.at(3));
             QString takenTemp;
             QString composed;
             if (!reservoir.trimmed().isEmpty()) {

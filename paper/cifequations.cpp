@@ -62,9 +62,10 @@ QString cifEquations::withEquationFiles(const QString &page)
 }
 
 QString cifEquations::rtfWithEquations(const QString &page, const QString &option, htmlToRtf::Source source,
-                                       const QStringList &otherImages)
+                                       const QStringList &otherImages, const QStringList &linkFolders)
 {
-    return exportImages::rtf(withEquationFiles(page), option, source, otherImages + equationImageFiles());
+    return exportImages::rtf(withEquationFiles(page), option, source, otherImages + equationImageFiles(),
+                             linkFolders);
 }
 
 void cifEquations::registerSearchPath(const QString &id)

@@ -63,9 +63,11 @@ public:
     // preview shows them) made the image files of the folder.
     QString withEquationFiles(const QString &page);
     // The page as RTF that carries the equation images and otherImages as
-    // pictures where the page shows them.
+    // pictures where the page shows them; a picture whose address the caller
+    // built inside one of linkFolders is a linked picture field.
     QString rtfWithEquations(const QString &page, const QString &option, htmlToRtf::Source source,
-                             const QStringList &otherImages = QStringList());
+                             const QStringList &otherImages = QStringList(),
+                             const QStringList &linkFolders = QStringList());
 
 private:
     void registerSearchPath(const QString &id);

@@ -109,8 +109,11 @@ public:
 
     // --- RTF (cifpreprintsrtf.cpp) ---
     // The RTF document of preprint HTML; "equalcols" gives equal table
-    // columns, anything else a wide first column.
-    static QString htmToRtf(const QString &html, const QString &option);
+    // columns, anything else a wide first column. A figure or equation
+    // whose address the caller built inside one of linkFolders is a linked
+    // picture (htmlToRtf::convert).
+    static QString htmToRtf(const QString &html, const QString &option,
+                            const QStringList &linkFolders = QStringList());
 
     // --- TeX equation images (cifpreprintstex.cpp) ---
     // Renders the CIF's TeX objects and the equation service's images of

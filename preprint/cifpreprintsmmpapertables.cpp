@@ -76,25 +76,32 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
     for (int i = 0; i < tableCount; ++i)
         contentsList.append(contentsEntry(i + 1, captions[i]));
 
-    // Every section as the reader sees it (no author notes or marker
-    // comments, no unknown values shown as marks, no rows without a
-    // value); a section that keeps no row is left out with its heading.
-    const auto add = [](QStringList *table, const QString &heading, const QString &html) {
-        const QString rows = mmTableCells::forReaders(html);
+    // Every section as the reader sees it (no author notes, no unknown
+    // values shown as marks, no rows without a value); a section that keeps
+    // no row is left out with its heading. The page keeps the builders'
+    // marker comments, which show nothing; the article's cells keep them
+    // and the author notes as the builders wrote them. Each table is a pair
+    // of lists: the page's and the article's.
+    using Lists = QPair<QStringList, QStringList>;
+    const auto add = [](Lists *table, const QString &heading, const QString &html) {
+        const QString rows = mmTableCells::forReaders(html, mmTableCells::Kept::Comments);
         if (rows.isEmpty())
             return;
-        if (!heading.isEmpty())
-            *table << subHeading(heading);
-        *table << rows;
+        if (!heading.isEmpty()) {
+            table->first << subHeading(heading);
+            table->second << subHeading(heading);
+        }
+        table->first << rows;
+        table->second << mmTableCells::forReaders(html, mmTableCells::Kept::NotesAndComments);
     };
-    QStringList table1;
+    Lists table1;
     add(&table1, QStringLiteral("Macromolecule details"),
         mmSectionTable(crystallization ? QStringLiteral("getMMsourceP xtlize") : QStringLiteral("getMMsourceP")));
     add(&table1, QStringLiteral("Macromolecule production"), mmSectionTable(QStringLiteral("getMMproduction")));
     // An NMR or electron-microscopy entry has no crystal, no diffraction data
     // and no phasing (the cell such an entry gives is a placeholder).
     const bool diffraction = diffractionEntry();
-    QStringList table2;
+    Lists table2;
     if (diffraction) {
         add(&table1, QStringLiteral("Crystallization and crystal data"),
             mmSectionTable(QStringLiteral("getMMcrystallization")));
@@ -113,7 +120,7 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
         add(&table2, QString(), withoutTableTags(collection));
         add(&table2, QString(), withoutTableTags(reflections));
     }
-    QStringList table3;
+    Lists table3;
     if (!crystallization) {
         for (const char *method : {"MAD", "MIR", "MR"}) {
             if (!diffraction)
@@ -135,26 +142,31 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
     }
 
     // A table the entry gives nothing for keeps one empty row, as the
-    // article's table body needs one.
-    QList<QStringList> lists{table1, table2, table3};
-    for (QStringList &list : lists) {
-        if (list.isEmpty())
-            list << QStringLiteral("<table><tr><td></td></tr></table>");
+    // article's table body needs one, and claims no outer-shell values.
+    QList<Lists> lists{table1, table2, table3};
+    bool outerShellNote[] = {false, true, true};
+    for (int i = 0; i < lists.size(); ++i) {
+        Lists &list = lists[i];
+        if (list.first.isEmpty()) {
+            list.first << QStringLiteral("<table><tr><td></td></tr></table>");
+            list.second = list.first;
+            outerShellNote[i] = false;
+        }
     }
     static const QRegularExpression links(QStringLiteral("<[Aa]>|<[Aa][^>]+>|</[Aa]>|<CIF [^>]+>"));
     QString body;
     QString sgml;
     for (int i = 0; i < tableCount; ++i) {
-        QString merged = htmTablesToSingleHtmlTable(lists.at(i));
+        QString merged = htmTablesToSingleHtmlTable(lists.at(i).first);
         merged.remove(links);
         merged.remove(QLatin1String("</CIF>"));
-        body += QStringLiteral("<div class=\"tablewrap\">") + tableHead(i + 1, captions[i], i > 0) +
+        body += QStringLiteral("<div class=\"tablewrap\">") + tableHead(i + 1, captions[i], outerShellNote[i]) +
                 QStringLiteral("<div class=\"tabledatadiv\">") + merged +
                 QStringLiteral("</div></div><!-- endtablewrapdiv -->");
         if (sgmlOutput)
             // An entry holds no paragraph: one that a CIF text writes in a
             // cell is a blank there.
-            sgml += sgmlStart(i + 1, captions[i], i > 0) + htmtosgml(htmTablesToSgml(lists.at(i)), false) +
+            sgml += sgmlStart(i + 1, captions[i], outerShellNote[i]) + htmtosgml(htmTablesToSgml(lists.at(i).second), false) +
                     QStringLiteral("</table>");
     }
 

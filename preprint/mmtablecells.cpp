@@ -101,9 +101,51 @@ QString readerCell(QString html)
     return html;
 }
 
+// The marker comments of a text, each with the white space before it.
+QString markerComments(const QString &html)
+{
+    QString comments;
+    QRegularExpressionMatchIterator found = markerComment().globalMatch(html);
+    while (found.hasNext())
+        comments += found.next().captured(0);
+    return comments;
+}
+
+// A value cell as the article holds it: as the reader sees it, but with
+// its author notes and marker comments where and as the builder wrote them.
+QString articleCell(const QString &html)
+{
+    static const QRegularExpression kept =
+        spanning(QStringLiteral("\\s*<!--\\s*KJZ.*?-->|#KJZ:\\s+.*?//#"));
+    static const QRegularExpression lonelyQuestionMark(QStringLiteral("(^|[\\s(>])\\?(?=$|[\\s)<])"));
+    QStringList held;
+    QString text;
+    int last = 0;
+    QRegularExpressionMatchIterator found = kept.globalMatch(html);
+    while (found.hasNext()) {
+        const QRegularExpressionMatch match = found.next();
+        text += html.midRef(last, match.capturedStart() - last) + QChar(0xFFFC);
+        held << match.captured(0);
+        last = match.capturedEnd();
+    }
+    text += html.midRef(last);
+    const bool noted = html.contains(authorNote());
+    if (!noted && !holdsValue(QString(text).remove(QChar(0xFFFC))))
+        return unknownMark + markerComments(html);
+    text = mmTableCells::unpadded(text);
+    text.replace(QLatin1String("NOT FOUND"), unknownMark);
+    text.replace(lonelyQuestionMark, QStringLiteral("\\1") + unknownMark);
+    QString out;
+    int next = 0;
+    for (const QChar c : qAsConst(text))
+        out += c == QChar(0xFFFC) ? held.at(next++) : QString(c);
+    return out;
+}
+
 struct Cell {
     QString attributes;
     QString html;
+    QString written; // as the builder wrote it
 };
 
 struct Row {
@@ -141,7 +183,7 @@ QVector<Row> parsedRows(const QString &text)
         QRegularExpressionMatchIterator cells = cellExpression.globalMatch(match.captured(2));
         while (cells.hasNext()) {
             const QRegularExpressionMatch cell = cells.next();
-            row.cells.append({cell.captured(1), cell.captured(2)});
+            row.cells.append({cell.captured(1), cell.captured(2), cell.captured(2)});
         }
         rows.append(row);
     }
@@ -158,7 +200,7 @@ QString rowText(const Row &row)
 
 } // namespace
 
-QString mmTableCells::forReaders(const QString &rows)
+QString mmTableCells::forReaders(const QString &rows, Kept kept)
 {
     QString text = rows;
     QVector<Row> parsed = parsedRows(text);
@@ -167,7 +209,8 @@ QString mmTableCells::forReaders(const QString &rows)
     for (Row &row : parsed) {
         if (row.cells.isEmpty())
             continue;
-        row.cells.first().html.remove(markerComment());
+        if (kept == Kept::Nothing)
+            row.cells.first().html.remove(markerComment());
         for (int k = 1; k < row.cells.size(); ++k) {
             row.cells[k].html = readerCell(row.cells.at(k).html);
             row.hasValue = row.hasValue || !row.cells.at(k).html.isEmpty();
@@ -175,8 +218,13 @@ QString mmTableCells::forReaders(const QString &rows)
         if (!row.hasValue)
             continue;
         for (int k = 1; k < row.cells.size(); ++k) {
-            if (row.cells.at(k).html.isEmpty())
-                row.cells[k].html = unknownMark;
+            Cell &cell = row.cells[k];
+            if (cell.html.isEmpty())
+                cell.html = unknownMark;
+            if (kept == Kept::Comments)
+                cell.html += markerComments(cell.written);
+            else if (kept == Kept::NotesAndComments)
+                cell.html = articleCell(cell.written);
         }
         // A row of column heads (a blank label) stays with the rows it heads.
         row.kept = holdsValue(row.cells.first().html);
@@ -204,9 +252,11 @@ QString mmTableCells::forReaders(const QString &rows)
     }
     for (int i = parsed.size() - 1; i >= 0; --i) {
         const Row &row = parsed.at(i);
-        text.replace(row.start, row.length, row.kept ? rowText(row) : QString());
+        const QString left = kept == Kept::Nothing ? QString() : markerComments(text.mid(row.start, row.length));
+        text.replace(row.start, row.length, row.kept ? rowText(row) : left);
     }
-    text.remove(markerComment());
+    if (kept == Kept::Nothing)
+        text.remove(markerComment());
     return text;
 }
 

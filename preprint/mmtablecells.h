@@ -19,7 +19,13 @@ namespace mmTableCells
 // has others is a dash, and a row without any value is left out, as is a
 // heading row whose rows are all left out. The text between rows stays.
 // Returns an empty text when no row is left.
-QString forReaders(const QString &rows);
+//
+// What production reads besides (kept): the marker comments for the page,
+// which show nothing to its readers, where they stood; for the article's
+// cells the author notes too, as the builders wrote them. A row left out
+// leaves its comments in its place.
+enum class Kept { Nothing, Comments, NotesAndComments };
+QString forReaders(const QString &rows, Kept kept = Kept::Nothing);
 
 // Every decimal number with five or more decimals written with trailing
 // zeros (the fixed width the PDB pads its numbers to) without those zeros;

@@ -159,9 +159,9 @@ QString exportImages::copiedBeside(const QString &html, const QString &target, c
 }
 
 QString exportImages::rtf(const QString &html, const QString &option, htmlToRtf::Source source,
-                          const QStringList &paperImages)
+                          const QStringList &paperImages, const QStringList &linkFolders)
 {
     QStringList pictures;
     const QString marked = markedForRtf(html, paperImages, &pictures);
-    return withPictures(htmlToRtf::convert(marked, option, source), pictures);
+    return withPictures(htmlToRtf::convert(marked, option, source, linkFolders), pictures);
 }

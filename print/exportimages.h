@@ -29,8 +29,10 @@ QString copiedBeside(const QString &html, const QString &target, const QStringLi
 // The RTF document of html (htmlToRtf::convert with option and source) in
 // which every image element that shows one of paperImages (by its absolute
 // path or file address) carries that image as a picture of its own. Every
-// other image is its alternative text: the RTF names no picture to fetch.
-QString rtf(const QString &html, const QString &option, htmlToRtf::Source source, const QStringList &paperImages);
+// other image is its alternative text, unless its caller built its address
+// inside one of linkFolders (a linked picture field, htmlToRtf::convert).
+QString rtf(const QString &html, const QString &option, htmlToRtf::Source source, const QStringList &paperImages,
+            const QStringList &linkFolders = QStringList());
 
 } // namespace exportImages
 

@@ -1,6 +1,8 @@
 #include "print/htmltortf.h"
 
 #include <QRegExp>
+#include <QStringList>
+#include <QUrl>
 
 #include <initializer_list>
 
@@ -184,23 +186,71 @@ void headingFonts(QString &text, Source source)
     });
 }
 
-// Every image left becomes its alternative text. The RTF names no picture
-// for the word processor to fetch: an image's address may be CIF text. The
+// An image as its alternative text, or nothing when it has none.
+QString alternativeText(const QString &image)
+{
+    QRegExp alternative(QStringLiteral("\\salt\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"), Qt::CaseInsensitive);
+    if (alternative.indexIn(image) == -1)
+        return QString();
+    // As text: a "<" of the attribute must not become markup of a row below.
+    QString shown = alternative.cap(2) + alternative.cap(3);
+    shown.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    shown.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return shown;
+}
+
+// Whether a quoted image address is one the caller built: it lies inside one
+// of the link folders, as a plain percent-encoded path that cannot climb out
+// of it.
+bool linkedAddress(const QString &quoted, const QStringList &linkFolders)
+{
+    const QRegExp plainPath(QStringLiteral("[A-Za-z0-9._~%/!$'()*+,;=:@?&-]+"));
+    const QString address = quoted.mid(1, quoted.size() - 2);
+    for (const QString &folder : linkFolders) {
+        if (folder.isEmpty() || !address.startsWith(folder))
+            continue;
+        const QString rest = address.mid(folder.size());
+        if (!plainPath.exactMatch(rest))
+            return false;
+        const QString path = QUrl::fromPercentEncoding(rest.section(QLatin1Char('?'), 0, 0).toLatin1());
+        return !path.contains(QLatin1Char('\\')) && !path.startsWith(QLatin1Char('/')) &&
+               !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    }
+    return false;
+}
+
+QString pictureField(const QString &quoted)
+{
+    return QStringLiteral("{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE ") + quoted +
+           QStringLiteral(" \\\\d \\* MERGEFORMATINET }}{\\fldrslt {}}}");
+}
+
+// Images. A figure or an equation whose address the caller built inside
+// one of linkFolders becomes a field that links its picture: a figure on a
+// new page in a paragraph of its own, an equation in the running text.
+// Every other image becomes its alternative text: the RTF names no picture
+// for the word processor to fetch whose address CIF text wrote. The
 // pictures the program has itself are carried by the caller
 // (exportImages::rtf) before the conversion.
-void imageTexts(QString &text)
+void images(QString &text, const QStringList &linkFolders)
 {
-    QRegExp image(QStringLiteral("<img\\b[^>]*>"), Qt::CaseInsensitive);
-    QRegExp alternative(QStringLiteral("\\salt\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"), Qt::CaseInsensitive);
-    replaceEachMatch(text, image, [&image, &alternative]() {
-        if (alternative.indexIn(image.cap(0)) == -1)
-            return QString();
-        // As text: a "<" of the attribute must not become markup of a row below.
-        QString shown = alternative.cap(2) + alternative.cap(3);
-        shown.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-        shown.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-        return shown;
+    QRegExp figure(QStringLiteral("<img\\s+[^>]*class=\"figurelink\"[^>]+src=(\"[^\"]+\")[^>]+>"));
+    figure.setMinimal(true);
+    replaceEachMatch(text, figure, [&figure, &linkFolders]() {
+        if (!linkedAddress(figure.cap(1), linkFolders))
+            return figure.cap(0);
+        return QStringLiteral("\\page{\\pard\n") + pictureField(figure.cap(1)) +
+               QStringLiteral("\n\\par}{\n\\par}\n");
     });
+    QRegExp equation(QStringLiteral("<img\\s+[^>]*src=(\"[^\"]+\")[^>]+class=\"equationobject\"[^>]+>"));
+    equation.setMinimal(true);
+    replaceEachMatch(text, equation, [&equation, &linkFolders]() {
+        if (!linkedAddress(equation.cap(1), linkFolders))
+            return equation.cap(0);
+        return QLatin1Char(' ') + pictureField(equation.cap(1)) + QLatin1Char(' ');
+    });
+    QRegExp image(QStringLiteral("<img\\b[^>]*>"), Qt::CaseInsensitive);
+    replaceEachMatch(text, image, [&image]() { return alternativeText(image.cap(0)); });
 }
 
 } // namespace
@@ -218,7 +268,7 @@ QString unicodeEscapes(const QString &text)
     return out;
 }
 
-QString convert(const QString &html, const QString &option, Source source)
+QString convert(const QString &html, const QString &option, Source source, const QStringList &linkFolders)
 {
     QString text = html;
     applyAll(text, source,
@@ -308,7 +358,7 @@ QString convert(const QString &html, const QString &option, Source source)
                  {Both, Literal, "\\intbl\\sb50\\sa50\\fs20  ", "\\intbl\\sb50\\sa50\\fs20 "},
                  {Both, Literal, "</table>", "}\\par\n"},
              });
-    imageTexts(text);
+    images(text, linkFolders);
     applyAll(text, source,
              {
                  // inline markup

@@ -2,6 +2,7 @@
 #define KESTROW_PRINT_HTMLTORTF_H
 
 #include <QString>
+#include <QStringList>
 
 // The one HTML-to-RTF converter of the program. It is no HTML parser but an
 // ordered run of replacements tuned to the HTML our own builders write;
@@ -15,10 +16,11 @@
 // a first-line indent, a wide first column unless the option is
 // "equalcols").
 //
-// No image becomes a picture the word processor would fetch by its address
-// (an address may be CIF text): each becomes its alternative text. The
-// pictures the program has itself go into the document through
-// exportImages::rtf.
+// No image becomes a picture the word processor would fetch by an address
+// that CIF text wrote: each becomes its alternative text. Only the figures
+// and equations whose addresses the caller built inside the link folders it
+// names are linked pictures. The pictures the program has itself go into
+// the document through exportImages::rtf.
 //
 // Every character above 127 that the input holds as a character comes out
 // as an RTF Unicode escape with "?" as its fallback, so the document is
@@ -31,7 +33,12 @@ enum class Source { PrintPreview, Preprint };
 
 // The whole RTF document: the fixed header with its font table, the
 // converted body and the closing "}" and line feed. Never fails.
-QString convert(const QString &html, const QString &option, Source source);
+// linkFolders: the address prefixes (each ending in "/") under which the
+// caller itself built picture addresses, the figure's or equation's own
+// name percent-encoded after it; an image inside one of them, by a plain
+// path that stays there, becomes a field linking its picture.
+QString convert(const QString &html, const QString &option, Source source,
+                const QStringList &linkFolders = QStringList());
 
 // The text with every character above 127 as "\uN?" (N the signed 16-bit
 // code unit, as RTF reads it).

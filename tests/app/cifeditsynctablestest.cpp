@@ -144,6 +144,8 @@ private slots:
     void readOnlyPreprintIsGrey();
     void comparisonViewFollowsItsItems();
     void macromolecularViewFollowsItsItems();
+    void macromolecularViewFollowsEveryEdit_data();
+    void macromolecularViewFollowsEveryEdit();
     void protectedItemKeepsTheCursorOut();
 };
 
@@ -511,6 +513,42 @@ void CifeditSyncTablesTest::macromolecularViewFollowsItsItems()
     QVERIFY(!frameText(window, own).contains(QLatin1String("vapour diffusion"), Qt::CaseInsensitive));
     window->updatePreprintM(1);
     QTRY_VERIFY2(frameText(window, own).contains(QLatin1String("Vapour diffusion")), qPrintable(frameText(window, own)));
+}
+
+void CifeditSyncTablesTest::macromolecularViewFollowsEveryEdit_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("typed in the CIF pane") << true;
+    QTest::newRow("replaced by find and replace") << false;
+}
+
+// A value that the view shows only inside a composed text (the cell's
+// lengths in one cell of a table and in the paper) follows an edit too.
+void CifeditSyncTablesTest::macromolecularViewFollowsEveryEdit()
+{
+    QFETCH(bool, typed);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("mm.cif"),
+                                                "data_1abc\n_entry.id 1ABC\n_exptl.method 'X-RAY DIFFRACTION'\n"
+                                                "_cell.length_a 63.740\n_cell.length_b 63.540\n_cell.length_c 68.930\n"
+                                                "_symmetry.space_group_name_H-M 'P 21 21 21'\n"));
+    QVERIFY(window->mmCifView);
+    window->mmCifAction->trigger();
+    const auto shown = [window]() { return window->textEditV->document()->toPlainText(); };
+    QVERIFY2(shown().contains(QLatin1String("63.74, 63.54, 68.93")), qPrintable(shown()));
+    QTextCursor value = window->textEdit->document()->find(QStringLiteral("63.740"));
+    if (typed) {
+        focus(window, window->textEdit);
+        window->textEdit->setTextCursor(value);
+        QTest::keyClicks(window->textEdit, QStringLiteral("63.7560"));
+    } else {
+        focus(window, window->textEditV);
+        value.insertText(QStringLiteral("63.7560"));
+        window->textEdit->setTextCursor(value);
+        window->findrepUpdate(0);
+    }
+    QTRY_VERIFY2(shown().contains(QLatin1String("63.76, 63.54, 68.93")), qPrintable(shown()));
+    QVERIFY(!shown().contains(QLatin1String("63.74, 63.54")));
 }
 
 // A cursor inside a protected item is put at the end of the line before it,

@@ -63,6 +63,14 @@ const char tableMarkup[] = "data_1ABC\n_entry.id 1ABC\n_entity.id 1\n_entity.typ
                            "_exptl_crystal_grow.method\n"
                            ";\n<b>vapour</b> </TD><td>diffusion</caption><tbody>\n;\n";
 
+// An entry whose database code is written bare, and whose crystallization
+// details go on after a line break with a comma (the PDB's own form).
+const char bareCodeWrappedDetails[] =
+    "data_3ABC\n_entry.id 3ABC\n_exptl.method 'X-RAY DIFFRACTION'\n"
+    "_struct_ref.db_name UNP\n_struct_ref.db_code TRY1_BOVIN\n"
+    "_exptl_crystal_grow.method 'LIPIDIC CUBIC PHASE'\n_exptl_crystal_grow.pdbx_details\n"
+    ";\n20% glycerol, monoolein:cholesterol lipid mix.\n, pH 6.5, LIPIDIC CUBIC PHASE\n;\n";
+
 // The text of an entry: a shared entry by its file name, a fixture of ours
 // by its path below tests/fixtures, or one of the texts above.
 QString entryText(const QString &source, QString *missing)
@@ -73,6 +81,8 @@ QString entryText(const QString &source, QString *missing)
         return QString::fromLatin1(oneNmrEntity);
     if (source == QLatin1String("tableMarkup"))
         return QString::fromLatin1(tableMarkup);
+    if (source == QLatin1String("bareCodeWrappedDetails"))
+        return QString::fromLatin1(bareCodeWrappedDetails);
     QString path = QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/") + source;
     if (!source.contains(QLatin1Char('/'))) {
         const QString shared = testrunner::sharedFixtures(QStringLiteral("mmcif"));
@@ -170,6 +180,14 @@ void MmDataViewTest::rows_data()
     QTest::newRow("codes once in the paper's table")
         << "ownCodes" << "paper source" << "Database code(s)" << "Database code(s) | PDB code: 5UGO; UNP code: P1_HUMAN";
     QTest::newRow("codes once in the view") << "ownCodes" << "source" << "|" << "| UNP code: P1_HUMAN";
+    QTest::newRow("a bare code as written in the paper")
+        << "bareCodeWrappedDetails" << "paper source" << "Database code(s)"
+        << "Database code(s) | PDB code: 3ABC; UNP code: TRY1_BOVIN";
+    QTest::newRow("a bare code as written in the view")
+        << "bareCodeWrappedDetails" << "source" << "|" << "| UNP code: TRY1_BOVIN";
+    QTest::newRow("details going on after a line break")
+        << "bareCodeWrappedDetails" << "crystallization" << "Additional details"
+        << "Additional details | 20% glycerol, monoolein:cholesterol lipid mix., pH 6.5, lipidic cubic phase";
     QTest::newRow("the entry's own code once (NMR entry)")
         << "mmcif/nmr.cif" << "paper source" << "Database code(s)"
         << "Database code(s) | PDB code: 6ZQX; UNP code: ZNF4_HUMAN";

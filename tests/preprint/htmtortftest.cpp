@@ -27,6 +27,8 @@ private slots:
     void body();
     void cellEdges_data();
     void cellEdges();
+    void linkedPictures_data();
+    void linkedPictures();
     void readerOpensIt();
 };
 
@@ -115,6 +117,40 @@ void HtmToRtfTest::cellEdges()
     if (cells > 0)
         QVERIFY(rtf.contains(QStringLiteral("\\intbl\\sb50\\sa50\\fs20 a\\cell ")));
     QVERIFY(rtf.contains(QStringLiteral("\\row}\n}\\par\n")));
+}
+
+void HtmToRtfTest::linkedPictures_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("rtf");
+    const QString folder = QStringLiteral("http://127.0.0.1:9/trovusers/u1/p12/");
+    const QString field = QStringLiteral("{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"%1\" \\\\d \\* "
+                                         "MERGEFORMATINET }}{\\fldrslt {}}}");
+    QTest::newRow("figure inside the folder: a page of its own")
+        << "x<img class=\"figurelink\" border=\"0\" src=\"" + folder + "f%201.png\" width=\"400px\" />y"
+        << "x\n\\page\n{\\pard\n" + field.arg(folder + "f%201.png") + "\n\\par}{\n\\par}\ny";
+    QTest::newRow("equation inside the folder: in the text")
+        << "x<img src=\"" + folder + "e.png\" class=\"equationobject\" border=\"0\" />y"
+        << "x " + field.arg(folder + "e.png") + " y";
+    QTest::newRow("equation whose class comes first is dropped")
+        << "x<img class=\"equationobject\" border=\"0\" src=\"" + folder + "e.png\" />y" << "xy";
+    QTest::newRow("figure of another host")
+        << "x<img class=\"figurelink\" src=\"http://127.0.0.2:9/trovusers/u1/p12/f.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("figure climbing out of the folder")
+        << "x<img class=\"figurelink\" src=\"" + folder + "a/%2E%2E/../b.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("figure with a backslash")
+        << "x<img class=\"figurelink\" src=\"" + folder + "a%5C..%5Cb.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("figure with a blank")
+        << "x<img class=\"figurelink\" src=\"" + folder + "a b.png\" alt=\"F\" />y" << "xFy";
+}
+
+// Only the addresses the caller built in its link folders are linked.
+void HtmToRtfTest::linkedPictures()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, rtf);
+    const QStringList folders{QStringLiteral("http://127.0.0.1:9/trovusers/u1/p12/")};
+    QCOMPARE(cifPreprints::htmToRtf(html, QString(), folders), header() + rtf + QStringLiteral("}\n"));
 }
 
 // A real reader takes the RTF of the print fixture's paper without a word

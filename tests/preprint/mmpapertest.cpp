@@ -61,6 +61,8 @@ private slots:
     void contactAuthorChoice();
     void articleMarkup();
     void crystallizationTables();
+    void tableNotesReachTheArticle();
+    void emptyTableClaimsNoOuterShell();
     void nmrTablesWithoutCrystal();
     void bodyProblems_data();
     void bodyProblems();
@@ -291,6 +293,43 @@ void MmPaperTest::crystallizationTables()
     QVERIFY(f.layer.sgmlTables.contains(QLatin1String("id=\"table2\"")));
 }
 
+// The notes and problem comments the builders leave in the tables' cells
+// reach the article's cells as written; the page keeps the comments, which
+// its readers do not see, and shows the entry's values.
+void MmPaperTest::tableNotesReachTheArticle()
+{
+    PreprintFixture f(QString::fromLatin1(paper) +
+                      QStringLiteral("_reflns.percent_possible_obs 85.0\n_reflns_shell.percent_possible_all 65.2\n"));
+    f.layer.sgmlOutput = true;
+    const QString page = f.layer.getMMCifPreprint(QStringList());
+    const QString tables = page.mid(page.indexOf(QLatin1String("<div class=\"tableareadiv\">")));
+    QVERIFY2(tables.contains(QLatin1String("<!-- KJZCompletenessPROBLEM -->")), qPrintable(tables));
+    QVERIFY(!tables.contains(QLatin1String("#KJZ")));
+    QVERIFY2(f.layer.sgmlTables.contains(QLatin1String("85.0 (#KJZ: 65.2//#) <!-- KJZCompletenessPROBLEM -->")),
+             qPrintable(f.layer.sgmlTables));
+}
+
+// A table the entry gives no value for keeps its empty row but not the
+// note on the outer shell's values, in the page and in the article.
+void MmPaperTest::emptyTableClaimsNoOuterShell()
+{
+    PreprintFixture f(QString::fromLatin1(paper) + QStringLiteral("_exptl.method 'X-RAY DIFFRACTION'\n"
+                                                                  "_refine.ls_R_factor_R_work 0.185\n"));
+    f.layer.sgmlOutput = true;
+    const QString page = f.layer.getMMCifPreprint(QStringList());
+    const int table2 = page.indexOf(QLatin1String("name=\"table2\""));
+    const int table3 = page.indexOf(QLatin1String("name=\"table3\""));
+    QVERIFY(table2 > 0 && table3 > table2);
+    const QString note = QStringLiteral("Values for the outer shell");
+    QVERIFY2(!page.mid(table2, table3 - table2).contains(note), qPrintable(page.mid(table2, table3 - table2)));
+    QVERIFY(page.mid(table2, table3 - table2).contains(QLatin1String("<tr><td colspan=\"2\"></td></tr>")));
+    QVERIFY(page.mid(table3).contains(note));
+    const QString &sgml = f.layer.sgmlTables;
+    const int sgml3 = sgml.indexOf(QLatin1String("id=\"table3\""));
+    QVERIFY(!sgml.mid(0, sgml3).contains(note));
+    QVERIFY(sgml.mid(sgml3).contains(QLatin1String("<tbheadn>")));
+}
+
 // An NMR entry has no crystal: Table 1 describes the sample without
 // crystallization, crystal or cell data, and Table 3 names the refinement
 // program.
@@ -360,8 +399,9 @@ void MmPaperTest::realPapers()
 
 // Every cell of Tables 1 to 3 of a real entry holds one of the entry's
 // values or the journal's dash, in the page and in the article markup:
-// never a lookup's "?" or "NOT FOUND", an author note or a marker comment,
-// and no row or heading stands over nothing. The wavelength, the mean
+// never a lookup's "?" or "NOT FOUND", and in the page no author note (the
+// marker comments it keeps show nothing; the article's cells keep both for
+// production), and no row or heading stands over nothing. The wavelength, the mean
 // I/sigma and Z are shown in whichever form the entry gives them.
 void MmPaperTest::realTablesHoldValuesOrDashes()
 {
@@ -385,7 +425,12 @@ void MmPaperTest::realTablesHoldValuesOrDashes()
         const QString page = f.layer.getMMCifPreprint(QStringList());
         const QString tables = page.mid(page.indexOf(QLatin1String("<div class=\"tableareadiv\">")));
         QVERIFY2(tables.size() < page.size(), qPrintable(name));
-        for (const QString &text : {tables, f.layer.sgmlTables}) {
+        static const QRegularExpression comment(QStringLiteral("<!--\\s*KJZ.*?-->"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression note(QStringLiteral("#KJZ:\\s+.*?//#"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+        for (const QString &text :
+             {QString(tables).remove(comment), QString(f.layer.sgmlTables).remove(comment).remove(note)}) {
             for (const char *mark : {"KJZ", "//#", "NOT FOUND", ">?<"})
                 QVERIFY2(!text.contains(QLatin1String(mark)), qPrintable(name + ": " + QLatin1String(mark)));
         }

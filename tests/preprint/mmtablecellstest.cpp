@@ -11,6 +11,8 @@ class MmTableCellsTest : public QObject
 private slots:
     void forReaders_data();
     void forReaders();
+    void keptForProduction_data();
+    void keptForProduction();
     void unpadded_data();
     void unpadded();
     void authorNotesShown();
@@ -66,6 +68,40 @@ void MmTableCellsTest::forReaders()
     QFETCH(QString, rows);
     QFETCH(QString, shown);
     QCOMPARE(mmTableCells::forReaders(rows), shown);
+}
+
+void MmTableCellsTest::keptForProduction_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("article");
+    QTest::addColumn<QString>("shown");
+    const QString flagged = QStringLiteral("<tr><td>Completeness (%)</td><td>85 (#KJZ: 65.2//#) "
+                                           "<!-- KJZCompletenessPROBLEM --></td></tr><!-- KJZMolProbity -->");
+    QTest::newRow("the page keeps the comments")
+        << flagged << false
+        << "<tr><td>Completeness (%)</td><td>85 (65.2) <!-- KJZCompletenessPROBLEM --></td></tr><!-- KJZMolProbity -->";
+    QTest::newRow("the article keeps notes and comments as written") << flagged << true << flagged;
+    QTest::newRow("the article keeps a note beside the entry's value")
+        << "<tr><td>&nbsp;Protein</td><td>2012 #KJZ: 2010//#</td></tr>" << true
+        << "<tr><td>&nbsp;Protein</td><td>2012 #KJZ: 2010//#</td></tr>";
+    QTest::newRow("the article keeps a counted number as its note")
+        << "<tr><td>Ion</td><td>#KJZ: 11//#</td></tr>" << true << "<tr><td>Ion</td><td>#KJZ: 11//#</td></tr>";
+    QTest::newRow("a note's number keeps its zeros")
+        << "<tr><td>R</td><td>0.0650000 #KJZ: 0.0640000//#</td></tr>" << true
+        << "<tr><td>R</td><td>0.065 #KJZ: 0.0640000//#</td></tr>";
+    QTest::newRow("a row left out leaves its comments")
+        << "<tr><td>I/sigma</td><td> <!-- KJZSigmaiProblem --></td></tr><tr><td>Z</td><td>4</td></tr>" << true
+        << " <!-- KJZSigmaiProblem --><tr><td>Z</td><td>4</td></tr>";
+}
+
+// What production reads in the cells besides what a reader sees.
+void MmTableCellsTest::keptForProduction()
+{
+    QFETCH(QString, rows);
+    QFETCH(bool, article);
+    QFETCH(QString, shown);
+    QCOMPARE(mmTableCells::forReaders(rows, article ? mmTableCells::Kept::NotesAndComments : mmTableCells::Kept::Comments),
+             shown);
 }
 
 void MmTableCellsTest::unpadded_data()
