@@ -41,11 +41,22 @@ QString testrunner::sharedFixtures(const QString &sub)
     return QFileInfo(dir).isDir() ? dir : QString();
 }
 
+std::unique_ptr<QTemporaryDir> testrunner::unmarkedFolder()
+{
+    std::unique_ptr<QTemporaryDir> folder;
+    do
+        folder = std::make_unique<QTemporaryDir>();
+    while (folder->path().contains(QLatin1String("kq"), Qt::CaseInsensitive));
+    return folder;
+}
+
 int main(int argc, char **argv)
 {
     // Each run gets its own settings and user folders, so no test reads or
     // writes the settings of the person running it.
-    QTemporaryDir home;
+    // The user folder lies in it, and its path reaches the pages.
+    const std::unique_ptr<QTemporaryDir> homeFolder = testrunner::unmarkedFolder();
+    const QTemporaryDir &home = *homeFolder;
     // Test mode puts the settings under $HOME/.qttest, so HOME must be the
     // run's own too: test executables run side by side under ctest.
     qputenv("HOME", QFile::encodeName(home.path()));

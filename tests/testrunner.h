@@ -3,6 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 // One executable runs every test class of a subsystem group. Each class
 // registers itself with KESTROW_TEST(ClassName) at the end of its .cpp.
@@ -21,6 +24,11 @@ QString ownFixture(const QString &name);
 // The shared real-world fixtures beside the project (../shared/fixtures/<sub>),
 // or an empty string when that folder is absent.
 QString sharedFixtures(const QString &sub = QString());
+
+// A new temporary folder whose path does not hold the hostile fixtures'
+// mark "kq" (a random name does now and then): the tests that look for the
+// mark in what the program wrote would take the path for CIF text.
+std::unique_ptr<QTemporaryDir> unmarkedFolder();
 
 } // namespace testrunner
 

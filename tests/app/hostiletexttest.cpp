@@ -425,7 +425,8 @@ void HostileTextTest::batchPages()
     QFETCH(bool, rtf);
     if (!QFile::exists(html5Python))
         QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
-    QTemporaryDir folder;
+    const auto folderHolder = testrunner::unmarkedFolder();
+    const QTemporaryDir &folder = *folderHolder;
     const batchRun run = onFixture(folder, arguments);
     QCOMPARE(run.status, 0);
     QFile file(folder.filePath(output));
@@ -456,7 +457,8 @@ void HostileTextTest::hiddenCopies()
     QFETCH(bool, asRead);
     if (!QFile::exists(html5Python))
         QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
-    QTemporaryDir folder;
+    const auto folderHolder = testrunner::unmarkedFolder();
+    const QTemporaryDir &folder = *folderHolder;
     const batchRun run = onFixture(folder, arguments);
     QCOMPARE(run.status, 0);
     QString copy = readFromPage(run.out, element);
@@ -484,7 +486,8 @@ void HostileTextTest::loopPageValues()
 {
     if (!QFile::exists(html5Python))
         QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
-    QTemporaryDir folder;
+    const auto folderHolder = testrunner::unmarkedFolder();
+    const QTemporaryDir &folder = *folderHolder;
     const batchRun run = onFixture(folder, {"-htmboLoopEdit", "h.cif", "_atom_site_label", structure});
     QCOMPARE(run.status, 0);
     const QString values = readFromPage(run.out, "input");
@@ -640,7 +643,8 @@ void HostileTextTest::articles()
     const bool mm = kind == QLatin1String("mm");
     QString cif = fileText(testrunner::ownFixture(mm ? "app/hostilemm.cif" : "app/hostilearticle.cif"));
     cif.replace("@V@", value);
-    QTemporaryDir folder;
+    const auto folderHolder = testrunner::unmarkedFolder();
+    const QTemporaryDir &folder = *folderHolder;
     QString path;
     QStringList items;
     if (mm) {
@@ -714,7 +718,8 @@ void HostileTextTest::equationsNameNoFile()
                  qPrintable(loadLog.right(3000)));
         return;
     }
-    QTemporaryDir folder;
+    const auto folderHolder = testrunner::unmarkedFolder();
+    const QTemporaryDir &folder = *folderHolder;
     const batchRun run = onFixture(folder, arguments);
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.contains("texobject83.png"));
