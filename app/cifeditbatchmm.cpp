@@ -51,8 +51,8 @@ QString attributeText(QString value)
 // The figures' addresses on the preview host: each figure's name from the
 // CIF as a path inside folder, percent-encoded. A name that is no such path
 // (an address of its own, an absolute path, one that climbs out of the
-// folder or holds a backslash) keeps the address the CIF wrote, which the
-// RTF does not link.
+// folder or holds a backslash) gives its figure no address at all: neither
+// the page nor the RTF shows a picture from elsewhere.
 QString figuresInFolder(const QString &page, const QString &opening, const QString &folder)
 {
     const QRegExp scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
@@ -64,11 +64,12 @@ QString figuresInFolder(const QString &page, const QString &opening, const QStri
         if (end < 0)
             break;
         const QString name = attributeText(page.mid(at, end - at));
-        if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')) ||
-            scheme.indexIn(name) == 0 || name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-            continue;
+        const bool inside = !name.isEmpty() && !name.contains(QLatin1Char('\\')) &&
+                            !name.startsWith(QLatin1Char('/')) && scheme.indexIn(name) != 0 &&
+                            !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
         out += page.midRef(copied, at - copied);
-        out += folder + textEscape::urlQueryValue(name, "/");
+        if (inside)
+            out += folder + textEscape::urlQueryValue(name, "/");
         copied = at = end;
     }
     out += page.midRef(copied);
@@ -224,10 +225,10 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     QString rtfPage = page;
     if (submission) {
         rtfPage.remove(QRegExp(QStringLiteral("<img class=\"figurelink\"[^>]+>")));
-        page.replace(figureOpening, figureOpening + previewAddress + figureFolder);
+        page = figuresInFolder(page, figureOpening, previewAddress + figureFolder);
     } else {
         rtfPage = figuresInFolder(rtfPage, figureOpening, previewAddress + figureFolder);
-        page.replace(figureOpening, figureOpening + QStringLiteral("..") + figureFolder);
+        page = figuresInFolder(page, figureOpening, QStringLiteral("..") + figureFolder);
         // One number for the whole page, so that a browser loads the
         // figures of this run and not those it kept from an earlier one.
         std::srand(uint(QTime(0, 0).secsTo(QTime::currentTime())));

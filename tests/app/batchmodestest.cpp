@@ -389,6 +389,19 @@ void BatchModesTest::macromolecularProductionLinksItsFigures()
                             stylesheet.cap(1).toUtf8() + "/trovusers/u1/m/fold%20%26%201.png\" \\\\d";
     QVERIFY2(rtf.contains(link), rtf.constData());
     QCOMPARE(rtf.count("INCLUDEPICTURE"), 1);
+    // The page shows each figure from the folder alone: a name of the CIF
+    // that is an address of its own or climbs out of the folder is no
+    // picture's address at all.
+    const QString page = QString::fromUtf8(fileBytes("o.html"));
+    QRegExp figure(QStringLiteral("<img class=\"figurelink\" border=\"0\" src=\"([^\"]*)\""));
+    QStringList sources;
+    for (int at = 0; (at = figure.indexIn(page, at)) >= 0; at += figure.matchedLength())
+        sources << figure.cap(1);
+    QCOMPARE(sources.size(), 5);
+    QVERIFY2(sources.first().startsWith(QLatin1String("../trovusers/u1/m/fold%20%26%201.png?nocache=")),
+             qPrintable(sources.join('\n')));
+    for (const QString &source : sources.mid(1))
+        QVERIFY2(source.isEmpty(), qPrintable(sources.join('\n')));
 }
 
 void BatchModesTest::realSubmissionArticlesParse_data()
