@@ -1272,8 +1272,9 @@ private:
 public:
     // Clipboard text as it goes into the CIF pane: markup and characters
     // turned into CIF codes, "~", "^" and CIF codes kept; a character
-    // without a code kept in a CIF 2.0 file and "?" in a CIF 1.1 file, with
-    // a log line that names it. The text ends at a NUL.
+    // without a code kept, in a CIF 1.1 file as its numeric character code
+    // where it has one, else as it is with a log line that names it. The
+    // text ends at a NUL.
     QString pastedCifText(QString text);
     bool preprintPasteAllowed() const;
     // "(", then "|" and each atom label of the blocks with atom sites, ")":

@@ -62,7 +62,7 @@ public:
     // also drops no-break spaces and undoes the HTML escapes of "<", "&" and
     // '"'. A character left over stays itself when unicodeCif is set; else
     // it becomes its numeric character code ("\\u000189") where it has one,
-    // and "?" where it has none, with a log line naming it
+    // and stays itself where it has none, with a log line naming it
     // (uncodedCharacters).
     QString unicodeToCif(const QString &text, const int &mode);
 

@@ -9,9 +9,10 @@
 namespace
 {
 
-const QLatin1String cannotBeWritten(" cannot be written in a CIF 1.1 file: \"?\" was written in its place");
-const QLatin1String keptAsRead(" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as the file has "
-                               "it; write it another way, or make the file a CIF 2.0 file");
+const QLatin1String noCode(" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept ");
+const QLatin1String typedText("as typed");
+const QLatin1String readText("as the file has it");
+const QLatin1String otherWay("; write it another way, or make the file a CIF 2.0 file");
 
 // The ASCII character a superscript or subscript digit or sign stands for,
 // or 0.
@@ -83,7 +84,7 @@ QString uncodedCharacters::scriptsAsMarkup(const QString &text)
 namespace
 {
 
-enum class Uncoded { kept, keptWithNote, replacedWithNote };
+enum class Uncoded { kept, keptWithNote, codedWithNote };
 
 QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStringList *notes,
                   QList<int> *lines = nullptr)
@@ -118,22 +119,22 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
             result += QLatin1Char('?');
             continue;
         }
-        if (what == Uncoded::replacedWithNote) {
+        if (what == Uncoded::codedWithNote) {
             const QString code = uncodedCharacters::numericCode(codePoint);
             if (!code.isEmpty()) {
                 result += code;
                 continue;
             }
-            result += QLatin1Char('?');
-        } else {
-            result += QString::fromUcs4(&codePoint, 1);
         }
+        // The author's character stays, whatever the file's version: a
+        // "?" in its place would lose the text.
+        result += QString::fromUcs4(&codePoint, 1);
         // A text of thousands of characters without a code (a CIF in a
         // script of its own) is named one note a character, each once.
         if (what != Uncoded::kept && notes && !named.contains(codePoint)) {
             named.insert(codePoint);
-            notes->append(what == Uncoded::replacedWithNote ? uncodedCharacters::note(codePoint)
-                                                            : uncodedCharacters::keptNote(codePoint));
+            notes->append(what == Uncoded::codedWithNote ? uncodedCharacters::note(codePoint)
+                                                         : uncodedCharacters::keptNote(codePoint));
             if (lines)
                 lines->append(line);
         }
@@ -159,7 +160,7 @@ QString characterNamed(uint codePoint)
 
 QString uncodedCharacters::written(const QString &text, bool (*passes)(QChar), bool unicodeCif, QStringList *notes)
 {
-    return rewritten(text, passes, unicodeCif ? Uncoded::kept : Uncoded::replacedWithNote, notes);
+    return rewritten(text, passes, unicodeCif ? Uncoded::kept : Uncoded::codedWithNote, notes);
 }
 
 QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QStringList *notes, QList<int> *lines)
@@ -169,7 +170,7 @@ QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QS
 
 QString uncodedCharacters::note(uint codePoint)
 {
-    return characterNamed(codePoint) + cannotBeWritten;
+    return characterNamed(codePoint) + noCode + typedText + otherWay;
 }
 
 QString uncodedCharacters::numericCode(uint codePoint)
@@ -185,10 +186,10 @@ QString uncodedCharacters::numericCode(uint codePoint)
 
 QString uncodedCharacters::keptNote(uint codePoint)
 {
-    return characterNamed(codePoint) + keptAsRead;
+    return characterNamed(codePoint) + noCode + readText + otherWay;
 }
 
 bool uncodedCharacters::holdsNote(const QString &text)
 {
-    return text.contains(cannotBeWritten) || text.contains(keptAsRead);
+    return text.contains(noCode);
 }

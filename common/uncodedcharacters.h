@@ -11,10 +11,10 @@
 // other character without a code stays as it is in a CIF 2.0 file, which is
 // UTF-8. Written into a CIF 1.1 file, a character of the known set becomes
 // its numeric character code ("\\u000189" for U+00BD), which the program
-// reads back and its HTML and article conversions render; any other
-// becomes "?" with a note that says which character it was. What a CIF 1.1
-// file already holds when it is read stays as it is, with a note: changing
-// it would lose the author's text at the next save.
+// reads back and its HTML and article conversions render; any other stays
+// as typed, with a note that says which character it was. What a CIF 1.1
+// file already holds when it is read stays as it is, with a note too:
+// changing either would lose the author's text.
 //
 // Stateless: any thread may call the functions.
 class uncodedCharacters
@@ -26,9 +26,9 @@ public:
 
     // What the text says in a CIF: each character for which passes is false
     // is kept in a CIF 2.0 file (unicodeCif); otherwise it is written as its
-    // numeric character code when it has one, or else as "?", with one note
-    // per such character in *notes, in order of first appearance and none
-    // twice. A character beyond U+FFFF is one character here.
+    // numeric character code when it has one, or else kept as it is, with
+    // one note per such character in *notes, in order of first appearance
+    // and none twice. A character beyond U+FFFF is one character here.
     // Control characters, unpaired surrogates and noncharacters become "?"
     // in either version, without a note.
     static QString written(const QString &text, bool (*passes)(QChar), bool unicodeCif, QStringList *notes);
@@ -41,7 +41,7 @@ public:
                           QList<int> *lines = nullptr);
 
     // The note of a character that CIF 1.1 text cannot hold (plain text):
-    // written as "?", or kept as the file read had it.
+    // kept as typed (note), or as the file read had it (keptNote).
     static QString note(uint codePoint);
     // The numeric character code of a character of the known set, or an
     // empty text for any other character.

@@ -17,11 +17,10 @@ class QWidget;
 //
 // The conversion is a fixed chain of steps, each a member that takes the
 // whole text and returns a new one, built from ordered replacement rows.
-// The result holds printable ASCII, white space and the cursor marker
-// U+2323 only, unless the text goes into a CIF 2.0 file (unicodeCif): a
-// character that CIF markup has no code for then stays as it is. In CIF 1.1
-// text such a character becomes its numeric character code where it has
-// one, else "?", and unwrittenCharacter is told which character that was.
+// A character that CIF markup has no code for stays as it is when the text
+// goes into a CIF 2.0 file (unicodeCif). In CIF 1.1 text such a character
+// becomes its numeric character code where it has one; one without stays
+// as it is too, and unwrittenCharacter is told which character that was.
 // No step fails.
 //
 // An object is used by one thread at a time.
@@ -92,7 +91,7 @@ public:
     // the owner when it loads a CIF; read by the steps, on any thread.
     std::atomic<bool> unicodeCif{false};
     // Told, with a plain-text log line, of each character that the last
-    // conversion wrote as "?" into CIF 1.1 text; called on the converting
+    // conversion kept in CIF 1.1 text without a code; called on the converting
     // thread. May be empty.
     std::function<void(const QString &note)> unwrittenCharacter;
     // Writes for the same CIF and tells the same log as other.

@@ -29,8 +29,8 @@ QString authorForm::cifText(const QString &shown)
         return known.value();
     codes.logText.clear();
     const QString written = codes.unicodeToCif(text, allCodes);
-    // A character that has no code would come out as "?": the text then
-    // goes into the CIF as typed, which keeps every character.
+    // A text with a character that has no code at all goes into the CIF as
+    // the user typed it.
     return uncodedCharacters::holdsNote(codes.logText) ? text : written;
 }
 

@@ -8,11 +8,13 @@
 //   document's own HTML export is converted.
 //
 // Findings: a crash, a hang, a sanitizer report; a result that holds a
-// character outside printable ASCII, white space and the cursor marker; a
-// typed document whose cursor images do not give as many cursor markers; or
-// a typed character without a code of its own that does not come out as
-// its numeric character code as often as it was typed (a character lost).
+// character outside printable ASCII, white space and the cursor marker
+// other than one that has no code at all (kept as typed); a typed document
+// whose cursor images do not give as many cursor markers; or a typed
+// character that does not come out as its numeric character code, or kept,
+// as often as it was typed (a character lost).
 
+#include "common/uncodedcharacters.h"
 #include "convert/ciffromhtm.h"
 
 #include <QGuiApplication>
@@ -31,16 +33,33 @@ QGuiApplication *application = nullptr;
 const QChar cursorMarker(0x2323);
 const QString symbolFont = QStringLiteral("Times New Roman");
 
+// A character of the author's that neither a CIF code nor a numeric code
+// can write: no control, surrogate or noncharacter.
+bool keptAsTyped(uint codePoint)
+{
+    const QChar::Category category = QChar::category(codePoint);
+    return category != QChar::Other_Control && category != QChar::Other_Surrogate
+        && !QChar::isNonCharacter(codePoint) && uncodedCharacters::numericCode(codePoint).isEmpty();
+}
+
 // Printable ASCII, the ASCII white space, the space, line and paragraph
-// separators, and the cursor marker.
+// separators, the cursor marker, and characters kept as typed (a pair of
+// surrogates as one).
 void mustHoldOnlyCifCharacters(const QString &text)
 {
-    for (const QChar c : text) {
+    for (int k = 0; k < text.size(); ++k) {
+        const QChar c = text.at(k);
         const ushort unit = c.unicode();
         const QChar::Category category = c.category();
-        if ((unit < 0x20 || unit > 0x7E) && (unit < 0x09 || unit > 0x0D) && category != QChar::Separator_Space
-            && category != QChar::Separator_Line && category != QChar::Separator_Paragraph && c != cursorMarker)
+        if ((unit >= 0x20 && unit <= 0x7E) || (unit >= 0x09 && unit <= 0x0D) || category == QChar::Separator_Space
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph || c == cursorMarker)
+            continue;
+        if (c.isHighSurrogate() && k + 1 < text.size() && text.at(k + 1).isLowSurrogate()) {
+            if (!keptAsTyped(QChar::surrogateToUcs4(c, text.at(++k))))
+                abort();
+        } else if (c.isSurrogate() || !keptAsTyped(unit)) {
             abort();
+        }
     }
 }
 
@@ -117,21 +136,25 @@ void checkTyped(const QByteArray &keys)
     mustHoldOnlyCifCharacters(cif);
     if (cif.count(cursorMarker) != cursorImages)
         fail(html, cif, QStringLiteral("%1 cursor images, %2 markers").arg(cursorImages).arg(cif.count(cursorMarker)));
-    // A character that no row names comes out as its number, as often as
-    // it was typed. (The plain text shows each image as U+FFFC. A typed
+    // A character that no row names comes out as its number, or as itself
+    // where it has none, as often as it was typed. (The plain text shows
+    // each image as U+FFFC. A typed
     // backslash comes out doubled, so that typed backslashes and "u" and
     // six digits may read as a code: such texts are not counted.)
     const QString typed = document.toPlainText();
     if (typed.contains(QLatin1Char('\\')))
         return;
     for (const QChar c : typed) {
-        if (c.unicode() > 0x7E && c != QChar::ObjectReplacementCharacter
-            && converter.findreplaceUnicode(QString(c)) == numericCode(c)
-            && typed.count(c) != cif.count(numericCode(c))) {
-            fail(html, cif, QStringLiteral("U+%1 typed %2 times, its code written %3 times")
+        if (c.unicode() <= 0x7E || c == QChar::ObjectReplacementCharacter)
+            continue;
+        const QString alone = converter.findreplaceUnicode(QString(c));
+        const bool counted = alone == numericCode(c) || (alone == QString(c) && keptAsTyped(c.unicode()));
+        const QString written = counted ? alone : QString();
+        if (!written.isEmpty() && typed.count(c) != cif.count(written)) {
+            fail(html, cif, QStringLiteral("U+%1 typed %2 times, written %3 times")
                                 .arg(c.unicode(), 4, 16, QLatin1Char('0'))
                                 .arg(typed.count(c))
-                                .arg(cif.count(numericCode(c))));
+                                .arg(cif.count(written)));
         }
     }
 }

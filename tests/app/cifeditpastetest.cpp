@@ -36,10 +36,11 @@ const QByteArray twoStructures = "data_one\n"
 
 // The log's note of a character that CIF 1.1 text cannot hold, as the log
 // stores it.
-QString unwrittenNote(const QString &character, const QString &code)
+QString keptNote(const QString &character, const QString &code)
 {
     return "The character U+" + code + " \"" + character +
-           "\" cannot be written in a CIF 1.1 file: \"?\" was written in its place";
+           "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as typed; write it another way, "
+           "or make the file a CIF 2.0 file";
 }
 
 } // namespace
@@ -84,8 +85,8 @@ void CifeditPasteTest::pastedCifText()
 // Characters from another program become CIF markup where CIF has it: runs
 // of superscript and subscript digits and signs, accented and Greek letters;
 // any other character stays itself in a CIF 2.0 file. In a CIF 1.1 file it
-// is its numeric character code where it has one, else "?" with a log line
-// naming it.
+// is its numeric character code where it has one, else it is kept as it
+// came, with a log line naming it.
 void CifeditPasteTest::pastedCharacters_data()
 {
     QTest::addColumn<QByteArray>("head"); // the CIF's first line
@@ -102,11 +103,11 @@ void CifeditPasteTest::pastedCharacters_data()
     QTest::newRow("accented letter") << cif11 << QString("M\u00FCller") << "M\\\"uller" << QString();
     QTest::newRow("numeric codes, CIF 1.1")
         << cif11 << QString("\u00BD \u0416") << "\\\\u000189 \\\\u001046" << QString();
-    QTest::newRow("no code, CIF 1.1") << cif11 << QString("a\u4E2Db \u20AC") << "a?b ?"
-                                      << unwrittenNote(QString(QChar(0x4E2D)), "4E2D");
+    QTest::newRow("no code, CIF 1.1") << cif11 << QString("a\u4E2Db \u20AC") << QString("a\u4E2Db \u20AC")
+                                      << keptNote(QString(QChar(0x4E2D)), "4E2D");
     QTest::newRow("no code, CIF 2.0") << cif20 << QString("a\u4E2Db \u20AC") << QString("a\u4E2Db \u20AC") << QString();
     QTest::newRow("no code, no version line")
-        << QByteArray() << QString("\u20AC5") << "?5" << unwrittenNote(QString(QChar(0x20AC)), "20AC");
+        << QByteArray() << QString("\u20AC5") << QString("\u20AC5") << keptNote(QString(QChar(0x20AC)), "20AC");
 }
 
 void CifeditPasteTest::pastedCharacters()
@@ -127,7 +128,7 @@ void CifeditPasteTest::pastedCharacters()
     const QString log = window->logWindow->logText();
     QVERIFY2(!log.contains(QLatin1String("\\\\u")), qPrintable(log));
     if (note.isEmpty())
-        QVERIFY2(!log.contains(QLatin1String("cannot be written")), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("has no CIF code")), qPrintable(log));
     else
         QVERIFY2(log.count(note) == 1, qPrintable(log));
 }

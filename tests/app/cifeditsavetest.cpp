@@ -163,6 +163,8 @@ void CifeditSaveTest::charactersWithoutCodeKept()
     const QString log = window->logWindow->logText();
     QCOMPARE(log.contains(QStringLiteral("U+0416")), named);
     QCOMPARE(log.contains(QStringLiteral("U+20AC")), named);
+    QVERIFY(window->loadFile(path));
+    QVERIFY(window->textEdit->toPlainText().contains(QStringLiteral("The ") + zhe + QStringLiteral(" salt, 5 \u20AC")));
 }
 
 // A CIF 2.0 file is UTF-8: a byte in it that is not is named with its line

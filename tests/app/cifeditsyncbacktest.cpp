@@ -127,13 +127,14 @@ void CifeditSyncBackTest::typedCharactersWrittenBack_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("noted"); // the log names the euro sign
     const QString typed = QString("\u00B5 = 2.1 mm\u207B\u00B9, 5 \u20AC");
-    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n") << typed << "\\m = 2.1 mm^-1^, 5 ?" << true;
+    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n") << typed << QString("\\m = 2.1 mm^-1^, 5 \u20AC") << true;
     QTest::newRow("CIF 2.0") << QByteArray("#\\#CIF_2.0\n") << typed << QString("\\m = 2.1 mm^-1^, 5 \u20AC") << false;
 }
 
 // Characters typed into the preprint reach the CIF as pasted ones do: CIF
 // markup where CIF has it, the character itself in a CIF 2.0 file, and in a
-// CIF 1.1 file "?" with a log line for one without a numeric code either.
+// CIF 1.1 file too for one without a numeric code either, with a log line.
+// The file saved holds it, and so does the file reopened.
 void CifeditSyncBackTest::typedCharactersWrittenBack()
 {
     QFETCH(QByteArray, head);
@@ -145,13 +146,17 @@ void CifeditSyncBackTest::typedCharactersWrittenBack()
     retype(window, window->abstractFrame, typed);
     QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), written);
     // The background converter's note reaches the log on the window's turn.
-    const QString note = QStringLiteral("The character U+20AC \"\u20AC\" cannot be written in a CIF 1.1 "
-                                        "file: \"?\" was written in its place");
+    const QString note = QStringLiteral("The character U+20AC \"\u20AC\" has no CIF code, and a CIF 1.1 file may "
+                                        "hold only ASCII: it is kept as typed; write it another way, or make the "
+                                        "file a CIF 2.0 file");
     if (noted)
         QTRY_VERIFY(window->logWindow->logText().contains(note));
     QTest::qWait(50);
     QVERIFY(window->logWindow->logText().count(note) == (noted ? 1 : 0));
     QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("\\\\u")));
+    QVERIFY(window->save());
+    QVERIFY(window->loadFile(window->currentFile));
+    QCOMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), written);
 }
 
 // In "View preprint only" edits stay in the preprint; leaving the mode

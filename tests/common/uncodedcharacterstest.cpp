@@ -52,23 +52,24 @@ void UncodedCharactersTest::written_data()
     QTest::addColumn<bool>("unicodeCif");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("notes");
-    const QString euro =
-        "The character U+20AC \"\u20AC\" cannot be written in a CIF 1.1 file: \"?\" was written in its place";
+    const QString kept = " has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as typed; write it "
+                         "another way, or make the file a CIF 2.0 file";
+    const QString euro = "The character U+20AC \"\u20AC\"" + kept;
     QTest::newRow("nothing left over") << "plain" << false << "plain" << QStringList();
     QTest::newRow("CIF 1.1: one note per character")
-        << QString("5 \u20AC, 6 \u20AC") << false << "5 ?, 6 ?" << QStringList{euro};
+        << QString("5 \u20AC, 6 \u20AC") << false << QString("5 \u20AC, 6 \u20AC") << QStringList{euro};
     QTest::newRow("CIF 2.0: kept") << QString("5 \u20AC") << true << QString("5 \u20AC") << QStringList();
     QTest::newRow("CIF 1.1: a known character as its numeric code")
         << QString("\u00BD \u0416") << false << "\\\\u000189 \\\\u001046" << QStringList();
     QTest::newRow("CIF 2.0: a known character kept")
         << QString("\u00BD") << true << QString("\u00BD") << QStringList();
     QTest::newRow("beyond U+FFFF: one character")
-        << QString::fromUcs4(U"a\U0001F600b") << false << "a?b"
-        << QStringList{"The character U+1F600 \"" + QString::fromUcs4(U"\U0001F600") +
-                       "\" cannot be written in a CIF 1.1 file: \"?\" was written in its place"};
+        << QString::fromUcs4(U"a\U0001F600b") << false << QString::fromUcs4(U"a\U0001F600b")
+        << QStringList{"The character U+1F600 \"" + QString::fromUcs4(U"\U0001F600") + '"' + kept};
     QTest::newRow("an invisible character is named only")
-        << QString("a\u200Bb") << false << "a?b"
-        << QStringList{"The character U+200B cannot be written in a CIF 1.1 file: \"?\" was written in its place"};
+        << QString("a\u200Bb") << false << QString("a\u200Bb") << QStringList{"The character U+200B" + kept};
+    QTest::newRow("controls, a lone surrogate and a noncharacter: \"?\", no note")
+        << QString("a\u0085") + QChar(0xD800) + QChar(0xFFFF) << false << "a???" << QStringList();
 }
 
 void UncodedCharactersTest::written()

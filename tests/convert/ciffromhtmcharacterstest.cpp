@@ -96,11 +96,12 @@ void CifFromHtmCharactersTest::symbols_data()
         << "\\\\langle" + marker + "i\\\\rangle \\\\langle/b" + marker + "\\\\rangle";
     QTest::newRow("ampersand and quote") << "&amp;&quot;" << "&\"";
     // A character without a code is written as its numeric character code
-    // when it has one, and as "?" when it has none.
+    // when it has one, and kept as it is when it has none.
     QTest::newRow("marker kept, its neighbour has a numeric code") << marker + "\u2322" << marker + "\\\\u008994";
-    QTest::newRow("characters without a code") << "\u00a1\ufb04\u4e2d" << "\\\\u000161\\\\u064260?";
+    QTest::newRow("characters without a code") << "\u00a1\ufb04\u4e2d" << "\\\\u000161\\\\u064260\u4e2d";
     QTest::newRow("superscripts and subscripts as markup") << "mm\u207B\u00B9, H\u2082O" << "mm^-1^, H~2~O";
-    QTest::newRow("beyond U+FFFF: one character") << QString::fromUcs4(U"\U0001F600") << "?";
+    QTest::newRow("beyond U+FFFF: one character")
+        << QString::fromUcs4(U"\U0001F600") << QString::fromUcs4(U"\U0001F600");
     QTest::newRow("control characters") << QString(QChar(0x07)) + QChar(0x7f) + QChar(0x85) << "???";
 }
 
@@ -113,17 +114,18 @@ void CifFromHtmCharactersTest::symbols()
 }
 
 // Written into a CIF 2.0 file a character without a code stays itself; in
-// a CIF 1.1 file it is its numeric character code, or "?" where it has none,
-// and the owner is told which character that was, once per character.
+// a CIF 1.1 file it is its numeric character code, or where it has none it
+// is kept too, and the owner is told which character that was, once per
+// character.
 void CifFromHtmCharactersTest::charactersWithoutCode()
 {
     const QString text = "\u00a1 \u4e2d\u4e2d " + QString(QChar(0x07));
     cifFromHtm converter(nullptr);
     QStringList notes;
     converter.unwrittenCharacter = [&notes](const QString &note) { notes.append(note); };
-    QCOMPARE(converter.repCifSymbolsSpec(text), "\\\\u000161 ?? ?");
+    QCOMPARE(converter.repCifSymbolsSpec(text), "\\\\u000161 \u4e2d\u4e2d ?");
     QCOMPARE(notes.size(), 1);
-    QVERIFY2(notes.last().startsWith("The character U+4E2D \"\u4e2d\" cannot be written in a CIF 1.1 file"),
+    QVERIFY2(notes.last().startsWith("The character U+4E2D \"\u4e2d\" has no CIF code"),
              qPrintable(notes.last()));
     notes.clear();
     cifFromHtm unicode(nullptr);
