@@ -221,6 +221,7 @@ void cifedit::closecif()
     if (!currentFile.isEmpty())
         QFile::remove(currentFile + QLatin1String(".tmp"));
     currentFile.clear();
+    textEditV->setPictureFolder(QString());
     writeSettings();
     removeScratchFolder();
     setWindowTitle(tr("Kestrow"));
@@ -242,6 +243,8 @@ void cifedit::setCurrentFile(const QString &fileName)
         cifeditSettings::setWorkingdir(workingDir);
     }
     currentFile = name;
+    // Pictures the paper names by relative paths come from its own folder.
+    textEditV->setPictureFolder(currentFile.isEmpty() ? QString() : QFileInfo(currentFile).absolutePath());
     setWindowTitle(tr("Kestrow - %1").arg(currentFile));
     if (currentFile.isEmpty())
         return;

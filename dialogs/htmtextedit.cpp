@@ -2,13 +2,17 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QRegExp>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextFrame>
 #include <QToolTip>
 
@@ -174,4 +178,28 @@ void htmTextEdit::insertFromMimeData(const QMimeData *source)
     // Markup written in the text takes effect; line breaks fold into blanks.
     if (source->hasText())
         insertHtml(source->text());
+}
+
+QVariant htmTextEdit::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::ImageResource || !name.isRelative() || name.path().isEmpty() ||
+        QDir::isAbsolutePath(name.path()))
+        return QTextEdit::loadResource(type, name);
+    // Left without a value, the document would read the path from the
+    // working folder: a refused picture gets the mark of a missing one, or
+    // a blank point where that mark is not at hand.
+    QPixmap missing(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+    if (missing.isNull()) {
+        missing = QPixmap(1, 1);
+        missing.fill(Qt::transparent);
+    }
+    const QString folder = pictureFolder.isEmpty() ? QString() : QFileInfo(pictureFolder).canonicalFilePath();
+    if (folder.isEmpty())
+        return missing;
+    const QFileInfo file(folder + QLatin1Char('/') + name.path());
+    const QString path = file.canonicalFilePath();
+    if (path.isEmpty() || !path.startsWith(folder + QLatin1Char('/')) || !file.isFile())
+        return missing;
+    QPixmap picture(path);
+    return picture.isNull() ? missing : picture;
 }

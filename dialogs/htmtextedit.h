@@ -54,6 +54,10 @@ public:
     // whole; false without one.
     bool fillBetween(int from, int to) const { return textFiller && textFiller(from, to); }
 
+    // The open paper's folder, where a picture the page names by a relative
+    // path is read; empty while no paper is open.
+    void setPictureFolder(const QString &folder) { pictureFolder = folder; }
+
 signals:
     void htmDoubleClicked();
     void showHtmPopup();
@@ -76,10 +80,16 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     // The selection complete, its late text written first.
     QMimeData *createMimeDataFromSelection() const override;
+    // A picture named by a relative path comes from the paper's folder, and
+    // only when its file, links followed, lies inside it; any other stands
+    // as a missing picture. Whole paths and search paths (the program's own
+    // pictures, figures, equations) load as the document loads them.
+    QVariant loadResource(int type, const QUrl &name) override;
 
 private:
     QMenu *popupMenu = nullptr;
     filler textFiller;
+    QString pictureFolder;
 };
 
 #endif

@@ -8,10 +8,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QColor>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
@@ -104,6 +107,8 @@ private slots:
     void buildLeavesThePaneLaidOut();
     void realCifsBuildWithoutQuestions();
     void equationImagesFoundAfterRebuild();
+    void abstractPictureOnlyFromTheCifsFolder_data();
+    void abstractPictureOnlyFromTheCifsFolder();
     void buildsCorrectKnownWrongValues_data();
     void buildsCorrectKnownWrongValues();
 };
@@ -585,6 +590,36 @@ void CifeditPreprintTest::equationImagesFoundAfterRebuild()
     window->buildCPreprint(QStringLiteral("C"), QString());
     QVERIFY(window->logWindow->logText().contains(QStringLiteral("adding: ") + image + QStringLiteral(" from ") + file));
     QVERIFY(!QImage(image).isNull());
+}
+
+void CifeditPreprintTest::abstractPictureOnlyFromTheCifsFolder_data()
+{
+    QTest::addColumn<bool>("besideTheCif");
+    QTest::newRow("planted in the working folder") << false;
+    QTest::newRow("beside the CIF") << true;
+}
+
+// A picture the abstract names by a relative path is the one beside the
+// CIF, never one of the folder the program was started in.
+void CifeditPreprintTest::abstractPictureOnlyFromTheCifsFolder()
+{
+    QFETCH(bool, besideTheCif);
+    windowFixture fixture;
+    QTemporaryDir working;
+    QVERIFY(working.isValid());
+    const QColor planted(12, 200, 34);
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(planted);
+    QVERIFY(image.save((besideTheCif ? fixture.folder.path() : working.path()) + QStringLiteral("/planted.png"), "PNG"));
+    const QString started = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("a.cif"), "data_a\n_publ_section_abstract\n;\nSee <img src=\"planted.png\"> here.\n;\n"));
+    QTextDocument *pane = window->textEditV->document();
+    const QPixmap shown = pane->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("planted.png"))).value<QPixmap>();
+    QDir::setCurrent(started);
+    QVERIFY(pane->toHtml().contains(QLatin1String("planted.png")));
+    QCOMPARE(shown.size() == image.size() && shown.toImage().pixelColor(0, 0) == planted, besideTheCif);
 }
 
 // Every table style puts known wrong values of the structure blocks right

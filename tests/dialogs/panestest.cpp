@@ -3,7 +3,11 @@
 
 #include "testrunner.h"
 
+#include <QColor>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -11,6 +15,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTemporaryDir>
 #include <QTextFrame>
 
 namespace
@@ -124,6 +129,8 @@ private slots:
     void keyReportedBeforeTheTextChanges();
     void selectAllInAFrame_data();
     void selectAllInAFrame();
+    void picturesOnlyFromThePapersFolder_data();
+    void picturesOnlyFromThePapersFolder();
 };
 
 void HtmTextEditTest::paste_data()
@@ -233,6 +240,64 @@ void HtmTextEditTest::selectAllInAFrame()
     range.setPosition(section->lastPosition(), QTextCursor::KeepAnchor);
     QCOMPARE(range.selectedText().isEmpty(), emptied);
     QVERIFY(pane.toPlainText().startsWith(QLatin1String("before")));
+}
+
+void HtmTextEditTest::picturesOnlyFromThePapersFolder_data()
+{
+    QTest::addColumn<QString>("picture"); // where the picture is written, under the test's folder
+    QTest::addColumn<QString>("link");    // a link to it, or none
+    QTest::addColumn<QString>("paper");   // the paper's folder, or none open
+    QTest::addColumn<QString>("source");  // ROOT: the test's folder
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("beside the paper") << "paper/p.png" << "" << "paper" << "p.png" << true;
+    QTest::newRow("in a folder of the paper") << "paper/figs/p.png" << "" << "paper" << "figs/p.png" << true;
+    QTest::newRow("only in the working folder") << "work/p.png" << "" << "paper" << "p.png" << false;
+    QTest::newRow("no paper open") << "work/p.png" << "" << "" << "p.png" << false;
+    QTest::newRow("a step up out of the paper") << "p.png" << "" << "paper" << "../p.png" << false;
+    QTest::newRow("a link out of the paper") << "work/p.png" << "paper/l.png" << "paper" << "l.png" << false;
+    QTest::newRow("a link within the paper") << "paper/figs/p.png" << "paper/l.png" << "paper" << "l.png" << true;
+    QTest::newRow("the program's own, by its whole path") << "work/p.png" << "" << "paper" << "ROOT/work/p.png" << true;
+    QTest::newRow("an equation through its search path") << "work/p.png" << "" << "paper" << "panestex://p.png" << true;
+}
+
+// A picture named by a relative path is read from the open paper's folder
+// and from nowhere else; pictures the program names by their whole path or
+// through a search path are read where they are.
+void HtmTextEditTest::picturesOnlyFromThePapersFolder()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, link);
+    QFETCH(QString, paper);
+    QFETCH(QString, source);
+    QFETCH(bool, drawn);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString rootPath = root.path();
+    for (const char *folder : {"work", "paper/figs"})
+        QVERIFY(QDir(rootPath).mkpath(QLatin1String(folder)));
+    const QColor planted(12, 200, 34);
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(planted);
+    QVERIFY(image.save(rootPath + QLatin1Char('/') + picture, "PNG"));
+    if (!link.isEmpty())
+        QVERIFY(QFile::link(rootPath + QLatin1Char('/') + picture, rootPath + QLatin1Char('/') + link));
+    QDir::setSearchPaths(QStringLiteral("panestex"), {rootPath + QStringLiteral("/work")});
+    const QString started = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(rootPath + QStringLiteral("/work")));
+
+    htmPane pane;
+    pane.resize(200, 120);
+    pane.setPictureFolder(paper.isEmpty() ? QString() : rootPath + QLatin1Char('/') + paper);
+    pane.setHtml(QStringLiteral("<p><img src=\"") + QString(source).replace(QLatin1String("ROOT"), rootPath) +
+                 QStringLiteral("\"></p>"));
+    const QImage shown = pane.viewport()->grab().toImage();
+    QDir::setCurrent(started);
+    bool found = false;
+    for (int y = 0; y < shown.height() && !found; ++y) {
+        for (int x = 0; x < shown.width() && !found; ++x)
+            found = shown.pixelColor(x, y) == planted;
+    }
+    QCOMPARE(found, drawn);
 }
 
 KESTROW_TEST(CifTextEditTest)
