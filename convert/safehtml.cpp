@@ -328,14 +328,21 @@ bool isAllowed(const char *const *attributes, const QStringRef &name)
 QString safeHtml::withAllowedAttributes(const QString &html, const QString &appFolder)
 {
     const int n = html.size();
-    QVector<std::pair<int, int>> cuts; // [from, to) of each attribute to take out
+    struct cut {
+        int from, to;          // [from, to) of an attribute, or a comment's "<"
+        const char *with = ""; // what stands there instead
+    };
+    QVector<cut> cuts;
     int i = html.indexOf(QLatin1Char('<'));
     while (i >= 0 && i + 1 < n) {
         if (i + 3 < n && html.at(i + 1) == QLatin1Char('!') && html.at(i + 2) == QLatin1Char('-') &&
             html.at(i + 3) == QLatin1Char('-')) {
-            // Without an end the rest is read as tags: a page that holds
-            // this HTML may close the comment further on.
+            // Without an end the rest is read as tags, and the comment is
+            // shown as text: left open, it would hide the page that holds
+            // this HTML up to the page's own next comment end.
             const int end = commentEnd(html, i + 4);
+            if (end < 0)
+                cuts.append({i, i + 1, "&lt;"});
             i = html.indexOf(QLatin1Char('<'), end < 0 ? i + 1 : end);
             continue;
         }
@@ -391,9 +398,10 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
     QString safe;
     safe.reserve(n);
     int copied = 0;
-    for (const auto &cut : qAsConst(cuts)) {
-        safe.append(html.midRef(copied, cut.first - copied));
-        copied = cut.second;
+    for (const cut &each : qAsConst(cuts)) {
+        safe.append(html.midRef(copied, each.from - copied));
+        safe.append(QLatin1String(each.with));
+        copied = each.to;
     }
     safe.append(html.midRef(copied));
     return safe;

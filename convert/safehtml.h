@@ -25,7 +25,9 @@ namespace safeHtml {
 // address. Values are read as a browser reads them (character references,
 // percent escapes, the escapes and comments of styles). Tags are read as a browser reads them: quoted values may hold
 // ">", "/" separates attributes, comments are skipped up to where a
-// browser ends them ("<!-->" and "--!>" included). Everything else stays
+// browser ends them ("<!-->" and "--!>" included); a comment without an
+// end is shown as text, so that it hides nothing of the page around this
+// HTML. Everything else stays
 // as it is.
 QString withAllowedAttributes(const QString &html, const QString &appFolder);
 

@@ -118,6 +118,8 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     row("empty italic pair removed", "a<i></i>b", "ab");
     row("italic pair around the cursor stays", "<i>" + cursor + "</i>", "<i>" + anchor + "</i>");
     row("comment restored", "<!-- note -->", "<!-- note -->");
+    // Left open it would hide the page around the text up to the page's own next comment end.
+    row("comment without an end is text", "colourless <!-- pale", "colourless &lt;!-- pale");
     row("escaped comment stays text", "&lt;!-- note --&gt;", "&lt;!&#8211; note &#8211;&gt;");
     row("escaped tag stays text", "&lt;b&gt;x&lt;/b>", "&lt;b&gt;x&lt;/b>");
     row("arrow stays an arrow", "A->B", "A-&gt;B");
@@ -234,7 +236,7 @@ void CifToHtmEntsTest::scriptAttributesDropped_data()
         << "<A href=\"http://example.org/on.html\" name=one title=\"on\">t</A>";
     QTest::newRow("escaped tags are text") << "<x onclick=y>" << "&lt;x onclick=y>";
     QTest::newRow("comment closed at once") << "<!--><img src=x onerror=y> -->" << "<!--><img src=x> -->";
-    QTest::newRow("comment without an end") << "<!-- <img src=x onerror=y>" << "<!-- <img src=x>";
+    QTest::newRow("comment without an end") << "<!-- <img src=x onerror=y>" << "&lt;!-- <img src=x>";
 }
 
 void CifToHtmEntsTest::scriptAttributesDropped()
