@@ -126,6 +126,15 @@ QTextCodec *strayByteCodec()
     return codec;
 }
 
+// The codec by the rule of the header, from whether the whole text is valid
+// UTF-8 and the bytes it begins with.
+QTextCodec *chosenCodec(bool validUtf8, const QByteArray &start)
+{
+    if (validUtf8)
+        return QTextCodec::codecForMib(106); // UTF-8
+    return CifEncoding::declaresCif2(start) ? strayByteCodec() : QTextCodec::codecForMib(4); // ISO-8859-1
+}
+
 } // namespace
 
 bool CifEncoding::isValidUtf8(const QByteArray &bytes)
@@ -192,9 +201,7 @@ uchar CifEncoding::strayByte(QChar c)
 
 QTextCodec *CifEncoding::codecFor(const QByteArray &bytes)
 {
-    if (isValidUtf8(bytes))
-        return QTextCodec::codecForMib(106); // UTF-8
-    return declaresCif2(bytes.left(3 + cif2MagicSize)) ? strayByteCodec() : QTextCodec::codecForMib(4); // ISO-8859-1
+    return chosenCodec(isValidUtf8(bytes), bytes);
 }
 
 void CifEncoding::prepareStream(QTextStream *stream, const QByteArray &bytes)
@@ -206,11 +213,8 @@ void CifEncoding::prepareStream(QTextStream *stream, const QByteArray &bytes)
 void CifEncoding::prepareStream(QTextStream *stream, QIODevice *device)
 {
     stream->setAutoDetectUnicode(false);
-    if (isValidUtf8(device))
-        stream->setCodec(QTextCodec::codecForMib(106));
-    else
-        stream->setCodec(declaresCif2(device->peek(3 + cif2MagicSize)) ? strayByteCodec()
-                                                                        : QTextCodec::codecForMib(4));
+    const bool valid = isValidUtf8(device);
+    stream->setCodec(chosenCodec(valid, valid ? QByteArray() : device->peek(3 + cif2MagicSize)));
 }
 
 QString CifEncoding::decode(const QByteArray &bytes)
