@@ -44,8 +44,6 @@ int expectedLength(QTextStream *stream)
     return 0;
 }
 
-// A character outside printable ASCII and white space; the tag markers do
-// not count.
 // Each byte of a CIF 2.0 file that is not UTF-8 (CifEncoding), with its
 // line; the conversion below leaves it out, with the other surrogates.
 void reportStrayBytes(const QString &text, QList<zCifReport> *reports)
@@ -67,6 +65,8 @@ void reportStrayBytes(const QString &text, QList<zCifReport> *reports)
     }
 }
 
+// A character outside printable ASCII and white space; the tag markers do
+// not count.
 bool outsideCifCharacterSet(const QString &text)
 {
     for (const QChar c : text) {
