@@ -80,8 +80,9 @@ int nextRowPresent(const QString &text, int after)
     return best;
 }
 
-} // namespace
-
+// The character a hexadecimal reference ("&#x3C;", "&#X3c;") at `at` of the
+// text names, with *end set to its ";"; 0 where none stands there or it
+// names no character (0, or beyond the last of Unicode).
 uint hexadecimalReference(const QString &text, int at, int *end)
 {
     if (!text.midRef(at).startsWith(QLatin1String("&#x"), Qt::CaseInsensitive))
@@ -100,6 +101,8 @@ uint hexadecimalReference(const QString &text, int at, int *end)
     *end = i;
     return number;
 }
+
+} // namespace
 
 QLatin1String referenceName(uint number)
 {

@@ -39,11 +39,6 @@ QLatin1String referenceName(uint number);
 // markup.
 bool isArticleName(const QString &name);
 
-// The character a hexadecimal reference ("&#x3C;", "&#X3c;") at `at` of the
-// text names, with *end set to its ";"; 0 where none stands there or it
-// names no character (0, or beyond the last of Unicode).
-uint hexadecimalReference(const QString &text, int at, int *end);
-
 // Every decimal reference of the reference table in the text as its entity
 // name; a hexadecimal reference is read as the decimal one of its
 // character (its entity name, or the decimal reference where the table has
