@@ -36,18 +36,6 @@ QString accountName(const QString &cifPath)
     return QFileInfo(QFileInfo(cifPath).absolutePath()).dir().dirName();
 }
 
-// The text of an attribute value as the page builders wrote it.
-QString attributeText(QString value)
-{
-    QRegExp reference(QStringLiteral("&#(\\d+);"));
-    for (int at = 0; (at = reference.indexIn(value, at)) >= 0; ++at)
-        value.replace(at, reference.matchedLength(), QChar(reference.cap(1).toUInt()));
-    value.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    value.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    value.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    return value.replace(QLatin1String("&amp;"), QLatin1String("&"));
-}
-
 // The figures' addresses on the preview host: each figure's name from the
 // CIF as a path inside folder, percent-encoded. A name that is no such path
 // (an address of its own, an absolute path, one that climbs out of the
@@ -63,7 +51,7 @@ QString figuresInFolder(const QString &page, const QString &opening, const QStri
         const int end = page.indexOf(QLatin1Char('"'), at);
         if (end < 0)
             break;
-        const QString name = attributeText(page.mid(at, end - at));
+        const QString name = textEscape::attributeText(page.mid(at, end - at));
         const bool inside = !name.isEmpty() && !name.contains(QLatin1Char('\\')) &&
                             !name.startsWith(QLatin1Char('/')) && scheme.indexIn(name) != 0 &&
                             !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));

@@ -53,6 +53,21 @@ QString textEscape::htmlAttribute(const QString &text)
     return escaped;
 }
 
+QString textEscape::attributeText(const QString &attribute)
+{
+    if (!attribute.contains(QLatin1Char('&')))
+        return attribute;
+    // Every "&" of the text was written "&amp;", so that reference goes last.
+    QString text = attribute;
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    text.replace(QLatin1String("&#10;"), QLatin1String("\n"));
+    text.replace(QLatin1String("&#13;"), QLatin1String("\r"));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    return text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
 QString textEscape::htmlComment(const QString &text)
 {
     if (!text.contains(QLatin1String("--")))

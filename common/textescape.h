@@ -25,6 +25,8 @@ void appendHtmlText(QString *out, const QString &text);
 // apostrophe as "&#39;", and line feeds and carriage returns as references
 // so they survive as they are.
 QString htmlAttribute(const QString &text);
+// The text that htmlAttribute wrote (or toHtmlEscaped, in double quotes).
+QString attributeText(const QString &attribute);
 
 // Text inside an HTML comment ("<!-- " + htmlComment(text) + " -->", the
 // blanks included): every hyphen that follows a hyphen written "&#45;", so

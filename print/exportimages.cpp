@@ -16,22 +16,10 @@
 namespace
 {
 
-// The source of an image element as the page builders write it: a double-
-// quoted attribute with the references of an attribute value.
-QString attributeValue(QString value)
-{
-    value.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    value.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    value.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    value.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    value.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return value;
-}
-
 // The local file an image source names: a path or a file address.
 QString localFile(const QString &source)
 {
-    QString path = attributeValue(source);
+    QString path = textEscape::attributeText(source);
     if (path.startsWith(QLatin1String("file://")))
         path = path.mid(7);
     return QFileInfo(path).isAbsolute() ? QDir::cleanPath(path) : QString();

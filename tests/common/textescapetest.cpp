@@ -67,8 +67,10 @@ void TextEscapeTest::htmlPlaces()
     parsedPage page("<html><body>" + html + "<p id=\"after\"></p></body></html>");
     QCOMPARE(page.nodes(), nodes);
     const QString title = page.evaluate("document.getElementById('t').getAttribute('title')").toString();
-    if (html.contains("title="))
+    if (html.contains("title=")) {
         QCOMPARE(title, hostile);
+        QCOMPARE(textEscape::attributeText(textEscape::htmlAttribute(hostile)), hostile);
+    }
     else if (html.contains("<!--"))
         QCOMPARE(textEscape::commentText(
                      page.evaluate("document.getElementById('t').firstChild.nodeValue").toString().mid(1).chopped(1)),
