@@ -207,10 +207,7 @@ void jmolServer::incoming()
         connect(idle, &QTimer::timeout, this, [this, socket]() { idleConnection(socket); });
         // However steadily its bytes come, a request has a time to arrive in
         // whole, so that slow connections cannot hold every place.
-        auto *arrival = new QTimer(socket);
-        arrival->setSingleShot(true);
-        connect(arrival, &QTimer::timeout, this, [this, socket]() { arrivalOver(socket); });
-        arrival->start(arrivalMilliseconds);
+        QTimer::singleShot(arrivalMilliseconds, socket, [this, socket]() { arrivalOver(socket); });
         // An answer that is being taken keeps its connection.
         connect(socket, &QTcpSocket::bytesWritten, idle, [idle]() {
             if (idle->isActive())

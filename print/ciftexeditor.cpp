@@ -158,8 +158,13 @@ void CifTexEditor::showFailure(const QString &failure)
     const QRegExp typeset(QStringLiteral("^TeX could not typeset \\S+\\.tex: "));
     if (typeset.indexIn(shown) == 0)
         shown = shown.mid(typeset.matchedLength());
-    shown.replace(QLatin1String("\\nopagenumbers $$"), QString());
-    shown.replace(QLatin1String("$$ \\end"), QString());
+    // TeX quotes the line it stopped in: the engine's wrapper is no part of
+    // what the author wrote.
+    const QString marker = QStringLiteral("\n");
+    const QString document = CifTexEngine::texDocument(marker);
+    const int split = document.indexOf(marker);
+    shown.replace(document.left(split), QString());
+    shown.replace(document.mid(split + marker.size()), QString());
     texError->setText(shown.isEmpty() ? QString() : tr("TeX cannot render the equation: %1").arg(shown.trimmed()));
 }
 

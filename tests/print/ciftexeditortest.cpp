@@ -144,6 +144,7 @@ void CifTexEditorTest::equationTeXCannotRenderIsSaid()
     QVERIFY2(editor.texError->text().contains(QLatin1String("Undefined control sequence")),
              qPrintable(editor.texError->text()));
     QVERIFY2(editor.texError->text().contains(QLatin1String("\\frac")), qPrintable(editor.texError->text()));
+    QVERIFY2(!editor.texError->text().contains(QLatin1String("nopagenumbers")), qPrintable(editor.texError->text()));
     editor.insertButton->click();
     QCOMPARE(inserted.count(), 0);
     QVERIFY(editor.prevTex->pixmap(Qt::ReturnByValue).isNull());
