@@ -11,8 +11,8 @@
 // character outside printable ASCII, white space and the cursor marker
 // other than one that has no code at all (kept as typed); a typed document
 // whose cursor images do not give as many cursor markers; or a typed
-// character that does not come out as its numeric character code, or kept,
-// as often as it was typed (a character lost).
+// character other than white space that does not come out as its numeric
+// character code, or kept, as often as it was typed (a character lost).
 
 #include "common/uncodedcharacters.h"
 #include "convert/ciffromhtm.h"
@@ -146,6 +146,11 @@ void checkTyped(const QByteArray &keys)
         return;
     for (const QChar c : typed) {
         if (c.unicode() <= 0x7E || c == QChar::ObjectReplacementCharacter)
+            continue;
+        // White space at the inside edge of a bold, italic, subscript or
+        // superscript run becomes one blank outside the run, whatever space
+        // was typed there (U+2000, U+3000), as line breaks there do.
+        if (c.isSpace())
             continue;
         const QString alone = converter.findreplaceUnicode(QString(c));
         const bool counted = alone == numericCode(c) || (alone == QString(c) && keptAsTyped(c.unicode()));

@@ -14,6 +14,7 @@
 
 #include "reader/cif.h"
 #include "common/cifencoding.h"
+#include "reader/cif_unicode.h"
 #include "reader/zcifparser.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,10 @@ QSet<QChar> charactersOf(QByteArray bytes)
 {
     QTextStream stream(&bytes, QIODevice::ReadOnly);
     CifEncoding::prepareStream(&stream, bytes);
-    const QString text = stream.readAll();
+    const QString read = stream.readAll();
+    // The reader takes a byte 0x80 to 0x9F of an 8-bit file for its
+    // Windows-1252 character, and keeps it where no CIF code writes it.
+    const QString text = read + CIF_UNICODE::windows1252Controls(read);
     QSet<QChar> characters(text.cbegin(), text.cend());
     // The loop model holds its data names in lower case, and a loop
     // written from it writes them so.

@@ -57,25 +57,6 @@ const ushort windows1252[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-// A C1 control in CIF text is a byte of a Windows-1252 file, the encoding
-// of most 8-bit CIFs, which the file was read without: the character it
-// stands for there, so that the codes below write it as they write that
-// character. A byte that Windows-1252 leaves empty stays as it is.
-QString windows1252Controls(const QString &text)
-{
-    QString result = text;
-    QChar *characters = nullptr;
-    for (int k = 0; k < text.size(); ++k) {
-        const ushort c = text.at(k).unicode();
-        if (c < 0x80 || c > 0x9F || !windows1252[c - 0x80])
-            continue;
-        if (!characters)
-            characters = result.data();
-        characters[k] = QChar(windows1252[c - 0x80]);
-    }
-    return result;
-}
-
 QString code(char mark, char letter)
 {
     QString text = QStringLiteral("\\") + QLatin1Char(mark);
@@ -159,6 +140,21 @@ QString applyBeyondAscii(const CharacterTable &table, const QString &text)
 }
 
 } // namespace
+
+QString CIF_UNICODE::windows1252Controls(const QString &text)
+{
+    QString result = text;
+    QChar *characters = nullptr;
+    for (int k = 0; k < text.size(); ++k) {
+        const ushort c = text.at(k).unicode();
+        if (c < 0x80 || c > 0x9F || !windows1252[c - 0x80])
+            continue;
+        if (!characters)
+            characters = result.data();
+        characters[k] = QChar(windows1252[c - 0x80]);
+    }
+    return result;
+}
 
 QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes, QList<int> *lines)
 {

@@ -26,6 +26,12 @@ public:
     // A C1 control character that Windows-1252 has a character for (a file
     // in that encoding read as Latin-1) is first that character.
     static QString uniToCifText(const QString &text, QStringList *notes = nullptr, QList<int> *lines = nullptr);
+    // A C1 control in CIF text is a byte of a Windows-1252 file, the
+    // encoding of most 8-bit CIFs, which the file was read without (as
+    // Latin-1): each becomes the character it stands for there, so that the
+    // codes write it as they write that character. A byte that Windows-1252
+    // leaves empty stays as it is.
+    static QString windows1252Controls(const QString &text);
     // Deletes byte-order marks, control characters other than tab, line
     // feed and carriage return, surrogates, U+FFFE/U+FFFF and the whole
     // private-use range, which holds the reader's tag markers.
