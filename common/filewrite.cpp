@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -150,8 +151,24 @@ QString finish(QSaveFile *file, const QByteArray &content)
 namespace
 {
 
-QString writtenWhole(const QString &path, bool text, const std::function<bool(QIODevice *)> &produce)
+// A file of the program's own name, written as QSaveFile writes one but
+// beside the name itself, not beside a file a link there leads to: the
+// new file then takes the name's place, and a link found there is gone.
+QString writtenUnderOwnName(const QString &path, const std::function<bool(QIODevice *)> &produce)
 {
+    QTemporaryFile file(besideTemplate(path, Named::ByProgram));
+    if (!file.open())
+        return reasonOf(file, QStringLiteral("it cannot be opened for writing"));
+    if (!produce(&file) || !file.flush())
+        return writeFailure(file, QStringLiteral("its content could not be made"));
+    file.close();
+    return replace(file.fileName(), path, Named::ByProgram);
+}
+
+QString writtenWhole(const QString &path, bool text, const std::function<bool(QIODevice *)> &produce, Named named)
+{
+    if (named == Named::ByProgram)
+        return writtenUnderOwnName(path, produce);
     QSaveFile file(path);
     const QString failed = open(&file, text);
     return failed.isEmpty() ? finish(&file, produce) : failed;
@@ -159,25 +176,27 @@ QString writtenWhole(const QString &path, bool text, const std::function<bool(QI
 
 } // namespace
 
-QString produced(const QString &path, const std::function<bool(QIODevice *)> &produce)
+QString produced(const QString &path, const std::function<bool(QIODevice *)> &produce, Named named)
 {
-    return writtenWhole(path, false, produce);
+    return writtenWhole(path, false, produce, named);
 }
 
-QString whole(const QString &path, const QByteArray &content)
+QString whole(const QString &path, const QByteArray &content, Named named)
 {
-    return writtenWhole(path, false, [&content](QIODevice *device) { return writeAll(device, content); });
+    return writtenWhole(
+        path, false, [&content](QIODevice *device) { return writeAll(device, content); }, named);
 }
 
-QString wholeText(const QString &path, const QString &text)
+QString wholeText(const QString &path, const QString &text, Named named)
 {
     // Encoded in one piece: a text stream would first copy the whole text
     // into a buffer of its own.
     const QByteArray content = text.toUtf8();
-    return writtenWhole(path, true, [&content](QIODevice *device) { return writeAll(device, content); });
+    return writtenWhole(
+        path, true, [&content](QIODevice *device) { return writeAll(device, content); }, named);
 }
 
-QString image(const QString &path, const QImage &image, const char *format, int quality)
+QString image(const QString &path, const QImage &image, const char *format, int quality, Named named)
 {
     // Encoded in memory first: the image writers write to their device as
     // they go, and a file they could not finish would be taken for a whole
@@ -191,10 +210,10 @@ QString image(const QString &path, const QImage &image, const char *format, int 
     if (image.isNull() || !writer.write(image))
         return QStringLiteral("the picture cannot be written as %1: %2")
             .arg(QString::fromLatin1(kind), image.isNull() ? QStringLiteral("there is none") : writer.errorString());
-    return whole(path, bytes);
+    return whole(path, bytes, named);
 }
 
-QString copy(const QString &source, const QString &target)
+QString copy(const QString &source, const QString &target, Named named)
 {
     QFile from(source);
     if (!from.open(QIODevice::ReadOnly))
@@ -202,7 +221,7 @@ QString copy(const QString &source, const QString &target)
     const QByteArray content = from.readAll();
     if (from.error() != QFileDevice::NoError)
         return from.errorString();
-    const QString failed = whole(target, content);
+    const QString failed = whole(target, content, named);
     if (failed.isEmpty())
         QFile::setPermissions(target, from.permissions());
     return failed;
@@ -218,19 +237,22 @@ QString unfinished(const QString &path, const QString &otherwise)
     return why.isEmpty() ? otherwise : why;
 }
 
-QString replace(const QString &finished, const QString &target)
+QString replace(const QString &finished, const QString &target, Named named)
 {
     // As QSaveFile writes: through a link to its file, and the file keeps
     // its permissions and owner; a new one gets those of a file the
-    // program makes.
-    const QString file = linkedFile(target);
+    // program makes. Under a name of the program's own, a link is not
+    // followed: the rename puts the new file in the link's place, and only
+    // a plain file there passes on its permissions and owner.
+    const QString file = named == Named::ByUser ? linkedFile(target) : target;
     const QByteArray from = QFile::encodeName(finished);
     const QByteArray to = QFile::encodeName(file);
     const int handle = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (handle == -1)
         return systemReason(errno);
     struct stat old {};
-    if (::stat(to.constData(), &old) == 0) {
+    const int found = named == Named::ByUser ? ::stat(to.constData(), &old) : ::lstat(to.constData(), &old);
+    if (found == 0 && (named == Named::ByUser || S_ISREG(old.st_mode))) {
         ::fchmod(handle, old.st_mode & 07777);
         keepOwner(handle, file);
     } else {
@@ -255,23 +277,27 @@ QString replace(const QString &finished, const QString &target)
     QFile source(finished);
     if (!source.open(QIODevice::ReadOnly))
         return source.errorString();
-    const QString failed = produced(file, [&source](QIODevice *device) {
-        while (!source.atEnd()) {
-            const QByteArray chunk = source.read(1 << 20);
-            if (chunk.isEmpty() || !writeAll(device, chunk))
-                return false;
-        }
-        return true;
-    });
+    const QString failed = produced(
+        file,
+        [&source](QIODevice *device) {
+            while (!source.atEnd()) {
+                const QByteArray chunk = source.read(1 << 20);
+                if (chunk.isEmpty() || !writeAll(device, chunk))
+                    return false;
+            }
+            return true;
+        },
+        named);
     if (failed.isEmpty())
         source.remove();
     return failed;
 }
 
-QString besideTemplate(const QString &target)
+QString besideTemplate(const QString &target, Named named)
 {
-    // Beside the file a link leads to, so that it can take its place.
-    const QFileInfo info(linkedFile(target));
+    // Beside the file a link leads to, so that it can take its place; for
+    // a name of the program's, beside the name.
+    const QFileInfo info(named == Named::ByUser ? linkedFile(target) : target);
     return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX");
 }
 
