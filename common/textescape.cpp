@@ -210,6 +210,31 @@ QString textEscape::pathComponent(const QString &text)
     return name;
 }
 
+bool textEscape::staysInFolder(const QString &path, bool relative)
+{
+    const auto inside = [relative](const QString &reading) {
+        if (reading.contains(QLatin1Char('\\')) || reading.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+            return false;
+        if (!relative)
+            return true;
+        if (reading.startsWith(QLatin1Char('/')))
+            return false;
+        // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
+        for (int i = 0; i < reading.size(); ++i) {
+            const QChar c = reading.at(i);
+            if (c == QLatin1Char(':'))
+                return i == 0;
+            const bool letter = c.unicode() < 0x80 && c.isLetter();
+            const bool other = c.unicode() < 0x80 && (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+                                                      c == QLatin1Char('.'));
+            if (!letter && (i == 0 || !other))
+                return true;
+        }
+        return true;
+    };
+    return inside(path) && (!relative || inside(QUrl::fromPercentEncoding(path.toUtf8())));
+}
+
 QString textEscape::perlString(const QString &text)
 {
     QString escaped = text;
