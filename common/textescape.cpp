@@ -1,5 +1,6 @@
 #include "common/textescape.h"
 
+#include <QRegExp>
 #include <QUrl>
 
 namespace
@@ -219,18 +220,8 @@ bool textEscape::staysInFolder(const QString &path, bool relative)
             return true;
         if (reading.startsWith(QLatin1Char('/')))
             return false;
-        // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
-        for (int i = 0; i < reading.size(); ++i) {
-            const QChar c = reading.at(i);
-            if (c == QLatin1Char(':'))
-                return i == 0;
-            const bool letter = c.unicode() < 0x80 && c.isLetter();
-            const bool other = c.unicode() < 0x80 && (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') ||
-                                                      c == QLatin1Char('.'));
-            if (!letter && (i == 0 || !other))
-                return true;
-        }
-        return true;
+        // Nor a scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
+        return QRegExp(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:")).indexIn(reading) != 0;
     };
     return inside(path) && (!relative || inside(QUrl::fromPercentEncoding(path.toUtf8())));
 }
