@@ -1272,8 +1272,8 @@ private:
 public:
     // Clipboard text as it goes into the CIF pane: markup and characters
     // turned into CIF codes, "~", "^" and CIF codes kept; a character
-    // without a code kept, in a CIF 1.1 file as its numeric character code
-    // where it has one, else as it is with a log line that names it. The
+    // without a code kept, in a CIF 1.1 file as its numeric character code,
+    // with a log line that names it where it is outside the known set. The
     // text ends at a NUL.
     QString pastedCifText(QString text);
     bool preprintPasteAllowed() const;

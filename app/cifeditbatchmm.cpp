@@ -37,13 +37,12 @@ QString accountName(const QString &cifPath)
 }
 
 // The figures' addresses on the preview host: each figure's name from the
-// CIF as a path inside folder, percent-encoded. A name that is no such path
-// (an address of its own, an absolute path, one that climbs out of the
-// folder or holds a backslash) gives its figure no address at all: neither
-// the page nor the RTF shows a picture from elsewhere.
+// CIF as a path inside folder, percent-encoded, so that a name that begins
+// with "/" or a scheme is a path below the folder too. A name that climbs
+// out of the folder or holds a backslash gives its figure no address at
+// all: neither the page nor the RTF shows a picture from elsewhere.
 QString figuresInFolder(const QString &page, const QString &opening, const QString &folder)
 {
-    const QRegExp scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
     QString out;
     int copied = 0;
     for (int at = 0; (at = page.indexOf(opening, at)) >= 0;) {
@@ -52,9 +51,7 @@ QString figuresInFolder(const QString &page, const QString &opening, const QStri
         if (end < 0)
             break;
         const QString name = textEscape::attributeText(page.mid(at, end - at));
-        const bool inside = !name.isEmpty() && !name.contains(QLatin1Char('\\')) &&
-                            !name.startsWith(QLatin1Char('/')) && scheme.indexIn(name) != 0 &&
-                            !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+        const bool inside = !name.isEmpty() && textEscape::staysInFolder(name, false);
         out += page.midRef(copied, at - copied);
         if (inside)
             out += folder + textEscape::urlQueryValue(name, "/");
@@ -121,12 +118,14 @@ void cifedit::batchMacromolecular(const QStringList &options)
     } else if (first.startsWith(QLatin1String("htmrtf"))) {
         batchMmOutput(options);
     } else {
-        // The plain run: the preprint as RTF on standard output.
+        // The plain run: the preprint as RTF on standard output. The RTF is
+        // to stand beside the paper, and links each figure that lies in the
+        // paper's folder by its name there.
         exportMode = true;
         exportSymbolImages = false;
         const QString page = batchMmPreprint(options, nullptr);
         if (batchExitStatus == 0)
-            batchWrite(rtfWithEquations(page, QString(), htmlToRtf::Source::Preprint));
+            batchWrite(rtfWithEquations(page, QString(), htmlToRtf::Source::Preprint, QStringList(), {QString()}));
     }
 }
 

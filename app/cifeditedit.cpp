@@ -149,8 +149,8 @@ QString cifedit::pastedCifText(QString text)
     text.replace(QLatin1String("#pasteTiLdE#"), QLatin1String("~"));
     text.replace(QLatin1String("#pasteCiRcUmFlEx#"), QLatin1String("^"));
     text.replace(QLatin1String("#pasteBaCkSlAsH#"), QLatin1String("\\"));
-    // The conversion kept what the CIF's version has no code for as it
-    // came and said so in the log.
+    // The conversion wrote what the CIF's version has no code for as its
+    // numeric code and said so in the log.
     return text;
 }
 

@@ -61,8 +61,8 @@ public:
     // ("mm^-1^"), Greek letters and symbols codes ("\a", "\\infty"). Mode 1
     // also drops no-break spaces and undoes the HTML escapes of "<", "&" and
     // '"'. A character left over stays itself when unicodeCif is set; else
-    // it becomes its numeric character code ("\\u000189") where it has one,
-    // and stays itself where it has none, with a log line naming it
+    // it becomes its numeric character code ("\\u000189", "\\u008364"),
+    // with a log line naming it where it is outside the known set
     // (uncodedCharacters).
     QString unicodeToCif(const QString &text, const int &mode);
 

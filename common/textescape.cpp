@@ -1,5 +1,6 @@
 #include "common/textescape.h"
 
+#include <QRegExp>
 #include <QUrl>
 
 namespace
@@ -208,6 +209,21 @@ QString textEscape::pathComponent(const QString &text)
             c = QLatin1Char('_');
     }
     return name;
+}
+
+bool textEscape::staysInFolder(const QString &path, bool relative)
+{
+    const auto inside = [relative](const QString &reading) {
+        if (reading.contains(QLatin1Char('\\')) || reading.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+            return false;
+        if (!relative)
+            return true;
+        if (reading.startsWith(QLatin1Char('/')))
+            return false;
+        // Nor a scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
+        return QRegExp(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:")).indexIn(reading) != 0;
+    };
+    return inside(path) && (!relative || inside(QUrl::fromPercentEncoding(path.toUtf8())));
 }
 
 QString textEscape::perlString(const QString &text)

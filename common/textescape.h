@@ -83,6 +83,13 @@ QString urlQueryValue(const QString &text, const QByteArray &kept = QByteArray()
 // "", "." and ".." become "_".
 QString pathComponent(const QString &text);
 
+// Whether a path made from CIF text stays inside the folder it is read
+// from: it holds no ".." segment and no backslash. A relative name, one that
+// stands for itself and not behind a folder of the caller's, must not begin
+// with "/" or a scheme ("x:") either, and the same holds for it read as an
+// address, percent-encoding undone.
+bool staysInFolder(const QString &path, bool relative);
+
 // The inside of a single-quoted Perl string literal: backslashes and
 // apostrophes escaped, so the literal gives back the text and nothing
 // ends it.

@@ -9,10 +9,14 @@
 namespace
 {
 
-const QLatin1String noCode(" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept ");
-const QLatin1String typedText("as typed");
-const QLatin1String readText("as the file has it");
+const QLatin1String noCode(" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is ");
+const QLatin1String codedText("written as its numeric code ");
+const QLatin1String unwrittenText("written as \"?\", for no numeric code holds it");
+const QLatin1String readText("kept as the file has it");
 const QLatin1String otherWay("; write it another way, or make the file a CIF 2.0 file");
+
+// The largest code point that the six digits of a numeric code hold.
+const uint largestCoded = 999999;
 
 // The ASCII character a superscript or subscript digit or sign stands for,
 // or 0.
@@ -120,15 +124,14 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
             continue;
         }
         if (what == Uncoded::codedWithNote) {
+            // The code keeps the file ASCII and the character readable.
             const QString code = uncodedCharacters::numericCode(codePoint);
-            if (!code.isEmpty()) {
-                result += code;
+            result += code.isEmpty() ? QStringLiteral("?") : code;
+            if (uncodedCharacters::known(codePoint))
                 continue;
-            }
+        } else {
+            result += QString::fromUcs4(&codePoint, 1);
         }
-        // The author's character stays, whatever the file's version: a
-        // "?" in its place would lose the text.
-        result += QString::fromUcs4(&codePoint, 1);
         // A text of thousands of characters without a code (a CIF in a
         // script of its own) is named one note a character, each once.
         if (what != Uncoded::kept && notes && !named.contains(codePoint)) {
@@ -170,18 +173,25 @@ QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QS
 
 QString uncodedCharacters::note(uint codePoint)
 {
-    return characterNamed(codePoint) + noCode + typedText + otherWay;
+    const QString code = numericCode(codePoint);
+    return characterNamed(codePoint) + noCode + (code.isEmpty() ? QString(unwrittenText) : codedText + code) +
+           otherWay;
 }
 
 QString uncodedCharacters::numericCode(uint codePoint)
+{
+    if (codePoint > largestCoded)
+        return QString();
+    return QStringLiteral("\\\\u") + QString::number(codePoint).rightJustified(6, QLatin1Char('0'));
+}
+
+bool uncodedCharacters::known(uint codePoint)
 {
     const cifCodes::CodePointRange *end = cifCodes::numericCodeRanges + cifCodes::numericCodeRangeCount;
     const cifCodes::CodePointRange *range = std::lower_bound(
         cifCodes::numericCodeRanges, end, codePoint,
         [](const cifCodes::CodePointRange &r, uint c) { return uint(r.last) < c; });
-    if (range == end || uint(range->first) > codePoint)
-        return QString();
-    return QStringLiteral("\\\\u") + QString::number(codePoint).rightJustified(6, QLatin1Char('0'));
+    return range != end && uint(range->first) <= codePoint;
 }
 
 QString uncodedCharacters::keptNote(uint codePoint)

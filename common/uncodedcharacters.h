@@ -9,12 +9,13 @@
 // markup codes do not cover. Superscript and subscript digits and signs, as
 // pasted from a word processor ("mm⁻¹"), are CIF markup ("mm^-1^"). Any
 // other character without a code stays as it is in a CIF 2.0 file, which is
-// UTF-8. Written into a CIF 1.1 file, a character of the known set becomes
-// its numeric character code ("\\u000189" for U+00BD), which the program
-// reads back and its HTML and article conversions render; any other stays
-// as typed, with a note that says which character it was. What a CIF 1.1
-// file already holds when it is read stays as it is, with a note too:
-// changing either would lose the author's text.
+// UTF-8. Written into a CIF 1.1 file, which may hold only ASCII, it becomes
+// its numeric character code ("\\u000189" for U+00BD, "\\u008364" for the
+// euro sign), which the program reads back and its pages render as the
+// character; one outside the known set of the reference classes gets a note
+// that says which character it was, for other programs show the code as it
+// stands. What a CIF 1.1 file already holds when it is read stays as it is,
+// with a note too: changing it would lose the author's text.
 //
 // Stateless: any thread may call the functions.
 class uncodedCharacters
@@ -26,11 +27,13 @@ public:
 
     // What the text says in a CIF: each character for which passes is false
     // is kept in a CIF 2.0 file (unicodeCif); otherwise it is written as its
-    // numeric character code when it has one, or else kept as it is, with
-    // one note per such character in *notes, in order of first appearance
-    // and none twice. A character beyond U+FFFF is one character here.
-    // Control characters, unpaired surrogates and noncharacters become "?"
-    // in either version, without a note.
+    // numeric character code, with one note per character outside the known
+    // set in *notes, in order of first appearance and none twice. A
+    // character beyond U+FFFF is one character and one code here; the few
+    // beyond U+F423F, whose code points six digits cannot hold (all of them
+    // for private use), become "?" with their note. Control characters,
+    // unpaired surrogates and noncharacters become "?" in either version,
+    // without a note.
     static QString written(const QString &text, bool (*passes)(QChar), bool unicodeCif, QStringList *notes);
 
     // What a CIF 1.1 file read holds: every such character is kept, with
@@ -41,11 +44,16 @@ public:
                           QList<int> *lines = nullptr);
 
     // The note of a character that CIF 1.1 text cannot hold (plain text):
-    // kept as typed (note), or as the file read had it (keptNote).
+    // written as its numeric code, or as "?" where none holds it (note), or
+    // kept as the file read had it (keptNote).
     static QString note(uint codePoint);
-    // The numeric character code of a character of the known set, or an
-    // empty text for any other character.
+    // The numeric character code of a character: two backslashes, "u" and
+    // the code point in decimal, six digits with leading zeros; an empty
+    // text for a code point above 999999.
     static QString numericCode(uint codePoint);
+    // True for a character of the known set, the one that the reference
+    // classes have always written as numeric codes.
+    static bool known(uint codePoint);
     static QString keptNote(uint codePoint);
     // True when text holds either note.
     static bool holdsNote(const QString &text);

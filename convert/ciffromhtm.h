@@ -19,8 +19,8 @@ class QWidget;
 // whole text and returns a new one, built from ordered replacement rows.
 // A character that CIF markup has no code for stays as it is when the text
 // goes into a CIF 2.0 file (unicodeCif). In CIF 1.1 text such a character
-// becomes its numeric character code where it has one; one without stays
-// as it is too, and unwrittenCharacter is told which character that was.
+// becomes its numeric character code, and unwrittenCharacter is told which
+// character that was where it is outside the known set.
 // No step fails.
 //
 // An object is used by one thread at a time.
@@ -90,9 +90,10 @@ public:
     // The CIF is a CIF 2.0 file, which holds any character as UTF-8. Set by
     // the owner when it loads a CIF; read by the steps, on any thread.
     std::atomic<bool> unicodeCif{false};
-    // Told, with a plain-text log line, of each character that the last
-    // conversion kept in CIF 1.1 text without a code; called on the converting
-    // thread. May be empty.
+    // Told, with a plain-text log line, of each character outside the known
+    // set that the last conversion wrote into CIF 1.1 text as its numeric
+    // code (or as "?" where none holds it); called on the converting thread.
+    // May be empty.
     std::function<void(const QString &note)> unwrittenCharacter;
     // Writes for the same CIF and tells the same log as other.
     void writeLike(const cifFromHtm &other);

@@ -50,8 +50,8 @@ void cifTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (!source->hasHtml() && !source->hasText())
         return;
-    // The conversion keeps what the CIF's version has no code for as it
-    // comes and says so in the log.
+    // The conversion writes what the CIF's version has no code for as its
+    // numeric code and says so in the log.
     const QString coded = findreplaceUnicode(source->text());
     textCursor().insertFragment(QTextDocumentFragment::fromPlainText(coded));
     ensureCursorVisible();

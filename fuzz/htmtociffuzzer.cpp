@@ -8,11 +8,11 @@
 //   document's own HTML export is converted.
 //
 // Findings: a crash, a hang, a sanitizer report; a result that holds a
-// character outside printable ASCII, white space and the cursor marker
-// other than one that has no code at all (kept as typed); a typed document
+// character outside printable ASCII, white space and the cursor marker (the
+// text goes into a CIF 1.1 file, which holds only ASCII); a typed document
 // whose cursor images do not give as many cursor markers; or a typed
 // character other than white space that does not come out as its numeric
-// character code, or kept, as often as it was typed (a character lost).
+// character code as often as it was typed (a character lost).
 
 #include "common/uncodedcharacters.h"
 #include "convert/ciffromhtm.h"
@@ -33,33 +33,16 @@ QGuiApplication *application = nullptr;
 const QChar cursorMarker(0x2323);
 const QString symbolFont = QStringLiteral("Times New Roman");
 
-// A character of the author's that neither a CIF code nor a numeric code
-// can write: no control, surrogate or noncharacter.
-bool keptAsTyped(uint codePoint)
-{
-    const QChar::Category category = QChar::category(codePoint);
-    return category != QChar::Other_Control && category != QChar::Other_Surrogate
-        && !QChar::isNonCharacter(codePoint) && uncodedCharacters::numericCode(codePoint).isEmpty();
-}
-
 // Printable ASCII, the ASCII white space, the space, line and paragraph
-// separators, the cursor marker, and characters kept as typed (a pair of
-// surrogates as one).
+// separators, and the cursor marker.
 void mustHoldOnlyCifCharacters(const QString &text)
 {
-    for (int k = 0; k < text.size(); ++k) {
-        const QChar c = text.at(k);
+    for (const QChar c : text) {
         const ushort unit = c.unicode();
         const QChar::Category category = c.category();
-        if ((unit >= 0x20 && unit <= 0x7E) || (unit >= 0x09 && unit <= 0x0D) || category == QChar::Separator_Space
-            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph || c == cursorMarker)
-            continue;
-        if (c.isHighSurrogate() && k + 1 < text.size() && text.at(k + 1).isLowSurrogate()) {
-            if (!keptAsTyped(QChar::surrogateToUcs4(c, text.at(++k))))
-                abort();
-        } else if (c.isSurrogate() || !keptAsTyped(unit)) {
+        if ((unit < 0x20 || unit > 0x7E) && (unit < 0x09 || unit > 0x0D) && category != QChar::Separator_Space
+            && category != QChar::Separator_Line && category != QChar::Separator_Paragraph && c != cursorMarker)
             abort();
-        }
     }
 }
 
@@ -69,11 +52,6 @@ void mustHoldOnlyCifCharacters(const QString &text)
     std::fprintf(stderr, "%s\n--- exported HTML:\n%s\n--- CIF text:\n%s\n", qPrintable(what),
                  html.toUtf8().constData(), cif.toUtf8().constData());
     abort();
-}
-
-QString numericCode(QChar c)
-{
-    return QStringLiteral("\\\\u") + QString::number(c.unicode()).rightJustified(6, QLatin1Char('0'));
 }
 
 // Typed text: bytes below 0x10 are keys that change the format or the
@@ -136,9 +114,8 @@ void checkTyped(const QByteArray &keys)
     mustHoldOnlyCifCharacters(cif);
     if (cif.count(cursorMarker) != cursorImages)
         fail(html, cif, QStringLiteral("%1 cursor images, %2 markers").arg(cursorImages).arg(cif.count(cursorMarker)));
-    // A character that no row names comes out as its number, or as itself
-    // where it has none, as often as it was typed. (The plain text shows
-    // each image as U+FFFC. A typed
+    // A character that no row names comes out as its number, as often as it
+    // was typed. (The plain text shows each image as U+FFFC. A typed
     // backslash comes out doubled, so that typed backslashes and "u" and
     // six digits may read as a code: such texts are not counted.)
     const QString typed = document.toPlainText();
@@ -152,9 +129,8 @@ void checkTyped(const QByteArray &keys)
         // was typed there (U+2000, U+3000), as line breaks there do.
         if (c.isSpace())
             continue;
-        const QString alone = converter.findreplaceUnicode(QString(c));
-        const bool counted = alone == numericCode(c) || (alone == QString(c) && keptAsTyped(c.unicode()));
-        const QString written = counted ? alone : QString();
+        const QString code = uncodedCharacters::numericCode(c.unicode());
+        const QString written = converter.findreplaceUnicode(QString(c)) == code ? code : QString();
         if (!written.isEmpty() && typed.count(c) != cif.count(written)) {
             fail(html, cif, QStringLiteral("U+%1 typed %2 times, written %3 times")
                                 .arg(c.unicode(), 4, 16, QLatin1Char('0'))

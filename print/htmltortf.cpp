@@ -1,5 +1,7 @@
 #include "print/htmltortf.h"
 
+#include "common/textescape.h"
+
 #include <QRegExp>
 #include <QStringList>
 #include <QUrl>
@@ -199,24 +201,38 @@ QString alternativeText(const QString &image)
     return shown;
 }
 
+// The link folder, other than the RTF's own, under which the quoted
+// address lies; an empty text when there is none.
+QString folderOf(const QString &quoted, const QStringList &linkFolders)
+{
+    for (const QString &folder : linkFolders) {
+        if (!folder.isEmpty() && quoted.midRef(1).startsWith(folder))
+            return folder;
+    }
+    return QString();
+}
+
 // Whether a quoted image address is one the caller built: it lies inside one
 // of the link folders, as a plain percent-encoded path that cannot climb out
-// of it.
-bool linkedAddress(const QString &quoted, const QStringList &linkFolders)
+// of it (a "/" at its start is one more level below the folder). The empty
+// link folder stands for the RTF's own, where the RTF is to stand: a figure
+// under none of the other folders is linked by its relative name when that
+// name stays inside. The name is judged as the conversion has left it: one
+// that held a character the conversion writes with a backslash (a brace,
+// an apostrophe, a line break, a backslash) or a double quote, which the
+// field's quotes cannot hold, is not linked.
+bool linkedAddress(const QString &quoted, const QStringList &linkFolders, bool figure)
 {
-    const QRegExp plainPath(QStringLiteral("[A-Za-z0-9._~%/!$'()*+,;=:@?&-]+"));
     const QString address = quoted.mid(1, quoted.size() - 2);
-    for (const QString &folder : linkFolders) {
-        if (folder.isEmpty() || !address.startsWith(folder))
-            continue;
-        const QString rest = address.mid(folder.size());
-        if (!plainPath.exactMatch(rest))
-            return false;
-        const QString path = QUrl::fromPercentEncoding(rest.section(QLatin1Char('?'), 0, 0).toLatin1());
-        return !path.contains(QLatin1Char('\\')) && !path.startsWith(QLatin1Char('/')) &&
-               !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    const QString folder = folderOf(quoted, linkFolders);
+    if (folder.isEmpty()) {
+        return figure && linkFolders.contains(QString()) && textEscape::staysInFolder(address, true) &&
+               !address.contains(QLatin1String("&quot;"));
     }
-    return false;
+    const QRegExp plainPath(QStringLiteral("[A-Za-z0-9._~%/!$'()*+,;=:@?&-]+"));
+    const QString rest = address.mid(folder.size());
+    const QString path = QUrl::fromPercentEncoding(rest.section(QLatin1Char('?'), 0, 0).toLatin1());
+    return plainPath.exactMatch(rest) && textEscape::staysInFolder(path, false);
 }
 
 QString pictureField(const QString &quoted)
@@ -237,7 +253,7 @@ void images(QString &text, const QStringList &linkFolders)
     QRegExp figure(QStringLiteral("<img\\s+[^>]*class=\"figurelink\"[^>]+src=(\"[^\"]+\")[^>]+>"));
     figure.setMinimal(true);
     replaceEachMatch(text, figure, [&figure, &linkFolders]() {
-        if (!linkedAddress(figure.cap(1), linkFolders))
+        if (!linkedAddress(figure.cap(1), linkFolders, true))
             return figure.cap(0);
         return QStringLiteral("\\page{\\pard\n") + pictureField(figure.cap(1)) +
                QStringLiteral("\n\\par}{\n\\par}\n");
@@ -245,7 +261,7 @@ void images(QString &text, const QStringList &linkFolders)
     QRegExp equation(QStringLiteral("<img\\s+[^>]*src=(\"[^\"]+\")[^>]+class=\"equationobject\"[^>]+>"));
     equation.setMinimal(true);
     replaceEachMatch(text, equation, [&equation, &linkFolders]() {
-        if (!linkedAddress(equation.cap(1), linkFolders))
+        if (!linkedAddress(equation.cap(1), linkFolders, false))
             return equation.cap(0);
         return QLatin1Char(' ') + pictureField(equation.cap(1)) + QLatin1Char(' ');
     });

@@ -19,8 +19,10 @@
 // No image becomes a picture the word processor would fetch by an address
 // that CIF text wrote: each becomes its alternative text. Only the figures
 // and equations whose addresses the caller built inside the link folders it
-// names are linked pictures. The pictures the program has itself go into
-// the document through exportImages::rtf.
+// names are linked pictures, and the figures named relative to the RTF's own
+// folder, when the caller names that, by a name that stays inside it. The
+// pictures the program has itself go into the document through
+// exportImages::rtf.
 //
 // Every character above 127 that the input holds as a character comes out
 // as an RTF Unicode escape with "?" as its fallback, so the document is
@@ -36,7 +38,10 @@ enum class Source { PrintPreview, Preprint };
 // linkFolders: the address prefixes (each ending in "/") under which the
 // caller itself built picture addresses, the figure's or equation's own
 // name percent-encoded after it; an image inside one of them, by a plain
-// path that stays there, becomes a field linking its picture.
+// path that stays there, becomes a field linking its picture. The empty
+// text among them stands for the folder the RTF is to stand in: a figure
+// whose address is a relative name inside it (no scheme, not absolute, no
+// ".." and no backslash) is linked by that name as the page has it.
 QString convert(const QString &html, const QString &option, Source source,
                 const QStringList &linkFolders = QStringList());
 

@@ -34,6 +34,7 @@ private slots:
     void macromolecularSubmission();
     void macromolecularSubmissionNeedsItsFolder();
     void macromolecularProductionLinksItsFigures();
+    void macromolecularRtfLinksFiguresInItsFolder();
     void realSubmissionArticlesParse_data();
     void realSubmissionArticlesParse();
     void acceptedPdfBesideTheCif();
@@ -365,20 +366,45 @@ void BatchModesTest::macromolecularSubmissionNeedsItsFolder()
     QVERIFY(!QFile::exists(folder.filePath("o.html")));
 }
 
+namespace
+{
+
+// The macromolecular fixture with one figure of six parts, each named by a
+// link of its own: in the CIF's folder, under an address or absolute path
+// of its own, climbing out of the folder, and with a backslash.
+QByteArray mmWithFigureLinks()
+{
+    QFile original(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/mm.cif"));
+    original.open(QIODevice::ReadOnly);
+    return original.readAll() + "loop_\n_vexa_publ_figure.id\n_vexa_publ_figure.caption\n1 'The fold.'\n"
+                                "loop_\n_vexa_publ_figure_link.figure_id\n_vexa_publ_figure_link.uri\n"
+                                "_vexa_publ_figure_link.id\n1 'fold & 1' a\n1 'http://127.0.0.2:9/x' b\n"
+                                "1 '../../x' c\n1 '/etc/x' d\n1 'a\\x' e\n1 sub/f2 f\n";
+}
+
+// The figure fields of an RTF: the quoted name of each picture it links.
+QStringList pictureFields(const QByteArray &rtf)
+{
+    QRegExp field(QStringLiteral("INCLUDEPICTURE \"([^\"]*)\" \\\\\\\\d"));
+    const QString text = QString::fromUtf8(rtf);
+    QStringList names;
+    for (int at = 0; (at = field.indexIn(text, at)) >= 0; at += field.matchedLength())
+        names << field.cap(1);
+    return names;
+}
+
+} // namespace
+
 // The production RTF links the figures on the preview host, each by its
-// name inside the account's paper folder there; a figure the CIF places
-// elsewhere is no link.
+// name inside the account's paper folder there (a name that begins with a
+// scheme or "/" too: the folder comes first); a figure the CIF places
+// outside the folder is no link.
 void BatchModesTest::macromolecularProductionLinksItsFigures()
 {
     QVERIFY(QDir().mkpath(folder.filePath("u1/p12")));
-    QFile original(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/mm.cif"));
-    QVERIFY(original.open(QIODevice::ReadOnly));
     QFile cif(folder.filePath("u1/p12/m.cif"));
     QVERIFY(cif.open(QIODevice::WriteOnly));
-    cif.write(original.readAll() + "loop_\n_vexa_publ_figure.id\n_vexa_publ_figure.caption\n1 'The fold.'\n"
-                                   "loop_\n_vexa_publ_figure_link.figure_id\n_vexa_publ_figure_link.uri\n"
-                                   "_vexa_publ_figure_link.id\n1 'fold & 1' a\n1 'http://127.0.0.2:9/x' b\n"
-                                   "1 '../../x' c\n1 '/etc/x' d\n1 'a\\x' e\n");
+    cif.write(mmWithFigureLinks());
     cif.close();
     const run result = kestrow({"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf"});
     QCOMPARE(result.status, 0);
@@ -388,20 +414,34 @@ void BatchModesTest::macromolecularProductionLinksItsFigures()
     const QByteArray link = "\\page\n{\\pard\n{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"" +
                             stylesheet.cap(1).toUtf8() + "/trovusers/u1/m/fold%20%26%201.png\" \\\\d";
     QVERIFY2(rtf.contains(link), rtf.constData());
-    QCOMPARE(rtf.count("INCLUDEPICTURE"), 1);
+    const QString figures = stylesheet.cap(1) + QStringLiteral("/trovusers/u1/m/");
+    QCOMPARE(pictureFields(rtf), QStringList({figures + "fold%20%26%201.png", figures + "http%3A//127.0.0.2%3A9/x.png",
+                                              figures + "/etc/x.png", figures + "sub/f2.png"}));
     // The page shows each figure from the folder alone: a name of the CIF
-    // that is an address of its own or climbs out of the folder is no
-    // picture's address at all.
+    // that climbs out of the folder is no picture's address at all.
     const QString page = QString::fromUtf8(fileBytes("o.html"));
     QRegExp figure(QStringLiteral("<img class=\"figurelink\" border=\"0\" src=\"([^\"]*)\""));
     QStringList sources;
     for (int at = 0; (at = figure.indexIn(page, at)) >= 0; at += figure.matchedLength())
-        sources << figure.cap(1);
-    QCOMPARE(sources.size(), 5);
-    QVERIFY2(sources.first().startsWith(QLatin1String("../trovusers/u1/m/fold%20%26%201.png?nocache=")),
-             qPrintable(sources.join('\n')));
-    for (const QString &source : sources.mid(1))
-        QVERIFY2(source.isEmpty(), qPrintable(sources.join('\n')));
+        sources << figure.cap(1).section(QLatin1String("?nocache="), 0, 0);
+    QCOMPARE(sources, QStringList({"../trovusers/u1/m/fold%20%26%201.png", "../trovusers/u1/m/http%3A//127.0.0.2%3A9/x.png",
+                                   "", "../trovusers/u1/m//etc/x.png", "", "../trovusers/u1/m/sub/f2.png"}));
+}
+
+// The plain run's RTF, which stands beside the paper, links each figure
+// that lies in the paper's folder by its name there, and no other.
+void BatchModesTest::macromolecularRtfLinksFiguresInItsFolder()
+{
+    QFile cif(folder.filePath("m.cif"));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write(mmWithFigureLinks());
+    cif.close();
+    const run result = kestrow({"-htmm", "m.cif"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.startsWith("{\\rtf1"));
+    QVERIFY2(result.out.contains("\\page\n{\\pard\n{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"fold & 1.png\""),
+             result.out.constData());
+    QCOMPARE(pictureFields(result.out), QStringList({"fold & 1.png", "sub/f2.png"}));
 }
 
 void BatchModesTest::realSubmissionArticlesParse_data()

@@ -36,11 +36,11 @@ const QByteArray twoStructures = "data_one\n"
 
 // The log's note of a character that CIF 1.1 text cannot hold, as the log
 // stores it.
-QString keptNote(const QString &character, const QString &code)
+QString codedNote(const QString &character, const QString &hex, const QString &code)
 {
-    return "The character U+" + code + " \"" + character +
-           "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as typed; write it another way, "
-           "or make the file a CIF 2.0 file";
+    return "The character U+" + hex + " \"" + character +
+           "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is written as its numeric code " + code +
+           "; write it another way, or make the file a CIF 2.0 file";
 }
 
 } // namespace
@@ -85,8 +85,8 @@ void CifeditPasteTest::pastedCifText()
 // Characters from another program become CIF markup where CIF has it: runs
 // of superscript and subscript digits and signs, accented and Greek letters;
 // any other character stays itself in a CIF 2.0 file. In a CIF 1.1 file it
-// is its numeric character code where it has one, else it is kept as it
-// came, with a log line naming it.
+// is its numeric character code, with a log line naming it where it is
+// outside the known set.
 void CifeditPasteTest::pastedCharacters_data()
 {
     QTest::addColumn<QByteArray>("head"); // the CIF's first line
@@ -103,11 +103,12 @@ void CifeditPasteTest::pastedCharacters_data()
     QTest::newRow("accented letter") << cif11 << QString("M\u00FCller") << "M\\\"uller" << QString();
     QTest::newRow("numeric codes, CIF 1.1")
         << cif11 << QString("\u00BD \u0416") << "\\\\u000189 \\\\u001046" << QString();
-    QTest::newRow("no code, CIF 1.1") << cif11 << QString("a\u4E2Db \u20AC") << QString("a\u4E2Db \u20AC")
-                                      << keptNote(QString(QChar(0x4E2D)), "4E2D");
+    QTest::newRow("no code, CIF 1.1") << cif11 << QString("a\u4E2Db \u20AC") << "a\\\\u020013b \\\\u008364"
+                                      << codedNote(QString(QChar(0x4E2D)), "4E2D", "\\\\u020013");
     QTest::newRow("no code, CIF 2.0") << cif20 << QString("a\u4E2Db \u20AC") << QString("a\u4E2Db \u20AC") << QString();
     QTest::newRow("no code, no version line")
-        << QByteArray() << QString("\u20AC5") << QString("\u20AC5") << keptNote(QString(QChar(0x20AC)), "20AC");
+        << QByteArray() << QString("\u20AC5") << "\\\\u0083645"
+        << codedNote(QString(QChar(0x20AC)), "20AC", "\\\\u008364");
 }
 
 void CifeditPasteTest::pastedCharacters()
@@ -126,7 +127,6 @@ void CifeditPasteTest::pastedCharacters()
     window->textEdit->paste();
     QVERIFY2(window->textEdit->toPlainText().endsWith(inserted), qPrintable(window->textEdit->toPlainText()));
     const QString log = window->logWindow->logText();
-    QVERIFY2(!log.contains(QLatin1String("\\\\u")), qPrintable(log));
     if (note.isEmpty())
         QVERIFY2(!log.contains(QLatin1String("has no CIF code")), qPrintable(log));
     else

@@ -8,7 +8,10 @@
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -127,14 +130,15 @@ void CifeditSyncBackTest::typedCharactersWrittenBack_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("noted"); // the log names the euro sign
     const QString typed = QString("\u00B5 = 2.1 mm\u207B\u00B9, 5 \u20AC");
-    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n") << typed << QString("\\m = 2.1 mm^-1^, 5 \u20AC") << true;
+    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n") << typed << "\\m = 2.1 mm^-1^, 5 \\\\u008364" << true;
     QTest::newRow("CIF 2.0") << QByteArray("#\\#CIF_2.0\n") << typed << QString("\\m = 2.1 mm^-1^, 5 \u20AC") << false;
 }
 
 // Characters typed into the preprint reach the CIF as pasted ones do: CIF
 // markup where CIF has it, the character itself in a CIF 2.0 file, and in a
-// CIF 1.1 file too for one without a numeric code either, with a log line.
-// The file saved holds it, and so does the file reopened.
+// CIF 1.1 file its numeric code, with a log line for one outside the known
+// set. The file saved holds it, and so does the file reopened, with no
+// error of the reader; the preprint shows the character.
 void CifeditSyncBackTest::typedCharactersWrittenBack()
 {
     QFETCH(QByteArray, head);
@@ -147,16 +151,24 @@ void CifeditSyncBackTest::typedCharactersWrittenBack()
     QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), written);
     // The background converter's note reaches the log on the window's turn.
     const QString note = QStringLiteral("The character U+20AC \"\u20AC\" has no CIF code, and a CIF 1.1 file may "
-                                        "hold only ASCII: it is kept as typed; write it another way, or make the "
-                                        "file a CIF 2.0 file");
+                                        "hold only ASCII: it is written as its numeric code \\\\u008364; write "
+                                        "it another way, or make the file a CIF 2.0 file");
     if (noted)
         QTRY_VERIFY(window->logWindow->logText().contains(note));
     QTest::qWait(50);
     QVERIFY(window->logWindow->logText().count(note) == (noted ? 1 : 0));
-    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("\\\\u")));
     QVERIFY(window->save());
+    QFile saved(window->currentFile);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }), noted);
+    window->logWindow->delMessages();
     QVERIFY(window->loadFile(window->currentFile));
     QCOMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), written);
+    const QString log = window->logWindow->logText();
+    QVERIFY2(!log.contains(QLatin1String("ERROR")) && !log.contains(QLatin1String("has no CIF code")), qPrintable(log));
+    QVERIFY2(frameText(window, window->abstractFrame).contains(QStringLiteral("5 \u20AC")),
+             qPrintable(frameText(window, window->abstractFrame)));
 }
 
 // In "View preprint only" edits stay in the preprint; leaving the mode

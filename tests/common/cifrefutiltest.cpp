@@ -450,10 +450,10 @@ void CifRefUtilTest::unicodeToCif_data()
     row("code in the input is escaped", "\\'e", 1, "\\\\'e");
     row("precomposed letter", "caf\u00E9", 0, "caf\\'e");
     row("letter and combining acute", "cafe\u0301", 1, "caf\\'e");
-    row("second combining mark is left", "e\u0301\u0300", 0, "\\'e\u0300", {768});
-    row("combining mark after a digit", "1\u0301", 0, "1\u0301", {769});
+    row("second combining mark is left", "e\u0301\u0300", 0, "\\'e\\\\u000768", {768});
+    row("combining mark after a digit", "1\u0301", 0, "1\\\\u000769", {769});
     row("letters are written before combining marks", "\u00E9\u0301", 0, "\\'\\'e");
-    row("symbols are written after combining marks", "\u00B5\u0301", 1, "\\m\u0301", {769});
+    row("symbols are written after combining marks", "\u00B5\u0301", 1, "\\m\\\\u000769", {769});
     row("dropped mark and the apostrophe mark", "a\u0323 a\u0315", 0, "a a'");
     row("letters without a code of their own", "\u00C6\u0153\u22D6", 0, "AEoe\\.l");
     row("sharp s, dotless i, small epsilon symbol", "\u00DF\u0131\u220A", 0, "\\&s\\?i\\e");
@@ -468,9 +468,10 @@ void CifRefUtilTest::unicodeToCif_data()
     row("one half as its numeric code", "\u00BD\u00BD", 1, "\\\\u000189\\\\u000189");
     row("Cyrillic as numeric codes", "\u0416\u0431", 0, "\\\\u001046\\\\u001073");
     row("superscripts and subscripts as markup", "mm\u207B\u00B9 H\u2082O", 0, "mm^-1^ H~2~O");
-    // Any other character is kept as typed, and reported.
-    row("euro sign", "\u20AC", 0, "\u20AC", {8364});
-    row("Cyrillic small a and a Han character", "\u0430\u4E2D", 1, "\u0430\u4E2D", {0x430, 0x4E2D});
+    // Any other character is its numeric character code too, and reported:
+    // a CIF 1.1 file holds only ASCII.
+    row("euro sign", "\u20AC", 0, "\\\\u008364", {8364});
+    row("Cyrillic small a and a Han character", "\u0430\u4E2D", 1, "\\\\u001072\\\\u020013", {0x430, 0x4E2D});
     row("no-break space dropped in mode 1", "a\u00A0b", 1, "ab");
     row("no-break space a blank in mode 0", "a\u00A0b", 0, "a b");
     row("six-per-em space, tab and line feed stay", "a\u2006b\tc\nd", 1, "a\u2006b\tc\nd");
@@ -487,9 +488,9 @@ void CifRefUtilTest::unicodeToCif_data()
     row("bond symbols", "\u2550\u2250", 1, "\\\\db \\\\ddb ");
     row("quotation marks and dashes", "\u201Cword\u201D \u2039a\u203A \u2014 \u2013", 0, "\"word\" 'a' -- --");
     row("spacing accents", "\u00B0\u00BA\u02DA\u00A8", 0, "\\%\\%\\%\\\"");
-    row("beyond the Basic Multilingual Plane", "\U0001F600", 1, "\U0001F600", {0x1F600});
+    row("beyond the Basic Multilingual Plane", "\U0001F600", 1, "\\\\u128512", {0x1F600});
     row("control characters, not reported", "\u0001\u007F", 0, "??");
-    row("each character is reported once", "\u20AC\u20AC\u20AC", 0, "\u20AC\u20AC\u20AC", {8364});
+    row("each character is reported once", "\u20AC\u20AC\u20AC", 0, "\\\\u008364\\\\u008364\\\\u008364", {8364});
     row("any other mode is mode 0", "\u00BD", 2, "\\\\u000189");
     row("empty", "", 1, "");
 }

@@ -52,22 +52,44 @@ void UncodedCharactersTest::written_data()
     QTest::addColumn<bool>("unicodeCif");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("notes");
-    const QString kept = " has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as typed; write it "
-                         "another way, or make the file a CIF 2.0 file";
-    const QString euro = "The character U+20AC \"\u20AC\"" + kept;
+    // The note of a character of no CIF code and outside the known set,
+    // written as code.
+    const auto coded = [](const QString &named, const QString &code) {
+        return "The character U+" + named + " has no CIF code, and a CIF 1.1 file may hold only ASCII: it is "
+               "written as its numeric code " + code + "; write it another way, or make the file a CIF 2.0 file";
+    };
+    const QString euro = coded("20AC \"\u20AC\"", "\\\\u008364");
     QTest::newRow("nothing left over") << "plain" << false << "plain" << QStringList();
     QTest::newRow("CIF 1.1: one note per character")
-        << QString("5 \u20AC, 6 \u20AC") << false << QString("5 \u20AC, 6 \u20AC") << QStringList{euro};
+        << QString("5 \u20AC, 6 \u20AC") << false << "5 \\\\u008364, 6 \\\\u008364" << QStringList{euro};
+    QTest::newRow("CIF 1.1: Cyrillic and Han outside the known set")
+        << QString("\u0430\u4E2D") << false << "\\\\u001072\\\\u020013"
+        << QStringList{coded("0430 \"\u0430\"", "\\\\u001072"), coded("4E2D \"\u4E2D\"", "\\\\u020013")};
     QTest::newRow("CIF 2.0: kept") << QString("5 \u20AC") << true << QString("5 \u20AC") << QStringList();
-    QTest::newRow("CIF 1.1: a known character as its numeric code")
+    QTest::newRow("CIF 1.1: a known character as its numeric code, no note")
         << QString("\u00BD \u0416") << false << "\\\\u000189 \\\\u001046" << QStringList();
     QTest::newRow("CIF 2.0: a known character kept")
         << QString("\u00BD") << true << QString("\u00BD") << QStringList();
-    QTest::newRow("beyond U+FFFF: one character")
-        << QString::fromUcs4(U"a\U0001F600b") << false << QString::fromUcs4(U"a\U0001F600b")
-        << QStringList{"The character U+1F600 \"" + QString::fromUcs4(U"\U0001F600") + '"' + kept};
+    // Six digits hold every code point up to 999999 (U+F423F): beyond the
+    // Basic Multilingual Plane a character is one code of its own.
+    QTest::newRow("beyond U+FFFF: one code")
+        << QString::fromUcs4(U"a\U0001F600b") << false << "a\\\\u128512b"
+        << QStringList{coded("1F600 \"" + QString::fromUcs4(U"\U0001F600") + '"', "\\\\u128512")};
+    QTest::newRow("the last code point six digits hold")
+        << QString::fromUcs4(U"\U000F423F") << false << "\\\\u999999"
+        << QStringList{coded("F423F \"" + QString::fromUcs4(U"\U000F423F") + '"', "\\\\u999999")};
+    QTest::newRow("beyond six digits: \"?\" with its note")
+        << QString::fromUcs4(U"a\U000F4240\U0010FFFDb") << false << "a??b"
+        << QStringList{"The character U+F4240 \"" + QString::fromUcs4(U"\U000F4240") +
+                           "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is written as \"?\", "
+                           "for no numeric code holds it; write it another way, or make the file a CIF 2.0 file",
+                       "The character U+10FFFD \"" + QString::fromUcs4(U"\U0010FFFD") +
+                           "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is written as \"?\", "
+                           "for no numeric code holds it; write it another way, or make the file a CIF 2.0 file"};
+    QTest::newRow("CIF 2.0: beyond six digits kept")
+        << QString::fromUcs4(U"\U0010FFFD") << true << QString::fromUcs4(U"\U0010FFFD") << QStringList();
     QTest::newRow("an invisible character is named only")
-        << QString("a\u200Bb") << false << QString("a\u200Bb") << QStringList{"The character U+200B" + kept};
+        << QString("a\u200Bb") << false << "a\\\\u008203b" << QStringList{coded("200B", "\\\\u008203")};
     QTest::newRow("controls, a lone surrogate and a noncharacter: \"?\", no note")
         << QString("a\u0085") + QChar(0xD800) + QChar(0xFFFF) << false << "a???" << QStringList();
 }

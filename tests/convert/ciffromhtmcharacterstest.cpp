@@ -95,13 +95,12 @@ void CifFromHtmCharactersTest::symbols_data()
         << "&lt;" + marker + "i&gt; &lt;/b" + marker + "&gt;"
         << "\\\\langle" + marker + "i\\\\rangle \\\\langle/b" + marker + "\\\\rangle";
     QTest::newRow("ampersand and quote") << "&amp;&quot;" << "&\"";
-    // A character without a code is written as its numeric character code
-    // when it has one, and kept as it is when it has none.
+    // A character without a code is written as its numeric character code,
+    // in the known set or not.
     QTest::newRow("marker kept, its neighbour has a numeric code") << marker + "\u2322" << marker + "\\\\u008994";
-    QTest::newRow("characters without a code") << "\u00a1\ufb04\u4e2d" << "\\\\u000161\\\\u064260\u4e2d";
+    QTest::newRow("characters without a code") << "\u00a1\ufb04\u4e2d" << "\\\\u000161\\\\u064260\\\\u020013";
     QTest::newRow("superscripts and subscripts as markup") << "mm\u207B\u00B9, H\u2082O" << "mm^-1^, H~2~O";
-    QTest::newRow("beyond U+FFFF: one character")
-        << QString::fromUcs4(U"\U0001F600") << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("beyond U+FFFF: one character") << QString::fromUcs4(U"\U0001F600") << "\\\\u128512";
     QTest::newRow("control characters") << QString(QChar(0x07)) + QChar(0x7f) + QChar(0x85) << "???";
 }
 
@@ -114,16 +113,15 @@ void CifFromHtmCharactersTest::symbols()
 }
 
 // Written into a CIF 2.0 file a character without a code stays itself; in
-// a CIF 1.1 file it is its numeric character code, or where it has none it
-// is kept too, and the owner is told which character that was, once per
-// character.
+// a CIF 1.1 file it is its numeric character code, and the owner is told,
+// once per character, of each outside the known set.
 void CifFromHtmCharactersTest::charactersWithoutCode()
 {
     const QString text = "\u00a1 \u4e2d\u4e2d " + QString(QChar(0x07));
     cifFromHtm converter(nullptr);
     QStringList notes;
     converter.unwrittenCharacter = [&notes](const QString &note) { notes.append(note); };
-    QCOMPARE(converter.repCifSymbolsSpec(text), "\\\\u000161 \u4e2d\u4e2d ?");
+    QCOMPARE(converter.repCifSymbolsSpec(text), "\\\\u000161 \\\\u020013\\\\u020013 ?");
     QCOMPARE(notes.size(), 1);
     QVERIFY2(notes.last().startsWith("The character U+4E2D \"\u4e2d\" has no CIF code"),
              qPrintable(notes.last()));

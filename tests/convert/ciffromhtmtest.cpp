@@ -106,7 +106,7 @@ void CifFromHtmTest::entryPoints_data()
     QTest::newRow("alpha") << "\u03b1" << "\\a" << "\\a";
     QTest::newRow("e acute") << "\u00e9" << "\\'e" << "\\'e";
     QTest::newRow("en space") << "a\u2002b" << "a&ensp;b" << "a&ensp;b";
-    QTest::newRow("CJK ideograph") << "\u4e2d" << "\u4e2d" << "\u4e2d";
+    QTest::newRow("CJK ideograph") << "\u4e2d" << "\\\\u020013" << "\\\\u020013";
     QTest::newRow("superscripts") << "mm\u207B\u00B9" << "mm^-1^" << "mm^-1^";
     QTest::newRow("escaped tag in plain text") << "&lt;i>" << "\\\\langlei\\\\rangle" << "\\\\langlei\\\\rangle";
     QTest::newRow("tags in plain text") << "<i>x</i>~" << "<i>x</i>\\~" << "<i>x</i>~";
@@ -133,7 +133,7 @@ void CifFromHtmTest::qtExports_data()
     QTest::newRow("characters")
         << "characters.html"
         << "\n\na < b > c & \"d\" \\~ \\^ \\\\ \\\\langleb\\\\ranglenot bold\\\\langle/b\\\\rangle \\'e\\'E \\a\\W "
-           "...\\\\cdot &ensp;en nb \u4e2d" + marker + " end\n\nafter blank\nafter break\n";
+           "...\\\\cdot &ensp;en nb \\\\u020013" + marker + " end\n\nafter blank\nafter break\n";
     QTest::newRow("links and images")
         << "links-images.html"
         << "\n\nSee title and Smith (2001).\n\nA\\\\rightarrowB~\\\\rightarrow~C^\\=3^D\\\\ddb EF G\n\n"

@@ -68,9 +68,8 @@ void CifTextEditTest::paste_data()
     QTest::addColumn<QString>("inserted");
     QTest::newRow("Greek small alpha") << QStringLiteral("\u03B1 angle") << QString() << "\\a angle";
     QTest::newRow("accented letter") << QStringLiteral("Universit\u00E4t") << QString() << "Universit\\\"at";
-    // No CIF code and no numeric code: kept as pasted.
-    QTest::newRow("unmapped character outside Latin-1")
-        << QStringLiteral("5 \u20AC") << QString() << QStringLiteral("5 \u20AC");
+    // No CIF code: its numeric code, so that a CIF 1.1 file stays ASCII.
+    QTest::newRow("unmapped character outside Latin-1") << QStringLiteral("5 \u20AC") << QString() << "5 \\\\u008364";
     QTest::newRow("superscripts") << QStringLiteral("mm\u207B\u00B9") << QString() << "mm^-1^";
     QTest::newRow("CIF markup passes unchanged") << "C~13~H \\a" << QString() << "C~13~H \\a";
     QTest::newRow("HTML gives its plain text") << "bold" << "<html><body><b>bold</b></body></html>" << "bold";

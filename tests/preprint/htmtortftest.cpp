@@ -142,14 +142,38 @@ void HtmToRtfTest::linkedPictures_data()
         << "x<img class=\"figurelink\" src=\"" + folder + "a%5C..%5Cb.png\" alt=\"F\" />y" << "xFy";
     QTest::newRow("figure with a blank")
         << "x<img class=\"figurelink\" src=\"" + folder + "a b.png\" alt=\"F\" />y" << "xFy";
+    // A name that began with "/" or a scheme is a path below the folder.
+    QTest::newRow("figure whose name began with a slash")
+        << "x<img class=\"figurelink\" src=\"" + folder + "/etc/x.png\" alt=\"F\" />y"
+        << "x\n\\page\n{\\pard\n" + field.arg(folder + "/etc/x.png") + "\n\\par}{\n\\par}\ny";
+    // The RTF's own folder: a figure linked by its name as the page has it,
+    // where that name stays inside the folder.
+    QTest::newRow("relative figure inside the document's folder")
+        << "x<img class=\"figurelink\" border=\"0\" src=\"sub/f &amp; 1.png\" width=\"400px\" />y"
+        << "x\n\\page\n{\\pard\n" + field.arg("sub/f & 1.png") + "\n\\par}{\n\\par}\ny";
+    QTest::newRow("relative figure with an address of its own")
+        << "x<img class=\"figurelink\" src=\"http://127.0.0.2:9/f.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("relative figure with an absolute path")
+        << "x<img class=\"figurelink\" src=\"/etc/f.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("relative figure with a drive")
+        << "x<img class=\"figurelink\" src=\"c:/f.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("relative figure climbing out")
+        << "x<img class=\"figurelink\" src=\"a/../../f.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("relative figure climbing out, percent-encoded")
+        << "x<img class=\"figurelink\" src=\"%2e%2e/f.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("relative figure with a backslash")
+        << "x<img class=\"figurelink\" src=\"\\\\host\\f.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("relative figure with a double quote")
+        << "x<img class=\"figurelink\" src=\"a&quot; b.png\" alt=\"F\" />y" << "xFy";
 }
 
-// Only the addresses the caller built in its link folders are linked.
+// Only the addresses the caller built in its link folders are linked; the
+// empty folder stands for the RTF's own.
 void HtmToRtfTest::linkedPictures()
 {
     QFETCH(QString, html);
     QFETCH(QString, rtf);
-    const QStringList folders{QStringLiteral("http://127.0.0.1:9/trovusers/u1/p12/")};
+    const QStringList folders{QStringLiteral("http://127.0.0.1:9/trovusers/u1/p12/"), QString()};
     QCOMPARE(cifPreprints::htmToRtf(html, QString(), folders), header() + rtf + QStringLiteral("}\n"));
 }
 
