@@ -7,7 +7,7 @@
 // Sends one request whose line is 1 MB long with another host, and one with
 // the server's own host, and times each from the send until the answer is
 // in and the window has handled the events it left. Target: each under
-// 300 ms. The first must be refused (403), the second answered as a file
+// 150 ms. The first must be refused (403), the second answered as a file
 // not found (404), and the window's log must stay short.
 
 #include "benchreport.h"
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
         const Answer answer = exchange(port, line + request.headers);
         report.check(QStringLiteral("a 1 MB request line with %1 is answered").arg(request.what),
                      answer.bytes.startsWith(request.answer), QString::fromLatin1(answer.bytes.left(40)));
-        report.atMost(QStringLiteral("a 1 MB request line with %1").arg(request.what), answer.ms, 300, "ms");
+        report.atMost(QStringLiteral("a 1 MB request line with %1").arg(request.what), answer.ms, 150, "ms");
     }
     const int logged = server.messageView->toPlainText().size();
     report.check(QStringLiteral("the window's log stays short"), logged < 1000,
