@@ -1,5 +1,6 @@
 // bench_mmpreprint: the macromolecular paper of a real 480 kB mmCIF, and
-// its entry-form loops.
+// its entry-form loops; and the paper of an mmCIF whose one source organism
+// has a name of 80 kB.
 //
 //   bench_mmpreprint [mmCIF]
 //
@@ -7,7 +8,8 @@
 // a fresh copy, since they rewrite the CIF); the medians are printed.
 // Targets: the page under 1 s, the form loops under 2 s. The page must show
 // the entry's title and known values in its three tables, and the form
-// loops the entry's values under their names.
+// loops the entry's values under their names. The page with the long name
+// (median of 3) has a target of 60 ms and must show the whole name.
 
 #include "benchreport.h"
 #include "benchtiming.h"
@@ -22,12 +24,51 @@
 
 #include <cstdio>
 
+namespace
+{
+
+// A received mmCIF may name its source organism at any length; the page
+// must not take longer than its length asks.
+void longSourceName(BenchReport *report)
+{
+    QStringList words;
+    int size = 0;
+    for (int i = 0; size < 80 * 1024; ++i) {
+        words << QStringLiteral("Gallus%1").arg(i % 97);
+        size += words.last().size() + 1;
+    }
+    QString lines;
+    for (int i = 0; i < words.size(); i += 10)
+        lines += words.mid(i, 10).join(QLatin1Char(' ')) + QLatin1Char('\n');
+    const QString text = QStringLiteral("data_long\n_struct.title 'Long source'\n_entity.id 1\n"
+                                        "_entity.pdbx_description 'Lysozyme C'\n_entity_src_gen.entity_id 1\n"
+                                        "_entity_src_gen.pdbx_gene_src_scientific_name\n;\n") +
+                         lines + QStringLiteral(";\n");
+    QWidget owner;
+    QTextDocument document;
+    cifPreprints layer(&owner);
+    layer.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    document.setPlainText(text);
+    layer.setTextEdit(&document);
+    layer.datablocks = layer.getDatablocks();
+    QString page;
+    const double ms = medianMilliseconds(3, [&]() { page = layer.getMMCifPreprint(QStringList()); });
+    report->holds(QStringLiteral("the page shows the whole source name"), page,
+                  {words.first() + QLatin1Char(' ') + words.at(1), words.at(words.size() - 2) + QLatin1Char(' ') +
+                                                                      words.last()});
+    report->atMost(QStringLiteral("paper page, a source name of %1 kB (median of 3)").arg(size / 1024), ms, 60,
+                   "ms");
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchReport report;
+    longSourceName(&report);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : QStringLiteral(KESTROW_SOURCE_DIR "/../shared/fixtures/mmcif/1YGG.cif");
     QFile file(path);

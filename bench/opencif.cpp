@@ -20,9 +20,11 @@
 // sets no maximum for an angle: angles above 180 degrees draw nothing.) The third has its bulk in a sound angle
 // loop, all of it in the pane.
 //
+// It also opens a CIF of 3 000 blocks of two lines each (90 kB).
+//
 // Targets, guards against a slower open with a margin for a busy machine:
-// the open in under 1.5 s, the 5 MB CIFs in under 2 s and the 10 MB one in
-// under 4 s; a peak resident memory during the open under 300 MB for the
+// the open in under 1.5 s, the 5 MB CIFs and the CIF of many blocks in
+// under 2 s and the 10 MB one in under 4 s; a peak resident memory during the open under 300 MB for the
 // 5 MB CIFs and under 600 MB for the 10 MB one. A named FILE is judged by
 // its size as these are: under 4 MB as the small ones, from there on 0.4 s
 // and 60 MB a MB, but no less than the 5 MB targets; typing key
@@ -210,6 +212,9 @@ double peakMemoryMB()
 
 } // namespace
 
+// The blocks of the CIF of many two-line blocks.
+const int manyBlocks = 3000;
+
 int main(int argc, char **argv)
 {
     const windowBenchHome home;
@@ -266,6 +271,15 @@ int main(int argc, char **argv)
             cases.append({name, cif.openLimit, cif.memoryLimit, cif.blocks,
                           cif.filling == bulk::angleWarnings ? int(text.count(".4(2) maybe\n")) : 0});
         }
+        // A small CIF of many blocks: each block's lookups must cost its
+        // own lines, not those of every block before it.
+        const QString many = home.path() + QStringLiteral("/many-blocks.cif");
+        QFile out(many);
+        out.open(QIODevice::WriteOnly);
+        for (int block = 1; block <= manyBlocks; ++block)
+            out.write(QStringLiteral("data_b%1\n_cell_length_a %2.0\n").arg(block).arg(5 + block % 7).toLatin1());
+        out.close();
+        cases.append({many, 2000, 0, manyBlocks, 0});
     }
 
     silentPrompter answers;

@@ -28,6 +28,7 @@ class QWidget;
 class cif;
 class cifTextLines;
 class cifTextSnapshot;
+struct cifHeadingIndex;
 
 // The layer through which the rest of the main window reads and edits the
 // open CIF as plain text, line by line, directly in the CIF pane's document.
@@ -347,6 +348,14 @@ public:
 
 private:
     std::unique_ptr<cifTextSnapshot> textSnapshot;
+    std::unique_ptr<cifHeadingIndex> headingLines;
+    // The headings of the bound document as its snapshot has them, brought
+    // up to date first; null while the snapshot is switched off, where the
+    // lookups walk the document themselves (cifcoreheadings.cpp).
+    const cifHeadingIndex *headingIndex();
+    // Where the block whose heading line is at heading ends: the next
+    // heading outside its text fields, or -1 at the end of the text.
+    int nextHeading(int heading);
     bool keepingFindings = false; // set while parseCif runs
 
     // Logs a message of a check; while parseCif runs it is kept in

@@ -1,5 +1,6 @@
 #include "core/cifcore.h"
 
+#include "core/cifheadingindex.h"
 #include "core/cifsyntaxblockdata.h"
 #include "core/ciftextlines.h"
 #include "core/ciftextsnapshot.h"
@@ -11,7 +12,8 @@
 
 cifCore::cifCore(QWidget *parent, logService *log)
     : cifToHtm(parent, log), cifObject(nullptr), useCifObject(false), cifDocument(nullptr), cifHighlighter(nullptr),
-      newDicForm(nullptr), lastValueStart(0), lastValueEnd(0), textSnapshot(new cifTextSnapshot)
+      newDicForm(nullptr), lastValueStart(0), lastValueEnd(0), textSnapshot(new cifTextSnapshot),
+      headingLines(new cifHeadingIndex)
 {
 }
 
@@ -86,6 +88,13 @@ int cifCore::findDatablock(const QString &block)
     // text field (or where the field turns out to be a stray ";" line): new
     // items are written right after the line found, and they must never land
     // inside a text field.
+    if (const cifHeadingIndex *index = headingIndex()) {
+        for (const int at : index->byName.value(block)) {
+            if (!index->headings.at(at).inTextField)
+                return index->headings.at(at).position;
+        }
+        return -1;
+    }
     int fieldStart = -1;
     for (cifTextLines lines = textLines(); !lines.atEnd(); lines.nextWith(QStringLiteral(";d"))) {
         const QStringRef raw = lines.text();

@@ -62,6 +62,27 @@ QString markerLine(const QString &block, const QString &name, const QString &end
 
 } // namespace
 
+int cifCore::nextHeading(int heading)
+{
+    // As the lookups end a block: at a heading outside the block's text
+    // fields.
+    int fieldStart = -1;
+    cifTextLines lines = textLines(heading);
+    for (lines.nextWith(QStringLiteral(";d")); !lines.atEnd(); lines.nextWith(QStringLiteral(";d"))) {
+        const QStringRef raw = lines.text();
+        if (raw.startsWith(QLatin1Char(';')))
+            fieldStart = fieldStart == -1 ? lines.position() : -1;
+        if (cifText::lineKey(raw) != QLatin1Char('d'))
+            continue;
+        const QStringRef trimmed = raw.trimmed();
+        if (cifText::isHeading(trimmed) &&
+            (fieldStart == -1 ||
+             !checkDatanameInTextfield(cifText::firstWord(trimmed).toString(), lines.position(), fieldStart)))
+            return lines.position();
+    }
+    return -1;
+}
+
 void cifCore::removeMarkerLines(const QString &block, const QStringList &markers)
 {
     // Only whole marker lines of the block itself, outside its text fields:
@@ -185,12 +206,19 @@ CifLoop cifCore::createCifLoop(const QString &block, const QStringList &names, c
         const bool plainPrefix =
             std::all_of(prefix.cbegin(), prefix.cend(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
         const QString literal = prefix + QLatin1Char('.');
+        // Only the block's own lines can hold its items: searched to the end
+        // of the text, every block of a CIF of thousands would read all of it.
+        const int heading = everyBlock ? -1 : findDatablock(block);
+        int blockEnd = heading == -1 ? -1 : nextHeading(heading);
         const auto nextMatch = [&](int start) {
             const cifTextSnapshot *snapshot = plainPrefix ? textSnapshot->update(cifDocument) : nullptr;
-            if (!snapshot)
-                return cifDocument->find(search, start);
+            if (!snapshot) {
+                const QTextCursor found = cifDocument->find(search, start);
+                return blockEnd != -1 && found.selectionStart() >= blockEnd ? QTextCursor() : found;
+            }
             while (true) {
-                const int next = cifText::findNoCase(snapshot->text(), literal, start);
+                const int next = blockEnd == -1 ? cifText::findNoCase(snapshot->text(), literal, start)
+                                                : cifText::findNoCase(snapshot->text(), literal, start, blockEnd);
                 if (next < 0)
                     return QTextCursor();
                 const QTextBlock line = cifDocument->findBlock(next);
@@ -206,7 +234,7 @@ CifLoop cifCore::createCifLoop(const QString &block, const QStringList &names, c
                 start = line.position() + line.length();
             }
         };
-        int from = 0;
+        int from = qMax(0, heading);
         while (true) {
             QTextCursor match = nextMatch(from);
             if (match.isNull())
@@ -225,6 +253,8 @@ CifLoop cifCore::createCifLoop(const QString &block, const QStringList &names, c
                     cursor.removeSelectedText();
                 }
                 from = match.position();
+                if (blockEnd != -1)
+                    blockEnd = nextHeading(heading);
             };
             if (hasLoop(item)) {
                 const bool firstLoop = takeLoop(item, name);

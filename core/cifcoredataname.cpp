@@ -1,5 +1,6 @@
 #include "core/cifcore.h"
 
+#include "core/cifheadingindex.h"
 #include "core/ciftextlines.h"
 
 #include <QRegExp>
@@ -63,7 +64,27 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
             lines.nextWith(inBlock ? insideBlock : outsideBlock);
     };
 
-    for (cifTextLines lines = textLines(); !lines.atEnd(); nextLine(lines)) {
+    cifTextLines lines = textLines();
+    // A block's lookup starts at its heading, where a walk from the first
+    // line would take it; a name with a blank is left to that walk.
+    const cifHeadingIndex *index = everyBlock ? nullptr : headingIndex();
+    if (index && !heading.contains(QLatin1Char(' ')) && !heading.contains(QLatin1Char('\t'))) {
+        int start = -1;
+        for (const int at : index->byWord.value(heading.toCaseFolded())) {
+            const cifHeadingIndex::Heading &line = index->headings.at(at);
+            if (!line.inTextField) {
+                start = line.position;
+                break;
+            }
+            logTextFieldWarning(heading, line.position);
+        }
+        if (start == -1)
+            return -1;
+        lines = textLines(start);
+        inBlock = true;
+        nextLine(lines);
+    }
+    for (; !lines.atEnd(); nextLine(lines)) {
         const int at = lines.position();
         const QStringRef raw = lines.text();
         if (!raw.isEmpty() && raw.at(0) == QLatin1Char(';'))

@@ -134,6 +134,12 @@ bool cifTextLines::isLastLine() const
 
 int cifText::findNoCase(const QString &text, const QString &needle, int from)
 {
+    return findNoCase(text, needle, from, text.size());
+}
+
+int cifText::findNoCase(const QString &whole, const QString &needle, int from, int to)
+{
+    const QStringRef text(&whole, 0, qBound(0, to, whole.size()));
     // Nothing folds onto an ASCII character that is no letter, nor does it
     // fold: where it stands in the text, a match may start before it.
     int mark = -1;
@@ -149,7 +155,7 @@ int cifText::findNoCase(const QString &text, const QString &needle, int from)
         const int start = at - mark;
         if (start + needle.size() > text.size())
             return -1;
-        if (startsWithNoCase(QStringRef(&text, start, needle.size()), needle))
+        if (startsWithNoCase(QStringRef(&whole, start, needle.size()), needle))
             return start;
     }
     return -1;

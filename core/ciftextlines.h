@@ -87,6 +87,9 @@ bool startsWithNoCase(const QStringRef &text, const QString &prefix);
 // "."), where it has one, instead of folding the case of every character
 // of a text of megabytes.
 int findNoCase(const QString &text, const QString &needle, int from = 0);
+// The same for a match that ends at or before to: the text after it is not
+// read.
+int findNoCase(const QString &text, const QString &needle, int from, int to);
 // line.simplified() written into *out, whose room is kept from line to line:
 // the value lines of a loop are read one after the other into one text.
 void simplifyInto(const QStringRef &line, QString *out);

@@ -158,6 +158,7 @@ void cifTextSnapshot::release()
     QObject::disconnect(rangeConnection);
     QObject::disconnect(moveConnection);
     bound = nullptr;
+    ++changeCount;
     sentinel = QTextCursor();
     whole = true;
     changedFrom = -1;
@@ -269,11 +270,30 @@ bool cifTextSnapshot::respliceFrom(QString fresh)
     return true;
 }
 
+bool cifTextSnapshot::onlyChangeSince(int since, const QString &firstChars, int *from, int *delta) const
+{
+    if (lastSplice != changeCount || changeCount != since + 1)
+        return false;
+    for (const QChar c : firstChars) {
+        if (c.unicode() >= 128 || spliceKeys.holds(c))
+            return false;
+    }
+    *from = spliceFrom;
+    *delta = spliceDelta;
+    return true;
+}
+
 void cifTextSnapshot::reindexLines(int first, int last, int newRegionEnd, int delta)
 {
     QVector<int> regionStarts;
     QVector<QChar> regionKeys;
+    KeyBits touched;
+    for (int line = first; line < last && line < keys.size(); ++line)
+        touched.add(keys.at(line));
+    spliceFrom = starts.at(first);
     indexLines(wholeText, starts.at(first), newRegionEnd, &regionStarts, &regionKeys);
+    for (const QChar key : qAsConst(regionKeys))
+        touched.add(key);
     const int replaced = last - first;
     const int added = regionStarts.size();
     if (added > replaced) {
@@ -291,10 +311,15 @@ void cifTextSnapshot::reindexLines(int first, int last, int newRegionEnd, int de
     }
     // Lines moved to other numbers move to other runs as well.
     summarise(first, added == replaced ? first + added : starts.size());
+    lastSplice = changeCount;
+    spliceDelta = delta;
+    spliceKeys = touched;
 }
 
 void cifTextSnapshot::summarise(int fromLine, int toLine)
 {
+    // Every change of the lines ends here.
+    ++changeCount;
     runs.resize((starts.size() + runLength - 1) / runLength);
     const int lastRun = qMin(runs.size(), (toLine + runLength - 1) / runLength);
     for (int run = fromLine / runLength; run < lastRun; ++run) {

@@ -74,6 +74,15 @@ public:
     // space, in lower case (a null character for a blank line), is one of
     // firstChars; the last line when none is.
     int nextLineWith(int line, const QString &firstChars) const;
+    // Moves on with every change of the copy, so that what a caller keeps
+    // about the text (where the blocks begin) can tell that it is stale.
+    int changes() const { return changeCount; }
+    // Whether the copy changed once since the count since, in lines none of
+    // which, before the change or after it, begins with one of firstChars;
+    // then the change began at *from (a line start) and moved the text
+    // after it by *delta. What a caller keeps about such lines alone holds
+    // still, at positions moved along.
+    bool onlyChangeSince(int since, const QString &firstChars, int *from, int *delta) const;
 
 private:
     // Which first characters occur in a run of lines, or are asked for:
@@ -129,6 +138,14 @@ private:
     int expectedCount = 0;  // the document's characterCount() the ranges leave
     int rangeRevision = 0;  // the document's revision() at the last range
     bool indexed = false;   // starts, keys and runs describe wholeText
+    int changeCount = 0;
+    // The last change, when the lines were read again in part (-1 for none
+    // or the whole text): where, by how much, and the first characters of
+    // the lines it removed and wrote.
+    int lastSplice = -1;
+    int spliceFrom = 0;
+    int spliceDelta = 0;
+    KeyBits spliceKeys;
 
     QString wholeText;
     QVector<int> starts;

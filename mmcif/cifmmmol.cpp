@@ -2,7 +2,7 @@
 
 #include "common/cifloop.h"
 
-#include <QRegExp>
+#include <algorithm>
 
 cifMMmol::cifMMmol(QWidget *parent) : cifMMids(parent) {}
 
@@ -23,9 +23,13 @@ QString cifMMmol::joinPrefixedLines(const QStringList &lines, const QString &sep
 {
     QString text;
     if (lines.size() == 1) {
+        // Everything up to the end of the last marker, line ends included,
+        // becomes one blank. Found from the end: a pattern that tries every
+        // start in turn takes minutes on a long name without a marker.
         text = lines.first();
-        text.replace(QRegExp(QStringLiteral(".*#(KJZ|kjz)#"), Qt::CaseSensitive, QRegExp::RegExp),
-                     QStringLiteral(" "));
+        const int last = std::max(text.lastIndexOf(QLatin1String("#KJZ#")), text.lastIndexOf(QLatin1String("#kjz#")));
+        if (last >= 0)
+            text = QLatin1Char(' ') + text.mid(last + 5);
     } else {
         text = lines.join(separator);
     }

@@ -129,6 +129,7 @@ public:
         int lineCount = 0;
         qint64 size = 0;
         QString method, target;
+        QString line; // the request line until it is logged
         QString host, origin;
         bool headersDone = false;
         QString boundary;

@@ -41,6 +41,14 @@ bool climbs(const QString &path)
     return segments.contains(QStringLiteral(".."));
 }
 
+// Request text as the log shows it: the start of a long line. A line of
+// megabytes in the message view would hold the window for minutes.
+QString logged(const QString &text)
+{
+    const int shown = 200;
+    return text.size() <= shown ? text.toHtmlEscaped() : text.left(shown).toHtmlEscaped() + QStringLiteral("...");
+}
+
 // Posted text: a page sends UTF-8; anything else is taken byte for byte.
 QString postedText(const QByteArray &bytes)
 {
@@ -86,7 +94,8 @@ void jmolServer::readClient()
                 return reply(socket, "HTTP/1.1 400 BAD REQUEST\r\n\r\n");
             state.method = requestLine.cap(1);
             state.target = requestLine.cap(2).trimmed();
-            messageView->append(latin1Line(line).toHtmlEscaped());
+            // Logged once Host and Origin show a page of this server.
+            state.line = latin1Line(line);
             continue;
         }
         if (!state.headersDone) {
@@ -109,6 +118,8 @@ void jmolServer::readClient()
             state.headersDone = true;
             if (!ownPeer(state))
                 return reply(socket, "HTTP/1.1 403 FORBIDDEN\r\n\r\n");
+            messageView->append(logged(state.line));
+            state.line.clear();
             if (state.method == QLatin1String("GET")) {
                 state.complete = true;
                 state.idle->stop();
@@ -122,7 +133,7 @@ void jmolServer::readClient()
         if (line.startsWith("--" + state.boundary.toLatin1() + "--")) {
             state.complete = true;
             state.idle->stop();
-            messageView->append(QStringLiteral("ft=") + state.target.toHtmlEscaped());
+            messageView->append(QStringLiteral("ft=") + logged(state.target));
             const request posted = state;
             if (posted.target.contains(QLatin1String("tmp/sendfig")))
                 return answerFigureDownload(socket, posted);
@@ -221,7 +232,7 @@ void jmolServer::answerGet(QTcpSocket *socket, const request &state)
         file.truncate(at + 11);
         const QString letter = page.cap(1);
         const int type = letter == QLatin1String("i") ? 0 : letter == QLatin1String("m") ? 2 : 1;
-        messageView->append(QStringLiteral("boo:") + page.cap(3));
+        messageView->append(QStringLiteral("boo:") + logged(page.cap(3)));
         const QPointer<QTcpSocket> connection(socket);
         writeJmolPages(page.cap(2).toInt(), type, page.cap(3));
         if (!connection)
@@ -275,7 +286,7 @@ void jmolServer::answerFigureDownload(QTcpSocket *socket, const request &state)
     const int type = number(QStringLiteral("type"));
     if (!QRegExp(QStringLiteral("fig\\d+")).exactMatch(id))
         return notFound(socket);
-    messageView->append(QStringLiteral("%1 %2 %3").arg(model).arg(type).arg(id));
+    messageView->append(QStringLiteral("%1 %2 %3").arg(model).arg(type).arg(logged(id)));
     const QPointer<QTcpSocket> connection(socket);
     const QPointer<jmolServer> self(this);
     const QString name = writePrintScript(model, type, id, QStringLiteral("1000x1000"));

@@ -112,6 +112,9 @@ public:
     QStringList cacheList;
     int cifVersion = 1; // set again on the first line of every read
     int targetVersion = 1;
+    // The end of the message of each report of a character that the text
+    // as read leaves out.
+    static const QString leftOut;
     // Whether characters outside ASCII are written in CIF codes: in a CIF
     // 1.1 file read for CIF 1.1. A CIF 2.0 file keeps its characters, read
     // for either version, since there a code is other text than the letter

@@ -44,9 +44,11 @@ int expectedLength(QTextStream *stream)
     return 0;
 }
 
-// Each byte of a CIF 2.0 file that is not UTF-8 (CifEncoding), with its
-// line; the conversion below leaves it out, with the other surrogates.
-void reportStrayBytes(const QString &text, QList<zCifReport> *reports)
+// What the conversion below leaves out and the author must be told of,
+// each with its line: a byte of a CIF 2.0 file that is not UTF-8
+// (CifEncoding), left out with the other surrogates, and the noncharacters
+// U+FFFE and U+FFFF, which no CIF may hold.
+void reportLeftOut(const QString &text, bool cif2, QList<zCifReport> *reports)
 {
     int line = 1;
     const QChar *characters = text.constData();
@@ -56,12 +58,16 @@ void reportStrayBytes(const QString &text, QList<zCifReport> *reports)
             ++line;
             continue;
         }
-        if (!CifEncoding::isStrayByte(c) || (k > 0 && characters[k - 1].isHighSurrogate()))
+        QString what;
+        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            what = QStringLiteral("The noncharacter U+") + QString::number(c.unicode(), 16).toUpper() +
+                   QStringLiteral(" is not allowed in a CIF");
+        else if (cif2 && CifEncoding::isStrayByte(c) && !(k > 0 && characters[k - 1].isHighSurrogate()))
+            what = QStringLiteral("The byte 0x") + QString::number(CifEncoding::strayByte(c), 16).toUpper() +
+                   QStringLiteral(" is not UTF-8, which a CIF 2.0 file is");
+        else
             continue;
-        reports->append(zCifReport{line, QStringLiteral("ERROR"), QString(), QString(),
-                                   QStringLiteral("The byte 0x") +
-                                       QString::number(CifEncoding::strayByte(c), 16).toUpper() +
-                                       QStringLiteral(" is not UTF-8, which a CIF 2.0 file is: it was left out")});
+        reports->append(zCifReport{line, QStringLiteral("ERROR"), QString(), QString(), what + zCifParser::leftOut});
     }
 }
 
@@ -86,6 +92,8 @@ bool outsideCifCharacterSet(const QString &text)
 constexpr int bulkyText = 1 << 22;
 
 } // namespace
+
+const QString zCifParser::leftOut = QStringLiteral(": it was left out");
 
 zCifBlock *zCifParser::blockBeingRead()
 {
@@ -302,8 +310,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     reportLineLimits(text, reports);
     if (outsideCifCharacterSet(text)) {
         piecesAreTheText = false;
-        if (cifVersion == 2)
-            reportStrayBytes(text, reports);
+        reportLeftOut(text, cifVersion == 2, reports);
         if (writesCifCodes(cifVersion, targetVersion)) {
             // A file of CIF 1.1 is told of each character that no code
             // writes, after the summary.

@@ -11,7 +11,8 @@
 //              placeholders
 //   --out      the CIF text written back (rebuilt from the blocks with
 //              --tagged), to be read again for a round trip; a CIF 2.0
-//              file keeps its lists and tables
+//              file keeps its lists and tables; each character left out
+//              is named with its line on the standard error
 //   --count    counts only (blocks, items, loops, loop rows, set-aside
 //              values, reports by level), so that reading can be timed
 //              without the cost of the listing
@@ -35,6 +36,7 @@
 #include "dialogs/dicform.h"
 #include "reader/cif.h"
 #include "reader/zcifdictionarycache.h"
+#include "reader/zcifparser.h"
 #include "reader/zcifprefixform.h"
 #include "services/cifeditsettings.h"
 
@@ -240,7 +242,14 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
     }
     if (options.out) {
         // As the window saves it: a CIF 2.0 file with its lists and tables.
+        // What it leaves out is said apart from the text, as the window's
+        // log says it.
         out << ZCifPrefixForm::forWriting(document.rawCif());
+        for (const zCifReport &report : qAsConst(document.reports)) {
+            if (report.message.endsWith(zCifParser::leftOut))
+                QTextStream(stderr) << "cifread: " << fileName << ": line " << report.line << ": " << report.message
+                                    << "\n";
+        }
         return 0;
     }
     if (options.count) {

@@ -182,6 +182,9 @@ void CifeditSaveTest::encodingsKeptThroughASave_data()
         << QString::fromUtf8("_publ_section_title \"Caf\xc3\xa9 \xce\xb1\xce\xb2 test\"\n"
                              "_publ_section_comment \"bad byte  here\"")
         << "The byte 0xFF is not UTF-8";
+    QTest::newRow("CIF 1.1 with a noncharacter")
+        << QByteArray("data_t\n_cell_length_a 5.0\n_publ_section_comment 'non\xef\xbf\xbf character'\n")
+        << QString::fromUtf8("_publ_section_comment 'non character'") << "U+FFFF";
     QTest::newRow("CIF 1.1 with a Windows-1252 apostrophe")
         << QByteArray("data_t\n_cell_length_a 5.0\n_publ_author_name 'O\x92Neill H St C'\n")
         << QString::fromUtf8("_publ_author_name 'O\xe2\x80\x99Neill H St C'") << "U+2019";

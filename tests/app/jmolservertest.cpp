@@ -105,6 +105,8 @@ private slots:
     void connectionsAreBounded();
     void heldBytesAreBounded();
     void slowRequestsLeaveNoPlaceHeld();
+    void requestLineLoggedOnceAccepted_data();
+    void requestLineLoggedOnceAccepted();
     void deletingAFigure();
     void postedFormMergesIntoTheLoop_data();
     void postedFormMergesIntoTheLoop();
@@ -336,6 +338,41 @@ void JmolServerTest::slowRequestsLeaveNoPlaceHeld()
         const QByteArray closing = socket->readAll();
         QVERIFY2(closing.startsWith("HTTP/1.1 408") || closing.startsWith("HTTP/1.1 503"), closing.constData());
     }
+}
+
+// The window logs a request line only once Host and Origin have shown a
+// page of the server, and only its start: any local program, or a page of
+// another site, may send a line of megabytes.
+void JmolServerTest::requestLineLoggedOnceAccepted_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QString>("logged");
+    const QByteArray host = "Host: 127.0.0.1:PORT\r\n";
+    const QByteArray longTarget = "GET /tmp/" + QByteArray(300 * 1024, 'a') + " HTTP/1.1";
+    QTest::newRow("a page of the server") << QByteArray("GET /jmol.sh HTTP/1.1") << host
+                                          << "GET /jmol.sh HTTP/1.1";
+    QTest::newRow("another host") << longTarget << QByteArray("Host: evil.example:80\r\n") << QString();
+    QTest::newRow("a page of another site") << longTarget << host + "Origin: http://evil.example\r\n" << QString();
+    QTest::newRow("a long line of the server's page") << longTarget << host
+                                                      << QString::fromLatin1(longTarget.left(200)) + "...";
+}
+
+void JmolServerTest::requestLineLoggedOnceAccepted()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, headers);
+    QFETCH(QString, logged);
+    serverFixture fixture;
+    fixture.server->messageView->clear();
+    headers.replace("PORT", QByteArray::number(fixture.port));
+    const QByteArray answer = fixture.exchange(line + "\r\n" + headers + "\r\n");
+    QVERIFY2(answer.startsWith("HTTP/1."), answer.left(100).constData());
+    const QStringList log = fixture.server->messageView->toPlainText().split(QLatin1Char('\n'));
+    if (logged.isEmpty())
+        QVERIFY2(!log.join(QLatin1Char('\n')).contains(QLatin1String("GET")), qPrintable(log.join(' ').left(300)));
+    else
+        QCOMPARE(log.first(), logged);
 }
 
 void JmolServerTest::deletingAFigure()

@@ -56,6 +56,7 @@ void compareBlocks(const QList<Cifblock> &cached, const QList<Cifblock> &walked)
 // The lookups of one block through both cores, result by result.
 void compareLookups(cifCore *cached, cifCore *walked, const QString &block, const QStringList &names)
 {
+    QCOMPARE(cached->findDatablock(block), walked->findDatablock(block));
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
         QCOMPARE(cached->findDataname(block, name), walked->findDataname(block, name));
@@ -117,7 +118,10 @@ void CifCoreSnapshotTest::lookupsSeeEdits_data()
                                   {"item added by the core", "s2", "_cell_angle_beta", "95.1"},
                                   {"heading typed over", "s1", "_cell_volume", "NOT FOUND"},
                                   {"item removed by the core", "s1", "_cell_volume", "NOT FOUND"},
-                                  {"text field opened by typing", "s2", "_cell_volume", "2000(3)"}};
+                                  {"text field opened by typing", "s2", "_cell_volume", "2000(3)"},
+                                  {"value typed longer in an earlier block", "s2", "_cell_volume", "2000(3)"},
+                                  {"heading typed into a text field", "s2", "_cell_length_a", "20.2"},
+                                  {"heading typed in capitals", "s2", "_cell_length_a", "20.2"}};
     for (const QStringList &row : rows) {
         for (bool paneLayout : {false, true})
             QTest::addRow("%s, %s", qPrintable(row.at(0)), paneLayout ? "pane layout" : "no layout")
@@ -170,6 +174,12 @@ void CifCoreSnapshotTest::lookupsSeeEdits()
         QVERIFY(cif.core.replaceEntireCifItem("s1", "_cell_volume", QString(), &cursor));
     } else if (kind == "text field opened by typing") {
         typeOver("_cell_volume 2000(3)", "_cell_volume\n;\n2000(3)");
+    } else if (kind == "value typed longer in an earlier block") {
+        typeOver("10.1", "10.12345");
+    } else if (kind == "heading typed into a text field") {
+        typeOver(" Old title", "data_s2 in the title");
+    } else if (kind == "heading typed in capitals") {
+        typeOver("data_s2", "DATA_S2");
     }
 
     QCOMPARE(cif.core.getCifData(block, name, "", "", 1, 1, 1).value, value);

@@ -429,6 +429,9 @@ void CifTextLinesTest::findNoCaseAsTheLibraryFinds()
     QFETCH(QString, needle);
     QFETCH(int, from);
     QCOMPARE(cifText::findNoCase(text, needle, from), text.indexOf(needle, from, Qt::CaseInsensitive));
+    // Bounded, it finds what the text cut there holds.
+    for (const int to : {0, 9, int(text.size()) - 2})
+        QCOMPARE(cifText::findNoCase(text, needle, from, to), text.left(to).indexOf(needle, from, Qt::CaseInsensitive));
 }
 
 void CifTextLinesTest::simplifiedAsTheLibrarySimplifies_data()

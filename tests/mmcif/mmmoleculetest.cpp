@@ -42,6 +42,8 @@ private slots:
     void sections_data();
     void sections();
     void singleRowsDropPrefixes();
+    void singleSourceKeepsWhatFollowsItsLastMarker_data();
+    void singleSourceKeepsWhatFollowsItsLastMarker();
     void systematicNamesLogUnknownEntities();
     void productionColumnsInOrderOfAppearance();
     void sequencesAndMissingValues();
@@ -102,6 +104,28 @@ void MmMoleculeTest::singleRowsDropPrefixes()
     f.mm.getStructBiol(&item);
     QCOMPARE(item.html, QString("<tr><td>Macromolecular assembly</td><td>dimer</td></tr>"
                                 "<tr><td>Mass (Da)</td><td>28000 (method: calculated)</td></tr>"));
+}
+
+// One source row: its entity prefix goes, and with it everything up to the
+// last marker the line holds, across line ends; the text after it stays.
+void MmMoleculeTest::singleSourceKeepsWhatFollowsItsLastMarker_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a name of many lines") << ";\nGallus\ngallus domesticus\n;" << "Gallus\ngallus domesticus";
+    QTest::newRow("markers of the name itself") << "'Gallus #kjz# gallus #KJZ#  domesticus'" << "domesticus";
+    QTest::newRow("a marker not closed") << "'Gallus #KJZ gallus'" << "Gallus #KJZ gallus";
+}
+
+void MmMoleculeTest::singleSourceKeepsWhatFollowsItsLastMarker()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    MmFixture f("data_one\n_entity.id 1\n_entity.pdbx_description 'Lysozyme C'\n_entity_src_gen.entity_id 1\n"
+                "_entity_src_gen.pdbx_gene_src_scientific_name " + name + "\n");
+    CifDataItem item = f.item("_entity_src_gen.entity_id");
+    f.mm.getEntitySrcGen(&item);
+    QCOMPARE(item.value, value);
 }
 
 void MmMoleculeTest::systematicNamesLogUnknownEntities()

@@ -22,6 +22,8 @@ private slots:
     void out();
     void outKeepsCif2Values_data();
     void outKeepsCif2Values();
+    void outSaysWhatItLeftOut_data();
+    void outSaysWhatItLeftOut();
     void exitStatus_data();
     void exitStatus();
     void dictionaryFindings();
@@ -29,14 +31,14 @@ private slots:
     void dictionaryCacheOnFreshAccount();
 
 private:
-    int run(const QStringList &arguments, QByteArray *output = nullptr);
+    int run(const QStringList &arguments, QByteArray *output = nullptr, QByteArray *errors = nullptr);
     // Writes the bytes into a file of dir and returns its path.
     QString writeFile(const QString &name, const QByteArray &bytes);
     QTemporaryDir dir;
     QString sample;
 };
 
-int CifreadTest::run(const QStringList &arguments, QByteArray *output)
+int CifreadTest::run(const QStringList &arguments, QByteArray *output, QByteArray *errors)
 {
     QProcess process;
     process.start(QCoreApplication::applicationDirPath() + "/cifread", arguments);
@@ -44,6 +46,8 @@ int CifreadTest::run(const QStringList &arguments, QByteArray *output)
         return -1;
     if (output)
         *output = process.readAllStandardOutput();
+    if (errors)
+        *errors = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -137,6 +141,43 @@ void CifreadTest::outKeepsCif2Values()
              qPrintable("lost: " + readertest::firstMissing(original, written)));
     QVERIFY2(readertest::firstMissing(written, original).isEmpty(),
              qPrintable("added: " + readertest::firstMissing(written, original)));
+}
+
+// The text written back leaves out what a CIF cannot hold; each character
+// left out is named with its line, apart from the text.
+void CifreadTest::outSaysWhatItLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("CIF 2.0, U+FFFE and U+FFFF")
+        << QByteArray("#\\#CIF_2.0\ndata_t\n_x \"a\xef\xbf\xbe b\"\n_y \"c\xef\xbf\xbf\"\n")
+        << QByteArray("#\\#CIF_2.0\ndata_t\n_x \"a b\"\n_y \"c\"\n")
+        << QStringList{"line 3: The noncharacter U+FFFE is not allowed in a CIF: it was left out",
+                       "line 4: The noncharacter U+FFFF is not allowed in a CIF: it was left out"};
+    QTest::newRow("CIF 1.1, U+FFFE") << QByteArray("data_t\n_x 'a\xef\xbf\xbe b'\n")
+                                      << QByteArray("data_t\n_x 'a b'\n")
+                                      << QStringList{"line 2: The noncharacter U+FFFE is not allowed in a CIF: "
+                                                     "it was left out"};
+    QTest::newRow("CIF 2.0, a byte that is not UTF-8")
+        << QByteArray("#\\#CIF_2.0\ndata_t\n_x \"a\xff b\"\n") << QByteArray("#\\#CIF_2.0\ndata_t\n_x \"a b\"\n")
+        << QStringList{"line 3: The byte 0xFF is not UTF-8, which a CIF 2.0 file is: it was left out"};
+}
+
+void CifreadTest::outSaysWhatItLeftOut()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, written);
+    QFETCH(QStringList, said);
+    const QString path = writeFile("left.cif", content);
+    QByteArray output;
+    QByteArray errors;
+    QCOMPARE(run({"--out", path}, &output, &errors), 0);
+    QCOMPARE(output, written);
+    QStringList expected;
+    for (const QString &line : said)
+        expected << "cifread: " + path + ": " + line;
+    QCOMPARE(QString::fromUtf8(errors).split('\n', QString::SkipEmptyParts), expected);
 }
 
 void CifreadTest::exitStatus_data()

@@ -197,6 +197,11 @@ void CifTest::encodingsKept_data()
         QTest::newRow("CIF 2.0 with a byte that is not UTF-8" + how)
             << cif2 + badComment << untagged << cif2Text + "_publ_section_comment \"bad byte  here\"\n"
             << QStringList{badByte};
+        QTest::newRow("CIF 2.0 with noncharacters" + how)
+            << cif2 + "_publ_section_comment \"a\xef\xbf\xbe b\xef\xbf\xbf\"\n" << untagged
+            << cif2Text + "_publ_section_comment \"a b\"\n"
+            << QStringList{"4 ERROR : The noncharacter U+FFFE is not allowed in a CIF: it was left out",
+                           "4 ERROR : The noncharacter U+FFFF is not allowed in a CIF: it was left out"};
         QTest::newRow("CIF 2.0, a sequence cut off at the end" + how)
             << cif2 + "_x 1 # \xce" << untagged << cif2Text + "_x 1 # \n"
             << QStringList{"4 ERROR : The byte 0xCE is not UTF-8, which a CIF 2.0 file is: it was left out"};
