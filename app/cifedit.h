@@ -1,6 +1,7 @@
 #ifndef KESTROW_APP_CIFEDIT_H
 #define KESTROW_APP_CIFEDIT_H
 
+#include "app/checkcopylines.h"
 #include "preprint/cifextratable.h"
 #include "net/cifgraphic.h"
 #include "markup/cifsgml.h"
@@ -976,8 +977,14 @@ private:
     // Asks whether the autosave copy of fileName, left by an earlier
     // session, is to be loaded instead; never when it holds no edits.
     bool offerAutosaveCopy(const QString &fileName, const QByteArray &copy);
-    // What the autosave writes: the CIF with every held-aside part put back.
-    QString autosaveText();
+    // What the autosave writes: the CIF with every held-aside part put back;
+    // lines, when given, says where its lines stand in the pane.
+    QString autosaveText(checkCopyLines *lines = nullptr);
+    // How the lines of the copy beside the CIF, as last written for a check
+    // or by the autosave, stand in the pane; and those of the copy the
+    // checker's latest run reads, whose report links to the pane's lines.
+    checkCopyLines checkCopyMap;
+    checkCopyLines lexvetLines;
     // Starts the checker on file without waiting for it; background: its end
     // is reported by lexvetFinished; eventsFirst: the events waiting are
     // processed before the start.
