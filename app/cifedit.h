@@ -290,6 +290,9 @@ public:
     // The hydrogen-bond notes for the loop editor: the item, its text and
     // its label; a block without the item gets it first.
     void hbondNotes(const QString &blockName, QString *name, QString *text, QString *label);
+    // Whether two loop texts hold the same data names (in any case) and the
+    // same values, in the same order, however they are laid out.
+    bool sameLoop(const QString &first, const QString &second);
     // The block's geometry tables built again from the CIF after a loop of
     // dataName was written.
     void refreshGeometryTables(const QString &dataName, const QString &blockName);
