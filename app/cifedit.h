@@ -1307,6 +1307,10 @@ public:
     // Writes the figure captions into the CIF, adding the captions item to
     // the paper's block (else the first block) when the CIF has none.
     void writeFigureCaptions(const QString &captions);
+    // The caption of the figure under the cursor, selected in *range, when
+    // the cursor stands in the figure frame's text (a caption or a heading);
+    // false elsewhere.
+    bool captionAt(const QTextCursor &at, QTextCursor *range) const;
     // The figure (or scheme) image whose frame holds the preprint cursor:
     // its list, figure and image; the figures are searched only while
     // imagesShown is set, the schemes also without it when asked to.
