@@ -292,6 +292,8 @@ void cifedit::init(const QString &programPath)
     // wherever a copy or a search reads them before.
     geometryTables->watch(textEditV);
     textEditV->setFiller([this](int from, int to) { return geometryTables->completeWithin(from, to); });
+    // The figure frame holds the captions of all figures: Select All takes one.
+    textEditV->setSelectAllRange([this](const QTextCursor &at, QTextCursor *range) { return captionAt(at, range); });
     geometryLoopRows = new geometryRows(this);
     tableFrameRows = new tableRows(&htmInsertGuard);
     geometryLoopRows->follow(textEdit->document());

@@ -1,6 +1,7 @@
 #ifndef KESTROW_APP_CIFEDIT_H
 #define KESTROW_APP_CIFEDIT_H
 
+#include "app/checkcopylines.h"
 #include "preprint/cifextratable.h"
 #include "net/cifgraphic.h"
 #include "markup/cifsgml.h"
@@ -289,6 +290,9 @@ public:
     // The hydrogen-bond notes for the loop editor: the item, its text and
     // its label; a block without the item gets it first.
     void hbondNotes(const QString &blockName, QString *name, QString *text, QString *label);
+    // Whether two loop texts hold the same data names (in any case) and the
+    // same values, in the same order, however they are laid out.
+    bool sameLoop(const QString &first, const QString &second);
     // The block's geometry tables built again from the CIF after a loop of
     // dataName was written.
     void refreshGeometryTables(const QString &dataName, const QString &blockName);
@@ -976,8 +980,14 @@ private:
     // Asks whether the autosave copy of fileName, left by an earlier
     // session, is to be loaded instead; never when it holds no edits.
     bool offerAutosaveCopy(const QString &fileName, const QByteArray &copy);
-    // What the autosave writes: the CIF with every held-aside part put back.
-    QString autosaveText();
+    // What the autosave writes: the CIF with every held-aside part put back;
+    // lines, when given, says where its lines stand in the pane.
+    QString autosaveText(checkCopyLines *lines = nullptr);
+    // How the lines of the copy beside the CIF, as last written for a check
+    // or by the autosave, stand in the pane; and those of the copy the
+    // checker's latest run reads, whose report links to the pane's lines.
+    checkCopyLines checkCopyMap;
+    checkCopyLines lexvetLines;
     // Starts the checker on file without waiting for it; background: its end
     // is reported by lexvetFinished; eventsFirst: the events waiting are
     // processed before the start.
@@ -1297,6 +1307,10 @@ public:
     // Writes the figure captions into the CIF, adding the captions item to
     // the paper's block (else the first block) when the CIF has none.
     void writeFigureCaptions(const QString &captions);
+    // The caption of the figure under the cursor, selected in *range, when
+    // the cursor stands in the figure frame's text (a caption or a heading);
+    // false elsewhere.
+    bool captionAt(const QTextCursor &at, QTextCursor *range) const;
     // The figure (or scheme) image whose frame holds the preprint cursor:
     // its list, figure and image; the figures are searched only while
     // imagesShown is set, the schemes also without it when asked to.

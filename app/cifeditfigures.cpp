@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QRegExp>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -45,7 +46,54 @@ QTextFrame *insertImageFrame(QTextFrame *frame, const QTextFormat &format, bool 
     return child;
 }
 
+// Whether the block is the heading of a figure: its "Figure N" is a link
+// that leaves the pane read-only.
+bool figureHeadingBlock(const QTextBlock &block)
+{
+    for (QTextBlock::iterator part = block.begin(); !part.atEnd(); ++part) {
+        if (part.fragment().charFormat().anchorHref() == QLatin1String("readonly"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool cifedit::captionAt(const QTextCursor &at, QTextCursor *range) const
+{
+    if (!figuresFrame || at.isNull() || at.currentFrame() != figuresFrame)
+        return false;
+    // A caption is the run of paragraphs after a figure's heading, up to the
+    // next heading or image; on a heading, the caption below it is meant.
+    const QTextBlock target = at.block();
+    bool headingMeant = false;
+    bool meant = false;
+    int first = -1;
+    int last = -1;
+    for (QTextFrame::iterator it = figuresFrame->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (it.currentFrame() || figureHeadingBlock(block)) {
+            if (meant)
+                break;
+            first = -1;
+            headingMeant = !it.currentFrame() && block == target;
+            continue;
+        }
+        if (first < 0) {
+            first = block.position();
+            meant = headingMeant;
+        }
+        last = block.position() + block.length() - 1;
+        meant = meant || block == target;
+    }
+    *range = at;
+    range->clearSelection();
+    if (meant && first >= 0) {
+        range->setPosition(first);
+        range->setPosition(last, QTextCursor::KeepAnchor);
+    }
+    return true;
+}
 
 QString cifedit::figureHeading(int number) const
 {

@@ -267,7 +267,7 @@ void cifedit::replaceGeomLoop(const QString &dataName, const QString &block, con
         cursor.insertText(loop + QLatin1Char('\n'));
         logmsg(QStringLiteral("Created new loop"), 2);
     } else {
-        findPureLoopText(findDataname(block, dataName), 1, &replaced, 0);
+        const QString old = findPureLoopText(findDataname(block, dataName), 1, &replaced, 0);
         if (replaced.isNull()) {
             prompter::instance()->ask(this, QMessageBox::Information, QStringLiteral("Kestrow"),
                                       QStringLiteral("Unable to locate the  loop unambiguously-\n it has been added "
@@ -277,7 +277,8 @@ void cifedit::replaceGeomLoop(const QString &dataName, const QString &block, con
                                   "paste it manually if you wish."),
                    2);
             logUnplacedLoop(loopText);
-        } else {
+        } else if (!sameLoop(old, loop)) {
+            // A loop the author did not change keeps the layout it has.
             replaceSelectedLoop(&replaced, loop);
         }
     }
@@ -293,6 +294,20 @@ void cifedit::replaceGeomLoop(const QString &dataName, const QString &block, con
         return updatePreprintM(1);
     }
     refreshGeometryTables(dataName, block);
+}
+
+bool cifedit::sameLoop(const QString &first, const QString &second)
+{
+    const QStringList one = findDatavalueLoopFromString(first, nullptr);
+    const QStringList other = findDatavalueLoopFromString(second, nullptr);
+    if (one.size() != other.size() || one.isEmpty() || one.first() != other.first())
+        return false;
+    const int names = one.first().toInt();
+    for (int i = 1; i < one.size(); ++i) {
+        if (one.at(i).compare(other.at(i), i <= names ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0)
+            return false;
+    }
+    return true;
 }
 
 void cifedit::refreshGeometryTables(const QString &dataName, const QString &blockName)

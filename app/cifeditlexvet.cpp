@@ -47,9 +47,20 @@ QString cifedit::lexvetReportHtml(QString report, bool hideLongLines, const QStr
     report = report.toHtmlEscaped();
     report = findreplace(report, QStringLiteral("\n"), QStringLiteral("</p><p>"));
     report = QLatin1String("<p>") + heading + report + QLatin1String("</p>");
-    int mode = 0;
-    return findreplaceRex(report, QStringLiteral("[Ll]ine ([0-9]{1,5})"), QStringLiteral("<A href=\"line %2\">%1</A>"),
-                          mode);
+    // Each line number links to its line of the pane, and names that line.
+    QRegExp lineNumber(QStringLiteral("[Ll]ine ([0-9]{1,5})"));
+    QString linked;
+    int copied = 0;
+    for (int at = lineNumber.indexIn(report); at >= 0; at = lineNumber.indexIn(report, at + lineNumber.matchedLength())) {
+        const int line = lineNumber.cap(1).toInt();
+        const int paneLine = lexvetLines.paneLine(line);
+        const QString shown = paneLine == line ? lineNumber.cap(1) : QString::number(paneLine);
+        linked += report.midRef(copied, at - copied);
+        linked += QLatin1String("<A href=\"line ") + shown + QLatin1String("\">") + report.midRef(at, 5) + shown +
+                  QLatin1String("</A>");
+        copied = at + lineNumber.matchedLength();
+    }
+    return linked + report.midRef(copied);
 }
 
 QString cifedit::lexvetFailure(const QString &output)
@@ -86,6 +97,8 @@ void cifedit::startLexvet(const QString &file, bool background, bool eventsFirst
     // Connected before the start, so that no end can be missed.
     if (background)
         connect(lexvetRunner, &QThread::finished, this, &cifedit::lexvetFinished);
+    // The report names the copy's lines; its links lead to the pane's.
+    lexvetLines = file == currentFile + QLatin1String(".tmp") ? checkCopyMap : checkCopyLines();
     lexvetRunner->startrun(program, {file}, QDir::toNativeSeparators(appDir), QString());
 }
 

@@ -329,14 +329,15 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         // The folders of earlier loads are gone: only this load's is added.
         QDir::setSearchPaths(QStringLiteral("tex"), {tmpDir, scratchFolder});
         texEngine.workDir = scratchFolder; // the equation images go beside this CIF's other files
+        // Opening never marks a CIF modified: the equation loop leaves the
+        // pane here and is written back after it at every save, and the
+        // dated line a first build adds goes out with the next save, and is
+        // made anew at the next load when the CIF is closed unsaved.
+        const bool wasModified = document->isModified();
         getEquationsFromCif();
         delete fundingDialog; // the dialog of the CIF loaded before
         fundingDialog = new webDialog(this);
         connect(fundingDialog, &QDialog::finished, this, &cifedit::updateFundingData);
-        // Opening never marks a CIF modified: the dated line a first build
-        // adds goes out with the next save, and is made anew at the next
-        // load when the CIF is closed unsaved.
-        const bool wasModified = document->isModified();
         // The first build may add lines (the dated audit record, the body
         // sections): the reader's findings move with the lines they name.
         QList<QPair<int, int>> shifts; // from this line on (counted from 0), so many lines lower

@@ -83,9 +83,11 @@ bool cifedit::saveAs()
     return saveFile(fileName);
 }
 
-QString cifedit::autosaveText()
+QString cifedit::autosaveText(checkCopyLines *lines)
 {
     const QString paneText = plainText(textEdit->document());
+    if (lines)
+        *lines = checkCopyLines(paneText, cachedItems);
     // The copy is complete, funding item included, so that it can stand in
     // for the file after the program ended without saving.
     const QLatin1String between("\n\n");
@@ -128,9 +130,12 @@ bool cifedit::writeCheckCopy()
     if (textEdit->document()->isEmpty() || currentFile.isEmpty())
         return false;
     const QString copy = currentFile + QLatin1String(".tmp");
-    const QString error = fileWrite::wholeText(copy, autosaveText());
-    if (error.isEmpty())
+    checkCopyLines lines;
+    const QString error = fileWrite::wholeText(copy, autosaveText(&lines));
+    if (error.isEmpty()) {
+        checkCopyMap = lines;
         return true;
+    }
     // Said in the log, once while the log shows it: the autosave runs every
     // minute and tries again at its next turn, and a question each minute
     // would stop the author's work.
@@ -158,6 +163,8 @@ bool cifedit::maybeSave()
     // A copy that could not be written would let the checker read an older
     // one, or none at all.
     const bool written = fileWrite::wholeText(checked, textEdit->toPlainText()).isEmpty();
+    // This copy is the pane's text as it stands, line for line.
+    checkCopyMap = checkCopyLines();
     bool clean = true;
     const bool ran = written && runLexvet(checked, 5, &clean);
     if (!ran) {

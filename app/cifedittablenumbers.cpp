@@ -272,8 +272,12 @@ QString cifedit::writeHtmTableLoop(const int &write)
             break;
         }
     }
-    for (QTextFrame *frame : tables)
-        rows += tableOrderRow(frame, &exptlWritten);
+    // A frame that holds no table (the hydrogen-bond frame of a block
+    // without hydrogen bonds, emptied to a blank line) names none.
+    for (QTextFrame *frame : tables) {
+        if (!childTables(frame).isEmpty())
+            rows += tableOrderRow(frame, &exptlWritten);
+    }
     const QString text =
         rows.isEmpty() ? QString() : QStringLiteral("loop_\n") + orderId + QLatin1Char('\n') + orderItem + QLatin1Char('\n') + rows;
     if (write != 1 || !tableOrderWanted())

@@ -83,10 +83,12 @@ void htmTextEdit::keyPressEvent(QKeyEvent *event)
     // Select All takes the text of the frame under the cursor: the whole
     // page typed over would take every section with it.
     if (event->matches(QKeySequence::SelectAll)) {
-        QTextFrame *frame = textCursor().currentFrame();
         QTextCursor all(document());
-        all.setPosition(frame->firstPosition());
-        all.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+        if (!selectAllRange || !selectAllRange(textCursor(), &all)) {
+            QTextFrame *frame = textCursor().currentFrame();
+            all.setPosition(frame->firstPosition());
+            all.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+        }
         setTextCursor(all);
         event->accept();
         return;

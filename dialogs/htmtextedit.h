@@ -19,7 +19,7 @@ class QTextCursor;
 //
 // The page is a tree of frames, one for each section, which the main window
 // keeps track of; no edit may remove one. Select All selects the frame the
-// cursor is in, and typing, deleting, cutting, pasting or dropping over a
+// cursor is in (or the part of it the main window names), and typing, deleting, cutting, pasting or dropping over a
 // selection that reaches beyond one frame is refused with editRefused().
 // Text that the main window writes only as the reader comes to it (the
 // long geometry tables) is written first where a selection is copied,
@@ -53,6 +53,12 @@ public:
     // The filler's work before the text between two positions is read as a
     // whole; false without one.
     bool fillBetween(int from, int to) const { return textFiller && textFiller(from, to); }
+
+    // Where a frame holds several texts of its own (the figure captions),
+    // the range Select All takes for a cursor in it: set in *range, and
+    // true; false where Select All takes the frame under the cursor.
+    using selectionRange = std::function<bool(const QTextCursor &at, QTextCursor *range)>;
+    void setSelectAllRange(const selectionRange &range) { selectAllRange = range; }
 
     // The open paper's folder, where a picture the page names by a relative
     // path is read; empty while no paper is open.
@@ -89,6 +95,7 @@ protected:
 private:
     QMenu *popupMenu = nullptr;
     filler textFiller;
+    selectionRange selectAllRange;
     QString pictureFolder;
 };
 

@@ -75,11 +75,12 @@ bool cifPreprintsC::sectionShows(const PreprintRun &run, int index)
 }
 
 void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page,
-                                     QString *contents, int *sectionNumber, int *printSectionNumber)
+                                     QString *contents, int *sectionNumber)
 {
-    // The page numbers every section; the print counts only those it shows.
+    // The print numbers the sections as the page and the preprint do, the
+    // ones it leaves out counted too: the text's references to a section's
+    // number hold in both.
     int numbers[3] = {0, 0, 0};
-    int printedNumbers[3] = {0, 0, 0};
     const auto numberOf = [&run, numbered](const QString &element, int counted[3]) {
         if (!numbered)
             return QString();
@@ -103,14 +104,12 @@ void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QStr
         // a section that shows nothing, nor do its subsections. The
         // interactive page keeps it as the place to write it.
         if (sectionShows(run, i))
-            *print += heading(numberOf(run.bodyElements.value(i), printedNumbers), title) + text;
+            *print += heading(prefix, title) + text;
         *page += "<div id=\"" + id + "_div\">" + heading(prefix, title) + tagGeometry(text) + "</div>";
         *contents += "<li class=\"contents\"><a title=\"" + title + "\" href=\"#" + id + "\">" + prefix + title + "</a></li>\n";
     }
     if (sectionNumber)
         *sectionNumber = numbers[0];
-    if (printSectionNumber)
-        *printSectionNumber = printedNumbers[0];
 }
 
 void cifPreprintsC::pageSections(PreprintRun *run)
@@ -121,7 +120,7 @@ void cifPreprintsC::pageSections(PreprintRun *run)
     run->pageBodySections.clear();
     run->bodyContentsEntries.clear();
     bodySectionTexts(*run, true, &run->printBodySections, &run->pageBodySections, &run->bodyContentsEntries,
-                     &run->sectionNumber, &run->printSectionNumber);
+                     &run->sectionNumber);
 }
 
 void cifPreprintsC::printTableBorders(QString *text)

@@ -94,6 +94,8 @@ private slots:
     void scaleAndRemove();
     void onlySchemesShown();
     void imageDialogOutlivesItsCif();
+    void selectAllTakesOneCaption_data();
+    void selectAllTakesOneCaption();
 };
 
 void CifeditFiguresTest::buildShowsTheFigures_data()
@@ -308,6 +310,43 @@ void CifeditFiguresTest::imageDialogOutlivesItsCif()
     first->okClicked();
     QVERIFY(window->figureList.isEmpty() || window->figureList.first().frames.size() == 1);
     QVERIFY(window->textEdit->toPlainText().isEmpty());
+}
+
+void CifeditFiguresTest::selectAllTakesOneCaption_data()
+{
+    QTest::addColumn<QString>("clicked"); // text the cursor is put in
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("captions"); // in the CIF after a letter typed
+    QTest::newRow("in a caption") << "chains" << "The chains." << "The molecule.\n\nq";
+    QTest::newRow("on a figure heading") << "Figure 1" << "The molecule." << "q\n\nThe chains.";
+}
+
+// Select All in a figure caption selects that caption, as it selects the
+// text of any other section: a letter typed replaces it, in the preprint
+// and in the CIF, and the other figures keep their headings, images and
+// captions.
+void CifeditFiguresTest::selectAllTakesOneCaption()
+{
+    QFETCH(QString, clicked);
+    QFETCH(QString, selected);
+    QFETCH(QString, captions);
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, QStringLiteral("C"));
+    focus(window, window->textEditV);
+    const QTextCursor found = window->textEditV->document()->find(clicked, window->figuresFrame->firstPosition());
+    QVERIFY(!found.isNull());
+    moveTo(window, found.selectionStart() + 1);
+    QTest::keyClick(window->textEditV, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window->textEditV->textCursor().selectedText(), selected);
+
+    QTest::keyClick(window->textEditV, Qt::Key_Q);
+    QCOMPARE(imagesIn(window->figuresFrame), (QStringList{"paperfig1.png", "paperfig2.png"}));
+    QCOMPARE(textLines(window, window->figuresFrame),
+             QStringLiteral("Figure 1\n%1\nFigure 2\n%2")
+                 .arg(selected == QLatin1String("The molecule.") ? QStringLiteral("q") : QStringLiteral("The molecule."),
+                      selected == QLatin1String("The chains.") ? QStringLiteral("q") : QStringLiteral("The chains.")));
+    moveTo(window, window->titleFrame->firstPosition());
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_figure_captions")), captions);
 }
 
 KESTROW_TEST(CifeditFiguresTest)

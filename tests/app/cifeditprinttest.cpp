@@ -65,6 +65,68 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Numbered section headings in their order: number ("S2.1" in a
+// supporting part) and title.
+using headingList = QList<QPair<QString, QString>>;
+
+// Those of the paper's interactive page, which numbers every section.
+headingList pageHeadings(const QString &html)
+{
+    headingList headings;
+    const QRegularExpression heading(QStringLiteral("<p class=\"heading3\">(.*)</p>"),
+                                     QRegularExpression::InvertedGreedinessOption);
+    const QRegularExpression numbered(QStringLiteral("^(S?\\d+(?:\\.\\d+)*)\\. (\\S.*)$"));
+    for (QRegularExpressionMatchIterator it = heading.globalMatch(html); it.hasNext();) {
+        QTextDocument text;
+        text.setHtml(it.next().captured(1));
+        const QRegularExpressionMatch match = numbered.match(text.toPlainText().trimmed());
+        if (match.hasMatch())
+            headings.append({match.captured(1), match.captured(2).trimmed()});
+    }
+    return headings;
+}
+
+// Those of the preprint pane: a body section's number stands in a cell
+// before its title, a fixed section's before its title in one paragraph.
+headingList paneHeadings(QTextDocument *document)
+{
+    headingList headings;
+    const QRegularExpression number(QStringLiteral("^(\\d+(?:\\.\\d+)*)\\. ?$"));
+    const QRegularExpression numbered(QStringLiteral("^(\\d+(?:\\.\\d+)*)\\. (\\S.*)$"));
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().trimmed() + (block.text().endsWith(QLatin1Char(' ')) ? " " : "");
+        if (const QRegularExpressionMatch alone = number.match(text); alone.hasMatch()) {
+            QTextBlock title = block.next();
+            while (title.isValid() && title.text().trimmed().isEmpty())
+                title = title.next();
+            if (title.isValid())
+                headings.append({alone.captured(1), title.text().trimmed()});
+        } else if (const QRegularExpressionMatch match = numbered.match(block.text().trimmed()); match.hasMatch()) {
+            headings.append({match.captured(1), match.captured(2).trimmed()});
+        }
+    }
+    return headings;
+}
+
+// The first printed heading that does not stand, in the same order and
+// under the same number, among the shown ones; empty when all do. A
+// supporting part's "S" is not compared where shown has none.
+QString unmatchedHeading(const headingList &printed, const headingList &shown)
+{
+    int next = 0;
+    for (const auto &heading : printed) {
+        while (next < shown.size() && shown.at(next).second != heading.second)
+            ++next;
+        QString number = heading.first;
+        if (next < shown.size() && !shown.at(next).first.startsWith(QLatin1Char('S')))
+            number.remove(QRegularExpression(QStringLiteral("^S")));
+        if (next == shown.size() || shown.at(next).first != number)
+            return heading.first + QStringLiteral(". ") + heading.second;
+        ++next;
+    }
+    return QString();
+}
+
 trovHtmX *openPreview(cifedit *window)
 {
     window->printPreprintAction->trigger();
@@ -475,6 +537,7 @@ void CifeditPrintTest::printedHeadingsHeadText_data()
     QTest::newRow("the sample, its own style") << sample << "EE" << QString();
     QTest::newRow("the sample, style E") << sample << "E" << QString();
     QTest::newRow("the sample without its first section's text") << sample << "EE" << "Chemical context";
+    QTest::newRow("the sample without its first section's text, style C") << sample << "C" << "Chemical context";
     const QString shared = testrunner::sharedFixtures(QStringLiteral("cif"));
     if (shared.isEmpty())
         return;
@@ -485,8 +548,9 @@ void CifeditPrintTest::printedHeadingsHeadText_data()
                                                        << "E" << QString();
 }
 
-// The printed paper has no numbered heading without text under it, and
-// its supporting pages say "supporting information" once at the top.
+// The printed paper has no numbered heading without text under it, numbers
+// its sections as the paper's page and the preprint do, and its supporting
+// pages say "supporting information" once at the top.
 void CifeditPrintTest::printedHeadingsHeadText()
 {
     QFETCH(QString, cif);
@@ -506,7 +570,7 @@ void CifeditPrintTest::printedHeadingsHeadText()
     cifedit *window = fixture.open(cif);
     // As the style's command builds it: a style with sections of its own
     // offers them, and they are taken.
-    QVERIFY(QMetaObject::invokeMethod(window, style == QLatin1String("E") ? "zunaEAction_activated" : "zunaEEAction_activated"));
+    QVERIFY(QMetaObject::invokeMethod(window, qPrintable(QStringLiteral("zuna%1Action_activated").arg(style))));
     trovHtmX *preview = openPreview(window);
     QVERIFY(preview);
     QTemporaryDir out;
@@ -533,24 +597,24 @@ void CifeditPrintTest::printedHeadingsHeadText()
             QVERIFY2(i + 1 < lines.size() && (level(lines.at(i + 1)) == 0 || level(lines.at(i + 1)) > level(lines.at(i))),
                      qPrintable(lines.at(i) + QStringLiteral(" | ") + lines.value(i + 1)));
     }
-    // The numbers run from 1 without a gap: a section left out of print
-    // takes its number with it. The paper's sections and those of its
-    // supporting information ("S1.") are counted apart.
-    QHash<QString, QList<int>> last;
+    // A section left out of print, having no text yet, keeps its number
+    // where it shows: a reference of the text to a section's number holds
+    // in print as in the preprint.
+    headingList printed;
+    const QRegularExpression printedHeading(QStringLiteral("^(S?\\d+(?:\\.\\d+)*)\\. (\\S.*)$"));
     for (const QString &line : qAsConst(lines)) {
-        const QRegularExpressionMatch heading = numbered.match(line);
-        if (!heading.hasMatch())
-            continue;
-        const QString series = line.startsWith(QLatin1Char('S')) ? QStringLiteral("S") : QString();
-        QList<int> number;
-        for (const QString &part : heading.captured(1).split(QLatin1Char('.')))
-            number << part.toInt();
-        QList<int> next = last.value(series).mid(0, number.size());
-        while (next.size() < number.size())
-            next << 0;
-        ++next.last();
-        QVERIFY2(number == next, qPrintable(line));
-        last.insert(series, number);
+        const QRegularExpressionMatch heading = printedHeading.match(line);
+        if (heading.hasMatch())
+            printed.append({heading.captured(1), heading.captured(2).trimmed()});
+    }
+    QVERIFY(!printed.isEmpty());
+    const QString notOnThePage = unmatchedHeading(printed, pageHeadings(preview->htmlExportText));
+    QVERIFY2(notOnThePage.isEmpty(), qPrintable(notOnThePage));
+    // The preprint shows the body sections in the styles with section
+    // headings; E and C show the paper's text in frames of their own.
+    if (style != QLatin1String("E") && style != QLatin1String("C")) {
+        const QString notInThePreprint = unmatchedHeading(printed, paneHeadings(window->textEditV->document()));
+        QVERIFY2(notInThePreprint.isEmpty(), qPrintable(notInThePreprint));
     }
     for (const QString &page : pages) {
         if (page.contains(QLatin1String("supporting information"))) {

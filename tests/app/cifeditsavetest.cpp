@@ -69,6 +69,7 @@ private slots:
     void recentFiles();
     void titleFollowsTheModifiedState();
     void savedFileReopensUnmodified();
+    void equationLoopReopensUnmodified();
     void macromolecularCifKeepsOneFundingItem();
 };
 
@@ -551,6 +552,33 @@ void CifeditSaveTest::savedFileReopensUnmodified()
     // The paper type recorded is the style chosen on opening.
     QCOMPARE(cifedit::withoutPaperType(QString::fromUtf8(readAll(path))),
              cifedit::withoutPaperType(QString::fromUtf8(saved)));
+}
+
+// The equation loop leaves the pane on opening and is written back after
+// it at every save: taking it out is no edit, so a CIF that holds an
+// equation opens unmodified, closes without a question, and saved again is
+// the same file.
+void CifeditSaveTest::equationLoopReopensUnmodified()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(
+        QStringLiteral("eq.cif"),
+        "data_s\n_cell_length_a 5.0\nloop_\n_publ_body_title\n_publ_body_contents\nIntro\n;\n"
+        "As \\\\object_101_tex shows.\n;\n# Formatted by Kestrow\nloop_\n_vexa_publ_object.id\n"
+        "_vexa_publ_object.type\n_vexa_publ_object.content\n'101' 'tex'\n;\nx^2\n;\n");
+    cifedit *window = fixture.open(path);
+    QVERIFY(window->save());
+    const QByteArray saved = readAll(path);
+    QVERIFY2(saved.contains("'101' 'tex'\n;\nx^2\n;"), saved.constData());
+    QVERIFY(window->loadFile(path));
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("_vexa_publ_object")));
+    QVERIFY(!window->textEdit->document()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - %1").arg(path));
+    QVERIFY(window->save());
+    QCOMPARE(readAll(path), saved);
+    QVERIFY(window->loadFile(path));
+    QVERIFY(window->maybeSave());
+    QVERIFY(fixture.answers.asked.isEmpty());
 }
 
 void CifeditSaveTest::titleFollowsTheModifiedState()

@@ -82,6 +82,7 @@ private slots:
     void unplacedLoopIsLogged();
     void newBondTableNumbered_data();
     void newBondTableNumbered();
+    void unchangedLoopKeepsItsLayout();
 };
 
 void CifeditTableEditorsTest::withoutACifOnlyHints()
@@ -372,6 +373,8 @@ void CifeditTableEditorsTest::newBondTableNumbered()
     QVERIFY(order > 0);
     QVERIFY2(text.indexOf(QLatin1String("publ_exptl"), order) < text.indexOf(QLatin1String("_geom_bond_"), order),
              qPrintable(text.mid(order)));
+    // The block has no hydrogen bonds: the order names no table of them.
+    QVERIFY2(!text.mid(order).contains(QLatin1String("_geom_hbond_")), qPrintable(text.mid(order)));
     // The next build keeps that order.
     window->buildCPreprint(style, QString());
     QTRY_COMPARE(shown(), (QStringList{"exptl", "bonds"}));
@@ -380,6 +383,31 @@ void CifeditTableEditorsTest::newBondTableNumbered()
     const QString printed = preview->htmlTexts.join(QLatin1Char('\n'));
     QVERIFY(printed.contains(QLatin1String("Table 1</b></span><br />Experimental details")));
     QVERIFY(printed.contains(QLatin1String("Table 2</b></span><br />Selected bond lengths")));
+}
+
+// "Add to CIF" on a loop the author did not change writes nothing: the
+// loop keeps the layout it has in the file, and the CIF is not modified.
+void CifeditTableEditorsTest::unchangedLoopKeepsItsLayout()
+{
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), sample.readAll()));
+    const QString cif = window->textEdit->toPlainText();
+    QVERIFY(cif.contains(QLatin1String("_geom_bond_publ_flag\nO1 C1 1.2213(17) . yes\n")));
+    window->geomtableWiz(QStringLiteral("_geom_bond_atom_site_label_1"), QStringLiteral("I"));
+    QVERIFY(loopEditor(window));
+    loopEditor(window)->okClicked();
+    QCOMPARE(window->textEdit->toPlainText(), cif);
+    QVERIFY(!window->textEdit->document()->isModified());
+
+    // A changed value is written, in the editor's layout.
+    window->geomtableWiz(QStringLiteral("_geom_bond_atom_site_label_1"), QStringLiteral("I"));
+    QTableWidget *grid = loopEditor(window)->grid();
+    QCOMPARE(grid->item(1, 4)->text(), QStringLiteral("yes"));
+    grid->item(1, 4)->setText(QStringLiteral("no"));
+    loopEditor(window)->okClicked();
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_geom_bond_publ_flag\n\n O1 C1 1.2213(17) . no\n")));
 }
 
 KESTROW_TEST(CifeditTableEditorsTest)

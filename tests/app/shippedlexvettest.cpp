@@ -162,6 +162,16 @@ void ShippedLexvetTest::loadLogsLinkedFindings_data()
     QTest::newRow("syntax error below the audit record")
         << QByteArray("data_a\n_cell_length_a 5.0\n_cell_length_b '5.0\n") + shortCommunication
         << "CIF ERROR: <A href=\"line 9\">line 9</A>, column 20: unterminated 'string'";
+    // The checker reads a copy without the blank lines that open the pane,
+    // and with the reflection loop the pane shows as one line put back: its
+    // line numbers are the copy's, the links lead to the pane's lines.
+    QTest::newRow("syntax error below a blank first line")
+        << QByteArray("\ndata_a\n_cell_length_a 5.0\n_cell_length_b '5.0\n# Formatted by Kestrow\n") + shortCommunication
+        << "CIF ERROR: <A href=\"line 4\">line 4</A>, column 20: unterminated 'string'";
+    QTest::newRow("syntax error below a reflection loop")
+        << QByteArray("data_r\nloop_\n_publ_body_title\n_publ_body_contents\nIntro ?\nloop_\n_refln_index_h\n"
+                      "_refln_index_k\n1 2\n3 4\n\n_cell_length_b '6\n# Formatted by Kestrow\n")
+        << "CIF ERROR: <A href=\"line 7\">line 7</A>, column 18: unterminated 'string'";
 }
 
 // Opening a CIF with no checker set runs the one beside the program.
