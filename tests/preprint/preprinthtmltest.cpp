@@ -281,7 +281,8 @@ void PreprintHtmlTest::refinementOfTheBlock_data()
 }
 
 // The page's refinement tables follow what its crystal-data tables found
-// of the block: a centrosymmetric group has no absolute structure.
+// of the block: a centrosymmetric group has no absolute structure, and a
+// formula with hydrogen gets the H-atom treatment.
 void PreprintHtmlTest::refinementOfTheBlock()
 {
     QFETCH(QString, group);
@@ -306,6 +307,7 @@ void PreprintHtmlTest::refinementOfTheBlock()
         forms << found.captured(1);
         QCOMPARE(text.contains(QStringLiteral("Absolute structure:")), absolute);
         QCOMPARE(text.contains(QStringLiteral("Absolute structure parameter: 0.02 (3)")), absolute);
+        QVERIFY2(text.contains(QStringLiteral("H-atom parameters constrained")), qPrintable(text));
     }
     QCOMPARE(forms, (QStringList{"long", "short"}));
 }
