@@ -295,7 +295,7 @@ void PreprintHtmlTest::refinementOfTheBlock()
     f.layer.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     f.layer.getSpaceGroups();
     QVERIFY(!f.layer.spaceGroups.isEmpty());
-    const QString page = f.layer.getZunaCPreprintHtml(QStringLiteral("Vexa"), f.output(), QString());
+    const QString page = f.layer.getZunaCPreprintHtml(QStringLiteral("C-"), f.output(), QString());
     // The long and the short refinement table.
     const QRegularExpression table(QStringLiteral("tablewraprefinementdata(long|short)(.*)endtablewraprefinementdata"),
                                    QRegularExpression::InvertedGreedinessOption |
