@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QRegExp>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -319,6 +320,8 @@ public:
     QSet<QString> loggedFindings;
     QString lastFinding;
     QList<CifSpaceGroup> spaceGroups;
+    // checkSpaceGroup's loose patterns, by the stored form they are made of.
+    QHash<QString, QRegExp> looseSymbolPatterns;
     QHash<QString, QString> blockNameById;
     QHash<QString, QString> blockIdByName;
     QSyntaxHighlighter *cifHighlighter; // the pane's highlighter; none in batch runs

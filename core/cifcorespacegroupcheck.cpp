@@ -8,13 +8,18 @@ namespace
 {
 
 // A stored Hermann-Mauguin form as a pattern that also accepts the symbol
-// written without spaces or followed by a setting in parentheses.
-bool matchesLoosely(const QString &stored, const QString &symbol)
+// written without spaces or followed by a setting in parentheses. A symbol
+// that is not in the list tries the pattern of every form, so each is made
+// once and kept under its form.
+bool matchesLoosely(QHash<QString, QRegExp> *patterns, const QString &stored, const QString &symbol)
 {
-    QString pattern = stored.trimmed();
-    pattern.replace(QLatin1Char(' '), QLatin1String("\\s*"));
-    const QRegExp rx(pattern + QStringLiteral("\\s*($|\\()"));
-    return rx.isValid() && rx.indexIn(symbol) == 0;
+    auto rx = patterns->constFind(stored);
+    if (rx == patterns->constEnd()) {
+        QString pattern = stored.trimmed();
+        pattern.replace(QLatin1Char(' '), QLatin1String("\\s*"));
+        rx = patterns->insert(stored, QRegExp(pattern + QStringLiteral("\\s*($|\\()")));
+    }
+    return rx->isValid() && rx->indexIn(symbol) == 0;
 }
 
 } // namespace
@@ -56,7 +61,8 @@ int cifCore::checkSpaceGroup(const QString &symbol, const QString &notation, con
         }
         for (int i = 0; i < spaceGroups.size(); ++i) {
             const CifSpaceGroup &group = spaceGroups.at(i);
-            if (matchesLoosely(group.hmSymbol, wanted) || matchesLoosely(group.hmAltSymbol, wanted))
+            if (matchesLoosely(&looseSymbolPatterns, group.hmSymbol, wanted) ||
+                matchesLoosely(&looseSymbolPatterns, group.hmAltSymbol, wanted))
                 return i;
         }
     } else if (kind.contains(QLatin1String("hall"))) {

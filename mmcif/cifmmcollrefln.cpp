@@ -231,35 +231,29 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
             texts[Rrim] = rrimEstimate(rmerge, redundancy);
     }
 
-    // The overall values, each pair of them and the outer shell's written
-    // alike.
+    // The overall values and the outer shell's, each as the entry writes it.
     const auto blanked = [](const CifDataItem &overall) {
         return cifStringF::nullvalue(overall.value) ? QString() : overall.html;
     };
     const CifDataItem high = mmCifItem(QStringLiteral("_reflns.d_resolution_high"));
     const CifDataItem low = mmCifItem(QStringLiteral("_reflns.d_resolution_low"));
-    QString highText = blanked(high);
-    QString lowText = blanked(low);
-    alikeDecimals({&lowText, &highText, &texts[Low], &texts[High]});
-    QString measured = blanked(mmCifItem(QStringLiteral("_reflns.pdbx_number_measured_all")));
-    alikeDecimals({&measured, &texts[Measured]});
-    QString unique = blanked(mmCifItem(QStringLiteral("_reflns.number_all"), QStringLiteral("_reflns.number_obs")));
-    alikeDecimals({&unique, &texts[Unique]});
+    const QString highText = blanked(high);
+    const QString lowText = blanked(low);
+    const QString measured = blanked(mmCifItem(QStringLiteral("_reflns.pdbx_number_measured_all")));
+    const QString unique =
+        blanked(mmCifItem(QStringLiteral("_reflns.number_all"), QStringLiteral("_reflns.number_obs")));
     const CifDataItem overallCompleteness = mmCifItem(QStringLiteral("_reflns.percent_possible_obs"));
-    QString completenessText = blanked(overallCompleteness);
-    alikeDecimals({&completenessText, &texts[Completeness]});
+    const QString completenessText = blanked(overallCompleteness);
     const CifDataItem redundancyItem = mmCifItem(QStringLiteral("_reflns.pdbx_redundancy"));
-    QString redundancyText = blanked(redundancyItem);
-    alikeDecimals({&redundancyText, &texts[Redundancy]});
-    QString sigmaText =
+    const QString redundancyText = blanked(redundancyItem);
+    const QString sigmaText =
         blanked(mmCifItem(QStringLiteral("_reflns.pdbx_neti_over_sigmai"), QLatin1String(overallSigmaAverage)));
-    alikeDecimals({&sigmaText, &texts[SigmaAll]});
     const auto overallRmerge = [this]() {
         return mmCifItem(QStringLiteral("_reflns.pdbx_rmerge_i_all"), QStringLiteral("_reflns.pdbx_rmerge_i_obs"),
                          QStringLiteral("_reflns.pdbx_rsym_value"));
     };
     const CifDataItem rmerge = overallRmerge();
-    QString rmergeText = blanked(rmerge);
+    const QString rmergeText = blanked(rmerge);
     // The outer shell's value of the quantity the overall value is, else of
     // the other intensity-based Rmerge forms.
     const QString overallName = rmerge.dataname.toLower();
@@ -272,8 +266,6 @@ void cifMMcoll::getReflnShellData(CifDataItem *item, const int &layout)
         if (shellRmerge < 0 && !cifStringF::nullvalue(texts.at(k)))
             shellRmerge = k;
     }
-    if (shellRmerge >= 0)
-        alikeDecimals({&rmergeText, &texts[shellRmerge]});
 
     // The outer shell's texts as they follow the overall values.
     const auto bracketed = [](const QString &text) {

@@ -65,26 +65,6 @@ void cifMMids::tableSafe(CifDataItem *item)
         item->loopList[i] = tableSafe(item->loopList.at(i));
 }
 
-void cifMMids::alikeDecimals(const QList<QString *> &texts)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^(\\s*(?:<A [^>]*>)?\\s*[-+]?\\d+)(?:\\.(\\d*))?(\\s*(?:</A>)?\\s*)$"));
-    int most = 0;
-    for (const QString *text : texts) {
-        const QRegularExpressionMatch match = number.match(*text);
-        if (match.hasMatch())
-            most = qMax(most, match.capturedLength(2));
-    }
-    if (most == 0)
-        return;
-    for (QString *text : texts) {
-        const QRegularExpressionMatch match = number.match(*text);
-        if (match.hasMatch() && match.capturedLength(2) < most)
-            *text = match.captured(1) + QLatin1Char('.') + match.captured(2).leftJustified(most, QLatin1Char('0')) +
-                    match.captured(3);
-    }
-}
-
 void cifMMids::explainOnly(CifDataItem *item, const QString &dataName) const
 {
     item->dataname = dataName.toLower();

@@ -62,11 +62,6 @@ public:
     // failed lookup's "NOT FOUND" (compared exactly, not trimmed).
     static bool usableValue(const QString &value);
     static QString mmItemLink(const QString &block, const QString &dataName, const QString &text);
-    // The numbers of a pair (a value and its outer shell's, the limits of a
-    // range) written alike: each as the entry writes it, with trailing zeros
-    // up to as many decimals as the one written with most. A text that is
-    // no plain decimal number, bare or as the text of one link, stays.
-    static void alikeDecimals(const QList<QString *> &texts);
 
     // --- identifier lists (cifmmids.cpp) ---
     // One list of values per requested name, in request order, from a loop

@@ -73,23 +73,22 @@ QString cifMMrefine::getMMrefineData(const int &mode)
         item = mmCifItem(QLatin1String(name), QLatin1String(alt1), QLatin1String(alt2));
     };
     const auto blanked = [&item]() { return nullvalue(item.value) ? QString() : item.html; };
+    const auto notNull = [](const QString &html) { return nullvalue(html) ? QString() : html; };
     const auto outerShell = [this, &item, &lookUp](const char *name, const char *alt1 = "", const char *alt2 = "") {
         lookUp(name, alt1, alt2);
         getRefineHighShellData(&item);
     };
     // Rows 6 to 9: the overall value, then the outer shell's in brackets,
-    // both written alike.
+    // each as the entry writes it.
     const auto shellRow = [&](const char *label, const char *overall, const char *overallAlt1,
                               const char *overallAlt2, const char *shell, const char *shellAlt1,
                               const char *shellAlt2) {
         lookUp(overall, overallAlt1, overallAlt2);
-        QString value = blanked();
+        QString text = QStringLiteral("<tr><td>") + QLatin1String(label) + QStringLiteral("</td><td>") + blanked();
         outerShell(shell, shellAlt1, shellAlt2);
-        QString shellValue = blanked();
-        alikeDecimals({&value, &shellValue});
-        return QStringLiteral("<tr><td>") + QLatin1String(label) + QStringLiteral("</td><td>") + value +
-               (shellValue.isEmpty() ? QString() : QStringLiteral(" (") + shellValue + QLatin1Char(')')) +
-               QStringLiteral("</td></tr>");
+        if (nullvalue(item.value))
+            return text + QStringLiteral("</td></tr>");
+        return text + QStringLiteral(" (") + item.html + QStringLiteral(")</td></tr>");
     };
 
     const auto finished = [this](QString text) {
@@ -112,15 +111,15 @@ QString cifMMrefine::getMMrefineData(const int &mode)
         lookUp("_refine.ls_structure_factor_coef");
         text += row("Refinement on", blanked());
     }
+    // The four limits each as the entry writes them.
     lookUp("_refine.ls_d_res_high");
-    QString high = blanked();
+    const QString high = notNull(item.html);
     lookUp("_refine.ls_d_res_low");
-    QString low = blanked();
+    const QString low = notNull(item.html);
     outerShell("_refine_ls_shell.d_res_high");
-    QString shellHigh = blanked();
+    const QString shellHigh = notNull(item.html);
     outerShell("_refine_ls_shell.d_res_low");
-    QString shellLow = blanked();
-    alikeDecimals({&low, &high, &shellLow, &shellHigh});
+    const QString shellLow = notNull(item.html);
     // A limit the entry does not give leaves its place empty; a pair it
     // gives neither limit of, and its brackets, are left out.
     const auto range = [](const QString &from, const QString &to) {

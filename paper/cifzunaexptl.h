@@ -29,9 +29,10 @@ struct CompareBuild;
 // the rows as a two-column HTML table ("" when no row was made). Row texts
 // stay in CIF markup in sectionRows; only the returned table is converted.
 // Callers build crystal data, then data collection, then refinement for a
-// block and pass the record from datablocks: the later builders read the
-// facts the earlier ones record there (area detector, hydrogen, space group)
-// and in refnCodeDesc and transmissionMount.
+// block: the later builders read the facts the earlier ones record on the
+// block's record in datablocks (area detector, hydrogen, space group), which
+// a caller's copy of the record may lack, and in refnCodeDesc and
+// transmissionMount.
 class cifZunaExptl : public cifZunaGeom
 {
 public:

@@ -29,7 +29,14 @@ QString counted(const CifDataItem &item, const QString &noun)
 QString cifZunaExptl::getRefinementData(const Cifblock &block, const QString &journalCode)
 {
     const ExptlCode code(journalCode);
-    const Cifblock record = block;
+    // The crystal-data table records the block's hydrogen flag and space
+    // group on the layer's own record of the block; a caller's copy taken
+    // before that table ran has neither.
+    Cifblock record = block;
+    if (const Cifblock *stored = blockRecord(block.name)) {
+        record.hasHydrogen = stored->hasHydrogen;
+        record.spaceGroup = stored->spaceGroup;
+    }
     const QString name = record.name;
     sectionRows.clear();
     // Codes other than "C" and "B" make rows without labels and without the

@@ -14,6 +14,8 @@ private slots:
     void everyTypeIsListed();
     void rows_data();
     void rows();
+    void lookUp_data();
+    void lookUp();
 
 private:
     QList<CifSpaceGroup> groups;
@@ -103,6 +105,43 @@ void CifCoreSpaceGroupsTest::rows()
         return;
     }
     QFAIL("no row states the symbol");
+}
+
+void CifCoreSpaceGroupsTest::lookUp_data()
+{
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("notation");
+    QTest::addColumn<QString>("code"); // empty: not found
+    QTest::newRow("stored form") << "P 21/c" << "H-M" << "14:b1 monoclinic";
+    QTest::newRow("other form") << "P 1 21/n 1" << "h-m" << "14:b2 monoclinic";
+    QTest::newRow("without spaces") << "P212121" << "h-m" << "19 orthorhombic";
+    QTest::newRow("run together, centrosymmetric") << "Pbca" << "h-m" << "61 orthorhombic";
+    QTest::newRow("blanks around") << "  P -1  " << "h-m" << "2 triclinic";
+    QTest::newRow("setting in parentheses") << "P 21/c (no. 14)" << "h-m" << "14:b1 monoclinic";
+    QTest::newRow("blanks where the stored form has none") << "P 2 1 2 1 2 1" << "h-m" << "";
+    QTest::newRow("unknown") << "P 1 -1" << "h-m" << "";
+    QTest::newRow("empty") << "" << "h-m" << "";
+    QTest::newRow("Hall, any case") << "-p 2ybc" << "Hall" << "14:b1 monoclinic";
+    QTest::newRow("Hall symbol as Hermann-Mauguin") << "-P 2ybc" << "h-m" << "";
+}
+
+// A symbol is found as often as it is asked for, alike, and each failure is
+// logged; a list read again answers as the first did.
+void CifCoreSpaceGroupsTest::lookUp()
+{
+    QFETCH(QString, symbol);
+    QFETCH(QString, notation);
+    QFETCH(QString, code);
+    CoreFixture cif(QString{});
+    cif.core.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    for (int pass = 0; pass < 2; ++pass) {
+        cif.core.getSpaceGroups();
+        for (int call = 0; call < 2; ++call) {
+            const int index = cif.core.checkSpaceGroup(symbol, notation);
+            QCOMPARE(index < 0 ? QString() : cif.core.spaceGroups.at(index).code, code);
+        }
+    }
+    QCOMPARE(cif.log().count(QStringLiteral("not found in lists")), code.isEmpty() ? 4 : 0);
 }
 
 KESTROW_TEST(CifCoreSpaceGroupsTest)

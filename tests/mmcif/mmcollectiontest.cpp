@@ -241,11 +241,18 @@ void MmCollectionTest::reflectionStatistics_data()
         << QStringList{"2.20--", "<i>R</i>~merge~"};
     QTest::newRow("overall completeness 92.0")
         << reflections(overall + "_reflns.percent_possible_obs 92.0\n", "_reflns_shell.percent_possible_all 80\n") << 0
-        << QStringList{"(80.0) <!-- KJZCompletenessPROBLEM --></td>", "<i>R</i>~merge~"}
+        << QStringList{"(80) <!-- KJZCompletenessPROBLEM --></td>", "<i>R</i>~merge~"}
         << QStringList{"KJZRrimCALC", "Wilson"};
     QTest::newRow("overall completeness 92.1")
         << reflections(overall + "_reflns.percent_possible_obs 92.1\n", "_reflns_shell.percent_possible_all 80\n") << 0
-        << QStringList{"(80.0)</td>"} << QStringList{"KJZCompletenessPROBLEM"};
+        << QStringList{"(80)</td>"} << QStringList{"KJZCompletenessPROBLEM"};
+    QTest::newRow("limits written with their own decimals")
+        << reflections("_reflns.d_resolution_high 0.82\n_reflns.d_resolution_low 20.55\n",
+                       "_reflns_shell.d_res_high 0.820\n_reflns_shell.d_res_low 0.840\n")
+        << 0
+        << QStringList{">20.55</A>--<A href=\"x _reflns.d_resolution_high\">0.82</A> (<A",
+                       ">0.840</A>--<A href=\"x _reflns_shell.d_res_high\">0.820</A>)</td>"}
+        << QStringList{"20.550", ">0.820</A> ("};
     QTest::newRow("redundancy of one") << reflections(
                                               "_reflns.pdbx_redundancy 1\n_reflns.pdbx_rmerge_i_all 0.071\n",
                                               "_reflns_shell.pdbx_redundancy 1\n_reflns_shell.rmerge_i_all 0.3\n")

@@ -215,25 +215,27 @@ void MmDataViewTest::rows_data()
         << "tableMarkup" << "crystallization" << "Crystallization method"
         << "Crystallization method | vapour </TD><td>diffusion</caption><tbody>";
 
-    // Both numbers of a pair alike: an R factor and its outer shell's in the
-    // journal's three decimals, the shell's read from a loop too; other
-    // numbers as the entry writes them, with as many decimals as the one of
-    // the pair written with most.
+    // Each number as the entry writes it: an overall value and its outer
+    // shell's, or the two limits of a range, need not have as many decimals
+    // as each other. An R factor in the journal's three decimals, the
+    // shell's read from a loop too.
     QTest::newRow("R factor and its looped shell (4CUP)") << "4CUP.cif" << "refinement" << "Final Rcryst"
                                                           << "Final Rcryst | 0.176 (0.315)";
     QTest::newRow("R free and its looped shell (4CUP)") << "4CUP.cif" << "refinement" << "Final Rfree"
                                                         << "Final Rfree | 0.208 (0.334)";
     QTest::newRow("refinement resolution (4CUP)")
         << "4CUP.cif" << "refinement" << "Resolution range"
-        << "Resolution range (\u00c5) | 18.5380\u20131.8800 (1.9790\u20131.8800)";
+        << "Resolution range (\u00c5) | 18.538\u20131.880 (1.9790\u20131.8800)";
     QTest::newRow("refinement resolution of a refinement program's output")
         << "3dg1_final.cif" << "refinement" << "Resolution range"
-        << "Resolution range (\u00c5) | 18.620\u20131.660 (1.699\u20131.656)";
+        << "Resolution range (\u00c5) | 18.62\u20131.66 (1.699\u20131.656)";
     QTest::newRow("data resolution (1YGG)") << "1YGG.cif" << "reflections" << "Resolution range"
-                                            << "Resolution range (\u00c5) | 50.000\u20131.850 (1.920\u20131.850)";
-    QTest::newRow("redundancy (1YGG)") << "1YGG.cif" << "reflections" << "Redundancy" << "Redundancy | 7.300 (6.100)";
+                                            << "Resolution range (\u00c5) | 50.000\u20131.850 (1.92\u20131.85)";
+    QTest::newRow("data resolution (1A8O)") << "1A8O.cif" << "reflections" << "Resolution range"
+                                            << "Resolution range (\u00c5) | 25.0\u20131.7 (1.73\u20131.7)";
+    QTest::newRow("redundancy (1YGG)") << "1YGG.cif" << "reflections" << "Redundancy" << "Redundancy | 7.300 (6.10)";
     QTest::newRow("mean I over sigma (1YGG)") << "1YGG.cif" << "reflections" << "I/\u03c3(I)"
-                                              << "I/\u03c3(I) | 25.6000 (3.2000)";
+                                              << "I/\u03c3(I) | 25.6000 (3.200)";
 }
 
 void MmDataViewTest::rows()

@@ -209,8 +209,8 @@ void MmRefineTest::refinementTable()
                 "_computing.pdbx_structure_refinement_method REFMAC\n_refine.ls_R_factor_obs 0.21\n"
                 "_refine.ls_R_factor_all 0.25\n_refine.pdbx_ls_sigma_I 2.0\n_refine.ls_percent_reflns_obs 99.12\n"
                 "_refine.solvent_model_details 'flat model'\n_refine.solvent_model_param_bsol 45.123\n"
-                "_refine.ls_number_reflns_R_free\n;one\n\ntwo\n;\n"
-                "loop_\n_refine_ls_shell.d_res_high\n_refine_ls_shell.R_factor_obs\n2.1 0.30\n1.9 0.40\n"
+                "_refine.ls_number_reflns_R_free\n;one\n\ntwo\n;\n_refine.ls_d_res_high 1.90\n_refine.ls_d_res_low 40\n"
+                "loop_\n_refine_ls_shell.d_res_high\n_refine_ls_shell.R_factor_obs\n2.1 0.30\n1.9 0.4\n"
                 "loop_\n_refine_ls_restr.type\n_refine_ls_restr.dev_ideal\nr_bond_refined_d 0.0123\n"
                 "r_bond_other_d 0.002\nr_angle_refined_deg 1.5678\n"
                 "_refine_hist.pdbx_number_atoms_protein 2012\n_refine_hist.pdbx_number_atoms_nucleic_acid 0\n"
@@ -218,7 +218,10 @@ void MmRefineTest::refinementTable()
     const QString table = f.mm.getMMrefineData(0);
     QVERIFY2(table.contains("<td>Refinement software</td><td><A"), qPrintable(table));
     QVERIFY(table.contains("pdbx_structure_refinement_method\"><i>REFMAC</i></A>"));
-    QVERIFY(table.contains(">0.21</A> (<A href=\"x _refine_ls_shell.R_factor_obs\">0.40</A>)"));
+    // Each value as the entry writes it, however many decimals the other of its pair has.
+    QVERIFY(table.contains(">0.21</A> (<A href=\"x _refine_ls_shell.R_factor_obs\">0.4</A>)"));
+    QVERIFY(table.contains(">40</A>&#8211;<A href=\"x _refine.ls_d_res_high\">1.90</A> (&#8211;<A href=\"x "
+                           "_refine_ls_shell.d_res_high\">1.9</A>)"));
     QVERIFY(table.contains("<td>Completeness (%)</td><td>99.1</td>"));
     QVERIFY(table.contains("<i>I</i> &gt; ") || table.contains("<i>I</i> > "));
     QVERIFY(table.contains(">2012</A> #KJZ: 5//#</td>"));

@@ -843,19 +843,17 @@ void ExptlCompareTest::calculatedWeightingScheme()
 void ExptlCompareTest::sectionsWithoutRows_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("headings"); // the data-collection and refinement headings stand
-    QTest::newRow("editable preprint: the unknown values asked for") << 0 << true;
-    QTest::newRow("HTML preprint") << 2 << false;
-    QTest::newRow("article") << 3 << false;
+    QTest::newRow("editable preprint") << 0;
+    QTest::newRow("HTML preprint") << 2;
+    QTest::newRow("article") << 3;
 }
 
 // Structures that give nothing of their data collection or refinement (a
-// database entry with the cell and the sites alone): a printed table, which
-// shows no unknown value, has no heading over nothing.
+// database entry with the cell and the sites alone): every section keeps
+// its heading in every form, whether or not its rows are shown.
 void ExptlCompareTest::sectionsWithoutRows()
 {
     QFETCH(int, mode);
-    QFETCH(bool, headings);
     QString text;
     for (const char *name : {"s1", "s2"}) {
         QString block = structureBlock(name, name == QString("s1") ? "100" : "200");
@@ -867,9 +865,8 @@ void ExptlCompareTest::sectionsWithoutRows()
     ExptlFixture f(text);
     const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, 0);
     const QString end = mode == 3 ? "</entry>" : "</td>";
-    QVERIFY2(table.contains(">Crystal data" + end), qPrintable(table));
-    QCOMPARE(table.contains(">Data collection" + end), headings);
-    QCOMPARE(table.contains(">Refinement" + end), headings);
+    for (const char *heading : {"Crystal data", "Data collection", "Refinement"})
+        QVERIFY2(table.contains(">" + QString(heading) + end), qPrintable(table));
 }
 
 KESTROW_TEST(ExptlCompareTest)

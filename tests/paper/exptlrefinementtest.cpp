@@ -153,6 +153,10 @@ void ExptlRefinementTest::absoluteStructure_data()
     QTest::addColumn<QStringList>("rows");
     const QString acentric = "_symmetry_space_group_name_H-M 'P 21 21 21'\n";
     QTest::newRow("centrosymmetric group") << "_symmetry_space_group_name_H-M 'P 21/c'\n" << QStringList();
+    QTest::newRow("centrosymmetric group with a Flack parameter")
+        << "_symmetry_space_group_name_H-M 'P 1 21/n 1'\n_refine_ls_abs_structure_details 'Flack (1983)'\n"
+           "_refine_ls_abs_structure_Flack 0.02(3)\n"
+        << QStringList();
     QTest::newRow("not determined") << acentric + "_refine_ls_abs_structure_details 'Not determined'\n"
                                     << QStringList();
     QTest::newRow("naming Flack") << acentric + "_refine_ls_abs_structure_details 'Flack (1983)'\n"
@@ -168,9 +172,12 @@ void ExptlRefinementTest::absoluteStructure()
     ExptlFixture f("data_a\n_chemical_formula_sum C6\n" + items);
     f.exptl.appDir = QCoreApplication::applicationDirPath() + '/';
     f.exptl.getSpaceGroups();
-    f.exptl.getCrystalData(f.block(), "C");
-    f.exptl.getCollectionData(f.block(), "C");
-    f.exptl.getRefinementData(f.block(), "C");
+    // The record as the block list held it before the crystal data were
+    // read, as the HTML preprint hands its copy to all three builders.
+    const Cifblock listed = f.block();
+    f.exptl.getCrystalData(listed, "C");
+    f.exptl.getCollectionData(listed, "C");
+    f.exptl.getRefinementData(listed, "C");
     QStringList found;
     for (const QString &row : f.rows()) {
         for (const char *label : {"Absolute structure:  ", "Absolute structure parameter: ", "Rogers parameter: "}) {
@@ -179,7 +186,7 @@ void ExptlRefinementTest::absoluteStructure()
         }
     }
     QCOMPARE(found, rows);
-    f.exptl.getRefinementData(f.block(), "B");
+    f.exptl.getRefinementData(listed, "B");
     QCOMPARE(f.names().mid(f.names().size() - 3),
              (QStringList{"_refine_ls_abs_structure_details", "_refine_ls_abs_structure_Flack",
                           "_refine_ls_abs_structure_Rogers"}));

@@ -35,6 +35,8 @@ private slots:
     void unsafeIdentifiers();
     void journalLine_data();
     void journalLine();
+    void refinementOfTheBlock_data();
+    void refinementOfTheBlock();
 };
 
 // The sample's page: an XHTML document with its journal's catch line, its sections
@@ -268,6 +270,46 @@ void PreprintHtmlTest::journalLine()
     QString errors;
     QCOMPARE(readRtf(cifPreprints::htmToRtf(page, QString()), &read, &errors), 0);
     QCOMPARE(catchLines(read), expected);
+}
+
+void PreprintHtmlTest::refinementOfTheBlock_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("absolute"); // the absolute-structure rows stand
+    QTest::newRow("centrosymmetric") << "P 21/n" << false;
+    QTest::newRow("non-centrosymmetric") << "P 21 21 21" << true;
+}
+
+// The page's refinement tables follow what its crystal-data tables found
+// of the block: a centrosymmetric group has no absolute structure, and a
+// formula with hydrogen gets the H-atom treatment.
+void PreprintHtmlTest::refinementOfTheBlock()
+{
+    QFETCH(QString, group);
+    QFETCH(bool, absolute);
+    PreprintFixture f("data_I\n_chemical_formula_sum 'C6 H6'\n_symmetry_space_group_name_H-M '" + group +
+                      "'\n_refine_ls_number_parameters 167\n_refine_ls_hydrogen_treatment constr\n"
+                      "_refine_ls_abs_structure_details 'Flack (1983), 1234 Friedel pairs'\n"
+                      "_refine_ls_abs_structure_Flack 0.02(3)\n"
+                      "loop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n");
+    f.layer.appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    f.layer.getSpaceGroups();
+    QVERIFY(!f.layer.spaceGroups.isEmpty());
+    const QString page = f.layer.getZunaCPreprintHtml(QStringLiteral("C-"), f.output(), QString());
+    // The long and the short refinement table.
+    const QRegularExpression table(QStringLiteral("tablewraprefinementdata(long|short)(.*)endtablewraprefinementdata"),
+                                   QRegularExpression::InvertedGreedinessOption |
+                                       QRegularExpression::DotMatchesEverythingOption);
+    QStringList forms;
+    for (auto match = table.globalMatch(page); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const QString text = found.captured(2);
+        forms << found.captured(1);
+        QCOMPARE(text.contains(QStringLiteral("Absolute structure:")), absolute);
+        QCOMPARE(text.contains(QStringLiteral("Absolute structure parameter: 0.02 (3)")), absolute);
+        QVERIFY2(text.contains(QStringLiteral("H-atom parameters constrained")), qPrintable(text));
+    }
+    QCOMPARE(forms, (QStringList{"long", "short"}));
 }
 
 KESTROW_TEST(PreprintHtmlTest)
