@@ -12,6 +12,7 @@
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
+#include <QWebSettings>
 
 #include <memory>
 
