@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QMetaMethod>
+#include <QRegExp>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -284,6 +285,46 @@ private slots:
         QString authors, addresses;
         authorListXml::takeWrappers(written, &authors, &addresses);
         QCOMPARE(authorListXml::elements(authors, "fundergroup").size(), 2);
+    }
+
+    void readsAsTheFormsPatternsDo_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nested") << "<a><a>x</a></a>" << "a";
+        QTest::newRow("an unclosed start tag first") << "<a>x<a>y</a>z" << "a";
+        QTest::newRow("empty contents") << "<a></a>b</a><a>c</a><a></a>" << "a";
+        QTest::newRow("no end tag") << "<a>x<a>y" << "a";
+        QTest::newRow("a line break") << "<a>x\ny</a>" << "a";
+        QTest::newRow("names that begin alike") << "<ab>1</ab><a>2</a><a b>3</a></a>" << "a";
+        QTest::newRow("wrappers") << "<vexa:authors>x</vexa:authors><vexa:authors a>y<vexa:authors b></vexa:authors>"
+                                  << "vexa:authors";
+        QTest::newRow("a wrapper cut off") << "<vexa:authors a>x<vexa:authors>" << "vexa:authors";
+    }
+
+    // The one-pass reading finds what the minimal patterns of the form find.
+    void readsAsTheFormsPatternsDo()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        const auto matches = [&text](const QString &pattern) {
+            QRegExp rx(pattern);
+            rx.setMinimal(true);
+            QStringList found;
+            for (int pos = 0; (pos = rx.indexIn(text, pos)) >= 0; pos += qMax(1, rx.matchedLength()))
+                found << rx.cap(1);
+            return found;
+        };
+        const QString open = "<" + QRegExp::escape(name), close = "</" + QRegExp::escape(name) + ">";
+        QCOMPARE(authorListXml::elements(text, name), matches("(" + open + ">.*" + close + ")"));
+        QCOMPARE(authorListXml::contents(text, name), matches(open + ">(.*)" + close));
+        QCOMPARE(authorListXml::contents(text, name, authorListXml::Content::NonEmpty),
+                 matches(open + ">(.+)" + close));
+        QStringList wrappers;
+        for (authorListXml::Span span = authorListXml::find(text, name, 0, authorListXml::Content::Any, true);
+             span.found(); span = authorListXml::find(text, name, span.end, authorListXml::Content::Any, true))
+            wrappers << text.mid(span.start, span.end - span.start);
+        QCOMPARE(wrappers, matches("(" + open + "[^>]+>.*" + close + ")"));
     }
 
     void keepsOnlyWhatTheListLacks_data()

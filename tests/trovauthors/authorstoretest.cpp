@@ -1,6 +1,8 @@
 #include "answeringprompter.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
+#include "trovauthors/authordatabase.h"
+#include "trovauthors/authorlistxml.h"
 #include "trovauthors/trovauthorssettings.h"
 
 #include <QApplication>
@@ -70,6 +72,44 @@ private slots:
         const QString before = readAll(database);
         application.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\"></vexa:authors>", addresses);
         QCOMPARE(readAll(database), before);
+    }
+
+    void mergesIntoTheDatabase_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QStringList>("authors"); // stored one after another
+        QTest::addColumn<QString>("merged");
+        const QString ab = "<author><forename> A </forename>\n<surname>B</surname></author>";
+        QTest::newRow("the first author of the name replaced in place")
+            << "<authors>" + ab + ab + "</authors>" << QStringList{"<author><forename>A</forename><surname>B</surname>"
+                                                                   "<email>new</email></author>"}
+            << "<authors><author><forename>A</forename><surname>B</surname><email>new</email></author>" + ab +
+                   "</authors>";
+        QTest::newRow("the name in other elements, or split") << "<authors><author><surname>B</surname><forename>A"
+                                                                 "</forename></author></authors>"
+                                                              << QStringList{ab}
+                                                              << "<authors><author><surname>B</surname><forename>A"
+                                                                 "</forename></author>" + ab + "</authors>";
+        QTest::newRow("an added author found again")
+            << declaration + "</authors>" << QStringList{ab, "<author><forename>A</forename><surname>B</surname>"
+                                                             "</author>"}
+            << declaration + "<author><forename>A</forename><surname>B</surname></author></authors>";
+        // A value that holds the database's end tag is no place for authors.
+        QTest::newRow("an end tag in a value") << "<authors><author><note></authors></note></author></authors>"
+                                              << QStringList{ab}
+                                              << "<authors><author><note></authors></note></author>" + ab +
+                                                     "</authors>";
+    }
+
+    void mergesIntoTheDatabase()
+    {
+        QFETCH(QString, database);
+        QFETCH(QStringList, authors);
+        QFETCH(QString, merged);
+        authorDatabase base(database);
+        for (const QString &author : authors)
+            base.store(author, authorListXml::field(author, "forename"), authorListXml::field(author, "surname"));
+        QCOMPARE(base.text(), merged);
     }
 
     void neverWritesThroughLinks_data()

@@ -12,7 +12,6 @@
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
-#include <QWebSettings>
 
 #include <memory>
 
