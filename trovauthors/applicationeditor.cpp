@@ -221,9 +221,19 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
         webpage = page;
     const QString folder = resourceFolder + QStringLiteral("/trovauthors/");
     bool ok = false;
-    const QString pageText = textFiles::read(folder + webpage, &ok);
+    QString pageText = textFiles::read(folder + webpage, &ok);
     if (!ok)
         return;
+    // The page is filled from a document somebody else may have made: it
+    // opens no connection, whatever script got into it (its window loads
+    // nothing but the helper's own files either, but a socket does not ask
+    // the window). The policy stands at the head's start, before any
+    // script, also in a template of an older copy of the pages.
+    const int head = pageText.indexOf(QLatin1String("<head"));
+    const int headEnd = head < 0 ? -1 : pageText.indexOf(QLatin1Char('>'), head);
+    if (headEnd >= 0)
+        pageText.insert(headEnd + 1,
+                        QLatin1String("<meta http-equiv=\"Content-Security-Policy\" content=\"connect-src 'none'\">"));
 
     // What the editor could not show as the document's list has it.
     QStringList notes;
