@@ -119,23 +119,23 @@ protected:
     }
 };
 
-QTextCodec *strayByteCodec()
-{
-    // Qt keeps every codec made until the program ends.
-    static QTextCodec *const codec = new StrayByteCodec;
-    return codec;
-}
-
 // The codec by the rule of the header, from whether the whole text is valid
 // UTF-8 and the bytes it begins with.
 QTextCodec *chosenCodec(bool validUtf8, const QByteArray &start)
 {
     if (validUtf8)
         return QTextCodec::codecForMib(106); // UTF-8
-    return CifEncoding::declaresCif2(start) ? strayByteCodec() : QTextCodec::codecForMib(4); // ISO-8859-1
+    return CifEncoding::declaresCif2(start) ? CifEncoding::strayByteCodec() : QTextCodec::codecForMib(4); // ISO-8859-1
 }
 
 } // namespace
+
+QTextCodec *CifEncoding::strayByteCodec()
+{
+    // Qt keeps every codec made until the program ends.
+    static QTextCodec *const codec = new StrayByteCodec;
+    return codec;
+}
 
 bool CifEncoding::isValidUtf8(const QByteArray &bytes)
 {

@@ -33,6 +33,10 @@ bool declaresCif2(const QByteArray &start);
 bool isStrayByte(QChar c);
 uchar strayByte(QChar c);
 
+// UTF-8 with each byte that is not UTF-8 read as a stray byte, for a file
+// that is UTF-8 by its kind, whatever its first line says.
+QTextCodec *strayByteCodec();
+
 // The UTF-8, the stray-byte UTF-8 or the Latin-1 codec, by the rule above.
 QTextCodec *codecFor(const QByteArray &bytes);
 

@@ -86,7 +86,10 @@ void Application::prepareAuthorDatabase()
     const QString master = settings.value(QLatin1String(trovAuthorsSettings::authorsXml)).toString();
     const QString working = resourceFolder + QStringLiteral("/trovauthors/authors.xml");
     bool ok = false;
-    if (!master.isEmpty() && QFileInfo::exists(master)) {
+    // The master is a file the helper made; a link found at its name now
+    // (in a document's folder somebody else can fill) is not the user's
+    // database, and is neither read nor written: a new master is made.
+    if (!master.isEmpty() && QFileInfo::exists(master) && !QFileInfo(master).isSymLink()) {
         const QString text = textFiles::read(master, &ok);
         if (ok) {
             writeUserFile(documentFolder.isEmpty() ? working : documentFolder + QStringLiteral("/authors.xml"), text);

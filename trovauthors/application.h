@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWebFrame;
+class pageWindow;
 class trovHtmlDoc;
 class trovAuthorsWidget;
 class wordWebWidget;
@@ -122,6 +123,7 @@ private:
     void refreshResourceCopy();
     void prepareAuthorDatabase();
     void createWindows();
+    void confine(pageWindow *window, bool ownPagesOnly);
     QString pageAddress(const QString &page) const;
     void offerBridge(QWebFrame *frame);
     void runInAuthorPage(const QString &script);

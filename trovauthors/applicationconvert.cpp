@@ -35,7 +35,8 @@ bool Application::addHtmlElement(const QString &text)
         const QString article = htmlDoc->getSgml(&preview);
         textFiles::write(entsPath, htmlDoc->charCodeList.join(QLatin1Char(',')));
         page.replace(QStringLiteral("<!-- KESTROW -->"), preview);
-        fileWrite::whole(folder + QStringLiteral("tmptest.html"), "\xEF\xBB\xBF" + page.toUtf8());
+        fileWrite::whole(folder + QStringLiteral("tmptest.html"), "\xEF\xBB\xBF" + page.toUtf8(),
+                         fileWrite::Named::ByProgram);
         // The article must not be skipped silently: the page would believe
         // a paper was written that is not on disk.
         return writeUserFile(articlePath(*htmlDoc), article);

@@ -10,41 +10,27 @@
 #include "trovauthors/trovauthorswidget.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QWebView>
 
 namespace {
 
-using authorListXml::all;
+using authorListXml::Content;
+using authorListXml::contents;
+using authorListXml::elements;
 using authorListXml::field;
 using authorListXml::take;
 
 // A value from the author list (XML text, with character references) as the
-// inside of a double-quoted script string: references decoded, then escaped
+// inside of a double-quoted script string: references read, then escaped
 // so that no quote, line break or "</script>" can end the string or the
 // page's script, and every character beyond ASCII written as \uXXXX.
-QString scriptValue(QString text)
+QString scriptValue(const QString &value)
 {
-    QRegExp reference(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
-    for (int pos = 0; (pos = reference.indexIn(text, pos)) >= 0;) {
-        const QString number = reference.cap(1);
-        bool ok = false;
-        const uint code = number.startsWith(QLatin1Char('x')) ? number.mid(1).toUInt(&ok, 16) : number.toUInt(&ok);
-        const QString character = ok && code > 0 && code <= 0x10FFFF ? QString::fromUcs4(&code, 1) : QString();
-        if (character.isEmpty()) {
-            pos += reference.matchedLength();
-            continue;
-        }
-        text.replace(pos, reference.matchedLength(), character);
-        pos += character.size();
-    }
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"))
-        .replace(QLatin1String("&lt;"), QLatin1String("<"))
-        .replace(QLatin1String("&apos;"), QLatin1String("'"))
-        .replace(QLatin1String("&quot;"), QLatin1String("\""))
-        .replace(QLatin1String("&amp;"), QLatin1String("&"));
-    const QString escaped = textEscape::scriptString(text);
+    const QString escaped = textEscape::scriptString(authorListXml::valueText(value));
     QString ascii;
     for (const QChar c : escaped) {
         if (c.unicode() < 0x7F)
@@ -58,14 +44,13 @@ QString scriptValue(QString text)
 QString funderList(const QString &authorText)
 {
     QStringList funders;
-    for (const QString &group : all(authorText, QStringLiteral("<fundergroup>(.*)</fundergroup>"))) {
+    for (const QString &group : contents(authorText, QStringLiteral("fundergroup"))) {
         QStringList grants;
-        for (const QString &grant : all(group, QStringLiteral("<fundergrant>(.*)</fundergrant>"), true))
+        for (const QString &grant : contents(group, QStringLiteral("fundergrant"), Content::Any, true))
             grants.append(QStringLiteral("{\"id\":\"") + scriptValue(grant) +
                           QStringLiteral("\", \"type\":\"award\", \"recipients\":[]}"));
         if (grants.isEmpty()) {
-            for (const QString &grantGroup :
-                 all(group, QStringLiteral("<fundergrantgroup>(.*)</fundergrantgroup>"), true)) {
+            for (const QString &grantGroup : contents(group, QStringLiteral("fundergrantgroup"), Content::Any, true)) {
                 if (grantGroup.isEmpty())
                     continue;
                 QString type = field(grantGroup, QStringLiteral("fundergranttype"));
@@ -73,7 +58,7 @@ QString funderList(const QString &authorText)
                     type = QStringLiteral("award");
                 QStringList recipients;
                 for (const QString &recipient :
-                     all(grantGroup, QStringLiteral("<fundergrantrecipient>(.*)</fundergrantrecipient>"), true)) {
+                     contents(grantGroup, QStringLiteral("fundergrantrecipient"), Content::Any, true)) {
                     if (!recipient.isEmpty())
                         recipients.append(scriptValue(recipient));
                 }
@@ -107,33 +92,124 @@ QString fromMarkup(QString text)
     return text;
 }
 
-// Replaces every match by a literal text: values from the author list may
-// hold a backslash before a digit, which a pattern replacement would read as
-// a back-reference.
-void replaceAll(QString *text, QRegExp rx, const QString &literal)
+// What the filled page has in place of the template's inputs and
+// declarations. Every place is found in the template alone, before any value
+// is written: a value that reads like a place (an author's note "var
+// fundrefdata = [];") stays a value. Each text is put in literally.
+class pageFills
 {
-    for (int pos = 0; (pos = rx.indexIn(*text, pos)) >= 0; pos += literal.size())
-        text->replace(pos, rx.matchedLength(), literal);
+public:
+    void add(const QString &pattern, const QString &text) { fills.append({QRegularExpression(pattern), text}); }
+    // Sets the page's declaration "var name = "...";" to a script string's inside.
+    void declare(const char *name, const QString &scriptText)
+    {
+        add(QStringLiteral("var\\s+") + QLatin1String(name) + QStringLiteral("\\s*=\\s*\"[^\"]*\";"),
+            QStringLiteral("var ") + QLatin1String(name) + QStringLiteral(" = \"") + scriptText +
+                QStringLiteral("\";"));
+    }
+
+    QString filled(const QString &page) const
+    {
+        QMap<int, QPair<int, QString>> at; // start: length, text
+        for (const auto &fill : fills) {
+            for (auto it = fill.first.globalMatch(page); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                at.insert(match.capturedStart(), {match.capturedLength(), fill.second});
+            }
+        }
+        QString result;
+        int from = 0;
+        for (auto it = at.constBegin(); it != at.constEnd(); ++it) {
+            if (it.key() < from)
+                continue;
+            result += page.midRef(from, it.key() - from) + it.value().second;
+            from = it.key() + it.value().first;
+        }
+        return result + page.midRef(from);
+    }
+
+private:
+    QList<QPair<QRegularExpression, QString>> fills;
+};
+
+// A value of the list as a cell of the editor's rows, which are the value of
+// a hidden input: its text in attribute form, a double quote as "&#x22;" as
+// the page reads it. A tab would end the cell early and shift every value
+// after it into the wrong box: it becomes a blank, and that is said.
+// An empty value is "?".
+QString cellText(const QString &value, const char *list, int number, const QString &column, QStringList *notes)
+{
+    if (value.isEmpty())
+        return QStringLiteral("?");
+    QString text = authorListXml::valueText(value);
+    if (text.contains(QLatin1Char('\t'))) {
+        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        notes->append(QStringLiteral("%1 %2, %3: a tab became a blank.")
+                          .arg(QLatin1String(list))
+                          .arg(number)
+                          .arg(column));
+    }
+    return textEscape::htmlAttribute(text).replace(QLatin1String("&quot;"), QLatin1String("&#x22;"));
 }
 
-// Sets the page's declaration "var name = "...";" to a script string's inside.
-void declare(QString *page, const char *name, const QString &scriptText)
+// The e-mail, telephone and fax of the authors of the submission record, by
+// forename and surname, as the submission system writes each author: the
+// first entry of each name, and where it begins, as a search of the record
+// for that author finds it.
+struct submissionContact {
+    int at = 0;
+    QString email, phone, fax;
+};
+
+QHash<QPair<QString, QString>, submissionContact> submissionContacts(const QString &authors)
 {
-    replaceAll(page, QRegExp(QStringLiteral("var\\s+") + QLatin1String(name) + QStringLiteral("\\s*=\\s*\"[^\"]*\";")),
-               QStringLiteral("var ") + QLatin1String(name) + QStringLiteral(" = \"") + scriptText +
-                   QStringLiteral("\";"));
+    static const QRegularExpression tail(
+        QStringLiteral("<suffix></suffix><addrid>\\d+</addrid><email>([^<]+)</email><corrauthor>([^<]*)</corrauthor>"
+                       "<contactauthor>([^<]*)</contactauthor><phone>([^<]*)</phone><fax>([^<]*)</fax>"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QString forenameStart = QStringLiteral("<forename>"), forenameEnd = QStringLiteral("</forename>");
+    const QString surnameStart = QStringLiteral("<surname>"), surnameEnd = QStringLiteral("</surname>");
+    QHash<QPair<QString, QString>, submissionContact> contacts;
+    // The end tags found last: a later start tag that lies before one has
+    // the same end tag, so no stretch of the record is searched twice.
+    int forenameClose = -1, surnameClose = -1;
+    for (int at = authors.indexOf(forenameStart); at >= 0; at = authors.indexOf(forenameStart, at + 1)) {
+        const int forename = at + forenameStart.size();
+        if (forenameClose < forename && (forenameClose = authors.indexOf(forenameEnd, forename)) < 0)
+            break;
+        const int surname = forenameClose + forenameEnd.size() + surnameStart.size();
+        if (authors.midRef(surname - surnameStart.size(), surnameStart.size()) != surnameStart)
+            continue;
+        if (surnameClose < surname && (surnameClose = authors.indexOf(surnameEnd, surname)) < 0)
+            break;
+        const QPair<QString, QString> name(authors.mid(forename, forenameClose - forename),
+                                           authors.mid(surname, surnameClose - surname));
+        if (contacts.contains(name))
+            continue;
+        const QRegularExpressionMatch match = tail.match(authors, surnameClose + surnameEnd.size(),
+                                                         QRegularExpression::NormalMatch,
+                                                         QRegularExpression::AnchoredMatchOption);
+        if (match.hasMatch())
+            contacts.insert(name, {at, match.captured(1), match.captured(4), match.captured(5)});
+    }
+    return contacts;
 }
+
+// An author's values in the order of the editor's columns.
+const QStringList authorCells = {
+    QStringLiteral("forename"), QStringLiteral("surname"), QStringLiteral("suffix"),     QStringLiteral("prefix"),
+    QStringLiteral("phone"),    QStringLiteral("fax"),     QStringLiteral("email"),      QStringLiteral("note"),
+    QStringLiteral("corrauthor"), QStringLiteral("contactauthor"), QStringLiteral("vexaid"), QStringLiteral("orcid")};
+enum authorCell { forename, surname, suffix, prefix, phone, fax, email, note, corrauthor };
+const QStringList addressCells = {
+    QStringLiteral("department"), QStringLiteral("organization"), QStringLiteral("street"), QStringLiteral("city"),
+    QStringLiteral("province"),   QStringLiteral("code"),         QStringLiteral("country"), QStringLiteral("full")};
 
 QString hiddenInput(const QString &name, const QStringList &columns, const QString &rows)
 {
     return QStringLiteral("<input type=\"hidden\" name=\"") + name + QStringLiteral("\" id=\"") + name +
            QStringLiteral("\" value=\"") + QString::number(columns.size()) + QLatin1Char('\t') +
            columns.join(QLatin1Char('\t')) + rows + QStringLiteral("\" />");
-}
-
-QString orMark(const QString &value)
-{
-    return value.isEmpty() ? QStringLiteral("?") : value;
 }
 
 } // namespace
@@ -148,29 +224,41 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
     QString pageText = textFiles::read(folder + webpage, &ok);
     if (!ok)
         return;
+    // The page is filled from a document somebody else may have made: it
+    // opens no connection, whatever script got into it (its window loads
+    // nothing but the helper's own files either, but a socket does not ask
+    // the window). The policy stands at the head's start, before any
+    // script, also in a template of an older copy of the pages.
+    const int head = pageText.indexOf(QLatin1String("<head"));
+    const int headEnd = head < 0 ? -1 : pageText.indexOf(QLatin1Char('>'), head);
+    if (headEnd >= 0)
+        pageText.insert(headEnd + 1,
+                        QLatin1String("<meta http-equiv=\"Content-Security-Policy\" content=\"connect-src 'none'\">"));
 
+    // What the editor could not show as the document's list has it.
+    QStringList notes;
     QString authorText = authors;
     QString addressText = addresses;
     QString journal, category, journalField;
     if (addresses.isEmpty())
         authorListXml::takeWrappers(authors, &authorText, &addressText);
-    const QString exchange = textFiles::read(exchangeFilePath(), &ok);
+    const QString exchange = textFiles::read(exchangeFilePath(), &ok, &notes);
     if (ok) {
         authorListXml::takeWrappers(exchange, &authorText, &addressText);
-        take(exchange, QStringLiteral("<jnlname>(.*)</jnlname>"), &journal);
-        take(exchange, QStringLiteral("<jnlcategory>(.*)</jnlcategory>"), &category);
-        take(exchange, QStringLiteral("<jnlfield>(.*)</jnlfield>"), &journalField);
+        take(exchange, QStringLiteral("jnlname"), &journal);
+        take(exchange, QStringLiteral("jnlcategory"), &category);
+        take(exchange, QStringLiteral("jnlfield"), &journalField);
     }
     const QString funders = funderList(authorText);
-    take(authors, QStringLiteral("<jnlname>(.*)</jnlname>"), &journal);
-    take(authors, QStringLiteral("<jnlcategory>(.*)</jnlcategory>"), &category);
-    take(authors, QStringLiteral("<jnlfield>(.*)</jnlfield>"), &journalField);
+    take(authors, QStringLiteral("jnlname"), &journal);
+    take(authors, QStringLiteral("jnlcategory"), &category);
+    take(authors, QStringLiteral("jnlfield"), &journalField);
 
     // The submission system's author list, beside the document the converter
     // was last given.
     QString submissionAuthors, submissionAddresses;
     if (!submissionFolder.isEmpty()) {
-        const QString info = textFiles::read(submissionFolder + QStringLiteral("/.submission_info"));
+        const QString info = textFiles::read(submissionFolder + QStringLiteral("/.submission_info"), nullptr, &notes);
         const int split = info.indexOf(QLatin1String("<addresses>"));
         if (split > 0) {
             submissionAuthors = info.left(split);
@@ -197,68 +285,66 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
     }
 
     QHash<QString, QString> addressById;
-    for (const QString &address : all(addressText, QStringLiteral("(<address>.*</address>)"))) {
+    int addressNumber = 0;
+    for (const QString &address : elements(addressText, QStringLiteral("address"))) {
+        ++addressNumber;
         QString row = QStringLiteral("\t?");
-        for (const char *name : {"department", "organization", "street", "city", "province", "code", "country", "full"})
-            row += QLatin1Char('\t') + orMark(field(address, QLatin1String(name)));
+        for (const QString &name : addressCells)
+            row += QLatin1Char('\t') + cellText(field(address, name), "Address", addressNumber, name, &notes);
         const QString id = field(address, QStringLiteral("id"));
         if (!id.isEmpty())
             addressById.insert(id, row);
     }
 
+    pageFills fills;
     if (!authorText.isEmpty()) {
+        const auto known = submissionAuthors.isEmpty() ? QHash<QPair<QString, QString>, submissionContact>()
+                                                       : submissionContacts(submissionAuthors);
         QString authorRows, addressRows;
         int number = 0;
         int addressCount = 0;
-        for (const QString &author : all(authorText, QStringLiteral("(<author>.*</author>)"))) {
+        for (const QString &author : elements(authorText, QStringLiteral("author"))) {
             ++number;
-            QHash<QString, QString> value;
-            for (const char *name : {"prefix", "forename", "surname", "suffix", "email", "corrauthor", "contactauthor",
-                                     "phone", "fax", "vexaid", "orcid", "note"})
-                value.insert(QLatin1String(name), field(author, QLatin1String(name)));
-            if (!submissionAuthors.isEmpty()) {
-                QRegExp known(QStringLiteral("<forename>") + QRegExp::escape(value.value(QStringLiteral("forename"))) +
-                              QStringLiteral("</forename><surname>") + QRegExp::escape(value.value(QStringLiteral("surname"))) +
-                              QStringLiteral("</surname><suffix></suffix><addrid>\\d+</addrid><email>([^<]+)</email>"
-                                             "<corrauthor>([^<]*)</corrauthor><contactauthor>([^<]*)</contactauthor>"
-                                             "<phone>([^<]*)</phone><fax>([^<]*)</fax>"));
-                if (known.indexIn(submissionAuthors) > 0) {
-                    for (auto [name, group] : {std::pair<const char *, int>{"email", 1}, {"phone", 4}, {"fax", 5}}) {
-                        if (value.value(QLatin1String(name)).isEmpty())
-                            value.insert(QLatin1String(name), known.cap(group));
-                    }
+            QStringList value;
+            for (const QString &name : authorCells)
+                value.append(field(author, name));
+            const auto contact = known.constFind({value.at(forename), value.at(surname)});
+            if (contact != known.constEnd() && contact->at > 0) {
+                for (auto [cell, text] : {std::pair<int, QString>{email, contact->email},
+                                          {phone, contact->phone},
+                                          {fax, contact->fax}}) {
+                    if (value.at(cell).isEmpty())
+                        value[cell] = text;
                 }
             }
             if (defaults)
-                value.insert(QStringLiteral("corrauthor"), QString());
+                value[corrauthor].clear();
             authorRows += QLatin1Char('\t') + QString::number(number);
-            for (const char *name : {"forename", "surname", "suffix", "prefix", "phone", "fax", "email", "note",
-                                     "corrauthor", "contactauthor", "vexaid", "orcid"})
-                authorRows += QLatin1Char('\t') + orMark(value.value(QLatin1String(name)));
-            for (const QString &id : all(author, QStringLiteral("<addrid>(.+)</addrid>"), true)) {
+            for (int cell = 0; cell < authorCells.size(); ++cell)
+                authorRows +=
+                    QLatin1Char('\t') + cellText(value.at(cell), "Author", number, authorCells.at(cell), &notes);
+            for (const QString &id : contents(author, QStringLiteral("addrid"), Content::NonEmpty, true)) {
                 if (!addressById.contains(id))
                     continue;
                 addressRows += addressById.value(id) + QLatin1Char('\t') + QString::number(number);
                 ++addressCount;
             }
         }
-        authorRows.replace(QLatin1Char('"'), QLatin1String("&#x22;"));
-        addressRows.replace(QLatin1Char('"'), QLatin1String("&#x22;"));
         const QString authorColumn = QStringLiteral("_vexa_publ_author.");
         QStringList authorColumns;
         for (const char *name : {"id", "forename", "surname", "name_suffix", "name_prefix", "phone", "fax", "email",
                                  "note", "contact_author", "contact_author_primary", "vexaid", "orcid"})
             authorColumns.append(authorColumn + QLatin1String(name));
-        replaceAll(&pageText, QRegExp(QStringLiteral("<input [^>]+name=\"_vexa_publ_author.id\"[^>]+>")),
-                   hiddenInput(QStringLiteral("_vexa_publ_author.id"), authorColumns, authorRows));
+        fills.add(QStringLiteral("<input [^>]+name=\"_vexa_publ_author.id\"[^>]+>"),
+                  hiddenInput(QStringLiteral("_vexa_publ_author.id"), authorColumns, authorRows));
         if (addressCount > 0) {
             const QString addressColumn = QStringLiteral("_vexa_publ_author_address.");
             QStringList addressColumns;
             for (const char *name : {"id", "department", "organization", "street", "city", "province", "code",
                                      "country", "full", "author_id"})
                 addressColumns.append(addressColumn + QLatin1String(name));
-            replaceAll(&pageText, QRegExp(QStringLiteral("<input [^>]+name=\"_vexa_publ_author_address.id\"[^>]+>")),
-                       hiddenInput(QStringLiteral("_vexa_publ_author_address.id"), addressColumns, addressRows));
+            fills.add(QStringLiteral("<input [^>]+name=\"_vexa_publ_author_address.id\"[^>]+>"),
+                      hiddenInput(QStringLiteral("_vexa_publ_author_address.id"), addressColumns, addressRows));
         }
     }
 
@@ -266,25 +352,27 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
                                {"currentcat", category},
                                {"currentfield", journalField}}) {
         if (!value.isEmpty())
-            declare(&pageText, name, scriptValue(value));
+            fills.declare(name, scriptValue(value));
     }
     // What the page's own controls need: the document its article is made
-    // of, and the sites of the two searches (left empty when not set up).
+    // of, the sites of the two searches (left empty when not set up), and
+    // what the editor changed of the document's list.
     const QString documentPath =
         documentFolder.isEmpty() ? documentName : documentFolder + QLatin1Char('/') + documentName;
     for (auto [name, value] :
          {std::pair<const char *, QString>{"documentpath", documentPath},
           {"orcidsearchsite", trovAuthorsSettings::searchSite(trovAuthorsSettings::orcidSearchHost)},
-          {"pelmsearchsite", trovAuthorsSettings::searchSite(trovAuthorsSettings::pelmSearchHost)}}) {
+          {"pelmsearchsite", trovAuthorsSettings::searchSite(trovAuthorsSettings::pelmSearchHost)},
+          {"listnote", notes.join(QLatin1Char(' '))}}) {
         if (!value.isEmpty())
-            declare(&pageText, name, textEscape::scriptString(value));
+            fills.declare(name, textEscape::scriptString(value));
     }
-    const QString fundersDeclaration = QStringLiteral("var fundrefdata = ") + funders + QLatin1Char(';');
-    replaceAll(&pageText, QRegExp(QStringLiteral("var\\s+fundrefdata\\s*=\\s*\\[\\];")), fundersDeclaration);
+    fills.add(QStringLiteral("var\\s+fundrefdata\\s*=\\s*\\[\\];"),
+              QStringLiteral("var fundrefdata = ") + funders + QLatin1Char(';'));
 
     const QString filled = folder + QStringLiteral("tmp") + webpage;
     // A page not written now would show the authors of an earlier one.
-    if (!writeUserFile(filled, pageText))
+    if (!writeUserFile(filled, fills.filled(pageText)))
         return;
     if (authorsWindow)
         authorsWindow->view->load(QUrl(QStringLiteral("file:///") + filled));

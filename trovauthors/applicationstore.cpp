@@ -4,6 +4,7 @@
 #include "trovauthors/application.h"
 
 #include "services/prompter.h"
+#include "trovauthors/authordatabase.h"
 #include "trovauthors/authorlistxml.h"
 #include "trovauthors/textfiles.h"
 #include "trovauthors/trovauthorssettings.h"
@@ -15,20 +16,30 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
-#include <QRegExp>
 
 #include <cstdio>
 
 namespace {
 
 const QString emptyDatabase = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><authors></authors>");
-const QString authorElement = QStringLiteral("(<author>.*</author>)");
 
-QRegExp minimal(const QString &pattern)
+// The author with each reference to an address of the paper replaced by
+// that address element, in one pass over the author.
+QString withAddresses(const QString &author, const QHash<QString, QString> &addressById)
 {
-    QRegExp rx(pattern);
-    rx.setMinimal(true);
-    return rx;
+    QString result;
+    int from = 0;
+    const QString name = QStringLiteral("addrid");
+    const auto content = authorListXml::Content::NonEmpty;
+    for (authorListXml::Span id = authorListXml::find(author, name, 0, content); id.found();
+         id = authorListXml::find(author, name, id.end, content)) {
+        const auto address = addressById.constFind(author.mid(id.contentStart, id.contentEnd - id.contentStart));
+        if (address == addressById.constEnd())
+            continue;
+        result += author.midRef(from, id.start - from) + address.value();
+        from = id.end;
+    }
+    return from == 0 ? author : result + author.midRef(from);
 }
 
 } // namespace
@@ -57,52 +68,44 @@ void Application::storeTrovAuthors(const QString &authors, const QString &addres
     QString authorText = authors;
     QString addressText = addresses;
     bool ok = false;
-    const QString exchange = textFiles::read(exchangeFilePath(), &ok);
+    QStringList changes;
+    const QString exchange = textFiles::read(exchangeFilePath(), &ok, &changes);
+    // The editor said these when it showed the list; the batch store says them here.
+    if (batchStore) {
+        for (const QString &change : changes)
+            std::fprintf(stderr, "trovauthors: %s\n", change.toLocal8Bit().constData());
+    }
     if (ok)
         authorListXml::takeWrappers(exchange, &authorText, &addressText);
     if (addressText.isEmpty())
         authorListXml::takeWrappers(authors, &authorText, &addressText);
 
     QHash<QString, QString> addressById;
-    for (const QString &address : authorListXml::all(addressText, QStringLiteral("(<address>.*</address>)"))) {
+    for (const QString &address : authorListXml::elements(addressText, QStringLiteral("address"))) {
         const QString id = authorListXml::field(address, QStringLiteral("id"));
         if (!id.isEmpty())
             addressById.insert(id, address);
     }
 
-    const QStringList paperAuthors = authorListXml::all(authorText, authorElement);
+    const QStringList paperAuthors = authorListXml::elements(authorText, QStringLiteral("author"));
     if (paperAuthors.isEmpty())
         return;
-    for (QString author : paperAuthors) {
-        const QString forename = authorListXml::field(author, QStringLiteral("forename"));
-        const QString surname = authorListXml::field(author, QStringLiteral("surname"));
-        author.replace(minimal(QStringLiteral("<corrauthor>(.+)</corrauthor>")), QStringLiteral("<corrauthor></corrauthor>"));
-        author.replace(minimal(QStringLiteral("<contactauthor>(.+)</contactauthor>")),
-                       QStringLiteral("<contactauthor></contactauthor>"));
-        for (const QString &id : authorListXml::all(author, QStringLiteral("<addrid>(.+)</addrid>"), true)) {
-            if (addressById.contains(id))
-                author.replace(QStringLiteral("<addrid>") + id + QStringLiteral("</addrid>"), addressById.value(id));
-        }
-        const QRegExp name = minimal(QStringLiteral("(<author>.*<forename>\\s*") + QRegExp::escape(forename) +
-                                     QStringLiteral("\\s*</forename>\\s*<surname>\\s*") + QRegExp::escape(surname) +
-                                     QStringLiteral("\\s*</surname>.*</author>)"));
-        QRegExp element = minimal(authorElement);
-        bool replaced = false;
-        for (int pos = 0; (pos = element.indexIn(database, pos)) >= 0; pos += qMax(1, element.matchedLength())) {
-            if (name.indexIn(element.cap(1)) >= 0) {
-                database.replace(pos, element.matchedLength(), author);
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            database.replace(QStringLiteral("</authors>"), author + QStringLiteral("</authors>"));
+    authorDatabase merged(database);
+    for (const QString &paperAuthor : paperAuthors) {
+        const QString forename = authorListXml::field(paperAuthor, QStringLiteral("forename"));
+        const QString surname = authorListXml::field(paperAuthor, QStringLiteral("surname"));
+        const QString author = withAddresses(
+            authorListXml::emptied(authorListXml::emptied(paperAuthor, QStringLiteral("corrauthor")),
+                                   QStringLiteral("contactauthor")),
+            addressById);
+        merged.store(author, forename, surname);
     }
+    database = merged.text();
 
     writeUserFile(databasePath, database);
     const QString master =
         trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString();
-    if (!master.isEmpty() && QFileInfo::exists(master))
+    if (!master.isEmpty() && QFileInfo::exists(master) && !QFileInfo(master).isSymLink())
         writeUserFile(master, database);
 }
 

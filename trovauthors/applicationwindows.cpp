@@ -4,6 +4,7 @@
 #include "trovauthors/application.h"
 
 #include "common/textescape.h"
+#include "trovauthors/localpageaccess.h"
 #include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovauthorswidget.h"
 #include "trovauthors/wordwebwidget.h"
@@ -16,6 +17,7 @@
 #include <QUrl>
 #include <QWebFrame>
 #include <QWebPage>
+#include <QWebSettings>
 #include <QWebView>
 
 namespace {
@@ -46,15 +48,34 @@ QString Application::pageAddress(const QString &page) const
     return QStringLiteral("file:///") + resourceFolder + QStringLiteral("/trovauthors/") + page;
 }
 
+// A local page reads no other local file and nothing from the network. The
+// editor, filled from the document's list, and the pages that show nothing
+// but the helper's own files load from the helper's folder alone; the search
+// windows load the search services.
+void Application::confine(pageWindow *window, bool ownPagesOnly)
+{
+    window->view->settings()->setAttribute(QWebSettings::LocalContentCanAccessRemoteUrls, false);
+    window->view->settings()->setAttribute(QWebSettings::LocalContentCanAccessFileUrls, false);
+    if (ownPagesOnly)
+        window->view->page()->setNetworkAccessManager(
+            new localPageAccess(resourceFolder + QStringLiteral("/trovauthors"), window->view->page()));
+}
+
 void Application::createWindows()
 {
     splashWindow = pageWindowOf(QStringLiteral("transparent"), 220, 160, QString());
+    confine(splashWindow, true);
     splashWindow->view->load(QUrl(pageAddress(QStringLiteral("splash.html"))));
     authorsWindow = new trovAuthorsWidget;
     pelmWindow = pageWindowOf(QString(), 320, 480, QStringLiteral("pelm search"));
     orcidWindow = pageWindowOf(QString(), 320, 480, QStringLiteral("ORCID search"));
     charmapWindow = pageWindowOf(QString(), 320, 580, QStringLiteral("symbols"));
     infoWindow = pageWindowOf(QString(), 320, 500, QStringLiteral("information"));
+    confine(authorsWindow, true);
+    confine(pelmWindow, false);
+    confine(orcidWindow, false);
+    confine(charmapWindow, true);
+    confine(infoWindow, true);
     setObjectName(QStringLiteral("From QAxFactory"));
 
     const QList<pageWindow *> bridged = {authorsWindow, pelmWindow, orcidWindow, charmapWindow, infoWindow};

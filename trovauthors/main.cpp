@@ -16,22 +16,26 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovauthors"));
 
+    // The arguments as the system hands them over (UTF-8 file names stay whole).
+    const QStringList arguments = QCoreApplication::arguments();
+    // "saveauthors" anywhere selects the batch store; it never waits in an
+    // event loop without a window. It is a job of its own beside a running
+    // editor: it neither wakes one nor counts as one, and its status says
+    // whether it stored.
+    const bool batch = arguments.size() >= 2 && arguments.mid(1).contains(QStringLiteral("saveauthors"));
+    if (batch) {
+        Application application(nullptr, arguments.at(1), true);
+        return application.exitStatus();
+    }
+
     singleInstance instance(QStringLiteral("trovauthors"));
     if (instance.sendMessage(QStringLiteral("Wake up!"), 5000))
         return 0;
-    // The arguments as the system hands them over (UTF-8 file names stay whole).
-    const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2)
         return 0;
     instance.listen();
-    // "saveauthors" anywhere selects the batch store; it never waits in an
-    // event loop without a window.
-    const bool batch = arguments.mid(1).contains(QStringLiteral("saveauthors"));
-    Application application(nullptr, arguments.at(1), batch);
+    Application application(nullptr, arguments.at(1));
     application.setWebPage(QStringLiteral("authorsonly.html"));
-    // The batch store fails when a file of the user's could not be written.
-    if (batch)
-        return application.exitStatus();
     if (arguments.size() >= 3)
         return 0;
     return app.exec();

@@ -16,7 +16,6 @@
 #include <QTextStream>
 #include <QUrl>
 
-using authorListXml::all;
 using authorListXml::field;
 
 namespace {
@@ -27,6 +26,13 @@ QString letterOf(const QString &id)
     bool ok = false;
     const int number = id.toInt(&ok);
     return QString(QChar(97 + (ok ? number : 0)));
+}
+
+// A value of the list (article text already: its entity references stand)
+// as an attribute value in double quotes, which its own quote must not end.
+QString attribute(QString value)
+{
+    return value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
 }
 
 } // namespace
@@ -70,7 +76,7 @@ QString trovHtmlDoc::setAuthors(const QString &authors, const QString &addresses
         loadCountryCodes();
 
     QString affiliations;
-    for (const QString &address : all(addresses, QStringLiteral("(<address>.*</address>)"))) {
+    for (const QString &address : authorListXml::elements(addresses, QStringLiteral("address"))) {
         const QString id = field(address, QStringLiteral("id"));
         if (id.isEmpty())
             continue;
@@ -101,7 +107,7 @@ QString trovHtmlDoc::setAuthors(const QString &authors, const QString &addresses
 
     QString blocks;
     QStringList surnames;
-    for (const QString &author : all(authors, QStringLiteral("(<author>.*</author>)"))) {
+    for (const QString &author : authorListXml::elements(authors, QStringLiteral("author"))) {
         const QString forename = field(author, QStringLiteral("forename"));
         const QString surname = field(author, QStringLiteral("surname"));
         const QString suffix = field(author, QStringLiteral("suffix"));
@@ -115,7 +121,8 @@ QString trovHtmlDoc::setAuthors(const QString &authors, const QString &addresses
         QString initials = forename + QLatin1Char(' ');
         initials.replace(QRegExp(QStringLiteral("([A-Z])[^\\s]+\\s")), QStringLiteral("\\1."));
         QStringList letters;
-        for (const QString &id : all(author, QStringLiteral("<addrid>(.+)</addrid>"), true))
+        for (const QString &id :
+             authorListXml::contents(author, QStringLiteral("addrid"), authorListXml::Content::NonEmpty, true))
             letters.append(letterOf(id));
         blocks += authorBlock({forename, surname, suffix, email, phone, fax, vexaid, orcid, note,
                                field(author, QStringLiteral("corrauthor")),
@@ -159,32 +166,33 @@ QString trovHtmlDoc::authorBlock(const AuthorValues &a, const QString &initials,
 {
     QString block = QStringLiteral("<au");
     if (!a.vexaid.isEmpty()) {
-        block += QStringLiteral(" vexaid=\"") + a.vexaid + QLatin1Char('"');
+        block += QStringLiteral(" vexaid=\"") + attribute(a.vexaid) + QLatin1Char('"');
         sendCheck(QStringLiteral("/kestrow/application/services/pelm/verifyvexaid.php"), QStringLiteral("pelm"),
                   a.vexaid, QStringLiteral("pelmn"), a.surname.trimmed(), true);
     }
     if (!a.orcid.isEmpty()) {
-        block += QStringLiteral(" orcid=\"") + a.orcid + QLatin1Char('"');
+        block += QStringLiteral(" orcid=\"") + attribute(a.orcid) + QLatin1Char('"');
         sendCheck(QStringLiteral("/kestrow/application/services/pelm/verifyorcid.php"), QStringLiteral("orcid"),
                   a.orcid, QStringLiteral("snm"), a.surname.trimmed(), false);
     }
-    block += QStringLiteral("><fnm inits=\"") + initials + QStringLiteral("\">") + a.forename +
-             QStringLiteral("</fnm><snm index=\"") + a.surname + QStringLiteral(", ") + initials + QStringLiteral("\">") +
-             a.surname + QStringLiteral("</snm>");
+    block += QStringLiteral("><fnm inits=\"") + attribute(initials) + QStringLiteral("\">") + a.forename +
+             QStringLiteral("</fnm><snm index=\"") + attribute(a.surname + QStringLiteral(", ") + initials) +
+             QStringLiteral("\">") + a.surname + QStringLiteral("</snm>");
     if (!a.suffix.isEmpty())
         block += QStringLiteral("<jr>") + a.suffix + QStringLiteral("</jr>");
     block += QStringLiteral("</au>");
     for (const QString &letter : letters)
         block += QStringLiteral("<orf id=\"") + letter + QStringLiteral("\">");
 
-    QString contact = a.phone.isEmpty() ? QString() : QStringLiteral("phone=\"") + a.phone + QLatin1Char('"');
+    QString contact =
+        a.phone.isEmpty() ? QString() : QStringLiteral("phone=\"") + attribute(a.phone) + QLatin1Char('"');
     if (!a.fax.isEmpty())
-        contact += QStringLiteral(" fax=\"") + a.fax + QLatin1Char('"');
+        contact += QStringLiteral(" fax=\"") + attribute(a.fax) + QLatin1Char('"');
     contact = contact.trimmed() + QLatin1Char(' ');
     const bool corresponding = a.corrauthor.toLower() == QLatin1String("y");
     const bool isContact = a.contactauthor.toLower() == QLatin1String("y");
     if (corresponding || isContact || !a.email.isEmpty())
-        block += QStringLiteral("<cor ") + contact + QStringLiteral("email=\"") + a.email +
+        block += QStringLiteral("<cor ") + contact + QStringLiteral("email=\"") + attribute(a.email) +
                  QStringLiteral("\" contact=\"") + QLatin1String(isContact ? "yes" : "no") +
                  QStringLiteral("\" correspondence=\"") + QLatin1String(corresponding ? "yes" : "no") +
                  QStringLiteral("\"></cor>");

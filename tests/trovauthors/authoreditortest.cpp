@@ -1,5 +1,6 @@
 #include "answeringprompter.h"
 #include "helperfixture.h"
+#include "httpstub.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
 #include "trovauthors/authorlistxml.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QMetaMethod>
+#include <QRegExp>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -37,7 +39,7 @@ const QByteArray fullExchange =
     "<author><prefix>Dr</prefix><forename>Ann</forename><surname>Lee</surname><suffix>Jr</suffix>"
     "<addrid>1</addrid><addrid>2</addrid><email>ann@lab.org</email><corrauthor>y</corrauthor>"
     "<contactauthor>y</contactauthor><phone>+47 555</phone><fax>+47 556</fax><vexaid>123</vexaid>"
-    "<orcid>0000-0002-1825-0097</orcid><note>N\xc3\xa9e Smith &amp; \"co\"</note></author>"
+    "<orcid>0000-0002-1825-0097</orcid><note>N\xc3\xa9" "e Smith &amp; \"co\"</note></author>"
     "<author><forename>Bob</forename><surname>Kay</surname><addrid>2</addrid></author>"
     "<fundergroup><fundername>Fund &amp; Trust</fundername><funderid>100000001</funderid>"
     "<fundersubname>Sub</fundersubname><fundersubid>9</fundersubid><fundergrant>G-1</fundergrant>"
@@ -59,19 +61,19 @@ QStringList authorsWithAddresses(const QString &exchange)
     QString authors, addresses;
     authorListXml::takeWrappers(exchange, &authors, &addresses);
     QHash<QString, QString> addressById;
-    for (const QString &address : authorListXml::all(addresses, "(<address>.*</address>)")) {
+    for (const QString &address : authorListXml::elements(addresses, "address")) {
         QStringList parts;
         for (const char *name : {"department", "organization", "street", "city", "province", "code", "country", "full"})
             parts << authorListXml::field(address, name);
         addressById.insert(authorListXml::field(address, "id"), parts.join('|'));
     }
     QStringList result;
-    for (const QString &author : authorListXml::all(authors, "(<author>.*</author>)")) {
+    for (const QString &author : authorListXml::elements(authors, "author")) {
         QStringList parts;
         for (const char *name : {"prefix", "forename", "surname", "suffix", "email", "corrauthor", "contactauthor",
                                  "phone", "fax", "vexaid", "orcid", "note"})
             parts << authorListXml::field(author, name);
-        for (const QString &id : authorListXml::all(author, "<addrid>(.+)</addrid>", true))
+        for (const QString &id : authorListXml::contents(author, "addrid", authorListXml::Content::NonEmpty, true))
             parts << addressById.value(id);
         result << parts.join('|');
     }
@@ -131,6 +133,135 @@ private slots:
         QCOMPARE(page.count("</script>"), 1);
     }
 
+    void valuesStayText_data()
+    {
+        QTest::addColumn<QString>("value"); // as the exchange file holds it
+        QTest::addColumn<QString>("shown"); // as the editor must show it
+        QTest::newRow("quotes, brackets and an ampersand")
+            << "\"a\" 'b' <i>c</i> > & d" << "\"a\" 'b' <i>c</i> > & d";
+        QTest::newRow("references") << "&lt;b&gt; &amp; &quot;q&quot; &#X22;x&#x22; &#233;"
+                                    << "<b> & \"q\" \"x\" \u00e9";
+        QTest::newRow("end of the page's script")
+            << "</script><script>window.ran = 1;</script>" << "</script><script>window.ran = 1;</script>";
+        // The funder list, put where an author's value named its declaration,
+        // would end the input's attribute and open an element of its own.
+        QTest::newRow("element from the funder list")
+            << "><img src=x onerror='window.ran = 1;'><input value=&#X22;"
+            << "><img src=x onerror='window.ran = 1;'><input value=\"";
+        QTest::newRow("the funder declaration") << "var fundrefdata = [];" << "var fundrefdata = [];";
+    }
+
+    // A value of the exchange file, received with the document, reaches the
+    // editor as the text it is, in an author, an address and a funder alike:
+    // nothing of it becomes markup or script of the page.
+    void valuesStayText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        const QString exchange = "<vexa:authors xmlns:vexa=\"a\"><author><forename>Ann</forename><surname>" + value +
+                                 "</surname><addrid>1</addrid><note>var fundrefdata = [];</note></author>"
+                                 "<fundergroup><fundername>" + value + "</fundername></fundergroup></vexa:authors>"
+                                 "<vexa:addresses xmlns:vexa=\"b\"><address><id>1</id><city>" + value +
+                                 "</city></address></vexa:addresses>";
+        helperFixture f(exchange.toUtf8());
+        QTRY_VERIFY(f.editorReady());
+        QCOMPARE(f.run("document.getElementsByTagName('img').length + document.getElementsByTagName('script').length + "
+                       "document.getElementsByTagName('input').length - document.querySelectorAll('.author input, "
+                       ".address input').length")
+                     .toInt(),
+                 1 + 2 + 4); // the page's own script, hidden inputs and controls
+        QCOMPARE(f.run("typeof window.ran").toString(), QString("undefined"));
+        QCOMPARE(f.run("document.getElementsByClassName('author').length").toInt(), 1);
+        QCOMPARE(f.run("valueIn(document.getElementsByClassName('author')[0], 'surname')").toString(), shown);
+        QCOMPARE(f.run("valueIn(document.getElementsByClassName('author')[0], 'note')").toString(),
+                 QString("var fundrefdata = [];"));
+        QCOMPARE(f.run("valueIn(document.getElementsByClassName('address')[0], 'city')").toString(), shown);
+        QCOMPARE(f.run("fundrefdata.length").toInt(), 1);
+        QCOMPARE(f.run("fundrefdata[0].name").toString(), shown);
+    }
+
+    void editorReachesOnlyItsOwnFolder_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("a file read") << "var x = new XMLHttpRequest(); try { x.open('GET', '%1', false); x.send(); "
+                                        "x.responseText; } catch (e) { ''; }";
+        QTest::newRow("an image from the network") << "new Image().src = '%2/image?' + 'secret'; '';";
+        QTest::newRow("a request to the network")
+            << "var x = new XMLHttpRequest(); x.open('POST', '%2/post'); x.send('secret'); '';";
+        QTest::newRow("a frame from the network")
+            << "var f = document.createElement('iframe'); f.src = '%2/frame'; document.body.appendChild(f); '';";
+        QTest::newRow("a socket to the network") << "new WebSocket('%2'.replace('http', 'ws') + '/socket'); '';";
+        QTest::newRow("a socket from a worker")
+            << "new Worker(URL.createObjectURL(new Blob([\"new WebSocket('%2'.replace('http', 'ws') + "
+               "'/worker');\"]))); '';";
+        QTest::newRow("a form sent to the network")
+            << "var form = document.createElement('form'); form.method = 'POST'; form.action = '%2/form'; "
+               "document.body.appendChild(form); form.submit(); '';";
+        QTest::newRow("the page led to the network") << "location.href = '%2/page'; '';";
+    }
+
+    // Whatever script the editor page runs, it reads no file outside the
+    // helper's pages and sends nothing to the network.
+    void editorReachesOnlyItsOwnFolder()
+    {
+        QFETCH(QString, script);
+        helperFixture f(fullExchange);
+        QTRY_VERIFY(f.editorReady());
+        writeAll(f.folder.filePath("secret.txt"), "secret");
+        httpStub stub(200, "answer");
+        const QString run = QString(script)
+                                .replace("%1", QUrl::fromLocalFile(f.folder.filePath("secret.txt")).toString())
+                                .replace("%2", stub.host());
+        QVERIFY(!f.run(run).toString().contains("secret"));
+        QTest::qWait(300);
+        QCOMPARE(stub.paths, QStringList());
+    }
+
+    void damagedListKeepsItsColumns_data()
+    {
+        QTest::addColumn<QByteArray>("surname");
+        QTest::addColumn<QByteArray>("note");
+        QTest::addColumn<QString>("shownSurname");
+        QTest::addColumn<QString>("shownNote");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a tab in a value") << QByteArray("S\tT") << QByteArray("n") << "S T" << "n"
+                                          << "Author 1, surname: a tab became a blank.";
+        QTest::newRow("a NUL character") << QByteArray("Lee") << QByteArray("a\0b", 3) << "Lee" << "ab"
+                                         << "Line 1 of _data.xml: a NUL character was left out.";
+        // A file with no UTF-8 beyond ASCII is an older one in Latin-1.
+        QTest::newRow("a NUL character in a Latin-1 file")
+            << QByteArray("M\xfcller") << QByteArray("a\0b", 3) << QString::fromUtf8("M\xc3\xbcller") << "ab"
+            << "Line 1 of _data.xml: a NUL character was left out.";
+        QTest::newRow("a byte that is not UTF-8")
+            << QByteArray("\xc5\x81\xc3\xb3" "d\xc5\xba") << QByteArray("caf\xe9")
+            << QString::fromUtf8("\xc5\x81\xc3\xb3" "d\xc5\xba")
+            << QString::fromUtf8("caf\xef\xbf\xbd")
+            << QString::fromUtf8("Line 1 of _data.xml: the byte 0xE9 is not UTF-8 and shows as \xef\xbf\xbd.");
+    }
+
+    // A value the editor's rows cannot hold, or a damaged byte of the file,
+    // costs no other value its place, and the editor says what it changed.
+    void damagedListKeepsItsColumns()
+    {
+        QFETCH(QByteArray, surname);
+        QFETCH(QByteArray, note);
+        QFETCH(QString, shownSurname);
+        QFETCH(QString, shownNote);
+        QFETCH(QString, said);
+        helperFixture f("<vexa:authors xmlns:vexa=\"a\"><author><forename>Ann</forename><surname>" + surname +
+                        "</surname><suffix>Jr</suffix><addrid>1</addrid><email>ann@lab.org</email><note>" + note +
+                        "</note></author></vexa:authors><vexa:addresses xmlns:vexa=\"b\"><address><id>1</id>"
+                        "<city>Bern</city></address></vexa:addresses>");
+        QTRY_VERIFY(f.editorReady());
+        const QString author = "document.getElementsByClassName('author')[0]";
+        QStringList shown;
+        for (const char *name : {"forename", "surname", "suffix", "email", "note", "addrid"})
+            shown << f.run(QString("valueIn(%1, '%2')").arg(author, name)).toString();
+        QCOMPARE(shown, (QStringList{"Ann", shownSurname, "Jr", "ann@lab.org", shownNote, "1"}));
+        QCOMPARE(f.run("valueIn(document.getElementsByClassName('address')[0], 'city')").toString(), QString("Bern"));
+        QCOMPARE(f.run("document.getElementById('status').textContent").toString(), said);
+    }
+
     // Updating the document from the editor page writes back everything the
     // exchange file held: what the page edits as the page has it, the rest
     // (funders, the journal's category and field) as it was.
@@ -145,7 +276,7 @@ private slots:
         const QString written = readAll(f.exchangePath());
         QVERIFY(written != held);
         for (const QString &part :
-             authorListXml::all(held, "(<fundergroup>.*</fundergroup>)") +
+             authorListXml::elements(held, "fundergroup") +
                  QStringList{"<jnlname>Zuna Cryst. E</jnlname>", "<jnlcategory>Research papers</jnlcategory>",
                              "<jnlfield>Chemistry</jnlfield>"})
             QVERIFY2(written.count(part) == 1, qPrintable(part + "\n" + written));
@@ -153,7 +284,47 @@ private slots:
         // The funders stay inside the author list, where the form has them.
         QString authors, addresses;
         authorListXml::takeWrappers(written, &authors, &addresses);
-        QCOMPARE(authorListXml::all(authors, "(<fundergroup>.*</fundergroup>)").size(), 2);
+        QCOMPARE(authorListXml::elements(authors, "fundergroup").size(), 2);
+    }
+
+    void readsAsTheFormsPatternsDo_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nested") << "<a><a>x</a></a>" << "a";
+        QTest::newRow("an unclosed start tag first") << "<a>x<a>y</a>z" << "a";
+        QTest::newRow("empty contents") << "<a></a>b</a><a>c</a><a></a>" << "a";
+        QTest::newRow("no end tag") << "<a>x<a>y" << "a";
+        QTest::newRow("a line break") << "<a>x\ny</a>" << "a";
+        QTest::newRow("names that begin alike") << "<ab>1</ab><a>2</a><a b>3</a></a>" << "a";
+        QTest::newRow("wrappers") << "<vexa:authors>x</vexa:authors><vexa:authors a>y<vexa:authors b></vexa:authors>"
+                                  << "vexa:authors";
+        QTest::newRow("a wrapper cut off") << "<vexa:authors a>x<vexa:authors>" << "vexa:authors";
+    }
+
+    // The one-pass reading finds what the minimal patterns of the form find.
+    void readsAsTheFormsPatternsDo()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        const auto matches = [&text](const QString &pattern) {
+            QRegExp rx(pattern);
+            rx.setMinimal(true);
+            QStringList found;
+            for (int pos = 0; (pos = rx.indexIn(text, pos)) >= 0; pos += qMax(1, rx.matchedLength()))
+                found << rx.cap(1);
+            return found;
+        };
+        const QString open = "<" + QRegExp::escape(name), close = "</" + QRegExp::escape(name) + ">";
+        QCOMPARE(authorListXml::elements(text, name), matches("(" + open + ">.*" + close + ")"));
+        QCOMPARE(authorListXml::contents(text, name), matches(open + ">(.*)" + close));
+        QCOMPARE(authorListXml::contents(text, name, authorListXml::Content::NonEmpty),
+                 matches(open + ">(.+)" + close));
+        QStringList wrappers;
+        for (authorListXml::Span span = authorListXml::find(text, name, 0, authorListXml::Content::Any, true);
+             span.found(); span = authorListXml::find(text, name, span.end, authorListXml::Content::Any, true))
+            wrappers << text.mid(span.start, span.end - span.start);
+        QCOMPARE(wrappers, matches("(" + open + "[^>]+>.*" + close + ")"));
     }
 
     void keepsOnlyWhatTheListLacks_data()

@@ -37,6 +37,16 @@ private slots:
                "<au><fnm inits=\"J.de \">Jean de</fnm><snm index=\"Ott, J.de \">Ott</snm></au>"
                "<aff><oid id=\"a\">Physics Department, Beijing, <cny cny-code=\"CN\">People's Republic of China</cny>"
                "</aff></aug><shortaug>Li and Ott</shortaug>";
+        // A value with a double quote cannot end an attribute and add one.
+        QTest::newRow("quotes in attribute values")
+            << "<author><forename>A</forename><surname>Lee\" correspondence=\"yes\" x=\"</surname>"
+               "<email>a@b\" contact=\"yes</email><phone>1\"</phone><fax>2\"</fax><vexaid>7\"</vexaid>"
+               "<orcid>0\"</orcid></author>"
+            << ""
+            << "<aug><au vexaid=\"7&quot;\" orcid=\"0&quot;\"><fnm inits=\"A \">A</fnm><snm index=\"Lee&quot; "
+               "correspondence=&quot;yes&quot; x=&quot;, A \">Lee\" correspondence=\"yes\" x=\"</snm></au>"
+               "<cor phone=\"1&quot;\" fax=\"2&quot;\" email=\"a@b&quot; contact=&quot;yes\" contact=\"no\" "
+               "correspondence=\"no\"></cor></aug><shortaug>Lee\" correspondence=\"yes\" x=\"</shortaug>";
         QTest::newRow("three authors")
             << "<author><surname>A</surname></author><author><surname>B</surname></author>"
                "<author><surname>C</surname></author>"

@@ -1,10 +1,13 @@
 #include "answeringprompter.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
+#include "trovauthors/authordatabase.h"
+#include "trovauthors/authorlistxml.h"
 #include "trovauthors/trovauthorssettings.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +72,107 @@ private slots:
         const QString before = readAll(database);
         application.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\"></vexa:authors>", addresses);
         QCOMPARE(readAll(database), before);
+    }
+
+    void mergesIntoTheDatabase_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QStringList>("authors"); // stored one after another
+        QTest::addColumn<QString>("merged");
+        const QString ab = "<author><forename> A </forename>\n<surname>B</surname></author>";
+        QTest::newRow("the first author of the name replaced in place")
+            << "<authors>" + ab + ab + "</authors>" << QStringList{"<author><forename>A</forename><surname>B</surname>"
+                                                                   "<email>new</email></author>"}
+            << "<authors><author><forename>A</forename><surname>B</surname><email>new</email></author>" + ab +
+                   "</authors>";
+        QTest::newRow("the name in other elements, or split") << "<authors><author><surname>B</surname><forename>A"
+                                                                 "</forename></author></authors>"
+                                                              << QStringList{ab}
+                                                              << "<authors><author><surname>B</surname><forename>A"
+                                                                 "</forename></author>" + ab + "</authors>";
+        QTest::newRow("an added author found again")
+            << declaration + "</authors>" << QStringList{ab, "<author><forename>A</forename><surname>B</surname>"
+                                                             "</author>"}
+            << declaration + "<author><forename>A</forename><surname>B</surname></author></authors>";
+        // A value that holds the database's end tag is no place for authors.
+        QTest::newRow("an end tag in a value") << "<authors><author><note></authors></note></author></authors>"
+                                              << QStringList{ab}
+                                              << "<authors><author><note></authors></note></author>" + ab +
+                                                     "</authors>";
+    }
+
+    void mergesIntoTheDatabase()
+    {
+        QFETCH(QString, database);
+        QFETCH(QStringList, authors);
+        QFETCH(QString, merged);
+        authorDatabase base(database);
+        for (const QString &author : authors)
+            base.store(author, authorListXml::field(author, "forename"), authorListXml::field(author, "surname"));
+        QCOMPARE(base.text(), merged);
+    }
+
+    void neverWritesThroughLinks_data()
+    {
+        QTest::addColumn<QString>("link");   // beside the document, or the master elsewhere
+        QTest::addColumn<bool>("target");    // whether the file it links to exists
+        QTest::addColumn<QString>("master"); // the master database: none, a plain file, the link
+        QTest::addColumn<QString>("action");
+        QTest::newRow("a new master at a dangling link") << "docs/authors.xml" << false << "none" << "start";
+        QTest::newRow("the master's copy at a link") << "docs/authors.xml" << true << "plain" << "start";
+        QTest::newRow("a master that is a link") << "elsewhere/authors.xml" << true << "link" << "start";
+        QTest::newRow("the update at a linked exchange file") << "docs/_data.xml" << true << "none" << "update";
+        QTest::newRow("the article at a link") << "docs/paper.sgml" << true << "none" << "save";
+    }
+
+    // A received folder of links: the helper writes the files it names
+    // itself beside the document as plain files, never through a link, and
+    // never keeps a link as the master database.
+    void neverWritesThroughLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, target);
+        QFETCH(QString, master);
+        QFETCH(QString, action);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("docs") && QDir(root.path()).mkpath("elsewhere"));
+        const QString victim = root.filePath("elsewhere/victim");
+        if (target) {
+            QFile file(victim);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        QVERIFY(QFile::link(victim, root.filePath(link)));
+        const QString masterPath = master == "link" ? root.filePath(link) : root.filePath("elsewhere/master.xml");
+        if (master == "plain") {
+            QFile file(masterPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write((declaration + "</authors>").toUtf8());
+        }
+        if (master != "none")
+            trovAuthorsSettings::store().setValue(QLatin1String(trovAuthorsSettings::authorsXml), masterPath);
+
+        Application application(nullptr, root.filePath("docs/paper.docx_data.xml"), true);
+        answeringPrompter prompts;
+        if (action == "update")
+            application.trovAuthorsReady("<a/>", "<b/>");
+        if (action == "save") {
+            QVERIFY(application.addHtmlElement("FILE:" + root.filePath("docs/paper.docx")));
+            QVERIFY(application.addHtmlElement("SAVE"));
+        }
+
+        QCOMPARE(QFileInfo::exists(victim), target);
+        if (target)
+            QCOMPARE(readAll(victim), QString("kept"));
+        if (link.startsWith("docs/")) {
+            QVERIFY(!QFileInfo(root.filePath(link)).isSymLink());
+            QVERIFY(QFileInfo(root.filePath(link)).isFile());
+        }
+        const QString stored =
+            trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString();
+        QCOMPARE(stored, master == "plain" ? masterPath : root.filePath("docs/authors.xml"));
+        QVERIFY(!QFileInfo(stored).isSymLink());
+        QVERIFY(readAll(stored).startsWith(declaration));
     }
 
     void unwritableExchangeFileIsReported()

@@ -3,10 +3,19 @@
 #include "trovauthors/singleinstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -165,9 +174,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(copy + "/trovauthors/authorsonly.html"));
     }
 
+    void secondStartWakesTheFirstAndEnds_data()
+    {
+        QTest::addColumn<QStringList>("words"); // after the document argument
+        QTest::addColumn<bool>("woken");
+        QTest::newRow("the editor") << QStringList() << true;
+        // The batch store is a job of its own: it stores, and wakes nobody.
+        QTest::newRow("the batch store") << QStringList{"saveauthors"} << false;
+    }
+
     void secondStartWakesTheFirstAndEnds()
     {
+        QFETCH(QStringList, words);
+        QFETCH(bool, woken);
         QTemporaryDir home;
+        QFile exchange(home.filePath("_data.xml"));
+        QVERIFY(exchange.open(QIODevice::WriteOnly));
+        exchange.write("<vexa:authors xmlns:vexa=\"a\"><author><surname>B</surname></author></vexa:authors>");
+        exchange.close();
         // This test stands in for the running instance: same home, same name.
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(home.path()));
@@ -176,11 +200,88 @@ private slots:
         QVERIFY(first.listen());
         QSignalSpy messages(&first, &singleInstance::messageReceived);
 
-        QCOMPARE(run(home.path(), {home.filePath("paper.docx_data.xml"), "saveauthors"}), 0);
-        QTRY_COMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), QString("Wake up!"));
-        // Only the message: the second start stored nothing.
-        QVERIFY(!QFileInfo::exists(home.filePath("data/vexaword/resources201")));
+        QCOMPARE(run(home.path(), QStringList{home.filePath("paper.docx_data.xml")} + words), 0);
+        if (woken) {
+            QTRY_COMPARE(messages.count(), 1);
+            QCOMPARE(messages.at(0).at(0).toString(), QString("Wake up!"));
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(messages.count(), 0);
+        }
+        // Only the message, or only the store.
+        QCOMPARE(readAll(home.filePath("authors.xml")).contains("<surname>B</surname>"), !woken);
+    }
+
+    void socketInAPrivateFolder_data()
+    {
+        QTest::addColumn<QString>("runtime"); // the runtime folder's mode, or "none" for no such folder
+        QTest::addColumn<bool>("taken");      // whether the socket lies in it
+        QTest::newRow("the user's runtime folder") << "700" << true;
+        QTest::newRow("a runtime folder others can enter") << "755" << false;
+        QTest::newRow("no runtime folder") << "none" << false;
+    }
+
+    // The instance's socket lies where no other user can put one first: in
+    // the user's runtime folder, or else in a folder of the user's own that
+    // only the user may enter.
+    void socketInAPrivateFolder()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("runtime");
+        if (runtime != "none") {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), runtime.toUInt(nullptr, 8)) == 0);
+        }
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+        const QString name = singleInstance(QStringLiteral("trovauthors")).serverName();
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+
+        const QFileInfo socketFolder(QFileInfo(name).path());
+        QVERIFY2(name.startsWith('/'), qPrintable(name));
+        QCOMPARE(socketFolder.filePath() == folder, taken);
+        struct stat status;
+        QVERIFY(::lstat(QFile::encodeName(socketFolder.filePath()).constData(), &status) == 0);
+        QVERIFY(S_ISDIR(status.st_mode));
+        QCOMPARE(status.st_uid, ::getuid());
+        QCOMPARE(status.st_mode & 0777, mode_t(0700));
+    }
+
+    // A listener of another user in the socket's place is not the running
+    // instance: the message goes nowhere. (Root alone can make one there.)
+    void anotherUsersListenerIsNotWoken()
+    {
+        if (::getuid() != 0)
+            QSKIP("only root can listen as another user");
+        const QString name = singleInstance(QStringLiteral("trovauthors-peer")).serverName();
+        // Where a local socket of that name lies.
+        const QByteArray path = QFile::encodeName(name.startsWith('/') ? name : QDir::tempPath() + '/' + name);
+        ::unlink(path.constData());
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+        QVERIFY(::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGTERM, SIG_DFL);
+            // The credentials a peer sees are those at listen().
+            if (::setuid(65534) != 0 || ::listen(server, 1) != 0)
+                ::_exit(1);
+            const int peer = ::accept(server, nullptr, nullptr);
+            char byte;
+            ::_exit(peer >= 0 && ::read(peer, &byte, 1) == 1 ? 3 : 2);
+        }
+        ::close(server);
+        QTest::qWait(200);
+        QVERIFY(!singleInstance(QStringLiteral("trovauthors-peer")).sendMessage(QStringLiteral("Wake up!"), 2000));
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(!WIFEXITED(status) || WEXITSTATUS(status) != 3);
+        ::unlink(path.constData());
     }
 };
 
