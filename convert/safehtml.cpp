@@ -314,6 +314,27 @@ const char *const *allowedAttributes(const QStringRef &element)
     return nullptr;
 }
 
+// The elements of running text that HTML held as it is (the funding
+// statement) keeps, with their attributes: the spans with which the
+// funding form marks funders and grants, paragraphs, line breaks, bold,
+// italics, sub- and superscripts; null for any other element.
+const char *const *textAttributes(const QStringRef &element)
+{
+    static const char *const span[] = {"class", "data-id", nullptr};
+    static const char *const paragraph[] = {"class", nullptr};
+    static const char *const none[] = {nullptr};
+    static const struct {
+        const char *element;
+        const char *const *attributes;
+    } elements[] = {{"span", span}, {"p", paragraph}, {"br", none},  {"b", none},
+                    {"i", none},    {"sub", none},    {"sup", none}};
+    for (const auto &entry : elements) {
+        if (element.compare(QLatin1String(entry.element), Qt::CaseInsensitive) == 0)
+            return entry.attributes;
+    }
+    return nullptr;
+}
+
 bool isAllowed(const char *const *attributes, const QStringRef &name)
 {
     for (; *attributes; ++attributes) {
@@ -323,18 +344,44 @@ bool isAllowed(const char *const *attributes, const QStringRef &name)
     return false;
 }
 
-} // namespace
+bool isTagNameEnd(QChar c)
+{
+    return isTagSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>');
+}
 
-QString safeHtml::withAllowedAttributes(const QString &html, const QString &appFolder)
+// The HTML with the attributes of its start tags that the preview allows
+// (see withAllowedAttributes). With textOnly only the elements of
+// textAttributes are markup, with the attributes it names: every other tag,
+// comment, declaration or instruction, and a tag without its end, is shown
+// as the characters written.
+QString filtered(const QString &html, const QString &appFolder, bool textOnly)
 {
     const int n = html.size();
     struct cut {
-        int from, to;          // [from, to) of an attribute, or a comment's "<"
+        int from, to;          // [from, to) of an attribute, or a "<" shown as text
         const char *with = ""; // what stands there instead
     };
     QVector<cut> cuts;
+    const auto asText = [&cuts](int at) { cuts.append({at, at + 1, "&lt;"}); };
     int i = html.indexOf(QLatin1Char('<'));
-    while (i >= 0 && i + 1 < n) {
+    while (i >= 0 && i < n) {
+        if (textOnly && i + 1 < n && html.at(i + 1) == QLatin1Char('/')) {
+            // An end tag of the text's own elements stays; any other is text.
+            int k = i + 2;
+            while (k < n && !isTagNameEnd(html.at(k)))
+                ++k;
+            if (!textAttributes(html.midRef(i + 2, k - i - 2)) || html.indexOf(QLatin1Char('>'), k) < 0)
+                asText(i);
+            i = html.indexOf(QLatin1Char('<'), i + 1);
+            continue;
+        }
+        if (textOnly && (i + 1 >= n || !html.at(i + 1).isLetter())) {
+            asText(i);
+            i = html.indexOf(QLatin1Char('<'), i + 1);
+            continue;
+        }
+        if (i + 1 >= n)
+            break;
         if (i + 3 < n && html.at(i + 1) == QLatin1Char('!') && html.at(i + 2) == QLatin1Char('-') &&
             html.at(i + 3) == QLatin1Char('-')) {
             // Without an end the rest is read as tags, and the comment is
@@ -342,7 +389,7 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
             // this HTML up to the page's own next comment end.
             const int end = commentEnd(html, i + 4);
             if (end < 0)
-                cuts.append({i, i + 1, "&lt;"});
+                asText(i);
             i = html.indexOf(QLatin1Char('<'), end < 0 ? i + 1 : end);
             continue;
         }
@@ -351,9 +398,17 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
             continue;
         }
         int k = i + 1;
-        while (k < n && !isTagSpace(html.at(k)) && html.at(k) != QLatin1Char('/') && html.at(k) != QLatin1Char('>'))
+        while (k < n && !isTagNameEnd(html.at(k)))
             ++k;
-        const char *const *allowed = allowedAttributes(html.midRef(i + 1, k - i - 1));
+        const QStringRef element = html.midRef(i + 1, k - i - 1);
+        const char *const *allowed = textOnly ? textAttributes(element) : allowedAttributes(element);
+        if (textOnly && !allowed) {
+            asText(i);
+            i = html.indexOf(QLatin1Char('<'), i + 1);
+            continue;
+        }
+        const int tagStart = i;
+        const int cutsBefore = cuts.size();
         for (;;) {
             const int separatorStart = k;
             while (k < n && (isTagSpace(html.at(k)) || html.at(k) == QLatin1Char('/')))
@@ -391,6 +446,14 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
                 reachesOutside(name, value, appFolder))
                 cuts.append({separatorStart, k});
         }
+        if (textOnly && k >= n) {
+            // A tag left open would take in the markup that follows this
+            // HTML in its page.
+            cuts.resize(cutsBefore);
+            asText(tagStart);
+            i = html.indexOf(QLatin1Char('<'), tagStart + 1);
+            continue;
+        }
         i = k < n ? html.indexOf(QLatin1Char('<'), k) : -1;
     }
     if (cuts.isEmpty())
@@ -405,4 +468,16 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
     }
     safe.append(html.midRef(copied));
     return safe;
+}
+
+} // namespace
+
+QString safeHtml::withAllowedAttributes(const QString &html, const QString &appFolder)
+{
+    return filtered(html, appFolder, false);
+}
+
+QString safeHtml::withTextMarkupOnly(const QString &html)
+{
+    return filtered(html, QString(), true);
 }

@@ -31,6 +31,15 @@ namespace safeHtml {
 // as it is.
 QString withAllowedAttributes(const QString &html, const QString &appFolder);
 
+// HTML that a CIF holds as it is (the funding statement, which the funding
+// form writes as spans) with only the markup of running text: span (its
+// class and data-id), p (its class), br, b, i, sub and sup, their start
+// tags read as withAllowedAttributes reads them. Every other tag, end tag,
+// comment, declaration or instruction, and a tag without its ">", is shown
+// as the characters written; so nothing of it runs, fetches, embeds or
+// lays anything over the page that shows it.
+QString withTextMarkupOnly(const QString &html);
+
 } // namespace safeHtml
 
 #endif

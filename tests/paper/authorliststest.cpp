@@ -660,10 +660,17 @@ private slots:
             << prefix + "F (award No. <award-group award-type=\"fellowship\" ><award-number>9</award-number>"
                         "<award-recipient>A. Lee</award-recipient><award-recipient>B. Ma</award-recipient>"
                         "</award-group>).";
-        QTest::newRow("no funder; capital span stays in the statement")
+        // The statement is text: a tag that is none of the form's is the
+        // characters written.
+        QTest::newRow("no funder; a capital span is text of the statement")
             << "<p>Thanks to <SPAN class=\"x\">all</SPAN> &#233;l&#232;ves.</p>"
             << "<fundref><funding-statement>" + prefix +
-                   "Thanks to <SPAN class=\"x\">all</SPAN> &eacute;l&egrave;ves.</funding-statement></fundref>"
+                   "Thanks to &lt;SPAN class=\"x\">all&lt;/SPAN> &eacute;l&egrave;ves.</funding-statement></fundref>"
+            << prefix + ".";
+        QTest::newRow("no funder; markup and a marked-section end are text")
+            << "<script>x()</script> <img src=\"/tmp/a.png\"> a ]]> b"
+            << "<fundref><funding-statement>" + prefix +
+                   "&lt;script>x()&lt;/script> &lt;img src=\"/tmp/a.png\"> a ]]&gt; b</funding-statement></fundref>"
             << prefix + ".";
     }
 
