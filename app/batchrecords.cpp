@@ -1,5 +1,6 @@
 #include "app/batchrecords.h"
 
+#include "common/articleentities.h"
 #include "common/textescape.h"
 
 #include <QRegExp>
@@ -116,6 +117,6 @@ QString batchRecords::articleSkeleton(const skeletonPieces &pieces)
         body.replace(at, lastSection.matchedLength(),
                      QStringLiteral("<p>") + pieces.tables + QStringLiteral("</p><p>") + pieces.figures +
                          QStringLiteral("</p></sec>"));
-    return head + pieces.front + QStringLiteral("</fm><bdy>") + body + QStringLiteral("</bdy><bm>") + pieces.back +
-           QStringLiteral("</bm></vexa-art>");
+    return articleEntities::asciiMarkup(head + pieces.front + QStringLiteral("</fm><bdy>") + body +
+                                        QStringLiteral("</bdy><bm>") + pieces.back + QStringLiteral("</bm></vexa-art>"));
 }

@@ -54,7 +54,8 @@ QString finishedAuthorRecord(QString record, const QString &memberId, const QStr
 QString reportPage(const QString &mainReport, const QString &authorReport);
 
 // The article skeleton from the builder's pieces; the tables and figures
-// paragraphs join the last section of the body.
+// paragraphs join the last section of the body. Written in ASCII: every
+// other character as an entity name or a character reference.
 struct skeletonPieces {
     QString front, body, tables, figures, back;
     QString coden, editor, issn;

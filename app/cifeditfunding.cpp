@@ -6,6 +6,7 @@
 #include "app/fundingpage.h"
 #include "app/pagescript.h"
 #include "app/webdialog.h"
+#include "convert/safehtml.h"
 
 #include <QCoreApplication>
 #include <QTextCursor>
@@ -40,8 +41,11 @@ QString cifedit::extractFundingDataFromCif(const QString &cifPath)
 
 QString cifedit::fundingStatementHtml() const
 {
+    // The statement comes from the CIF: the pane shows its text and the
+    // form's spans, and loads nothing it names.
     return fundingHtml.isEmpty() ? QStringLiteral("&#160;")
-                                 : QStringLiteral("Funding for this research was provided by: ") + fundingHtml;
+                                 : QStringLiteral("Funding for this research was provided by: ") +
+                                       safeHtml::withTextMarkupOnly(fundingHtml);
 }
 
 void cifedit::getFundingData()

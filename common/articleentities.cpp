@@ -4,6 +4,8 @@
 #include <QLatin1String>
 #include <QVector>
 
+#include <algorithm>
+
 namespace articleEntities
 {
 
@@ -160,6 +162,34 @@ QString htmtosgmlEnts(const QString &text)
         copied = end + 1;
     }
     result.append(text.midRef(copied));
+    return result;
+}
+
+QString asciiMarkup(const QString &markup)
+{
+    const auto beyondAscii = [](QChar c) { return c.unicode() >= 128; };
+    const auto first = std::find_if(markup.cbegin(), markup.cend(), beyondAscii);
+    if (first == markup.cend())
+        return markup;
+    const QHash<uint, QLatin1String> &names = nameByNumber();
+    QString result;
+    result.reserve(markup.size() + markup.size() / 4);
+    result.append(markup.midRef(0, int(first - markup.cbegin())));
+    for (int i = int(first - markup.cbegin()); i < markup.size(); ++i) {
+        const QChar c = markup.at(i);
+        if (!beyondAscii(c)) {
+            result.append(c);
+            continue;
+        }
+        uint code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < markup.size() && markup.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, markup.at(++i));
+        const auto found = names.constFind(code);
+        if (found != names.constEnd() && found.value().startsWith(QLatin1Char('&')))
+            result.append(found.value());
+        else
+            result.append(QLatin1String("&#") + QString::number(code) + QLatin1Char(';'));
+    }
     return result;
 }
 

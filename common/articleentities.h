@@ -47,6 +47,14 @@ bool isArticleName(const QString &name);
 // else.
 QString htmtosgmlEnts(const QString &text);
 
+// The article markup with every character beyond ASCII as the entity name
+// the reference table gives it, or else as its decimal character reference
+// (a pair of surrogates as the one character they form). The article's
+// SGML declaration reads the file byte by byte and makes bytes 0x80 to
+// 0x9F no characters, which the UTF-8 form of many characters holds; the
+// references name every character the same in any reading.
+QString asciiMarkup(const QString &markup);
+
 // Every entity of the name table in the text as its replacement, the rows
 // applied one after another in table order, so a letter that a row writes
 // can complete the entity of a later row. Unknown names, names in another

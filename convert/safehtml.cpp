@@ -211,14 +211,98 @@ QString styleAsRead(const QStringRef &value)
     return read.toLower();
 }
 
+// The properties a style of CIF text may set: those of the look of text
+// that the program's own markup sets (colour, font, decoration, the
+// spelling check's underline, alignment). None places, sizes or stacks a
+// box, which could lie over the page.
+bool isTextProperty(const QStringRef &name)
+{
+    static const char *const properties[] = {
+        "color",        "background-color",      "font-family",          "font-size",
+        "font-style",   "font-weight",           "font-variant",         "text-decoration",
+        "text-decoration-line", "text-decoration-style", "text-decoration-color", "text-underline-style",
+        "text-underline-color", "text-align",    "vertical-align",
+    };
+    for (const char *property : properties) {
+        if (name == QLatin1String(property))
+            return true;
+    }
+    return false;
+}
+
+// Whether every length of a value is one of text, no more than a large
+// heading (96 pixels) either way: a number that begins a word outside a
+// quoted name, with a unit of length or a percentage (of the font's size).
+// A number without a unit (a weight, a colour's part) is no length; one
+// with a unit of the window (vw, vh) or any other is none of text.
+bool hasTextLengths(const QStringRef &value)
+{
+    static const struct {
+        const char *unit;
+        double pixels;
+    } units[] = {{"px", 1},      {"pt", 4.0 / 3}, {"pc", 16},   {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4},
+                 {"q", 96 / 101.6}, {"em", 16},   {"rem", 16},  {"ex", 8},  {"ch", 8},         {"%", 0.16}};
+    const double largest = 96;
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const int n = value.size();
+    for (int i = 0; i < n;) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int close = value.indexOf(c, i + 1);
+            i = close < 0 ? n : close + 1;
+            continue;
+        }
+        const bool startsNumber = isDigit(c) || (c == QLatin1Char('.') && i + 1 < n && isDigit(value.at(i + 1)));
+        const bool wordStart = i == 0 || QStringLiteral(" \t\n\r\f:,(/+-").contains(value.at(i - 1));
+        if (!startsNumber || !wordStart) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && (isDigit(value.at(end)) || value.at(end) == QLatin1Char('.')))
+            ++end;
+        if (end + 1 < n && value.at(end) == QLatin1Char('e') &&
+            (isDigit(value.at(end + 1)) ||
+             (end + 2 < n && (value.at(end + 1) == QLatin1Char('+') || value.at(end + 1) == QLatin1Char('-')) &&
+              isDigit(value.at(end + 2))))) {
+            end += 2;
+            while (end < n && isDigit(value.at(end)))
+                ++end;
+        }
+        int unitEnd = end;
+        while (unitEnd < n && ((value.at(unitEnd) >= QLatin1Char('a') && value.at(unitEnd) <= QLatin1Char('z')) ||
+                               value.at(unitEnd) == QLatin1Char('%')))
+            ++unitEnd;
+        const QStringRef unit = value.mid(end, unitEnd - end);
+        if (!unit.isEmpty()) {
+            const auto known = std::find_if(std::begin(units), std::end(units),
+                                            [&unit](const auto &each) { return unit == QLatin1String(each.unit); });
+            if (known == std::end(units) || value.mid(i, end - i).toDouble() * known->pixels > largest)
+                return false;
+        }
+        i = unitEnd;
+    }
+    return true;
+}
+
 // A style of CIF text fetches nothing: of the functions of style values it
 // may use only those of colours, so no address ("url(", a picture set)
-// can stand in it.
+// can stand in it. It sets the look of its text alone (isTextProperty,
+// hasTextLengths); a declaration without a value, which a browser passes
+// over, is no matter.
 bool isAllowedStyle(const QStringRef &value)
 {
-    if (!value.contains(QLatin1Char('(')) && !value.contains(QLatin1Char('&')) && !value.contains(QLatin1Char('\\')))
-        return true;
-    const QString style = styleAsRead(value);
+    const bool plain =
+        !value.contains(QLatin1Char('&')) && !value.contains(QLatin1Char('\\')) && !value.contains(QLatin1Char('/'));
+    const QString style = !plain ? styleAsRead(value) : value.toString().toLower();
+    for (const QStringRef &declaration : style.splitRef(QLatin1Char(';'))) {
+        const int colon = declaration.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue;
+        const QStringRef property = declaration.left(colon).trimmed();
+        if (!isTextProperty(property) || !hasTextLengths(declaration.mid(colon + 1)))
+            return false;
+    }
     for (int at = style.indexOf(QLatin1Char('(')); at >= 0; at = style.indexOf(QLatin1Char('('), at + 1)) {
         int end = at;
         while (end > 0 && isTagSpace(style.at(end - 1)))
@@ -314,6 +398,27 @@ const char *const *allowedAttributes(const QStringRef &element)
     return nullptr;
 }
 
+// The elements of running text that HTML held as it is (the funding
+// statement) keeps, with their attributes: the spans with which the
+// funding form marks funders and grants, paragraphs, line breaks, bold,
+// italics, sub- and superscripts; null for any other element.
+const char *const *textAttributes(const QStringRef &element)
+{
+    static const char *const span[] = {"class", "data-id", nullptr};
+    static const char *const paragraph[] = {"class", nullptr};
+    static const char *const none[] = {nullptr};
+    static const struct {
+        const char *element;
+        const char *const *attributes;
+    } elements[] = {{"span", span}, {"p", paragraph}, {"br", none},  {"b", none},
+                    {"i", none},    {"sub", none},    {"sup", none}};
+    for (const auto &entry : elements) {
+        if (element.compare(QLatin1String(entry.element), Qt::CaseInsensitive) == 0)
+            return entry.attributes;
+    }
+    return nullptr;
+}
+
 bool isAllowed(const char *const *attributes, const QStringRef &name)
 {
     for (; *attributes; ++attributes) {
@@ -323,18 +428,44 @@ bool isAllowed(const char *const *attributes, const QStringRef &name)
     return false;
 }
 
-} // namespace
+bool isTagNameEnd(QChar c)
+{
+    return isTagSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>');
+}
 
-QString safeHtml::withAllowedAttributes(const QString &html, const QString &appFolder)
+// The HTML with the attributes of its start tags that the preview allows
+// (see withAllowedAttributes). With textOnly only the elements of
+// textAttributes are markup, with the attributes it names: every other tag,
+// comment, declaration or instruction, and a tag without its end, is shown
+// as the characters written.
+QString filtered(const QString &html, const QString &appFolder, bool textOnly)
 {
     const int n = html.size();
     struct cut {
-        int from, to;          // [from, to) of an attribute, or a comment's "<"
+        int from, to;          // [from, to) of an attribute, or a "<" shown as text
         const char *with = ""; // what stands there instead
     };
     QVector<cut> cuts;
+    const auto asText = [&cuts](int at) { cuts.append({at, at + 1, "&lt;"}); };
     int i = html.indexOf(QLatin1Char('<'));
-    while (i >= 0 && i + 1 < n) {
+    while (i >= 0 && i < n) {
+        if (textOnly && i + 1 < n && html.at(i + 1) == QLatin1Char('/')) {
+            // An end tag of the text's own elements stays; any other is text.
+            int k = i + 2;
+            while (k < n && !isTagNameEnd(html.at(k)))
+                ++k;
+            if (!textAttributes(html.midRef(i + 2, k - i - 2)) || html.indexOf(QLatin1Char('>'), k) < 0)
+                asText(i);
+            i = html.indexOf(QLatin1Char('<'), i + 1);
+            continue;
+        }
+        if (textOnly && (i + 1 >= n || !html.at(i + 1).isLetter())) {
+            asText(i);
+            i = html.indexOf(QLatin1Char('<'), i + 1);
+            continue;
+        }
+        if (i + 1 >= n)
+            break;
         if (i + 3 < n && html.at(i + 1) == QLatin1Char('!') && html.at(i + 2) == QLatin1Char('-') &&
             html.at(i + 3) == QLatin1Char('-')) {
             // Without an end the rest is read as tags, and the comment is
@@ -342,7 +473,7 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
             // this HTML up to the page's own next comment end.
             const int end = commentEnd(html, i + 4);
             if (end < 0)
-                cuts.append({i, i + 1, "&lt;"});
+                asText(i);
             i = html.indexOf(QLatin1Char('<'), end < 0 ? i + 1 : end);
             continue;
         }
@@ -351,9 +482,17 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
             continue;
         }
         int k = i + 1;
-        while (k < n && !isTagSpace(html.at(k)) && html.at(k) != QLatin1Char('/') && html.at(k) != QLatin1Char('>'))
+        while (k < n && !isTagNameEnd(html.at(k)))
             ++k;
-        const char *const *allowed = allowedAttributes(html.midRef(i + 1, k - i - 1));
+        const QStringRef element = html.midRef(i + 1, k - i - 1);
+        const char *const *allowed = textOnly ? textAttributes(element) : allowedAttributes(element);
+        if (textOnly && !allowed) {
+            asText(i);
+            i = html.indexOf(QLatin1Char('<'), i + 1);
+            continue;
+        }
+        const int tagStart = i;
+        const int cutsBefore = cuts.size();
         for (;;) {
             const int separatorStart = k;
             while (k < n && (isTagSpace(html.at(k)) || html.at(k) == QLatin1Char('/')))
@@ -391,6 +530,14 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
                 reachesOutside(name, value, appFolder))
                 cuts.append({separatorStart, k});
         }
+        if (textOnly && k >= n) {
+            // A tag left open would take in the markup that follows this
+            // HTML in its page.
+            cuts.resize(cutsBefore);
+            asText(tagStart);
+            i = html.indexOf(QLatin1Char('<'), tagStart + 1);
+            continue;
+        }
         i = k < n ? html.indexOf(QLatin1Char('<'), k) : -1;
     }
     if (cuts.isEmpty())
@@ -405,4 +552,16 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
     }
     safe.append(html.midRef(copied));
     return safe;
+}
+
+} // namespace
+
+QString safeHtml::withAllowedAttributes(const QString &html, const QString &appFolder)
+{
+    return filtered(html, appFolder, false);
+}
+
+QString safeHtml::withTextMarkupOnly(const QString &html)
+{
+    return filtered(html, QString(), true);
 }

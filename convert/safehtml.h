@@ -22,7 +22,9 @@ namespace safeHtml {
 // the program's own pictures under appFolder or an equation the program
 // rendered; a link leads to the web (http, https), to mail or within the
 // pages; a style uses no function but those of colours, so it names no
-// address. Values are read as a browser reads them (character references,
+// address, and sets only the look of text as the program's own markup
+// does (colour, font, decoration, alignment; no length beyond a large
+// heading's), never the place, size or stacking of a box. Values are read as a browser reads them (character references,
 // percent escapes, the escapes and comments of styles). Tags are read as a browser reads them: quoted values may hold
 // ">", "/" separates attributes, comments are skipped up to where a
 // browser ends them ("<!-->" and "--!>" included); a comment without an
@@ -30,6 +32,15 @@ namespace safeHtml {
 // HTML. Everything else stays
 // as it is.
 QString withAllowedAttributes(const QString &html, const QString &appFolder);
+
+// HTML that a CIF holds as it is (the funding statement, which the funding
+// form writes as spans) with only the markup of running text: span (its
+// class and data-id), p (its class), br, b, i, sub and sup, their start
+// tags read as withAllowedAttributes reads them. Every other tag, end tag,
+// comment, declaration or instruction, and a tag without its ">", is shown
+// as the characters written; so nothing of it runs, fetches, embeds or
+// lays anything over the page that shows it.
+QString withTextMarkupOnly(const QString &html);
 
 } // namespace safeHtml
 

@@ -85,6 +85,8 @@ public:
     QString xsgmltextformat(QList<Cifblock> *blocks, const QString &text);
 
     // --- whole-article clean-up (cifsgmlformat.cpp) ---
+    // The article's last form before it is written, in ASCII (see
+    // articleEntities::asciiMarkup).
     QString globalSgmlFormat(QString article);
 
     // --- article comparison (cifsgmlcompare.cpp) ---

@@ -1,5 +1,6 @@
 #include "markup/cifsgml.h"
 
+#include "common/articleentities.h"
 #include "common/textescape.h"
 #include "print/cifequation.h"
 
@@ -192,5 +193,7 @@ QString cifSgml::globalSgmlFormat(QString article)
     }
     replaceRx(&article, QStringLiteral("(\\b|\\d)([a-z])<bbr id=\""), QStringLiteral("\\1<it>\\2</it><bbr id=\""));
     articleTagNames(&article);
-    return article;
+    // Last: the steps above write the names they look for themselves, and
+    // the equations' TeX is CIF text as it was typed.
+    return articleEntities::asciiMarkup(article);
 }

@@ -99,6 +99,10 @@ QString cifZunaAu::getFundersSgml(const QString &cifPath, QString *statementOut)
     plain.remove(QRegExp(QStringLiteral("</?span\\b[^>]*>")));
     plain.remove(QRegExp(QStringLiteral("</?div\\b[^>]*>")));
     plain.remove(QRegExp(QStringLiteral("</?p\\b[^>]*>")));
+    // The statement is text: any other markup of the CIF's HTML is the
+    // characters written, as the pages show it.
+    plain.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    plain.replace(QLatin1String("]]>"), QLatin1String("]]&gt;"));
     QString block = QStringLiteral("<fundref>") + groups.join(QString()) + QStringLiteral("<funding-statement>") +
                     (prefix + plain).trimmed() + QStringLiteral("</funding-statement></fundref>");
     block.remove(QStringLiteral("<award-recipient></award-recipient>"));

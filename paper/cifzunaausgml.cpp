@@ -1,5 +1,6 @@
 #include "paper/cifzunaau.h"
 
+#include "common/articleentities.h"
 #include "common/textescape.h"
 #include "services/cifeditsettings.h"
 #include "paper/authortext.h"
@@ -45,11 +46,26 @@ QString coeditorCode(const QString &paperPath)
 // Article markup as the text of an attribute value: its tags and
 // instructions taken out (an attribute holds none, and the article's later
 // steps would rewrite them there), its entity references kept, the double
-// quote as a reference.
+// quote as a reference. The attributes index a name, which the element
+// beside them holds whole: a text longer than any real name is cut (never
+// inside a reference), so that the value stays far within the length the
+// article lets an attribute hold, also when the article's later steps
+// lengthen it. The length counts the characters as the article will hold
+// them, in ASCII.
 QString attributeText(QString markup)
 {
+    const int longest = 240;
     markup.remove(QRegExp(QStringLiteral("<[^>]*>")));
-    return cifStringF::findreplace(markup, QStringLiteral("\""), QStringLiteral("&quot;"));
+    QString text =
+        cifStringF::findreplace(articleEntities::asciiMarkup(markup), QStringLiteral("\""), QStringLiteral("&quot;"));
+    if (text.size() > longest) {
+        int cut = longest;
+        const int reference = text.lastIndexOf(QLatin1Char('&'), cut - 1);
+        if (reference >= 0 && text.indexOf(QLatin1Char(';'), reference) >= cut)
+            cut = reference;
+        text.truncate(cut);
+    }
+    return text;
 }
 
 } // namespace

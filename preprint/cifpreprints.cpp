@@ -6,6 +6,7 @@
 #include "preprint/preprinthtml.h"
 
 #include "common/textescape.h"
+#include "convert/safehtml.h"
 #include "common/cifdataitem.h"
 #include "services/cifeditsettings.h"
 
@@ -82,7 +83,9 @@ QString cifPreprints::paperFunding()
         if (!nullvalue(value))
             funding = value;
     }
-    return funding.isEmpty() ? fundingHtml : funding;
+    // HTML from the CIF, placed into pages as it is: it keeps the markup of
+    // its text and the funding form's spans, and no other.
+    return safeHtml::withTextMarkupOnly(funding.isEmpty() ? fundingHtml : funding);
 }
 
 bool cifPreprints::addAuditRecord()

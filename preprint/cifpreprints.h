@@ -63,6 +63,8 @@ public:
     bool addAuditRecord();
     // The paper's funding statement: _kestrow_funding_html of the last block
     // that has one, else the funding the author layer keeps; "" for none.
+    // Only the markup of running text stays markup in it
+    // (safeHtml::withTextMarkupOnly).
     QString paperFunding();
 
     // --- paper items (cifpreprintsitems.cpp) ---

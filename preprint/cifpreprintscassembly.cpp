@@ -6,6 +6,7 @@
 #include "preprint/cifpreprintsc.h"
 
 #include "common/htmlcontent.h"
+#include "convert/safehtml.h"
 
 #include <QRegExp>
 #include <QStringBuilder>
@@ -136,7 +137,9 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
                       F3;
         printed(&q->printArt, F32, run->acknowledgementsBlock);
         q->contents += F33;
-        const QString &funding = fundingHtml;
+        // The statement is HTML from the CIF: it shows its text and the
+        // funding form's spans, and no other markup.
+        const QString funding = safeHtml::withTextMarkupOnly(fundingHtml);
         if (!funding.isEmpty()) {
             q->pageArt += F34 + funding + F35;
             q->printArt += F36 + funding + F37;

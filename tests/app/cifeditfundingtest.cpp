@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 #include "app/fundingpage.h"
 #include "app/webdialog.h"
+#include "convert/safehtml.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
@@ -164,6 +165,8 @@ void CifeditFundingTest::formEditsTheStatement()
     // The page gives the statement back in the form it was read from.
     const QString written = page->evaluateJavaScript(QStringLiteral("getFundingDataHtml()")).toString();
     QCOMPARE(parsed(fundingPage::funderData(written)), parsed(fundingPage::funderData(QString::fromLatin1(statement))));
+    // What the form writes is shown as it is: the pages keep all of its markup.
+    QCOMPARE(safeHtml::withTextMarkupOnly(written), written);
 
     page->evaluateJavaScript(QStringLiteral("document.getElementsByClassName('funder-name')[0].value = "
                                             "'Science & <Art>'"));
@@ -172,6 +175,7 @@ void CifeditFundingTest::formEditsTheStatement()
     page->evaluateJavaScript(QStringLiteral("document.getElementById('ok').click()"));
     QCOMPARE(window->fundingDialog->result(), 1);
     QTRY_VERIFY(window->fundingHtml.contains(QLatin1String("Science &amp; &lt;Art&gt;")));
+    QCOMPARE(safeHtml::withTextMarkupOnly(window->fundingHtml), window->fundingHtml);
     QVERIFY(frameText(window, window->fundingFrame).contains(QLatin1String("Science & <Art>")));
 }
 

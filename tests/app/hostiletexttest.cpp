@@ -610,6 +610,11 @@ void HostileTextTest::articles_data()
         // CIF's "&lt;" is "<" or, in the texts that the article takes from
         // the preview, the letters that the preview shows.
         {"markup characters as text", "^<x>^ &lt;img x", " <sup[^>]*>&lt;x></sup> &(amp;)?lt;img x end"},
+        // Bytes 0x80 to 0x9F are no characters of the article: what lies
+        // beyond ASCII is written as an entity name or a reference.
+        {"characters beyond ASCII", "O\u2019Neill caf\u00e9 \u201cq\u201d \u2022 \u2032 \u2030 \u2122 \u20ac "
+                                    "\u2113 a\u200bb \u202e",
+         " O&#8217;Neill caf&eacute; &#8220;q&#8221; &bull; &prime; &permil; &trade; &#8364; &ell; a&#8203;b &#8238; +end"},
     };
     // Keywords part at commas and semicolons, not at a reference's end; a
     // figure caption holds one paragraph, a table entry none.

@@ -48,6 +48,8 @@ private slots:
     void scriptAttributesDropped();
     void addressesStayInThePaper_data();
     void addressesStayInThePaper();
+    void stylesOfTextOnly_data();
+    void stylesOfTextOnly();
     void flagsFollowEachConversion();
 };
 
@@ -292,6 +294,48 @@ void CifToHtmEntsTest::addressesStayInThePaper_data()
 }
 
 void CifToHtmEntsTest::addressesStayInThePaper()
+{
+    convertsAsTabled();
+}
+
+// A style of CIF text sets the look of its text as the program's own markup
+// does (colour, font, decoration, alignment), never the place or size of a
+// box that could lie over the page.
+void CifToHtmEntsTest::stylesOfTextOnly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    const auto dropped = [](const char *name, const char *style) {
+        QTest::newRow(name) << QStringLiteral("<font style=\"%1\" color=red>F</font>").arg(QLatin1String(style))
+                            << QStringLiteral("<font color=red>F</font>");
+    };
+    dropped("box over the page", "position:fixed;top:0;left:0;width:100%;height:100%;background:red");
+    dropped("stacking order", "color:red; z-index:99");
+    dropped("offsets", "top:-10px; left:0");
+    dropped("size of a box", "width:10000px");
+    dropped("huge font", "font-size:5000px");
+    dropped("huge font in other units", "font-size:30em");
+    dropped("font size of the window", "font-size:50vw");
+    dropped("shift far off the line", "vertical-align:-80in");
+    dropped("font shorthand", "font:12px/900 serif");
+    dropped("property hidden by a comment", "color:red; po/**/sition:fixed");
+    dropped("property written with an escape", "\\70 osition:fixed");
+    dropped("property written with a reference", "&#112;osition:fixed");
+    const auto kept = [](const char *name, const char *style) {
+        const QString html = QStringLiteral("<font style=\"%1\">F</font>").arg(QLatin1String(style));
+        QTest::newRow(name) << html << html;
+    };
+    kept("the spelling check's underline",
+         "text-decoration: underline; text-underline-style: wavy; text-underline-color: red");
+    kept("symbol font and overline", "font-family:Standard Symbols l; text-decoration:overline");
+    kept("colour, font and alignment",
+         "color:#a0b1c2; background-color:rgb(255,255,0); font-family:'Nimbus Roman No9 L', 'Font 3D', serif; "
+         "font-size:14pt; font-weight:600; font-style:italic; text-align:center; vertical-align:super");
+    kept("sizes of text", "font-size:1.5em; vertical-align:-3px; font-size:72pt; font-size:120%");
+    kept("capitals, importance, a declaration without a value", "COLOR: Red !important; fixed;");
+}
+
+void CifToHtmEntsTest::stylesOfTextOnly()
 {
     convertsAsTabled();
 }

@@ -291,6 +291,28 @@ private slots:
         QTEST(articleEntities::sgmlToUnicode(text), "references");
     }
 
+    void asciiMarkup_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("ascii");
+        QTest::newRow("ASCII stays") << "<p a=\"&amp;\">&#8217; x</p>" << "<p a=\"&amp;\">&#8217; x</p>";
+        QTest::newRow("names where the article has them")
+            << QString::fromUtf8("caf\u00e9 \u2022 \u2264 \u00a0") << "caf&eacute; &bull; &le; &nbsp;";
+        QTest::newRow("references for the rest")
+            << QString::fromUtf8("O\u2019Neill \u20ac a\u200bb \u202e \u0085 \u0391")
+            << "O&#8217;Neill &#8364; a&#8203;b &#8238; &#133; &#913;";
+        QTest::newRow("a character beyond the first plane") << QString::fromUtf8("x\U0001F600y") << "x&#128512;y";
+        QTest::newRow("in an attribute") << QString::fromUtf8("<snm index=\"O\u2019N\">") << "<snm index=\"O&#8217;N\">";
+    }
+
+    // What the article's file holds is ASCII: no byte of a character's UTF-8
+    // form can fall among the bytes that are no characters of the article.
+    void asciiMarkup()
+    {
+        QFETCH(QString, markup);
+        QTEST(articleEntities::asciiMarkup(markup), "ascii");
+    }
+
     // Every name that the reference table writes comes back as its reference,
     // but for the three names that the way back gives in another form.
     void namesRoundTrip()

@@ -1,6 +1,7 @@
 #include "aufixture.h"
 #include "orcidstub.h"
 
+#include "common/articleentities.h"
 #include "common/cifencoding.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -303,6 +306,57 @@ private slots:
                                  "<snm index=\"Sm2 &eacute; &quot;q&quot;, Z. &lt;> &lt; t\">S<it>m</it><inf>2</inf> "
                                  "&eacute; \"q\"</snm></au>"),
                  qPrintable(sgml));
+    }
+
+    void sgmlLongName_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("initials");
+        QTest::addColumn<QString>("element"); // the text of the snm element
+        const int count = 200000; // 400 kB of letters
+        QTest::newRow("letters") << QString("Ab").repeated(count) << " A." << QString("Ab").repeated(count);
+        QTest::newRow("CIF codes of entity names") << QString("\\'e").repeated(count / 2) << " A."
+                                                   << QString("&eacute;").repeated(count / 2);
+        QTest::newRow("characters without a name")
+            << QString::fromUtf8("O\u2019").repeated(count / 2) << " A." << QString::fromUtf8("O\u2019").repeated(count / 2);
+        QTest::newRow("long initials") << "Lee" << QString(" A.").repeated(count) << "Lee";
+    }
+
+    // However long an author's name, the article keeps it whole in its
+    // elements and cuts the attributes that index it to what the article's
+    // document type lets an attribute hold.
+    void sgmlLongName()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, initials);
+        QFETCH(QString, element);
+        if (QStandardPaths::findExecutable(QStringLiteral("onsgmls")).isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        AuFixture f;
+        Cifauthor a = author("x", surname);
+        a.forename = "Ann";
+        a.initials = initials;
+        const QString authors = f.au.printAuthorsSgml({a}, {}, {}, 0, QString());
+        QVERIFY(authors.contains("\">" + element + "</snm>"));
+        QTemporaryDir folder;
+        QFile article(folder.filePath("a.sgml"));
+        QVERIFY(article.open(QIODevice::WriteOnly));
+        article.write(("<!DOCTYPE VEXA-ART PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\"><vexa-art jid=\"c\" "
+                       "aid=\"a\" docsubty=\"fa\" crt=\"c\" access=\"oa\" language=\"0\"><fm><atl>t</atl>"
+                       "<shortatl>s</shortatl>" +
+                       articleEntities::asciiMarkup(authors) +
+                       "<abs><p>a</p></abs><kwdg><kwd>k</kwd></kwdg></fm><bm></bm></vexa-art>")
+                          .toUtf8());
+        article.close();
+        QProcess parser;
+        parser.start(QStringLiteral("onsgmls"),
+                     {QStringLiteral("-s"), QStringLiteral("-c"),
+                      QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), article.fileName()});
+        QVERIFY(parser.waitForFinished(60000));
+        const QString errors = QString::fromLocal8Bit(parser.readAllStandardError());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.left(2000)));
+        // The index begins as the name does.
+        QVERIFY(authors.contains("<snm index=\"" + articleEntities::asciiMarkup(element).left(100)));
     }
 
     // The contact element holds what the CIF gives: an address, when there
@@ -606,10 +660,17 @@ private slots:
             << prefix + "F (award No. <award-group award-type=\"fellowship\" ><award-number>9</award-number>"
                         "<award-recipient>A. Lee</award-recipient><award-recipient>B. Ma</award-recipient>"
                         "</award-group>).";
-        QTest::newRow("no funder; capital span stays in the statement")
+        // The statement is text: a tag that is none of the form's is the
+        // characters written.
+        QTest::newRow("no funder; a capital span is text of the statement")
             << "<p>Thanks to <SPAN class=\"x\">all</SPAN> &#233;l&#232;ves.</p>"
             << "<fundref><funding-statement>" + prefix +
-                   "Thanks to <SPAN class=\"x\">all</SPAN> &eacute;l&egrave;ves.</funding-statement></fundref>"
+                   "Thanks to &lt;SPAN class=\"x\">all&lt;/SPAN> &eacute;l&egrave;ves.</funding-statement></fundref>"
+            << prefix + ".";
+        QTest::newRow("no funder; markup and a marked-section end are text")
+            << "<script>x()</script> <img src=\"/tmp/a.png\"> a ]]> b"
+            << "<fundref><funding-statement>" + prefix +
+                   "&lt;script>x()&lt;/script> &lt;img src=\"/tmp/a.png\"> a ]]&gt; b</funding-statement></fundref>"
             << prefix + ".";
     }
 

@@ -85,6 +85,8 @@ inline int readRtf(const QString &rtf, QString *html, QString *errors)
     file.write(rtf.toLatin1());
     file.close();
     QProcess reader;
+    // unrtf writes the RTF's pictures into its working folder.
+    reader.setWorkingDirectory(folder.path());
     reader.start(QStringLiteral("unrtf"), {QStringLiteral("--html"), path});
     if (!reader.waitForFinished(60000))
         return -1;

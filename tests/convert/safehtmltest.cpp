@@ -1,0 +1,62 @@
+#include "convert/safehtml.h"
+
+#include "testrunner.h"
+
+#include <QTest>
+
+// HTML that a CIF holds as it is, such as the funding statement, keeps only
+// the markup of running text: the funding form's spans stay as the form
+// writes them, everything else shows as the characters written.
+class SafeHtmlTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textMarkupOnly_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("safe");
+        // As the funding form writes a statement: spans, text and references.
+        const QString statement =
+            "<span class=\"funder\"><span class=\"fundref-name\" data-id=\"501100000266\">Research &amp; "
+            "Council</span>, <span class=\"fundref-subname\" data-id=\"1\">Fundaci&#243;n</span> (awards No. "
+            "<span class=\"fundref-grant\">EP/1</span>, <span class=\"fundref-grant-group\"><span "
+            "class=\"fundref-grant-id\">G&lt;2&gt;</span> (<span class=\"fundref-grant-type\">fellowship</span>) "
+            "to <span class=\"fundref-grant-recipient\">A. Lee</span></span>)</span>; <span class=\"funder\">"
+            "<span class=\"fundref-name\">Other</span></span>";
+        QTest::newRow("the funding form's statement") << statement << statement;
+        QTest::newRow("markup of running text")
+            << "<p class=\"x\">a<br>b <b>c</b> <i>d</i> H<sub>2</sub> x<sup>2</sup> <B>e</B></p>"
+            << "<p class=\"x\">a<br>b <b>c</b> <i>d</i> H<sub>2</sub> x<sup>2</sup> <B>e</B></p>";
+        QTest::newRow("script") << "<script>x()</script><SCRIPT src=a.js></SCRIPT>"
+                                << "&lt;script>x()&lt;/script>&lt;SCRIPT src=a.js>&lt;/SCRIPT>";
+        QTest::newRow("frame, picture and link")
+            << "<iframe src=\"file:///etc/passwd\"></iframe><img src=\"a.png\"><a href=\"javascript:x()\">J</a>"
+            << "&lt;iframe src=\"file:///etc/passwd\">&lt;/iframe>&lt;img src=\"a.png\">&lt;a "
+               "href=\"javascript:x()\">J&lt;/a>";
+        QTest::newRow("elements that take in or change the page")
+            << "<svg><style>p{}</style><base href=x><textarea><plaintext></div>"
+            << "&lt;svg>&lt;style>p{}&lt;/style>&lt;base href=x>&lt;textarea>&lt;plaintext>&lt;/div>";
+        QTest::newRow("span attributes beyond the form's")
+            << "<span class=\"funder\" onclick=\"x()\" style=\"position:fixed\" title=\"<img src=y onerror=z>\" "
+               "data-id=\"javascript:x\">S</span>"
+            << "<span class=\"funder\">S</span>";
+        QTest::newRow("comment, declaration, instruction")
+            << "<!--x--> <!DOCTYPE html> <![CDATA[ y ]]> <?php z ?>"
+            << "&lt;!--x--> &lt;!DOCTYPE html> &lt;![CDATA[ y ]]> &lt;?php z ?>";
+        QTest::newRow("less-than signs of text") << "a < b <3 <" << "a &lt; b &lt;3 &lt;";
+        QTest::newRow("start tag without its end") << "<b>x</b><span class=\"a\"" << "<b>x</b>&lt;span class=\"a\"";
+        QTest::newRow("end tag without its end") << "<b>x</b" << "<b>x&lt;/b";
+        QTest::newRow("quoted greater-than inside an allowed tag")
+            << "<span class='a>b'>t</span>" << "<span class='a>b'>t</span>";
+    }
+
+    void textMarkupOnly()
+    {
+        QFETCH(QString, html);
+        QTEST(safeHtml::withTextMarkupOnly(html), "safe");
+    }
+};
+
+KESTROW_TEST(SafeHtmlTest)
+#include "safehtmltest.moc"
