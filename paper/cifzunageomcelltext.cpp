@@ -130,9 +130,18 @@ QString cifZunaGeom::anchorKey(const QStringList &labels, const QStringList &cod
             code += "_555";
         parts << labels.at(k) + "_" + code;
     }
-    // The key's quotes are written "&apos;" and "&quot;", as the XML form
-    // of an attribute writes them, which the page scripts know.
-    return textEscape::xmlAttribute(parts.join(QLatin1Char(' ')));
+    return anchorText(parts.join(QLatin1Char(' ')));
+}
+
+QString cifZunaGeom::anchorText(const QString &text)
+{
+    // Quotes are written "&apos;" and "&quot;", as the XML form of an
+    // attribute writes them, which the page scripts know.
+    QString name = textEscape::xmlAttribute(text);
+    name.replace(QLatin1Char('^'), QLatin1String("&#94;"));
+    name.replace(QLatin1Char('~'), QLatin1String("&#126;"));
+    name.replace(QLatin1Char('\\'), QLatin1String("&#92;"));
+    return name;
 }
 
 QStringList cifZunaGeom::labelChains(const QStringList &labels)

@@ -1,4 +1,5 @@
 #include "batchrun.h"
+#include "pagenodes.h"
 #include "programoutput.h"
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -25,6 +26,7 @@ private slots:
     void refinementLabels();
     void unknownValues_data();
     void unknownValues();
+    void anchorNamesAsRead();
 
 private:
     // The output's text for the CIF, made in a folder of its own.
@@ -181,6 +183,43 @@ void PaperOutputsTest::unknownValues()
     QVERIFY(!text.contains(QLatin1String("Absorption correction \u2013")));
     if (output.endsWith(QLatin1String("full paper")) || output == QLatin1String("static HTML preprint"))
         QVERIFY2(text.simplified().contains(QLatin1String("Absorption correction None")), qPrintable(text));
+}
+
+// The interactive page names every row of its geometry tables, and every
+// atom site, by the labels as the CIF writes them, whatever they hold: the
+// page's scripts find the rows by these names.
+void PaperOutputsTest::anchorNamesAsRead()
+{
+    QTemporaryDir run;
+    QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/partlabels.cif")),
+                        QDir(run.path()).filePath(QStringLiteral("ab1234.cif"))));
+    parsedPage page(QString::fromUtf8(
+        batchRun::of(run.path(), {QStringLiteral("-htmcoX"), QStringLiteral("ab1234.cif"), QStringLiteral("C")}).out));
+    QStringList names = page.evaluate(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('a[name]'), "
+                                                     "function (a) { return a.getAttribute('name'); })"))
+                            .toStringList()
+                            .filter(QRegExp("^0_(bonds|contacts|angles|torsions|hinteractions|site)_"));
+    names.removeDuplicates();
+    names.sort();
+    QStringList expected{"0_bonds_0 N1^a_1_555 C3^a_1_555",
+                         "0_bonds_1 N1'^b_1_555 H1'^b_2_655",
+                         "0_bonds_2 C<4>_1_555 C&5_1_555",
+                         "0_bonds_3 O2\"_1_555 C6~b~_1_555",
+                         "0_contacts_0 N1^a_1_555 Cl1_2_655",
+                         "0_contacts_1 O2\"_1_555 C7^c_1_555",
+                         "0_angles_0 C3^a_1_555 N1^a_1_555 H1^a_1_555",
+                         "0_angles_1 C&5_1_555 C<4>_1_555 C6~b~_1_555",
+                         "0_torsions_0 H3B^a_1_555 C3^a_1_555 N1^a_1_555 H1^a_1_555",
+                         "0_torsions_1 O2\"_1_555 C6~b~_1_555 C7^c_1_555 O1_1_555",
+                         "0_hinteractions_0 N1^a_1_555 H1^a_1_555 Cl1_2_655",
+                         "0_hinteractions_1 N1'^b_1_555 H1'^b_1_555 Cl1_2_655",
+                         "0_hinteractions_2 C3^a_1_555 H3B^a_1_555 O1_1_555",
+                         "0_hinteractions_3 C<4>_1_555 H3B_1_555 O2\"_1_555"};
+    for (const char *site :
+         {"Cl1", "O1", "N1", "N1'", "C3", "C<4>", "C&5", "O2\"", "C6~b~", "C7^c", "H1", "H1'", "H3B"})
+        expected << QStringLiteral("0_site_") + QLatin1String(site);
+    expected.sort();
+    QCOMPARE(names, expected);
 }
 
 KESTROW_TEST(PaperOutputsTest)
