@@ -250,6 +250,10 @@ public:
     // code becomes a tag inside the name. The page reads the name as the
     // CIF wrote it.
     static QString anchorText(const QString &text);
+    // An atom label among the other labels and marks of a table cell, as
+    // HTML text: a superscript or subscript that it leaves open (a part
+    // marker such as "N1^a") ends with the label when the table is converted.
+    static QString labelText(const QString &label);
     // The label-index keys of a row: the labels joined by "-" (quotes with a
     // backslash), and the reversed chain where it reads differently.
     static QStringList labelChains(const QStringList &labels);

@@ -144,6 +144,11 @@ QString cifZunaGeom::anchorText(const QString &text)
     return name;
 }
 
+QString cifZunaGeom::labelText(const QString &label)
+{
+    return textEscape::htmlText(withMarkersClosed(label));
+}
+
 QStringList cifZunaGeom::labelChains(const QStringList &labels)
 {
     QStringList quoted;
@@ -211,7 +216,7 @@ QString cifZunaGeom::displayLabel(const QHash<QString, QString> *labelMap, const
 {
     // The map holds the sites' HTML forms, escaped already.
     const QString display = labelMap ? labelMap->value(label) : QString();
-    return display.isEmpty() ? atomlabelformat(&datablocks, textEscape::htmlText(label)) : display;
+    return display.isEmpty() ? atomlabelformat(&datablocks, labelText(label)) : withMarkersClosed(display);
 }
 
 QString cifZunaGeom::codeLink(const QString &operation, int number)
@@ -236,7 +241,9 @@ void cifZunaGeom::formatHbondRow(QStringList *row, const QHash<QString, QString>
 void cifZunaGeom::escapeHbondRow(QStringList *row)
 {
     using namespace geomHbond;
-    for (int k : {LabelD, LabelH, LabelA, DistanceDH, DistanceHA, DistanceDA, AngleDHA})
+    for (int k : {LabelD, LabelH, LabelA})
+        (*row)[k] = labelText(row->at(k));
+    for (int k : {DistanceDH, DistanceHA, DistanceDA, AngleDHA})
         (*row)[k] = textEscape::htmlText(row->at(k));
 }
 

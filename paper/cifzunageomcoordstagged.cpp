@@ -88,7 +88,7 @@ QString cifZunaGeom::printAtomSiteDataTagged(const QString &block, const QList<C
         }
         const QString anchor = QString::number(number) + "_site_" + anchorText(site.label);
         rows += "<tr class=\"" + rowClass.toHtmlEscaped() + "\"><td><a name=\"" + anchor + "\" >" +
-                site.label.toHtmlEscaped() + "</a></td><td>";
+                labelText(site.label) + "</a></td><td>";
         rows += coordinateCells(site, kindB);
         if (!occupancyColumn)
             rows += "</tr>";
