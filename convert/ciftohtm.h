@@ -45,6 +45,14 @@ public:
                             const QString &closeTag, bool *paired);
     // True when the unescaped "~" and "^" of CIF text come in pairs.
     static bool cifsupsubpairsOK(const QString &text);
+    // A piece of CIF text that a builder joins with other pieces before the
+    // whole is converted, such as an atom label beside the other labels of
+    // a table cell: an unescaped "~" or "^" that the piece leaves open is
+    // closed at its end (the one opened last first), so that its subscript
+    // or superscript ends within the piece and the conversion sets the
+    // piece as it would set it alone. A piece without open markers comes
+    // back as it is.
+    static QString withMarkersClosed(const QString &text);
     // True when each named tag ("i" and "b" for an empty list) opens and
     // closes properly nested. The cursor marker and anchor are disregarded.
     static bool tagpairsOK(const QString &text, const QStringList &tags);

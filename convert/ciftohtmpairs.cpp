@@ -96,6 +96,27 @@ bool cifToHtm::cifsupsubpairsOK(const QString &text)
     return unescapedCount(checked, QLatin1Char('~')) % 2 == 0 && unescapedCount(checked, QLatin1Char('^')) % 2 == 0;
 }
 
+QString cifToHtm::withMarkersClosed(const QString &text)
+{
+    // Where each marker was left open, -1 while it is closed.
+    const QChar markers[2] = {QLatin1Char('~'), QLatin1Char('^')};
+    int openAt[2] = {-1, -1};
+    for (int i = 0; i < text.size(); ++i) {
+        for (int m = 0; m < 2; ++m) {
+            if (text.at(i) == markers[m] && (i == 0 || text.at(i - 1) != QLatin1Char('\\')))
+                openAt[m] = openAt[m] < 0 ? i : -1;
+        }
+    }
+    if (openAt[0] < 0 && openAt[1] < 0)
+        return text;
+    QString closed = text;
+    const int last = openAt[0] > openAt[1] ? 0 : 1;
+    closed += markers[last];
+    if (openAt[1 - last] >= 0)
+        closed += markers[1 - last];
+    return closed;
+}
+
 bool cifToHtm::tagpairsOK(const QString &text, const QStringList &tags)
 {
     QString checked = text;

@@ -241,8 +241,19 @@ public:
     // plain cells in the texts get their widths where they are wide enough.
     static QString hbondColumnGroup(int columnCount, const QList<QString *> &texts);
     // The key part of a row anchor: each label with its code ("n_klm", the
-    // identity for none), blanks between, quotes and brackets as entities.
+    // identity for none), blanks between, written as anchorText writes it.
     static QString anchorKey(const QStringList &labels, const QStringList &codes);
+    // CIF text in an anchor's name, which the conversion of the table's CIF
+    // markup passes over afterwards: quotes, brackets and ampersands as
+    // entities, and the markup characters "^", "~" and the backslash as
+    // character references, so that no superscript, subscript or symbol
+    // code becomes a tag inside the name. The page reads the name as the
+    // CIF wrote it.
+    static QString anchorText(const QString &text);
+    // An atom label among the other labels and marks of a table cell, as
+    // HTML text: a superscript or subscript that it leaves open (a part
+    // marker such as "N1^a") ends with the label when the table is converted.
+    static QString labelText(const QString &label);
     // The label-index keys of a row: the labels joined by "-" (quotes with a
     // backslash), and the reversed chain where it reads differently.
     static QStringList labelChains(const QStringList &labels);

@@ -94,9 +94,8 @@ QString cifZunaGeom::printAtomSiteDPTagged(const QString &block, const QList<Cif
     }
     table += headRow(dps);
     for (const CifAtomDP &dp : dps) {
-        const QString label = dp.label.toHtmlEscaped();
-        const QString anchor = QString::number(number) + "_site_" + QString(label).replace("'", "&apos;");
-        table += "<tr><td><a name=\"" + anchor + "\" >" + label + "</a>";
+        const QString anchor = QString::number(number) + "_site_" + anchorText(dp.label);
+        table += "<tr><td><a name=\"" + anchor + "\" >" + labelText(dp.label) + "</a>";
         for (const QString *component : {&dp.adp11, &dp.adp22, &dp.adp33, &dp.adp12, &dp.adp13, &dp.adp23})
             table += "</td><td>" + FormatNumbers(component->toHtmlEscaped(), 6);
         table += "</td></tr>";

@@ -82,7 +82,7 @@ QStringList cifZunaGeom::geomCellsTagged(const GeomKind &kind, const QString &bl
             operations << operation;
             if (k > 0)
                 atomsPart += kind.separator;
-            atomsPart += htmlText(labels.at(k));
+            atomsPart += labelText(labels.at(k));
             if (!operation.isEmpty())
                 atomsPart += "<!-- sc -->^" + intToRomNum(operationNumber(codes, operation)) + "^";
         }

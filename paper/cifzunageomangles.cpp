@@ -44,8 +44,8 @@ QString cifZunaGeom::getAngles(const QStringList &loop, const QString &mode)
                            QString(), QString(), row.at(6), row.at(7)};
         angle.symmetry2 = numberedCodeLink(geomLoop::symmetryCodeAsRead(row.at(4)));
         angle.symmetry3 = numberedCodeLink(geomLoop::symmetryCodeAsRead(row.at(5)));
-        const QString labels = angle.label1.toHtmlEscaped() + angle.symmetry1 + "---" + angle.label2.toHtmlEscaped() +
-                               angle.symmetry2 + "---" + angle.label3.toHtmlEscaped() + angle.symmetry3;
+        const QString labels = labelText(angle.label1) + angle.symmetry1 + "---" + labelText(angle.label2) +
+                               angle.symmetry2 + "---" + labelText(angle.label3) + angle.symmetry3;
         angle.flag = geometryCellPair(labels, angle.angle.toHtmlEscaped(), geomLoop::shaded(angle.flag, mode), 2);
         pairs << angle.flag;
         angleList << angle;
@@ -72,10 +72,9 @@ QString cifZunaGeom::getTorsions(const QStringList &loop, const QString &mode)
         torsion.symmetry4 = numberedCodeLink(geomLoop::symmetryCodeAsRead(row.at(7)));
         // Escaped before the rewrite, which brings its own entity.
         torsion.angle = torsionValue(row.at(8).toHtmlEscaped());
-        const QString labels = torsion.label1.toHtmlEscaped() + torsion.symmetry1 + "---" +
-                               torsion.label2.toHtmlEscaped() + torsion.symmetry2 + "---" +
-                               torsion.label3.toHtmlEscaped() + torsion.symmetry3 + "---" +
-                               torsion.label4.toHtmlEscaped() + torsion.symmetry4;
+        const QString labels = labelText(torsion.label1) + torsion.symmetry1 + "---" + labelText(torsion.label2) +
+                               torsion.symmetry2 + "---" + labelText(torsion.label3) + torsion.symmetry3 + "---" +
+                               labelText(torsion.label4) + torsion.symmetry4;
         torsion.flag = geometryCellPair(labels, torsion.angle, geomLoop::shaded(row.at(9), mode), 2);
         pairs << torsion.flag;
         torsionList << torsion;

@@ -235,7 +235,7 @@ void cifZunaGeom::appendNumberedAtomsPart(QString *out, const GeomKind &kind, co
         if (sgml)
             *out += displayLabel(labelMap, row.at(k));
         else
-            textEscape::appendHtmlText(out, row.at(k));
+            *out += labelText(row.at(k));
         if (!operations[k].isEmpty())
             *out += codeLink(operations[k], numbers[k]);
     }

@@ -130,9 +130,23 @@ QString cifZunaGeom::anchorKey(const QStringList &labels, const QStringList &cod
             code += "_555";
         parts << labels.at(k) + "_" + code;
     }
-    // The key's quotes are written "&apos;" and "&quot;", as the XML form
-    // of an attribute writes them, which the page scripts know.
-    return textEscape::xmlAttribute(parts.join(QLatin1Char(' ')));
+    return anchorText(parts.join(QLatin1Char(' ')));
+}
+
+QString cifZunaGeom::anchorText(const QString &text)
+{
+    // Quotes are written "&apos;" and "&quot;", as the XML form of an
+    // attribute writes them, which the page scripts know.
+    QString name = textEscape::xmlAttribute(text);
+    name.replace(QLatin1Char('^'), QLatin1String("&#94;"));
+    name.replace(QLatin1Char('~'), QLatin1String("&#126;"));
+    name.replace(QLatin1Char('\\'), QLatin1String("&#92;"));
+    return name;
+}
+
+QString cifZunaGeom::labelText(const QString &label)
+{
+    return textEscape::htmlText(withMarkersClosed(label));
 }
 
 QStringList cifZunaGeom::labelChains(const QStringList &labels)
@@ -202,7 +216,7 @@ QString cifZunaGeom::displayLabel(const QHash<QString, QString> *labelMap, const
 {
     // The map holds the sites' HTML forms, escaped already.
     const QString display = labelMap ? labelMap->value(label) : QString();
-    return display.isEmpty() ? atomlabelformat(&datablocks, textEscape::htmlText(label)) : display;
+    return display.isEmpty() ? atomlabelformat(&datablocks, labelText(label)) : withMarkersClosed(display);
 }
 
 QString cifZunaGeom::codeLink(const QString &operation, int number)
@@ -227,7 +241,9 @@ void cifZunaGeom::formatHbondRow(QStringList *row, const QHash<QString, QString>
 void cifZunaGeom::escapeHbondRow(QStringList *row)
 {
     using namespace geomHbond;
-    for (int k : {LabelD, LabelH, LabelA, DistanceDH, DistanceHA, DistanceDA, AngleDHA})
+    for (int k : {LabelD, LabelH, LabelA})
+        (*row)[k] = labelText(row->at(k));
+    for (int k : {DistanceDH, DistanceHA, DistanceDA, AngleDHA})
         (*row)[k] = textEscape::htmlText(row->at(k));
 }
 

@@ -86,10 +86,9 @@ QString cifZunaGeom::printAtomSiteDataTagged(const QString &block, const QList<C
             if (site.refined)
                 ++refinedHydrogens;
         }
-        const QString anchor = QString::number(number) + "_site_" +
-                               site.label.toHtmlEscaped().replace(QLatin1String("'"), QLatin1String("&apos;"));
+        const QString anchor = QString::number(number) + "_site_" + anchorText(site.label);
         rows += "<tr class=\"" + rowClass.toHtmlEscaped() + "\"><td><a name=\"" + anchor + "\" >" +
-                site.label.toHtmlEscaped() + "</a></td><td>";
+                labelText(site.label) + "</a></td><td>";
         rows += coordinateCells(site, kindB);
         if (!occupancyColumn)
             rows += "</tr>";

@@ -43,7 +43,7 @@ QString cifZunaGeom::getBonds(const QStringList &loop, const QString &mode)
         bond.symmetry1 = numberedCodeLink(bond.symmetry1);
         bond.symmetry2 = numberedCodeLink(bond.symmetry2);
         const QString labels =
-            bond.label1.toHtmlEscaped() + bond.symmetry1 + "---" + bond.label2.toHtmlEscaped() + bond.symmetry2;
+            labelText(bond.label1) + bond.symmetry1 + "---" + labelText(bond.label2) + bond.symmetry2;
         bond.flag = geometryCellPair(labels, bond.distance.toHtmlEscaped(), geomLoop::shaded(bond.flag, mode), 1);
         pairs << bond.flag;
     }
@@ -57,8 +57,8 @@ QString cifZunaGeom::getContacts(const QStringList &loop, const QString &mode)
     for (Cifbond &contact : contactList) {
         contact.symmetry1 = numberedCodeLink(contact.symmetry1);
         contact.symmetry2 = numberedCodeLink(contact.symmetry2);
-        const QString labels = contact.label1.toHtmlEscaped() + contact.symmetry1 + "..." +
-                               contact.label2.toHtmlEscaped() + contact.symmetry2;
+        const QString labels =
+            labelText(contact.label1) + contact.symmetry1 + "..." + labelText(contact.label2) + contact.symmetry2;
         contact.flag =
             geometryCellPair(labels, contact.distance.toHtmlEscaped(), geomLoop::shaded(contact.flag, mode), 2);
         pairs << contact.flag;

@@ -61,7 +61,7 @@ QString cifZunaGeom::getHbonds(const QStringList &loop, const QString &block, co
         // A hydrogen that was not refined freely does not deserve the
         // precision its s.u. pretends.
         for (const CifAtomSite &site : qAsConst(atomSiteList)) {
-            if (site.label != bond.labelH)
+            if (!namesSite(bond.labelH, site))
                 continue;
             if (!site.refined) {
                 bond.distanceDH = RoundUp(bond.distanceDH, 2);
@@ -72,8 +72,8 @@ QString cifZunaGeom::getHbonds(const QStringList &loop, const QString &block, co
         }
 
         const QString values[] = {bond.distanceDH, bond.distanceHA, bond.distanceDA, bond.angleDHA};
-        bond.flag = "<td>" + bond.labelD.toHtmlEscaped() + bond.symmetryD + "---" + bond.labelH.toHtmlEscaped() +
-                    bond.symmetryH + "..." + bond.labelA.toHtmlEscaped() + bond.symmetryA + "</td>";
+        bond.flag = "<td>" + labelText(bond.labelD) + bond.symmetryD + "---" + labelText(bond.labelH) + bond.symmetryH +
+                    "..." + labelText(bond.labelA) + bond.symmetryA + "</td>";
         for (int i = 0; i < valueColumns.size(); ++i) {
             if (read.present.at(valueColumns.at(i).first))
                 bond.flag += "<td>" + values[i].toHtmlEscaped() + "</td>";

@@ -30,14 +30,29 @@ int labelCount(const QStringList &row)
     return count;
 }
 
+bool namesSite(const QString &label, const CifAtomSite &site)
+{
+    if (label == site.label)
+        return true;
+    // The marker: "^", letters or digits, and a closing "^" or none.
+    int end = label.size();
+    if (end > 0 && label.at(end - 1) == QLatin1Char('^'))
+        --end;
+    int at = end;
+    while (at > 0 && label.at(at - 1).unicode() < 0x80 && label.at(at - 1).isLetterOrNumber())
+        --at;
+    return at < end && at >= 2 && label.at(at - 1) == QLatin1Char('^') && site.label.size() == at - 1 &&
+           label.startsWith(site.label);
+}
+
 bool refinedHydrogen(const QStringList &row, const QList<CifAtomSite> *sites)
 {
     if (!sites)
         return false;
     for (const CifAtomSite &site : *sites) {
-        if (site.label == row.at(LabelD))
+        if (namesSite(row.at(LabelD), site))
             continue;
-        if (site.label == row.at(LabelH) && site.refined && site.typeSymbol == QLatin1String("H"))
+        if (namesSite(row.at(LabelH), site) && site.refined && site.typeSymbol == QLatin1String("H"))
             return true;
     }
     return false;

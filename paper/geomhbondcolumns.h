@@ -30,6 +30,10 @@ const QStringList &columns();
 int labelCount(const QStringList &row);
 // The header cells of the four value columns, in Column order.
 const QStringList &headings();
+// Whether a label of the loop names the atom site: the site's label, or
+// that label followed by the part marker ("N1^a", "H1'^b") with which
+// geometry loops tell apart the atoms of the parts of a disordered group.
+bool namesSite(const QString &label, const CifAtomSite &site);
 // True when the row's H atom is a hydrogen site refined freely (the donor's
 // own site is passed over): its values then keep four decimals.
 bool refinedHydrogen(const QStringList &row, const QList<CifAtomSite> *sites);

@@ -1,15 +1,19 @@
 #include "batchrun.h"
+#include "pagenodes.h"
 #include "programoutput.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
 #include "dialogs/htmtextedit.h"
+#include "print/trovhtmx.h"
 
+#include <QAction>
 #include <QDir>
 #include <QRegExp>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 // What a paper says of its structure, as every output shows it: the
@@ -25,10 +29,15 @@ private slots:
     void refinementLabels();
     void unknownValues_data();
     void unknownValues();
+    void geometryLabels_data();
+    void geometryLabels();
+    void anchorNamesAsRead();
 
 private:
-    // The output's text for the CIF, made in a folder of its own.
-    QString outputText(const QString &output, const QString &cif);
+    // The output's text for the CIF, made in a folder of its own. Marked,
+    // the text of a document writes its superscripts as ^...^ and its
+    // subscripts as ~...~ (a PDF's text shows neither).
+    QString outputText(const QString &output, const QString &cif, bool marked = false);
 
     QTemporaryDir folder;
 };
@@ -40,11 +49,32 @@ const QStringList outputs{"preprint pane",        "preprint pane, full paper",
                           "static HTML preprint", "interactive page",
                           "printed paper",        "accepted PDF"};
 
-QString plainText(const QString &html)
+// The text of a document, its superscripts and subscripts marked as CIF
+// text marks them when asked.
+QString documentText(const QTextDocument &document, bool marked)
+{
+    if (!marked)
+        return document.toPlainText();
+    QString text;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat::VerticalAlignment place = fragment.charFormat().verticalAlignment();
+            const QString mark = place == QTextCharFormat::AlignSuperScript ? QStringLiteral("^")
+                                 : place == QTextCharFormat::AlignSubScript ? QStringLiteral("~")
+                                                                            : QString();
+            text += mark + fragment.text() + mark;
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString plainText(const QString &html, bool marked = false)
 {
     QTextDocument document;
     document.setHtml(html);
-    return document.toPlainText();
+    return documentText(document, marked);
 }
 
 QString ownFixture()
@@ -54,7 +84,7 @@ QString ownFixture()
 
 } // namespace
 
-QString PaperOutputsTest::outputText(const QString &output, const QString &cif)
+QString PaperOutputsTest::outputText(const QString &output, const QString &cif, bool marked)
 {
     const QDir dir(folder.path());
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
@@ -70,14 +100,30 @@ QString PaperOutputsTest::outputText(const QString &output, const QString &cif)
         cifedit *window = fixture.open(copy);
         window->buildCPreprint(
             output.endsWith(QLatin1String("full paper")) ? QStringLiteral("CE") : QStringLiteral("C"), QString());
-        return window->textEditV->toPlainText();
+        return documentText(*window->textEditV->document(), marked);
+    }
+    if (output == QLatin1String("print preview")) {
+        // Preprint > "Print...": the documents of the paper and its
+        // supporting information as the preview lays them out.
+        windowFixture fixture;
+        cifedit *window = fixture.open(copy);
+        window->buildCPreprint(QStringLiteral("C"), QString());
+        window->printPreprintAction->trigger();
+        const QList<trovHtmX *> previews = window->findChildren<trovHtmX *>();
+        QString text;
+        for (const trovHtmX *preview : previews) {
+            for (const QTextDocument *document : preview->oneColumnDocs)
+                text += documentText(*document, marked);
+        }
+        return text;
     }
     const QString base = QStringLiteral("ab1234.cif");
     if (output == QLatin1String("static HTML preprint"))
-        return plainText(QString::fromUtf8(batchRun::of(folder.path(), {QStringLiteral("-htmx"), base}).out));
+        return plainText(QString::fromUtf8(batchRun::of(folder.path(), {QStringLiteral("-htmx"), base}).out), marked);
     if (output == QLatin1String("interactive page"))
         return plainText(
-            QString::fromUtf8(batchRun::of(folder.path(), {QStringLiteral("-htmcoX"), base, QStringLiteral("C")}).out));
+            QString::fromUtf8(batchRun::of(folder.path(), {QStringLiteral("-htmcoX"), base, QStringLiteral("C")}).out),
+            marked);
     QString pdf;
     if (output == QLatin1String("printed paper")) {
         batchRun::of(folder.path(), {QStringLiteral("-htmcoPdf"), base, QStringLiteral("C")});
@@ -181,6 +227,74 @@ void PaperOutputsTest::unknownValues()
     QVERIFY(!text.contains(QLatin1String("Absorption correction \u2013")));
     if (output.endsWith(QLatin1String("full paper")) || output == QLatin1String("static HTML preprint"))
         QVERIFY2(text.simplified().contains(QLatin1String("Absorption correction None")), qPrintable(text));
+}
+
+// A disordered structure's geometry loops mark the atoms of each part
+// ("N1^a"): each label is set as its own CIF text, its superscript ending
+// with it, and no label reaches the page through an anchor of its table.
+// The printed papers, whose text holds no superscripts, show the labels
+// and nothing of the anchors.
+void PaperOutputsTest::geometryLabels_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList marked{"N1^a^\u2014H1^a^\u00b7\u00b7\u00b7Cl1^i^", "C3^a^\u2014H3B^a^\u00b7\u00b7\u00b7O1"};
+    const QStringList plain{"N1a\u2014H1a\u00b7\u00b7\u00b7Cl1i", "C<4>\u2014C&5"};
+    for (const QString &output : outputs + QStringList{"print preview"}) {
+        const bool pdf = output == QLatin1String("printed paper") || output == QLatin1String("accepted PDF");
+        QTest::newRow(output.toLatin1()) << output << (pdf ? plain : marked);
+    }
+}
+
+void PaperOutputsTest::geometryLabels()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, shown);
+    const QString cif = testrunner::ownFixture(QStringLiteral("app/partlabels.cif"));
+    QString text = outputText(output, cif, true);
+    QVERIFY2(!text.isEmpty(), qPrintable(output));
+    text.remove(QRegExp("loop_.*$"));
+    for (const QString &cell : shown)
+        QVERIFY2(text.contains(cell), qPrintable(cell + "\n" + text));
+    QVERIFY2(!text.contains(QLatin1String("_555")) && !text.contains(QLatin1String("_655")), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("\">")), qPrintable(text));
+}
+
+// The interactive page names every row of its geometry tables, and every
+// atom site, by the labels as the CIF writes them, whatever they hold: the
+// page's scripts find the rows by these names.
+void PaperOutputsTest::anchorNamesAsRead()
+{
+    QTemporaryDir run;
+    QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/partlabels.cif")),
+                        QDir(run.path()).filePath(QStringLiteral("ab1234.cif"))));
+    parsedPage page(QString::fromUtf8(
+        batchRun::of(run.path(), {QStringLiteral("-htmcoX"), QStringLiteral("ab1234.cif"), QStringLiteral("C")}).out));
+    QStringList names = page.evaluate(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('a[name]'), "
+                                                     "function (a) { return a.getAttribute('name'); })"))
+                            .toStringList()
+                            .filter(QRegExp("^0_(bonds|contacts|angles|torsions|hinteractions|site)_"));
+    names.removeDuplicates();
+    names.sort();
+    QStringList expected{"0_bonds_0 N1^a_1_555 C3^a_1_555",
+                         "0_bonds_1 N1'^b_1_555 H1'^b_2_655",
+                         "0_bonds_2 C<4>_1_555 C&5_1_555",
+                         "0_bonds_3 O2\"_1_555 C6~b~_1_555",
+                         "0_contacts_0 N1^a_1_555 Cl1_2_655",
+                         "0_contacts_1 O2\"_1_555 C7^c_1_555",
+                         "0_angles_0 C3^a_1_555 N1^a_1_555 H1^a_1_555",
+                         "0_angles_1 C&5_1_555 C<4>_1_555 C6~b~_1_555",
+                         "0_torsions_0 H3B^a_1_555 C3^a_1_555 N1^a_1_555 H1^a_1_555",
+                         "0_torsions_1 O2\"_1_555 C6~b~_1_555 C7^c_1_555 O1_1_555",
+                         "0_hinteractions_0 N1^a_1_555 H1^a_1_555 Cl1_2_655",
+                         "0_hinteractions_1 N1'^b_1_555 H1'^b_1_555 Cl1_2_655",
+                         "0_hinteractions_2 C3^a_1_555 H3B^a_1_555 O1_1_555",
+                         "0_hinteractions_3 C<4>_1_555 H3B_1_555 O2\"_1_555"};
+    for (const char *site :
+         {"Cl1", "O1", "N1", "N1'", "C3", "C<4>", "C&5", "O2\"", "C6~b~", "C7^c", "H1", "H1'", "H3B"})
+        expected << QStringLiteral("0_site_") + QLatin1String(site);
+    expected.sort();
+    QCOMPARE(names, expected);
 }
 
 KESTROW_TEST(PaperOutputsTest)

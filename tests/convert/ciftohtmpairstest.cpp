@@ -19,6 +19,8 @@ private slots:
     void subscriptsFirstThenSuperscripts();
     void cifsupsubpairsOK_data();
     void cifsupsubpairsOK();
+    void withMarkersClosed_data();
+    void withMarkersClosed();
     void tagpairsOK_data();
     void tagpairsOK();
     void tagpairsOKNamedTags();
@@ -77,6 +79,29 @@ void CifToHtmPairsTest::subscriptsFirstThenSuperscripts()
     QCOMPARE(both("^a~b^c~"), QStringLiteral("<sup>a<sub>b</sup>c</sub>"));
     QCOMPARE(both("~a^b^c~"), QStringLiteral("<sub>a<sup>b</sup>c</sub>"));
     QVERIFY(paired);
+}
+
+// A label as a geometry loop writes it keeps its markup to itself.
+void CifToHtmPairsTest::withMarkersClosed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("closed");
+    QTest::newRow("no marker") << "C1" << "C1";
+    QTest::newRow("part marker left open") << "N1^a" << "N1^a^";
+    QTest::newRow("part marker closed") << "N1'^b^" << "N1'^b^";
+    QTest::newRow("the one opened last closes first") << "C1~2^a" << "C1~2^a^~";
+    QTest::newRow("the other way round") << "C1^a~2" << "C1^a~2~^";
+    QTest::newRow("third marker opens again") << "a^b^c^" << "a^b^c^^";
+    QTest::newRow("escaped marker is no marker") << "C\\^o" << "C\\^o";
+    QTest::newRow("marker first") << "^a" << "^a^";
+}
+
+void CifToHtmPairsTest::withMarkersClosed()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, closed);
+    QCOMPARE(cifToHtm::withMarkersClosed(text), closed);
+    QVERIFY(cifToHtm::cifsupsubpairsOK(closed));
 }
 
 void CifToHtmPairsTest::cifsupsubpairsOK_data()

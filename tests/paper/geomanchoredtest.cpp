@@ -121,9 +121,11 @@ void GeomAnchoredTest::scriptEscaping_data()
                                   << "N1&quot;"
                                   << "N1\\\""
                                   << "N1&quot;";
+    // In the key the backslash is a reference, or the page's conversion of
+    // CIF markup would set the symbol code \a as a tag inside the name.
     QTest::newRow("backslash") << "C\\a1"
                                << "C\\\\a1"
-                               << "C\\a1"
+                               << "C&#92;a1"
                                << "C\\a1"
                                << "C\\a1";
     QTest::newRow("closing script tag") << "N</script>"
