@@ -182,6 +182,14 @@ QString CIF_UNICODE::uniToCifClean(const QString &text)
     int copied = 0;
     const QChar *characters = text.constData();
     for (int k = 0; k < text.size(); ++k) {
+        // A character beyond U+FFFF is a pair of surrogates, and the
+        // author's text (CIF 2.0 may hold it): only a surrogate without its
+        // other half goes, such as a byte a CIF 2.0 file held that is not
+        // UTF-8.
+        if (characters[k].isHighSurrogate() && k + 1 < text.size() && characters[k + 1].isLowSurrogate()) {
+            ++k;
+            continue;
+        }
         if (!deleted(characters[k].unicode()))
             continue;
         result += text.midRef(copied, k - copied);

@@ -33,8 +33,10 @@ public:
     // leaves empty stays as it is.
     static QString windows1252Controls(const QString &text);
     // Deletes byte-order marks, control characters other than tab, line
-    // feed and carriage return, surrogates, U+FFFE/U+FFFF and the whole
-    // private-use range, which holds the reader's tag markers.
+    // feed and carriage return, surrogates without their other half (a pair
+    // is a character beyond U+FFFF, and stays), U+FFFE/U+FFFF and the whole
+    // private-use range of U+E000 to U+F8FF, which holds the reader's tag
+    // markers.
     static QString uniToCifClean(const QString &text);
     // The no-break space (deleted), accented capital letters and a few others.
     static QString uniToCifAccentsUC(const QString &text);

@@ -42,7 +42,12 @@ void CifUnicodeTest::convert_data()
         << QString(QChar(0xFEFF)) + "a" + QChar(0xE000) + QChar(0x0001) + QChar(0xF8FF) + "b" + QChar(0xFFFF) << "ab"
         << "ab";
     QTest::newRow("form feed and vertical tab go") << "a\fb\vc" << "abc" << "abc";
-    QTest::newRow("character above U+FFFF goes") << "x" + QString::fromUcs4(U"\U0001D6FC") << "x" << "x";
+    // A character beyond U+FFFF (a pair of surrogates) is the author's text:
+    // a CIF 2.0 file holds it, and a CIF 1.1 file keeps it with a note.
+    const QString alpha = "x" + QString::fromUcs4(U"\U0001D6FC");
+    QTest::newRow("character above U+FFFF stays") << alpha << alpha << alpha;
+    QTest::newRow("surrogates without their other half go")
+        << chars({0xD835, 'a', 0xDC80, 'b', 0xDC00, 0xD835}) << "ab" << "ab";
     const QString zhe2 = chars({0x0416, 0x0416});
     // No numeric code of our own, which no other CIF reader knows, and no
     // "?" that would lose the character: it stays as the text has it.
@@ -105,10 +110,15 @@ void CifUnicodeTest::onlyCifCharactersRemain()
     QStringList noteList;
     const QString converted = CIF_UNICODE::uniToCifText(all, &noteList);
     const QSet<QString> notes(noteList.cbegin(), noteList.cend());
-    for (const QChar c : converted) {
+    for (int k = 0; k < converted.size(); ++k) {
+        const QChar c = converted.at(k);
         if ((c.unicode() >= 0x20 && c.unicode() <= 0x7E) || c.isSpace())
             continue;
-        QVERIFY2(notes.contains(uncodedCharacters::keptNote(c.unicode())), qPrintable(QString::number(c.unicode())));
+        // The one pair in the text: U+DBFF before U+DC00.
+        uint codePoint = c.unicode();
+        if (c.isHighSurrogate() && k + 1 < converted.size() && converted.at(k + 1).isLowSurrogate())
+            codePoint = QChar::surrogateToUcs4(c, converted.at(++k));
+        QVERIFY2(notes.contains(uncodedCharacters::keptNote(codePoint)), qPrintable(QString::number(codePoint)));
     }
     QCOMPARE(CIF_UNICODE::uniToCifText(converted), converted);
 }

@@ -202,6 +202,16 @@ void CifTest::encodingsKept_data()
             << cif2Text + "_publ_section_comment \"a b\"\n"
             << QStringList{"4 ERROR : The noncharacter U+FFFE is not allowed in a CIF: it was left out",
                            "4 ERROR : The noncharacter U+FFFF is not allowed in a CIF: it was left out"};
+        // A character beyond U+FFFF is two UTF-16 units, and text all the same.
+        QTest::newRow("CIF 2.0, a character beyond U+FFFF" + how)
+            << cif2 + "_publ_section_comment 'smile \xf0\x9f\x98\x80 \xf0\x9d\x9b\xbc'\n" << untagged
+            << cif2Text + QString::fromUtf8("_publ_section_comment 'smile \xf0\x9f\x98\x80 \xf0\x9d\x9b\xbc'\n")
+            << QStringList();
+        QTest::newRow("CIF 1.1, a character beyond U+FFFF" + how)
+            << QByteArray("data_t\n_x 1\n_publ_section_comment 'smile \xf0\x9f\x98\x80'\n") << untagged
+            << QString::fromUtf8("data_t\n_x 1\n_publ_section_comment 'smile \xf0\x9f\x98\x80'\n")
+            << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
+                           "3 ERROR : " + uncodedCharacters::keptNote(0x1F600)};
         QTest::newRow("CIF 2.0, a sequence cut off at the end" + how)
             << cif2 + "_x 1 # \xce" << untagged << cif2Text + "_x 1 # \n"
             << QStringList{"4 ERROR : The byte 0xCE is not UTF-8, which a CIF 2.0 file is: it was left out"};
