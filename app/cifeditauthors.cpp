@@ -88,6 +88,7 @@ void cifedit::editAuthorsAction_activated()
     }
     paperAuthors = editableAuthors();
     auto *editor = new authorForm(this, userDir + QLatin1String("myauthors.txt"), paperAuthors, 0);
+    editor->setUnicodeCif(unicodeCif);
     // The paper needs its contact author's e-mail: the editor says when it is missing.
     const QString contact =
         getCifData(anyBlock, QStringLiteral("_publ_contact_author_name"), QString(), QString(), 1, 1, 1).value;

@@ -4,6 +4,7 @@
 // itself, whose answers go to writeTemplate.
 #include "app/cifedit.h"
 
+#include "dialogs/authorform.h"
 #include "dialogs/finalwizform.h"
 #include "dialogs/trovwiz.h"
 
@@ -171,6 +172,7 @@ void cifedit::trovwizAction_activated()
                                wizContactFax, wizRequestedJournal, wizRequestedCategory, wizContactLetter,
                                wizContactName, wizContactPostalAddress, wizRelatedLitLabel);
     trovWizWindow = wizard;
+    wizard->authorPage->setUnicodeCif(unicodeCif);
     // An abstract the authors wrote is replaced only when they ask for it.
     if (!nullvalue(getCifData(QStringLiteral("BRELK"), QStringLiteral("_publ_section_abstract"), QString(), QString(), 1,
                               1, 1)

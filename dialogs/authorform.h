@@ -75,6 +75,11 @@ public:
     void setContactAuthor(const QString &name);
     bool isContactAuthor(const QString &surname, const QString &forenames) const;
 
+    // The CIF the authors go into is a CIF 2.0 file, which holds any
+    // character as it is; a CIF 1.1 file takes a character without a code as
+    // its numeric code.
+    void setUnicodeCif(bool unicode);
+
     // --- the author loop (authorformloop.cpp) ---
     // Builds the _publ_author loop text of the records that have a surname
     // (an address missing is written "?"); false (and an empty text) when
@@ -87,12 +92,12 @@ public:
 
     // --- CIF markup codes (authorformcodes.cpp) ---
     // A text of the CIF or the database as the editor shows it: its markup
-    // codes as the characters they stand for. The form it came in is kept,
-    // so that cifText gives it back unchanged.
+    // codes and numeric codes as the characters they stand for. The form it
+    // came in is kept, so that cifText gives it back unchanged.
     QString shownText(const QString &cifForm);
     // A text as the editor shows it, in its CIF form: the form it came in
     // when the user left it as it was, else with its characters written as
-    // codes (as typed where a character has none).
+    // codes (a character without one as its numeric code in a CIF 1.1 file).
     QString cifText(const QString &shown);
     void showCharacters(Cifauthor *author);
     Cifauthor cifAuthor(const Cifauthor &author);

@@ -90,6 +90,8 @@ private slots:
     void authorEditorWritesTheLoop_data();
     void authorEditorWritesTheLoop();
     void authorEditorShowsCharacters();
+    void authorEditorWritesCharactersWithoutACode_data();
+    void authorEditorWritesCharactersWithoutACode();
     void authorEditorKeepsAuthorsWithoutAnAddress();
     void templateRowsReachNeitherEditorNorPaper();
     void authorsNotLoopedOpenNoEditor();
@@ -556,6 +558,41 @@ void CifeditPaperWizardTest::authorEditorShowsCharacters()
     QVERIFY2(text.contains(QLatin1String("'M\\\"uller, J\\\"urgen'\n;\nInstitut f\\\"ur Chemie\nRooms 12--14\n;\n")),
              qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("'\\%Aberg, Ann'\n;\nLab, Malm\\\"o\n;\n")), qPrintable(text));
+}
+
+void CifeditPaperWizardTest::authorEditorWritesCharactersWithoutACode_data()
+{
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<QString>("written");
+    // A CIF 1.1 file stays ASCII; the numeric codes read back as the
+    // characters, in the editor too.
+    QTest::newRow("CIF 1.1") << QByteArray() << QStringLiteral("'\\\\u026446, Ann'\n;\nLab \\\\u008364\n;\n");
+    QTest::newRow("CIF 2.0") << QByteArray("#\\#CIF_2.0\n") << QStringLiteral("'\u674e, Ann'\n;\nLab \u20ac\n;\n");
+}
+
+void CifeditPaperWizardTest::authorEditorWritesCharactersWithoutACode()
+{
+    QFETCH(QByteArray, magic);
+    QFETCH(QString, written);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("u.cif"), magic + "data_p\n_publ_section_title 'T'\nloop_\n_publ_author_name\n"
+                                         "_publ_author_address\n'Lee, Ann'\n;\nLab\n;\n" + shortCommunication));
+    window->editAuthorsAction_activated();
+    auto *editor = qobject_cast<authorForm *>(window->authorFormWindow.data());
+    QVERIFY(editor);
+    editor->nameEdit->setText(QStringLiteral("\u674e"));
+    editor->addressEdit->setPlainText(QStringLiteral("Lab \u20ac"));
+    fixture.answers.answers = {0};
+    editor->continueButton->click();
+    const QString text = window->textEdit->toPlainText();
+    QVERIFY2(text.contains(written), qPrintable(text));
+
+    window->editAuthorsAction_activated();
+    editor = qobject_cast<authorForm *>(window->authorFormWindow.data());
+    QVERIFY(editor);
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("\u674e"));
+    QCOMPARE(editor->addressEdit->toPlainText(), QStringLiteral("Lab \u20ac"));
 }
 
 // A refinement program's author loop of names alone: the editor goes from
