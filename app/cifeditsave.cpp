@@ -128,7 +128,9 @@ bool cifedit::writeCheckCopy()
     if (textEdit->document()->isEmpty() || currentFile.isEmpty())
         return false;
     const QString copy = currentFile + QLatin1String(".tmp");
-    const QString error = fileWrite::wholeText(copy, autosaveText());
+    // The CIF's folder may be one that somebody else filled: a link found
+    // under the copy's name is replaced, never written through.
+    const QString error = fileWrite::wholeText(copy, autosaveText(), fileWrite::Named::ByProgram);
     if (error.isEmpty())
         return true;
     // Said in the log, once while the log shows it: the autosave runs every
@@ -157,7 +159,7 @@ bool cifedit::maybeSave()
     const QString checked = currentFile + QLatin1String(".tmp");
     // A copy that could not be written would let the checker read an older
     // one, or none at all.
-    const bool written = fileWrite::wholeText(checked, textEdit->toPlainText()).isEmpty();
+    const bool written = fileWrite::wholeText(checked, textEdit->toPlainText(), fileWrite::Named::ByProgram).isEmpty();
     bool clean = true;
     const bool ran = written && runLexvet(checked, 5, &clean);
     if (!ran) {

@@ -24,6 +24,8 @@ private slots:
     void document_data();
     void document();
     void rendersToPngWithSource();
+    void linksInTheWorkFolder_data();
+    void linksInTheWorkFolder();
     void failures_data();
     void failures();
     void fencedIn_data();
@@ -85,6 +87,51 @@ void CifTexEngineTest::rendersToPngWithSource()
     QCOMPARE(folder.files(), QStringList{QStringLiteral("given.png")});
     QCOMPARE(QImage(folder.path() + QLatin1String("/given.png")).text(QStringLiteral("TeXsource")), document);
     QCOMPARE(logged.count(), 0);
+}
+
+void CifTexEngineTest::linksInTheWorkFolder_data()
+{
+    QTest::addColumn<int>("polls");
+    QTest::newRow("waiting for the image") << 10;
+    QTest::newRow("image by signal") << 0;
+}
+
+// A received folder may hold links under the names of a job's files, a
+// dangling one too: the job writes through none of them, and its image
+// beside the CIF becomes a file of its own.
+void CifTexEngineTest::linksInTheWorkFolder()
+{
+    QFETCH(int, polls);
+    REQUIRE_TEX();
+    WorkFolder folder;
+    const QString outside = folder.top.path() + QLatin1String("/outside");
+    QVERIFY(QDir().mkpath(outside + QLatin1String("/folder")));
+    QFile kept(outside + QLatin1String("/kept"));
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept\n") == 5);
+    kept.close();
+    const QString job = folder.path() + QLatin1String("/given");
+    QVERIFY(QFile::link(outside + QLatin1String("/profile"), job + QLatin1String(".tex")));
+    QVERIFY(QFile::link(outside + QLatin1String("/kept"), job + QLatin1String(".png")));
+    for (const char *extension : {".log", ".dvi", ".fls"})
+        QVERIFY(QFile::link(outside + QLatin1String("/written") + QLatin1String(extension),
+                            job + QLatin1String(extension)));
+    QVERIFY(QFile::link(outside + QLatin1String("/folder"), job + QLatin1String(".texpng")));
+    CifTexEngine &engine = folder.engine;
+    QSignalSpy rendered(&engine, &CifTexEngine::texProcResult);
+    const QImage image = engine.getimg(QStringLiteral("x^2"), QStringLiteral("given"), polls);
+    if (polls == 0) {
+        QVERIFY(rendered.wait(10000));
+    } else {
+        QVERIFY(!image.isNull());
+        QVERIFY(!QFileInfo(job + QLatin1String(".png")).isSymLink());
+        QVERIFY(!QImage(job + QLatin1String(".png")).isNull());
+    }
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("folder"), QStringLiteral("kept")}));
+    QCOMPARE(QDir(outside + QLatin1String("/folder")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept\n"));
 }
 
 void CifTexEngineTest::failures_data()
@@ -223,7 +270,15 @@ void CifTexEngineTest::namesNoFile()
                                  .replace(QLatin1String("%1"), picture)
                                  .replace(QLatin1String("%2"), metrics)
                                  .replace(QLatin1String("%3"), treeMetrics);
+    // The job's own folder is made in the temporary folder: there, two
+    // levels below the metrics, a relative path reaches them.
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.top.path()));
     const QImage image = engine.getimg(equation, QString(), 10);
+    if (temporary.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temporary);
     if (refused.isEmpty()) {
         QVERIFY(!image.isNull());
         QCOMPARE(logged.count(), 0);
