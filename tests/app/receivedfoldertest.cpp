@@ -61,6 +61,23 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
 }
 
+// A received folder holding a CIF, with its production record, and a
+// folder elsewhere (the user's own) that links of the received one lead to.
+struct ReceivedFolder {
+    ReceivedFolder(const QByteArray &cif, const QString &elsewhere)
+        : base(QDir(temporary.path()).canonicalPath()), folder(base + QLatin1String("/received")),
+          outside(base + QLatin1Char('/') + elsewhere)
+    {
+        made = QDir().mkpath(folder) && QDir().mkpath(outside) && put(folder + QLatin1String("/paper.cif"), cif) &&
+               put(folder + QLatin1String("/.production_info"), "a:b:2016-03-05:E12:x:y:10.1/doi-text");
+    }
+    QTemporaryDir temporary;
+    const QString base;
+    const QString folder;
+    const QString outside;
+    bool made = false;
+};
+
 // The pictures of a PDF of the given size, as pdfimages lists them.
 int picturesOfSize(const QString &pdf, int width, int height)
 {
@@ -105,13 +122,10 @@ void ReceivedFolderTest::writesThroughNoLink()
     QFETCH(QStringList, dangling);
     QFETCH(QString, toAFile);
     QFETCH(QStringList, placed);
-    QTemporaryDir temporary;
-    const QString base = QDir(temporary.path()).canonicalPath();
-    const QString folder = base + QLatin1String("/received");
-    const QString outside = base + QLatin1String("/home");
-    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(outside + QLatin1String("/folder")));
-    QVERIFY(put(folder + QLatin1String("/paper.cif"), cifWithEquation()));
-    QVERIFY(put(folder + QLatin1String("/.production_info"), "a:b:2016-03-05:E12:x:y:10.1/doi-text"));
+    const ReceivedFolder received(cifWithEquation(), QStringLiteral("home"));
+    const QString &folder = received.folder;
+    const QString &outside = received.outside;
+    QVERIFY(received.made && QDir().mkpath(outside + QLatin1String("/folder")));
     QVERIFY(put(outside + QLatin1String("/kept"), "kept\n"));
     for (const QString &name : dangling)
         QVERIFY(QFile::link(outside + QLatin1String("/.") + name, folder + QLatin1Char('/') + name));
@@ -156,17 +170,16 @@ void ReceivedFolderTest::picturesFromTheCifsFolder()
     QFETCH(QStringList, arguments);
     QFETCH(QString, where);
     QFETCH(int, printed);
-    QTemporaryDir temporary;
-    const QString home = QDir(temporary.path()).canonicalPath();
-    const QString folder = home + QLatin1String("/received");
-    const QString outside = home + QLatin1String("/elsewhere");
-    QVERIFY(QDir().mkpath(folder + QLatin1String("/Pictures")) && QDir().mkpath(home + QLatin1String("/Pictures")) &&
-            QDir().mkpath(outside));
     QByteArray cif = fixtureBytes();
     if (where != QLatin1String("figure link"))
         cif.replace("hydrogen bonding.", "hydrogen bonding. <img src=\"Pictures/private.png\">");
-    QVERIFY(put(folder + QLatin1String("/paper.cif"), cif));
-    QVERIFY(put(folder + QLatin1String("/.production_info"), "a:b:2016-03-05:E12:x:y:10.1/doi-text"));
+    // The job starts in the folder above the received one: its user's home.
+    const ReceivedFolder received(cif, QStringLiteral("elsewhere"));
+    const QString &home = received.base;
+    const QString &folder = received.folder;
+    const QString &outside = received.outside;
+    QVERIFY(received.made && QDir().mkpath(folder + QLatin1String("/Pictures")) &&
+            QDir().mkpath(home + QLatin1String("/Pictures")));
     // A size no other picture of the paper has.
     QImage picture(97, 41, QImage::Format_RGB32);
     picture.fill(Qt::red);
