@@ -34,6 +34,12 @@ bool usableJobName(const QString &name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
+// Why a job could not start: the temporary folder of its own was not made.
+QString noJobFolder(const QTemporaryDir &scratch)
+{
+    return QStringLiteral("no temporary folder for the TeX job could be made: ") + scratch.errorString();
+}
+
 QString scriptPath()
 {
     return QCoreApplication::applicationDirPath() + QLatin1String("/py/texpng.sh");
@@ -121,6 +127,10 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
     const QString document = texDocument(tex);
     if (polls < 1) {
         auto scratch = std::make_unique<QTemporaryDir>();
+        if (!scratch->isValid()) {
+            reportFailure(noJobFolder(*scratch), tex);
+            return QImage();
+        }
         startJob(document, job, *scratch, true);
         pendingSources.insert(job, tex);
         pendingFolders[job] = std::move(scratch);
@@ -144,6 +154,10 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
         }
     }
     QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        reportFailure(noJobFolder(scratch), tex);
+        return QImage();
+    }
     std::unique_ptr<procThread> runner(startJob(document, job, scratch, false));
     QString output;
     for (int poll = 0;;) {
@@ -218,9 +232,7 @@ procThread *CifTexEngine::startJob(const QString &document, const QString &jobNa
     // links under the names TeX and dvipng write. A document that cannot be
     // written there makes the script fail, with the reason for the log.
     const QString folder = scratch.path();
-    if (scratch.isValid())
-        fileWrite::wholeText(QDir(folder).filePath(jobName + QLatin1String(".tex")), document,
-                             fileWrite::Named::ByProgram);
+    fileWrite::wholeText(QDir(folder).filePath(jobName + QLatin1String(".tex")), document, fileWrite::Named::ByProgram);
     // The script gets its arguments as a list: folders with blanks stay
     // whole. Only an asynchronous job is tagged: a tagged runner hands the
     // output to its signal, and a synchronous job reads it by polling.

@@ -138,19 +138,21 @@ void CifTexEngineTest::failures_data()
 {
     QTest::addColumn<QString>("tex");
     QTest::addColumn<int>("polls");
-    QTest::addColumn<bool>("withoutTeX");
+    QTest::addColumn<QString>("without"); // what the machine lacks: "TeX", "temporary folder" or nothing
     QTest::addColumn<QString>("reason");
-    QTest::newRow("TeX error") << "\\undefinedcommand" << 10 << false << "TeX could not typeset";
-    QTest::newRow("TeX missing") << "x" << 10 << true << "TeX ('tex') is not installed";
-    QTest::newRow("endless source") << "\\def\\x{\\x}\\x" << 1 << false << "did not finish within 1 s";
+    QTest::newRow("TeX error") << "\\undefinedcommand" << 10 << QString() << "TeX could not typeset";
+    QTest::newRow("TeX missing") << "x" << 10 << "TeX" << "TeX ('tex') is not installed";
+    QTest::newRow("no temporary folder") << "x" << 10 << "temporary folder"
+                                         << "no temporary folder for the TeX job could be made";
+    QTest::newRow("endless source") << "\\def\\x{\\x}\\x" << 1 << QString() << "did not finish within 1 s";
     // The log TeX writes is bounded: a flood of messages ends long before
     // the time limit.
-    QTest::newRow("message flood") << "\\def\\x{\\message{a flood of messages}\\x}\\x" << 10 << false
+    QTest::newRow("message flood") << "\\def\\x{\\message{a flood of messages}\\x}\\x" << 10 << QString()
                                    << "TeX wrote more than";
-    QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << 10 << false
+    QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << 10 << QString()
                                      << "larger than 4000 pixels";
     // One that would take dvipng hundreds of MiB is never drawn.
-    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << 10 << false
+    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << 10 << QString()
                                          << "within 256 MiB of memory";
 }
 
@@ -158,8 +160,9 @@ void CifTexEngineTest::failures()
 {
     QFETCH(QString, tex);
     QFETCH(int, polls);
-    QFETCH(bool, withoutTeX);
+    QFETCH(QString, without);
     QFETCH(QString, reason);
+    const bool withoutTeX = without == QLatin1String("TeX");
     if (!withoutTeX)
         REQUIRE_TEX();
     WorkFolder folder;
@@ -171,8 +174,20 @@ void CifTexEngineTest::failures()
         QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("bash")), bashOnly.path() + "/bash"));
         qputenv("PATH", QFile::encodeName(bashOnly.path()));
     }
+    const QByteArray temporary = qgetenv("TMPDIR");
+    if (without == QLatin1String("temporary folder")) {
+        // A file in the temporary folder's place: no folder can be made in
+        // it, whoever runs the test.
+        QFile notAFolder(folder.top.path() + QLatin1String("/file"));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    }
     const QImage image = engine.getimg(tex, QString(), polls);
     qputenv("PATH", path);
+    if (temporary.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temporary);
     QVERIFY(image.isNull());
     QCOMPARE(logged.count(), 1);
     const QString message = logged.at(0).at(0).toString();
