@@ -37,11 +37,16 @@ QByteArray fixtureBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The batch fixture with one TeX equation.
+// The batch fixture with one TeX equation and one figure of the viewer.
 QByteArray cifWithEquation()
 {
     return fixtureBytes() + "\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n"
-                            "'1' 'tex'\n;\nx^2+y^2=z^2\n;\n";
+                            "'1' 'tex'\n;\nx^2+y^2=z^2\n;\n"
+                            "loop_\n_kestrow_jmolscript.group\n_kestrow_jmolscript.id\n_kestrow_jmolscript.model\n"
+                            "_kestrow_jmolscript.model_type\n_kestrow_jmolscript.type\n"
+                            "_kestrow_jmolscript.type_group\n_kestrow_jmolscript.caption\n"
+                            "_kestrow_jmolscript.script\n"
+                            "fig1 . 1 o jmolApplet . 'The molecule.' 'select all; rotate y 30;'\n";
 }
 
 bool put(const QString &path, const QByteArray &bytes)
@@ -105,6 +110,10 @@ void ReceivedFolderTest::writesThroughNoLink_data()
     QTest::newRow("-htmPX") << QStringList{"-htmPX", "paper.cif", "C"}
                             << QStringList{"equation_1.tex", "equation_1.log", "test.cif", "paper.mod.cif"}
                             << "object_1_tex.png" << QStringList{"object_1_tex.png", "test.cif", "paper.mod.cif"};
+    // The viewer's figure scripts, written beside the CIF and run from there.
+    QTest::newRow("-htmPX, a figure of the viewer")
+        << QStringList{"-htmPX", "paper.cif", "C"} << QStringList{"equation_1.tex", "printjmol.sh", "print.fig1.spt"}
+        << "object_1_tex.png" << QStringList{"printjmol.sh", "print.fig1.spt"};
     QTest::newRow("-htmcoPdf") << QStringList{"-htmcoPdf", "paper.cif", "C"}
                                << QStringList{"equation_1.tex", "equation_1.png"} << "folioview.pdf"
                                << QStringList{"folioview.pdf", "equation_1.png"};
