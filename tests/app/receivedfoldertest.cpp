@@ -22,6 +22,7 @@ class ReceivedFolderTest : public QObject
 private slots:
     void writesThroughNoLink_data();
     void writesThroughNoLink();
+    void submissionRecordsThroughNoLink();
     void picturesFromTheCifsFolder_data();
     void picturesFromTheCifsFolder();
     void equationImageThatCannotBeWritten_data();
@@ -150,6 +151,34 @@ void ReceivedFolderTest::writesThroughNoLink()
     QCOMPARE(entriesOf(outside + QLatin1String("/folder")), QStringList());
     QCOMPARE(bytesOf(outside + QLatin1String("/kept")), QByteArray("kept\n"));
     for (const QString &name : placed) {
+        const QFileInfo file(folder + QLatin1Char('/') + name);
+        QVERIFY2(file.isFile() && !file.isSymLink(), qPrintable(name));
+    }
+}
+
+// The records of a macromolecular submission are written into the author's
+// folder and its "submit/" folder under names of the program's: links
+// found there are replaced; the files they lead to stay as they were.
+void ReceivedFolderTest::submissionRecordsThroughNoLink()
+{
+    QFile mm(testrunner::ownFixture(QStringLiteral("app/mm.cif")));
+    QVERIFY(mm.open(QIODevice::ReadOnly));
+    const ReceivedFolder received(mm.readAll(), QStringLiteral("home"));
+    const QString &folder = received.folder;
+    const QString &outside = received.outside;
+    QVERIFY(received.made && QDir().mkpath(folder + QLatin1String("/submit")));
+    QVERIFY(put(outside + QLatin1String("/kept"), "kept\n"));
+    const QStringList records{"articledetails.pl", "authordetails.pl", "kestrowreport.htm", "submit/xx0000.sgml"};
+    for (const QString &name : records)
+        QVERIFY(QFile::link(outside + QLatin1String("/.") + QFileInfo(name).fileName(), folder + QLatin1Char('/') + name));
+    QVERIFY(QFile::remove(folder + QLatin1String("/kestrowreport.htm")));
+    QVERIFY(QFile::link(outside + QLatin1String("/kept"), folder + QLatin1String("/kestrowreport.htm")));
+    const batchRun result = batchRun::of(
+        folder, {"-htmmo9", "paper.cif", "o.html", "o.rtf", folder + QLatin1String("/submit/"), "c"});
+    QVERIFY2(result.status == 0, result.err.constData());
+    QCOMPARE(entriesOf(outside), QStringList{"kept"});
+    QCOMPARE(bytesOf(outside + QLatin1String("/kept")), QByteArray("kept\n"));
+    for (const QString &name : records) {
         const QFileInfo file(folder + QLatin1Char('/') + name);
         QVERIFY2(file.isFile() && !file.isSymLink(), qPrintable(name));
     }
