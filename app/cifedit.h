@@ -3,6 +3,7 @@
 
 #include "app/checkcopylines.h"
 #include "preprint/cifextratable.h"
+#include "common/filewrite.h"
 #include "net/cifgraphic.h"
 #include "markup/cifsgml.h"
 #include "dialogs/logform.h"
@@ -939,8 +940,11 @@ public:
     void batchFail(const QString &reason);
     // Writes content as the whole file at path; one that cannot be written
     // fails the job (the file named, the reason said) and keeps its old
-    // content, and the job goes on with its other outputs.
-    bool batchWriteFile(const QString &path, const QByteArray &content);
+    // content, and the job goes on with its other outputs. A file the job
+    // names itself beside the CIF is written as a file of its own, never
+    // through a link found there.
+    bool batchWriteFile(const QString &path, const QByteArray &content,
+                        fileWrite::Named named = fileWrite::Named::ByUser);
     // The same for a write already done: error is what fileWrite said.
     bool batchWritten(const QString &path, const QString &error);
     // The HTML of the structure tables of one CIF file, which it makes the

@@ -282,7 +282,7 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
     if (QFileInfo::exists(pdf))
         log(QLatin1String("<p>") + pdf + QLatin1String(" already exists - removing</p>"));
     // In one step: an earlier article stays until the new one takes its place.
-    if (const QString error = fileWrite::replace(printed, pdf); !error.isEmpty()) {
+    if (const QString error = fileWrite::replace(printed, pdf, fileWrite::Named::ByProgram); !error.isEmpty()) {
         if (batch)
             return batchFail(QStringLiteral("-acceptedpdf: cannot write ") + pdf + QStringLiteral(": ") + error);
         log(QLatin1String("<p style=\"color:red;\">Cannot write file ") + pdf + QLatin1String(": ") +

@@ -261,9 +261,9 @@ void cifedit::batchWrite(const QString &text)
     out.close();
 }
 
-bool cifedit::batchWriteFile(const QString &path, const QByteArray &content)
+bool cifedit::batchWriteFile(const QString &path, const QByteArray &content, fileWrite::Named named)
 {
-    return batchWritten(path, fileWrite::whole(path, content));
+    return batchWritten(path, fileWrite::whole(path, content, named));
 }
 
 bool cifedit::batchWritten(const QString &path, const QString &error)

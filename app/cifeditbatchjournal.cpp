@@ -36,6 +36,10 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
         getReferences(0, QStringList());
     const QString htmlPath = batchCifPath.left(batchCifPath.size() - 4) + QStringLiteral(".htm");
     QString page = getZunaCPreprintHtml(style, htmlPath, stylesheet);
+    // The page names its equation images beside the CIF: one that could not
+    // be written there fails the job, which still writes the page.
+    for (const QString &unwritten : qAsConst(unwrittenImages))
+        batchFail(unwritten);
 
     if (!journalLayout) {
         // The supporting files of the paper lie in the folder above the CIF's.

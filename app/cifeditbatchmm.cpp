@@ -228,9 +228,10 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
         rtfWithEquations(rtfPage, QString(), htmlToRtf::Source::Preprint, QStringList(), {previewAddress + figureFolder});
 
     // A production file that cannot be written fails the run; the others
-    // are still written.
+    // are still written. Their names are the program's, in the author's
+    // folder: a link found there is replaced, never written through.
     const auto writeProduction = [this](const QString &path, const QString &text) {
-        batchWriteFile(path, text.toUtf8());
+        batchWriteFile(path, text.toUtf8(), fileWrite::Named::ByProgram);
     };
     if (submission && !run.articleRecord.isEmpty())
         writeProduction(batchRecords::besideSubmission(folder, QStringLiteral("articledetails.pl")),

@@ -44,7 +44,9 @@ void cifedit::batchPrintReady(const QString &option)
         const QStringList parts =
             withSupplement ? QStringList{paper, supplementCover(), supplement} : QStringList{paper};
         // Never shown; the window deletes it with itself.
-        auto *preview = new trovHtmX(parts, QStringLiteral("Kestrow"), page, this);
+        auto *preview = new trovHtmX(parts, QStringLiteral("Kestrow"), page, this, batchCifFolder);
+        // The printed files have names of the program's beside the CIF.
+        preview->namesOfTheProgram = true;
         if (arguments.contains(QStringLiteral("linenos")))
             preview->lineNumbering = 1;
         if (arguments.contains(QStringLiteral("twocols")))

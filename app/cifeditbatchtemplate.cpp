@@ -65,7 +65,8 @@ QString cifedit::batchPaperMaterial(bool figures)
     if (figures) {
         // An existing copy is kept, and then no figure is drawn again.
         const QString copy = batchCifFolder + QStringLiteral("/test.cif");
-        if (!QFileInfo::exists(copy) && batchWritten(copy, fileWrite::copy(batchCifPath, copy))) {
+        if (!QFileInfo::exists(copy) &&
+            batchWritten(copy, fileWrite::copy(batchCifPath, copy, fileWrite::Named::ByProgram))) {
             scratchFolder = batchCifFolder;
             printJmolFigs();
             // No event loop runs: the renderings end before the job does.
@@ -107,12 +108,12 @@ void cifedit::batchTemplatePreprint()
     // the reader's, but the name stays inside the CIF's folder whatever it holds.
     for (const zCifCachedItem &item : qAsConst(cachedItems))
         batchWriteFile(folder + textEscape::pathComponent(item.placeholder + QStringLiteral(".cache")),
-                       item.text.toUtf8());
+                       item.text.toUtf8(), fileWrite::Named::ByProgram);
     // The modified CIF is written as the window saves one: a CIF 2.0 file
     // gets back the lists and tables that the reader holds as text fields.
     if (!dataPaper)
         batchWriteFile(folder + stem + QStringLiteral(".mod.cif"),
-                       ZCifPrefixForm::forWriting(cifDocument->toPlainText()).toUtf8());
+                       ZCifPrefixForm::forWriting(cifDocument->toPlainText()).toUtf8(), fileWrite::Named::ByProgram);
     batchPaperMaterial(!dataPaper);
 
     QString scriptData;

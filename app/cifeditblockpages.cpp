@@ -79,7 +79,8 @@ QString withoutPrefix(QString name, const QString &pattern)
 void cifedit::writeHeldItems(const QList<zCifCachedItem> &items) const
 {
     for (const zCifCachedItem &item : items)
-        fileWrite::wholeText(scratchFolder + QLatin1Char('/') + item.placeholder + QLatin1String(".cache"), item.text);
+        fileWrite::wholeText(scratchFolder + QLatin1Char('/') + item.placeholder + QLatin1String(".cache"), item.text,
+                             fileWrite::Named::ByProgram);
 }
 
 void cifedit::closeInputWizard()

@@ -26,13 +26,15 @@ const char hyphenLine[] = "-----------------------------------------------------
 
 // Copies the symbol images of one folder that the target lacks; an image
 // that cannot be copied leaves the page as it is, with that image missing.
+// The names are the program's, often in the CIF's folder: a link found
+// under one is replaced, never written through.
 void copySymbolImages(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
     const QDir source(from);
     for (const QString &name : source.entryList(QDir::Files)) {
         if (name.endsWith(QLatin1String(".png")) && !QFileInfo::exists(to + name))
-            fileWrite::copy(source.filePath(name), to + name);
+            fileWrite::copy(source.filePath(name), to + name, fileWrite::Named::ByProgram);
     }
 }
 

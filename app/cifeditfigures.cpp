@@ -210,7 +210,8 @@ void cifedit::addFigActionActivated()
         return;
     // The molecular viewer's pages read this copy of the CIF; the dialog
     // goes on without it when it cannot be written.
-    fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), textEdit->toPlainText());
+    fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), textEdit->toPlainText(),
+                         fileWrite::Named::ByProgram);
     getFigCaptions(&figureList);
     int captioned = 0;
     for (const CifGraphic &figure : qAsConst(figureList))

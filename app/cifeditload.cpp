@@ -115,8 +115,10 @@ QByteArray cifedit::earlierAutosaveCopy(const QString &fileName) const
 {
     // A normal close removes the copy; one that is still there and newer
     // than the file is what is left of a session that ended without a close.
+    // The program writes its copy as a file of its own: a link under its
+    // name (a received folder may hold one) leads to somebody else's file.
     const QFileInfo copy(fileName + QLatin1String(".tmp"));
-    if (!copy.isFile() || copy.lastModified() <= QFileInfo(fileName).lastModified())
+    if (copy.isSymLink() || !copy.isFile() || copy.lastModified() <= QFileInfo(fileName).lastModified())
         return QByteArray();
     QFile file(copy.filePath());
     if (!file.open(QIODevice::ReadOnly))
@@ -314,7 +316,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         // built, when memory peaks.
         {
             const QString paneText = plainText(document);
-            if (fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), paneText).isEmpty())
+            if (fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), paneText, fileWrite::Named::ByProgram)
+                    .isEmpty())
                 printJmolFigs();
         }
         int core = -1;

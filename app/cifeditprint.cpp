@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QRegExp>
 #include <QRegularExpression>
@@ -127,7 +128,8 @@ trovHtmX *cifedit::makePrintPreview()
     // preview's exports (RTF, HTML) carry them as they carry the figures.
     for (QString &document : documents)
         document = withEquationFiles(document);
-    auto *dialog = new trovHtmX(documents, currentFile, withEquationFiles(page), this);
+    auto *dialog =
+        new trovHtmX(documents, currentFile, withEquationFiles(page), this, QFileInfo(currentFile).absolutePath());
     dialog->paperImages = paperImageFiles() + equationImageFiles();
     nameThePaper(dialog, documents.value(0));
     preprintEditable = true;

@@ -131,7 +131,9 @@ bool cifedit::writeCheckCopy()
         return false;
     const QString copy = currentFile + QLatin1String(".tmp");
     checkCopyLines lines;
-    const QString error = fileWrite::wholeText(copy, autosaveText(&lines));
+    // The CIF's folder may be one that somebody else filled: a link found
+    // under the copy's name is replaced, never written through.
+    const QString error = fileWrite::wholeText(copy, autosaveText(&lines), fileWrite::Named::ByProgram);
     if (error.isEmpty()) {
         checkCopyMap = lines;
         return true;
@@ -162,7 +164,7 @@ bool cifedit::maybeSave()
     const QString checked = currentFile + QLatin1String(".tmp");
     // A copy that could not be written would let the checker read an older
     // one, or none at all.
-    const bool written = fileWrite::wholeText(checked, textEdit->toPlainText()).isEmpty();
+    const bool written = fileWrite::wholeText(checked, textEdit->toPlainText(), fileWrite::Named::ByProgram).isEmpty();
     // This copy is the pane's text as it stands, line for line.
     checkCopyMap = checkCopyLines();
     bool clean = true;

@@ -99,7 +99,8 @@ void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementary
     const QFileInfo print(written);
     if (!print.exists() || print.lastModified() == earlierPrint) {
         logmsg(QStringLiteral("<p style=\"color:red;\">Failed to create supplementary file</p>"), 2);
-    } else if (const QString error = fileWrite::replace(written, extended); error.isEmpty()) {
+    } else if (const QString error = fileWrite::replace(written, extended, fileWrite::Named::ByProgram);
+               error.isEmpty()) {
         // In one step: an earlier file stays until the new one takes its place.
         logmsg(QLatin1String("<p>Supplementary file created: ") + extended + QLatin1String("</p>"), 2);
     } else {

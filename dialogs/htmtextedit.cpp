@@ -1,10 +1,11 @@
 #include "dialogs/htmtextedit.h"
 
+#include "common/folderfile.h"
+
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -195,12 +196,8 @@ QVariant htmTextEdit::loadResource(int type, const QUrl &name)
         missing = QPixmap(1, 1);
         missing.fill(Qt::transparent);
     }
-    const QString folder = pictureFolder.isEmpty() ? QString() : QFileInfo(pictureFolder).canonicalFilePath();
-    if (folder.isEmpty())
-        return missing;
-    const QFileInfo file(folder + QLatin1Char('/') + name.path());
-    const QString path = file.canonicalFilePath();
-    if (path.isEmpty() || !path.startsWith(folder + QLatin1Char('/')) || !file.isFile())
+    const QString path = folderFile::inside(pictureFolder, name.path());
+    if (path.isEmpty())
         return missing;
     QPixmap picture(path);
     return picture.isNull() ? missing : picture;

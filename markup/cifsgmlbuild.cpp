@@ -224,9 +224,12 @@ QString cifSgml::getZunaSgmlBatch(const QString &journal, const QString &cifPath
 
     const QString article = globalSgmlFormat((head + body + foot).simplified()).simplified();
     // The code is CIF text: the files it names stay in the CIF's folder.
+    // Their names are the program's: a link found under one, in a folder
+    // that somebody else filled, is replaced, never written through.
     const QString stem = QFileInfo(cifPath).path() + QLatin1Char('/') + textEscape::pathComponent(code);
     const QString written = stem + QStringLiteral(".n.sgml");
-    if (const QString error = fileWrite::whole(written, article.toUtf8()); !error.isEmpty()) {
+    if (const QString error = fileWrite::whole(written, article.toUtf8(), fileWrite::Named::ByProgram);
+        !error.isEmpty()) {
         logmsg(QStringLiteral("<p><font color=red>Unable to save ") + written.toHtmlEscaped() + QStringLiteral(": ") +
                    error.toHtmlEscaped() + QStringLiteral("</font></p>"),
                2);
@@ -238,7 +241,8 @@ QString cifSgml::getZunaSgmlBatch(const QString &journal, const QString &cifPath
     const QString report = sgmlFileCompare(stem + QStringLiteral(".o.sgml"), stem + QStringLiteral(".n.sgml"));
     logmsg(report, 2);
     const QString reportPath = stem + QStringLiteral(".log");
-    if (const QString error = fileWrite::whole(reportPath, report.toUtf8()); !error.isEmpty())
+    if (const QString error = fileWrite::whole(reportPath, report.toUtf8(), fileWrite::Named::ByProgram);
+        !error.isEmpty())
         logmsg(QStringLiteral("<p><font color=red>Unable to save ") + reportPath.toHtmlEscaped() + QStringLiteral(": ") +
                    error.toHtmlEscaped() + QStringLiteral("</font></p>"),
                2);

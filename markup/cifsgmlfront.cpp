@@ -1,6 +1,7 @@
 #include "markup/cifsgml.h"
 
 #include "common/filewrite.h"
+#include "common/folderfile.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
@@ -219,7 +220,8 @@ QString cifSgml::sgmlDataFiles(const QString &journal, const QString &code, cons
         entries.append(blockEntries);
         fileCount += blockEntries.size();
         const QString model = folderFileName(code + QLatin1Char('_') + block->name + QLatin1String(".cml"));
-        if (!hasModel && !model.isEmpty() && QFileInfo::exists(paperFolder.filePath(model)))
+        // A model that is a link out of the folder is no file of the paper's.
+        if (!hasModel && !model.isEmpty() && !folderFile::inside(paperFolder.path(), model).isEmpty())
             modelBlocks.append(block->name);
     }
     if (!cifSeen)
@@ -230,7 +232,7 @@ QString cifSgml::sgmlDataFiles(const QString &journal, const QString &code, cons
         // A copy there before is kept as it is, and not listed again.
         if (target.isEmpty() || QFileInfo::exists(paperFolder.filePath(target)) ||
             !fileWrite::copy(paperFolder.filePath(code + QLatin1Char('_') + block + QLatin1String(".cml")),
-                             paperFolder.filePath(target))
+                             paperFolder.filePath(target), fileWrite::Named::ByProgram)
                  .isEmpty())
             continue;
         entries.append(QStringLiteral("<datafile locator=\"%1\" locator-type=\"file\" object-type=\"cml\"></datafile>")

@@ -162,7 +162,7 @@ void cifJmol::printJmolFigs()
         const QString scriptPath = scratchFolder + QLatin1String("/print.") + group + QLatin1String(".spt");
         // A script not written whole is not run: the viewer would draw
         // another view, or nothing.
-        if (!fileWrite::wholeText(scriptPath, text).isEmpty())
+        if (!fileWrite::wholeText(scriptPath, text, fileWrite::Named::ByProgram).isEmpty())
             continue;
         const QString image = scratchFolder + QLatin1Char('/') +
                               QDateTime::currentDateTime().toString(QStringLiteral("KyyEMMSddThhRmmOssWzzz")) +
@@ -176,7 +176,12 @@ void cifJmol::printJmolFigs()
                     QLatin1String(" 2>&1; echo ") + shellWord(QLatin1String(jmolRendering::endLine)) +
                     QLatin1String(" $? >>") + output + QLatin1Char('\n');
     }
-    if (commands.isEmpty() || !fileWrite::wholeText(shellScript, QLatin1String("#!/bin/sh\n") + commands).isEmpty())
+    // The scratch folder of a batch job is the CIF's, which somebody else
+    // may have filled: its scripts are files of their own, never written
+    // through a link found under their names.
+    if (commands.isEmpty() ||
+        !fileWrite::wholeText(shellScript, QLatin1String("#!/bin/sh\n") + commands, fileWrite::Named::ByProgram)
+             .isEmpty())
         return;
     // The runner goes once its worker is done, which is when the renderings
     // have ended: a long list of figures may take minutes.

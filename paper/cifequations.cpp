@@ -37,6 +37,13 @@ QString cifEquations::imageFile(const QString &folder, const QString &id)
     return folder + QStringLiteral("/object_") + id + QStringLiteral("_tex.png");
 }
 
+QString cifEquations::equationImage(const QString &file, const QImage &image)
+{
+    // The folder is often the CIF's, which somebody else may have filled:
+    // a link found under the image's name is replaced, never written through.
+    return fileWrite::image(file, image, nullptr, -1, fileWrite::Named::ByProgram);
+}
+
 QString cifEquations::imageFolder()
 {
     if (texEngine.workDir.isEmpty())
@@ -115,7 +122,7 @@ void cifEquations::getEquationsFromCif()
         const QString file = imageFile(imageFolder(), id);
         if (file.isEmpty())
             logmsg(QStringLiteral("Equation identifier not usable in a file name, no image written: ") + id, 2);
-        else if (const QString error = equation.image.isNull() ? QString() : fileWrite::image(file, equation.image);
+        else if (const QString error = equation.image.isNull() ? QString() : equationImage(file, equation.image);
                  !error.isEmpty())
             logmsg(QStringLiteral("Cannot write file %1: %2").arg(file.toHtmlEscaped(), error.toHtmlEscaped()), 2);
         equationList.append(equation);
@@ -156,7 +163,7 @@ void cifEquations::insertEquationInPreprint(QTextDocument *document, QTextCursor
     const QImage image = equation->image.copy();
     const QString folder = equation->engine ? equation->engine->workDir : imageFolder();
     const QString file = imageFile(folder, id);
-    if (const QString error = image.isNull() ? QString() : fileWrite::image(file, image); !error.isEmpty())
+    if (const QString error = image.isNull() ? QString() : equationImage(file, image); !error.isEmpty())
         logmsg(QStringLiteral("Cannot write file %1: %2").arg(file.toHtmlEscaped(), error.toHtmlEscaped()), 2);
     const QString name = QStringLiteral("tex") + id + QStringLiteral("://object_") + id + QStringLiteral("_tex.png");
     logmsg(QStringLiteral("adding res:") + name, 1);

@@ -45,6 +45,8 @@ public:
     // The image file of an equation in folder; "" for an identifier that
     // would name a file outside it.
     static QString imageFile(const QString &folder, const QString &id);
+    // Writes an equation's image as its file.
+    static QString equationImage(const QString &file, const QImage &image);
 
     // The equation loop as CIF text, as last read or last written.
     QString equationLoopText;

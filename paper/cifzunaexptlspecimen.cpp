@@ -215,7 +215,7 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
         const QString id = prefix + QString::number(i);
         const CifEquation rendered(id, matrices.at(i), &engine);
         const QString path = engine.workDir + QStringLiteral("/object_") + id + QStringLiteral("_tex.png");
-        fileWrite::image(path, rendered.image);
+        equationImage(path, rendered.image);
         // The preview reads the copy under the equation name; the engine's
         // own file of the job is not needed any more.
         engine.removeImage(CifTexEngine::jobNameFor(id));

@@ -1,6 +1,7 @@
 #include "preprint/ciffigs.h"
 
 #include "common/filewrite.h"
+#include "common/folderfile.h"
 #include "common/procthread.h"
 #include "net/jmolrendering.h"
 
@@ -130,6 +131,10 @@ void cifFigs::getFigLinks(QList<CifGraphic> *list, const QString &cifPath, const
                 continue;
             const QString key = pattern.cap(2);
             if (!replace && recorded.contains(key))
+                continue;
+            // The folder may be a received one: a figure's name that is a
+            // link leading out of it names no figure of this paper.
+            if (folderFile::inside(cif.absolutePath(), entry.fileName()).isEmpty())
                 continue;
             const QImage image(entry.absoluteFilePath());
             if (!image.isNull())
@@ -280,7 +285,7 @@ CifHtmImageFrame cifFigs::attachImage(const QString &path)
         if (image.width() > widestImage)
             image = image.scaledToWidth(widestImage, Qt::FastTransformation);
         const QString copy = stampedCopyName(path);
-        if (!image.isNull() && fileWrite::image(copy, image, "PNG", 100).isEmpty())
+        if (!image.isNull() && fileWrite::image(copy, image, "PNG", 100, fileWrite::Named::ByProgram).isEmpty())
             shown = copy;
         else
             logmsg(QStringLiteral("Unable to write the PNG copy %1 of the image %2; the image is shown from its own "

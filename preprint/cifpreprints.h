@@ -123,6 +123,10 @@ public:
     QString texEquationImages(const QString &page, const QString &folder);
     // How many polls of about a second each TeX run may take.
     int texPolls = 10;
+    // The images that the last texEquationImages made but could not write
+    // into its folder, each as "cannot write FILE: reason": the page names
+    // them all the same, and a batch job fails on them.
+    QStringList unwrittenImages;
 
     // --- the macromolecular paper (cifpreprintsmmtables.cpp,
     //     cifpreprintsmmtemplate.cpp, cifpreprintsmmfigs.cpp) ---

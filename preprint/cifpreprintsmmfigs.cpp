@@ -1,6 +1,7 @@
 #include "preprint/cifpreprints.h"
 
 #include "common/filewrite.h"
+#include "common/folderfile.h"
 #include "common/cifloop.h"
 #include "common/textescape.h"
 
@@ -15,17 +16,6 @@ namespace
 const QStringList figureNames{QStringLiteral("_vexa_publ_figure.id"), QStringLiteral("_vexa_publ_figure.caption")};
 const QStringList linkNames{QStringLiteral("_vexa_publ_figure_link.figure_id"),
                             QStringLiteral("_vexa_publ_figure_link.uri"), QStringLiteral("_vexa_publ_figure_link.id")};
-
-// The file a reference of the CIF names inside folder, or "" when the
-// reference would lead out of it (an absolute path or one that climbs).
-QString fileInside(const QString &folder, const QString &reference)
-{
-    if (reference.isEmpty() || QDir::isAbsolutePath(reference))
-        return QString();
-    const QString root = QDir::cleanPath(folder);
-    const QString file = QDir::cleanPath(root + QLatin1Char('/') + reference);
-    return file.startsWith(root + QLatin1Char('/')) ? file : QString();
-}
 
 // The extension of a file reference with its dot, as written: ".tif",
 // ".tiff", ".PS"; "" when the file name has none.
@@ -157,12 +147,14 @@ bool cifPreprints::copyFigureFile(const QString &authorFolder, const QString &re
     if (submissionFolder.isEmpty())
         return true;
     // A reference of the CIF names a file among the author's files; one that
-    // leads elsewhere is not copied, and counts as a missing figure.
-    const QString source = fileInside(authorFolder, reference);
+    // leads elsewhere, by its text or through a link, is not copied, and
+    // counts as a missing figure.
+    const QString source = folderFile::inside(authorFolder, reference);
     const QString target = QDir(submissionFolder).filePath(productionName);
-    if (source.isEmpty() || !QFileInfo(source).isFile())
+    if (source.isEmpty())
         return false;
     // A copy from an earlier run is replaced: the author may have changed
     // the figure since. It stays as it was when the new copy cannot be made.
-    return fileWrite::copy(source, target).isEmpty();
+    // The name is the program's: a link found there is replaced too.
+    return fileWrite::copy(source, target, fileWrite::Named::ByProgram).isEmpty();
 }

@@ -19,6 +19,7 @@
 
 QString cifPreprints::texEquationImages(const QString &page, const QString &folder)
 {
+    unwrittenImages.clear();
     QList<QPair<QString, QString>> objects;
     const CifDataItem item =
         getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 1);
@@ -70,6 +71,8 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
         // The engine runs TeX with shell escape off, in a private folder
         // inside the job folder.
         const QImage image = engine.getimg(object.second, job, texPolls);
+        if (!engine.lastUnwritten.isEmpty())
+            unwrittenImages.append(engine.lastUnwritten);
         QString size;
         if (!image.isNull())
             size = QStringLiteral("style=\"width:%1px;height:%2px;\"").arg(image.width()).arg(image.height());

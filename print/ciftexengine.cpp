@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -31,6 +32,12 @@ bool usableJobName(const QString &name)
 {
     return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.startsWith(QLatin1Char('-')) &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// Why a job could not start: the temporary folder of its own was not made.
+QString noJobFolder(const QTemporaryDir &scratch)
+{
+    return QStringLiteral("no temporary folder for the TeX job could be made: ") + scratch.errorString();
 }
 
 QString scriptPath()
@@ -59,6 +66,8 @@ CifTexEngine::~CifTexEngine()
         delete job.value();
         endJob(job.key());
     }
+    // The runners are gone: their folders can go.
+    pendingFolders.clear();
 }
 
 QString CifTexEngine::texDocument(const QString &tex)
@@ -108,6 +117,7 @@ QString CifTexEngine::jobPath(const QString &jobName, const QString &extension) 
 QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int polls)
 {
     lastFailure.clear();
+    lastUnwritten.clear();
     if (workDir.isEmpty()) {
         reportFailure(QStringLiteral("the engine has no work folder"), tex);
         return QImage();
@@ -116,8 +126,14 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
     const QString job = usableJobName(jobName) && !isRunning(jobName) ? jobName : newJobName();
     const QString document = texDocument(tex);
     if (polls < 1) {
-        startJob(document, job, true);
+        auto scratch = std::make_unique<QTemporaryDir>();
+        if (!scratch->isValid()) {
+            reportFailure(noJobFolder(*scratch), tex);
+            return QImage();
+        }
+        startJob(document, job, *scratch, true);
         pendingSources.insert(job, tex);
+        pendingFolders[job] = std::move(scratch);
         return QImage();
     }
 
@@ -137,7 +153,12 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
             bounded = true;
         }
     }
-    std::unique_ptr<procThread> runner(startJob(document, job, false));
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        reportFailure(noJobFolder(scratch), tex);
+        return QImage();
+    }
+    std::unique_ptr<procThread> runner(startJob(document, job, scratch, false));
     QString output;
     for (int poll = 0;;) {
         output = runner->getOutput().trimmed();
@@ -155,8 +176,7 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
     endJob(job);
     // Success is judged by the image alone: a script stopped late may still
     // have left one.
-    const QString png = jobPath(job, QStringLiteral(".png"));
-    const QImage image = loadImage(png, &output);
+    const QImage image = loadImage(scratch.filePath(job + QLatin1String(".png")), &output);
     if (image.isNull()) {
         if (bounded && stopped) {
             outOfTime.append(tex);
@@ -168,7 +188,11 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
     }
     QImage marked = image;
     marked.setText(QStringLiteral("TeXsource"), document);
-    fileWrite::image(png, marked, "PNG");
+    // The one file of the job beside the CIF, under a name of the
+    // program's: a link found there is replaced, never written through.
+    const QString png = jobPath(job, QStringLiteral(".png"));
+    if (const QString error = fileWrite::image(png, marked, "PNG", -1, fileWrite::Named::ByProgram); !error.isEmpty())
+        reportUnwritten(png, error);
     return marked;
 }
 
@@ -180,7 +204,6 @@ QImage CifTexEngine::loadImage(const QString &png, QString *reason) const
     // The size is read from the header: a huge image is never decoded.
     const QSize size = reader.size();
     if (size.width() > largestSide || size.height() > largestSide) {
-        QFile::remove(png);
         *reason = QStringLiteral("the image of %1 x %2 pixels is larger than %3 pixels")
                       .arg(size.width())
                       .arg(size.height())
@@ -193,24 +216,30 @@ QImage CifTexEngine::loadImage(const QString &png, QString *reason) const
     return image;
 }
 
-procThread *CifTexEngine::startJob(const QString &document, const QString &jobName, bool notify)
+procThread *CifTexEngine::startJob(const QString &document, const QString &jobName, const QTemporaryDir &scratch,
+                                   bool notify)
 {
     // The image of an earlier job of this name would pass for this job's.
     QFile::remove(jobPath(jobName, QStringLiteral(".png")));
-    fileWrite::wholeText(jobPath(jobName, QStringLiteral(".tex")), document);
     runningJobs().insert(jobPath(jobName, QString()));
     auto *runner = new procThread(nullptr);
     if (notify) {
         connect(runner, &procThread::procResult, this, &CifTexEngine::texProcDone);
         pending.insert(jobName, runner);
     }
+    // The job's files stay in a folder of its own that only this user can
+    // enter: the work folder may be one that somebody else filled, with
+    // links under the names TeX and dvipng write. A document that cannot be
+    // written there makes the script fail, with the reason for the log.
+    const QString folder = scratch.path();
+    fileWrite::wholeText(QDir(folder).filePath(jobName + QLatin1String(".tex")), document, fileWrite::Named::ByProgram);
     // The script gets its arguments as a list: folders with blanks stay
     // whole. Only an asynchronous job is tagged: a tagged runner hands the
     // output to its signal, and a synchronous job reads it by polling.
     runner->startrun(
         QStringLiteral("bash"),
-        {scriptPath(), jobName, workDir, QStringLiteral("tex"), QStringLiteral("dvipng"), texProgramsFolder()},
-        QDir::toNativeSeparators(workDir), notify ? jobName : QString());
+        {scriptPath(), jobName, folder, QStringLiteral("tex"), QStringLiteral("dvipng"), texProgramsFolder()},
+        QDir::toNativeSeparators(folder), notify ? jobName : QString());
     return runner;
 }
 
@@ -222,24 +251,23 @@ void CifTexEngine::texProcDone(QString output, QString tag)
     runner->deleteLater();
     endJob(tag);
     const QString tex = pendingSources.take(tag);
-    const QString png = jobPath(tag, QStringLiteral(".png"));
     output = output.trimmed();
-    const QImage image = loadImage(png, &output);
+    QImage image;
+    if (const auto folder = pendingFolders.find(tag); folder != pendingFolders.end()) {
+        image = loadImage(folder->second->filePath(tag + QLatin1String(".png")), &output);
+        pendingFolders.erase(folder);
+    }
     if (image.isNull()) {
         reportFailure(output, tex);
         return;
     }
-    QFile::remove(png);
     emit texProcResult(image);
 }
 
 void CifTexEngine::endJob(const QString &jobName)
 {
+    // The job's files go with its own folder.
     runningJobs().remove(jobPath(jobName, QString()));
-    for (const char *extension : {".tex", ".dvi", ".log"})
-        QFile::remove(jobPath(jobName, QLatin1String(extension)));
-    // The script's private folder, left only when the script was stopped.
-    QDir(jobPath(jobName, QStringLiteral(".texpng"))).removeRecursively();
 }
 
 void CifTexEngine::startBudget(int milliseconds)
@@ -268,6 +296,12 @@ void CifTexEngine::endBudget()
 QString CifTexEngine::shownEquation(const QString &tex, int longest)
 {
     return tex.size() > longest ? tex.left(longest) + QLatin1String("...") : tex;
+}
+
+void CifTexEngine::reportUnwritten(const QString &file, const QString &error)
+{
+    lastUnwritten = QStringLiteral("cannot write %1: %2").arg(file, error);
+    emit logMessage(QStringLiteral("Cannot write file %1: %2").arg(file.toHtmlEscaped(), error.toHtmlEscaped()));
 }
 
 void CifTexEngine::reportFailure(const QString &output, const QString &tex)

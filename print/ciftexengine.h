@@ -6,16 +6,24 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
 
 class procThread;
 
 // Renders the TeX source of one display formula to an image: the source goes
-// into a one-formula plain-TeX document in workDir, the script "py/texpng.sh"
-// of the program folder runs TeX and dvipng on it, and the PNG it leaves is
-// read back. Rendering always happens on this machine.
+// into a one-formula plain-TeX document, the script "py/texpng.sh" of the
+// program folder runs TeX and dvipng on it, and the PNG it leaves is read
+// back. Rendering always happens on this machine.
 //
-// A job uses the files JOB.tex, JOB.dvi, JOB.log and JOB.png in workDir;
-// jobs that overlap, of this engine or another, get different names.
+// A job writes its files (JOB.tex, JOB.dvi, JOB.log, JOB.fls, JOB.png) in a
+// temporary folder of its own that only this user can enter, never in
+// workDir: that is often the CIF's folder, which somebody else may have
+// filled with links under those names. Only the image of a synchronous job
+// is placed in workDir, as JOB.png; a link found there is replaced. Jobs
+// that overlap, of this engine or another, get different names.
 class CifTexEngine : public QObject
 {
     Q_OBJECT
@@ -59,6 +67,10 @@ public:
     // Why the last synchronous rendering made no image, as plain text (TeX's
     // own error line where TeX gave one); empty when it made one.
     QString lastFailure;
+    // Why the image of the last synchronous rendering could not be placed in
+    // workDir ("cannot write FILE: reason"); empty when it was, or when no
+    // image was made.
+    QString lastUnwritten;
 
     // The folder of the job files; set by the owner before the first job.
     QString workDir;
@@ -76,10 +88,11 @@ public slots:
 
 private:
     QString jobPath(const QString &jobName, const QString &extension) const;
-    procThread *startJob(const QString &document, const QString &jobName, bool notify);
+    procThread *startJob(const QString &document, const QString &jobName, const QTemporaryDir &scratch, bool notify);
     // Forgets a finished job and deletes what it left but the image.
     void endJob(const QString &jobName);
     void reportFailure(const QString &output, const QString &tex);
+    void reportUnwritten(const QString &file, const QString &error);
     // The image of a job's PNG, or a null image with why in *reason.
     QImage loadImage(const QString &png, QString *reason) const;
     // The equation as the log names it: its text, shortened.
@@ -88,6 +101,8 @@ private:
     // Runners of asynchronous jobs and the TeX each renders, by job name.
     QHash<QString, procThread *> pending;
     QHash<QString, QString> pendingSources;
+    // The folders of those jobs, by job name; each goes when its job ends.
+    std::map<QString, std::unique_ptr<QTemporaryDir>> pendingFolders;
     // The running bound of a build: its end (milliseconds since the epoch;
     // 0 when none runs), its length, and the equations it left without an image.
     qint64 budgetEnd = 0;

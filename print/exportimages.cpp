@@ -132,8 +132,10 @@ QString exportImages::copiedBeside(const QString &html, const QString &target, c
         if (name.isEmpty()) {
             name = textEscape::pathComponent(exported.completeBaseName() + QLatin1Char('_') +
                                              QFileInfo(file).fileName());
+            // The copy's name is the program's: a link found there is
+            // replaced, never written through.
             const QString copy = exported.absolutePath() + QLatin1Char('/') + name;
-            if (!fileWrite::copy(file, copy).isEmpty()) {
+            if (!fileWrite::copy(file, copy, fileWrite::Named::ByProgram).isEmpty()) {
                 failed->append(file);
                 return element;
             }

@@ -11,10 +11,10 @@
 namespace printedFile
 {
 
-QString pdf(QPrinter *printer, const QString &target, const std::function<void()> &paint,
+QString pdf(QPrinter *printer, const QString &target, const std::function<void()> &paint, fileWrite::Named named,
             const std::function<QString(const QString &)> &finish)
 {
-    QTemporaryFile printed(fileWrite::besideTemplate(target));
+    QTemporaryFile printed(fileWrite::besideTemplate(target, named));
     if (!printed.open())
         return printed.errorString();
     printed.close();
@@ -26,7 +26,7 @@ QString pdf(QPrinter *printer, const QString &target, const std::function<void()
         // The printer does not say why: the disk does.
         return fileWrite::unfinished(printed.fileName(),
                                      QStringLiteral("the printed file is incomplete (is the disk full?)"));
-    const QString failed = finish ? finish(printed.fileName()) : fileWrite::replace(printed.fileName(), target);
+    const QString failed = finish ? finish(printed.fileName()) : fileWrite::replace(printed.fileName(), target, named);
     // Once it has taken target's place, the name is no longer the file's.
     if (!QFileInfo::exists(printed.fileName()))
         printed.setAutoRemove(false);

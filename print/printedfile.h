@@ -1,6 +1,8 @@
 #ifndef KESTROW_PRINT_PRINTEDFILE_H
 #define KESTROW_PRINT_PRINTEDFILE_H
 
+#include "common/filewrite.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,7 +22,10 @@ namespace printedFile
 // beside target. finish, when given, has the whole new file (its name) put
 // in target's place or target made from it; otherwise the file itself
 // takes target's place. Empty, or the reason why target is not written.
+// A target whose name the program chose (named ByProgram) gets the new
+// file in place of a link found there, never through it.
 QString pdf(QPrinter *printer, const QString &target, const std::function<void()> &paint,
+            fileWrite::Named named = fileWrite::Named::ByUser,
             const std::function<QString(const QString &printed)> &finish = {});
 
 // What a print dialog asked of printer: a print on a printer, or into the

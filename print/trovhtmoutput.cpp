@@ -53,10 +53,12 @@ QString coverHeading(const QMap<QString, QString> &sections)
     return title + authors;
 }
 
-void imageSources(QString &document, const QString &inputFolder)
+// The pictures of the page beside it keep their names relative to its
+// folder: the print documents read them from there, and only by a real
+// path that stays inside it (printdocument.h).
+void imageSources(QString &document)
 {
     replace(document, "src=\"[^\"]*(/teximages[^\"]+)\"", QStringLiteral("src=\".\\1\""));
-    replace(document, "src=\"\\./([^\"]+)\"", QLatin1String("src=\"") + inputFolder + QLatin1String("/\\1\""));
 }
 
 // Waits for a PostScript file to settle: two sizes above 1000 bytes measured
@@ -250,8 +252,8 @@ void trovHtm::writeDocuments(Job &job)
                    job.supportBlocks.join(QString()) + extras;
     }
 
-    imageSources(paper, job.inputFolder);
-    imageSources(support, job.inputFolder);
+    imageSources(paper);
+    imageSources(support);
     paper = tidyHtml(paper);
     support = tidyHtml(support);
     const QString foot = job.runningFoot.isEmpty()
@@ -288,9 +290,11 @@ void trovHtm::writeDocuments(Job &job)
                           QLatin1String("<p style=\"font-family:Optima,Cosmetica;font-size:20pt;\"><b>supporting "
                                         "information</b></p>");
 
-    auto *preview = new trovHtmX({paper, cover, support}, job.baseName, QString(), this);
+    auto *preview = new trovHtmX({paper, cover, support}, job.baseName, QString(), this, job.inputFolder);
     // Only exported, on one printer: its documents need no clones.
     preview->printOriginals = true;
+    // The files are named after the page beside the CIF, by the program.
+    preview->namesOfTheProgram = true;
     preview->journalCode = job.journalCode;
     if (job.lineNumbers)
         preview->lineNumbering = 1;
@@ -303,6 +307,7 @@ void trovHtm::writeDocuments(Job &job)
     QList<int> flags{0, 0, 0};
     QStringList outputNames = finals;
     QStringList finalPs;
+    QList<fileWrite::Named> finalNamed;
     QStringList temporaryPs;
     for (int k = 0; k < 3; ++k) {
         if (!wanted[k])
@@ -310,10 +315,12 @@ void trovHtm::writeDocuments(Job &job)
         if (names[k].isEmpty()) {
             flags[k] = 1;
             finalPs << base + finals.at(k) + QLatin1String(".ps");
+            finalNamed << fileWrite::Named::ByProgram;
         } else {
             flags[k] = job.wantPostScript ? 1 : 2;
             outputNames[k] = names[k];
             finalPs << names[k];
+            finalNamed << fileWrite::Named::ByUser;
         }
         temporaryPs << base + temporaries.at(k) + QLatin1String(".ps");
     }
@@ -334,9 +341,10 @@ void trovHtm::writeDocuments(Job &job)
         // The final file replaces an earlier one only once it is whole; one
         // that cannot be written keeps the temporary file, so the printed
         // paper is not lost.
-        const QString error = fileWrite::produced(finalPs.at(i), [&](QIODevice *target) {
-            return rewritePostScript(in, *target, job.linkTargets, job.journalCode);
-        });
+        const QString error = fileWrite::produced(
+            finalPs.at(i),
+            [&](QIODevice *target) { return rewritePostScript(in, *target, job.linkTargets, job.journalCode); },
+            finalNamed.at(i));
         if (!error.isEmpty()) {
             jobProblems << QStringLiteral("Cannot write file %1:\n%2.").arg(finalPs.at(i), error);
             continue;

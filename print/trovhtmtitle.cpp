@@ -5,12 +5,14 @@
 #include "print/trovhtmjob.h"
 
 #include "common/filewrite.h"
+#include "common/folderfile.h"
 #include "common/procthread.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace trovHtmRx;
 
@@ -50,7 +52,9 @@ QString trovHtm::convertTitleMarkup(const QString &title, const QString &inputFo
         const QString gif = inputFolder + QLatin1Char('/') + name + image.cap(2);
         const QString jpg = inputFolder + QLatin1Char('/') + name + QLatin1String(".jpg");
         QString replacement = QLatin1String("<img src=\"./") + name + QLatin1String(".jpg\" >");
-        if (!QFileInfo::exists(jpg) && !convertImageToJpg(gif, jpg)) {
+        // The picture is read only from inside the page's folder.
+        const QString found = folderFile::inside(inputFolder, name + image.cap(2));
+        if (!QFileInfo::exists(jpg) && (found.isEmpty() || !convertImageToJpg(found, jpg))) {
             const QString folder = canonicalOrAbsoluteFolder(gif);
             if (createTexImage(tex, folder, QFileInfo(gif).completeBaseName()))
                 replacement = QLatin1String("<img src=\"./") + name + QLatin1String(".png\" >");
@@ -95,30 +99,39 @@ QString trovHtm::convertTitleMarkup(const QString &title, const QString &inputFo
 
 bool trovHtm::convertImageToJpg(const QString &source, const QString &target)
 {
+    // The converter writes where a name leads: it writes into a folder of
+    // its own, and the picture takes its name beside the page as a file of
+    // its own, not through a link found there.
+    QTemporaryDir scratch;
+    const QString made = scratch.filePath(QStringLiteral("converted.jpg"));
     procThread runner(nullptr);
-    runner.startrun(QStringLiteral("convert"), {source, target},
-                    QDir::toNativeSeparators(QFileInfo(source).absolutePath()), QString());
+    runner.startrun(QStringLiteral("convert"), {source, made}, QDir::toNativeSeparators(scratch.path()), QString());
     waitFor(runner);
-    return QFileInfo::exists(target);
+    return QFileInfo::exists(made) && fileWrite::copy(made, target, fileWrite::Named::ByProgram).isEmpty();
 }
 
 bool trovHtm::createTexImage(const QString &tex, const QString &folder, const QString &name)
 {
-    const QString base = folder + QLatin1Char('/') + name;
-    fileWrite::wholeText(base + QLatin1String(".tex"),
-                         QLatin1String("\\nopagenumbers $") + tex + QLatin1String("$ \\end"));
+    // TeX and dvipng write the job's files in a folder of the job's own;
+    // only the picture is placed beside the page.
+    QTemporaryDir scratch;
+    const QString job = scratch.filePath(name);
+    if (!fileWrite::wholeText(job + QLatin1String(".tex"),
+                              QLatin1String("\\nopagenumbers $") + tex + QLatin1String("$ \\end"),
+                              fileWrite::Named::ByProgram)
+             .isEmpty())
+        return false;
     const QString app = QCoreApplication::applicationDirPath();
     procThread runner(nullptr);
     // The job name and folder are arguments of their own, so blanks in them
     // reach the script whole.
     runner.startrun(app + QLatin1String("/py/texpng.sh"),
-                    {name, folder, QStringLiteral("tex"), QStringLiteral("dvipng"),
+                    {name, scratch.path(), QStringLiteral("tex"), QStringLiteral("dvipng"),
                      app + QLatin1String("/py/texlive/2009/bin/i386-linux")},
-                    QDir::toNativeSeparators(folder), name);
+                    QDir::toNativeSeparators(scratch.path()), name);
     waitFor(runner);
-    if (!QFileInfo::exists(base + QLatin1String(".png")))
-        return false;
-    for (const char *extension : {".tex", ".dvi", ".log"})
-        QFile::remove(base + QLatin1String(extension));
-    return true;
+    const QString png = job + QLatin1String(".png");
+    return QFileInfo::exists(png) &&
+           fileWrite::copy(png, folder + QLatin1Char('/') + name + QLatin1String(".png"), fileWrite::Named::ByProgram)
+               .isEmpty();
 }

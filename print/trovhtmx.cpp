@@ -3,6 +3,7 @@
 #include "print/trovhtmx.h"
 
 #include "common/textescape.h"
+#include "print/printdocument.h"
 #include "print/printworkers.h"
 #include "print/trovhtmxready.h"
 #include "services/commandicons.h"
@@ -247,9 +248,9 @@ QString documentType(const QString &html, int index)
 
 } // namespace
 
-QTextDocument *trovHtmX::newDocument()
+QTextDocument *trovHtmX::newDocument() const
 {
-    auto *doc = new QTextDocument;
+    auto *doc = new printDocument(pictureFolder);
     doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
     return doc;
 }
@@ -295,8 +296,9 @@ void qt_setupActionIcon(QAction *action, const QLatin1String &name)
     action->setIcon(icon);
 }
 
-trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QString &exportText, QWidget *parent)
-    : QDialog(parent), lineNumbering(-1), layoutColumns(1), htmlTexts(htmlTexts)
+trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QString &exportText, QWidget *parent,
+                   const QString &pictureFolder)
+    : QDialog(parent), lineNumbering(-1), layoutColumns(1), htmlTexts(htmlTexts), pictureFolder(pictureFolder)
 {
     const QFileInfo fileInfo(file);
     // A file that does not exist has no canonical folder.

@@ -1,6 +1,8 @@
 #ifndef KESTROW_PRINT_TROVHTMX_H
 #define KESTROW_PRINT_TROVHTMX_H
 
+#include "common/filewrite.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -47,8 +49,10 @@ class trovHtmX : public QDialog
     Q_OBJECT
 
 public:
-    trovHtmX(const QStringList &htmlTexts, const QString &file, const QString &exportText,
-             QWidget *parent = nullptr);
+    // pictureFolder: the paper's folder, where the pictures that its texts
+    // name by a relative name are (none are read when it is empty).
+    trovHtmX(const QStringList &htmlTexts, const QString &file, const QString &exportText, QWidget *parent = nullptr,
+             const QString &pictureFolder = QString());
     ~trovHtmX() override;
 
     void setVisible(bool visible) override;
@@ -113,12 +117,20 @@ public:
     // second). The documents stay readied for this printer: the exports
     // may print them again, but the page must not change between prints.
     bool printOriginals = false;
+    // Set by a batch caller whose exports are named after a file base of the
+    // program's choosing beside the CIF ("folioview", the CIF's name): each
+    // name made from the base is then the program's own, and a link found
+    // there is replaced by the file, never written through. Names given
+    // whole, and those made from a base the user chose, follow links.
+    bool namesOfTheProgram = false;
     // Rows a piece of a long table holds when the documents are read (0: long
     // tables are read whole); see longtablesplit.h.
     static int rowsPerPiece;
     int lineNumbering;
     int layoutColumns;
     QStringList htmlTexts;
+    // The folder of the paper's pictures named by a relative name.
+    QString pictureFolder;
     QList<QTextDocument *> twoColumnDocs;
     QList<QTextDocument *> oneColumnDocs;
     QPrintPreviewWidget *preview;
@@ -204,10 +216,10 @@ private:
     // Shared by the exports: prints the printed list into target through a
     // temporary file beside it, so a failed write leaves an earlier file
     // untouched. postScript converts the PDF with pdftops.
-    bool printToFile(const QString &target, bool postScript);
+    bool printToFile(const QString &target, bool postScript, fileWrite::Named named = fileWrite::Named::ByUser);
     // The printed PDF turned into PostScript, written as target: empty, or
     // the reason why not.
-    static QString postScriptOf(const QString &pdf, const QString &target);
+    static QString postScriptOf(const QString &pdf, const QString &target, fileWrite::Named named);
     bool exportFiles(QString const &fileBase, QList<int> &outputFlags, QStringList const &outputNames,
                      bool postScript);
     QList<QTextDocument *> &printedDocs();
@@ -232,7 +244,9 @@ private:
         QTextDocument *doc;
         QString html;
     };
-    static QTextDocument *newDocument();
+    // A print document, which reads its pictures named by a relative name
+    // from pictureFolder (printdocument.h).
+    QTextDocument *newDocument() const;
     // Queues doc to be read from html by readDocuments.
     void readLater(QTextDocument *doc, const QString &html);
     // The pages of the supporting information carry its name as their

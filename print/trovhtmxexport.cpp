@@ -217,7 +217,9 @@ bool trovHtmX::exportFiles(QString const &fileBase, QList<int> &outputFlags, QSt
             continue;
         docs = contents[k];
         const QString target = flag == 1 ? fileBase + suffixes.at(k) + extension : suffixes.at(k);
-        if (!printToFile(target, postScript))
+        const fileWrite::Named named =
+            flag == 1 && namesOfTheProgram ? fileWrite::Named::ByProgram : fileWrite::Named::ByUser;
+        if (!printToFile(target, postScript, named))
             errors.append(lastError);
     }
     lastError = errors.join(QLatin1Char('\n'));
@@ -227,23 +229,24 @@ bool trovHtmX::exportFiles(QString const &fileBase, QList<int> &outputFlags, QSt
     return ok;
 }
 
-bool trovHtmX::printToFile(const QString &target, bool postScript)
+bool trovHtmX::printToFile(const QString &target, bool postScript, fileWrite::Named named)
 {
-    const QString error = printedFile::pdf(printer, target, [this]() { preview->print(); }, [&](const QString &pdf) {
+    const auto paint = [this]() { preview->print(); };
+    const QString error = printedFile::pdf(printer, target, paint, named, [&](const QString &pdf) {
         // Qt writes the page in whole points and records no author: both are
         // set afterwards. A PDF without them is whole all the same, so a
         // failure here is no error.
         pdfPageSize::write(pdf, definedPageSize(*printer));
         if (!paperTitle.isEmpty() || !paperAuthor.isEmpty())
             pdfDocInfo::write(pdf, paperTitle, paperAuthor);
-        return postScript ? postScriptOf(pdf, target) : fileWrite::replace(pdf, target);
+        return postScript ? postScriptOf(pdf, target, named) : fileWrite::replace(pdf, target, named);
     });
     if (!error.isEmpty())
         lastError = QStringLiteral("Cannot write file %1:\n%2.").arg(target, error);
     return error.isEmpty();
 }
 
-QString trovHtmX::postScriptOf(const QString &pdf, const QString &target)
+QString trovHtmX::postScriptOf(const QString &pdf, const QString &target, fileWrite::Named named)
 {
     // Qt prints no PostScript: pdftops turns the PDF into it. It writes into
     // a pipe, and the file is written from there as every file is, each
@@ -256,7 +259,7 @@ QString trovHtmX::postScriptOf(const QString &pdf, const QString &target)
                   QString::fromLocal8Bit(pdftops.readAllStandardError()).trimmed();
         return false;
     };
-    const QString error = fileWrite::produced(target, [&](QIODevice *file) {
+    const auto produce = [&](QIODevice *file) {
         pdftops.start(QStringLiteral("pdftops"), {pdf, QStringLiteral("-")});
         if (!pdftops.waitForStarted(60000))
             return failed(pdftops.errorString());
@@ -283,6 +286,7 @@ QString trovHtmX::postScriptOf(const QString &pdf, const QString &target)
         if (!tail.contains("%%EOF"))
             return failed(QStringLiteral("its output is incomplete. "));
         return true;
-    });
+    };
+    const QString error = fileWrite::produced(target, produce, named);
     return failure.isEmpty() ? error : failure;
 }

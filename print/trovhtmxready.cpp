@@ -9,6 +9,7 @@
 
 #include "print/longtablesplit.h"
 #include "print/metricsdevice.h"
+#include "print/printdocument.h"
 #include "print/printworkers.h"
 #include "print/trovhtmxready.h"
 #include "print/trovhtmxtablerows.h"
@@ -316,6 +317,15 @@ void finish(QTextDocument *doc)
     PrintWorkers::handBack(doc);
 }
 
+// The document's text, and the pictures it names by a relative name, which
+// its clones then carry.
+void readHtml(QTextDocument *doc, const QString &html)
+{
+    doc->setHtml(html);
+    if (auto *printed = qobject_cast<printDocument *>(doc))
+        printed->readPictures();
+}
+
 // A clone of a print document with the extra formats of its lines.
 QTextDocument *cloneOf(QTextDocument *doc)
 {
@@ -360,7 +370,7 @@ void trovHtmX::readDocuments()
         PrintWorkers::release(doc);
         tasks.append({[doc, text] {
                           PrintWorkers::take(doc);
-                          doc->setHtml(text());
+                          readHtml(doc, text());
                           // Made on first use: here, not by the thread
                           // that clones the document.
                           doc->rootFrame();
@@ -412,7 +422,7 @@ void trovHtmX::readDocuments()
         QTextDocument *doc = it.key();
         const QString html = it.value()->html;
         it = pieces.erase(it);
-        doc->setHtml(html);
+        readHtml(doc, html);
     }
     for (QTextDocument *doc : qAsConst(read))
         dropRepeatedHead(doc);
@@ -451,7 +461,7 @@ void trovHtmX::wholeAgain(QTextDocument *doc)
     const std::shared_ptr<Pieces> cut = pieces.take(doc);
     readiedDocs.remove(doc);
     if (cut) {
-        doc->setHtml(cut->html);
+        readHtml(doc, cut->html);
         dropRepeatedHead(doc);
     }
 }

@@ -12,8 +12,9 @@
 # no file read or written outside a private folder made for this job (the
 # TeX library itself stays readable), a time limit on each program and a
 # limit on the size of every file it writes. The private folder is
-# JOB.texpng in FOLDER; the engine removes it should this script be stopped
-# before it could. The equation itself may name no file at all: the
+# JOB.texpng in FOLDER, itself a folder that the caller made for this job
+# alone (none that somebody else could have filled with links), and which
+# the caller removes with all in it. The equation itself may name no file at all: the
 # primitives that read, write or show one are taken away before its first
 # line; a font may be loaded by its plain name, but a run that read any file
 # outside TeX's own tree makes no image; and a DVI that still names a

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -224,6 +226,14 @@ void CifeditExportTest::html()
     }
     answeringPrompter answers;
     const QString path = fixture.folder.path() + QLatin1String("/page.htm");
+    const QString symbols = fixture.folder.path() + QLatin1String("/symbols/");
+    // The folder may be the CIF's, a received one, with a link under the
+    // name of an image the export copies there.
+    QTemporaryDir elsewhere;
+    if (answer == 0) {
+        QVERIFY(QDir().mkpath(symbols + QLatin1String("sup")));
+        QVERIFY(QFile::link(elsewhere.path() + QLatin1String("/.profile"), symbols + QLatin1String("sup/infin.png")));
+    }
     answers.files << path;
     answers.answers << answer;
     window->htmfileSave();
@@ -232,7 +242,6 @@ void CifeditExportTest::html()
     QCOMPARE(answers.asked.first().buttons, QStringList({"HTML + image files", "HTML only", "Cancel"}));
     QVERIFY(!window->exportMode && !window->exportSymbolImages);
     QVERIFY(!QApplication::overrideCursor());
-    const QString symbols = fixture.folder.path() + QLatin1String("/symbols/");
     QCOMPARE(QFileInfo::exists(symbols), answer == 0);
     if (answer == 2) {
         QVERIFY(!QFileInfo::exists(path));
@@ -248,6 +257,9 @@ void CifeditExportTest::html()
         const QStringList sub = QDir(symbols + QLatin1String("sub")).entryList(QDir::Files);
         QCOMPARE(sub, QDir(window->appDir + QLatin1String("symbols/sub")).entryList(QDir::Files));
         QVERIFY(QFileInfo(symbols + QLatin1String("sup/infin.png")).isFile());
+        QVERIFY(!QFileInfo(symbols + QLatin1String("sup/infin.png")).isSymLink());
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
         QVERIFY(QFileInfo(symbols + QLatin1String("infin.png")).isFile());
         // A second export into the folder keeps the images already there.
         QFile kept(symbols + QLatin1String("infin.png"));

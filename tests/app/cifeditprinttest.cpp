@@ -420,10 +420,17 @@ void CifeditPrintTest::figureFileInEveryExport()
     QTemporaryDir out;
     fixture.answers.files << out.filePath(QStringLiteral("paper.htm")) << out.filePath(QStringLiteral("paper.rtf"))
                           << out.filePath(QStringLiteral("window.rtf"));
+    // A link under the name of the figure's copy beside the page, leading
+    // to a file that is not there: the copy replaces the link.
+    QTemporaryDir elsewhere;
+    const QString copy = out.filePath(QStringLiteral("paper_paperfig1.") + format);
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral(".profile")), copy));
     preview->exportHtmlAction->trigger();
     QFile page(out.filePath(QStringLiteral("paper.htm")));
     QVERIFY(page.open(QIODevice::ReadOnly));
-    QVERIFY(page.readAll().contains("src=\"paper_"));
+    QVERIFY(page.readAll().contains("src=\"paper_paperfig1."));
+    QVERIFY(QFileInfo(copy).isFile() && !QFileInfo(copy).isSymLink());
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     preview->exportRtfAction->trigger();
     window->exportRtfAction->trigger();
     for (const QString &name : {QStringLiteral("paper.rtf"), QStringLiteral("window.rtf")}) {

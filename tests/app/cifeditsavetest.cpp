@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRegExp>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -66,6 +67,9 @@ private slots:
     void unwrittenCopyIsNotChecked_data();
     void unwrittenCopyIsNotChecked();
     void closeRemovesOnlyItsOwnScratchFiles();
+    void copyThroughNoLink_data();
+    void copyThroughNoLink();
+    void linkedCopyNotOffered();
     void recentFiles();
     void titleFollowsTheModifiedState();
     void savedFileReopensUnmodified();
@@ -462,6 +466,61 @@ void CifeditSaveTest::closeQuestion()
         QCOMPARE(window->currentFile, path);
     }
     QVERIFY(!QFile::exists(path + QLatin1String(".tmp")));
+}
+
+void CifeditSaveTest::copyThroughNoLink_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("autosave") << "autosave";
+    QTest::newRow("check command") << "check";
+    QTest::newRow("close question") << "close";
+}
+
+// A received folder may hold a link under the name of the copy beside the
+// CIF, one that leads to a file that is not there yet (a shell's start-up
+// file): the copy replaces the link, and no file is made where it led.
+void CifeditSaveTest::copyThroughNoLink()
+{
+    QFETCH(QString, writer);
+    windowFixture fixture;
+    QTemporaryDir home;
+    const QString path = fixture.file(QStringLiteral("paper.cif"), small);
+    const QString copy = path + QLatin1String(".tmp");
+    QVERIFY(QFile::link(home.path() + QLatin1String("/.bash_profile"), copy));
+    cifedit *window = fixture.open(path);
+    typeAtEnd(window, QStringLiteral("\n_cell_length_b 7.0\n"));
+    if (writer == QLatin1String("autosave")) {
+        QVERIFY(window->autoSave());
+        QVERIFY(!QFileInfo(copy).isSymLink());
+        QVERIFY(QString::fromUtf8(readAll(copy)).contains(QLatin1String("_cell_length_b 7.0")));
+    } else if (writer == QLatin1String("check")) {
+        window->checkCif();
+    } else {
+        fixture.answers.answers = {2}; // Cancel
+        QVERIFY(!window->maybeSave());
+    }
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+             QStringList());
+}
+
+// The program's copy is a file of its own: a link under its name, newer
+// than the CIF, is no copy of an earlier session, and is never read.
+void CifeditSaveTest::linkedCopyNotOffered()
+{
+    windowFixture fixture;
+    QTemporaryDir home;
+    const QString path = fixture.file(QStringLiteral("paper.cif"), small);
+    const QString elsewhere = home.path() + QLatin1String("/notes.cif");
+    QFile other(elsewhere);
+    QVERIFY(other.open(QIODevice::WriteOnly) && other.write("data_private\n_cell_length_a 9.0\n") > 0);
+    other.close();
+    QVERIFY(other.open(QIODevice::ReadWrite));
+    other.setFileTime(QFileInfo(path).lastModified().addSecs(60), QFileDevice::FileModificationTime);
+    other.close();
+    QVERIFY(QFile::link(elsewhere, path + QLatin1String(".tmp")));
+    cifedit *window = fixture.open(path);
+    QVERIFY2(fixture.answers.asked.isEmpty(), qPrintable(fixture.answers.texts().join(QLatin1String(" | "))));
+    QVERIFY(!window->textEdit->toPlainText().contains(QLatin1String("data_private")));
 }
 
 void CifeditSaveTest::unwrittenCopyIsNotChecked_data()

@@ -716,27 +716,32 @@ void FailedWritesTest::printedThroughALink_data()
     QTest::addColumn<bool>("linked"); // the name a link to the file elsewhere, or the file itself
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<bool>("otherDisk"); // the linked file on another file system
+    QTest::addColumn<bool>("ownName");   // a name the program chose beside the CIF, not one the user gave
     const printRun pdf = [](const QString &folder) { return printedInto(folder, false); };
     const printRun ps = [](const QString &folder) { return printedInto(folder, true); };
-    QTest::newRow("PDF, linked") << pdf << "x_papsup.pdf" << true << QByteArray("%PDF") << false;
-    QTest::newRow("PDF") << pdf << "x_papsup.pdf" << false << QByteArray("%PDF") << false;
-    QTest::newRow("PostScript, linked") << ps << "x_papsup.ps" << true << QByteArray("%!PS") << false;
-    QTest::newRow("PostScript") << ps << "x_papsup.ps" << false << QByteArray("%!PS") << false;
-    QTest::newRow("-htmcoPdf, linked")
-        << printRun([](const QString &folder) { return batchPrinted(folder, {"-htmcoPdf", "paper.cif", "C"}); })
-        << "folioview.pdf" << true << QByteArray("%PDF") << false;
+    QTest::newRow("PDF, linked") << pdf << "x_papsup.pdf" << true << QByteArray("%PDF") << false << false;
+    QTest::newRow("PDF") << pdf << "x_papsup.pdf" << false << QByteArray("%PDF") << false << false;
+    QTest::newRow("PostScript, linked") << ps << "x_papsup.ps" << true << QByteArray("%!PS") << false << false;
+    QTest::newRow("PostScript") << ps << "x_papsup.ps" << false << QByteArray("%!PS") << false << false;
+    QTest::newRow("-htmcoPdf, linked") << printRun([](const QString &folder) {
+        return batchPrinted(folder, {"-htmcoPdf", "paper.cif", "C"});
+    }) << "folioview.pdf" << true << QByteArray("%PDF")
+                                       << false << true;
     const printRun acceptedRun = [](const QString &folder) {
         return batchPrinted(folder, {"-acceptedpdf", "ab1234.cif"});
     };
-    QTest::newRow("-acceptedpdf") << acceptedRun << "ab1234a.pdf" << false << QByteArray("%PDF") << false;
-    // The printed paper beside the CIF cannot be renamed there.
+    QTest::newRow("-acceptedpdf") << acceptedRun << "ab1234a.pdf" << false << QByteArray("%PDF") << false << true;
+    // The printed paper beside the CIF could not be renamed there.
     QTest::newRow("-acceptedpdf, linked to another file system")
-        << acceptedRun << "ab1234a.pdf" << true << QByteArray("%PDF") << true;
+        << acceptedRun << "ab1234a.pdf" << true << QByteArray("%PDF") << true << true;
 }
 
-// A printed file written again is written where the name leads: a link
-// stays a link and its file gets the new content; the file keeps the
-// permissions and owner it had, as every other file the program writes.
+// A printed file written again under a name the user gave is written where
+// the name leads: a link stays a link and its file gets the new content.
+// Under a name the program chose beside the CIF, a link is replaced by the
+// new file, and the file it led to stays as it was. A file written again
+// keeps the permissions and owner it had, as every other file the program
+// writes.
 void FailedWritesTest::printedThroughALink()
 {
     QFETCH(printRun, run);
@@ -744,6 +749,7 @@ void FailedWritesTest::printedThroughALink()
     QFETCH(bool, linked);
     QFETCH(QByteArray, kind);
     QFETCH(bool, otherDisk);
+    QFETCH(bool, ownName);
     QTemporaryDir temporary;
     const QString folder = QDir(temporary.path()).canonicalPath();
     QString kept = folder + QLatin1String("/kept");
@@ -768,14 +774,21 @@ void FailedWritesTest::printedThroughALink()
     if (linked)
         QVERIFY(QFile::link(file, folder + QLatin1Char('/') + name));
     QCOMPARE(run(folder), 0);
+    const bool replaced = linked && ownName;
+    const QString printed = replaced ? folder + QLatin1Char('/') + name : file;
     const QFileInfo info(folder + QLatin1Char('/') + name);
-    QCOMPARE(info.isSymLink(), linked);
-    QVERIFY2(bytesOf(file).startsWith(kind), bytesOf(file).left(40).constData());
-    struct stat written {};
-    QCOMPARE(::stat(QFile::encodeName(file).constData(), &written), 0);
-    QCOMPARE(written.st_mode & 07777, mode_t(0600));
-    if (root)
-        QCOMPARE(written.st_uid, uid_t(65534));
+    QCOMPARE(info.isSymLink(), linked && !ownName);
+    QVERIFY2(bytesOf(printed).startsWith(kind), bytesOf(printed).left(40).constData());
+    if (replaced) {
+        QCOMPARE(bytesOf(file), QByteArray("an earlier one\n"));
+    } else {
+        struct stat written {
+        };
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &written), 0);
+        QCOMPARE(written.st_mode & 07777, mode_t(0600));
+        if (root)
+            QCOMPARE(written.st_uid, uid_t(65534));
+    }
     if (linked)
         QCOMPARE(QDir(kept).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace
@@ -45,6 +47,7 @@ private slots:
     void rebuildReportsDifferences();
     void rebuildStaysInTheFolder_data();
     void rebuildStaysInTheFolder();
+    void rebuildThroughNoLink();
 };
 
 void SgmlBuildTest::parseCheck_data()
@@ -345,6 +348,50 @@ void SgmlBuildTest::rebuildStaysInTheFolder()
     QVERIFY(fileText(f.path("paper/" + name + ".n.sgml")).startsWith("<!DOCTYPE VEXA-ART PUBLIC"));
     QVERIFY(!fileText(f.path("paper/" + name + ".log")).isEmpty());
     QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), QStringList());
+}
+
+// The CIF's folder may be a received one, with links under the names of the
+// files the rebuild writes there (the rebuilt article, its report, the copy
+// of a block's model): each link is replaced, and the files they lead to
+// stay as they were, or absent.
+void SgmlBuildTest::rebuildThroughNoLink()
+{
+    QTemporaryDir home;
+    const QString kept = home.path() + "/kept";
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+    file.close();
+    // The name a block's model is copied under, from a rebuild without links.
+    QString model;
+    {
+        MarkupFixture first(markupFixtureText("ab1234.cif"));
+        answeringPrompter answers;
+        first.write("ab1234_I.cml", "<molecule/>");
+        const QStringList before = QDir(first.folder.path()).entryList(QDir::Files);
+        first.layer.getZunaSgmlBatch("c", first.path("ab1234.cif"));
+        for (const QString &name : QDir(first.folder.path()).entryList({"*.cml"}, QDir::Files)) {
+            if (!before.contains(name))
+                model = name;
+        }
+    }
+    QVERIFY(!model.isEmpty());
+    MarkupFixture f(markupFixtureText("ab1234.cif"));
+    answeringPrompter answers;
+    f.write("ab1234_I.cml", "<molecule/>");
+    QVERIFY(QFile::link(home.path() + "/.profile", f.path("ab1234.n.sgml")));
+    QVERIFY(QFile::link(kept, f.path("ab1234.log")));
+    QVERIFY(QFile::link(home.path() + "/.model", f.path(model)));
+    f.layer.getZunaSgmlBatch("c", f.path("ab1234.cif"));
+    for (const QString &name : {QStringLiteral("ab1234.n.sgml"), QStringLiteral("ab1234.log"), model})
+        QVERIFY2(!QFileInfo(f.path(name)).isSymLink() && QFileInfo(f.path(name)).isFile(), qPrintable(name));
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"kept"});
+    QCOMPARE(fileText(kept), QString("kept"));
+
+    // A block's model that is a link out of the folder is not copied.
+    MarkupFixture linked(markupFixtureText("ab1234.cif"));
+    QVERIFY(QFile::link(kept, linked.path("ab1234_I.cml")));
+    linked.layer.getZunaSgmlBatch("c", linked.path("ab1234.cif"));
+    QVERIFY(!QFileInfo::exists(linked.path(model)));
 }
 
 KESTROW_TEST(SgmlBuildTest)

@@ -3,7 +3,11 @@
 
 #include "common/textescape.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextImageFormat>
 
@@ -47,6 +51,7 @@ private slots:
     void nothingToShow();
     void captionWithComment();
     void captionsAsTheCifHoldsThem();
+    void figuresOnlyFromTheFolder();
 };
 
 void FiguresTest::printSize_data()
@@ -186,6 +191,30 @@ void FiguresTest::captionsAsTheCifHoldsThem()
     const QString hidden = textEscape::commentText(html);
     QVERIFY2(hidden.contains(QLatin1String("<p class=\"figurecaption\">The molecule.</p>")), qPrintable(hidden));
     QVERIFY(!html.contains(QLatin1String("[ADD CAPTION]")));
+}
+
+// The figures beside a received CIF are its folder's files: a figure's
+// name that is a link leading out of the folder is no figure, one leading
+// to a file of the folder is.
+void FiguresTest::figuresOnlyFromTheFolder()
+{
+    PreprintFixture f(QStringLiteral("data_p\n_cell_length_a 5\n"));
+    QTemporaryDir elsewhere;
+    const QString folder = f.folder.path();
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder + QStringLiteral("/paperfig1.png")));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("figs")) && picture.save(folder + QStringLiteral("/figs/third.png")));
+    QVERIFY(picture.save(elsewhere.path() + QStringLiteral("/private.png")));
+    QVERIFY(QFile::link(elsewhere.path() + QStringLiteral("/private.png"), folder + QStringLiteral("/paperfig2.png")));
+    QVERIFY(QFile::link(folder + QStringLiteral("/figs/third.png"), folder + QStringLiteral("/paperfig3.png")));
+    const QList<CifGraphic> figures = f.layer.getFigs(folder + QStringLiteral("/paper.cif"), 0);
+    QStringList shown;
+    for (const CifGraphic &figure : figures) {
+        for (const CifHtmImageFrame &image : figure.frames)
+            shown << QFileInfo(image.sourceFile).fileName();
+    }
+    QCOMPARE(shown, (QStringList{"paperfig1.png", "paperfig3.png"}));
 }
 
 KESTROW_TEST(FiguresTest)

@@ -297,25 +297,35 @@ void MmPreprintTest::figureCopies()
     writeFile(folder + "f2b.tif", "b");
     writeFile(author.path() + "/../outside.tif", "secret");
     writeFile(folder + "submit/xx0000fig1.tiff", "old picture");
-    PreprintFixture f("data_x\nloop_\n_vexa_publ_figure.id\n_vexa_publ_figure.caption\n1 one\n2 two\n3 ?\n"
+    // A received folder's links: one to a folder elsewhere, whose files are
+    // no figures of the author's, and one under a copy's name.
+    QTemporaryDir elsewhere;
+    writeFile(elsewhere.path() + "/passwd", "secret");
+    writeFile(elsewhere.path() + "/kept", "kept");
+    QVERIFY(QFile::link(elsewhere.path(), folder + "lnk"));
+    QVERIFY(QFile::link(elsewhere.path() + "/kept", folder + "submit/xx0000fig2a.PS"));
+    PreprintFixture f("data_x\nloop_\n_vexa_publ_figure.id\n_vexa_publ_figure.caption\n1 one\n2 two\n3 ?\n4 four\n"
                       "loop_\n_vexa_publ_figure_link.figure_id\n_vexa_publ_figure_link.uri\n_vexa_publ_figure_link.id\n"
-                      "1 fig1.tiff a\n2 f2a.PS a\n2 f2b.tif b\n3 ../outside.tif b\n3 ? c\n");
+                      "1 fig1.tiff a\n2 f2a.PS a\n2 f2b.tif b\n3 ../outside.tif b\n3 ? c\n4 lnk/passwd a\n");
     f.layer.submissionFolder = folder + "submit/";
     f.layer.sgmlOutput = true;
     f.layer.getMMCifPreprintFigs(QStringList("0"));
     const QDir submit(folder + "submit");
     QCOMPARE(submit.entryList(QDir::Files, QDir::Name),
              (QStringList{"xx0000fig1.tiff", "xx0000fig2a.PS", "xx0000fig2b.tif"}));
-    // A copy from an earlier run is replaced.
+    // A copy from an earlier run is replaced, and so is a link there.
     QCOMPARE(fileText(folder + "submit/xx0000fig1.tiff"), QString("new picture"));
+    QVERIFY(!QFileInfo(folder + "submit/xx0000fig2a.PS").isSymLink());
+    QCOMPARE(fileText(elsewhere.path() + "/kept"), QString("kept"));
     // A reference that leaves the author's folder is not copied; it and the
     // null reference are reported.
     QVERIFY(!QFileInfo::exists(folder + "submit/xx0000fig3b.tif"));
     QCOMPARE(f.layer.problemReport, QString("<p class=\"fatal\">Missing figure 3 caption</p><p class=\"fatal\">Missing "
-                                            "figure 3</p><p class=\"fatal\">Missing figure 3</p>"));
+                                            "figure 3</p><p class=\"fatal\">Missing figure 3</p><p class=\"fatal\">"
+                                            "Missing figure 4</p>"));
     QVERIFY2(f.layer.sgmlFigures.contains("<figlnk file=\"xx0000fig2a.PS\"><figlnk file=\"xx0000fig2b.tif\"></fig>"),
              qPrintable(f.layer.sgmlFigures));
-    QCOMPARE(f.layer.sgmlFigures.count("</fig>"), 3);
+    QCOMPARE(f.layer.sgmlFigures.count("</fig>"), 4);
     QVERIFY(f.layer.sgmlFigures.startsWith("<fig id=\"fig1\" loc=\"float\"><caption>"));
 }
 

@@ -24,6 +24,8 @@ private slots:
     void document_data();
     void document();
     void rendersToPngWithSource();
+    void linksInTheWorkFolder_data();
+    void linksInTheWorkFolder();
     void failures_data();
     void failures();
     void fencedIn_data();
@@ -87,23 +89,70 @@ void CifTexEngineTest::rendersToPngWithSource()
     QCOMPARE(logged.count(), 0);
 }
 
+void CifTexEngineTest::linksInTheWorkFolder_data()
+{
+    QTest::addColumn<int>("polls");
+    QTest::newRow("waiting for the image") << 10;
+    QTest::newRow("image by signal") << 0;
+}
+
+// A received folder may hold links under the names of a job's files, a
+// dangling one too: the job writes through none of them, and its image
+// beside the CIF becomes a file of its own.
+void CifTexEngineTest::linksInTheWorkFolder()
+{
+    QFETCH(int, polls);
+    REQUIRE_TEX();
+    WorkFolder folder;
+    const QString outside = folder.top.path() + QLatin1String("/outside");
+    QVERIFY(QDir().mkpath(outside + QLatin1String("/folder")));
+    QFile kept(outside + QLatin1String("/kept"));
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept\n") == 5);
+    kept.close();
+    const QString job = folder.path() + QLatin1String("/given");
+    QVERIFY(QFile::link(outside + QLatin1String("/profile"), job + QLatin1String(".tex")));
+    QVERIFY(QFile::link(outside + QLatin1String("/kept"), job + QLatin1String(".png")));
+    for (const char *extension : {".log", ".dvi", ".fls"})
+        QVERIFY(QFile::link(outside + QLatin1String("/written") + QLatin1String(extension),
+                            job + QLatin1String(extension)));
+    QVERIFY(QFile::link(outside + QLatin1String("/folder"), job + QLatin1String(".texpng")));
+    CifTexEngine &engine = folder.engine;
+    QSignalSpy rendered(&engine, &CifTexEngine::texProcResult);
+    const QImage image = engine.getimg(QStringLiteral("x^2"), QStringLiteral("given"), polls);
+    if (polls == 0) {
+        QVERIFY(rendered.wait(10000));
+    } else {
+        QVERIFY(!image.isNull());
+        QVERIFY(!QFileInfo(job + QLatin1String(".png")).isSymLink());
+        QVERIFY(!QImage(job + QLatin1String(".png")).isNull());
+    }
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("folder"), QStringLiteral("kept")}));
+    QCOMPARE(QDir(outside + QLatin1String("/folder")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept\n"));
+}
+
 void CifTexEngineTest::failures_data()
 {
     QTest::addColumn<QString>("tex");
     QTest::addColumn<int>("polls");
-    QTest::addColumn<bool>("withoutTeX");
+    QTest::addColumn<QString>("without"); // what the machine lacks: "TeX", "temporary folder" or nothing
     QTest::addColumn<QString>("reason");
-    QTest::newRow("TeX error") << "\\undefinedcommand" << 10 << false << "TeX could not typeset";
-    QTest::newRow("TeX missing") << "x" << 10 << true << "TeX ('tex') is not installed";
-    QTest::newRow("endless source") << "\\def\\x{\\x}\\x" << 1 << false << "did not finish within 1 s";
+    QTest::newRow("TeX error") << "\\undefinedcommand" << 10 << QString() << "TeX could not typeset";
+    QTest::newRow("TeX missing") << "x" << 10 << "TeX" << "TeX ('tex') is not installed";
+    QTest::newRow("no temporary folder") << "x" << 10 << "temporary folder"
+                                         << "no temporary folder for the TeX job could be made";
+    QTest::newRow("endless source") << "\\def\\x{\\x}\\x" << 1 << QString() << "did not finish within 1 s";
     // The log TeX writes is bounded: a flood of messages ends long before
     // the time limit.
-    QTest::newRow("message flood") << "\\def\\x{\\message{a flood of messages}\\x}\\x" << 10 << false
+    QTest::newRow("message flood") << "\\def\\x{\\message{a flood of messages}\\x}\\x" << 10 << QString()
                                    << "TeX wrote more than";
-    QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << 10 << false
+    QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << 10 << QString()
                                      << "larger than 4000 pixels";
     // One that would take dvipng hundreds of MiB is never drawn.
-    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << 10 << false
+    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << 10 << QString()
                                          << "within 256 MiB of memory";
 }
 
@@ -111,8 +160,9 @@ void CifTexEngineTest::failures()
 {
     QFETCH(QString, tex);
     QFETCH(int, polls);
-    QFETCH(bool, withoutTeX);
+    QFETCH(QString, without);
     QFETCH(QString, reason);
+    const bool withoutTeX = without == QLatin1String("TeX");
     if (!withoutTeX)
         REQUIRE_TEX();
     WorkFolder folder;
@@ -124,8 +174,20 @@ void CifTexEngineTest::failures()
         QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("bash")), bashOnly.path() + "/bash"));
         qputenv("PATH", QFile::encodeName(bashOnly.path()));
     }
+    const QByteArray temporary = qgetenv("TMPDIR");
+    if (without == QLatin1String("temporary folder")) {
+        // A file in the temporary folder's place: no folder can be made in
+        // it, whoever runs the test.
+        QFile notAFolder(folder.top.path() + QLatin1String("/file"));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    }
     const QImage image = engine.getimg(tex, QString(), polls);
     qputenv("PATH", path);
+    if (temporary.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temporary);
     QVERIFY(image.isNull());
     QCOMPARE(logged.count(), 1);
     const QString message = logged.at(0).at(0).toString();
@@ -223,7 +285,15 @@ void CifTexEngineTest::namesNoFile()
                                  .replace(QLatin1String("%1"), picture)
                                  .replace(QLatin1String("%2"), metrics)
                                  .replace(QLatin1String("%3"), treeMetrics);
+    // The job's own folder is made in the temporary folder: there, two
+    // levels below the metrics, a relative path reaches them.
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.top.path()));
     const QImage image = engine.getimg(equation, QString(), 10);
+    if (temporary.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temporary);
     if (refused.isEmpty()) {
         QVERIFY(!image.isNull());
         QCOMPARE(logged.count(), 0);

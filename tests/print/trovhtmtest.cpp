@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,6 +41,7 @@ private slots:
     void titleMarkup_data();
     void titleMarkup();
     void titleImageFallsBackToTex();
+    void titleImageThroughNoLink();
     void postScriptLinks_data();
     void postScriptLinks();
     void pdfOnly();
@@ -382,6 +385,37 @@ void TrovHtmTest::titleImageFallsBackToTex()
     QCOMPARE(trovHtm::convertTitleMarkup("<fi img.data=\"with blank/f1.gif\">x^2</fi>", folder),
              QStringLiteral("<img src=\"./with blank/f1.png\" >"));
     QCOMPARE(filesIn(folder + "/with blank"), (QStringList{"f1.gif", "f1.png"}));
+}
+
+// The folder of a received page may hold links under the names of the
+// title's pictures and their TeX job: none is written through, and a
+// picture that leads out of the folder is not read.
+void TrovHtmTest::titleImageThroughNoLink()
+{
+    if (QStandardPaths::findExecutable("tex").isEmpty())
+        QSKIP("TeX is not installed");
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/received";
+    const QString outside = dir.path() + "/outside";
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(outside));
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(outside + "/private.gif", "GIF") || red.save(outside + "/private.gif", "PNG"));
+    QFile kept(outside + "/kept");
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+    kept.close();
+    QFile(folder + "/f1.gif").open(QIODevice::WriteOnly);
+    QVERIFY(QFile::link(outside + "/kept", folder + "/f1.png"));
+    QVERIFY(QFile::link(outside + "/profile", folder + "/f1.tex"));
+    QVERIFY(QFile::link(outside + "/private.gif", folder + "/f2.gif"));
+    QCOMPARE(trovHtm::convertTitleMarkup("<fi img.data=\"f1.gif\">x^2</fi><fi img.data=\"f2.gif\">y</fi>", folder),
+             QStringLiteral("<img src=\"./f1.png\" ><img src=\"./f2.png\" >"));
+    QVERIFY(!QFileInfo(folder + "/f1.png").isSymLink());
+    QVERIFY(!QImage(folder + "/f1.png").isNull());
+    QVERIFY(!QFileInfo::exists(folder + "/f2.jpg"));
+    QCOMPARE(filesIn(outside), (QStringList{"kept", "private.gif"}));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
 }
 
 void TrovHtmTest::postScriptLinks_data()
