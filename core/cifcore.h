@@ -359,6 +359,12 @@ private:
     // Where the block whose heading line is at heading ends: the next
     // heading outside its text fields, or -1 at the end of the text.
     int nextHeading(int heading);
+    // The heading lines from lines on, with the ";" toggle of a walk that
+    // starts there: taken gets each heading's trimmed line, its position and
+    // where the text field the toggle has open began (-1 for none), and
+    // ends the walk by answering true. The position of the heading taken,
+    // or -1.
+    int walkHeadings(cifTextLines lines, const std::function<bool(const QStringRef &, int, int)> &taken);
     bool keepingFindings = false; // set while parseCif runs
 
     // Logs a message of a check; while parseCif runs it is kept in

@@ -95,22 +95,11 @@ int cifCore::findDatablock(const QString &block)
         }
         return -1;
     }
-    int fieldStart = -1;
-    for (cifTextLines lines = textLines(); !lines.atEnd(); lines.nextWith(QStringLiteral(";d"))) {
-        const QStringRef raw = lines.text();
-        if (raw.startsWith(QLatin1Char(';')))
-            fieldStart = fieldStart == -1 ? lines.position() : -1;
-        if (cifText::lineKey(raw) != QLatin1Char('d'))
-            continue;
-        const QStringRef trimmed = raw.trimmed();
-        if (!cifText::isHeading(trimmed) || cifText::firstWord(trimmed).mid(5) != block)
-            continue;
-        if (fieldStart != -1 &&
-            checkDatanameInTextfield(cifText::firstWord(trimmed).toString(), lines.position(), fieldStart))
-            continue;
-        return lines.position();
-    }
-    return -1;
+    return walkHeadings(textLines(), [this, &block](const QStringRef &trimmed, int position, int fieldStart) {
+        const QStringRef word = cifText::firstWord(trimmed);
+        return word.mid(5) == block &&
+               (fieldStart == -1 || !checkDatanameInTextfield(word.toString(), position, fieldStart));
+    });
 }
 
 QString cifCore::findCurrentDatablock(const int &position)

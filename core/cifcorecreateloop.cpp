@@ -66,21 +66,12 @@ int cifCore::nextHeading(int heading)
 {
     // As the lookups end a block: at a heading outside the block's text
     // fields.
-    int fieldStart = -1;
     cifTextLines lines = textLines(heading);
-    for (lines.nextWith(QStringLiteral(";d")); !lines.atEnd(); lines.nextWith(QStringLiteral(";d"))) {
-        const QStringRef raw = lines.text();
-        if (raw.startsWith(QLatin1Char(';')))
-            fieldStart = fieldStart == -1 ? lines.position() : -1;
-        if (cifText::lineKey(raw) != QLatin1Char('d'))
-            continue;
-        const QStringRef trimmed = raw.trimmed();
-        if (cifText::isHeading(trimmed) &&
-            (fieldStart == -1 ||
-             !checkDatanameInTextfield(cifText::firstWord(trimmed).toString(), lines.position(), fieldStart)))
-            return lines.position();
-    }
-    return -1;
+    lines.nextWith(QStringLiteral(";d"));
+    return walkHeadings(lines, [this](const QStringRef &trimmed, int position, int fieldStart) {
+        return fieldStart == -1 ||
+               !checkDatanameInTextfield(cifText::firstWord(trimmed).toString(), position, fieldStart);
+    });
 }
 
 void cifCore::removeMarkerLines(const QString &block, const QStringList &markers)

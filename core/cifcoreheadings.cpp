@@ -46,25 +46,33 @@ const cifHeadingIndex *cifCore::headingIndex()
     cifHeadingIndex index;
     // The ";" toggle as a walk from the first line has it at each heading:
     // a heading taken ends such a walk, so none of them sets it back.
+    walkHeadings(textLines(), [this, &index](const QStringRef &trimmed, int position, int fieldStart) {
+        const QString word = cifText::firstWord(trimmed).toString();
+        index.anyInField = index.anyInField || fieldStart != -1;
+        const bool inField = fieldStart != -1 && checkDatanameInTextfield(word, position, fieldStart);
+        const int at = index.headings.size();
+        index.headings.append({position, inField});
+        index.byName[word.mid(5)].append(at);
+        index.byWord[headingWord(trimmed).toString().toCaseFolded()].append(at);
+        return false;
+    });
+    index.changes = snapshot->changes();
+    *headingLines = std::move(index);
+    return headingLines.get();
+}
+
+int cifCore::walkHeadings(cifTextLines lines, const std::function<bool(const QStringRef &, int, int)> &taken)
+{
     int fieldStart = -1;
-    for (cifTextLines lines = textLines(); !lines.atEnd(); lines.nextWith(QStringLiteral(";d"))) {
+    for (; !lines.atEnd(); lines.nextWith(QStringLiteral(";d"))) {
         const QStringRef raw = lines.text();
         if (raw.startsWith(QLatin1Char(';')))
             fieldStart = fieldStart == -1 ? lines.position() : -1;
         if (cifText::lineKey(raw) != QLatin1Char('d'))
             continue;
         const QStringRef trimmed = raw.trimmed();
-        if (!cifText::isHeading(trimmed))
-            continue;
-        const QString word = cifText::firstWord(trimmed).toString();
-        index.anyInField = index.anyInField || fieldStart != -1;
-        const bool inField = fieldStart != -1 && checkDatanameInTextfield(word, lines.position(), fieldStart);
-        const int at = index.headings.size();
-        index.headings.append({lines.position(), inField});
-        index.byName[word.mid(5)].append(at);
-        index.byWord[headingWord(trimmed).toString().toCaseFolded()].append(at);
+        if (cifText::isHeading(trimmed) && taken(trimmed, lines.position(), fieldStart))
+            return lines.position();
     }
-    index.changes = snapshot->changes();
-    *headingLines = std::move(index);
-    return headingLines.get();
+    return -1;
 }
