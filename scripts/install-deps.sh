@@ -8,6 +8,7 @@ packages=(
   build-essential cmake make ccache pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libqt5svg5-dev
   libhunspell-dev hunspell-en-us hunspell-en-gb
+  libgumbo-dev
   libcifpp-data
   gemmi
   texlive-base texlive-binaries dvipng
