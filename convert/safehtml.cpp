@@ -1,18 +1,26 @@
 #include "convert/safehtml.h"
 
+#include "convert/htmltokens.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QVector>
 
+#include <gumbo.h>
+
 #include <algorithm>
-#include <utility>
 
 namespace {
 
-bool isTagSpace(QChar c)
+using htmlTokens::Attribute;
+using htmlTokens::Token;
+
+bool isSpace(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-           || c == QLatin1Char('\f');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\f');
 }
 
 int digitValue(QChar c, int base)
@@ -27,67 +35,50 @@ int digitValue(QChar c, int base)
     return -1;
 }
 
-// The named references that stand for characters of addresses and styles;
-// any other name stays as written (none stands for a letter or digit).
-const struct {
-    const char *name;
-    char character;
-} namedCharacters[] = {{"colon;", ':'},  {"Tab;", '\t'},   {"NewLine;", '\n'}, {"sol;", '/'},    {"bsol;", '\\'},
-                       {"period;", '.'}, {"percnt;", '%'}, {"lpar;", '('},     {"rpar;", ')'},   {"num;", '#'},
-                       {"quest;", '?'},  {"amp;", '&'},    {"quot;", '"'},     {"apos;", '\''},  {"ast;", '*'},
-                       {"midast;", '*'}, {"semi;", ';'},   {"comma;", ','},    {"plus;", '+'},   {"commat;", '@'}};
+// --- Reading a value as a browser reads it ---
 
-// The character of an attribute value that begins at *i, as a browser reads
-// it: a character reference decoded, in decimal or hexadecimal, with or
-// without its ";". *i moves behind it.
-uint readCharacter(const QStringRef &value, int *i)
+// The value of an attribute as the page holds it: line breaks as line
+// feeds, a NUL character as U+FFFD, and its character references decoded
+// by the HTML5 parser's own table and rules (named references with and
+// without their ";", numeric ones, the exceptions of attribute values).
+QString valueAsRead(const QStringRef &written, QChar quote)
 {
-    uint code = value.at(*i).unicode();
-    ++*i;
-    if (code != '&' || *i >= value.size())
-        return code;
-    if (value.at(*i) == QLatin1Char('#')) {
-        const bool hex = *i + 1 < value.size() && value.at(*i + 1).toLower() == QLatin1Char('x');
-        const int base = hex ? 16 : 10;
-        int j = *i + (hex ? 2 : 1);
-        const int digitsStart = j;
-        uint decoded = 0;
-        for (int digit; j < value.size() && (digit = digitValue(value.at(j), base)) >= 0; ++j)
-            decoded = std::min<uint>(decoded * base + uint(digit), 0x110000);
-        if (j > digitsStart) {
-            *i = j < value.size() && value.at(j) == QLatin1Char(';') ? j + 1 : j;
-            return decoded;
+    QString value = written.toString();
+    if (value.contains(QLatin1Char('&'))) {
+        // The parser reads one start tag that holds the value as it was
+        // written, quotes and all: a value never holds its own quote, and
+        // an unquoted one neither a blank nor ">".
+        QByteArray tag = "<x a=";
+        if (!quote.isNull())
+            tag += char(quote.unicode());
+        tag += value.toUtf8();
+        if (!quote.isNull())
+            tag += char(quote.unicode());
+        tag += '>';
+        GumboOptions options = kGumboDefaultOptions;
+        options.fragment_context = GUMBO_TAG_DIV;
+        options.max_errors = 0;
+        GumboOutput *output = gumbo_parse_with_options(&options, tag.constData(), size_t(tag.size()));
+        const GumboVector &children = output->root->v.element.children;
+        if (children.length > 0) {
+            const GumboNode *element = static_cast<const GumboNode *>(children.data[0]);
+            if (element->type == GUMBO_NODE_ELEMENT && element->v.element.attributes.length > 0)
+                value = QString::fromUtf8(static_cast<const GumboAttribute *>(element->v.element.attributes.data[0])->value);
         }
-        return code;
+        gumbo_destroy_output(&options, output);
+        return value;
     }
-    for (const auto &named : namedCharacters) {
-        if (value.mid(*i).startsWith(QLatin1String(named.name))) {
-            *i += int(qstrlen(named.name));
-            return uint(uchar(named.character));
-        }
-    }
-    return code;
-}
-
-// The whole value as a browser reads it, character references decoded.
-QString asRead(const QStringRef &value)
-{
-    if (!value.contains(QLatin1Char('&')))
-        return value.toString();
-    QString read;
-    read.reserve(value.size());
-    for (int i = 0; i < value.size();) {
-        const uint code = readCharacter(value, &i);
-        read.append(code < 0x110000 ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter));
-    }
-    return read;
+    value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    value.replace(QChar(0), QChar::ReplacementCharacter);
+    return value;
 }
 
 // The address as the address parser sees it: tabs and line breaks dropped
 // wherever they stand, blanks and control characters at both ends.
-QString addressAsRead(const QStringRef &value)
+QString addressAsRead(const QString &value)
 {
-    QString address = asRead(value);
+    QString address = value;
     address.remove(QRegularExpression(QStringLiteral("[\\t\\n\\r]")));
     int from = 0;
     int to = address.size();
@@ -115,36 +106,39 @@ QString schemeOf(const QString &address)
 }
 
 // Whether the value, read as a browser reads an address, begins with a
-// script scheme: character references decoded, the white space and control
-// characters that address parsing drops left out, letters in any case.
-bool isScriptAddress(const QStringRef &value)
+// script scheme: the white space and control characters that address
+// parsing drops left out, letters in any case.
+bool isScriptAddress(const QString &value)
 {
-    const QLatin1String schemes[] = {QLatin1String("javascript:"), QLatin1String("vbscript:")};
-    bool possible[] = {true, true};
-    int matched = 0; // significant characters read so far
-    int i = 0;
-    while (i < value.size() && (possible[0] || possible[1])) {
-        const uint code = readCharacter(value, &i);
-        if (code <= 0x20)
-            continue;
-        const QChar lower = code < 0x10000 ? QChar(ushort(code)).toLower() : QChar();
-        for (int s = 0; s < 2; ++s) {
-            possible[s] = possible[s] && lower == QLatin1Char(schemes[s].at(matched));
-            if (possible[s] && matched + 1 == schemes[s].size())
-                return true;
-        }
-        ++matched;
+    QString significant;
+    for (const QChar c : value) {
+        if (c.unicode() > 0x20)
+            significant.append(c.toLower());
+        if (significant.size() >= 11)
+            break;
     }
-    return false;
+    return significant.startsWith(QLatin1String("javascript:")) || significant.startsWith(QLatin1String("vbscript:"));
+}
+
+// Whether the address is one of the commands that the preprint pane runs
+// when its link is clicked: a word ending in "Action", or "toggleRef",
+// followed by its argument. Only the program's own markup carries those.
+bool isPaneCommand(const QString &address)
+{
+    const QString command = address.simplified().section(QLatin1Char(' '), 0, 0);
+    return command.endsWith(QLatin1String("Action")) || command == QLatin1String("toggleRef");
 }
 
 // A link of CIF text leads to the web, to mail or within the paper's own
-// pages; never to data, a local file or script.
-bool isAllowedLink(const QStringRef &value)
+// pages; never to data, a local file or script, nor to a command of the
+// pane that shows it.
+bool isAllowedLink(const QString &value)
 {
-    const QString scheme = schemeOf(addressAsRead(value));
-    return scheme.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-           scheme == QLatin1String("mailto");
+    const QString address = addressAsRead(value);
+    const QString scheme = schemeOf(address);
+    if (scheme.isEmpty())
+        return !isPaneCommand(value) && !isPaneCommand(address);
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
 
 // Whether the path, read with its percent escapes and with "\" as "/" (as a
@@ -163,7 +157,7 @@ bool staysInFolder(const QString &path)
 // that stays inside it), one of the program's own pictures (its symbols and
 // icons, which builders put beside CIF text), or an equation the program
 // rendered.
-bool isAllowedPicture(const QStringRef &value, const QString &appFolder)
+bool isAllowedPicture(const QString &value, const QString &appFolder)
 {
     static const QRegularExpression equation(QStringLiteral("^tex\\d+://object_\\d+_tex\\.png$"));
     const QString address = addressAsRead(value);
@@ -177,11 +171,12 @@ bool isAllowedPicture(const QStringRef &value, const QString &appFolder)
     return staysInFolder(address);
 }
 
-// The style as a style sheet reads it: character references decoded,
-// comments dropped, escapes read, letters in lower case.
-QString styleAsRead(const QStringRef &value)
+// --- Styles ---
+
+// The style as a style sheet reads it: comments dropped, escapes read,
+// letters in lower case.
+QString styleAsRead(const QString &style)
 {
-    const QString style = asRead(value);
     QString read;
     read.reserve(style.size());
     for (int i = 0; i < style.size();) {
@@ -200,7 +195,7 @@ QString styleAsRead(const QStringRef &value)
         for (int digit; j < style.size() && j - i < 6 && (digit = digitValue(style.at(j), 16)) >= 0; ++j)
             code = code * 16 + uint(digit);
         if (j > i) {
-            i = j < style.size() && isTagSpace(style.at(j)) ? j + 1 : j;
+            i = j < style.size() && isSpace(style.at(j)) ? j + 1 : j;
             read.append(code > 0 && code < 0x110000 ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter));
         } else {
             if (style.at(i) != QLatin1Char('\n'))
@@ -218,10 +213,10 @@ QString styleAsRead(const QStringRef &value)
 bool isTextProperty(const QStringRef &name)
 {
     static const char *const properties[] = {
-        "color",        "background-color",      "font-family",          "font-size",
-        "font-style",   "font-weight",           "font-variant",         "text-decoration",
-        "text-decoration-line", "text-decoration-style", "text-decoration-color", "text-underline-style",
-        "text-underline-color", "text-align",    "vertical-align",
+        "color",        "background-color",      "font",                 "font-family",
+        "font-size",    "font-style",            "font-weight",          "font-variant",
+        "text-decoration", "text-decoration-line", "text-decoration-style", "text-decoration-color",
+        "text-underline-style", "text-underline-color", "text-align", "vertical-align",
     };
     for (const char *property : properties) {
         if (name == QLatin1String(property))
@@ -234,14 +229,19 @@ bool isTextProperty(const QStringRef &name)
 // heading (96 pixels) either way: a number that begins a word outside a
 // quoted name, with a unit of length or a percentage (of the font's size).
 // A number without a unit (a weight, a colour's part) is no length; one
-// with a unit of the window (vw, vh) or any other is none of text.
-bool hasTextLengths(const QStringRef &value)
+// with a unit of the window (vw, vh) or any other is none of text. A size
+// of the font (sizesFont) is taken relative to the text around it, which
+// may itself be sized so: there a relative length is no more than that
+// text's size, so that sizes nested in each other never grow.
+bool hasTextLengths(const QStringRef &value, bool sizesFont)
 {
     static const struct {
         const char *unit;
         double pixels;
-    } units[] = {{"px", 1},      {"pt", 4.0 / 3}, {"pc", 16},   {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4},
-                 {"q", 96 / 101.6}, {"em", 16},   {"rem", 16},  {"ex", 8},  {"ch", 8},         {"%", 0.16}};
+        double mostRelative; // of the text around, for a font's size; 0 for an absolute unit
+    } units[] = {{"px", 1, 0},  {"pt", 4.0 / 3, 0}, {"pc", 16, 0}, {"in", 96, 0}, {"cm", 96 / 2.54, 0},
+                 {"mm", 96 / 25.4, 0}, {"q", 96 / 101.6, 0}, {"em", 16, 1}, {"rem", 16, 0}, {"ex", 8, 2},
+                 {"ch", 8, 2}, {"%", 0.16, 100}};
     const double largest = 96;
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     const int n = value.size();
@@ -274,10 +274,20 @@ bool hasTextLengths(const QStringRef &value)
                                value.at(unitEnd) == QLatin1Char('%')))
             ++unitEnd;
         const QStringRef unit = value.mid(end, unitEnd - end);
+        // A number behind "/" in the shorthand is the height of the line, a
+        // number without a unit a multiple of the font's size.
+        const bool lineHeight = i > 0 && value.at(i - 1) == QLatin1Char('/');
+        if (sizesFont && lineHeight && unit.isEmpty() && value.mid(i, end - i).toDouble() > 3)
+            return false;
         if (!unit.isEmpty()) {
             const auto known = std::find_if(std::begin(units), std::end(units),
                                             [&unit](const auto &each) { return unit == QLatin1String(each.unit); });
-            if (known == std::end(units) || value.mid(i, end - i).toDouble() * known->pixels > largest)
+            if (known == std::end(units))
+                return false;
+            const double number = value.mid(i, end - i).toDouble();
+            if (number * known->pixels > largest)
+                return false;
+            if (sizesFont && known->mostRelative > 0 && number > known->mostRelative * (lineHeight ? 3 : 1))
                 return false;
         }
         i = unitEnd;
@@ -285,283 +295,375 @@ bool hasTextLengths(const QStringRef &value)
     return true;
 }
 
-// A style of CIF text fetches nothing: of the functions of style values it
-// may use only those of colours, so no address ("url(", a picture set)
-// can stand in it. It sets the look of its text alone (isTextProperty,
-// hasTextLengths); a declaration without a value, which a browser passes
-// over, is no matter.
-bool isAllowedStyle(const QStringRef &value)
+// Whether the declaration's value uses no function but those of colours,
+// so that no address ("url(", a picture set) stands in it.
+bool hasColourFunctionsOnly(const QString &value)
 {
-    const bool plain =
-        !value.contains(QLatin1Char('&')) && !value.contains(QLatin1Char('\\')) && !value.contains(QLatin1Char('/'));
-    const QString style = !plain ? styleAsRead(value) : value.toString().toLower();
-    for (const QStringRef &declaration : style.splitRef(QLatin1Char(';'))) {
-        const int colon = declaration.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue;
-        const QStringRef property = declaration.left(colon).trimmed();
-        if (!isTextProperty(property) || !hasTextLengths(declaration.mid(colon + 1)))
-            return false;
-    }
-    for (int at = style.indexOf(QLatin1Char('(')); at >= 0; at = style.indexOf(QLatin1Char('('), at + 1)) {
+    for (int at = value.indexOf(QLatin1Char('(')); at >= 0; at = value.indexOf(QLatin1Char('('), at + 1)) {
         int end = at;
-        while (end > 0 && isTagSpace(style.at(end - 1)))
+        while (end > 0 && isSpace(value.at(end - 1)))
             --end;
         int start = end;
-        while (start > 0 && (style.at(start - 1).isLetterOrNumber() || style.at(start - 1) == QLatin1Char('-') ||
-                             style.at(start - 1) == QLatin1Char('_') || style.at(start - 1).unicode() >= 128))
+        while (start > 0 && (value.at(start - 1).isLetterOrNumber() || value.at(start - 1) == QLatin1Char('-') ||
+                             value.at(start - 1) == QLatin1Char('_') || value.at(start - 1).unicode() >= 128))
             --start;
-        const QStringRef function = style.midRef(start, end - start);
-        if (!function.isEmpty() && function != QLatin1String("rgb") && function != QLatin1String("rgba") &&
+        const QStringRef function = value.midRef(start, end - start);
+        if (function != QLatin1String("rgb") && function != QLatin1String("rgba") &&
             function != QLatin1String("hsl") && function != QLatin1String("hsla"))
             return false;
     }
     return true;
 }
 
-// Whether an attribute would reach outside the paper: a picture's source,
-// a link's address or a style that names something the page would fetch
-// or open.
-bool reachesOutside(const QStringRef &name, const QStringRef &value, const QString &appFolder)
+// Whether a declaration as a style sheet reads it sets the look of text
+// alone. A size that grows with the text around it ("larger") would grow
+// again in each element nested in another.
+bool isTextDeclaration(const QString &declaration)
 {
-    if (name.compare(QLatin1String("src"), Qt::CaseInsensitive) == 0)
-        return !isAllowedPicture(value, appFolder);
-    if (name.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0)
-        return !isAllowedLink(value);
-    if (name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
-        return !isAllowedStyle(value);
-    return false;
-}
-
-bool isScriptAttribute(const QStringRef &name, const QStringRef &value)
-{
-    return name.startsWith(QLatin1String("on"), Qt::CaseInsensitive) || isScriptAddress(value);
-}
-
-// False where the first characters already rule a script attribute out: an
-// ASCII name that does not begin with "o" in any case, and a value that is
-// empty or begins with an ASCII character that is neither white space, a
-// control character, "&" nor the "j" or "v" of a script scheme. Most
-// attributes of a long page are ruled out here.
-bool mayBeScriptAttribute(QChar nameStart, const QStringRef &value)
-{
-    const ushort name = nameStart.unicode();
-    if (name >= 128 || (name | 0x20) == 'o')
-        return true;
-    if (value.isEmpty())
+    const int colon = declaration.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return true; // a declaration without a value, which a browser passes over
+    const QStringRef property = declaration.leftRef(colon).trimmed();
+    const QString value = declaration.mid(colon + 1);
+    const bool sizesFont = property == QLatin1String("font-size") || property == QLatin1String("font");
+    if (!isTextProperty(property) || !hasTextLengths(QStringRef(&value), sizesFont) || !hasColourFunctionsOnly(value))
         return false;
-    const ushort first = value.at(0).unicode();
-    return first >= 128 || first <= 0x20 || first == '&' || (first | 0x20) == 'j' || (first | 0x20) == 'v';
+    return !sizesFont || !value.contains(QLatin1String("larger"));
 }
 
-// Where a comment whose text begins at from ends, as a browser ends it: at
-// once with ">" or "->", otherwise behind the first "-->" or "--!>". -1
-// without an end.
-int commentEnd(const QString &html, int from)
+// The declarations of a style split at the ";" that end them, none inside
+// a quoted name or the brackets of a function.
+QStringList declarationsOf(const QString &style)
 {
-    if (html.midRef(from).startsWith(QLatin1Char('>')))
-        return from + 1;
-    if (html.midRef(from).startsWith(QLatin1String("->")))
-        return from + 2;
-    for (int at = html.indexOf(QLatin1String("--"), from); at >= 0; at = html.indexOf(QLatin1String("--"), at + 1)) {
-        if (html.midRef(at + 2).startsWith(QLatin1Char('>')))
-            return at + 3;
-        if (html.midRef(at + 2).startsWith(QLatin1String("!>")))
-            return at + 4;
+    QStringList declarations;
+    QChar quote;
+    int depth = 0;
+    int from = 0;
+    for (int i = 0; i < style.size(); ++i) {
+        const QChar c = style.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (c == QLatin1Char(';') && depth == 0) {
+            declarations.append(style.mid(from, i - from));
+            from = i + 1;
+        }
     }
-    return -1;
+    declarations.append(style.mid(from));
+    return declarations;
 }
 
-// The attributes that the elements a CIF text may write keep, by element:
-// the layout of the program's own tables, a paragraph's class, a link's
-// address and name, a picture's source and size, a font's look; null for
-// any other element.
-const char *const *allowedAttributes(const QStringRef &element)
+// The style a CIF text may keep of the one it wrote: the declarations that
+// set the look of text, each as written; the others are dropped. A style
+// written with the escapes or comments of style sheets is kept whole or not
+// at all, since what it declares is only plain once read. Empty when
+// nothing is left.
+QString keptStyle(const QString &style)
 {
-    static const char *const table[] = {"cellpadding", "cellspacing", "width", "border", "class", "summary", nullptr};
-    static const char *const row[] = {"bgcolor", "class", "align", "valign", nullptr};
-    static const char *const cell[] = {"width", "bgcolor", "class", "colspan", "rowspan", "align", "valign", nullptr};
-    static const char *const column[] = {"span", "width", nullptr};
-    static const char *const paragraph[] = {"class", nullptr};
-    static const char *const link[] = {"href", "name", "title", "class", nullptr};
-    static const char *const picture[] = {"src", "alt", "class", "border", "width", "height", "align", nullptr};
-    static const char *const font[] = {"color", "face", "size", "style", nullptr};
-    static const struct {
-        const char *element;
-        const char *const *attributes;
-    } elements[] = {{"table", table}, {"tr", row}, {"td", cell},     {"colgroup", column}, {"col", column},
-                    {"p", paragraph}, {"a", link}, {"img", picture}, {"font", font}};
-    for (const auto &entry : elements) {
-        if (element.compare(QLatin1String(entry.element), Qt::CaseInsensitive) == 0)
-            return entry.attributes;
+    if (style.contains(QLatin1Char('\\')) || style.contains(QLatin1String("/*"))) {
+        for (const QString &declaration : declarationsOf(styleAsRead(style))) {
+            if (!isTextDeclaration(declaration))
+                return QString();
+        }
+        return style;
+    }
+    const QStringList declarations = declarationsOf(style);
+    QStringList kept;
+    for (const QString &declaration : declarations) {
+        if (!declaration.trimmed().isEmpty() && isTextDeclaration(declaration.toLower()))
+            kept.append(declaration.trimmed());
+    }
+    const bool whole = std::all_of(declarations.begin(), declarations.end(), [&kept](const QString &each) {
+        return each.trimmed().isEmpty() || kept.contains(each.trimmed());
+    });
+    return whole ? style : kept.join(QLatin1String("; "));
+}
+
+// --- What each mode keeps ---
+
+struct element {
+    const char *name;
+    std::initializer_list<const char *> attributes;
+    bool isVoid;
+};
+
+// The elements that the preview's conversion admits of CIF text and writes
+// itself, with the attributes the preview has a use for: the layout of the
+// program's own tables, a paragraph's class, a link's address, name, title
+// and class, a picture's source, size, border, alignment, class and
+// alternative text, a font's colour, face, size and style, the style and
+// class of the spans of symbol fonts.
+const element previewElements[] = {
+    {"table", {"cellpadding", "cellspacing", "width", "border", "class", "summary"}, false},
+    {"tr", {"bgcolor", "class", "align", "valign"}, false},
+    {"td", {"width", "bgcolor", "class", "colspan", "rowspan", "align", "valign"}, false},
+    {"colgroup", {"span", "width"}, false},
+    {"col", {"span", "width"}, true},
+    {"p", {"class"}, false},
+    {"a", {"href", "name", "title", "class"}, false},
+    {"img", {"src", "alt", "class", "border", "width", "height", "align"}, true},
+    {"font", {"color", "face", "size", "style"}, false},
+    {"span", {"style", "class"}, false},
+    {"b", {}, false},
+    {"i", {}, false},
+    {"sub", {}, false},
+    {"sup", {}, false},
+    {"tt", {}, false},
+    {"pre", {}, false},
+    {"br", {}, true},
+};
+
+// The markup of running text that HTML held as it is (the funding
+// statement) keeps: the spans with which the funding form marks funders and
+// grants, paragraphs, line breaks, bold, italics, sub- and superscripts.
+const element textElements[] = {
+    {"span", {"class", "data-id"}, false}, {"p", {"class"}, false}, {"br", {}, true},
+    {"b", {}, false},  {"i", {}, false},   {"sub", {}, false},       {"sup", {}, false},
+};
+
+template <std::size_t N>
+const element *find(const element (&elements)[N], const QString &name)
+{
+    for (const element &each : elements) {
+        if (name == QLatin1String(each.name))
+            return &each;
     }
     return nullptr;
 }
 
-// The elements of running text that HTML held as it is (the funding
-// statement) keeps, with their attributes: the spans with which the
-// funding form marks funders and grants, paragraphs, line breaks, bold,
-// italics, sub- and superscripts; null for any other element.
-const char *const *textAttributes(const QStringRef &element)
+bool allows(const element &kept, const QString &attribute)
 {
-    static const char *const span[] = {"class", "data-id", nullptr};
-    static const char *const paragraph[] = {"class", nullptr};
-    static const char *const none[] = {nullptr};
-    static const struct {
-        const char *element;
-        const char *const *attributes;
-    } elements[] = {{"span", span}, {"p", paragraph}, {"br", none},  {"b", none},
-                    {"i", none},    {"sub", none},    {"sup", none}};
-    for (const auto &entry : elements) {
-        if (element.compare(QLatin1String(entry.element), Qt::CaseInsensitive) == 0)
-            return entry.attributes;
+    return std::any_of(kept.attributes.begin(), kept.attributes.end(),
+                       [&attribute](const char *name) { return attribute == QLatin1String(name); });
+}
+
+// A value written anew: in double quotes, with the characters that could
+// end the value or be taken for markup escaped. Where the value is the
+// one written (nothing of it was dropped) and its text holds none of those
+// characters, it is written in the same references as before, which the
+// program's own builders look for again (a block's name in a link); and
+// where it was written without quotes and is a plain word, as such.
+void appendValue(QString *out, const QString &value, bool asWritten, const QStringRef &written, bool quoted)
+{
+    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z0-9_.:#%+/@-]+$"));
+    if (asWritten && !quoted && plainWord.match(written).hasMatch()) {
+        out->append(written);
+        return;
     }
-    return nullptr;
-}
-
-bool isAllowed(const char *const *attributes, const QStringRef &name)
-{
-    for (; *attributes; ++attributes) {
-        if (name.compare(QLatin1String(*attributes), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-bool isTagNameEnd(QChar c)
-{
-    return isTagSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>');
-}
-
-// The HTML with the attributes of its start tags that the preview allows
-// (see withAllowedAttributes). With textOnly only the elements of
-// textAttributes are markup, with the attributes it names: every other tag,
-// comment, declaration or instruction, and a tag without its end, is shown
-// as the characters written.
-QString filtered(const QString &html, const QString &appFolder, bool textOnly)
-{
-    const int n = html.size();
-    struct cut {
-        int from, to;          // [from, to) of an attribute, or a "<" shown as text
-        const char *with = ""; // what stands there instead
-    };
-    QVector<cut> cuts;
-    const auto asText = [&cuts](int at) { cuts.append({at, at + 1, "&lt;"}); };
-    int i = html.indexOf(QLatin1Char('<'));
-    while (i >= 0 && i < n) {
-        if (textOnly && i + 1 < n && html.at(i + 1) == QLatin1Char('/')) {
-            // An end tag of the text's own elements stays; any other is text.
-            int k = i + 2;
-            while (k < n && !isTagNameEnd(html.at(k)))
-                ++k;
-            if (!textAttributes(html.midRef(i + 2, k - i - 2)) || html.indexOf(QLatin1Char('>'), k) < 0)
-                asText(i);
-            i = html.indexOf(QLatin1Char('<'), i + 1);
-            continue;
-        }
-        if (textOnly && (i + 1 >= n || !html.at(i + 1).isLetter())) {
-            asText(i);
-            i = html.indexOf(QLatin1Char('<'), i + 1);
-            continue;
-        }
-        if (i + 1 >= n)
-            break;
-        if (i + 3 < n && html.at(i + 1) == QLatin1Char('!') && html.at(i + 2) == QLatin1Char('-') &&
-            html.at(i + 3) == QLatin1Char('-')) {
-            // Without an end the rest is read as tags, and the comment is
-            // shown as text: left open, it would hide the page that holds
-            // this HTML up to the page's own next comment end.
-            const int end = commentEnd(html, i + 4);
-            if (end < 0)
-                asText(i);
-            i = html.indexOf(QLatin1Char('<'), end < 0 ? i + 1 : end);
-            continue;
-        }
-        if (!html.at(i + 1).isLetter()) { // end tags carry no attributes a browser uses
-            i = html.indexOf(QLatin1Char('<'), i + 1);
-            continue;
-        }
-        int k = i + 1;
-        while (k < n && !isTagNameEnd(html.at(k)))
-            ++k;
-        const QStringRef element = html.midRef(i + 1, k - i - 1);
-        const char *const *allowed = textOnly ? textAttributes(element) : allowedAttributes(element);
-        if (textOnly && !allowed) {
-            asText(i);
-            i = html.indexOf(QLatin1Char('<'), i + 1);
-            continue;
-        }
-        const int tagStart = i;
-        const int cutsBefore = cuts.size();
-        for (;;) {
-            const int separatorStart = k;
-            while (k < n && (isTagSpace(html.at(k)) || html.at(k) == QLatin1Char('/')))
-                ++k;
-            if (k >= n || html.at(k) == QLatin1Char('>'))
-                break;
-            const int nameStart = k++; // a leading "=" belongs to the name
-            while (k < n && !isTagSpace(html.at(k)) && html.at(k) != QLatin1Char('/') && html.at(k) != QLatin1Char('>')
-                   && html.at(k) != QLatin1Char('='))
-                ++k;
-            const int nameEnd = k;
-            int look = k;
-            while (look < n && isTagSpace(html.at(look)))
-                ++look;
-            QStringRef value;
-            if (look < n && html.at(look) == QLatin1Char('=')) {
-                k = look + 1;
-                while (k < n && isTagSpace(html.at(k)))
-                    ++k;
-                if (k < n && (html.at(k) == QLatin1Char('"') || html.at(k) == QLatin1Char('\''))) {
-                    const int close = html.indexOf(html.at(k), k + 1);
-                    const int end = close < 0 ? n : close;
-                    value = html.midRef(k + 1, end - k - 1);
-                    k = close < 0 ? n : close + 1;
-                } else {
-                    const int valueStart = k;
-                    while (k < n && !isTagSpace(html.at(k)) && html.at(k) != QLatin1Char('>'))
-                        ++k;
-                    value = html.midRef(valueStart, k - valueStart);
-                }
+    out->append(QLatin1Char('"'));
+    if (asWritten && !written.contains(QLatin1Char('"')) && !written.contains(QLatin1Char('<')) &&
+        !written.contains(QLatin1Char('>'))) {
+        out->append(written);
+    } else {
+        for (const QChar c : value) {
+            switch (c.unicode()) {
+            case '&': out->append(QLatin1String("&amp;")); break;
+            case '"': out->append(QLatin1String("&quot;")); break;
+            case '<': out->append(QLatin1String("&lt;")); break;
+            case '>': out->append(QLatin1String("&gt;")); break;
+            default: out->append(c);
             }
-            const QStringRef name = html.midRef(nameStart, nameEnd - nameStart);
-            if ((allowed && !isAllowed(allowed, name)) ||
-                (mayBeScriptAttribute(html.at(nameStart), value) && isScriptAttribute(name, value)) ||
-                reachesOutside(name, value, appFolder))
-                cuts.append({separatorStart, k});
         }
-        if (textOnly && k >= n) {
-            // A tag left open would take in the markup that follows this
-            // HTML in its page.
-            cuts.resize(cutsBefore);
-            asText(tagStart);
-            i = html.indexOf(QLatin1Char('<'), tagStart + 1);
-            continue;
-        }
-        i = k < n ? html.indexOf(QLatin1Char('<'), k) : -1;
     }
-    if (cuts.isEmpty())
-        return html;
-    QString safe;
-    safe.reserve(n);
-    int copied = 0;
-    for (const cut &each : qAsConst(cuts)) {
-        safe.append(html.midRef(copied, each.from - copied));
-        safe.append(QLatin1String(each.with));
-        copied = each.to;
-    }
-    safe.append(html.midRef(copied));
-    return safe;
+    out->append(QLatin1Char('"'));
 }
+
+// Source text shown as the characters written: no "<" of it opens markup.
+void appendAsText(QString *out, const QStringRef &text)
+{
+    int copied = 0;
+    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        out->append(text.mid(copied, at - copied));
+        out->append(QLatin1String("&lt;"));
+        copied = at + 1;
+    }
+    out->append(text.mid(copied));
+}
+
+class writer
+{
+public:
+    writer(const QString &html, const QString &appFolder, bool textOnly)
+        : html(html), appFolder(appFolder), textOnly(textOnly)
+    {
+        out.reserve(html.size() + html.size() / 8);
+    }
+
+    QString filtered()
+    {
+        for (const Token &token : htmlTokens::read(html)) {
+            const QStringRef source = html.midRef(token.from, token.to - token.from);
+            switch (token.kind) {
+            case Token::StartTag:
+                startTag(token, source);
+                break;
+            case Token::EndTag:
+                endTag(token, source);
+                break;
+            case Token::Comment:
+                comment(token, source);
+                break;
+            default:
+                appendAsText(&out, source);
+            }
+        }
+        // An element the HTML leaves open would take in what follows it in
+        // its page.
+        if (textOnly) {
+            while (!open.isEmpty())
+                closeLast();
+        }
+        return out;
+    }
+
+private:
+    const element *kept(const QString &name) const { return textOnly ? find(textElements, name) : find(previewElements, name); }
+
+    // The attribute's value as it is written anew, or false where the
+    // attribute is left out: one the element has no use for, one that could
+    // run script, or one that would reach outside the paper.
+    bool keptValue(const element &kept, const QString &name, const Attribute &attribute, QString *value,
+                   bool *asWritten) const
+    {
+        if (!allows(kept, name))
+            return false;
+        *value = attribute.valueFrom < 0 ? QString()
+                                         : valueAsRead(html.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom),
+                                                       attribute.quote);
+        *asWritten = true;
+        if (isScriptAddress(*value))
+            return false;
+        if (name == QLatin1String("src"))
+            return isAllowedPicture(*value, appFolder);
+        if (name == QLatin1String("href"))
+            return isAllowedLink(*value);
+        if (name == QLatin1String("style")) {
+            const QString kept = keptStyle(*value);
+            *asWritten = kept == *value;
+            *value = kept;
+            return !value->isEmpty();
+        }
+        return true;
+    }
+
+    void startTag(const Token &token, const QStringRef &source)
+    {
+        const QStringRef written = html.midRef(token.nameFrom, token.nameTo - token.nameFrom);
+        const QString name = htmlTokens::normalName(written);
+        const element *element = kept(name);
+        if (!element) {
+            appendAsText(&out, source);
+            return;
+        }
+        if (textOnly && name == QLatin1String("p") && openCount.value(name) > 0) {
+            while (open.last() != name)
+                closeLast();
+            closeLast(); // a paragraph ends where the next begins
+        }
+        out.append(QLatin1Char('<'));
+        out.append(written);
+        // Of several attributes with one name the first that is kept is
+        // written: the one a browser reads where none is dropped, and where
+        // the first is a script address put before another for the web
+        // pages' sake (the reference checker's links), the other.
+        QStringList keptNames;
+        for (const Attribute &attribute : token.attributes) {
+            const QStringRef attributeName = html.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom);
+            const QString normal = htmlTokens::normalName(attributeName);
+            QString value;
+            bool asWritten = true;
+            if (keptNames.contains(normal) || !keptValue(*element, normal, attribute, &value, &asWritten))
+                continue;
+            keptNames.append(normal);
+            out.append(QLatin1Char(' '));
+            out.append(attributeName);
+            if (attribute.valueFrom >= 0) {
+                out.append(QLatin1Char('='));
+                appendValue(&out, value, asWritten, html.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom),
+                            !attribute.quote.isNull());
+            }
+        }
+        out.append(QLatin1Char('>'));
+        if (textOnly && !element->isVoid) {
+            open.append(name);
+            openWritten.append(written.toString());
+            ++openCount[name];
+        }
+    }
+
+    void endTag(const Token &token, const QStringRef &source)
+    {
+        const QStringRef written = html.midRef(token.nameFrom, token.nameTo - token.nameFrom);
+        const QString name = htmlTokens::normalName(written);
+        const element *element = kept(name);
+        if (!element) {
+            appendAsText(&out, source);
+            return;
+        }
+        if (name == QLatin1String("br")) { // "</br>" is a line break to a browser
+            out.append(QLatin1Char('<')).append(written).append(QLatin1Char('>'));
+            return;
+        }
+        if (!textOnly) {
+            // The preview keeps its tags as written; the check of its pairs
+            // reports those that do not match.
+            out.append(QLatin1String("</")).append(written).append(QLatin1Char('>'));
+            return;
+        }
+        if (element->isVoid || openCount.value(name) == 0)
+            return; // an end of nothing that is open ends nothing
+        while (open.last() != name)
+            closeLast();
+        closeLast();
+    }
+
+    void closeLast()
+    {
+        out.append(QLatin1String("</")).append(openWritten.last()).append(QLatin1Char('>'));
+        --openCount[open.last()];
+        open.removeLast();
+        openWritten.removeLast();
+    }
+
+    // A comment stays one in the preview, written anew, where nothing
+    // written inside it could end it early; in HTML held as it is it is text.
+    void comment(const Token &token, const QStringRef &source)
+    {
+        const QStringRef data = html.midRef(token.dataFrom, token.dataTo - token.dataFrom);
+        const bool closes = data.startsWith(QLatin1Char('>')) || data.startsWith(QLatin1String("->")) ||
+                            data.contains(QLatin1String("-->")) || data.contains(QLatin1String("--!>"));
+        if (textOnly || closes) {
+            appendAsText(&out, source);
+            return;
+        }
+        out.append(QLatin1String("<!--")).append(data).append(QLatin1String("-->"));
+    }
+
+    const QString &html;
+    const QString appFolder;
+    const bool textOnly;
+    QString out;
+    // The elements left open in HTML held as it is, by their names and as
+    // they were written, and how many of each name are open.
+    QVector<QString> open;
+    QVector<QString> openWritten;
+    QHash<QString, int> openCount;
+};
 
 } // namespace
 
 QString safeHtml::withAllowedAttributes(const QString &html, const QString &appFolder)
 {
-    return filtered(html, appFolder, false);
+    return writer(html, appFolder, false).filtered();
 }
 
 QString safeHtml::withTextMarkupOnly(const QString &html)
 {
-    return filtered(html, QString(), true);
+    return writer(html, QString(), true).filtered();
 }

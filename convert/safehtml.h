@@ -5,41 +5,58 @@
 
 // CIF text may carry a few HTML tags of its own into the preview, and the
 // preview's HTML reaches web pages that hold the program's script bridge.
+//
+// Both filters read the HTML with the HTML5 tokenizer's rules
+// (convert/htmltokens.h), as a browser reads it, and write every tag they
+// keep anew from what was read: its name as written, the attributes the
+// filter keeps with their values checked and written again in double
+// quotes (a plain word written without quotes stays so, and a value is
+// written in the references it was written in where none of its
+// characters could end it or be taken for markup), an end tag bare. No
+// other text of a tag passes: a tag, comment or declaration that is not
+// kept, and one without its end, is shown as the characters written.
+// Values are checked as a browser reads them: their character references
+// decoded by the HTML5 parser, percent escapes and the escapes and
+// comments of styles read. Every input takes time in proportion to its
+// length.
 namespace safeHtml {
 
-// The HTML with only the attributes a preview may carry in its start tags.
-// None that could run script: event handlers (names beginning "on") and
-// values that are script addresses ("javascript:", "vbscript:", also when
-// written with character references or with white space inside). On the
-// elements a CIF text may write only those the preview has a use for: on
-// the table elements (table, tr, td, colgroup, col) the layout of the
-// program's own tables (widths, spans, cell padding and spacing, borders,
-// alignment, background and class), a paragraph's class, a link's
-// address, name, title and class, a picture's source, size, border,
-// alignment, class and alternative text, a font's colour, face, size and
-// style. Nor any that reaches outside the paper: a picture's source is a
-// path inside the paper's folder (relative, no step up out of it), one of
-// the program's own pictures under appFolder or an equation the program
-// rendered; a link leads to the web (http, https), to mail or within the
-// pages; a style uses no function but those of colours, so it names no
-// address, and sets only the look of text as the program's own markup
-// does (colour, font, decoration, alignment; no length beyond a large
-// heading's), never the place, size or stacking of a box. Values are read as a browser reads them (character references,
-// percent escapes, the escapes and comments of styles). Tags are read as a browser reads them: quoted values may hold
-// ">", "/" separates attributes, comments are skipped up to where a
-// browser ends them ("<!-->" and "--!>" included); a comment without an
-// end is shown as text, so that it hides nothing of the page around this
-// HTML. Everything else stays
-// as it is.
+// The preview's HTML with only the elements the preview is made of, and
+// of their attributes those it has a use for: on the table elements
+// (table, tr, td, colgroup, col) the layout of the program's own tables
+// (widths, spans, cell padding and spacing, borders, alignment, background
+// and class), a paragraph's class, a link's address, name, title and
+// class, a picture's source, size, border, alignment, class and
+// alternative text, a font's colour, face, size and style, a span's style
+// and class; b, i, sub, sup, tt, pre and br bare. None that could run
+// script: no event handler, no value that is a script address
+// ("javascript:", "vbscript:", also written with character references or
+// with white space inside). None that reaches outside the paper: a
+// picture's source is a path inside the paper's folder (relative, no step
+// up out of it), one of the program's own pictures under appFolder or an
+// equation the program rendered; a link leads to the web (http, https), to
+// mail or within the pages, never to a command of the preprint pane
+// ("delSecAction 1"). Of a style only the declarations that set the look of
+// text as the program's own markup does (colour, font, decoration,
+// alignment), with no function but those of colours (so no address), no
+// length beyond a large heading's (96 pixels) and no font larger than the
+// text around it by a relative size, so that nesting never makes it grow;
+// never the place, size or stacking of a box. Of several attributes of one
+// name the first that is kept. Comments stay, written anew. The tags are
+// kept in the order written, open or closed as written: the check of the
+// preview's pairs reports those that do not match.
 QString withAllowedAttributes(const QString &html, const QString &appFolder);
 
 // HTML that a CIF holds as it is (the funding statement, which the funding
 // form writes as spans) with only the markup of running text: span (its
-// class and data-id), p (its class), br, b, i, sub and sup, their start
-// tags read as withAllowedAttributes reads them. Every other tag, end tag,
-// comment, declaration or instruction, and a tag without its ">", is shown
-// as the characters written; so nothing of it runs, fetches, embeds or
-// lays anything over the page that shows it.
+// class and data-id), p (its class), br, b, i, sub and sup, their
+// attributes checked as withAllowedAttributes checks them. Every other
+// tag, comment, declaration or instruction is shown as the characters
+// written, so nothing of it runs, fetches, embeds or lays anything over
+// the page that shows it. An end tag ends the element it names with those
+// opened inside it, an end of nothing open is left out, a paragraph ends
+// where the next begins, and what the HTML leaves open is closed at its
+// end, so that no markup of it reaches into the page around.
 QString withTextMarkupOnly(const QString &html);
 
 } // namespace safeHtml

@@ -35,6 +35,10 @@ htmtocif)
     dict=$here/htm.dict
     maxlen=8192
     ;;
+safehtml)
+    dict=$here/htm.dict
+    maxlen=4096
+    ;;
 refs)
     dict=
     # A few dozen references: a longer list only repeats the parsing of

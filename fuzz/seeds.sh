@@ -16,6 +16,9 @@
 #   behind one byte that the target reads as the way to take (the lists
 #   take the three ways in turn).
 # - viewer: requests as the viewer pages send them.
+# - safehtml: each line of fuzz/safehtml.txt, the attacks that filters of
+#   HTML in CIF text met, behind the byte that chooses the filter's mode (a
+#   line beginning "t" is HTML held as it is, "p" the preview's HTML).
 # Inputs that the fuzzers found faults with, kept in fuzz/found/<target>/,
 # are seeds of their target too, and so are those of the shared fixtures'
 # fuzz/<target>/ (inputs as the fuzzer takes them, way byte and all), read
@@ -126,8 +129,19 @@ viewer)
     form jmoli.1.htm fignum 1 deletefig 1 > "$folder/seed-delete"
     form sendfig id fig1 model 1 type 1 > "$folder/seed-sendfig"
     ;;
+safehtml)
+    n=0
+    while IFS= read -r line; do
+        case "$line" in
+        t*) way=0 ;;
+        *) way=1 ;;
+        esac
+        printf '%s' "${line#?}" | { printf "\\$way"; cat; } > "$folder/seed-$n"
+        n=$((n + 1))
+    done < "$here/safehtml.txt"
+    ;;
 *)
-    echo "seeds: unknown target $target (reader, htmtocif, refs or viewer)" >&2
+    echo "seeds: unknown target $target (reader, htmtocif, refs, viewer or safehtml)" >&2
     exit 2
     ;;
 esac

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -92,6 +93,7 @@ private slots:
     void layoutFramesPerStyle();
     void tableFramesPerStyle_data();
     void tableFramesPerStyle();
+    void cifTextLinksRunNoCommand();
     void infoLinksHaveAdvice();
     void buildsChangeOnlyTheAuditLine_data();
     void buildsChangeOnlyTheAuditLine();
@@ -200,6 +202,40 @@ void CifeditPreprintTest::tableFramesPerStyle()
     // Several structures: each geometry caption names its block.
     const QString text = window->textEditV->toPlainText();
     QVERIFY2(text.contains(QLatin1String("for (I)")) && text.contains(QLatin1String("for (II)")), qPrintable(text));
+}
+
+// A link that CIF text writes never names a command of the pane, which
+// would run it when clicked; the pane's own command links stay.
+void CifeditPreprintTest::cifTextLinksRunNoCommand()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(
+        QStringLiteral("links.cif"),
+        "data_s\n_cell_length_a 5\n_publ_section_comment\n;\n<a href=\"tableWizSelectAction\">kqwiz</a> <a href=\"delSecAction 1\">kqdel</a> <a "
+        "href=\"moveSecUpAction 2\">kqmove</a> <a href=\"http://example.org/\">kqweb</a>\n;\n");
+    cifedit *window = fixture.open(path);
+    // A classic section in a heading style carries the pane's links.
+    window->buildCPreprint(QStringLiteral("CE"), QString());
+    QHash<QString, QString> hrefs; // by the link's text
+    QStringList commands;
+    for (QTextBlock block = window->textEditV->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto part = block.begin(); !part.atEnd(); ++part) {
+            const QString href = part.fragment().charFormat().anchorHref();
+            for (const char *text : {"kqwiz", "kqdel", "kqmove", "kqweb"}) {
+                if (part.fragment().text().contains(QLatin1String(text)))
+                    hrefs.insert(QLatin1String(text), href);
+            }
+            if (!part.fragment().text().contains(QLatin1String("kq")) &&
+                href.section(QLatin1Char(' '), 0, 0).endsWith(QLatin1String("Action")))
+                commands.append(href);
+        }
+    }
+    QVERIFY(hrefs.contains(QStringLiteral("kqwiz")));
+    QCOMPARE(hrefs.value(QStringLiteral("kqwiz"), QStringLiteral("missing")), QString());
+    QCOMPARE(hrefs.value(QStringLiteral("kqdel"), QStringLiteral("missing")), QString());
+    QCOMPARE(hrefs.value(QStringLiteral("kqmove"), QStringLiteral("missing")), QString());
+    QCOMPARE(hrefs.value(QStringLiteral("kqweb")), QStringLiteral("http://example.org/"));
+    QVERIFY2(commands.contains(QStringLiteral("delCommentAction -1")), qPrintable(commands.join(QLatin1Char(','))));
 }
 
 // Every info link of a built preprint, in every style, opens advice.

@@ -230,14 +230,14 @@ void CifToHtmEntsTest::scriptAttributesDropped_data()
     QTest::newRow("address in mixed case after blanks") << "<a href=\"  JaVaScRiPt:x\">t</a>" << "<A>t</A>";
     QTest::newRow("vbscript address") << "<a href=vbscript:x>t</a>" << "<A>t</A>";
     QTest::newRow("quoted greater-than does not end the tag")
-        << "<a href=\"a>b\" onclick=x>t</a>" << "<A href=\"a>b\">t</A>";
+        << "<a href=\"a>b\" onclick=x>t</a>" << "<A href=\"a&gt;b\">t</A>";
     QTest::newRow("tag the closing stage re-admits") << R"(\<img height=12 src=x onload=y>)"
                                                      << R"(\<img height=12 src=x>)";
     QTest::newRow("harmless attributes stay")
         << "<a href=\"http://example.org/on.html\" name=one title=\"on\">t</a>"
         << "<A href=\"http://example.org/on.html\" name=one title=\"on\">t</A>";
     QTest::newRow("escaped tags are text") << "<x onclick=y>" << "&lt;x onclick=y>";
-    QTest::newRow("comment closed at once") << "<!--><img src=x onerror=y> -->" << "<!--><img src=x> -->";
+    QTest::newRow("comment closed at once") << "<!--><img src=x onerror=y> -->" << "<!----><img src=x> -->";
     QTest::newRow("comment without an end") << "<!-- <img src=x onerror=y>" << "&lt;!-- <img src=x>";
 }
 
@@ -269,7 +269,7 @@ void CifToHtmEntsTest::addressesStayInThePaper_data()
         << "<img src=\"a.png\" src=\"http://h/zz.png\">" << "<img src=\"a.png\">";
     QTest::newRow("pictures of the paper's folder")
         << "<img src=\"fig1.png\" border=0> <img src='figs/a b.png'> <img src=\"figs/./c..png\">"
-        << "<img src=\"fig1.png\" border=0> <img src='figs/a b.png'> <img src=\"figs/./c..png\">";
+        << "<img src=\"fig1.png\" border=0> <img src=\"figs/a b.png\"> <img src=\"figs/./c..png\">";
     QTest::newRow("style fetching a picture")
         << "<font style=\"background-image:url(http://127.0.0.1:9/zz.png)\" color=red>F</font>"
         << "<font color=red>F</font>";
@@ -286,6 +286,10 @@ void CifToHtmEntsTest::addressesStayInThePaper_data()
     QTest::newRow("file link") << "<a href=file:///etc/passwd>D</a>" << "<A>D</A>";
     QTest::newRow("data link in capitals behind a reference") << "<a href=\" &#68;aTa:x\">D</a>" << "<A>D</A>";
     QTest::newRow("other scheme") << "<a href=\"ftp://h/x\">D</a>" << "<A>D</A>";
+    // The pane runs the commands its own links name; CIF text names none.
+    QTest::newRow("commands of the pane")
+        << "<a href=\"tableWizSelectAction\">W</a> <a href=\"delSecAction 1\">S</a> <a href=\" toggleRef&#32;2\">R</a>"
+        << "<A>W</A> <A>S</A> <A>R</A>";
     QTest::newRow("web, mail and local links stay")
         << "<a href=\"https://h/x?a=1&b=2\">1</a> <a href=\"HTTP://h\">2</a> <a href=mailto:a@b.org>3</a> "
            "<a href=\"#sec1\">4</a> <a href=\"bbr001\">5</a>"
@@ -310,14 +314,28 @@ void CifToHtmEntsTest::stylesOfTextOnly_data()
                             << QStringLiteral("<font color=red>F</font>");
     };
     dropped("box over the page", "position:fixed;top:0;left:0;width:100%;height:100%;background:red");
-    dropped("stacking order", "color:red; z-index:99");
     dropped("offsets", "top:-10px; left:0");
     dropped("size of a box", "width:10000px");
     dropped("huge font", "font-size:5000px");
     dropped("huge font in other units", "font-size:30em");
     dropped("font size of the window", "font-size:50vw");
     dropped("shift far off the line", "vertical-align:-80in");
-    dropped("font shorthand", "font:12px/900 serif");
+    dropped("line far higher than its text", "font:12px/900 serif");
+    // Sizes relative to the text around grow again in every element nested
+    // in another: none is larger than that text.
+    dropped("font larger than the text around", "font-size:1.5em");
+    dropped("font of a larger percentage", "font-size:120%");
+    dropped("font growing by keyword", "font-size:larger");
+    dropped("shorthand larger than the text around", "font:6em serif");
+    // Of a style, the declarations that set more than the look of text go.
+    const auto partly = [](const char *name, const char *style, const char *keptPart) {
+        QTest::newRow(name) << QStringLiteral("<font style=\"%1\">F</font>").arg(QLatin1String(style))
+                            << QStringLiteral("<font style=\"%1\">F</font>").arg(QLatin1String(keptPart));
+    };
+    partly("stacking order", "color:red; z-index:99", "color:red");
+    partly("spacing of letters", "color:red; letter-spacing:1px", "color:red");
+    partly("height of the line", "color:green; line-height:1.2", "color:green");
+    partly("address among colours", "color:red; background:url(x.png); font-weight:bold", "color:red; font-weight:bold");
     dropped("property hidden by a comment", "color:red; po/**/sition:fixed");
     dropped("property written with an escape", "\\70 osition:fixed");
     dropped("property written with a reference", "&#112;osition:fixed");
@@ -331,7 +349,8 @@ void CifToHtmEntsTest::stylesOfTextOnly_data()
     kept("colour, font and alignment",
          "color:#a0b1c2; background-color:rgb(255,255,0); font-family:'Nimbus Roman No9 L', 'Font 3D', serif; "
          "font-size:14pt; font-weight:600; font-style:italic; text-align:center; vertical-align:super");
-    kept("sizes of text", "font-size:1.5em; vertical-align:-3px; font-size:72pt; font-size:120%");
+    kept("sizes of text", "font-size:0.8em; vertical-align:-3px; font-size:72pt; font-size:90%; font-size:xx-large");
+    kept("font shorthand", "font: italic 12pt/1.2 serif");
     kept("capitals, importance, a declaration without a value", "COLOR: Red !important; fixed;");
 }
 

@@ -46,9 +46,30 @@ private slots:
             << "&lt;!--x--> &lt;!DOCTYPE html> &lt;![CDATA[ y ]]> &lt;?php z ?>";
         QTest::newRow("less-than signs of text") << "a < b <3 <" << "a &lt; b &lt;3 &lt;";
         QTest::newRow("start tag without its end") << "<b>x</b><span class=\"a\"" << "<b>x</b>&lt;span class=\"a\"";
-        QTest::newRow("end tag without its end") << "<b>x</b" << "<b>x&lt;/b";
+        QTest::newRow("end tag without its end") << "<b>x</b" << "<b>x&lt;/b</b>";
+        // Read as a browser reads them: an end tag's quoted values are its
+        // own, so the tag that seemed to begin inside one is text.
+        QTest::newRow("markup inside the attributes of an end tag")
+            << "<span class=\"funder\">Zz</span> </b x=\"<span class='\"><img src=x onerror=zz1()>'>"
+            << "<span class=\"funder\">Zz</span> &lt;img src=x onerror=zz1()>'>";
+        QTest::newRow("frame inside the attributes of an end tag")
+            << "<b>x</b></i y='<span title=\"'><iframe src=http://127.0.0.1:9/>\">"
+            << "<b>x</b>&lt;iframe src=http://127.0.0.1:9/>\">";
+        // Written anew: the name as written, the kept attributes with their
+        // values read and escaped again, quotes where a value needs them.
+        QTest::newRow("tags written anew")
+            << "<SPAN CLASS=funder DATA-ID='1' class=x>a</SPAN ><span class = \"a&amp;b &lt;x&gt; &quot;\" / >b</span>"
+            << "<SPAN CLASS=funder DATA-ID=\"1\">a</SPAN><span class=\"a&amp;b &lt;x&gt; &quot;\">b</span>";
+        QTest::newRow("line break written as an end tag") << "a</br>b" << "a<br>b";
+        // What the statement leaves open is closed at its end, and an end
+        // closes what was opened after the element it ends.
+        QTest::newRow("elements left open") << "<b>open <i>open" << "<b>open <i>open</i></b>";
+        QTest::newRow("an end of an element with others open inside")
+            << "<b><i>c</b>d</i><sup>e" << "<b><i>c</i></b>d<sup>e</sup>";
+        QTest::newRow("a paragraph ends where the next begins") << "<p>a<p class=x>b</p></p>"
+                                                                << "<p>a</p><p class=x>b</p>";
         QTest::newRow("quoted greater-than inside an allowed tag")
-            << "<span class='a>b'>t</span>" << "<span class='a>b'>t</span>";
+            << "<span class='a>b'>t</span>" << "<span class=\"a&gt;b\">t</span>";
     }
 
     void textMarkupOnly()

@@ -98,7 +98,7 @@ void GeomCompareTest::tablePage()
     QCOMPARE(page.count("; (ii) "), 3);
     QVERIFY(page.contains("<td colspan=\"2\">(I)</td><td colspan=\"2\">(II)</td>"));
     QVERIFY(page.contains("<span class=\"heading3\">Table 3. Selected hydrogen-bond parameters</span>"));
-    QVERIFY(page.contains("<td colspan=\"5\" >(I)</td>"));
+    QVERIFY(page.contains("<td colspan=\"5\">(I)</td>"));
 
     GeomFixture stored(paperFixture("geomcompare.cif"));
     stored.geom.cifFolder = "/papers";

@@ -1,0 +1,341 @@
+#include "convert/htmltokens.h"
+
+#include <QPair>
+
+#include <climits>
+
+namespace
+{
+
+using htmlTokens::Attribute;
+using htmlTokens::Token;
+
+// The white space that separates the parts of a tag; a carriage return is
+// one too, since a browser reads every line break as a line feed first.
+bool isSpace(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
+}
+
+bool isAsciiLetter(QChar c)
+{
+    const ushort u = c.unicode() | 0x20;
+    return u >= 'a' && u <= 'z';
+}
+
+// The tokenizer's reading of what follows a "<" at html[at]. A tag,
+// comment or declaration that the input ends in is no token: its "<" is
+// text, and reading goes on behind it, as a filter must where HTML stands
+// inside more of a page. So that a text of many such "<" still takes time
+// in proportion to its length, what each reading that ran into the end of
+// the input passed through is remembered: a later reading that comes to a
+// place it passed, in the same state, would run into the end as well.
+class markupReader
+{
+public:
+    explicit markupReader(const QString &html) : s(html), n(html.size()) {}
+
+    // The token that begins with the "<" at at, or false where that "<"
+    // is a character of the text.
+    bool read(int at, Token *token)
+    {
+        *token = Token();
+        token->from = at;
+        if (at + 1 >= n)
+            return false;
+        const QChar next = s.at(at + 1);
+        if (isAsciiLetter(next))
+            return tag(at + 1, Token::StartTag, token);
+        if (next == QLatin1Char('/')) {
+            if (at + 2 >= n)
+                return false;
+            if (isAsciiLetter(s.at(at + 2)))
+                return tag(at + 2, Token::EndTag, token);
+            if (s.at(at + 2) == QLatin1Char('>'))
+                return false; // "</>" is dropped by a browser; it stays text here
+            return bogusComment(at + 2, token);
+        }
+        if (next == QLatin1Char('?'))
+            return bogusComment(at + 1, token);
+        if (next == QLatin1Char('!'))
+            return declaration(at + 2, token);
+        return false;
+    }
+
+private:
+    // The states of a tag, one bit each.
+    enum State : quint16 {
+        TagName = 1 << 0,
+        BeforeAttributeName = 1 << 1,
+        AttributeName = 1 << 2,
+        AfterAttributeName = 1 << 3,
+        BeforeValue = 1 << 4,
+        DoubleQuoted = 1 << 5,
+        SingleQuoted = 1 << 6,
+        Unquoted = 1 << 7,
+        AfterQuotedValue = 1 << 8,
+        SelfClosing = 1 << 9,
+    };
+
+    bool finished(Token *token, int end)
+    {
+        token->to = end;
+        return true;
+    }
+
+    // A reading of a tag that ran into the end of the input: the states it
+    // passed through at each place are remembered.
+    bool endless()
+    {
+        if (endlessStates.isEmpty())
+            endlessStates.fill(0, n + 1);
+        for (const auto &step : qAsConst(path))
+            endlessStates[step.first] |= step.second;
+        return false;
+    }
+
+    // A start or end tag whose name begins at k.
+    bool tag(int k, Token::Kind kind, Token *token)
+    {
+        token->kind = kind;
+        token->nameFrom = k;
+        path.clear();
+        Attribute attribute;
+        const auto add = [&] {
+            // An end tag's attributes mean nothing.
+            if (kind == Token::StartTag)
+                token->attributes.append(attribute);
+        };
+        State state = TagName;
+        for (;;) {
+            if (k >= n || (!endlessStates.isEmpty() && (endlessStates.at(k) & state)))
+                return endless();
+            path.append(qMakePair(k, quint16(state)));
+            const QChar c = s.at(k);
+            switch (state) {
+            case TagName:
+                if (isSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>')) {
+                    token->nameTo = k;
+                    state = BeforeAttributeName; // "/" and ">" are read there
+                    continue;
+                }
+                ++k;
+                break;
+            case BeforeAttributeName:
+                if (isSpace(c)) {
+                    ++k;
+                } else if (c == QLatin1Char('/')) {
+                    state = SelfClosing;
+                    ++k;
+                } else if (c == QLatin1Char('>')) {
+                    return finished(token, k + 1);
+                } else { // a "=" that begins a name belongs to it
+                    attribute = Attribute();
+                    attribute.nameFrom = k++;
+                    state = AttributeName;
+                }
+                break;
+            case AttributeName:
+                if (isSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>') || c == QLatin1Char('=')) {
+                    attribute.nameTo = k;
+                    state = AfterAttributeName;
+                    continue;
+                }
+                ++k;
+                break;
+            case AfterAttributeName:
+                if (isSpace(c)) {
+                    ++k;
+                } else if (c == QLatin1Char('=')) {
+                    state = BeforeValue;
+                    ++k;
+                } else { // no value: "/", ">" or the next name follow
+                    add();
+                    state = BeforeAttributeName;
+                }
+                break;
+            case BeforeValue:
+                if (isSpace(c)) {
+                    ++k;
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    attribute.quote = c;
+                    attribute.valueFrom = ++k;
+                    state = c == QLatin1Char('"') ? DoubleQuoted : SingleQuoted;
+                } else if (c == QLatin1Char('>')) { // "name=" and nothing: an empty value
+                    attribute.valueFrom = attribute.valueTo = k;
+                    add();
+                    return finished(token, k + 1);
+                } else {
+                    attribute.valueFrom = k;
+                    state = Unquoted;
+                }
+                break;
+            case DoubleQuoted:
+            case SingleQuoted: {
+                // No quote of its kind follows a value without its end, so
+                // no later reading enters such a value inside this one.
+                const int close = s.indexOf(attribute.quote, k);
+                if (close < 0)
+                    return endless();
+                attribute.valueTo = close;
+                add();
+                k = close + 1;
+                state = AfterQuotedValue;
+                break;
+            }
+            case Unquoted:
+                if (isSpace(c) || c == QLatin1Char('>')) {
+                    attribute.valueTo = k;
+                    add();
+                    state = BeforeAttributeName;
+                    continue;
+                }
+                ++k;
+                break;
+            case AfterQuotedValue:
+                // Anything but a blank, "/" or ">" begins the next attribute.
+                state = BeforeAttributeName;
+                break;
+            case SelfClosing:
+                if (c == QLatin1Char('>')) {
+                    token->selfClosing = true;
+                    return finished(token, k + 1);
+                }
+                state = BeforeAttributeName; // a stray "/" separates attributes
+                break;
+            }
+        }
+    }
+
+    // The ">" that ends a bogus comment or a declaration, at or behind
+    // from; -1 without one.
+    int greaterThan(int from)
+    {
+        if (from >= noGreaterThanFrom)
+            return -1;
+        const int close = s.indexOf(QLatin1Char('>'), from);
+        if (close < 0)
+            noGreaterThanFrom = from;
+        return close;
+    }
+
+    // A comment of the forms a browser takes for one: "<?...>", "<!...>"
+    // and "</ ...>", up to the first ">"; its text begins at from.
+    bool bogusComment(int from, Token *token)
+    {
+        token->kind = Token::Comment;
+        const int close = greaterThan(from);
+        if (close < 0)
+            return false;
+        token->dataFrom = from;
+        token->dataTo = close;
+        return finished(token, close + 1);
+    }
+
+    // What follows "<!" at from: a comment, a document type, or a bogus
+    // comment.
+    bool declaration(int from, Token *token)
+    {
+        if (s.midRef(from).startsWith(QLatin1String("--")))
+            return comment(from + 2, token);
+        if (s.midRef(from).startsWith(QLatin1String("DOCTYPE"), Qt::CaseInsensitive)) {
+            // Every state of a document type ends at its first ">".
+            token->kind = Token::Declaration;
+            const int close = greaterThan(from);
+            return close >= 0 && finished(token, close + 1);
+        }
+        return bogusComment(from, token);
+    }
+
+    // A comment whose text may begin at i, behind "<!--". It ends at "-->",
+    // at "--!>", at "->" or ">" right at its start, and where "--" is
+    // followed by more dashes, at the ">" behind them; "<!--" inside
+    // changes none of these.
+    bool comment(int i, Token *token)
+    {
+        token->kind = Token::Comment;
+        token->dataFrom = i;
+        if (i < n && s.at(i) == QLatin1Char('>')) {
+            token->dataTo = i;
+            return finished(token, i + 1);
+        }
+        if (i + 1 < n && s.at(i) == QLatin1Char('-') && s.at(i + 1) == QLatin1Char('>')) {
+            token->dataTo = i;
+            return finished(token, i + 2);
+        }
+        if (i >= noCommentEndFrom)
+            return false;
+        for (int j = s.indexOf(QLatin1String("--"), i); j >= 0; j = s.indexOf(QLatin1String("--"), j + 1)) {
+            if (j + 2 < n && s.at(j + 2) == QLatin1Char('>')) {
+                token->dataTo = j;
+                return finished(token, j + 3);
+            }
+            if (j + 3 < n && s.at(j + 2) == QLatin1Char('!') && s.at(j + 3) == QLatin1Char('>')) {
+                token->dataTo = j;
+                return finished(token, j + 4);
+            }
+        }
+        noCommentEndFrom = i;
+        return false;
+    }
+
+    const QString &s;
+    const int n;
+    // The places and states of the reading of a tag under way, and those
+    // of the readings that ran into the end of the input.
+    QVector<QPair<int, quint16>> path;
+    QVector<quint16> endlessStates;
+    // Where no comment ends and no ">" stands any more from on.
+    int noCommentEndFrom = INT_MAX;
+    int noGreaterThanFrom = INT_MAX;
+};
+
+} // namespace
+
+namespace htmlTokens
+{
+
+QString normalName(const QStringRef &written)
+{
+    QString name = written.toString();
+    for (QChar &c : name) {
+        const ushort u = c.unicode();
+        if (u >= 'A' && u <= 'Z')
+            c = QChar(ushort(u | 0x20));
+        else if (u == 0)
+            c = QChar::ReplacementCharacter;
+    }
+    return name;
+}
+
+QVector<Token> read(const QString &html)
+{
+    QVector<Token> tokens;
+    markupReader reader(html);
+    const int n = html.size();
+    int textFrom = 0;
+    const auto text = [&](int to) {
+        if (to <= textFrom)
+            return;
+        Token piece;
+        piece.kind = Token::Text;
+        piece.from = textFrom;
+        piece.to = to;
+        tokens.append(piece);
+    };
+    Token token;
+    for (int at = html.indexOf(QLatin1Char('<')); at >= 0 && at < n; at = html.indexOf(QLatin1Char('<'), at)) {
+        if (!reader.read(at, &token)) {
+            ++at;
+            continue;
+        }
+        text(at);
+        tokens.append(token);
+        textFrom = at = token.to;
+    }
+    text(n);
+    return tokens;
+}
+
+} // namespace htmlTokens

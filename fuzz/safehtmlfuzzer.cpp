@@ -1,0 +1,314 @@
+// libFuzzer target of the filter of HTML that CIF text brings into pages.
+// The first byte chooses how the rest is taken:
+// - bit 0: 0 for HTML held as it is (the funding statement, only the
+//   markup of running text), 1 for the preview's conversion (its elements,
+//   with the attributes the preview allows);
+// - bit 1: 0 for bytes read one character each (then the tokenizer's
+//   reading is also compared with the HTML5 parser's), 1 for UTF-8.
+//
+// Findings: a crash, a hang, a sanitizer report; and, the filtered text
+// read by the HTML5 parser as a page reads it:
+// - an element or attribute that its mode does not keep, or a comment in
+//   HTML held as it is;
+// - an address outside the allowed forms: a link to anything but the web
+//   (http, https), mail or a place relative to the page; a picture that is
+//   neither relative inside the paper's folder, nor one of the program's
+//   own, nor a rendered equation; a style naming an address, a function
+//   other than a colour's, or a property that is not one of text;
+// - in HTML held as it is, an element left open;
+// and, of the input itself (without the elements whose content the page
+// around decides, and up to 4 kB), a start tag, end tag or comment that
+// the parser reads where the tokenizer reads none of the same extent, or a
+// start tag whose name or attributes it reads otherwise (a comment that
+// the input ends in is text to the tokenizer, which reads on behind it).
+
+#include "convert/htmltokens.h"
+#include "convert/safehtml.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <gumbo.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+const QString appFolder = QStringLiteral("/app/");
+
+[[noreturn]] void fail(const QString &what, const QString &input, const QString &output)
+{
+    std::fprintf(stderr, "%s\n--- input:\n%s\n--- filtered:\n%s\n", qPrintable(what), input.toUtf8().constData(),
+                 output.toUtf8().constData());
+    std::abort();
+}
+
+GumboOutput *parse(const GumboOptions &options, const QByteArray &bytes)
+{
+    return gumbo_parse_with_options(&options, bytes.constData(), size_t(bytes.size()));
+}
+
+GumboOptions fragmentOptions()
+{
+    GumboOptions options = kGumboDefaultOptions;
+    options.fragment_context = GUMBO_TAG_DIV;
+    options.max_errors = 0;
+    return options;
+}
+
+void eachNode(const GumboNode *node, const std::function<void(const GumboNode *)> &visit)
+{
+    visit(node);
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
+        return;
+    const GumboVector &children = node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i)
+        eachNode(static_cast<const GumboNode *>(children.data[i]), visit);
+}
+
+QString nameOf(const GumboElement &element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
+    GumboStringPiece name = element.original_tag;
+    gumbo_tag_from_original_text(&name);
+    return QString::fromUtf8(name.data, int(name.length)).toLower();
+}
+
+// What each mode keeps, as the filter's description says.
+QStringList keptAttributes(const QString &element, bool preview, bool *kept)
+{
+    static const QHash<QString, QStringList> previewElements = {
+        {"table", {"cellpadding", "cellspacing", "width", "border", "class", "summary"}},
+        {"tr", {"bgcolor", "class", "align", "valign"}},
+        {"td", {"width", "bgcolor", "class", "colspan", "rowspan", "align", "valign"}},
+        {"colgroup", {"span", "width"}},
+        {"col", {"span", "width"}},
+        {"p", {"class"}},
+        {"a", {"href", "name", "title", "class"}},
+        {"img", {"src", "alt", "class", "border", "width", "height", "align"}},
+        {"font", {"color", "face", "size", "style"}},
+        {"span", {"style", "class"}},
+        {"b", {}}, {"i", {}}, {"sub", {}}, {"sup", {}}, {"tt", {}}, {"pre", {}}, {"br", {}},
+    };
+    static const QHash<QString, QStringList> textElements = {
+        {"span", {"class", "data-id"}}, {"p", {"class"}}, {"br", {}}, {"b", {}}, {"i", {}}, {"sub", {}}, {"sup", {}},
+    };
+    const QHash<QString, QStringList> &elements = preview ? previewElements : textElements;
+    *kept = elements.contains(element);
+    return elements.value(element);
+}
+
+// The address with what address parsing drops left out.
+QString significant(const QString &value)
+{
+    QString address = value;
+    address.remove(QRegularExpression(QStringLiteral("[\\t\\n\\r]")));
+    return address.trimmed();
+}
+
+bool hasScheme(const QString &address, QString *scheme)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):")).match(address);
+    *scheme = match.captured(1).toLower();
+    return match.hasMatch();
+}
+
+bool allowedLink(const QString &value)
+{
+    QString scheme;
+    return !hasScheme(significant(value), &scheme) || scheme == QLatin1String("http") ||
+           scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
+bool allowedPicture(const QString &value)
+{
+    const QString address = significant(value);
+    if (QRegularExpression(QStringLiteral("^tex\\d+://object_\\d+_tex\\.png$")).match(address).hasMatch())
+        return true;
+    QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(address.toUtf8())).replace('\\', '/');
+    for (const char *own : {"/app/symbols/", "/app/images/"}) {
+        if (path.startsWith(QLatin1String(own)))
+            path = path.mid(int(std::strlen(own)));
+    }
+    path = path.section(QRegularExpression(QStringLiteral("[?#]")), 0, 0);
+    QString scheme;
+    return !path.startsWith('/') && !hasScheme(path, &scheme) && !path.split('/').contains(QLatin1String("..")) &&
+           !path.section('/', 0, 0).contains(':');
+}
+
+bool allowedStyle(const QString &value)
+{
+    static const QStringList properties = {
+        "color", "background-color", "font", "font-family", "font-size", "font-style", "font-weight",
+        "font-variant", "text-decoration", "text-decoration-line", "text-decoration-style",
+        "text-decoration-color", "text-underline-style", "text-underline-color", "text-align", "vertical-align"};
+    const QString style = value.toLower();
+    if (style.contains(QLatin1String("url")) || style.contains(QLatin1String("image")) ||
+        style.contains(QLatin1String("expression")))
+        return false;
+    const QString withoutColours = QString(style).remove(QRegularExpression(QStringLiteral("(rgba?|hsla?)\\s*\\(")));
+    if (withoutColours.contains('('))
+        return false;
+    for (const QString &declaration : style.split(';')) {
+        const int colon = declaration.indexOf(':');
+        if (colon >= 0 && !properties.contains(declaration.left(colon).trimmed()))
+            return false;
+    }
+    return true;
+}
+
+// The filtered text as a page reads it holds only what its mode keeps.
+void checkFiltered(const QString &input, const QString &output, bool preview)
+{
+    const QByteArray bytes = output.toUtf8();
+    const GumboOptions options = fragmentOptions();
+    GumboOutput *parsed = parse(options, bytes);
+    eachNode(parsed->root, [&](const GumboNode *node) {
+        if (node->type == GUMBO_NODE_COMMENT && !preview)
+            fail(QStringLiteral("a comment in HTML held as it is"), input, output);
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
+            return;
+        const GumboElement &element = node->v.element;
+        if (element.original_tag.length == 0)
+            return; // one the parser adds itself (the root, a table's body)
+        const QString name = nameOf(element);
+        bool kept = false;
+        const QStringList attributes = keptAttributes(name, preview, &kept);
+        if (!kept)
+            fail(QStringLiteral("an element that is not kept: ") + name, input, output);
+        if (!preview && element.original_end_tag.length == 0 && !(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) &&
+            name != QLatin1String("br"))
+            fail(QStringLiteral("an element left open: ") + name, input, output);
+        for (unsigned i = 0; i < element.attributes.length; ++i) {
+            const GumboAttribute *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
+            const QString attributeName = QString::fromUtf8(attribute->name);
+            const QString value = QString::fromUtf8(attribute->value);
+            if (!attributes.contains(attributeName))
+                fail(QStringLiteral("an attribute that is not kept: ") + name + ' ' + attributeName, input, output);
+            if ((attributeName == QLatin1String("href") && !allowedLink(value)) ||
+                (attributeName == QLatin1String("src") && !allowedPicture(value)) ||
+                (attributeName == QLatin1String("style") && !allowedStyle(value)))
+                fail(QStringLiteral("an address or style outside the allowed forms: ") + attributeName + '=' + value,
+                     input, output);
+        }
+    });
+    gumbo_destroy_output(&options, parsed);
+}
+
+// The tokenizer reads the tags and comments of the input where the parser
+// reads them. Each character of the input is one byte, so the offsets of
+// both are the same.
+void compareWithTheParser(const QByteArray &bytes, const QString &input)
+{
+    static const QRegularExpression contentOfItsOwn(
+        QStringLiteral("script|style|textarea|title|xmp|iframe|noembed|noframes|noscript|plaintext|svg|math|template"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (bytes.size() > 4096 || contentOfItsOwn.match(input).hasMatch())
+        return;
+    const QVector<htmlTokens::Token> tokens = htmlTokens::read(input);
+    QHash<int, const htmlTokens::Token *> byStart;
+    for (const htmlTokens::Token &token : tokens)
+        byStart.insert(token.from, &token);
+    const auto tokenAt = [&](const char *at, size_t length, const char *what) -> const htmlTokens::Token * {
+        const htmlTokens::Token *token = byStart.value(int(at - bytes.constData()));
+        if (!token || token->to - token->from != int(length))
+            fail(QStringLiteral("the parser reads a %1 at %2 that the tokenizer does not")
+                     .arg(QLatin1String(what))
+                     .arg(at - bytes.constData()),
+                 input, QString());
+        return token;
+    };
+    const GumboOptions options = fragmentOptions();
+    GumboOutput *parsed = parse(options, bytes);
+    eachNode(parsed->root, [&](const GumboNode *node) {
+        if (node->type == GUMBO_NODE_COMMENT) {
+            // One that the input ends in is text to the tokenizer.
+            const GumboStringPiece &text = node->v.text.original_text;
+            if (text.data + text.length < bytes.constData() + bytes.size())
+                tokenAt(text.data, text.length, "comment");
+            return;
+        }
+        if (node->type != GUMBO_NODE_ELEMENT)
+            return;
+        const GumboElement &element = node->v.element;
+        if (element.original_end_tag.length > 0)
+            tokenAt(element.original_end_tag.data, element.original_end_tag.length, "end tag");
+        if (element.original_tag.length == 0)
+            return;
+        const htmlTokens::Token *token = tokenAt(element.original_tag.data, element.original_tag.length, "start tag");
+        const QString name = htmlTokens::normalName(input.midRef(token->nameFrom, token->nameTo - token->nameFrom));
+        if (token->kind != htmlTokens::Token::StartTag || name != nameOf(element).replace(QChar(0xFFFD), QChar(0xFFFD)))
+            fail(QStringLiteral("the parser reads the start tag %1, the tokenizer %2").arg(nameOf(element), name), input,
+                 QString());
+        // A browser keeps the first attribute of each name; this parser,
+        // behind a second one, reads the next name with it as one (of
+        // "<span a a b>" it reads "a" and "a b"), so tags with two
+        // attributes of a name are not compared.
+        QVector<htmlTokens::Attribute> attributes;
+        QStringList names;
+        for (const htmlTokens::Attribute &attribute : token->attributes) {
+            const QString attributeName =
+                htmlTokens::normalName(input.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom));
+            if (names.contains(attributeName))
+                return;
+            names.append(attributeName);
+            attributes.append(attribute);
+        }
+        if (int(element.attributes.length) != attributes.size())
+            fail(QStringLiteral("the parser reads %1 attributes of %2, the tokenizer %3")
+                     .arg(element.attributes.length)
+                     .arg(name)
+                     .arg(attributes.size()),
+                 input, QString());
+        for (unsigned i = 0; i < element.attributes.length; ++i) {
+            const GumboAttribute *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
+            const htmlTokens::Attribute &ours = attributes.at(int(i));
+            const int valueFrom = ours.valueFrom < 0 ? -1 : ours.valueFrom - (ours.quote.isNull() ? 0 : 1);
+            const int valueLength =
+                ours.valueFrom < 0 ? 0 : ours.valueTo - ours.valueFrom + (ours.quote.isNull() ? 0 : 2);
+            // Of an attribute without a value the parser gives its name.
+            const bool parsedValue =
+                attribute->original_value.length > 0 && attribute->original_value.data != attribute->original_name.data;
+            const int parsedFrom = parsedValue ? int(attribute->original_value.data - bytes.constData()) : -1;
+            if (int(attribute->original_name.data - bytes.constData()) != ours.nameFrom ||
+                int(attribute->original_name.length) != ours.nameTo - ours.nameFrom ||
+                (parsedFrom >= 0 && (parsedFrom != valueFrom || int(attribute->original_value.length) != valueLength)))
+                fail(QStringLiteral("the parser reads attribute %1 of %2 otherwise").arg(i).arg(name), input, QString());
+        }
+    });
+    gumbo_destroy_output(&options, parsed);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const bool preview = data[0] & 1;
+    const bool utf8 = data[0] & 2;
+    const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, int(size - 1));
+    const QString input = utf8 ? QString::fromUtf8(bytes.constData(), bytes.size())
+                               : QString::fromLatin1(bytes.constData(), bytes.size());
+    const QString output = preview ? safeHtml::withAllowedAttributes(input, appFolder) : safeHtml::withTextMarkupOnly(input);
+    checkFiltered(input, output, preview);
+    // Filtering the filtered text keeps it as it is.
+    const QString again = preview ? safeHtml::withAllowedAttributes(output, appFolder) : safeHtml::withTextMarkupOnly(output);
+    if (again != output)
+        fail(QStringLiteral("filtering the filtered text changes it:\n") + again, input, output);
+    if (!utf8)
+        compareWithTheParser(bytes, input);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    return 0;
+}
