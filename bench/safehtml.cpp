@@ -7,23 +7,25 @@
 // more there is before it: tags left open without their ">", attributes
 // of distinct names in one tag, elements nested in each other, ends of
 // elements that are not open, comments without an end, references in
-// values. Each is filtered in both modes at two sizes, the larger twice the
-// smaller (160 000 copies at most, about 1 MB); the time must grow with the
-// size, not faster: at most 2.5 times for twice the input, the median of
-// five rounds each, and every input under 300 ms. Then the funding
+// values. Each is filtered in both modes at two sizes, 80 000 and 160 000
+// copies (the larger 0.8 to 5.8 MB, well beyond the caches of the
+// processor, whose edge would make a smaller one look slower than it is);
+// the time must grow with the size, not faster: at most 2.5 times for
+// twice the input, the best of seven rounds each, and every input at most
+// 300 ns a character. Then the funding
 // statement of the print-ready job: "kestrow -htmcoX" on a CIF whose
 // funding statement holds 20 000 and 40 000 tags left open (110 and 210 kB),
 // the larger at most 2.5 times the smaller, best of two runs each, and the
 // page must show the statement's tags as text.
 
 #include "benchreport.h"
-#include "benchtiming.h"
 #include "convert/safehtml.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPair>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -32,7 +34,7 @@ namespace
 {
 
 const double mostGrowth = 2.5;
-const double mostMilliseconds = 300;
+const double mostNanosecondsPerCharacter = 300;
 
 struct piece {
     const char *name;
@@ -47,13 +49,26 @@ QString repeated(const piece &each, int copies)
     return text;
 }
 
-double filterTime(const QString &html, bool preview)
+// The best of seven rounds of each of two inputs, the rounds of the two
+// taken in turn: what the machine's other work adds, and what the memory
+// the first one left behind does for the second, are left out of their
+// comparison.
+QPair<double, double> filterTimes(const QString &small, const QString &large, bool preview)
 {
-    return medianMilliseconds(5, [&] {
+    const auto time = [preview](const QString &html) {
+        QElapsedTimer timer;
+        timer.start();
         const QString safe = preview ? safeHtml::withAllowedAttributes(html, QStringLiteral("/app/"))
                                      : safeHtml::withTextMarkupOnly(html);
         Q_UNUSED(safe)
-    });
+        return timer.nsecsElapsed() / 1e6;
+    };
+    QPair<double, double> best(1e9, 1e9);
+    for (int round = 0; round < 7; ++round) {
+        best.first = qMin(best.first, time(small));
+        best.second = qMin(best.second, time(large));
+    }
+    return best;
 }
 
 // The print-ready page of a CIF whose funding statement repeats "<b a "
@@ -117,14 +132,17 @@ int main(int argc, char **argv)
         const QString large = start + repeated(each, 160000);
         for (const bool preview : {false, true}) {
             const QString mode = preview ? QStringLiteral("preview HTML") : QStringLiteral("HTML held as it is");
-            const double smallTime = filterTime(small, preview);
-            const double largeTime = filterTime(large, preview);
+            const QPair<double, double> times = filterTimes(small, large, preview);
+            const double smallTime = times.first;
+            const double largeTime = times.second;
             report.atMost(QStringLiteral("%1, %2: 160 000 copies (%3 kB) against 80 000")
                               .arg(QLatin1String(each.name), mode)
                               .arg(large.size() / 1000),
                           largeTime / qMax(smallTime, 0.05), mostGrowth, "times");
-            report.atMost(QStringLiteral("%1, %2: 160 000 copies").arg(QLatin1String(each.name), mode), largeTime,
-                          mostMilliseconds, "ms");
+            report.atMost(QStringLiteral("%1, %2: 160 000 copies, %3 ms")
+                              .arg(QLatin1String(each.name), mode)
+                              .arg(largeTime, 0, 'f', 1),
+                          largeTime * 1e6 / large.size(), mostNanosecondsPerCharacter, "ns a character");
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
@@ -37,41 +38,63 @@ int digitValue(QChar c, int base)
 
 // --- Reading a value as a browser reads it ---
 
-// The value of an attribute as the page holds it: line breaks as line
-// feeds, a NUL character as U+FFFD, and its character references decoded
-// by the HTML5 parser's own table and rules (named references with and
-// without their ";", numeric ones, the exceptions of attribute values).
-QString valueAsRead(const QStringRef &written, QChar quote)
+// A value as written, line breaks as line feeds and a NUL character as
+// U+FFFD, as a browser reads it before its references.
+QString withoutReferences(const QStringRef &written)
 {
     QString value = written.toString();
-    if (value.contains(QLatin1Char('&'))) {
-        // The parser reads one start tag that holds the value as it was
-        // written, quotes and all: a value never holds its own quote, and
-        // an unquoted one neither a blank nor ">".
-        QByteArray tag = "<x a=";
-        if (!quote.isNull())
-            tag += char(quote.unicode());
-        tag += value.toUtf8();
-        if (!quote.isNull())
-            tag += char(quote.unicode());
-        tag += '>';
-        GumboOptions options = kGumboDefaultOptions;
-        options.fragment_context = GUMBO_TAG_DIV;
-        options.max_errors = 0;
-        GumboOutput *output = gumbo_parse_with_options(&options, tag.constData(), size_t(tag.size()));
-        const GumboVector &children = output->root->v.element.children;
-        if (children.length > 0) {
-            const GumboNode *element = static_cast<const GumboNode *>(children.data[0]);
-            if (element->type == GUMBO_NODE_ELEMENT && element->v.element.attributes.length > 0)
-                value = QString::fromUtf8(static_cast<const GumboAttribute *>(element->v.element.attributes.data[0])->value);
-        }
-        gumbo_destroy_output(&options, output);
-        return value;
-    }
     value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     value.replace(QChar(0), QChar::ReplacementCharacter);
     return value;
+}
+
+// The values of attributes as the page holds them: line breaks as line
+// feeds, a NUL character as U+FFFD, and their character references decoded
+// by the HTML5 parser's own table and rules (named references with and
+// without their ";", numeric ones, the exceptions of attribute values).
+// The parser reads all of them at once, each in a line break of its own
+// written as it stood: a value never holds its own quote, and an unquoted
+// one neither a blank nor ">", and a line break is an element of no
+// content, so that none of them nests in another.
+QVector<QString> valuesAsRead(const QVector<QPair<QStringRef, QChar>> &values)
+{
+    QVector<QString> read(values.size());
+    QByteArray tags;
+    QVector<int> decoded; // the values that hold a reference, in order
+    for (int i = 0; i < values.size(); ++i) {
+        const QStringRef &written = values.at(i).first;
+        if (!written.contains(QLatin1Char('&'))) {
+            read[i] = withoutReferences(written);
+            continue;
+        }
+        const QChar quote = values.at(i).second;
+        tags += "<br a=";
+        if (!quote.isNull())
+            tags += char(quote.unicode());
+        tags += written.toUtf8();
+        if (!quote.isNull())
+            tags += char(quote.unicode());
+        tags += '>';
+        decoded.append(i);
+    }
+    if (decoded.isEmpty())
+        return read;
+    GumboOptions options = kGumboDefaultOptions;
+    options.fragment_context = GUMBO_TAG_DIV;
+    options.max_errors = 0;
+    GumboOutput *output = gumbo_parse_with_options(&options, tags.constData(), size_t(tags.size()));
+    const GumboVector &children = output->root->v.element.children;
+    int next = 0;
+    for (unsigned c = 0; c < children.length && next < decoded.size(); ++c) {
+        const GumboNode *element = static_cast<const GumboNode *>(children.data[c]);
+        if (element->type != GUMBO_NODE_ELEMENT || element->v.element.attributes.length == 0)
+            continue;
+        read[decoded.at(next++)] =
+            QString::fromUtf8(static_cast<const GumboAttribute *>(element->v.element.attributes.data[0])->value);
+    }
+    gumbo_destroy_output(&options, output);
+    return read;
 }
 
 // The address as the address parser sees it: tabs and line breaks dropped
@@ -497,7 +520,20 @@ public:
 
     QString filtered()
     {
-        for (const Token &token : htmlTokens::read(html)) {
+        const QVector<Token> tokens = htmlTokens::read(html);
+        // The values of the attributes the filter may keep, read at once.
+        QVector<QPair<QStringRef, QChar>> written;
+        for (const Token &token : tokens) {
+            if (token.kind != Token::StartTag || !kept(htmlTokens::normalName(nameOf(token))))
+                continue;
+            for (const Attribute &attribute : token.attributes) {
+                if (attribute.valueFrom >= 0)
+                    written.append(qMakePair(valueOf(attribute), attribute.quote));
+            }
+        }
+        values = valuesAsRead(written);
+        nextValue = 0;
+        for (const Token &token : tokens) {
             const QStringRef source = html.midRef(token.from, token.to - token.from);
             switch (token.kind) {
             case Token::StartTag:
@@ -523,19 +559,23 @@ public:
     }
 
 private:
+    QStringRef nameOf(const Token &token) const { return html.midRef(token.nameFrom, token.nameTo - token.nameFrom); }
+    QStringRef valueOf(const Attribute &attribute) const
+    {
+        return html.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom);
+    }
+
     const element *kept(const QString &name) const { return textOnly ? find(textElements, name) : find(previewElements, name); }
 
     // The attribute's value as it is written anew, or false where the
     // attribute is left out: one the element has no use for, one that could
     // run script, or one that would reach outside the paper.
-    bool keptValue(const element &kept, const QString &name, const Attribute &attribute, QString *value,
-                   bool *asWritten) const
+    bool keptValue(const element &kept, const QString &name, const Attribute &attribute, const QString &read,
+                   QString *value, bool *asWritten) const
     {
         if (!allows(kept, name))
             return false;
-        *value = attribute.valueFrom < 0 ? QString()
-                                         : valueAsRead(html.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom),
-                                                       attribute.quote);
+        *value = attribute.valueFrom < 0 ? QString() : read;
         *asWritten = true;
         if (isScriptAddress(*value))
             return false;
@@ -561,8 +601,8 @@ private:
             appendAsText(&out, source);
             return;
         }
-        if (textOnly && name == QLatin1String("p") && openCount.value(name) > 0) {
-            while (open.last() != name)
+        if (textOnly && name == QLatin1String("p") && openCount.value(element) > 0) {
+            while (open.last().first != element)
                 closeLast();
             closeLast(); // a paragraph ends where the next begins
         }
@@ -576,9 +616,10 @@ private:
         for (const Attribute &attribute : token.attributes) {
             const QStringRef attributeName = html.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom);
             const QString normal = htmlTokens::normalName(attributeName);
+            const QString read = attribute.valueFrom >= 0 ? values.at(nextValue++) : QString();
             QString value;
             bool asWritten = true;
-            if (keptNames.contains(normal) || !keptValue(*element, normal, attribute, &value, &asWritten))
+            if (keptNames.contains(normal) || !keptValue(*element, normal, attribute, read, &value, &asWritten))
                 continue;
             keptNames.append(normal);
             out.append(QLatin1Char(' '));
@@ -591,9 +632,8 @@ private:
         }
         out.append(QLatin1Char('>'));
         if (textOnly && !element->isVoid) {
-            open.append(name);
-            openWritten.append(written.toString());
-            ++openCount[name];
+            open.append(qMakePair(element, written));
+            ++openCount[element];
         }
     }
 
@@ -616,19 +656,18 @@ private:
             out.append(QLatin1String("</")).append(written).append(QLatin1Char('>'));
             return;
         }
-        if (element->isVoid || openCount.value(name) == 0)
+        if (element->isVoid || openCount.value(element) == 0)
             return; // an end of nothing that is open ends nothing
-        while (open.last() != name)
+        while (open.last().first != element)
             closeLast();
         closeLast();
     }
 
     void closeLast()
     {
-        out.append(QLatin1String("</")).append(openWritten.last()).append(QLatin1Char('>'));
-        --openCount[open.last()];
+        out.append(QLatin1String("</")).append(open.last().second).append(QLatin1Char('>'));
+        --openCount[open.last().first];
         open.removeLast();
-        openWritten.removeLast();
     }
 
     // A comment stays one in the preview, written anew, where nothing
@@ -649,11 +688,14 @@ private:
     const QString appFolder;
     const bool textOnly;
     QString out;
-    // The elements left open in HTML held as it is, by their names and as
-    // they were written, and how many of each name are open.
-    QVector<QString> open;
-    QVector<QString> openWritten;
-    QHash<QString, int> openCount;
+    // The values of the attributes of the tags kept, read, and the next
+    // one to write.
+    QVector<QString> values;
+    int nextValue = 0;
+    // The elements left open in HTML held as it is, with their names as
+    // written, and how many of each are open.
+    QVector<QPair<const element *, QStringRef>> open;
+    QHash<const element *, int> openCount;
 };
 
 } // namespace
