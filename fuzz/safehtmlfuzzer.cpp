@@ -210,7 +210,9 @@ void compareWithTheParser(const QByteArray &bytes, const QString &input)
     static const QRegularExpression contentOfItsOwn(
         QStringLiteral("script|style|textarea|title|xmp|iframe|noembed|noframes|noscript|plaintext|svg|math|template"),
         QRegularExpression::CaseInsensitiveOption);
-    if (bytes.size() > 4096 || contentOfItsOwn.match(input).hasMatch())
+    // This parser also drops a NUL character that begins an attribute's
+    // name, where the tokenizer's rules make it U+FFFD.
+    if (bytes.size() > 4096 || bytes.contains('\0') || contentOfItsOwn.match(input).hasMatch())
         return;
     const QVector<htmlTokens::Token> tokens = htmlTokens::read(input);
     QHash<int, const htmlTokens::Token *> byStart;
