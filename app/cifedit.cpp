@@ -1,6 +1,7 @@
 #include "app/cifedit.h"
 
 #include "common/filewrite.h"
+#include "common/pagepicture.h"
 #include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/datanamefinder.h"
@@ -97,6 +98,7 @@ cifedit::cifedit(const QString &programPath, const QString &cifPath) : QMainWind
     if (!userDir.endsWith(QLatin1Char('/')))
         userDir += QLatin1Char('/');
     ZCifDictionaryCache::useUserFolder(userDir);
+    pagePicture::setUserFolder(userDir);
     init(programPath);
 
     QDir::setSearchPaths(QStringLiteral("tex"), {userDir + QLatin1String("tmp")});

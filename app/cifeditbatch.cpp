@@ -10,6 +10,7 @@
 #include "reader/cif.h"
 #include "common/cifencoding.h"
 #include "common/filewrite.h"
+#include "common/pagepicture.h"
 #include "reader/zcifdictionarycache.h"
 #include "reader/zcifparser.h"
 #include "services/cifeditsettings.h"
@@ -161,6 +162,7 @@ void cifedit::batchPrologue(int parseType)
     // A batch run always works with the folders beside the program.
     appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     userDir = QCoreApplication::applicationDirPath() + QLatin1String("/user/");
+    pagePicture::setUserFolder(userDir);
     // The dictionaries, though, come from the user's cache as the window's do.
     ZCifDictionaryCache::useUserOrCacheFolder(cifeditSettings::usrfilepath());
 

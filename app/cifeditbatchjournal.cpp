@@ -4,6 +4,7 @@
 // supporting-information page over a paper's supporting CIFs ("-htmSup").
 #include "app/cifedit.h"
 
+#include "print/exportimages.h"
 #include "print/trovhtm.h"
 #include "reader/cif.h"
 #include "services/cifeditsettings.h"
@@ -53,7 +54,7 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
     if (accepted)
         batchAcceptedPdf(std::move(page));
     else
-        batchWrite(page);
+        batchWrite(exportImages::nameablePicturesOnly(page, cifFile.canonicalPath()));
 }
 
 void cifedit::batchAcceptedPdf(QString page)

@@ -125,7 +125,8 @@ void cifedit::batchMacromolecular(const QStringList &options)
         exportSymbolImages = false;
         const QString page = batchMmPreprint(options, nullptr);
         if (batchExitStatus == 0)
-            batchWrite(rtfWithEquations(page, QString(), htmlToRtf::Source::Preprint, QStringList(), {QString()}));
+            batchWrite(rtfWithEquations(page, QString(), htmlToRtf::Source::Preprint, QStringList(),
+                                        {QFileInfo(batchCifPath).absolutePath()}));
     }
 }
 

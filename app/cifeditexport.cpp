@@ -6,6 +6,7 @@
 #include "common/filewrite.h"
 #include "common/textescape.h"
 #include "dialogs/logform.h"
+#include "print/exportimages.h"
 #include "print/trovhtmx.h"
 #include "services/prompter.h"
 
@@ -162,6 +163,9 @@ void cifedit::htmfileSave()
     page.remove(QRegExp(QStringLiteral("</[Aa]>")));
     page = findreplaceRex(page, QStringLiteral("<img\\s+[^>]+src=[^>]+(?:esdsp|unitsp|thinsp)[^>]+>"),
                           QStringLiteral(" "), 2);
+    // The page stands beside the paper: it names no picture that leads out
+    // of the paper's folder.
+    page = exportImages::nameablePicturesOnly(page, QFileInfo(currentFile).absolutePath(), paperImageFiles());
     page = findreplace(page, appDir, QStringLiteral("./"));
     if (!images) {
         page = findreplace(page, QStringLiteral("&#9001;"), QStringLiteral("&lt;"));

@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 
+#include "common/pagepicture.h"
 #include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "dialogs/setupform.h"
@@ -100,6 +101,7 @@ void cifedit::updatePathSettings(const QString &path)
     if (!userDir.endsWith(QLatin1Char('/')))
         userDir += QLatin1Char('/');
     ZCifDictionaryCache::useUserFolder(userDir);
+    pagePicture::setUserFolder(userDir);
 }
 
 void cifedit::setFigSearch(const int &value)

@@ -18,6 +18,13 @@ namespace folderFile
 // the folder's.
 QString inside(const QString &folder, const QString &reference);
 
+// Whether path (a relative one taken inside folder) leads nowhere out of
+// the folder's real path, for a name that a file written beside the paper
+// gives to its reader: the part of it that exists lies inside by its real
+// path, and the rest, not there yet, holds no link. A path that names ".."
+// is never taken: its reader may step up through a link.
+bool leadsInside(const QString &folder, const QString &path);
+
 } // namespace folderFile
 
 #endif

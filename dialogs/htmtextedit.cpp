@@ -1,10 +1,9 @@
 #include "dialogs/htmtextedit.h"
 
-#include "common/folderfile.h"
+#include "common/pagepicture.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDir>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -185,20 +184,11 @@ void htmTextEdit::insertFromMimeData(const QMimeData *source)
 
 QVariant htmTextEdit::loadResource(int type, const QUrl &name)
 {
-    if (type != QTextDocument::ImageResource || !name.isRelative() || name.path().isEmpty() ||
-        QDir::isAbsolutePath(name.path()))
+    if (type != QTextDocument::ImageResource)
         return QTextEdit::loadResource(type, name);
-    // Left without a value, the document would read the path from the
-    // working folder: a refused picture gets the mark of a missing one, or
-    // a blank point where that mark is not at hand.
-    QPixmap missing(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
-    if (missing.isNull()) {
-        missing = QPixmap(1, 1);
-        missing.fill(Qt::transparent);
-    }
-    const QString path = folderFile::inside(pictureFolder, name.path());
-    if (path.isEmpty())
-        return missing;
-    QPixmap picture(path);
-    return picture.isNull() ? missing : picture;
+    // Left without a value, the document would read the name itself, from
+    // the working folder or wherever it leads: a refused picture gets the
+    // mark of a missing one.
+    const QImage picture = pagePicture::read(name, pictureFolder);
+    return QPixmap::fromImage(picture.isNull() ? pagePicture::missingMark() : picture);
 }

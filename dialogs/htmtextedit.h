@@ -86,10 +86,10 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     // The selection complete, its late text written first.
     QMimeData *createMimeDataFromSelection() const override;
-    // A picture named by a relative path comes from the paper's folder, and
-    // only when its file, links followed, lies inside it; any other stands
-    // as a missing picture. Whole paths and search paths (the program's own
-    // pictures, figures, equations) load as the document loads them.
+    // A picture of the page comes only from where pagePicture::read takes
+    // it (a relative name from the paper's folder, whole paths from the
+    // paper's, the program's and the user folder, the built-in pictures and
+    // the rendered equations); any other stands as a missing picture.
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:

@@ -1,7 +1,7 @@
 #include "preprint/ciffigs.h"
 
 #include "common/filewrite.h"
-#include "common/folderfile.h"
+#include "common/pagepicture.h"
 #include "common/procthread.h"
 #include "net/jmolrendering.h"
 
@@ -133,10 +133,10 @@ void cifFigs::getFigLinks(QList<CifGraphic> *list, const QString &cifPath, const
             if (!replace && recorded.contains(key))
                 continue;
             // The folder may be a received one: a figure's name that is a
-            // link leading out of it names no figure of this paper.
-            if (folderFile::inside(cif.absolutePath(), entry.fileName()).isEmpty())
-                continue;
-            const QImage image(entry.absoluteFilePath());
+            // link leading out of it names no figure of this paper. The file
+            // is checked as it is read, so that a name changed into such a
+            // link meanwhile reads nothing else.
+            const QImage image = pagePicture::inFolder(entry.absoluteFilePath(), cif.absolutePath());
             if (!image.isNull())
                 recorded.insert(key, {entry.absoluteFilePath(), image});
         }
@@ -155,12 +155,12 @@ void cifFigs::getFigLinks(QList<CifGraphic> *list, const QString &cifPath, const
             for (const CifHtmImageFrame &image : qAsConst(figure.frames))
                 attached = attached || image.file == path || image.sourceFile == path;
             if (!attached)
-                figure.frames.append(attachImage(path));
+                figure.frames.append(attachImage(path, it.value().image));
             continue;
         }
         while (list->size() < index)
             list->append({list->size(), QString(), {}});
-        list->append({index, QString(), {attachImage(path)}});
+        list->append({index, QString(), {attachImage(path, it.value().image)}});
     }
     if (schemeMode != 1 && tiffOnly != 1)
         getFigLinksJmol(list);
@@ -279,7 +279,11 @@ QString cifFigs::stampedCopyName(const QString &path) const
 
 CifHtmImageFrame cifFigs::attachImage(const QString &path)
 {
-    QImage image(path);
+    return attachImage(path, QImage(path));
+}
+
+CifHtmImageFrame cifFigs::attachImage(const QString &path, QImage image)
+{
     QString shown = path;
     if (image.width() > widestImage || path.right(4).compare(QLatin1String(".tif"), Qt::CaseInsensitive) == 0) {
         if (image.width() > widestImage)

@@ -67,6 +67,8 @@ public:
 
 private:
     CifHtmImageFrame attachImage(const QString &path);
+    // The same for the image already read from path.
+    CifHtmImageFrame attachImage(const QString &path, QImage image);
     // The name of a time-stamped copy of path in the working folder.
     QString stampedCopyName(const QString &path) const;
 };

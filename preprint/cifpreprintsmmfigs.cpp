@@ -1,5 +1,6 @@
 #include "preprint/cifpreprints.h"
 
+#include "common/fileread.h"
 #include "common/filewrite.h"
 #include "common/folderfile.h"
 #include "common/cifloop.h"
@@ -153,8 +154,13 @@ bool cifPreprints::copyFigureFile(const QString &authorFolder, const QString &re
     const QString target = QDir(submissionFolder).filePath(productionName);
     if (source.isEmpty())
         return false;
+    // The file is checked again on what is read: a name changed into a link
+    // meanwhile reads nothing from elsewhere.
+    QByteArray figure;
+    if (!fileRead::whole(source, &figure, fileRead::pictureLimit, authorFolder).isEmpty())
+        return false;
     // A copy from an earlier run is replaced: the author may have changed
     // the figure since. It stays as it was when the new copy cannot be made.
     // The name is the program's: a link found there is replaced too.
-    return fileWrite::copy(source, target, fileWrite::Named::ByProgram).isEmpty();
+    return fileWrite::whole(target, figure, fileWrite::Named::ByProgram).isEmpty();
 }

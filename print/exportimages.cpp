@@ -1,6 +1,8 @@
 #include "print/exportimages.h"
 
+#include "common/fileread.h"
 #include "common/filewrite.h"
+#include "common/pagepicture.h"
 #include "common/textescape.h"
 
 #include <QBuffer>
@@ -35,9 +37,12 @@ QStringList cleaned(const QStringList &paths)
 }
 
 // Every image element of html whose source is one of images replaced by
-// what make gives for it (the whole element and the file).
+// what make gives for it (the whole element, its source and the file), and
+// every other one by what other gives for it (the element and its source),
+// by default the element as it is.
 QString eachImage(const QString &html, const QStringList &images,
-                  const std::function<QString(const QString &, const QString &, const QString &)> &make)
+                  const std::function<QString(const QString &, const QString &, const QString &)> &make,
+                  const std::function<QString(const QString &, const QString &)> &other = nullptr)
 {
     const QStringList own = cleaned(images);
     QRegExp element(QStringLiteral("<img\\b[^>]*\\ssrc=\"([^\"]*)\"[^>]*>"), Qt::CaseInsensitive);
@@ -48,7 +53,10 @@ QString eachImage(const QString &html, const QStringList &images,
         out += html.mid(from, at - from);
         const QString file = localFile(element.cap(1));
         const QString whole = element.cap(0);
-        out += !file.isEmpty() && own.contains(file) ? make(whole, element.cap(1), file) : whole;
+        if (!file.isEmpty() && own.contains(file))
+            out += make(whole, element.cap(1), file);
+        else
+            out += other ? other(whole, element.cap(1)) : whole;
         from = at + element.matchedLength();
     }
     return out + html.mid(from);
@@ -66,7 +74,9 @@ double attributeSize(const QString &element, const QString &name, double own)
 // no image.
 QString rtfPicture(const QString &element, const QString &file)
 {
-    const QImage image(file);
+    // The paper's own image, read from its folder: a name of the CIF's
+    // folder may have been changed into a link since it was found.
+    const QImage image = pagePicture::inFolder(file, QFileInfo(file).absolutePath());
     if (image.isNull())
         return QString();
     QByteArray png;
@@ -123,19 +133,22 @@ QString withPictures(const QString &rtf, const QStringList &pictures)
 } // namespace
 
 QString exportImages::copiedBeside(const QString &html, const QString &target, const QStringList &paperImages,
-                                   QStringList *failed)
+                                   QStringList *failed, const QString &paperFolder)
 {
     const QFileInfo exported(target);
     QHash<QString, QString> copies;
-    return eachImage(html, paperImages, [&](const QString &element, const QString &source, const QString &file) {
+    const auto copied = [&](const QString &element, const QString &source, const QString &file) {
         QString name = copies.value(file);
         if (name.isEmpty()) {
             name = textEscape::pathComponent(exported.completeBaseName() + QLatin1Char('_') +
                                              QFileInfo(file).fileName());
-            // The copy's name is the program's: a link found there is
-            // replaced, never written through.
+            // The image is read from the folder it was found in, and the
+            // copy's name is the program's: a link found there is replaced,
+            // never written through.
             const QString copy = exported.absolutePath() + QLatin1Char('/') + name;
-            if (!fileWrite::copy(file, copy, fileWrite::Named::ByProgram).isEmpty()) {
+            QByteArray bytes;
+            if (!fileRead::whole(file, &bytes, fileRead::pictureLimit, QFileInfo(file).absolutePath()).isEmpty() ||
+                !fileWrite::whole(copy, bytes, fileWrite::Named::ByProgram).isEmpty()) {
                 failed->append(file);
                 return element;
             }
@@ -145,7 +158,30 @@ QString exportImages::copiedBeside(const QString &html, const QString &target, c
         renamed.replace(QLatin1String("src=\"") + source + QLatin1Char('"'),
                         QLatin1String("src=\"") + textEscape::htmlAttribute(name) + QLatin1Char('"'));
         return renamed;
-    });
+    };
+    return eachImage(nameablePicturesOnly(html, paperFolder, paperImages), paperImages, copied);
+}
+
+QString exportImages::nameablePicturesOnly(const QString &html, const QString &paperFolder,
+                                           const QStringList &paperImages)
+{
+    const QStringList own = cleaned(paperImages);
+    // The source as a browser reads it: quoted either way, or bare.
+    QRegExp element(QStringLiteral("<img\\b[^>]*\\ssrc\\s*=\\s*(\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))[^>]*>"),
+                    Qt::CaseInsensitive);
+    QString out;
+    int from = 0;
+    int at;
+    while ((at = element.indexIn(html, from)) != -1) {
+        out += html.mid(from, at - from);
+        const QString written = element.cap(2) + element.cap(3) + element.cap(4);
+        const QString source = textEscape::attributeText(written);
+        const QString file = localFile(written);
+        if ((!file.isEmpty() && own.contains(file)) || pagePicture::nameable(source, paperFolder))
+            out += element.cap(0);
+        from = at + element.matchedLength();
+    }
+    return out + html.mid(from);
 }
 
 QString exportImages::rtf(const QString &html, const QString &option, htmlToRtf::Source source,

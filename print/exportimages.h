@@ -22,9 +22,20 @@ namespace exportImages
 // The page with every image element that shows one of paperImages naming a
 // copy of it beside target (in target's folder, named after target's base
 // name and the image's own name, which cannot leave that folder). Images
-// that cannot be copied are named in failed and keep their source.
+// that cannot be copied are named in failed and keep their source. Every
+// other image element whose source pagePicture::nameable refuses for the
+// paper in paperFolder (one that leads out of it through a link, a path
+// elsewhere) is left out.
 QString copiedBeside(const QString &html, const QString &target, const QStringList &paperImages,
-                     QStringList *failed);
+                     QStringList *failed, const QString &paperFolder);
+
+// The page with every image element left out whose source
+// pagePicture::nameable refuses for the paper in paperFolder, unless it is
+// one of paperImages: a page that stands beside the paper names no picture
+// that a link leads elsewhere from, nor one by a path outside the paper's
+// and the program's folders.
+QString nameablePicturesOnly(const QString &html, const QString &paperFolder,
+                             const QStringList &paperImages = QStringList());
 
 // The RTF document of html (htmlToRtf::convert with option and source) in
 // which every image element that shows one of paperImages (by its absolute

@@ -1,7 +1,9 @@
 #include "print/htmltortf.h"
 
+#include "common/folderfile.h"
 #include "common/textescape.h"
 
+#include <QDir>
 #include <QRegExp>
 #include <QStringList>
 #include <QUrl>
@@ -201,12 +203,23 @@ QString alternativeText(const QString &image)
     return shown;
 }
 
+// The folder the RTF is to stand in, a path of this machine among the link
+// folders; an empty text when there is none.
+QString ownFolder(const QStringList &linkFolders)
+{
+    for (const QString &folder : linkFolders) {
+        if (QDir::isAbsolutePath(folder))
+            return folder;
+    }
+    return QString();
+}
+
 // The link folder, other than the RTF's own, under which the quoted
 // address lies; an empty text when there is none.
 QString folderOf(const QString &quoted, const QStringList &linkFolders)
 {
     for (const QString &folder : linkFolders) {
-        if (!folder.isEmpty() && quoted.midRef(1).startsWith(folder))
+        if (!folder.isEmpty() && !QDir::isAbsolutePath(folder) && quoted.midRef(1).startsWith(folder))
             return folder;
     }
     return QString();
@@ -214,20 +227,23 @@ QString folderOf(const QString &quoted, const QStringList &linkFolders)
 
 // Whether a quoted image address is one the caller built: it lies inside one
 // of the link folders, as a plain percent-encoded path that cannot climb out
-// of it (a "/" at its start is one more level below the folder). The empty
-// link folder stands for the RTF's own, where the RTF is to stand: a figure
-// under none of the other folders is linked by its relative name when that
-// name stays inside. The name is judged as the conversion has left it: one
-// that held a character the conversion writes with a backslash (a brace,
-// an apostrophe, a line break, a backslash) or a double quote, which the
+// of it (a "/" at its start is one more level below the folder). The link
+// folder that is a path of this machine is the RTF's own, where the RTF is
+// to stand: a figure under none of the other folders is linked by its
+// relative name when that name stays inside, by its text and on the disk
+// (no link on its way leads out of the folder: the word processor would
+// follow it). The name is judged as the conversion has left it: one that
+// held a character the conversion writes with a backslash (a brace, an
+// apostrophe, a line break, a backslash) or a double quote, which the
 // field's quotes cannot hold, is not linked.
 bool linkedAddress(const QString &quoted, const QStringList &linkFolders, bool figure)
 {
     const QString address = quoted.mid(1, quoted.size() - 2);
     const QString folder = folderOf(quoted, linkFolders);
     if (folder.isEmpty()) {
-        return figure && linkFolders.contains(QString()) && textEscape::staysInFolder(address, true) &&
-               !address.contains(QLatin1String("&quot;"));
+        const QString own = ownFolder(linkFolders);
+        return figure && !own.isEmpty() && textEscape::staysInFolder(address, true) &&
+               !address.contains(QLatin1String("&quot;")) && folderFile::leadsInside(own, address);
     }
     const QRegExp plainPath(QStringLiteral("[A-Za-z0-9._~%/!$'()*+,;=:@?&-]+"));
     const QString rest = address.mid(folder.size());

@@ -20,7 +20,8 @@
 // that CIF text wrote: each becomes its alternative text. Only the figures
 // and equations whose addresses the caller built inside the link folders it
 // names are linked pictures, and the figures named relative to the RTF's own
-// folder, when the caller names that, by a name that stays inside it. The
+// folder, when the caller names that, by a name that stays inside it (by
+// its text, and through no link that leads out of the folder). The
 // pictures the program has itself go into the document through
 // exportImages::rtf.
 //
@@ -38,10 +39,11 @@ enum class Source { PrintPreview, Preprint };
 // linkFolders: the address prefixes (each ending in "/") under which the
 // caller itself built picture addresses, the figure's or equation's own
 // name percent-encoded after it; an image inside one of them, by a plain
-// path that stays there, becomes a field linking its picture. The empty
-// text among them stands for the folder the RTF is to stand in: a figure
-// whose address is a relative name inside it (no scheme, not absolute, no
-// ".." and no backslash) is linked by that name as the page has it.
+// path that stays there, becomes a field linking its picture. A path of
+// this machine among them (an absolute one) is the folder the RTF is to
+// stand in: a figure whose address is a relative name inside it (no
+// scheme, not absolute, no ".." and no backslash, no link on its way that
+// leads out of the folder) is linked by that name as the page has it.
 QString convert(const QString &html, const QString &option, Source source,
                 const QStringList &linkFolders = QStringList());
 

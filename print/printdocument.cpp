@@ -1,37 +1,13 @@
 #include "print/printdocument.h"
 
-#include "common/folderfile.h"
+#include "common/pagepicture.h"
 
-#include <QDir>
 #include <QImage>
 #include <QSet>
 #include <QTextFormat>
 #include <QUrl>
 
-namespace
-{
-
-// The mark that the text document shows for a missing picture. A picture
-// that is there but holds no image would make the document try the name
-// once more by itself, in the working folder.
-QImage missingPicture()
-{
-    QImage mark(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
-    if (mark.isNull()) {
-        mark = QImage(1, 1, QImage::Format_ARGB32);
-        mark.fill(Qt::transparent);
-    }
-    return mark;
-}
-
-} // namespace
-
 printDocument::printDocument(const QString &folder, QObject *parent) : QTextDocument(parent), folder(folder) {}
-
-bool printDocument::relativeName(const QUrl &name)
-{
-    return name.scheme().isEmpty() && !name.path().isEmpty() && !QDir::isAbsolutePath(name.path());
-}
 
 void printDocument::readPictures()
 {
@@ -40,7 +16,7 @@ void printDocument::readPictures()
         if (!format.isImageFormat())
             continue;
         const QString name = format.toImageFormat().name();
-        if (read.contains(name) || !relativeName(QUrl(name)))
+        if (read.contains(name))
             continue;
         read.insert(name);
         resource(ImageResource, QUrl(name));
@@ -49,12 +25,11 @@ void printDocument::readPictures()
 
 QVariant printDocument::loadResource(int type, const QUrl &name)
 {
-    if (type != ImageResource || !relativeName(name))
+    if (type != ImageResource)
         return QTextDocument::loadResource(type, name);
-    const QString file = folderFile::inside(folder, name.path(QUrl::FullyDecoded));
-    QImage picture = file.isEmpty() ? QImage() : QImage(file);
+    QImage picture = pagePicture::read(name, folder);
     if (picture.isNull())
-        picture = missingPicture();
+        picture = pagePicture::missingMark();
     addResource(type, name, picture);
     return picture;
 }

@@ -6,13 +6,15 @@
 
 class QUrl;
 
-// A document of the print: its pictures named by a relative name (the text
-// of a paper, which may come from a CIF) are read from the paper's folder,
-// and only when their real path stays inside it; any other shows the mark
-// of a missing picture. A plain text document would read such a name from
-// the program's working folder, wherever the program was started.
+// A document of the print: its pictures come only from where
+// pagePicture::read takes them (a relative name from the paper's folder,
+// whole paths from the paper's, the program's and the user folder, the
+// built-in pictures and the rendered equations); any other shows the mark
+// of a missing picture. A plain text document would read any name, a
+// relative one from the program's working folder, wherever the program was
+// started.
 //
-// Each such picture becomes one of the document's own resources, which its
+// Each picture becomes one of the document's own resources, which its
 // clones carry: a clone, a plain text document, never looks for it again.
 class printDocument : public QTextDocument
 {
@@ -22,12 +24,9 @@ public:
     // folder: the paper's folder; empty, and no relative picture is read.
     explicit printDocument(const QString &folder, QObject *parent = nullptr);
 
-    // Reads every picture of the document's text that it names by a relative
-    // name; done once its text is set, so that a clone made later holds them.
+    // Reads every picture the document's text names; done once its text is
+    // set, so that a clone made later holds them.
     void readPictures();
-
-    // Whether name is a picture's relative name: no scheme, no absolute path.
-    static bool relativeName(const QUrl &name);
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;

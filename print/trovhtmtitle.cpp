@@ -4,6 +4,7 @@
 #include "print/trovhtm.h"
 #include "print/trovhtmjob.h"
 
+#include "common/fileread.h"
 #include "common/filewrite.h"
 #include "common/folderfile.h"
 #include "common/procthread.h"
@@ -99,13 +100,19 @@ QString trovHtm::convertTitleMarkup(const QString &title, const QString &inputFo
 
 bool trovHtm::convertImageToJpg(const QString &source, const QString &target)
 {
-    // The converter writes where a name leads: it writes into a folder of
-    // its own, and the picture takes its name beside the page as a file of
-    // its own, not through a link found there.
+    // The converter reads and writes where a name leads: it reads a copy of
+    // the picture, taken from the picture's folder only, and writes into a
+    // folder of its own; the picture takes its name beside the page as a
+    // file of its own, not through a link found there.
     QTemporaryDir scratch;
+    QByteArray picture;
+    const QString copy = scratch.filePath(QStringLiteral("source.") + QFileInfo(source).suffix());
+    if (!fileRead::whole(source, &picture, fileRead::pictureLimit, QFileInfo(source).absolutePath()).isEmpty() ||
+        !fileWrite::whole(copy, picture, fileWrite::Named::ByProgram).isEmpty())
+        return false;
     const QString made = scratch.filePath(QStringLiteral("converted.jpg"));
     procThread runner(nullptr);
-    runner.startrun(QStringLiteral("convert"), {source, made}, QDir::toNativeSeparators(scratch.path()), QString());
+    runner.startrun(QStringLiteral("convert"), {copy, made}, QDir::toNativeSeparators(scratch.path()), QString());
     waitFor(runner);
     return QFileInfo::exists(made) && fileWrite::copy(made, target, fileWrite::Named::ByProgram).isEmpty();
 }

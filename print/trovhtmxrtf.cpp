@@ -44,7 +44,7 @@ void trovHtmX::exportHtm()
     // The figures are copied beside the page, which names the copies: the
     // working folder's pictures go with the CIF.
     QStringList failed;
-    const QString page = exportImages::copiedBeside(htmlExportText, name, paperImages, &failed);
+    const QString page = exportImages::copiedBeside(htmlExportText, name, paperImages, &failed, pictureFolder);
     if (writeTextFile(name, page) && !failed.isEmpty())
         prompter::instance()->warning(this, QStringLiteral("Kestrow"),
                                       QStringLiteral("These images could not be copied beside %1:\n%2")

@@ -429,13 +429,19 @@ void BatchModesTest::macromolecularProductionLinksItsFigures()
 }
 
 // The plain run's RTF, which stands beside the paper, links each figure
-// that lies in the paper's folder by its name there, and no other.
+// that lies in the paper's folder by its name there, and no other: none
+// whose name leads out of the folder through a link there.
 void BatchModesTest::macromolecularRtfLinksFiguresInItsFolder()
 {
     QFile cif(folder.filePath("m.cif"));
     QVERIFY(cif.open(QIODevice::WriteOnly));
-    cif.write(mmWithFigureLinks());
+    cif.write(mmWithFigureLinks() + "1 lnk/outside g\n");
     cif.close();
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.filePath("outside.png"));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    QVERIFY(QFile::link(elsewhere.path(), folder.filePath("lnk")));
     const run result = kestrow({"-htmm", "m.cif"});
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.startsWith("{\\rtf1"));

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The batch jobs on a CIF in a received folder, one that somebody else
@@ -25,6 +26,7 @@ private slots:
     void submissionRecordsThroughNoLink();
     void picturesFromTheCifsFolder_data();
     void picturesFromTheCifsFolder();
+    void pageNamesPicturesOfTheFolderOnly();
     void equationImageThatCannotBeWritten_data();
     void equationImageThatCannotBeWritten();
 };
@@ -187,7 +189,7 @@ void ReceivedFolderTest::submissionRecordsThroughNoLink()
 void ReceivedFolderTest::picturesFromTheCifsFolder_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("where"); // "working folder", "CIF's folder", "link", "figure link"
+    QTest::addColumn<QString>("where"); // where the picture lies, and how the paper names it
     QTest::addColumn<int>("printed");
     const QStringList kinds[] = {{"-htmcoPdf", "received/paper.cif", "C"}, {"-acceptedpdf", "received/paper.cif"}};
     const char *outputs[] = {"-htmcoPdf", "-acceptedpdf"};
@@ -196,39 +198,58 @@ void ReceivedFolderTest::picturesFromTheCifsFolder_data()
         QTest::newRow(job + ", picture of the working folder") << kinds[k] << "working folder" << 0;
         QTest::newRow(job + ", picture of the CIF's folder") << kinds[k] << "CIF's folder" << 1;
         QTest::newRow(job + ", picture that leads out of the CIF's folder") << kinds[k] << "link" << 0;
+        QTest::newRow(job + ", picture that leads within the CIF's folder") << kinds[k] << "link within" << 1;
         QTest::newRow(job + ", figure that leads out of the CIF's folder") << kinds[k] << "figure link" << 0;
+        QTest::newRow(job + ", picture by a whole path elsewhere") << kinds[k] << "whole path" << 0;
+        QTest::newRow(job + ", picture by a file address elsewhere") << kinds[k] << "file address" << 0;
+        QTest::newRow(job + ", a device by its whole path") << kinds[k] << "device" << 0;
+        QTest::newRow(job + ", a FIFO of the CIF's folder") << kinds[k] << "FIFO" << 0;
     }
 }
 
 // A picture the paper names by a relative name is the CIF folder's, and
 // only when its real path stays there: neither one of the folder the job
-// was started in, nor one a link leads to, is printed.
+// was started in, nor one a link leads to, is printed; nor one the paper
+// names by a whole path or file address elsewhere. A device or a FIFO is
+// never opened: the job ends as it does for a missing picture.
 void ReceivedFolderTest::picturesFromTheCifsFolder()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, where);
     QFETCH(int, printed);
-    QByteArray cif = fixtureBytes();
-    if (where != QLatin1String("figure link"))
-        cif.replace("hydrogen bonding.", "hydrogen bonding. <img src=\"Pictures/private.png\">");
     // The job starts in the folder above the received one: its user's home.
-    const ReceivedFolder received(cif, QStringLiteral("elsewhere"));
+    const ReceivedFolder received(fixtureBytes(), QStringLiteral("elsewhere"));
     const QString &home = received.base;
     const QString &folder = received.folder;
     const QString &outside = received.outside;
+    QByteArray source = "Pictures/private.png";
+    if (where == QLatin1String("whole path"))
+        source = QFile::encodeName(outside) + "/private.png";
+    else if (where == QLatin1String("file address"))
+        source = "file://" + QFile::encodeName(outside) + "/private.png";
+    else if (where == QLatin1String("device"))
+        source = "/dev/zero";
+    if (where != QLatin1String("figure link")) {
+        QByteArray cif = fixtureBytes();
+        cif.replace("hydrogen bonding.", "hydrogen bonding. <img src=\"" + source + "\">");
+        QVERIFY(put(folder + QLatin1String("/paper.cif"), cif));
+    }
     QVERIFY(received.made && QDir().mkpath(folder + QLatin1String("/Pictures")) &&
-            QDir().mkpath(home + QLatin1String("/Pictures")));
+            QDir().mkpath(folder + QLatin1String("/Figures")) && QDir().mkpath(home + QLatin1String("/Pictures")));
     // A size no other picture of the paper has.
     QImage picture(97, 41, QImage::Format_RGB32);
     picture.fill(Qt::red);
     const QString file = where == QLatin1String("working folder") ? home + QLatin1String("/Pictures/private.png")
                          : where == QLatin1String("CIF's folder") ? folder + QLatin1String("/Pictures/private.png")
+                         : where == QLatin1String("link within")  ? folder + QLatin1String("/Figures/private.png")
                                                                   : outside + QLatin1String("/private.png");
     QVERIFY(picture.save(file));
-    if (where == QLatin1String("link"))
+    if (where == QLatin1String("link") || where == QLatin1String("link within"))
         QVERIFY(QFile::link(file, folder + QLatin1String("/Pictures/private.png")));
     if (where == QLatin1String("figure link"))
         QVERIFY(QFile::link(file, folder + QLatin1String("/paperfig1.png")));
+    if (where == QLatin1String("FIFO"))
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QLatin1String("/Pictures/private.png")).constData(), 0600), 0);
 
     const batchRun result = batchRun::of(home, arguments);
     QVERIFY2(result.status == 0, result.err.constData());
@@ -236,6 +257,23 @@ void ReceivedFolderTest::picturesFromTheCifsFolder()
                                                                                   : QLatin1String("/papera.pdf"));
     QVERIFY(QFileInfo::exists(pdf));
     QCOMPARE(picturesOfSize(pdf, 97, 41), printed);
+}
+
+// The page "-htmx" writes beside the CIF names a picture of the paper's
+// only when no link on its way leads out of the folder: a browser opening
+// the page would follow it.
+void ReceivedFolderTest::pageNamesPicturesOfTheFolderOnly()
+{
+    QByteArray cif = fixtureBytes();
+    cif.replace("hydrogen bonding.", "hydrogen bonding. <img src=\"Pictures/in.png\"> <img src=\"lnk/out.png\"> "
+                                     "<img src=lnk/bare.png> <img src='lnk/quoted.png'>");
+    const ReceivedFolder received(cif, QStringLiteral("elsewhere"));
+    QVERIFY(received.made && QDir().mkpath(received.folder + QLatin1String("/Pictures")));
+    QVERIFY(QFile::link(received.outside, received.folder + QLatin1String("/lnk")));
+    const batchRun result = batchRun::of(received.folder, {"-htmx", "paper.cif"});
+    QVERIFY2(result.status == 0, result.err.constData());
+    QVERIFY2(result.out.contains("<img src=\"Pictures/in.png\">"), result.out.constData());
+    QVERIFY2(!result.out.contains("lnk/"), result.out.constData());
 }
 
 void ReceivedFolderTest::equationImageThatCannotBeWritten_data()

@@ -1,6 +1,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
+#include "plantedpicture.h"
 #include "testrunner.h"
 
 #include <QColor>
@@ -243,7 +244,7 @@ void HtmTextEditTest::selectAllInAFrame()
 
 void HtmTextEditTest::picturesOnlyFromThePapersFolder_data()
 {
-    QTest::addColumn<QString>("picture"); // where the picture is written, under the test's folder
+    QTest::addColumn<QString>("picture"); // where the picture is written, under the test's folder ("fifo:" a FIFO)
     QTest::addColumn<QString>("link");    // a link to it, or none
     QTest::addColumn<QString>("paper");   // the paper's folder, or none open
     QTest::addColumn<QString>("source");  // ROOT: the test's folder
@@ -255,13 +256,31 @@ void HtmTextEditTest::picturesOnlyFromThePapersFolder_data()
     QTest::newRow("a step up out of the paper") << "p.png" << "" << "paper" << "../p.png" << false;
     QTest::newRow("a link out of the paper") << "work/p.png" << "paper/l.png" << "paper" << "l.png" << false;
     QTest::newRow("a link within the paper") << "paper/figs/p.png" << "paper/l.png" << "paper" << "l.png" << true;
-    QTest::newRow("the program's own, by its whole path") << "work/p.png" << "" << "paper" << "ROOT/work/p.png" << true;
-    QTest::newRow("an equation through its search path") << "work/p.png" << "" << "paper" << "panestex://p.png" << true;
+    QTest::newRow("a FIFO of the paper") << "fifo:paper/f.png" << "" << "paper" << "f.png" << false;
+    QTest::newRow("the program's own, by its whole path") << "user/p.png" << "" << "paper" << "ROOT/user/p.png" << true;
+    QTest::newRow("the paper's, by its whole path") << "paper/p.png" << "" << "paper" << "ROOT/paper/p.png" << true;
+    QTest::newRow("a whole path elsewhere") << "work/p.png" << "" << "paper" << "ROOT/work/p.png" << false;
+    QTest::newRow("a file address of the paper's") << "paper/p.png" << "" << "paper" << "file://ROOT/paper/p.png"
+                                                    << true;
+    QTest::newRow("a file address elsewhere") << "work/p.png" << "" << "paper" << "file://ROOT/work/p.png" << false;
+    QTest::newRow("a whole path through a link out") << "work/p.png" << "paper/l.png" << "paper" << "ROOT/paper/l.png"
+                                                      << false;
+    QTest::newRow("a whole path through a link within")
+        << "paper/figs/p.png" << "paper/l.png" << "paper" << "ROOT/paper/l.png" << true;
+    QTest::newRow("a device") << "work/p.png" << "" << "paper" << "/dev/zero" << false;
+    QTest::newRow("a FIFO by its whole path") << "fifo:paper/f.png" << "" << "paper" << "ROOT/paper/f.png" << false;
+    QTest::newRow("an equation through its search path")
+        << "eqs/object_7_tex.png" << "" << "paper" << "tex7://object_7_tex.png" << true;
+    QTest::newRow("an equation whose file leads out")
+        << "work/p.png" << "eqs/object_7_tex.png" << "paper" << "tex7://object_7_tex.png" << false;
+    QTest::newRow("a search path of another name") << "eqs/p.png" << "" << "paper" << "panestex://p.png" << false;
 }
 
 // A picture named by a relative path is read from the open paper's folder
-// and from nowhere else; pictures the program names by their whole path or
-// through a search path are read where they are.
+// and from nowhere else; one named by its whole path or a file address from
+// the paper's folder, the program's or the user folder; an equation from
+// its search path; never a device or FIFO, nor through a link that leads
+// out of the folder.
 void HtmTextEditTest::picturesOnlyFromThePapersFolder()
 {
     QFETCH(QString, picture);
@@ -269,34 +288,15 @@ void HtmTextEditTest::picturesOnlyFromThePapersFolder()
     QFETCH(QString, paper);
     QFETCH(QString, source);
     QFETCH(bool, drawn);
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const QString rootPath = root.path();
-    for (const char *folder : {"work", "paper/figs"})
-        QVERIFY(QDir(rootPath).mkpath(QLatin1String(folder)));
-    const QColor planted(12, 200, 34);
-    QImage image(24, 24, QImage::Format_RGB32);
-    image.fill(planted);
-    QVERIFY(image.save(rootPath + QLatin1Char('/') + picture, "PNG"));
-    if (!link.isEmpty())
-        QVERIFY(QFile::link(rootPath + QLatin1Char('/') + picture, rootPath + QLatin1Char('/') + link));
-    QDir::setSearchPaths(QStringLiteral("panestex"), {rootPath + QStringLiteral("/work")});
-    const QString started = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(rootPath + QStringLiteral("/work")));
+    const plantedPicture planted(picture, link);
+    QVERIFY(planted.made);
+    QDir::setSearchPaths(QStringLiteral("panestex"), {planted.root + QStringLiteral("/eqs")});
 
     htmPane pane;
     pane.resize(200, 120);
-    pane.setPictureFolder(paper.isEmpty() ? QString() : rootPath + QLatin1Char('/') + paper);
-    pane.setHtml(QStringLiteral("<p><img src=\"") + QString(source).replace(QLatin1String("ROOT"), rootPath) +
-                 QStringLiteral("\"></p>"));
-    const QImage shown = pane.viewport()->grab().toImage();
-    QDir::setCurrent(started);
-    bool found = false;
-    for (int y = 0; y < shown.height() && !found; ++y) {
-        for (int x = 0; x < shown.width() && !found; ++x)
-            found = shown.pixelColor(x, y) == planted;
-    }
-    QCOMPARE(found, drawn);
+    pane.setPictureFolder(paper.isEmpty() ? QString() : planted.root + QLatin1Char('/') + paper);
+    pane.setHtml(QStringLiteral("<p><img src=\"") + planted.source(source) + QStringLiteral("\"></p>"));
+    QCOMPARE(plantedPicture::shown(pane.viewport()->grab().toImage()), drawn);
 }
 
 KESTROW_TEST(CifTextEditTest)

@@ -1,8 +1,11 @@
 #include "preprint/cifpreprints.h"
 #include "preprintfixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegExp>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace
@@ -165,15 +168,27 @@ void HtmToRtfTest::linkedPictures_data()
         << "x<img class=\"figurelink\" src=\"\\\\host\\f.png\" alt=\"F\" />y" << "xFy";
     QTest::newRow("relative figure with a double quote")
         << "x<img class=\"figurelink\" src=\"a&quot; b.png\" alt=\"F\" />y" << "xFy";
+    // The word processor follows a link of the folder wherever it leads.
+    QTest::newRow("relative figure through a link out of the folder")
+        << "x<img class=\"figurelink\" src=\"lnk/outside.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("relative figure through a link within the folder")
+        << "x<img class=\"figurelink\" border=\"0\" src=\"within/f.png\" width=\"400px\" />y"
+        << "x\n\\page\n{\\pard\n" + field.arg("within/f.png") + "\n\\par}{\n\\par}\ny";
 }
 
 // Only the addresses the caller built in its link folders are linked; the
-// empty folder stands for the RTF's own.
+// folder of this machine among them is the RTF's own, whose links are
+// followed to see where a name leads.
 void HtmToRtfTest::linkedPictures()
 {
     QFETCH(QString, html);
     QFETCH(QString, rtf);
-    const QStringList folders{QStringLiteral("http://127.0.0.1:9/trovusers/u1/p12/"), QString()};
+    QTemporaryDir root;
+    const QString own = root.filePath(QStringLiteral("paper"));
+    QVERIFY(QDir().mkpath(own + QStringLiteral("/sub")) && QDir().mkpath(root.filePath(QStringLiteral("outside"))));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("outside")), own + QStringLiteral("/lnk")));
+    QVERIFY(QFile::link(own + QStringLiteral("/sub"), own + QStringLiteral("/within")));
+    const QStringList folders{QStringLiteral("http://127.0.0.1:9/trovusers/u1/p12/"), own};
     QCOMPARE(cifPreprints::htmToRtf(html, QString(), folders), header() + rtf + QStringLiteral("}\n"));
 }
 

@@ -3,6 +3,7 @@
 #include "testrunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +17,37 @@ class ExportImagesTest : public QObject
 private slots:
     void rtfPictures_data();
     void rtfPictures();
+    void htmlCopies_data();
+    void htmlCopies();
 };
+
+namespace
+{
+
+// The paper's folder with its image "own.png" and "linked.png", a link to a
+// picture of the folder "outside" beside it, which a received folder may
+// hold under a name the program found a picture under before.
+struct PaperImages {
+    PaperImages()
+        : base(QDir(temporary.path()).canonicalPath()), paper(base + QStringLiteral("/paper")),
+          outside(base + QStringLiteral("/outside"))
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        made = QDir().mkpath(paper) && QDir().mkpath(outside) && image.save(paper + QStringLiteral("/own.png")) &&
+               image.save(paper + QStringLiteral("/other.png")) && image.save(outside + QStringLiteral("/o.png")) &&
+               QFile::link(outside + QStringLiteral("/o.png"), paper + QStringLiteral("/linked.png")) &&
+               QFile::link(outside, paper + QStringLiteral("/lnk"));
+    }
+    QStringList own() const { return {paper + QStringLiteral("/own.png"), paper + QStringLiteral("/linked.png")}; }
+    QTemporaryDir temporary;
+    const QString base;
+    const QString paper;
+    const QString outside;
+    bool made = false;
+};
+
+} // namespace
 
 void ExportImagesTest::rtfPictures_data()
 {
@@ -31,22 +62,61 @@ void ExportImagesTest::rtfPictures_data()
     // A text cannot place a picture by spelling the marker the pictures
     // wait behind during the conversion.
     QTest::newRow("the marker as text") << "<p>[kestrow-picture-0]<img src=\"%1/own.png\" /></p>" << 1;
+    // Its name was a picture of the paper's when the program found it.
+    QTest::newRow("a paper image that has become a link out") << "<p>a<img src=\"%1/linked.png\" />b</p>" << 0;
 }
 
 void ExportImagesTest::rtfPictures()
 {
     QFETCH(QString, html);
     QFETCH(int, pictures);
-    QTemporaryDir folder;
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QVERIFY(image.save(folder.filePath("own.png")));
-    QVERIFY(image.save(folder.filePath("other.png")));
-    const QString rtf = exportImages::rtf(QString(html).replace(QLatin1String("%1"), folder.path()), QString(),
-                                          htmlToRtf::Source::Preprint, {folder.filePath("own.png")});
+    const PaperImages images;
+    QVERIFY(images.made);
+    const QString rtf = exportImages::rtf(QString(html).replace(QLatin1String("%1"), images.paper), QString(),
+                                          htmlToRtf::Source::Preprint, images.own());
     QCOMPARE(rtf.count(QLatin1String("{\\pict\\pngblip\\picw4\\pich3")), pictures);
     QVERIFY(!rtf.contains(QLatin1String("[kestrow-picture-")));
     QVERIFY(!rtf.contains(QLatin1String("own.png")) && !rtf.contains(QLatin1String("\\field")));
+}
+
+void ExportImagesTest::htmlCopies_data()
+{
+    QTest::addColumn<QString>("html");     // %1: the paper's folder, %2: the folder outside
+    QTest::addColumn<QString>("exported"); // the page written beside page.htm
+    QTest::addColumn<bool>("copied");      // own.png copied beside it
+    QTest::newRow("the paper's image") << "<img src=\"%1/own.png\" />" << "<img src=\"page_own.png\" />" << true;
+    QTest::newRow("a paper image that has become a link out")
+        << "<img src=\"%1/linked.png\" />" << "<img src=\"%1/linked.png\" />" << false;
+    QTest::newRow("another picture of the paper's") << "a<img src=\"other.png\" />b" << "a<img src=\"other.png\" />b"
+                                                    << false;
+    QTest::newRow("another, through a link out") << "a<img src=\"lnk/o.png\" alt=\"o\" />b" << "ab" << false;
+    QTest::newRow("another, through a link out, bare") << "a<img src=lnk/o.png>b" << "ab" << false;
+    QTest::newRow("another, by its whole path") << "a<img src=\"%1/other.png\" />b" << "a<img src=\"%1/other.png\" />b"
+                                                << false;
+    QTest::newRow("another, by a whole path elsewhere") << "a<img src=\"%2/o.png\" />b" << "ab" << false;
+    QTest::newRow("another, by a file address elsewhere") << "a<img src='file://%2/o.png'>b" << "ab" << false;
+    QTest::newRow("an address of the web") << "<img src=\"http://127.0.0.1:9/o.png\" />"
+                                           << "<img src=\"http://127.0.0.1:9/o.png\" />" << false;
+}
+
+// The page exported beside the paper copies the paper's own images beside
+// it, read from where the program found them, and names no other picture
+// that leads out of the paper's folder.
+void ExportImagesTest::htmlCopies()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, exported);
+    QFETCH(bool, copied);
+    const PaperImages images;
+    QVERIFY(images.made);
+    QStringList failed;
+    const auto placed = [&](QString text) {
+        return text.replace(QLatin1String("%1"), images.paper).replace(QLatin1String("%2"), images.outside);
+    };
+    const QString target = images.paper + QStringLiteral("/page.htm");
+    QCOMPARE(exportImages::copiedBeside(placed(html), target, images.own(), &failed, images.paper), placed(exported));
+    QCOMPARE(QFile::exists(images.paper + QStringLiteral("/page_own.png")), copied);
+    QVERIFY(!QFile::exists(images.paper + QStringLiteral("/page_linked.png")));
 }
 
 KESTROW_TEST(ExportImagesTest)
