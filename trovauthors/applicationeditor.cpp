@@ -3,12 +3,14 @@
 
 #include "trovauthors/application.h"
 
+#include "common/fileread.h"
 #include "common/textescape.h"
 #include "trovauthors/authorlistxml.h"
 #include "trovauthors/textfiles.h"
 #include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovauthorswidget.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QRegExp>
@@ -242,12 +244,15 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
     QString journal, category, journalField;
     if (addresses.isEmpty())
         authorListXml::takeWrappers(authors, &authorText, &addressText);
-    const QString exchange = textFiles::read(exchangeFilePath(), &ok, &notes);
-    if (ok) {
+    QString refused;
+    const QString exchange = readExchangeFile(&refused, &notes);
+    if (refused.isEmpty()) {
         authorListXml::takeWrappers(exchange, &authorText, &addressText);
         take(exchange, QStringLiteral("jnlname"), &journal);
         take(exchange, QStringLiteral("jnlcategory"), &category);
         take(exchange, QStringLiteral("jnlfield"), &journalField);
+    } else {
+        notes.prepend(exchangeFileUnread(refused));
     }
     const QString funders = funderList(authorText);
     take(authors, QStringLiteral("jnlname"), &journal);
@@ -258,7 +263,11 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
     // was last given.
     QString submissionAuthors, submissionAddresses;
     if (!submissionFolder.isEmpty()) {
-        const QString info = textFiles::read(submissionFolder + QStringLiteral("/.submission_info"), nullptr, &notes);
+        const QString record = submissionFolder + QStringLiteral("/.submission_info");
+        const QString info = textFiles::read(record, submissionFolder, fileRead::recordLimit, &refused, &notes);
+        // None is the rule; one that is there but no file to read is said.
+        if (!refused.isEmpty() && (QFileInfo::exists(record) || QFileInfo(record).isSymLink()))
+            notes.append(QStringLiteral("The submission record %1 was not read: %2.").arg(record, refused));
         const int split = info.indexOf(QLatin1String("<addresses>"));
         if (split > 0) {
             submissionAuthors = info.left(split);

@@ -180,6 +180,16 @@ private slots:
         QCOMPARE(f.run("fundrefdata[0].name").toString(), shown);
     }
 
+    // An editor started on a document whose exchange file is not there says
+    // which file it looked for.
+    void missingExchangeFileIsSaid()
+    {
+        helperFixture f;
+        QTRY_VERIFY(f.editorReady());
+        const QString status = f.run("document.getElementById('status').textContent").toString();
+        QVERIFY2(status.startsWith("No author list was read from " + f.exchangePath() + ": "), qPrintable(status));
+    }
+
     void editorReachesOnlyItsOwnFolder_data()
     {
         QTest::addColumn<QString>("script");
