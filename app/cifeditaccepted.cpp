@@ -7,6 +7,7 @@
 // the time of a long paper.
 #include "app/cifedit.h"
 
+#include "common/fileread.h"
 #include "common/filewrite.h"
 #include "common/textescape.h"
 #include "dialogs/logform.h"
@@ -37,13 +38,21 @@ struct ProductionInfo {
 };
 
 // The production-info file of the CIF's folder: fields separated by ":".
-ProductionInfo readProductionInfo(const QString &folder)
+// The folder may be a received one: the name is read as a record of a few
+// lines, a plain file of the folder, or not at all; *refused says why one
+// that stands there was not read.
+ProductionInfo readProductionInfo(const QString &folder, QString *refused)
 {
     ProductionInfo info;
-    QFile file(folder + QLatin1String("/.production_info"));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = folder + QLatin1String("/.production_info");
+    QString text;
+    const QString reason = fileRead::text(path, &text, fileRead::recordLimit, folder);
+    if (!reason.isEmpty()) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            *refused = reason;
         return info;
-    const QStringList fields = QString::fromUtf8(file.readAll()).split(QLatin1Char(':'));
+    }
+    const QStringList fields = text.split(QLatin1Char(':'));
     if (fields.size() > 2)
         info.date = fields.at(2).trimmed();
     if (fields.size() > 3)
@@ -143,7 +152,12 @@ void cifedit::makeAcceptedDoc()
     QString doi = getCifData(QStringLiteral("BRELK"), QStringLiteral("_journal_paper_doi"), QString(), QString(), 1, 1, 1).value;
     QString date;
     if (nullvalue(doi)) {
-        const ProductionInfo info = readProductionInfo(folder);
+        QString refused;
+        const ProductionInfo info = readProductionInfo(folder, &refused);
+        if (!refused.isEmpty())
+            logmsg(QStringLiteral("<p>The .production_info file beside the CIF was not read: ") +
+                       textEscape::htmlText(refused) + QStringLiteral("</p>"),
+                   2);
         doi = info.doi;
         date = info.date;
     }
@@ -154,9 +168,13 @@ void cifedit::acceptedPdfBatch(const QString &cifPath, QString page)
 {
     const QFileInfo cif(cifPath);
     const QString canonical = cif.canonicalFilePath();
-    const ProductionInfo info = readProductionInfo(cif.canonicalPath());
+    QString refused;
+    const ProductionInfo info = readProductionInfo(cif.canonicalPath(), &refused);
     // The journal and the DOI come from the production file alone: without
     // them there is no accepted article to make, and the job says so.
+    if (!refused.isEmpty())
+        return batchFail(QStringLiteral("-acceptedpdf: cannot read the .production_info file beside ") + cifPath +
+                         QStringLiteral(": ") + refused);
     if (info.letter.isEmpty())
         return batchFail(QStringLiteral("-acceptedpdf: no .production_info file beside ") + cifPath +
                          QStringLiteral(" names the journal"));

@@ -1,5 +1,6 @@
 #include "app/cifedit.h"
 
+#include "common/fileread.h"
 #include "common/filewrite.h"
 #include "app/cifreaderreport.h"
 #include "app/cifsyntaxhighlighter.h"
@@ -117,13 +118,14 @@ QByteArray cifedit::earlierAutosaveCopy(const QString &fileName) const
     // than the file is what is left of a session that ended without a close.
     // The program writes its copy as a file of its own: a link under its
     // name (a received folder may hold one) leads to somebody else's file.
+    // What is read is the plain file of the CIF's folder that was checked,
+    // not whatever the name leads to by the time it is opened.
     const QFileInfo copy(fileName + QLatin1String(".tmp"));
     if (copy.isSymLink() || !copy.isFile() || copy.lastModified() <= QFileInfo(fileName).lastModified())
         return QByteArray();
-    QFile file(copy.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray saved;
+    if (!fileRead::whole(copy.filePath(), &saved, fileRead::cifLimit, copy.absolutePath()).isEmpty())
         return QByteArray();
-    QByteArray saved = file.readAll();
     normaliseLineEnds(&saved);
     return saved;
 }

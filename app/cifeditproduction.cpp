@@ -2,6 +2,7 @@
 // factors of the absorption-scaling program, and a TeX test run.
 #include "app/cifedit.h"
 
+#include "common/fileread.h"
 #include "common/filewrite.h"
 #include "common/procthread.h"
 #include "dialogs/ciftextedit.h"
@@ -9,11 +10,10 @@
 #include "services/prompter.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegExp>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
-#include <QTextStream>
 
 namespace
 {
@@ -63,18 +63,19 @@ void cifedit::scaleTransFactors()
         logmsg(QStringLiteral("rurudi failed to start"), 1);
         return;
     }
-    QFile file(currentFile.left(currentFile.size() - 4) + QLatin1String("absorp.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        logmsg(QStringLiteral("Unable to open ") + file.fileName(), 1);
+    // The report lies beside the CIF, in a folder that may be a received
+    // one: it is read only as a plain file inside it.
+    const QString path = currentFile.left(currentFile.size() - 4) + QLatin1String("absorp.txt");
+    QString report;
+    const QString refused = fileRead::text(path, &report, fileRead::recordLimit, QFileInfo(currentFile).absolutePath());
+    if (!refused.isEmpty()) {
+        logmsg(QStringLiteral("Unable to open ") + path + QStringLiteral(": ") + refused, 1);
         return;
     }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
     QRegExp line(QStringLiteral("Datablock:\\s+([^;]+);\\s+Tmax\\s+scaled\\s+(\\d\\.\\d+);\\s+Tmin\\s+scaled\\s+(\\d\\.\\d+)\\s*"));
     bool ask = true;
     bool changed = false;
-    while (!in.atEnd()) {
-        const QString text = in.readLine();
+    for (const QString &text : report.split(QLatin1Char('\n'))) {
         if (text.startsWith(QLatin1Char('#')) || line.indexIn(text) < 0)
             continue;
         if (ask && !prompter::instance()->yesNo(this, QMessageBox::Information, QStringLiteral("Kestrow"),
@@ -105,7 +106,6 @@ void cifedit::scaleTransFactors()
         changed = true;
         ask = false;
     }
-    file.close();
     if (changed)
         save();
 }

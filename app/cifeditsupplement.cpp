@@ -5,7 +5,7 @@
 
 #include "dialogs/logform.h"
 #include "print/trovhtm.h"
-#include "common/cifencoding.h"
+#include "common/fileread.h"
 #include "common/filewrite.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QWhatsThis>
 
@@ -121,11 +120,13 @@ QString cifedit::supplementPage(const QString &journalLetter, int supplementaryM
                              cifeditSettings::journalsite() + journalLetter + QLatin1String("/styles/kestrow.css"));
     // The paper's other supporting files, listed from its article markup,
     // reach the builder in a comment; without the article the page goes as
-    // it is.
-    QFile article(basePath + QLatin1String(".sgml"));
-    if (article.open(QIODevice::ReadOnly)) {
-        const QString files = getDatafilesAsHTML(CifEncoding::decode(article.readAll()),
-                                                 QFileInfo(currentFile).canonicalPath(), proof ? 1 : 0);
+    // it is. The CIF's folder may be a received one: the article is read
+    // only as a plain file inside it.
+    QString article;
+    if (fileRead::text(basePath + QLatin1String(".sgml"), &article, fileRead::listLimit,
+                       QFileInfo(currentFile).absolutePath())
+            .isEmpty()) {
+        const QString files = getDatafilesAsHTML(article, QFileInfo(currentFile).canonicalPath(), proof ? 1 : 0);
         page = trovHtm::withDataFiles(page, files);
     }
     return page;

@@ -29,7 +29,8 @@ namespace fileRead
 // a check copy's report),
 constexpr qint64 recordLimit = qint64(4) << 20;
 // a list of authors, addresses and funders (the exchange file, the author
-// database and its master copy, a cache of derived text),
+// database and its master copy, a cache of derived text), an article's
+// markup,
 constexpr qint64 listLimit = qint64(64) << 20;
 // a picture or figure of the paper,
 constexpr qint64 pictureLimit = qint64(256) << 20;

@@ -1,8 +1,8 @@
 #include "markup/cifsgml.h"
 
-#include "common/cifencoding.h"
+#include "common/fileread.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QRegExp>
 
 namespace
@@ -42,12 +42,13 @@ void normalise(QString *first, QString *second, bool elementOrder)
     *second = second->simplified();
 }
 
+// An article beside the CIF, in a folder that may be a received one: read
+// only as a plain file inside it, its line ends as "\n".
 bool readWhole(const QString &path, QString *text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!fileRead::text(path, text, fileRead::listLimit, QFileInfo(path).absolutePath()).isEmpty())
         return false;
-    *text = CifEncoding::decode(file.readAll());
+    text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return true;
 }
 

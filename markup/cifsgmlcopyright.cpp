@@ -1,20 +1,18 @@
 #include "markup/cifsgml.h"
 
-#include "common/cifencoding.h"
+#include "common/fileread.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace
 {
 
-// Reads an agreement file whole; false when it cannot be opened.
+// Reads an agreement file beside the CIF whole; false when it cannot be
+// read. The CIF's folder may be a received one: the file is read only as a
+// plain file inside it.
 bool readAgreement(const QString &path, QString *text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *text = CifEncoding::decode(file.readAll());
-    return true;
+    return fileRead::text(path, text, fileRead::recordLimit, QFileInfo(path).absolutePath()).isEmpty();
 }
 
 } // namespace

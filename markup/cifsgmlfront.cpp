@@ -1,16 +1,15 @@
 #include "markup/cifsgml.h"
 
+#include "common/fileread.h"
 #include "common/filewrite.h"
 #include "common/folderfile.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
 #include "markup/sgmlsettings.h"
-#include "common/cifencoding.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
 #include <QRegularExpression>
@@ -20,13 +19,12 @@ namespace
 
 const char brelk[] = "BRELK";
 
-bool readWhole(const QString &path, QString *text)
+// A record the paper's folder holds under a name made from the paper's
+// names (key indicators, a file's note). The folder may be a received one:
+// the record is read only as a plain file inside it.
+bool readRecord(const QString &folder, const QString &name, QString *text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *text = CifEncoding::decode(file.readAll());
-    return true;
+    return fileRead::text(QDir(folder).filePath(name), text, fileRead::recordLimit, folder).isEmpty();
 }
 
 // A file name made from the paper code and a block name that names a file
@@ -96,7 +94,7 @@ QString cifSgml::sgmlFrontMatter(const QString &journal, const QString &cifPath,
     if (journalE && !modeE && !modeEE) {
         QString indicators;
         const QString name = folderFileName(code + QLatin1String(".kdi"));
-        if (name.isEmpty() || !readWhole(QDir(folder).filePath(name), &indicators) || indicators.isEmpty())
+        if (name.isEmpty() || !readRecord(folder, name, &indicators) || indicators.isEmpty())
             *notes += QLatin1String("<p><!-- WARNING -->No key indicators</p>");
         fm += indicators;
     }
@@ -203,7 +201,7 @@ QString cifSgml::sgmlDataFiles(const QString &journal, const QString &code, cons
                 continue;
             const QString type = filePattern.cap(1).toLower();
             QString caption;
-            if (readWhole(paperFolder.filePath(QLatin1Char('.') + name + QLatin1String("_note")), &caption)) {
+            if (readRecord(folder, QLatin1Char('.') + name + QLatin1String("_note"), &caption)) {
                 caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
                 // A quote would end the attribute value early.
                 caption = cifStringF::findreplace(caption.trimmed(), QStringLiteral("\""), QStringLiteral("&quot;"));

@@ -1,12 +1,11 @@
 #include "markup/cifsgml.h"
 
 #include "common/textescape.h"
-#include "common/cifencoding.h"
+#include "common/fileread.h"
 #include "reader/cif.h"
 #include "services/cifeditsettings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
 
@@ -248,9 +247,10 @@ QString cifSgml::supArticlePath(const QString &cifPath)
 
 QString cifSgml::supPageForCif(const QString &cifPath)
 {
-    QFile file(supArticlePath(cifPath));
-    if (!file.open(QIODevice::ReadOnly))
+    // The article beside the CIF, in a folder that may be a received one.
+    QString article;
+    const QString path = supArticlePath(cifPath);
+    if (!fileRead::text(path, &article, fileRead::listLimit, QFileInfo(path).absolutePath()).isEmpty())
         return QString();
-    const QString article = CifEncoding::decode(file.readAll());
     return getDatafilesAsHTML(article, QFileInfo(cifPath).canonicalPath(), 0);
 }

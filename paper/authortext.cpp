@@ -1,6 +1,7 @@
 #include "paper/authortext.h"
 
 #include "common/cifstringf.h"
+#include "common/fileread.h"
 #include "common/qtpattern.h"
 #include "common/textescape.h"
 #include "services/cifeditsettings.h"
@@ -252,4 +253,12 @@ QString authorText::submissionFolder(const QString &cifPath)
     const QString canonical = file.canonicalPath();
     const bool reproduces = !canonical.isEmpty() && canonical + QLatin1Char('/') + file.fileName() == cifPath;
     return (reproduces ? canonical : file.absolutePath()) + QLatin1String("/source");
+}
+
+QString authorText::submissionRecord(const QString &cifPath, const QString &name)
+{
+    const QString source = submissionFolder(cifPath);
+    QString text;
+    fileRead::text(source + QLatin1Char('/') + name, &text, fileRead::recordLimit, QFileInfo(source).path());
+    return text;
 }

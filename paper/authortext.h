@@ -73,6 +73,10 @@ QString citationSearchLink(const QString &key, const QString &display);
 // The folder "source" beside the CIF at cifPath: its canonical folder when
 // that gives the path back exactly, else its absolute folder.
 QString submissionFolder(const QString &cifPath);
+// The text of the submission record name (".submission_info", ...) of that
+// folder, empty when there is none. The CIF's folder may be a received
+// one: the record is read only as a plain file that lies inside it.
+QString submissionRecord(const QString &cifPath, const QString &name);
 
 } // namespace authorText
 

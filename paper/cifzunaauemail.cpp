@@ -2,9 +2,7 @@
 
 #include "convert/ciffromhtm.h"
 #include "paper/authortext.h"
-#include "common/cifencoding.h"
 
-#include <QFile>
 #include <QRegExp>
 
 namespace
@@ -27,11 +25,9 @@ QString cifZunaAu::findEmail(const QString &surname, const QString &forename, co
     const QString wanted = surname.trimmed().toLower();
     if (wanted.isEmpty())
         return QString();
-    QFile file(authorText::submissionFolder(cifPath) + QLatin1String("/.submission_info"));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString text = authorText::submissionRecord(cifPath, QStringLiteral(".submission_info"));
+    if (text.isEmpty())
         return QString();
-    const QString text = CifEncoding::decode(file.readAll());
-    file.close();
 
     cifFromHtm converter(nullptr);
     QRegExp record(QStringLiteral("(<author>.*</author>)"));

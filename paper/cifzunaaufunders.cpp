@@ -4,9 +4,7 @@
 #include "services/cifeditsettings.h"
 #include "paper/authortext.h"
 #include "paper/fundingspans.h"
-#include "common/cifencoding.h"
 
-#include <QFile>
 #include <QRegExp>
 #include <QTextDocumentFragment>
 
@@ -77,11 +75,8 @@ void writeFunders(const QList<fundingFunder> &funders, QStringList *groups, QStr
 QString cifZunaAu::getFundersSgml(const QString &cifPath, QString *statementOut)
 {
     QString funding = fundingHtml;
-    if (funding.isEmpty() && !cifPath.isEmpty()) {
-        QFile file(authorText::submissionFolder(cifPath) + QLatin1String("/.submission_info_funders"));
-        if (file.open(QIODevice::ReadOnly))
-            funding = CifEncoding::decode(file.readAll());
-    }
+    if (funding.isEmpty() && !cifPath.isEmpty())
+        funding = authorText::submissionRecord(cifPath, QStringLiteral(".submission_info_funders"));
     statementOut->clear();
     if (funding.isEmpty())
         return QString();

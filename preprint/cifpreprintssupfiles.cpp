@@ -4,10 +4,10 @@
 #include "preprint/cifpreprints.h"
 
 #include "common/textescape.h"
-#include "common/cifencoding.h"
+#include "common/fileread.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegExp>
 
 namespace
@@ -73,15 +73,16 @@ QString extensionDescription(const QString &extension)
 }
 
 // The description of one supporting file: its note, when the hidden note
-// file beside it exists, else its extension's.
+// file beside it exists, else its extension's. The folder may be a
+// received one: the note is read only as a plain file inside it.
 QString describe(const QString &folder, const QString &name, const QString &extension)
 {
-    QFile note(folder + QLatin1String("/.") + name + QLatin1String("_note"));
-    if (!note.exists())
+    const QString note = folder + QLatin1String("/.") + name + QLatin1String("_note");
+    if (!QFileInfo::exists(note))
         return extensionDescription(extension.toLower());
-    if (!note.open(QIODevice::ReadOnly))
+    QString text;
+    if (!fileRead::text(note, &text, fileRead::recordLimit, folder).isEmpty())
         return QStringLiteral("Supporting information file. ");
-    QString text = CifEncoding::decode(note.readAll());
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return QStringLiteral("Supporting information file: ") + text.trimmed();
 }

@@ -1,5 +1,6 @@
 #include "refs/trovrefs.h"
 
+#include "common/fileread.h"
 #include "common/procthread.h"
 #include "refs/fundingreader.h"
 #include "refs/refsettings.h"
@@ -17,14 +18,20 @@
 namespace
 {
 
-// The keywords of the submission's side file as keyword elements.
-QString keywordMarkup(const QString &path)
+// A side file of the submission in the article's folder, which may be a
+// received one: read only as a plain file inside it, line ends as "\n".
+QString sideFile(const QString &path, const QString &folder)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
+    QString text;
+    fileRead::text(path, &text, fileRead::recordLimit, folder);
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+// The keywords of the submission's side file as keyword elements.
+QString keywordMarkup(const QString &text)
+{
     QString markup;
-    for (QString part : QString::fromUtf8(file.readAll()).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (QString part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         part.remove(QLatin1String("<b>"));
         part.remove(QLatin1String("</b>"));
         part.remove(QLatin1String("keywords"), Qt::CaseInsensitive);
@@ -38,12 +45,8 @@ QString keywordMarkup(const QString &path)
 
 // The funders of the submission's funding HTML as the article's funding
 // markup; empty when it names no funder.
-QString funderMarkup(const QString &path)
+QString funderMarkup(QString html)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QString html = QString::fromUtf8(file.readAll());
     html.remove(QRegExp(QStringLiteral("<script>.*</script>")));
     QString statement = html;
     const QStringList groups = FundingReader(refSettings::doiresolver() + QLatin1Char('/')).groups(html);
@@ -114,12 +117,14 @@ void trovRefs::processSgmlStream(QTextStream *stream, const QStringList &runOpti
         options.append(QStringLiteral("-sort"));
     sgmlText = stream->readAll();
     if (!articleFolder.isEmpty() && !sgmlText.contains(QRegExp(QStringLiteral("<kwd>.+</kwd>")))) {
-        const QString keywords = keywordMarkup(articleFolder + QLatin1String("/source/.submission_info_keywords"));
+        const QString keywords =
+            keywordMarkup(sideFile(articleFolder + QLatin1String("/source/.submission_info_keywords"), articleFolder));
         if (!keywords.trimmed().isEmpty())
             sgmlText.replace(QLatin1String("</fm>"), QLatin1String("<kwdg>") + keywords + QLatin1String("</kwdg></fm>"));
     }
     if (!articleFolder.isEmpty() && !sgmlText.contains(QLatin1String("<fundgroup>"))) {
-        const QString funders = funderMarkup(articleFolder + QLatin1String("/source/.submission_info_funders"));
+        const QString funders =
+            funderMarkup(sideFile(articleFolder + QLatin1String("/source/.submission_info_funders"), articleFolder));
         if (!funders.isEmpty())
             sgmlText.replace(QLatin1String("</fm>"), unicodeToSgmlEntities(funders) + QLatin1String("</fm>"));
     }

@@ -1,6 +1,8 @@
 #include "refs/trovrefs.h"
 
-#include <QFile>
+#include "common/fileread.h"
+
+#include <QFileInfo>
 #include <QRegExp>
 
 // The checked list as the reference elements of the article markup, and the
@@ -140,13 +142,15 @@ void trovRefs::formatReferencesSgml()
 int trovRefs::checkCopyrightSgml(const QString &articlePath, QString *note)
 {
     const QString prefix = articlePath.left(articlePath.length() - 5);
-    const auto readAgreement = [this](const QString &path, QString *text) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            reflogmsg(QLatin1String("Unable to open ") + path, 1);
+    // The agreements lie beside the article, in a folder that may be a
+    // received one: each is read only as a plain file inside it.
+    const QString folder = QFileInfo(articlePath).absolutePath();
+    const auto readAgreement = [this, &folder](const QString &path, QString *text) {
+        const QString refused = fileRead::text(path, text, fileRead::recordLimit, folder);
+        if (!refused.isEmpty()) {
+            reflogmsg(QLatin1String("Unable to open ") + path + QLatin1String(": ") + refused, 1);
             return false;
         }
-        *text = QString::fromUtf8(file.readAll());
         return true;
     };
     QString copyright;

@@ -1,5 +1,6 @@
 #include "trovauthors/application.h"
 
+#include "common/fileread.h"
 #include "common/filewrite.h"
 #include "trovauthors/textfiles.h"
 #include "trovauthors/trovauthorssettings.h"
@@ -64,6 +65,16 @@ QString Application::exchangeFilePath() const
     return folder + QLatin1Char('/') + exchangeFileName;
 }
 
+QString Application::readExchangeFile(QString *refused, QStringList *changes) const
+{
+    return textFiles::read(exchangeFilePath(), documentFolder, fileRead::listLimit, refused, changes);
+}
+
+QString Application::exchangeFileUnread(const QString &refused) const
+{
+    return QStringLiteral("No author list was read from %1: %2.").arg(exchangeFilePath(), refused);
+}
+
 QString Application::updateScriptPath() const
 {
     return resourceFolder + QStringLiteral("/trovauthors/macscrauxml");
@@ -85,26 +96,34 @@ void Application::prepareAuthorDatabase()
     QSettings settings = trovAuthorsSettings::store();
     const QString master = settings.value(QLatin1String(trovAuthorsSettings::authorsXml)).toString();
     const QString working = resourceFolder + QStringLiteral("/trovauthors/authors.xml");
-    bool ok = false;
-    // The master is a file the helper made; a link found at its name now
-    // (in a document's folder somebody else can fill) is not the user's
-    // database, and is neither read nor written: a new master is made.
-    if (!master.isEmpty() && QFileInfo::exists(master) && !QFileInfo(master).isSymLink()) {
-        const QString text = textFiles::read(master, &ok);
-        if (ok) {
-            writeUserFile(documentFolder.isEmpty() ? working : documentFolder + QStringLiteral("/authors.xml"), text);
+    const QString folder = documentFolder.isEmpty() ? masterFolder() : documentFolder;
+    const QString ownMaster = folder + QStringLiteral("/authors.xml");
+    // The master this start reads is the one it would make itself: one
+    // that an earlier start left beside another document lies in a folder
+    // this one has nothing to do with (somebody else's by now, maybe), and
+    // is not read; a new master is made here, from the working database,
+    // which holds what every master was given. The master is a file the
+    // helper made: a link found at its name now is not the user's
+    // database, and is neither read nor written.
+    const auto same = [](const QString &a, const QString &b) {
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    };
+    if (!master.isEmpty() && same(master, ownMaster) && !QFileInfo(master).isSymLink()) {
+        QString refused;
+        const QString text = textFiles::read(master, folder, fileRead::listLimit, &refused);
+        if (refused.isEmpty()) {
+            writeUserFile(documentFolder.isEmpty() ? working : ownMaster, text);
             return;
         }
     }
-    const QString folder = documentFolder.isEmpty() ? masterFolder() : documentFolder;
     if (!QDir().mkpath(folder))
         return;
+    bool ok = false;
     const QString seed = textFiles::read(working, &ok);
     if (!ok)
         return;
-    const QString newMaster = folder + QStringLiteral("/authors.xml");
-    if (writeUserFile(newMaster, seed))
-        settings.setValue(QLatin1String(trovAuthorsSettings::authorsXml), newMaster);
+    if (writeUserFile(ownMaster, seed))
+        settings.setValue(QLatin1String(trovAuthorsSettings::authorsXml), ownMaster);
 }
 
 bool Application::cpDir(const QString &source, const QString &destination)

@@ -45,6 +45,11 @@ public:
     // status of the batch store.
     int exitStatus() const { return status; }
     QString exchangeFilePath() const;
+    // The exchange file's text; *refused says why it was not read (empty
+    // when it was). Beside a document it is a file of the document's folder.
+    QString readExchangeFile(QString *refused, QStringList *changes = nullptr) const;
+    // What the helper says of an exchange file it did not read, and why.
+    QString exchangeFileUnread(const QString &refused) const;
     QString updateScriptPath() const;
 
     trovAuthorsWidget *authorsEditor() const { return authorsWindow; }

@@ -3,12 +3,14 @@
 
 #include "trovauthors/application.h"
 
+#include "common/fileread.h"
 #include "common/textescape.h"
 #include "trovauthors/authorlistxml.h"
 #include "trovauthors/textfiles.h"
 #include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovauthorswidget.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QRegExp>
@@ -134,22 +136,49 @@ private:
 
 // A value of the list as a cell of the editor's rows, which are the value of
 // a hidden input: its text in attribute form, a double quote as "&#x22;" as
-// the page reads it. A tab would end the cell early and shift every value
+// the page reads it. A named reference that the list's reading leaves alone
+// ("&ouml;", "&nbsp;") stays as written, for the page to read as the
+// character it names. A tab would end the cell early and shift every value
 // after it into the wrong box: it becomes a blank, and that is said.
 // An empty value is "?".
 QString cellText(const QString &value, const char *list, int number, const QString &column, QStringList *notes)
 {
     if (value.isEmpty())
         return QStringLiteral("?");
-    QString text = authorListXml::valueText(value);
-    if (text.contains(QLatin1Char('\t'))) {
-        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    static const QRegularExpression named(QStringLiteral("&[A-Za-z][A-Za-z0-9]*;"));
+    bool tab = false;
+    const auto attribute = [&tab](const QString &part) {
+        QString text = authorListXml::valueText(part);
+        if (text.contains(QLatin1Char('\t'))) {
+            text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            tab = true;
+        }
+        return textEscape::htmlAttribute(text);
+    };
+    QString cell;
+    int from = 0;
+    for (auto it = named.globalMatch(value); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString reference = match.captured();
+        if (authorListXml::valueText(reference) != reference)
+            continue;
+        cell += attribute(value.mid(from, match.capturedStart() - from));
+        // The page would read this one as a tab.
+        if (reference == QLatin1String("&Tab;")) {
+            cell += QLatin1Char(' ');
+            tab = true;
+        } else {
+            cell += reference;
+        }
+        from = match.capturedEnd();
+    }
+    cell += attribute(value.mid(from));
+    if (tab)
         notes->append(QStringLiteral("%1 %2, %3: a tab became a blank.")
                           .arg(QLatin1String(list))
                           .arg(number)
                           .arg(column));
-    }
-    return textEscape::htmlAttribute(text).replace(QLatin1String("&quot;"), QLatin1String("&#x22;"));
+    return cell.replace(QLatin1String("&quot;"), QLatin1String("&#x22;"));
 }
 
 // The e-mail, telephone and fax of the authors of the submission record, by
@@ -242,12 +271,15 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
     QString journal, category, journalField;
     if (addresses.isEmpty())
         authorListXml::takeWrappers(authors, &authorText, &addressText);
-    const QString exchange = textFiles::read(exchangeFilePath(), &ok, &notes);
-    if (ok) {
+    QString refused;
+    const QString exchange = readExchangeFile(&refused, &notes);
+    if (refused.isEmpty()) {
         authorListXml::takeWrappers(exchange, &authorText, &addressText);
         take(exchange, QStringLiteral("jnlname"), &journal);
         take(exchange, QStringLiteral("jnlcategory"), &category);
         take(exchange, QStringLiteral("jnlfield"), &journalField);
+    } else {
+        notes.prepend(exchangeFileUnread(refused));
     }
     const QString funders = funderList(authorText);
     take(authors, QStringLiteral("jnlname"), &journal);
@@ -258,7 +290,11 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
     // was last given.
     QString submissionAuthors, submissionAddresses;
     if (!submissionFolder.isEmpty()) {
-        const QString info = textFiles::read(submissionFolder + QStringLiteral("/.submission_info"), nullptr, &notes);
+        const QString record = submissionFolder + QStringLiteral("/.submission_info");
+        const QString info = textFiles::read(record, submissionFolder, fileRead::recordLimit, &refused, &notes);
+        // None is the rule; one that is there but no file to read is said.
+        if (!refused.isEmpty() && (QFileInfo::exists(record) || QFileInfo(record).isSymLink()))
+            notes.append(QStringLiteral("The submission record %1 was not read: %2.").arg(record, refused));
         const int split = info.indexOf(QLatin1String("<addresses>"));
         if (split > 0) {
             submissionAuthors = info.left(split);

@@ -67,15 +67,17 @@ void Application::storeTrovAuthors(const QString &authors, const QString &addres
 
     QString authorText = authors;
     QString addressText = addresses;
-    bool ok = false;
+    QString refused;
     QStringList changes;
-    const QString exchange = textFiles::read(exchangeFilePath(), &ok, &changes);
+    const QString exchange = readExchangeFile(&refused, &changes);
     // The editor said these when it showed the list; the batch store says them here.
     if (batchStore) {
+        if (!refused.isEmpty())
+            changes.prepend(exchangeFileUnread(refused));
         for (const QString &change : changes)
             std::fprintf(stderr, "trovauthors: %s\n", change.toLocal8Bit().constData());
     }
-    if (ok)
+    if (refused.isEmpty())
         authorListXml::takeWrappers(exchange, &authorText, &addressText);
     if (addressText.isEmpty())
         authorListXml::takeWrappers(authors, &authorText, &addressText);
@@ -113,9 +115,9 @@ void Application::trovAuthorsReady(const QString &first, const QString &second, 
 {
     // The page hands back what it edits; funders and journal details that a
     // word processor stored in the file stay in it.
-    bool held = false;
-    const QString before = textFiles::read(exchangeFilePath(), &held);
-    const QString list = held ? authorListXml::keepUnedited(before, first + second) : first + second;
+    QString refused;
+    const QString before = readExchangeFile(&refused);
+    const QString list = refused.isEmpty() ? authorListXml::keepUnedited(before, first + second) : first + second;
     if (!textFiles::write(exchangeFilePath(), list)) {
         prompter::instance()->ask(authorsWindow, QMessageBox::Critical, QStringLiteral("Error"),
                                   QStringLiteral("Unable to write to document"), {QStringLiteral("OK")}, 0, 0);

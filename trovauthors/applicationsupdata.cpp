@@ -3,6 +3,7 @@
 
 #include "trovauthors/application.h"
 
+#include "common/fileread.h"
 #include "trovauthors/textfiles.h"
 #include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -59,9 +60,10 @@ bool Application::getSupData(const QString &path)
 {
     QString folder, baseName;
     trovHtmlDoc::splitFilename(path, &folder, &baseName);
-    bool opened = false;
-    const QString article = textFiles::read(folder + QLatin1Char('/') + baseName + QStringLiteral(".sgml"), &opened);
-    if (!opened)
+    QString refused;
+    const QString article = textFiles::read(folder + QLatin1Char('/') + baseName + QStringLiteral(".sgml"), folder,
+                                            fileRead::listLimit, &refused);
+    if (!refused.isEmpty())
         return false;
 
     const QString title = firstMatch(article, QStringLiteral("<atl>(.*?)</atl>"));

@@ -1,9 +1,9 @@
 #include "trovauthors/textfiles.h"
 
 #include "common/cifencoding.h"
+#include "common/fileread.h"
 #include "common/filewrite.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
 
@@ -50,13 +50,19 @@ private:
 
 QString read(const QString &path, bool *ok, QStringList *changes)
 {
-    QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
+    QString refused;
+    const QString text = read(path, QString(), fileRead::listLimit, &refused, changes);
     if (ok)
-        *ok = opened;
-    if (!opened)
+        *ok = refused.isEmpty();
+    return text;
+}
+
+QString read(const QString &path, const QString &folder, qint64 limit, QString *refused, QStringList *changes)
+{
+    QByteArray bytes;
+    *refused = fileRead::whole(path, &bytes, limit, folder);
+    if (!refused->isEmpty())
         return QString();
-    const QByteArray bytes = file.readAll();
     QString text;
     bool strayBytes = false;
     if (CifEncoding::isValidUtf8(bytes)) {

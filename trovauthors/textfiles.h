@@ -12,10 +12,18 @@
 // A NUL character, which no value of the files can hold, is left out.
 namespace textFiles {
 
-// The file's text; false in *ok (when given) when it does not open. What
-// the reading changed is said in *changes, one sentence each, naming the
-// line and the file.
+// The text of a file of the helper's own (its pages, its database, the
+// exchange file of its resource folder); false in *ok (when given) when it
+// cannot be read. What the reading changed is said in *changes, one
+// sentence each, naming the line and the file. It is read as fileRead
+// reads a file: never a FIFO or a device, never more than a list holds.
 QString read(const QString &path, bool *ok = nullptr, QStringList *changes = nullptr);
+// The same for a file the helper names itself in a folder somebody else
+// filled (the document's): a link under its name is followed only inside
+// that folder, and no more than limit bytes are read. *refused says why
+// the file was not read (the file missing too), empty when it was.
+QString read(const QString &path, const QString &folder, qint64 limit, QString *refused,
+             QStringList *changes = nullptr);
 // Writes text as the whole file (which keeps its old content when it cannot
 // be written); false when it cannot, with the reason in *error when given.
 // Every name is one the helper chose, beside a document it did not make:

@@ -1,9 +1,9 @@
 #include "trovauthors/trovdatafiles.h"
 
+#include "common/fileread.h"
 #include "reader/zcifparser.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -14,11 +14,13 @@ namespace trovDataFiles
 namespace
 {
 
-QString readText(const QString &path, bool *opened)
+// A record of the document's folder, with its line ends as "\n"; the
+// folder is somebody else's, so the name is read only as a plain file of it.
+QString readRecord(const QString &path, const QString &folder, bool *opened)
 {
-    QFile file(path);
-    *opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    return *opened ? QTextStream(&file).readAll() : QString();
+    QString text;
+    *opened = fileRead::text(path, &text, fileRead::recordLimit, folder).isEmpty();
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 // The paragraph's text as an attribute value: tags dropped, quotes written
@@ -66,7 +68,7 @@ QStringList folderElements(const QString &folder, const QString &baseName, const
         const QString fragment = folder + QLatin1String("/.") + name + QLatin1String("_frag");
         if (QFileInfo::exists(fragment)) {
             bool opened = false;
-            QString element = readText(fragment, &opened).trimmed();
+            QString element = readRecord(fragment, folder, &opened).trimmed();
             if (opened) {
                 element.replace(QRegularExpression(QStringLiteral("object\\-type=\"[^\"]*\"")),
                                 QLatin1String("object-type=\"") + extension + QLatin1Char('"'));
@@ -76,13 +78,13 @@ QStringList folderElements(const QString &folder, const QString &baseName, const
             elements.append(fileElement(name, QString(), extension));
         }
         if (extension == QLatin1String("cif")) {
-            appendDepositionElements(folder + QLatin1Char('/') + name, &elements);
+            appendDepositionElements(folder + QLatin1Char('/') + name, folder, &elements);
             noSupplementaryCif = false;
         }
     }
     const QString paperCif = folder + QLatin1Char('/') + baseName + QLatin1String(".cif");
     if (journalCode == QLatin1String("c") && noSupplementaryCif && QFileInfo::exists(paperCif))
-        appendDepositionElements(paperCif, &elements);
+        appendDepositionElements(paperCif, folder, &elements);
     elements.sort(Qt::CaseSensitive);
     return elements;
 }
@@ -135,12 +137,11 @@ QString submissionPdbElements(const QString &info)
     return elements;
 }
 
-void appendDepositionElements(const QString &path, QStringList *elements)
+void appendDepositionElements(const QString &path, const QString &folder, QStringList *elements)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!fileRead::whole(path, &bytes, fileRead::cifLimit, folder).isEmpty())
         return;
-    QByteArray bytes = file.readAll();
     bytes.replace("\r\n", "\n");
     bytes.replace('\r', '\n');
     QString text = QString::fromUtf8(bytes);
@@ -171,7 +172,7 @@ Elements collect(const QString &folder, const QString &baseName, const QString &
     Elements result;
     result.datafiles = files.join(QString()) + pdbText;
     bool opened = false;
-    const QString info = readText(folder + QLatin1String("/.submission_info_pdb"), &opened);
+    const QString info = readRecord(folder + QLatin1String("/.submission_info_pdb"), folder, &opened);
     if (!info.isEmpty())
         result.submissionPdb = submissionPdbElements(info);
     if (result.datafiles.isEmpty()) {

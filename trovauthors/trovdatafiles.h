@@ -29,9 +29,10 @@ Elements collect(const QString &folder, const QString &baseName, const QString &
 // The PDB elements of a submission information text: its named entries, or
 // else its plain code list.
 QString submissionPdbElements(const QString &info);
-// The CSD deposition numbers of a CIF file (its blocks' deposition items),
-// each element added once; nothing when the file cannot be read.
-void appendDepositionElements(const QString &path, QStringList *elements);
+// The CSD deposition numbers of a CIF file of the folder (its blocks'
+// deposition items), each element added once; nothing when the file cannot
+// be read or is no plain file of the folder.
+void appendDepositionElements(const QString &path, const QString &folder, QStringList *elements);
 
 } // namespace trovDataFiles
 

@@ -3,8 +3,10 @@
 #include "trovauthors/trovhtmldoc.h"
 
 #include "common/articleentities.h"
+#include "common/fileread.h"
 #include "trovauthors/textfiles.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -131,8 +133,14 @@ int trovHtmlDoc::checkCopyrightSgml(const QString &code, const QString &articleP
 {
     Q_UNUSED(code)
     const QString base = articlePath.left(articlePath.size() - 5);
-    const QString copyright = textFiles::read(base + QStringLiteral("copyright.txt"));
-    if (!textFiles::read(base + QStringLiteral("openaccess.txt")).trimmed().isEmpty())
+    // The agreements lie beside the article, in the document's folder.
+    const QString folder = QFileInfo(articlePath).absolutePath();
+    const auto agreement = [&base, &folder](const char *name) {
+        QString refused;
+        return textFiles::read(base + QLatin1String(name), folder, fileRead::recordLimit, &refused);
+    };
+    const QString copyright = agreement("copyright.txt");
+    if (!agreement("openaccess.txt").trimmed().isEmpty())
         return 0;
     if (!copyright.trimmed().isEmpty())
         return 1;

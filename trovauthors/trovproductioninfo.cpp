@@ -1,9 +1,9 @@
 #include "trovauthors/trovproductioninfo.h"
 
-#include <QFile>
+#include "common/fileread.h"
+
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextStream>
 
 namespace trovProductionInfo
 {
@@ -51,13 +51,15 @@ Values parse(const QString &text, const QString &baseName, const QString &doiPre
 
 Values read(const QString &folder, const QString &baseName, const QString &doiPrefix)
 {
-    QFile file(folder + QLatin1String("/.production_info"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // The document's folder is somebody else's: a name there is read as
+    // a record of a few lines, a plain file of the folder, or not at all.
+    QString text;
+    if (!fileRead::text(folder + QLatin1String("/.production_info"), &text, fileRead::recordLimit, folder).isEmpty()) {
         Values values;
         values.paperCode = baseName;
         return values;
     }
-    return parse(QTextStream(&file).readAll(), baseName, doiPrefix);
+    return parse(text, baseName, doiPrefix);
 }
 
 } // namespace trovProductionInfo

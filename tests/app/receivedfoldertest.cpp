@@ -1,4 +1,5 @@
 #include "batchrun.h"
+#include "plantednames.h"
 #include "programoutput.h"
 #include "testrunner.h"
 
@@ -24,6 +25,8 @@ private slots:
     void writesThroughNoLink_data();
     void writesThroughNoLink();
     void submissionRecordsThroughNoLink();
+    void readsNoPlantedName_data();
+    void readsNoPlantedName();
     void picturesFromTheCifsFolder_data();
     void picturesFromTheCifsFolder();
     void pageNamesPicturesOfTheFolderOnly();
@@ -183,6 +186,74 @@ void ReceivedFolderTest::submissionRecordsThroughNoLink()
     for (const QString &name : records) {
         const QFileInfo file(folder + QLatin1Char('/') + name);
         QVERIFY2(file.isFile() && !file.isSymLink(), qPrintable(name));
+    }
+}
+
+void ReceivedFolderTest::readsNoPlantedName_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("name");    // beside the CIF
+    QTest::addColumn<QByteArray>("text"); // the file's, or the file's a link leads to
+    QTest::addColumn<QString>("shows");   // in what the job makes when it reads the file
+    QTest::addColumn<QString>("kind");
+    const struct {
+        QStringList arguments;
+        const char *name;
+        QByteArray text;
+        const char *shows;
+    } files[] = {
+        {{"-acceptedpdf", "paper.cif"},
+         ".production_info",
+         "a:b:2016-03-05:E12:x:y:10.1/planted-doi",
+         "10.1/planted-doi"},
+        {{"-htmSup", "paper.cif"},
+         "paper.sgml",
+         "<vexa-art><front><datafile object-type=\"cif\" locator-type=\"file\" locator=\"planted.cif\"></datafile>"
+         "</front></vexa-art>",
+         "planted.cif"},
+    };
+    for (const auto &file : files) {
+        for (const QString &kind : QStringList{"plain file"} + plantedNames::kinds())
+            QTest::addRow("%s, %s", qPrintable(file.arguments.first()), qPrintable(kind))
+                << file.arguments << file.name << file.text << file.shows << kind;
+    }
+}
+
+// A job reads the files it names itself beside the CIF only as plain files
+// of the CIF's folder: a FIFO there is not waited on, a device not read, a
+// link out of the folder not followed, and a job that needs the file says
+// why it could not read it.
+void ReceivedFolderTest::readsNoPlantedName()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shows);
+    QFETCH(QString, kind);
+    const ReceivedFolder received(fixtureBytes(), QStringLiteral("elsewhere"));
+    QVERIFY(received.made && QFile::remove(received.folder + QLatin1String("/.production_info")));
+    const QString path = received.folder + QLatin1Char('/') + name;
+    const QString outside = received.outside + QLatin1Char('/') + name;
+    QVERIFY(put(kind == QLatin1String("plain file") ? path : outside, text));
+    if (kind != QLatin1String("plain file"))
+        QVERIFY(plantedNames::plant(kind, path, outside));
+    batchRun result;
+    {
+        const plantedNames::fifoWatch watch(path);
+        result = batchRun::of(received.folder, arguments);
+        QVERIFY2(!watch.waited(), "a FIFO was opened");
+    }
+    QByteArray made = result.out + result.err;
+    if (QFileInfo::exists(received.folder + QLatin1String("/papera.pdf")))
+        made +=
+            programOutput(QStringLiteral("pdftotext"), {received.folder + QLatin1String("/papera.pdf"), "-"}).toUtf8();
+    QCOMPARE(made.contains(shows.toUtf8()), kind == QLatin1String("plain file"));
+    if (arguments.first() == QLatin1String("-htmSup") || kind == QLatin1String("plain file")) {
+        QVERIFY2(result.status == 0, result.err.constData());
+    } else {
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains("-acceptedpdf: cannot read the .production_info file beside paper.cif: "),
+                 result.err.constData());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "markupfixture.h"
+#include "plantednames.h"
 
 #include <QtTest>
 
@@ -43,6 +44,36 @@ private slots:
                  QLatin1String("ERROR: unable to open ") + fixture.path("none.sgml"));
         QCOMPARE(fixture.layer.sgmlFileCompare(b, fixture.path("nor.sgml")),
                  QLatin1String("ERROR: unable to open ") + fixture.path("nor.sgml"));
+    }
+
+    void readsArticlesOfTheFolderOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : QStringList{"plain file"} + plantedNames::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    // The earlier article beside the CIF, in a received folder, is read only
+    // as a plain file inside it: a FIFO is not waited on, a device not read,
+    // a link out of the folder not followed.
+    void readsArticlesOfTheFolderOnly()
+    {
+        QFETCH(QString, kind);
+        MarkupFixture fixture;
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("ab1234.o.sgml"));
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("<p>a</p>") == 8);
+        file.close();
+        const QString old = kind == "plain file" ? fixture.write(QStringLiteral("ab1234.o.sgml"), "<p>a</p>")
+                                                 : fixture.path(QStringLiteral("ab1234.o.sgml"));
+        if (kind != "plain file")
+            QVERIFY(plantedNames::plant(kind, old, outside));
+        const QString written = fixture.write(QStringLiteral("ab1234.n.sgml"), "<p>a</p>");
+        const plantedNames::fifoWatch watch(old);
+        QCOMPARE(fixture.layer.sgmlFileCompare(old, written),
+                 kind == "plain file" ? QStringLiteral("SAME") : QLatin1String("ERROR: unable to open ") + old);
+        QVERIFY2(!watch.waited(), "a FIFO was opened");
     }
 
     void reportsDifferences()

@@ -1,4 +1,5 @@
 #include "markupfixture.h"
+#include "plantednames.h"
 
 #include "markup/sgmlsettings.h"
 #include "net/cifgraphic.h"
@@ -321,6 +322,54 @@ private slots:
                                             "object-type=\"hkl\"></datafile>")));
         QVERIFY(!text.contains(QLatin1String("object-type=\"cml\"")));
         QCOMPARE(QDir(fixture.folder.path()).entryList(QDir::Files).size(), 3);
+    }
+
+    void recordsOfTheFolderOnly_data()
+    {
+        // Each in the paper folder; what it shows, in the head or the access type.
+        plantedNames::addRows({
+            {"ab1234.kdi", "<kdi>Planted</kdi>", "<kdi>Planted</kdi>"},
+            {".ab1234sup2.hkl_note", "Planted", "caption=\"Planted\""},
+            {"ab1234openaccess.txt", "yes", "access type 0"},
+        });
+    }
+
+    // The records the head reads by names of the paper's in a received
+    // folder are read only as plain files inside it: a FIFO is not waited
+    // on, a device not read, a link out of the folder not followed.
+    void recordsOfTheFolderOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, shows);
+        QFETCH(QString, kind);
+        MarkupFixture fixture(
+            paper().replace("C123456", "e123456").replace("category          FO", "category          QO"));
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(name);
+        if (kind == "plain file") {
+            fixture.write(name, text);
+        } else {
+            QFile file(outside);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+            file.close();
+            QVERIFY(plantedNames::plant(kind, fixture.path(name), outside));
+        }
+        fixture.write("ab1234sup2.hkl", "x");
+        QString made;
+        {
+            const plantedNames::fifoWatch watch(fixture.path(name));
+            QString notes;
+            if (name.endsWith("openaccess.txt")) {
+                fixture.layer.inHouseMode = true;
+                made = "access type " +
+                       QString::number(fixture.layer.checkCopyright("e", fixture.path("ab1234.cif"), &notes));
+            } else {
+                made = head(fixture, name.endsWith(".kdi") ? "e" : "c", &notes);
+            }
+            QVERIFY2(!watch.waited(), "a FIFO was opened");
+        }
+        QVERIFY2(made.contains(shows) == (kind == "plain file"), qPrintable(made.left(2000)));
     }
 
     void copiesStructureModel()

@@ -1,4 +1,5 @@
 #include "aufixture.h"
+#include "plantednames.h"
 
 #include "common/cifloop.h"
 
@@ -458,6 +459,50 @@ private slots:
                 .toUtf8()));
         AuFixture f;
         QTEST(f.au.findEmail(surname, "anything", folder.path() + "/paper.cif"), "email");
+    }
+
+    void submissionRecordsOfTheFolderOnly_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("kind"); // a plain file, a planted kind, or a source folder linked out
+        for (const char *record : {".submission_info", ".submission_info_funders"}) {
+            for (const QString &kind : QStringList{"plain file"} + plantedNames::kinds() + QStringList{"linked folder"})
+                QTest::addRow("%s, %s", record, qPrintable(kind)) << record << kind;
+        }
+    }
+
+    // The submission records beside a CIF in a received folder are read
+    // only as plain files inside the CIF's folder: a FIFO is not waited on,
+    // a device not read, a link out of the folder (the record's, or that of
+    // its folder "source") not followed.
+    void submissionRecordsOfTheFolderOnly()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, kind);
+        QTemporaryDir root;
+        const QString paper = root.filePath("paper");
+        const QString outside = root.filePath("elsewhere");
+        const QByteArray text = record == ".submission_info"
+                                    ? "<authors><author><surname>Brown</surname><email>brown@example.org</email>"
+                                      "</author></authors>"
+                                    : "<span class=\"funder\"><span class=\"fundref-name\">Planted</span></span>";
+        QVERIFY(QDir().mkpath(paper) && QDir().mkpath(outside));
+        QVERIFY(writeFixtureFile(kind == "plain file" ? paper + "/source" : outside, record, text));
+        if (kind == "linked folder")
+            QVERIFY(QFile::link(outside, paper + "/source"));
+        else if (kind != "plain file")
+            QVERIFY(QDir().mkpath(paper + "/source") &&
+                    plantedNames::plant(kind, paper + "/source/" + record, outside + "/" + record));
+        AuFixture f;
+        QString read;
+        {
+            const plantedNames::fifoWatch watch(paper + "/source/" + record);
+            QString statement;
+            read = record == ".submission_info" ? f.au.findEmail("Brown", "A.", paper + "/paper.cif")
+                                                : f.au.getFundersSgml(paper + "/paper.cif", &statement);
+            QVERIFY2(!watch.waited(), "a FIFO was opened");
+        }
+        QCOMPARE(read.contains(record == ".submission_info" ? "brown@example.org" : "Planted"), kind == "plain file");
     }
 
     void authorList_data()

@@ -1,3 +1,4 @@
+#include "plantednames.h"
 #include "preprintfixture.h"
 
 #include <QDir>
@@ -29,6 +30,8 @@ private slots:
     void twoBlocks();
     void nothingQualifies();
     void namesAreText();
+    void noteOfTheFolderOnly_data();
+    void noteOfTheFolderOnly();
 };
 
 // One block I, stem ab1234: the structure CIF, a block file, a file with a
@@ -124,6 +127,33 @@ void SupFileListTest::namesAreText()
     QVERIFY(!list.contains(QStringLiteral("<script")));
     QVERIFY(!list.contains(QStringLiteral("<i>")));
     QCOMPARE(list.left(heading.size()), heading);
+}
+
+void SupFileListTest::noteOfTheFolderOnly_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : QStringList{"plain file"} + plantedNames::kinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+// A file's note in a received folder is read only as a plain file inside
+// it: a FIFO is not waited on, a device not read, a link out of the folder
+// not followed.
+void SupFileListTest::noteOfTheFolderOnly()
+{
+    QFETCH(QString, kind);
+    PreprintFixture f(QStringLiteral("data_I\n_cell_length_a 5\n"));
+    QTemporaryDir elsewhere;
+    const QString folder = f.folder.path();
+    const QString note = folder + QStringLiteral("/.ab1234sup3.pdf_note");
+    touch(kind == "plain file" ? folder : elsewhere.path(), QStringLiteral(".ab1234sup3.pdf_note"), "Planted");
+    if (kind != "plain file")
+        QVERIFY(plantedNames::plant(kind, note, elsewhere.filePath(QStringLiteral(".ab1234sup3.pdf_note"))));
+    touch(folder, QStringLiteral("ab1234sup3.pdf"));
+    const plantedNames::fifoWatch watch(note);
+    const QString list = f.layer.getSupFileList(QString(), QString(), QStringLiteral("ab1234"), folder);
+    QVERIFY2(!watch.waited(), "a FIFO was opened");
+    QCOMPARE(list.contains(QLatin1String("Supporting information file: Planted ab1234sup3.pdf")), kind == "plain file");
 }
 
 KESTROW_TEST(SupFileListTest)

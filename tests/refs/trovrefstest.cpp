@@ -4,6 +4,7 @@
 
 #include "httpstub.h"
 #include "journaltable.h"
+#include "plantednames.h"
 #include "testrunner.h"
 
 #include "reader/cif.h"
@@ -43,6 +44,8 @@ private slots:
     void serviceAnswers();
     void article_data();
     void article();
+    void sideFilesOfTheFolderOnly_data();
+    void sideFilesOfTheFolderOnly();
     void cifStream();
     void cifFiles();
     void repeatedBlockLists();
@@ -444,6 +447,44 @@ void TrovRefsTest::article()
     // No other option applies to the failure: "-debug" adds no log.
     QCOMPARE(runResult([&]() { checker->processSgmlFile(paper.filePath("none.sgml"), {"-debug"}); }),
              QStringLiteral("<p><b>Error opening SGML</b></p>"));
+}
+
+void TrovRefsTest::sideFilesOfTheFolderOnly_data()
+{
+    // Each beside the article paper.sgml; what it shows in the article.
+    plantedNames::addRows({
+        {"source/.submission_info_keywords", "Planted", "<kwd>Planted</kwd>"},
+        {"source/.submission_info_funders", "<span class=\"funder\"><span class=\"fundref-name\">Planted</span></span>",
+         "<funder-name>Planted</funder-name>"},
+        {"paperopenaccess.txt", "yes", "crt=\"cc2uk\""},
+    });
+}
+
+// The submission's side files and the agreements beside an article in a
+// received folder are read only as plain files inside it: a FIFO is not
+// waited on, a device not read, a link out of the folder not followed.
+void TrovRefsTest::sideFilesOfTheFolderOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shows);
+    QFETCH(QString, kind);
+    refSettings::setSubinfoscript(testrunner::ownFixture(QStringLiteral("refs/subinfo.pl")));
+    QTemporaryDir root;
+    const QString paper = root.filePath("paper");
+    const QString outside = root.filePath("elsewhere/" + QFileInfo(name).fileName());
+    writeFile(kind == "plain file" ? paper + "/" + name : outside, text);
+    QVERIFY(QDir().mkpath(paper + "/source"));
+    if (kind != "plain file")
+        QVERIFY(plantedNames::plant(kind, paper + "/" + name, outside));
+    writeFile(paper + "/paper.sgml", "<vexa-art crt=\"x\" access=\"y\"><fm></fm><bibl><bb id=\"b1\">Smith, J. (2005). "
+                                     "A.</bb></bibl></vexa-art>");
+    const plantedNames::fifoWatch watch(paper + "/" + name);
+    const QString article = runResult([&]() {
+        checker->processSgmlFile(paper + "/paper.sgml", {"-retsgml", "-vexasgml", "-nolookup"});
+    });
+    QVERIFY2(!watch.waited(), "a FIFO was opened");
+    QVERIFY2(article.contains(shows) == (kind == "plain file"), qPrintable(article));
 }
 
 namespace

@@ -243,24 +243,33 @@ private slots:
     {
         QTest::addColumn<Paragraphs>("paragraphs");
         QTest::addColumn<bool>("bibliography");
+        QTest::addColumn<QString>("author"); // the author element of the editor, if any
         const QPair<QString, QString> title("Vexatitle", "A layered complex");
         const QPair<QString, QString> text("Normal", "The structure is layered.");
         const QPair<QString, QString> reference("Vexareferences", "Lee, A. (2001). J. Chem. 1, 2-3.");
-        QTest::newRow("body and references") << Paragraphs({title, text, reference}) << true;
-        QTest::newRow("body, no references") << Paragraphs({title, text}) << false;
-        QTest::newRow("references, no body") << Paragraphs({title, reference}) << true;
-        QTest::newRow("neither body nor references") << Paragraphs({title}) << false;
-        QTest::newRow("no paragraphs at all") << Paragraphs() << false;
+        QTest::newRow("body and references") << Paragraphs({title, text, reference}) << true << QString();
+        QTest::newRow("body, no references") << Paragraphs({title, text}) << false << QString();
+        QTest::newRow("references, no body") << Paragraphs({title, reference}) << true << QString();
+        QTest::newRow("neither body nor references") << Paragraphs({title}) << false << QString();
+        QTest::newRow("no paragraphs at all") << Paragraphs() << false << QString();
+        QTest::newRow("an author with telephone and fax")
+            << Paragraphs({title, text}) << false
+            << "<author><forename>Ana</forename><surname>Popa</surname><addrid>1</addrid><email>ana@example.org"
+               "</email><corrauthor>y</corrauthor><phone>+40 1</phone><fax>+40 2</fax></author>";
     }
     void validByTheDocumentType()
     {
         QFETCH(Paragraphs, paragraphs);
         QFETCH(bool, bibliography);
+        QFETCH(QString, author);
         if (QStandardPaths::findExecutable("onsgmls").isEmpty())
             QSKIP("onsgmls is not installed (Debian package opensp)");
         QTemporaryDir folder;
         trovHtmlDoc doc;
         prepare(&doc, folder, paragraphs);
+        if (!author.isEmpty())
+            QVERIFY(doc.setAuthors(author, "<address><id>1</id><city>Cluj</city></address>")
+                        .contains("<cor phone=\"+40 1\" fax=\"+40 2\" email="));
         const QString article = doc.getSgml(nullptr);
         QCOMPARE(article.contains("<bibl>"), bibliography);
         for (const QString &text : {article, doc.postProcessSgml()}) {

@@ -180,6 +180,65 @@ private slots:
         QCOMPARE(f.run("fundrefdata[0].name").toString(), shown);
     }
 
+    void namedReferencesShowAsCharacters_data()
+    {
+        QTest::addColumn<QString>("value");   // as the exchange file holds it
+        QTest::addColumn<QString>("shown");   // in the editor
+        QTest::addColumn<QString>("written"); // back into the exchange file by an update without edits
+        QTest::newRow("a letter") << "J&ouml;rg"
+                                  << "J\u00f6rg"
+                                  << "J\u00f6rg";
+        QTest::newRow("a letter and a space") << "caf&eacute; &nbsp;x"
+                                              << "caf\u00e9 \u00a0x"
+                                              << "caf\u00e9 \u00a0x";
+        QTest::newRow("a letter inside") << "Z&uuml;rich"
+                                         << "Z\u00fcrich"
+                                         << "Z\u00fcrich";
+        // The list's own escape of an ampersand stays an ampersand.
+        QTest::newRow("an escaped reference") << "&amp;ouml;"
+                                              << "&ouml;"
+                                              << "&amp;ouml;";
+        // A tab ends a cell of the rows: the named one too becomes a blank.
+        QTest::newRow("a tab") << "a&Tab;b"
+                               << "a b"
+                               << "a b";
+    }
+
+    // A named reference of the exchange file that the list's reading leaves
+    // alone reaches the editor as the character it names, as the page reads
+    // it, and an update writes that character back, not the reference's text.
+    void namedReferencesShowAsCharacters()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        helperFixture f(("<vexa:authors xmlns:vexa=\"a\"><author><forename>Ann</forename><surname>" + value +
+                         "</surname><addrid>1</addrid></author></vexa:authors><vexa:addresses xmlns:vexa=\"b\">"
+                         "<address><id>1</id><city>" +
+                         value + "</city></address></vexa:addresses>")
+                            .toUtf8());
+        QTRY_VERIFY(f.editorReady());
+        QCOMPARE(f.run("valueIn(document.getElementsByClassName('author')[0], 'surname')").toString(), shown);
+        QCOMPARE(f.run("valueIn(document.getElementsByClassName('author')[0], 'forename')").toString(), QString("Ann"));
+        QCOMPARE(f.run("valueIn(document.getElementsByClassName('address')[0], 'city')").toString(), shown);
+        answeringPrompter prompts;
+        f.application->authorsEditor()->doneClicked();
+        QString authors, addresses;
+        authorListXml::takeWrappers(readAll(f.exchangePath()), &authors, &addresses);
+        QCOMPARE(authorListXml::field(authorListXml::elements(authors, "author").value(0), "surname"), written);
+        QCOMPARE(authorListXml::field(authorListXml::elements(addresses, "address").value(0), "city"), written);
+    }
+
+    // An editor started on a document whose exchange file is not there says
+    // which file it looked for.
+    void missingExchangeFileIsSaid()
+    {
+        helperFixture f;
+        QTRY_VERIFY(f.editorReady());
+        const QString status = f.run("document.getElementById('status').textContent").toString();
+        QVERIFY2(status.startsWith("No author list was read from " + f.exchangePath() + ": "), qPrintable(status));
+    }
+
     void editorReachesOnlyItsOwnFolder_data()
     {
         QTest::addColumn<QString>("script");

@@ -1,4 +1,5 @@
 #include "answeringprompter.h"
+#include "plantednames.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
 #include "trovauthors/authordatabase.h"
@@ -21,6 +22,21 @@ QString readAll(const QString &path)
 }
 
 const QString declaration = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><authors>");
+
+// The text of a plain file that is no link; nothing for anything else, which
+// the test must not wait on either.
+QString plainText(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink() ? readAll(path) : QString();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 } // namespace
 
@@ -119,7 +135,8 @@ private slots:
         QTest::addColumn<QString>("master"); // the master database: none, a plain file, the link
         QTest::addColumn<QString>("action");
         QTest::newRow("a new master at a dangling link") << "docs/authors.xml" << false << "none" << "start";
-        QTest::newRow("the master's copy at a link") << "docs/authors.xml" << true << "plain" << "start";
+        QTest::newRow("another folder's master, a link beside the document") << "docs/authors.xml" << true << "plain"
+                                                                             << "start";
         QTest::newRow("a master that is a link") << "elsewhere/authors.xml" << true << "link" << "start";
         QTest::newRow("the update at a linked exchange file") << "docs/_data.xml" << true << "none" << "update";
         QTest::newRow("the article at a link") << "docs/paper.sgml" << true << "none" << "save";
@@ -170,9 +187,157 @@ private slots:
         }
         const QString stored =
             trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString();
-        QCOMPARE(stored, master == "plain" ? masterPath : root.filePath("docs/authors.xml"));
+        // A master of another folder is not this start's: the new one stands beside the document.
+        QCOMPARE(stored, root.filePath("docs/authors.xml"));
         QVERIFY(!QFileInfo(stored).isSymLink());
         QVERIFY(readAll(stored).startsWith(declaration));
+    }
+
+    void readsNoPlantedName_data()
+    {
+        QTest::addColumn<QString>("name");    // beside the document xy1234.docx
+        QTest::addColumn<QString>("kind");    // what stands under it: a plain file, or one of the planted kinds
+        QTest::addColumn<QString>("action");  // what reads it
+        QTest::addColumn<QByteArray>("text"); // the file's, or the file's a link leads to
+        QTest::addColumn<QString>("shows");   // what the helper makes of the text when it reads it
+        const struct {
+            const char *name, *action;
+            QByteArray text;
+            const char *shows;
+        } names[] = {
+            {"_data.xml", "store",
+             "<vexa:authors xmlns:vexa=\"a\"><author><surname>Planted</surname></author>"
+             "</vexa:authors>",
+             "Planted"},
+            {"_data.xml", "start",
+             "<vexa:authors xmlns:vexa=\"a\"><author><surname>Planted</surname></author>"
+             "</vexa:authors>",
+             "Planted"},
+            {".submission_info", "reload",
+             "<authors><author><forename>A</forename><surname>Planted</surname>"
+             "</author></authors><addresses></addresses>",
+             "Planted"},
+            {".production_info", "save", "xy1234:2013-01-02:2013-02-03:c:research:chem:10.9/planted", "10.9/planted"},
+            {".submission_info_pdb", "save", "<pdbids>9PLT</pdbids>", "9plt"},
+            {"xy1234sup1.cif", "save", "data_a\n_database_code_depnum_ccdc_archive 'CCDC 987654'\n", "987654"},
+            {".xy1234sup2.txt_frag", "save", "<datafile locator=\"planted\"></datafile>", "planted"},
+            {"xy1234openaccess.txt", "save", "yes", "\"^authorcopyrightquerytype\"0>"},
+            {"xy1234.sgml", "cover page", "<vexa-art><atl>Planted</atl></vexa-art>", "Planted"},
+        };
+        for (const auto &name : names) {
+            for (const QString &kind : QStringList{"plain file"} + plantedNames::kinds())
+                QTest::addRow("%s, %s: %s", name.name, name.action, qPrintable(kind))
+                    << name.name << kind << name.action << name.text << name.shows;
+        }
+    }
+
+    // The files the helper reads by its own names beside a document, in a
+    // folder somebody else filled: a plain file of the folder is read; a
+    // FIFO is never waited on, a device never read, a link out of the
+    // folder never followed.
+    void readsNoPlantedName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, action);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, shows);
+        QTemporaryDir root;
+        const QString docs = root.filePath("docs");
+        QVERIFY(QDir().mkpath(docs) && QDir().mkpath(root.filePath("elsewhere")));
+        const QString path = docs + "/" + name;
+        const QString outside = root.filePath("elsewhere/" + name);
+        writeAll(kind == "plain file" ? path : outside, text);
+        if (kind != "plain file")
+            QVERIFY(plantedNames::plant(kind, path, outside));
+        // The file a fragment describes.
+        writeAll(docs + "/xy1234sup2.txt", "data");
+        QApplication::clipboard()->clear();
+
+        QString made;
+        {
+            const plantedNames::fifoWatch watch(path);
+            Application application(nullptr, docs + "/paper.docx_data.xml", true);
+            if (action != "store" && action != "cover page")
+                QVERIFY(application.addHtmlElement("FILE:" + docs + "/xy1234.docx"));
+            if (action == "start" || action == "reload")
+                application.loadTrovAuthors();
+            if (action == "save")
+                QVERIFY(application.addHtmlElement("SAVE"));
+            if (action == "cover page")
+                made = application.getSupData(docs + "/xy1234.docx") ? QApplication::clipboard()->mimeData()->html()
+                                                                     : QString();
+            const QString database = application.resourcesInUse() + "/trovauthors/authors.xml";
+            for (const QString &file :
+                 {database, docs + "/authors.xml", application.resourcesInUse() + "/trovauthors/tmpauthorsonly.html",
+                  docs + "/xy1234.sgml"}) {
+                if (file != path)
+                    made += plainText(file);
+            }
+            QVERIFY2(!watch.waited(), "a FIFO was opened");
+        }
+        QCOMPARE(made.contains(shows), kind == "plain file");
+    }
+
+    void readsOnlyThisStartsMaster_data()
+    {
+        QTest::addColumn<QString>("master"); // where the stored master lies
+        QTest::addColumn<QString>("kind");   // a plain file or a FIFO
+        QTest::addColumn<QString>("start");  // the document the helper starts with
+        QTest::addColumn<bool>("read");      // whether its authors reach the start's database
+        QTest::newRow("beside the document, a FIFO") << "docs/authors.xml"
+                                                     << "FIFO"
+                                                     << "docs/paper.docx" << false;
+        QTest::newRow("beside another document") << "other/authors.xml"
+                                                 << "plain file"
+                                                 << "docs/paper.docx" << false;
+        QTest::newRow("beside another document, a FIFO") << "other/authors.xml"
+                                                         << "FIFO"
+                                                         << "docs/paper.docx" << false;
+        QTest::newRow("beside another document, a start without a folder") << "other/authors.xml"
+                                                                           << "plain file"
+                                                                           << "paper.docx" << false;
+        QTest::newRow("the user's own, a start without a folder") << "own"
+                                                                  << "plain file"
+                                                                  << "paper.docx" << true;
+    }
+
+    // The stored master is read only by a start that would make it there
+    // itself: one left beside an earlier document lies in a folder this
+    // start has nothing to do with, somebody else's maybe, and a FIFO there
+    // hangs nothing. Such a start makes its own master.
+    void readsOnlyThisStartsMaster()
+    {
+        QFETCH(QString, master);
+        QFETCH(QString, kind);
+        QFETCH(QString, start);
+        QFETCH(bool, read);
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath("docs")) && QDir().mkpath(root.filePath("other")));
+        const QString path = master == "own" ? Application::masterFolder() + "/authors.xml" : root.filePath(master);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QByteArray planted = (declaration + "<author><surname>Planted</surname></author></authors>").toUtf8();
+        if (kind == "FIFO")
+            QVERIFY(plantedNames::plant(kind, path, QString()));
+        else
+            writeAll(path, planted);
+        trovAuthorsSettings::store().setValue(QLatin1String(trovAuthorsSettings::authorsXml), path);
+        const bool inFolder = start.contains('/');
+        const QString ownMaster =
+            inFolder ? root.filePath("docs/authors.xml") : Application::masterFolder() + "/authors.xml";
+        {
+            const plantedNames::fifoWatch watch(path);
+            Application application(nullptr, (inFolder ? root.filePath(start) : start) + "_data.xml", true);
+            QVERIFY2(!watch.waited(), "a FIFO was opened");
+            const QString database = application.resourcesInUse() + "/trovauthors/authors.xml";
+            QCOMPARE(plainText(inFolder ? ownMaster : database).contains("Planted"), read);
+        }
+        QCOMPARE(trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString(),
+                 ownMaster);
+        QVERIFY(plainText(ownMaster).startsWith(declaration));
+        if (master != "own" && kind == "plain file")
+            QCOMPARE(plainText(path).toUtf8(), planted);
+        QFile::remove(Application::masterFolder() + "/authors.xml");
     }
 
     void unwritableExchangeFileIsReported()
