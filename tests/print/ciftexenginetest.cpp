@@ -240,7 +240,10 @@ void CifTexEngineTest::fencedIn()
     qputenv("HOME", QFile::encodeName(home));
     engine.getimg(tex.arg(folder.top.path()), QString(), 10);
     qputenv("PATH", path);
-    qputenv("HOME", homeBefore);
+    if (homeBefore.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", homeBefore);
     if (!mustNotExist.isEmpty())
         QVERIFY(!QFile::exists(mustNotExist.arg(folder.top.path(), folder.path())));
     QVERIFY(!QFile::exists(folder.top.path() + QLatin1String("/generators ran")));
