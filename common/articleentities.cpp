@@ -158,13 +158,14 @@ QString noCharacterNote(uint code)
 {
     const uint character = articleCharacter(code);
     const QString number = code > 0x10FFFF ? QStringLiteral("beyond U+10FFFF") : QString::number(code);
-    const QString written =
-        character ? QStringLiteral("U+") + QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
-                        QStringLiteral(" \"") + QString::fromUcs4(&character, 1) +
-                        QStringLiteral("\", the character Windows-1252 has for it,")
-                  : QStringLiteral("\"?\"");
-    return QStringLiteral("The numeric code ") + number +
-           QStringLiteral(" names no character: the article holds ") + written + QStringLiteral(" in its place");
+    const QString written = character
+                                ? QStringLiteral("U+") +
+                                      QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                                      QStringLiteral(" \"") + QString::fromUcs4(&character, 1) +
+                                      QStringLiteral("\", the character Windows-1252 has for it,")
+                                : QStringLiteral("\"?\"");
+    return QStringLiteral("The numeric code ") + number + QStringLiteral(" names no character: the article holds ") +
+           written + QStringLiteral(" in its place");
 }
 
 QString htmtosgmlEnts(const QString &text, QStringList *notes)

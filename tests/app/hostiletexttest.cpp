@@ -746,8 +746,9 @@ void HostileTextTest::equationsNameNoFile()
     const batchRun run = onFixture(folder, arguments);
     QCOMPARE(run.status, 0);
     // The job says which equation it refused, and why, as the log does.
-    QVERIFY2(QString::fromUtf8(run.err).contains(QRegularExpression(QStringLiteral("kestrow: No image of the TeX equation: [^\n]*refused "
-                                                                "\\\\special: [^\n]*; the equation: x\\^2\\\\special\\{PSfile="))),
+    QVERIFY2(QString::fromUtf8(run.err).contains(
+                 QRegularExpression(QStringLiteral("kestrow: No image of the TeX equation: [^\n]*refused "
+                                                   "\\\\special: [^\n]*; the equation: x\\^2\\\\special\\{PSfile="))),
              run.err.constData());
     QVERIFY(run.out.contains("texobject83.png"));
     QVERIFY(!QFile::exists(folder.filePath("texobject83.png")));

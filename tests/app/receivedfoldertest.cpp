@@ -245,14 +245,19 @@ void ReceivedFolderTest::equationImageThatCannotBeWritten_data()
     QTest::addColumn<QString>("unwritten");
     const QStringList journal{"-htmx", "paper.cif"};
     const QStringList word{"-htmPX", "paper.cif", "C"};
-    QTest::newRow("-htmx: a folder under the image's name") << journal << "texobject1.png" << "texobject1.png";
+    QTest::newRow("-htmx: a folder under the image's name") << journal << "texobject1.png"
+                                                            << "texobject1.png";
     // The superuser writes in any folder.
     if (::geteuid() != 0)
         QTest::newRow("-htmx: a folder that cannot be written") << journal << QString() << "texobject1.png";
-    QTest::newRow("-htmPX: a folder under the TeX job's image") << word << "equation_1.png" << "equation_1.png";
-    QTest::newRow("-htmPX: a folder under the equation's image") << word << "object_1_tex.png" << "object_1_tex.png";
-    QTest::newRow("-htmPX: a folder under the figure's script") << word << "print.fig1.spt" << "print.fig1.spt";
-    QTest::newRow("-htmPX: a folder under the viewer's run") << word << "printjmol.sh" << "printjmol.sh";
+    QTest::newRow("-htmPX: a folder under the TeX job's image") << word << "equation_1.png"
+                                                                << "equation_1.png";
+    QTest::newRow("-htmPX: a folder under the equation's image") << word << "object_1_tex.png"
+                                                                 << "object_1_tex.png";
+    QTest::newRow("-htmPX: a folder under the figure's script") << word << "print.fig1.spt"
+                                                                << "print.fig1.spt";
+    QTest::newRow("-htmPX: a folder under the viewer's run") << word << "printjmol.sh"
+                                                             << "printjmol.sh";
 }
 
 // A job in a folder where a file of its equations or figures cannot be

@@ -115,8 +115,9 @@ private slots:
         QWidget owner;
         cifToHtm layer(&owner);
         bool paired = true;
-        QCOMPARE(layer.ciftosgml(QStringLiteral("a \\#1114112; \\\\u055296 \\#150; \\#1114112; b"), &paired, false, true),
-                 QStringLiteral("a ? ? &ndash; ? b"));
+        QCOMPARE(
+            layer.ciftosgml(QStringLiteral("a \\#1114112; \\\\u055296 \\#150; \\#1114112; b"), &paired, false, true),
+            QStringLiteral("a ? ? &ndash; ? b"));
         QCOMPARE(layer.messageLog->logText(),
                  QStringLiteral("The numeric code 55296 names no character: the article holds \"?\" in its place<br>"
                                 "The numeric code beyond U+10FFFF names no character: the article holds \"?\" in its "
@@ -324,7 +325,8 @@ private slots:
         QTest::newRow("references for the rest")
             << QString::fromUtf8("O\u2019Neill \u20ac a\u200bb \u202e \u0085 \u0391")
             << "O&#8217;Neill &#8364; a&#8203;b &#8238; &#8230; &#913;";
-        QTest::newRow("no characters") << QString::fromUtf8("a\u0081 \uFFFF ") + QChar(0xDC00) + QString::fromUtf8(" \u009F")
+        QTest::newRow("no characters") << QString::fromUtf8("a\u0081 \uFFFF ") + QChar(0xDC00) +
+                                              QString::fromUtf8(" \u009F")
                                        << "a? ? ? &Yuml;";
         QTest::newRow("a character beyond the first plane") << QString::fromUtf8("x\U0001F600y") << "x&#128512;y";
         QTest::newRow("in an attribute") << QString::fromUtf8("<snm index=\"O\u2019N\">") << "<snm index=\"O&#8217;N\">";

@@ -230,7 +230,8 @@ void CifTexEngineTest::fencedIn()
     for (const char *name : {"mktextfm", "mktexpk", "mktexmf", "mktextex", "mktexfmt"}) {
         QFile generator(generators + QLatin1Char('/') + QLatin1String(name));
         QVERIFY(generator.open(QIODevice::WriteOnly));
-        generator.write("#!/bin/sh\necho \"$0\" >>\"" + QFile::encodeName(folder.top.path()) + "/generators ran\"\nexit 1\n");
+        generator.write("#!/bin/sh\necho \"$0\" >>\"" + QFile::encodeName(folder.top.path()) +
+                        "/generators ran\"\nexit 1\n");
         generator.close();
         QVERIFY(generator.setPermissions(generator.permissions() | QFile::ExeOwner));
     }
