@@ -938,6 +938,8 @@ public:
     static void batchWrite(const QString &text);
     // Ends the job as failed, the reason on standard error.
     void batchFail(const QString &reason);
+    // Says something of the job on standard error, which still succeeds.
+    static void batchWarn(const QString &message);
     // Writes content as the whole file at path; one that cannot be written
     // fails the job (the file named, the reason said) and keeps its old
     // content, and the job goes on with its other outputs. A file the job

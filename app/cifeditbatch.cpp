@@ -277,10 +277,15 @@ bool cifedit::batchWritten(const QString &path, const QString &error)
 
 void cifedit::batchFail(const QString &reason)
 {
+    batchWarn(reason);
+    batchExitStatus = 1;
+}
+
+void cifedit::batchWarn(const QString &message)
+{
     QFile err;
     if (err.open(stderr, QIODevice::WriteOnly)) {
-        err.write((QStringLiteral("kestrow: ") + reason + QLatin1Char('\n')).toUtf8());
+        err.write((QStringLiteral("kestrow: ") + message + QLatin1Char('\n')).toUtf8());
         err.close();
     }
-    batchExitStatus = 1;
 }

@@ -59,6 +59,7 @@ QString cifedit::batchFilledTemplate(const QString &pageName, const QString &tem
 
 QString cifedit::batchPaperMaterial(bool figures)
 {
+    unwrittenFiles.clear();
     const QString pageName = pageNameOf(batchCifPath);
     const QString canonical = QFileInfo(batchCifPath).canonicalFilePath();
     batchCifFolder = QFileInfo(batchCifPath).canonicalPath();
@@ -80,6 +81,10 @@ QString cifedit::batchPaperMaterial(bool figures)
     texEngine.workDir = batchCifFolder;
     getEquationsFromCif();
     fundingHtml = extractFundingDataFromCif(pageName);
+    // A figure script or an equation image that could not be written fails
+    // the job, which still writes the page.
+    for (const QString &unwritten : qAsConst(unwrittenFiles))
+        batchFail(unwritten);
     return pageName;
 }
 

@@ -1,5 +1,8 @@
 #include "common/articleentities.h"
 
+#include "common/cifencoding.h"
+#include "common/uncodedcharacters.h"
+
 #include <QHash>
 #include <QLatin1String>
 #include <QVector>
@@ -104,6 +107,34 @@ uint hexadecimalReference(const QString &text, int at, int *end)
     return number;
 }
 
+// The number of a decimal reference's digits; 0x110000, beyond the last
+// code point, for one of more digits than that has.
+uint decimalNumber(QStringRef digits)
+{
+    int first = 0;
+    while (first < digits.size() - 1 && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    digits = digits.mid(first);
+    return digits.size() > 7 ? 0x110000 : digits.toUInt();
+}
+
+// The article's form of a character: its entity name (or the text the
+// table gives it), else its decimal reference.
+QString articleForm(uint character, const QHash<uint, QLatin1String> &names)
+{
+    const auto found = names.constFind(character);
+    return found != names.constEnd() ? QString(found.value())
+                                     : QLatin1String("&#") + QString::number(character) + QLatin1Char(';');
+}
+
+// What stands for a code that names no character: the character that fits
+// it, or "?".
+QString inPlaceOf(uint code, const QHash<uint, QLatin1String> &names)
+{
+    const uint character = articleCharacter(code);
+    return character ? articleForm(character, names) : QStringLiteral("?");
+}
+
 } // namespace
 
 QLatin1String referenceName(uint number)
@@ -116,7 +147,28 @@ bool isArticleName(const QString &name)
     return rowByName().contains(name) || name == QLatin1String("quot") || name == QLatin1String("apos");
 }
 
-QString htmtosgmlEnts(const QString &text)
+uint articleCharacter(uint code)
+{
+    if (uncodedCharacters::isCharacter(code))
+        return code;
+    return CifEncoding::windows1252Character(code);
+}
+
+QString noCharacterNote(uint code)
+{
+    const uint character = articleCharacter(code);
+    const QString number = code > 0x10FFFF ? QStringLiteral("beyond U+10FFFF") : QString::number(code);
+    const QString written = character
+                                ? QStringLiteral("U+") +
+                                      QString::number(character, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                                      QStringLiteral(" \"") + QString::fromUcs4(&character, 1) +
+                                      QStringLiteral("\", the character Windows-1252 has for it,")
+                                : QStringLiteral("\"?\"");
+    return QStringLiteral("The numeric code ") + number + QStringLiteral(" names no character: the article holds ") +
+           written + QStringLiteral(" in its place");
+}
+
+QString htmtosgmlEnts(const QString &text, QStringList *notes)
 {
     // One scan from the left gives what the rows applied one after another
     // give: every searched text is a whole reference and no replacement
@@ -135,20 +187,38 @@ QString htmtosgmlEnts(const QString &text)
             copied = at + ellipsisDots.size();
             continue;
         }
+        // The article holds references to characters only.
+        const auto noCharacter = [&](uint number) {
+            result.append(inPlaceOf(number, names));
+            if (notes) {
+                const QString note = noCharacterNote(number);
+                if (!notes->contains(note))
+                    notes->append(note);
+            }
+            copied = end + 1;
+        };
         // A hexadecimal reference is read as the decimal one of its
         // character, which the article can hold.
         const uint hexadecimal = hexadecimalReference(text, at, &end);
         if (hexadecimal > 0) {
-            const auto found = names.constFind(hexadecimal);
-            result.append(found != names.constEnd() ? QString(found.value())
-                                                    : QLatin1String("&#") + QString::number(hexadecimal) +
-                                                          QLatin1Char(';'));
-            copied = end + 1;
+            if (uncodedCharacters::isCharacter(hexadecimal)) {
+                result.append(articleForm(hexadecimal, names));
+                copied = end + 1;
+            } else {
+                noCharacter(hexadecimal);
+            }
             continue;
         }
         end = at + 2;
         while (end < text.size() && text.at(end).isDigit() && text.at(end).unicode() < 128)
             ++end;
+        if (end > at + 2 && end < text.size() && text.at(end) == QLatin1Char(';')) {
+            const uint number = decimalNumber(text.midRef(at + 2, end - at - 2));
+            if (!uncodedCharacters::isCharacter(number)) {
+                noCharacter(number);
+                continue;
+            }
+        }
         // The rows are written without leading zeros.
         const bool decimal = end > at + 2 && end < text.size() && text.at(end) == QLatin1Char(';') &&
                              text.at(at + 2) != QLatin1Char('0') && end - at - 2 <= 9;
@@ -184,6 +254,11 @@ QString asciiMarkup(const QString &markup)
         uint code = c.unicode();
         if (c.isHighSurrogate() && i + 1 < markup.size() && markup.at(i + 1).isLowSurrogate())
             code = QChar::surrogateToUcs4(c, markup.at(++i));
+        code = articleCharacter(code);
+        if (code == 0) {
+            result.append(QLatin1Char('?'));
+            continue;
+        }
         const auto found = names.constFind(code);
         if (found != names.constEnd() && found.value().startsWith(QLatin1Char('&')))
             result.append(found.value());

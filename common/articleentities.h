@@ -3,6 +3,7 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 
 // The entity names of the SGML article and the decimal character references
 // they stand for, in both directions. The article markup is written with
@@ -42,14 +43,29 @@ bool isArticleName(const QString &name);
 // Every decimal reference of the reference table in the text as its entity
 // name; a hexadecimal reference is read as the decimal one of its
 // character (its entity name, or the decimal reference where the table has
-// no row). Decimal references with leading zeros or without a row stay as
-// written, as do hexadecimal ones that name no character and everything
-// else.
-QString htmtosgmlEnts(const QString &text);
+// no row). A reference whose number names no character (a decimal one of
+// any number, a hexadecimal one within Unicode) is what articleCharacter
+// gives in its place, and *notes, when given, receives noCharacterNote of
+// each such number once. Other decimal references with leading zeros or
+// without a row stay as written, as do hexadecimal ones of 0 or beyond
+// Unicode and everything else.
+QString htmtosgmlEnts(const QString &text, QStringList *notes = nullptr);
+
+// The character the article holds for a numeric code (a decimal reference,
+// "\#NNN;" or "\\uNNNNNN" of CIF text): the code point itself when it names
+// a character (uncodedCharacters::isCharacter); for a control code of 128
+// to 159 the character Windows-1252 has for that byte, as the reader takes
+// such a control; 0 where nothing fits, and the article holds "?".
+uint articleCharacter(uint code);
+// What the log says of a numeric code that names no character: which
+// character or "?" the article holds in its place.
+QString noCharacterNote(uint code);
 
 // The article markup with every character beyond ASCII as the entity name
 // the reference table gives it, or else as its decimal character reference
-// (a pair of surrogates as the one character they form). The article's
+// (a pair of surrogates as the one character they form); one that is no
+// character (a lone surrogate, a noncharacter, a control) as what
+// articleCharacter gives in its place. The article's
 // SGML declaration reads the file byte by byte and makes bytes 0x80 to
 // 0x9F no characters, which the UTF-8 form of many characters holds; the
 // references name every character the same in any reading.

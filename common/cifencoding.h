@@ -49,6 +49,12 @@ void prepareStream(QTextStream *stream, QIODevice *device);
 
 QString decode(const QByteArray &bytes);
 
+// The character of Windows-1252 for a byte 0x80 to 0x9F, which Latin-1
+// reads as a control character: the encoding of most 8-bit CIFs, and the
+// one the word processors that write such bytes mean. 0 for the five bytes
+// Windows-1252 leaves empty and for every other code.
+ushort windows1252Character(uint code);
+
 } // namespace CifEncoding
 
 #endif

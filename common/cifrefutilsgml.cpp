@@ -3,6 +3,7 @@
 
 #include "common/charactertable.h"
 #include "common/cifcodetables.h"
+#include "common/cifencoding.h"
 #include "common/sgmlentities.h"
 
 #include <QChar>
@@ -66,15 +67,10 @@ const CharacterTable &nameByCharacter()
 // Surrogates and values beyond Unicode stay as well.
 QString decodedReference(int value)
 {
-    static const ushort windows1252[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-    };
     if (value <= 62 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
         return QString();
     if (value >= 128 && value <= 159) {
-        const ushort character = windows1252[value - 128];
+        const ushort character = CifEncoding::windows1252Character(uint(value));
         return character == 0 ? QString() : QString(QChar(character));
     }
     if (QChar::requiresSurrogates(uint(value))) {

@@ -116,10 +116,7 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
             codePoint = QChar::surrogateToUcs4(c, text.at(++k));
         // A control, an unpaired surrogate or a noncharacter is no text of
         // the author's, and no CIF holds it.
-        const QChar::Category category = QChar::category(codePoint);
-        const bool authored =
-            category != QChar::Other_Control && category != QChar::Other_Surrogate && !QChar::isNonCharacter(codePoint);
-        if (!authored && what != Uncoded::keptWithNote) {
+        if (!uncodedCharacters::isCharacter(codePoint) && what != Uncoded::keptWithNote) {
             result += QLatin1Char('?');
             continue;
         }
@@ -197,6 +194,16 @@ bool uncodedCharacters::known(uint codePoint)
 QString uncodedCharacters::keptNote(uint codePoint)
 {
     return characterNamed(codePoint) + noCode + readText + otherWay;
+}
+
+bool uncodedCharacters::isCharacter(uint codePoint)
+{
+    if (codePoint == '\t' || codePoint == '\n' || codePoint == '\r')
+        return true;
+    if (codePoint > 0x10FFFF)
+        return false;
+    const QChar::Category category = QChar::category(codePoint);
+    return category != QChar::Other_Control && category != QChar::Other_Surrogate && !QChar::isNonCharacter(codePoint);
 }
 
 bool uncodedCharacters::holdsNote(const QString &text)

@@ -57,6 +57,10 @@ public:
     static QString keptNote(uint codePoint);
     // True when text holds either note.
     static bool holdsNote(const QString &text);
+    // Whether the code point names a character that text may hold: none
+    // beyond U+10FFFF, no surrogate, no noncharacter and no control
+    // character but tab, line feed and carriage return.
+    static bool isCharacter(uint codePoint);
 };
 
 #endif

@@ -306,15 +306,16 @@ void removeEmptyPairs(QString *text)
 }
 
 // Numeric codes of one form as decimal references, leading zeros dropped
-// where two or more significant digits remain, then as entity names.
-void numericCodesToNames(QString *text, const char *pattern)
+// where two or more significant digits remain, then as entity names; a
+// code of no character is what fits it or "?", with a note in *notes.
+void numericCodesToNames(QString *text, const char *pattern, QStringList *notes)
 {
     QRegExp code = compiled(pattern);
     if (code.indexIn(*text) < 0)
         return;
     text->replace(code, QStringLiteral("&#\\1;"));
     replacePattern(text, "&#0+([1-9]\\d+);", QStringLiteral("&#\\1;"));
-    *text = articleEntities::htmtosgmlEnts(*text);
+    *text = articleEntities::htmtosgmlEnts(*text, notes);
 }
 
 // The paragraph tags of a text that opens and closes its paragraphs itself
@@ -578,8 +579,11 @@ QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagra
     }
     replaceText(&markup, "&#92;", "\\");
 
-    numericCodesToNames(&markup, "\\\\\\\\u(\\d\\d\\d\\d\\d\\d)");
-    numericCodesToNames(&markup, "\\\\#(\\d\\d+);");
+    QStringList notes;
+    numericCodesToNames(&markup, "\\\\\\\\u(\\d\\d\\d\\d\\d\\d)", &notes);
+    numericCodesToNames(&markup, "\\\\#(\\d\\d+);", &notes);
+    for (const QString &note : qAsConst(notes))
+        logmsgOnce(note, 1);
 
     if (!keepParagraphs) {
         replaceText(&markup, "<p>", "");

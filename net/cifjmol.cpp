@@ -162,8 +162,11 @@ void cifJmol::printJmolFigs()
         const QString scriptPath = scratchFolder + QLatin1String("/print.") + group + QLatin1String(".spt");
         // A script not written whole is not run: the viewer would draw
         // another view, or nothing.
-        if (!fileWrite::wholeText(scriptPath, text, fileWrite::Named::ByProgram).isEmpty())
+        if (const QString error = fileWrite::wholeText(scriptPath, text, fileWrite::Named::ByProgram);
+            !error.isEmpty()) {
+            unwrittenFiles.append(QStringLiteral("cannot write %1: %2").arg(scriptPath, error));
             continue;
+        }
         const QString image = scratchFolder + QLatin1Char('/') +
                               QDateTime::currentDateTime().toString(QStringLiteral("KyyEMMSddThhRmmOssWzzz")) +
                               QLatin1String("jmol.") + group + QLatin1String(".png");
@@ -179,10 +182,14 @@ void cifJmol::printJmolFigs()
     // The scratch folder of a batch job is the CIF's, which somebody else
     // may have filled: its scripts are files of their own, never written
     // through a link found under their names.
-    if (commands.isEmpty() ||
-        !fileWrite::wholeText(shellScript, QLatin1String("#!/bin/sh\n") + commands, fileWrite::Named::ByProgram)
-             .isEmpty())
+    if (commands.isEmpty())
         return;
+    if (const QString error =
+            fileWrite::wholeText(shellScript, QLatin1String("#!/bin/sh\n") + commands, fileWrite::Named::ByProgram);
+        !error.isEmpty()) {
+        unwrittenFiles.append(QStringLiteral("cannot write %1: %2").arg(shellScript, error));
+        return;
+    }
     // The runner goes once its worker is done, which is when the renderings
     // have ended: a long list of figures may take minutes.
     jmolProcess = new procThread(nullptr);

@@ -119,12 +119,16 @@ void cifEquations::getEquationsFromCif()
         if (tex.startsWith(QLatin1Char('\n')))
             tex.remove(0, 1);
         const CifEquation equation(id, tex, &texEngine);
+        if (!texEngine.lastUnwritten.isEmpty())
+            unwrittenFiles.append(texEngine.lastUnwritten);
         const QString file = imageFile(imageFolder(), id);
-        if (file.isEmpty())
+        if (file.isEmpty()) {
             logmsg(QStringLiteral("Equation identifier not usable in a file name, no image written: ") + id, 2);
-        else if (const QString error = equation.image.isNull() ? QString() : equationImage(file, equation.image);
-                 !error.isEmpty())
+        } else if (const QString error = equation.image.isNull() ? QString() : equationImage(file, equation.image);
+                   !error.isEmpty()) {
             logmsg(QStringLiteral("Cannot write file %1: %2").arg(file.toHtmlEscaped(), error.toHtmlEscaped()), 2);
+            unwrittenFiles.append(QStringLiteral("cannot write %1: %2").arg(file, error));
+        }
         equationList.append(equation);
         registerSearchPath(id);
     }

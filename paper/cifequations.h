@@ -50,6 +50,10 @@ public:
 
     // The equation loop as CIF text, as last read or last written.
     QString equationLoopText;
+    // The files of equations and figures that the layers made but could
+    // not write, each as "cannot write FILE: reason": the page names them
+    // all the same, and a batch job fails on them. The job empties it.
+    QStringList unwrittenFiles;
 
     // The paper's equations in the order read or inserted, the images the
     // preview shows (files "object_" + identifier + "_tex.png" of the

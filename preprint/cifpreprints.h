@@ -123,10 +123,11 @@ public:
     QString texEquationImages(const QString &page, const QString &folder);
     // How many polls of about a second each TeX run may take.
     int texPolls = 10;
-    // The images that the last texEquationImages made but could not write
-    // into its folder, each as "cannot write FILE: reason": the page names
-    // them all the same, and a batch job fails on them.
-    QStringList unwrittenImages;
+    // The equations of the last texEquationImages that have no image (an
+    // equation refused, one TeX could not typeset, one stopped for time),
+    // each on one line as the log names it; a batch job says which. The
+    // images it made but could not write go into unwrittenFiles.
+    QStringList unmadeEquations;
 
     // --- the macromolecular paper (cifpreprintsmmtables.cpp,
     //     cifpreprintsmmtemplate.cpp, cifpreprintsmmfigs.cpp) ---

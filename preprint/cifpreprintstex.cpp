@@ -19,7 +19,8 @@
 
 QString cifPreprints::texEquationImages(const QString &page, const QString &folder)
 {
-    unwrittenImages.clear();
+    unwrittenFiles.clear();
+    unmadeEquations.clear();
     QList<QPair<QString, QString>> objects;
     const CifDataItem item =
         getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 1);
@@ -72,7 +73,9 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
         // inside the job folder.
         const QImage image = engine.getimg(object.second, job, texPolls);
         if (!engine.lastUnwritten.isEmpty())
-            unwrittenImages.append(engine.lastUnwritten);
+            unwrittenFiles.append(engine.lastUnwritten);
+        if (image.isNull() && !engine.lastFailure.isEmpty())
+            unmadeEquations.append(CifTexEngine::failureMessage(engine.lastFailure, object.second).simplified());
         QString size;
         if (!image.isNull())
             size = QStringLiteral("style=\"width:%1px;height:%2px;\"").arg(image.width()).arg(image.height());

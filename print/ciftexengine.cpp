@@ -312,8 +312,13 @@ void CifTexEngine::reportFailure(const QString &output, const QString &tex)
     else if (reason.isEmpty())
         reason = QStringLiteral("TeX made none");
     lastFailure = reason;
+    emit logMessage(textEscape::htmlText(failureMessage(reason, tex)));
+}
+
+QString CifTexEngine::failureMessage(const QString &reason, const QString &tex)
+{
     // The equation is named by its text, which is all the log's reader
     // knows it by; a matrix may run long.
-    emit logMessage(QLatin1String("No image of the TeX equation: ") + textEscape::htmlText(reason) +
-                    QLatin1String("; the equation: ") + textEscape::htmlText(shownEquation(tex, 300)));
+    return QLatin1String("No image of the TeX equation: ") + reason + QLatin1String("; the equation: ") +
+           shownEquation(tex, 300);
 }

@@ -67,6 +67,9 @@ public:
     // Why the last synchronous rendering made no image, as plain text (TeX's
     // own error line where TeX gave one); empty when it made one.
     QString lastFailure;
+    // The log's line of an equation without an image, as plain text: why
+    // (lastFailure) and the equation's text, shortened.
+    static QString failureMessage(const QString &reason, const QString &tex);
     // Why the image of the last synchronous rendering could not be placed in
     // workDir ("cannot write FILE: reason"); empty when it was, or when no
     // image was made.

@@ -2,6 +2,7 @@
 
 #include "common/charactertable.h"
 #include "common/cifcodetables.h"
+#include "common/cifencoding.h"
 #include "common/uncodedcharacters.h"
 
 #include <iterator>
@@ -48,14 +49,6 @@ const CharacterText symbolRows[] = {
 };
 
 const ushort middleDot = 0x00B7;
-
-// The characters of Windows-1252 for the bytes 0x80 to 0x9F, which Latin-1
-// reads as control characters; 0 where it has none.
-const ushort windows1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 QString code(char mark, char letter)
 {
@@ -146,12 +139,12 @@ QString CIF_UNICODE::windows1252Controls(const QString &text)
     QString result = text;
     QChar *characters = nullptr;
     for (int k = 0; k < text.size(); ++k) {
-        const ushort c = text.at(k).unicode();
-        if (c < 0x80 || c > 0x9F || !windows1252[c - 0x80])
+        const ushort character = CifEncoding::windows1252Character(text.at(k).unicode());
+        if (!character)
             continue;
         if (!characters)
             characters = result.data();
-        characters[k] = QChar(windows1252[c - 0x80]);
+        characters[k] = QChar(character);
     }
     return result;
 }

@@ -615,6 +615,12 @@ void HostileTextTest::articles_data()
         {"characters beyond ASCII", "O\u2019Neill caf\u00e9 \u201cq\u201d \u2022 \u2032 \u2030 \u2122 \u20ac "
                                     "\u2113 a\u200bb \u202e",
          " O&#8217;Neill caf&eacute; &#8220;q&#8221; &bull; &prime; &permil; &trade; &#8364; &ell; a&#8203;b &#8238; +end"},
+        // Numeric codes of no character (beyond the last code point, a lone
+        // surrogate, a noncharacter, controls, also with leading zeros) are
+        // "?", but a control of 128 to 159, code or character, is the
+        // character of Windows-1252.
+        {"codes of no character", "a \\#1114112; \\#55296; \\#65534; \\#00; \\#07; \\#159; \\\\u055296 \u0096 b",
+         " a "},
     };
     // Keywords part at commas and semicolons, not at a reference's end; a
     // figure caption holds one paragraph, a table entry none.
@@ -623,6 +629,8 @@ void HostileTextTest::articles_data()
         {"mm: paragraphs", {"<caption><p>Mcaption one"}},
         {"mm: hexadecimal references", {"Mgrowth a &lt; b &lt; c &#9731; d end"}},
         {"c: references and separators", {"<kwd>Zkeyword a &amp; b</kwd><kwd>c &lt; d</kwd><kwd>&alpha; end</kwd>"}},
+        {"mm: codes of no character", {"Mtitle a ? ? ? ? ? &Yuml; ? &ndash; b end", "Mbody a ? ? ? ? ? &Yuml; ?"}},
+        {"c: codes of no character", {"Ztitle a ? ? ? ? ? &Yuml; ? &ndash; b end", "Zcomputing a ? ? ? ? ? &Yuml; ?"}},
     };
     for (const char *kind : {"mm", "c"}) {
         for (const auto &row : values) {
@@ -689,6 +697,16 @@ void HostileTextTest::articles()
     QString errors;
     QCOMPARE(articleIntruders(path, &errors), QStringList());
     QVERIFY2(errors.isEmpty(), qPrintable(errors + "\n" + text));
+    // Every numeric reference of the article names a character.
+    const QRegularExpression reference(QStringLiteral("&#(\\d+);"));
+    for (auto found = reference.globalMatch(text); found.hasNext();) {
+        const QString digits = found.next().captured(1);
+        const qulonglong code = digits.size() > 8 ? 0x110000 : digits.toULongLong();
+        const bool control = (code < 0x20 && code != 9 && code != 10 && code != 13) || (code >= 0x7F && code <= 0x9F);
+        const bool character = code <= 0x10FFFF && !control && !(code >= 0xD800 && code <= 0xDFFF) &&
+                               (code & 0xFFFE) != 0xFFFE && !(code >= 0xFDD0 && code <= 0xFDEF);
+        QVERIFY2(character, qPrintable(digits + "\n" + text));
+    }
     if (mm && QFile::exists(html5Python)) {
         const QString findings = pageIntruders(fileText(folder.filePath("o.html")).toUtf8());
         QVERIFY2(findings.isEmpty(), qPrintable(findings));
@@ -727,6 +745,11 @@ void HostileTextTest::equationsNameNoFile()
     const QTemporaryDir &folder = *folderHolder;
     const batchRun run = onFixture(folder, arguments);
     QCOMPARE(run.status, 0);
+    // The job says which equation it refused, and why, as the log does.
+    QVERIFY2(QString::fromUtf8(run.err).contains(
+                 QRegularExpression(QStringLiteral("kestrow: No image of the TeX equation: [^\n]*refused "
+                                                   "\\\\special: [^\n]*; the equation: x\\^2\\\\special\\{PSfile="))),
+             run.err.constData());
     QVERIFY(run.out.contains("texobject83.png"));
     QVERIFY(!QFile::exists(folder.filePath("texobject83.png")));
     QVERIFY(QFile::exists(folder.filePath("texobject84.png")));

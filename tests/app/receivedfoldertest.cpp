@@ -349,31 +349,46 @@ void ReceivedFolderTest::pageNamesPicturesOfTheFolderOnly()
 
 void ReceivedFolderTest::equationImageThatCannotBeWritten_data()
 {
-    QTest::addColumn<bool>("readOnly"); // the folder cannot be written, or a folder stands under the name
-    QTest::newRow("a folder under the image's name") << false;
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("name"); // a folder stands under it; empty: the folder cannot be written
+    QTest::addColumn<QString>("unwritten");
+    const QStringList journal{"-htmx", "paper.cif"};
+    const QStringList word{"-htmPX", "paper.cif", "C"};
+    QTest::newRow("-htmx: a folder under the image's name") << journal << "texobject1.png"
+                                                            << "texobject1.png";
     // The superuser writes in any folder.
     if (::geteuid() != 0)
-        QTest::newRow("a folder that cannot be written") << true;
+        QTest::newRow("-htmx: a folder that cannot be written") << journal << QString() << "texobject1.png";
+    QTest::newRow("-htmPX: a folder under the TeX job's image") << word << "equation_1.png"
+                                                                << "equation_1.png";
+    QTest::newRow("-htmPX: a folder under the equation's image") << word << "object_1_tex.png"
+                                                                 << "object_1_tex.png";
+    QTest::newRow("-htmPX: a folder under the figure's script") << word << "print.fig1.spt"
+                                                                << "print.fig1.spt";
+    QTest::newRow("-htmPX: a folder under the viewer's run") << word << "printjmol.sh"
+                                                             << "printjmol.sh";
 }
 
-// "-htmx" in a folder where its equation image cannot be written says so
-// and fails, as the other jobs do for a file they cannot write; the page
-// still comes.
+// A job in a folder where a file of its equations or figures cannot be
+// written says so and fails, as the jobs do for any file they cannot
+// write; the page still comes.
 void ReceivedFolderTest::equationImageThatCannotBeWritten()
 {
-    QFETCH(bool, readOnly);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, name);
+    QFETCH(QString, unwritten);
     QTemporaryDir folder;
     QVERIFY(put(folder.filePath(QStringLiteral("paper.cif")), cifWithEquation()));
-    if (readOnly)
+    if (name.isEmpty())
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     else
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("texobject1.png")));
-    const batchRun result = batchRun::of(folder.path(), {"-htmx", "paper.cif"});
+        QVERIFY(QDir(folder.path()).mkdir(name));
+    const batchRun result = batchRun::of(folder.path(), arguments);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(result.status, 1);
-    QVERIFY2(result.err.contains("kestrow: cannot write ") && result.err.contains("/texobject1.png: "),
+    QVERIFY2(result.err.contains("kestrow: cannot write ") && result.err.contains("/" + unwritten.toUtf8() + ": "),
              result.err.constData());
-    QVERIFY(result.out.startsWith("<!DOCTYPE html PUBLIC"));
+    QVERIFY(result.out.contains("<html"));
 }
 
 KESTROW_TEST(ReceivedFolderTest)

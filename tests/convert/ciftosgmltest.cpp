@@ -108,6 +108,24 @@ private slots:
         QCOMPARE(flag, ok);
     }
 
+    // A numeric code of CIF text that names no character is what fits it
+    // or "?" in the article, and the log says so once for each code.
+    void codesOfNoCharacter()
+    {
+        QWidget owner;
+        cifToHtm layer(&owner);
+        bool paired = true;
+        QCOMPARE(
+            layer.ciftosgml(QStringLiteral("a \\#1114112; \\\\u055296 \\#150; \\#1114112; b"), &paired, false, true),
+            QStringLiteral("a ? ? &ndash; ? b"));
+        QCOMPARE(layer.messageLog->logText(),
+                 QStringLiteral("The numeric code 55296 names no character: the article holds \"?\" in its place<br>"
+                                "The numeric code beyond U+10FFFF names no character: the article holds \"?\" in its "
+                                "place<br>"
+                                "The numeric code 150 names no character: the article holds U+2013 \"\u2013\", the "
+                                "character Windows-1252 has for it, in its place<br>"));
+    }
+
     // Table rows a builder wrote around CIF text: its tags stay, the text
     // of each cell is converted on its own.
     void ciftosgmlTableRows_data()
@@ -207,9 +225,9 @@ private slots:
             << "<p><i>a</p><p>b</i></p><row><entry><b>a</entry><entry>b</b></entry></row>"
             << "<p><it>a</it></p><p><it>b</it></p><row><entry><b>a</b></entry><entry><b>b</b></entry></row>";
         // The article knows characters by decimal number only, and none
-        // beyond the last of Unicode.
+        // beyond the last of Unicode: a decimal reference of no character is "?".
         QTest::newRow("numeric references") << "a &#x3C; b &#60; c &#x2603; d &#x110000; &#1114112; &#x; e"
-                                            << "a &lt; b &lt; c &#9731; d &amp;#x110000; &amp;#1114112; &amp;#x; e";
+                                            << "a &lt; b &lt; c &#9731; d &amp;#x110000; ? &amp;#x; e";
         QTest::newRow("entity names and marked-section end") << "&zqent; &amp; &nbsp; &#945; ]]> <x"
                                                              << "&amp;zqent; &amp; &nbsp; &alpha; ]]&gt; &lt;x";
     }
@@ -252,6 +270,12 @@ private slots:
                                      << "&And; &#10835; &#10216;";
         QTest::newRow("no name stays") << "&#99999; &#12354;"
                                        << "&#99999; &#12354;";
+        // A reference names a character or stands no more: a control of 128
+        // to 159 is the character of Windows-1252, anything else "?".
+        QTest::newRow("references of no character")
+            << "&#1114112; &#99999999999; &#55296; &#65534; &#64976; &#0; &#07; &#127; &#129; &#xD800; &#x96; &#159; "
+               "&#9;&#10;&#13;"
+            << "? ? ? ? ? ? ? ? ? ? &ndash; &Yuml; &#9;&#10;&#13;";
     }
 
     void htmtosgmlEnts()
@@ -300,7 +324,10 @@ private slots:
             << QString::fromUtf8("caf\u00e9 \u2022 \u2264 \u00a0") << "caf&eacute; &bull; &le; &nbsp;";
         QTest::newRow("references for the rest")
             << QString::fromUtf8("O\u2019Neill \u20ac a\u200bb \u202e \u0085 \u0391")
-            << "O&#8217;Neill &#8364; a&#8203;b &#8238; &#133; &#913;";
+            << "O&#8217;Neill &#8364; a&#8203;b &#8238; &#8230; &#913;";
+        QTest::newRow("no characters") << QString::fromUtf8("a\u0081 \uFFFF ") + QChar(0xDC00) +
+                                              QString::fromUtf8(" \u009F")
+                                       << "a? ? ? &Yuml;";
         QTest::newRow("a character beyond the first plane") << QString::fromUtf8("x\U0001F600y") << "x&#128512;y";
         QTest::newRow("in an attribute") << QString::fromUtf8("<snm index=\"O\u2019N\">") << "<snm index=\"O&#8217;N\">";
     }

@@ -207,10 +207,15 @@ void CifTexEngineTest::fencedIn_data()
                                             << "%2/written.tex";
     QTest::newRow("writing by absolute path") << "x \\immediate\\openout1=%1/absolute.tex \\immediate\\write1{x}"
                                               << "%1/absolute.tex";
+    // A missing font would start TeX's font generators, with the name the
+    // CIF chose, and their trees in the home folder.
+    QTest::newRow("missing font by path") << "\\font\\x=/some/name \\x x" << QString();
+    QTest::newRow("missing font by name") << "\\font\\x=kestrowmissing \\x x" << QString();
 }
 
 // TeX from a CIF can neither run a program nor write outside the job's own
-// private folder, nor read a file by its absolute path.
+// private folder (the home folder neither), nor read a file by its absolute
+// path.
 void CifTexEngineTest::fencedIn()
 {
     QFETCH(QString, tex);
@@ -218,8 +223,32 @@ void CifTexEngineTest::fencedIn()
     REQUIRE_TEX();
     WorkFolder folder;
     CifTexEngine &engine = folder.engine;
+    // TeX's generators, found first on the path, note that they ran.
+    const QString home = folder.top.path() + QLatin1String("/home");
+    const QString generators = folder.top.path() + QLatin1String("/generators");
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(generators));
+    for (const char *name : {"mktextfm", "mktexpk", "mktexmf", "mktextex", "mktexfmt"}) {
+        QFile generator(generators + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(generator.open(QIODevice::WriteOnly));
+        generator.write("#!/bin/sh\necho \"$0\" >>\"" + QFile::encodeName(folder.top.path()) +
+                        "/generators ran\"\nexit 1\n");
+        generator.close();
+        QVERIFY(generator.setPermissions(generator.permissions() | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("PATH", QFile::encodeName(generators) + ':' + path);
+    qputenv("HOME", QFile::encodeName(home));
     engine.getimg(tex.arg(folder.top.path()), QString(), 10);
-    QVERIFY(!QFile::exists(mustNotExist.arg(folder.top.path(), folder.path())));
+    qputenv("PATH", path);
+    if (homeBefore.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", homeBefore);
+    if (!mustNotExist.isEmpty())
+        QVERIFY(!QFile::exists(mustNotExist.arg(folder.top.path(), folder.path())));
+    QVERIFY(!QFile::exists(folder.top.path() + QLatin1String("/generators ran")));
+    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(engine.getimg(QStringLiteral("\\input /etc/hostname"), QString(), 10).isNull());
 }
 
