@@ -87,6 +87,13 @@ void cifedit::makeRtf()
     } else {
         const std::unique_ptr<trovHtmX> preview(makePrintPreview());
         html = preview->htmlTexts.join(QLatin1String("<!-- pagebreak -->"));
+        // The documents are one paper here: the end of the last alone
+        // names the program that prepared it.
+        QRegExp documentEnd(QStringLiteral("</body[^>]*>"), Qt::CaseInsensitive);
+        documentEnd.setMinimal(true);
+        const int last = html.lastIndexOf(documentEnd);
+        if (last > 0)
+            html = html.left(last).remove(documentEnd) + html.mid(last);
         option = QStringLiteral("equalcols");
         source = htmlToRtf::Source::PrintPreview;
     }

@@ -94,7 +94,7 @@ void jmolServer::readClient()
                 return reply(socket, "HTTP/1.1 400 BAD REQUEST\r\n\r\n");
             state.method = requestLine.cap(1);
             state.target = requestLine.cap(2).trimmed();
-            // Logged once Host and Origin show a page of this server.
+            // Logged, cut, once the headers are in.
             state.line = latin1Line(line);
             continue;
         }
@@ -116,10 +116,11 @@ void jmolServer::readClient()
                 continue;
             }
             state.headersDone = true;
-            if (!ownPeer(state))
-                return reply(socket, "HTTP/1.1 403 FORBIDDEN\r\n\r\n");
+            // A refused request is logged too: the log shows who asked.
             messageView->append(logged(state.line));
             state.line.clear();
+            if (!ownPeer(state))
+                return reply(socket, "HTTP/1.1 403 FORBIDDEN\r\n\r\n");
             if (state.method == QLatin1String("GET")) {
                 state.complete = true;
                 state.idle->stop();

@@ -94,8 +94,13 @@ QString cifZunaAu::getFundersSgml(const QString &cifPath, QString *statementOut)
     plain.remove(QRegExp(QStringLiteral("</?span\\b[^>]*>")));
     plain.remove(QRegExp(QStringLiteral("</?div\\b[^>]*>")));
     plain.remove(QRegExp(QStringLiteral("</?p\\b[^>]*>")));
-    // The statement is text: any other markup of the CIF's HTML is the
-    // characters written, as the pages show it.
+    // The article's funding statement holds text alone: the markup of
+    // running text that the pages show (bold, italics, sub- and
+    // superscripts, line breaks) keeps its text there, without its tags.
+    plain.replace(QRegExp(QStringLiteral("<br(?:\\s[^>]*)?/?>"), Qt::CaseInsensitive), QStringLiteral(" "));
+    plain.remove(QRegExp(QStringLiteral("</?(?:b|i|sub|sup)(?:\\s[^>]*)?/?>"), Qt::CaseInsensitive));
+    // Any other markup of the CIF's HTML is the characters written, as the
+    // pages show it.
     plain.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     plain.replace(QLatin1String("]]>"), QLatin1String("]]&gt;"));
     QString block = QStringLiteral("<fundref>") + groups.join(QString()) + QStringLiteral("<funding-statement>") +

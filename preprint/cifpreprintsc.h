@@ -222,9 +222,10 @@ private:
     static bool sectionShows(const PreprintRun &run, int index);
     // Numbered (print, page and contents texts of the run) or, for the
     // other modes, unnumbered and titled sections only. The last section
-    // number goes to *sectionNumber.
+    // numbers go to *sectionNumber (every section, as the page numbers
+    // them) and *printSectionNumber (those the print shows).
     void bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page, QString *contents,
-                          int *sectionNumber);
+                          int *sectionNumber, int *printSectionNumber);
 };
 
 #endif

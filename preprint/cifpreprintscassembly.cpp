@@ -183,7 +183,8 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
             }
         } else if (!run->commentBlock.isEmpty()) {
             const QString n = numberedVariant ? number(++run->sectionNumber) : QString();
-            p.printArt += heading3 + n + F15 + run->commentBlock;
+            const QString printedN = numberedVariant ? number(++run->printSectionNumber) : QString();
+            p.printArt += heading3 + printedN + F15 + run->commentBlock;
             p.pageArt += F13 + n + F15 + tagGeometry(run->commentBlock) + F3;
             p.contents += F16 + n + F17;
         }
@@ -191,18 +192,22 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         if (variantWithTablesC(variant) || run->exptlTableListed) {
             if (!run->exptlPrepBlock.isEmpty()) {
                 const QString n = numberedVariant ? number(++run->sectionNumber) : QString();
-                const QString head = heading3 + "<a name=\"exptl_prep\" href=\"#exptl_prep\" ></a>" + n +
-                                     "Synthesis and crystallization" + heading3End + "\n";
-                p.pageArt += "<div id=\"exptl_prep_head_art_div\">" + head + "</div>";
+                const QString printedN = numberedVariant ? number(++run->printSectionNumber) : QString();
+                const auto head = [&](const QString &number) -> QString {
+                    return heading3 + "<a name=\"exptl_prep\" href=\"#exptl_prep\" ></a>" + number +
+                           "Synthesis and crystallization" + heading3End + "\n";
+                };
+                p.pageArt += "<div id=\"exptl_prep_head_art_div\">" + head(n) + "</div>";
                 p.contents += "<li class=\"contents\"><a title=\"Synthesis and crystallization\" href=\"#exptl_prep\" >" + n +
                               "Synthesis and crystallization</a></li>\n";
-                p.printArt += head + run->exptlPrepBlock;
+                p.printArt += head(printedN) + run->exptlPrepBlock;
                 p.pageArt += F21 + tagGeometry(run->exptlPrepBlock) + F3;
             }
             if (!run->exptlRefBlock.isEmpty()) {
                 const QString n = numberedVariant ? number(run->sectionNumber + 1) : QString();
+                const QString printedN = numberedVariant ? number(run->printSectionNumber + 1) : QString();
                 p.pageArt += F25 + n + F26 + tagGeometry(run->exptlRefBlock) + F3;
-                p.printArt += heading3 + n + "Refinement" + heading3End + "\n";
+                p.printArt += heading3 + printedN + "Refinement" + heading3End + "\n";
                 p.contents += F27 + n + F28;
                 p.printArt += run->exptlRefBlock;
                 refinementPlaced = true;
@@ -267,13 +272,13 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         p.supContents += run->bodyContentsEntries;
         if (!run->commentBlock.isEmpty()) {
             const QString n = number(++run->sectionNumber);
-            p.printSup += heading3 + n + F15 + run->commentBlock;
+            p.printSup += heading3 + number(++run->printSectionNumber) + F15 + run->commentBlock;
             p.pageSup += F13 + n + F15 + tagGeometry(run->commentBlock) + F3;
             p.supContents += F16 + n + F17;
         }
         if (!run->exptlPrepBlock.isEmpty()) {
             const QString n = number(++run->sectionNumber);
-            p.printSup += heading3 + n + "Experimental" + heading3End + run->exptlPrepBlock;
+            p.printSup += heading3 + number(++run->printSectionNumber) + "Experimental" + heading3End + run->exptlPrepBlock;
             p.pageSup += "<div id=\"experimental_head_sup_div\">" + heading3 + n + "Experimental" + heading3End + "\n</div>" +
                          F21 + tagGeometry(run->exptlPrepBlock) + F3;
             p.supContents += "<li class=\"contents\"><a title=\"Experimental\" href=\"#experimentalprep\">" + n +
@@ -282,7 +287,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         if (!run->exptlRefBlock.isEmpty()) {
             const QString n = number(run->sectionNumber + 1);
             p.pageSup += F25 + n + F26 + tagGeometry(run->exptlRefBlock) + F3;
-            p.printSup += heading3 + n + "Refinement" + heading3End + run->exptlRefBlock;
+            p.printSup += heading3 + number(run->printSectionNumber + 1) + "Refinement" + heading3End + run->exptlRefBlock;
             p.supContents += F27 + n + F28;
         }
         p.supContents += run->supStructureContents;
@@ -293,7 +298,7 @@ void cifPreprintsC::assemblePages(PreprintRun *run, QStringList *pages)
         contentsBlock = "<div id=\"contentslist\"><div id=\"contentsparts\"><ul id=\"contentsArt\" >" + p.contents + F49 +
                         p.supContents + F50;
     } else {
-        bodySectionTexts(*run, false, &p.printArt, &p.pageArt, &p.contents, nullptr);
+        bodySectionTexts(*run, false, &p.printArt, &p.pageArt, &p.contents, nullptr, nullptr);
         if (!run->commentBlock.isEmpty()) {
             p.printArt += heading3 + F15 + run->commentBlock;
             p.pageArt += F13 + F15 + tagGeometry(run->commentBlock) + F3;

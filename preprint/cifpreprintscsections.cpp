@@ -75,12 +75,12 @@ bool cifPreprintsC::sectionShows(const PreprintRun &run, int index)
 }
 
 void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QString *print, QString *page,
-                                     QString *contents, int *sectionNumber)
+                                     QString *contents, int *sectionNumber, int *printSectionNumber)
 {
-    // The print numbers the sections as the page and the preprint do, the
-    // ones it leaves out counted too: the text's references to a section's
-    // number hold in both.
+    // The page numbers every section; the print counts only those it shows,
+    // as a printed paper has no gaps in its numbers.
     int numbers[3] = {0, 0, 0};
+    int printedNumbers[3] = {0, 0, 0};
     const auto numberOf = [&run, numbered](const QString &element, int counted[3]) {
         if (!numbered)
             return QString();
@@ -104,12 +104,14 @@ void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QStr
         // a section that shows nothing, nor do its subsections. The
         // interactive page keeps it as the place to write it.
         if (sectionShows(run, i))
-            *print += heading(prefix, title) + text;
+            *print += heading(numberOf(run.bodyElements.value(i), printedNumbers), title) + text;
         *page += "<div id=\"" + id + "_div\">" + heading(prefix, title) + tagGeometry(text) + "</div>";
         *contents += "<li class=\"contents\"><a title=\"" + title + "\" href=\"#" + id + "\">" + prefix + title + "</a></li>\n";
     }
     if (sectionNumber)
         *sectionNumber = numbers[0];
+    if (printSectionNumber)
+        *printSectionNumber = printedNumbers[0];
 }
 
 void cifPreprintsC::pageSections(PreprintRun *run)
@@ -120,7 +122,7 @@ void cifPreprintsC::pageSections(PreprintRun *run)
     run->pageBodySections.clear();
     run->bodyContentsEntries.clear();
     bodySectionTexts(*run, true, &run->printBodySections, &run->pageBodySections, &run->bodyContentsEntries,
-                     &run->sectionNumber);
+                     &run->sectionNumber, &run->printSectionNumber);
 }
 
 void cifPreprintsC::printTableBorders(QString *text)

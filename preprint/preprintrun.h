@@ -65,7 +65,8 @@ struct PreprintRun {
     QString printBodySections;
     QString pageBodySections;
     QString bodyContentsEntries;
-    int sectionNumber = 0; // the last section number of the page and the print
+    int sectionNumber = 0;      // the last section number of the page
+    int printSectionNumber = 0; // and of the print, which leaves out the sections that show nothing
 };
 
 #endif

@@ -129,6 +129,13 @@ void CifeditExportTest::rtf()
     QVERIFY(!QApplication::overrideCursor());
     const QString rtf = fileText(path);
     QVERIFY(rtf.startsWith(QLatin1String("{\\rtf")));
+    // One paper: the line that names the program that prepared it stands
+    // once, at its end, after the supporting information too. The
+    // macromolecular preprint is a page's body alone, without it.
+    const QString origin = QStringLiteral("Prepared with");
+    QCOMPARE(rtf.count(origin), macromolecular ? 0 : 1);
+    if (!macromolecular)
+        QVERIFY(rtf.indexOf(origin) > rtf.lastIndexOf(QLatin1String("supporting information")));
     if (macromolecular) {
         window->exportMode = true;
         const QString preprint = window->getMMCifPreprint(QStringList());

@@ -69,19 +69,53 @@ QString run(const QString &program, const QStringList &arguments)
 // supporting part) and title.
 using headingList = QList<QPair<QString, QString>>;
 
-// Those of the paper's interactive page, which numbers every section.
-headingList pageHeadings(const QString &html)
+// The depth of a section number: 1 for "2", 2 for "S2.1".
+int depthOf(const QString &number)
 {
-    headingList headings;
+    return number.count(QLatin1Char('.')) + 1;
+}
+
+// Those of the paper's interactive page, which numbers every section; with
+// shownOnly, only those that show something: a body section whose text and
+// subsections' texts are all empty is left out, as the print leaves it out.
+headingList pageHeadings(const QString &html, bool shownOnly = false)
+{
+    struct pageHeading {
+        QString number, title;
+        bool body = false;    // a section of the paper's text, which may be empty
+        bool hasText = false; // text of its own before the next section
+    };
+    QList<pageHeading> found;
     const QRegularExpression heading(QStringLiteral("<p class=\"heading3\">(.*)</p>"),
                                      QRegularExpression::InvertedGreedinessOption);
     const QRegularExpression numbered(QStringLiteral("^(S?\\d+(?:\\.\\d+)*)\\. (\\S.*)$"));
+    const QRegularExpression nextPart(QStringLiteral("<p class=\"heading3\">|<div id=\""));
+    const QString bodyDiv = QStringLiteral("<div id=\"_publ_body_contents_");
     for (QRegularExpressionMatchIterator it = heading.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
         QTextDocument text;
-        text.setHtml(it.next().captured(1));
-        const QRegularExpressionMatch match = numbered.match(text.toPlainText().trimmed());
-        if (match.hasMatch())
-            headings.append({match.captured(1), match.captured(2).trimmed()});
+        text.setHtml(match.captured(1));
+        const QRegularExpressionMatch parts = numbered.match(text.toPlainText().trimmed());
+        if (!parts.hasMatch())
+            continue;
+        pageHeading entry{parts.captured(1), parts.captured(2).trimmed()};
+        const int divStart = html.lastIndexOf(QLatin1String("<div id=\""), match.capturedStart());
+        entry.body = divStart >= 0 && html.midRef(divStart).startsWith(bodyDiv);
+        const int end = html.indexOf(nextPart, match.capturedEnd());
+        QTextDocument own;
+        own.setHtml(html.mid(match.capturedEnd(), end < 0 ? -1 : end - match.capturedEnd()));
+        entry.hasText = !own.toPlainText().trimmed().isEmpty();
+        found.append(entry);
+    }
+    headingList headings;
+    for (int i = 0; i < found.size(); ++i) {
+        bool shows = !found.at(i).body || found.at(i).hasText;
+        for (int k = i + 1; !shows && k < found.size() && found.at(k).body &&
+                            depthOf(found.at(k).number) > depthOf(found.at(i).number);
+             ++k)
+            shows = found.at(k).hasText;
+        if (shows || !shownOnly)
+            headings.append({found.at(i).number, found.at(i).title});
     }
     return headings;
 }
@@ -108,13 +142,13 @@ headingList paneHeadings(QTextDocument *document)
     return headings;
 }
 
-// The first printed heading that does not stand, in the same order and
+// The first heading of some that does not stand, in the same order and
 // under the same number, among the shown ones; empty when all do. A
 // supporting part's "S" is not compared where shown has none.
-QString unmatchedHeading(const headingList &printed, const headingList &shown)
+QString unmatchedHeading(const headingList &some, const headingList &shown)
 {
     int next = 0;
-    for (const auto &heading : printed) {
+    for (const auto &heading : some) {
         while (next < shown.size() && shown.at(next).second != heading.second)
             ++next;
         QString number = heading.first;
@@ -125,6 +159,15 @@ QString unmatchedHeading(const headingList &printed, const headingList &shown)
         ++next;
     }
     return QString();
+}
+
+// The titles of headings, in their order.
+QStringList titlesOf(const headingList &headings)
+{
+    QStringList titles;
+    for (const auto &heading : headings)
+        titles << heading.second;
+    return titles;
 }
 
 trovHtmX *openPreview(cifedit *window)
@@ -556,8 +599,8 @@ void CifeditPrintTest::printedHeadingsHeadText_data()
 }
 
 // The printed paper has no numbered heading without text under it, numbers
-// its sections as the paper's page and the preprint do, and its supporting
-// pages say "supporting information" once at the top.
+// the sections it prints from 1 without a gap, and its supporting pages say
+// "supporting information" once at the top.
 void CifeditPrintTest::printedHeadingsHeadText()
 {
     QFETCH(QString, cif);
@@ -604,24 +647,37 @@ void CifeditPrintTest::printedHeadingsHeadText()
             QVERIFY2(i + 1 < lines.size() && (level(lines.at(i + 1)) == 0 || level(lines.at(i + 1)) > level(lines.at(i))),
                      qPrintable(lines.at(i) + QStringLiteral(" | ") + lines.value(i + 1)));
     }
-    // A section left out of print, having no text yet, keeps its number
-    // where it shows: a reference of the text to a section's number holds
-    // in print as in the preprint.
-    headingList printed;
-    const QRegularExpression printedHeading(QStringLiteral("^(S?\\d+(?:\\.\\d+)*)\\. (\\S.*)$"));
+    // The numbers run from 1 without a gap: a paper in print has none,
+    // whatever sections it leaves out. The paper's sections and those of
+    // its supporting information ("S1.") are counted apart.
+    QStringList printed;
+    QHash<QString, QList<int>> last;
     for (const QString &line : qAsConst(lines)) {
-        const QRegularExpressionMatch heading = printedHeading.match(line);
-        if (heading.hasMatch())
-            printed.append({heading.captured(1), heading.captured(2).trimmed()});
+        const QRegularExpressionMatch heading = numbered.match(line);
+        if (!heading.hasMatch())
+            continue;
+        printed << line.section(QLatin1String(". "), 1, -1).trimmed();
+        const QString series = line.startsWith(QLatin1Char('S')) ? QStringLiteral("S") : QString();
+        QList<int> number;
+        for (const QString &part : heading.captured(1).split(QLatin1Char('.')))
+            number << part.toInt();
+        QList<int> next = last.value(series).mid(0, number.size());
+        while (next.size() < number.size())
+            next << 0;
+        ++next.last();
+        QVERIFY2(number == next, qPrintable(line));
+        last.insert(series, number);
     }
+    // They are the page's sections that show something, in the page's order.
     QVERIFY(!printed.isEmpty());
-    const QString notOnThePage = unmatchedHeading(printed, pageHeadings(preview->htmlExportText));
-    QVERIFY2(notOnThePage.isEmpty(), qPrintable(notOnThePage));
-    // The preprint shows the body sections in the styles with section
+    QCOMPARE(printed, titlesOf(pageHeadings(preview->htmlExportText, true)));
+    // The page and the preprint keep numbering every section, an empty one
+    // too. The preprint shows the body sections in the styles with section
     // headings; E and C show the paper's text in frames of their own.
     if (style != QLatin1String("E") && style != QLatin1String("C")) {
-        const QString notInThePreprint = unmatchedHeading(printed, paneHeadings(window->textEditV->document()));
-        QVERIFY2(notInThePreprint.isEmpty(), qPrintable(notInThePreprint));
+        const QString notOnThePage = unmatchedHeading(paneHeadings(window->textEditV->document()),
+                                                      pageHeadings(preview->htmlExportText));
+        QVERIFY2(notOnThePage.isEmpty(), qPrintable(notOnThePage));
     }
     for (const QString &page : pages) {
         if (page.contains(QLatin1String("supporting information"))) {

@@ -105,8 +105,8 @@ private slots:
     void connectionsAreBounded();
     void heldBytesAreBounded();
     void slowRequestsLeaveNoPlaceHeld();
-    void requestLineLoggedOnceAccepted_data();
-    void requestLineLoggedOnceAccepted();
+    void requestLineLoggedCut_data();
+    void requestLineLoggedCut();
     void deletingAFigure();
     void postedFormMergesIntoTheLoop_data();
     void postedFormMergesIntoTheLoop();
@@ -340,10 +340,10 @@ void JmolServerTest::slowRequestsLeaveNoPlaceHeld()
     }
 }
 
-// The window logs a request line only once Host and Origin have shown a
-// page of the server, and only its start: any local program, or a page of
-// another site, may send a line of megabytes.
-void JmolServerTest::requestLineLoggedOnceAccepted_data()
+// The window logs a request line once, and only its start, whether Host and
+// Origin show a page of the server or the request is refused: any local
+// program, or a page of another site, may send a line of megabytes.
+void JmolServerTest::requestLineLoggedCut_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QByteArray>("headers");
@@ -352,13 +352,14 @@ void JmolServerTest::requestLineLoggedOnceAccepted_data()
     const QByteArray longTarget = "GET /tmp/" + QByteArray(300 * 1024, 'a') + " HTTP/1.1";
     QTest::newRow("a page of the server") << QByteArray("GET /jmol.sh HTTP/1.1") << host
                                           << "GET /jmol.sh HTTP/1.1";
-    QTest::newRow("another host") << longTarget << QByteArray("Host: evil.example:80\r\n") << QString();
-    QTest::newRow("a page of another site") << longTarget << host + "Origin: http://evil.example\r\n" << QString();
-    QTest::newRow("a long line of the server's page") << longTarget << host
-                                                      << QString::fromLatin1(longTarget.left(200)) + "...";
+    const QString cut = QString::fromLatin1(longTarget.left(200)) + "...";
+    QTest::newRow("another host") << longTarget << QByteArray("Host: evil.example:80\r\n") << cut;
+    QTest::newRow("a page of another site") << longTarget << host + "Origin: http://evil.example\r\n" << cut;
+    QTest::newRow("no host") << QByteArray("GET /jmol.sh HTTP/1.0") << QByteArray() << "GET /jmol.sh HTTP/1.0";
+    QTest::newRow("a long line of the server's page") << longTarget << host << cut;
 }
 
-void JmolServerTest::requestLineLoggedOnceAccepted()
+void JmolServerTest::requestLineLoggedCut()
 {
     QFETCH(QByteArray, line);
     QFETCH(QByteArray, headers);
@@ -369,10 +370,8 @@ void JmolServerTest::requestLineLoggedOnceAccepted()
     const QByteArray answer = fixture.exchange(line + "\r\n" + headers + "\r\n");
     QVERIFY2(answer.startsWith("HTTP/1."), answer.left(100).constData());
     const QStringList log = fixture.server->messageView->toPlainText().split(QLatin1Char('\n'));
-    if (logged.isEmpty())
-        QVERIFY2(!log.join(QLatin1Char('\n')).contains(QLatin1String("GET")), qPrintable(log.join(' ').left(300)));
-    else
-        QCOMPARE(log.first(), logged);
+    QCOMPARE(log.first(), logged);
+    QCOMPARE(log.filter(QLatin1String("GET")).size(), 1);
 }
 
 void JmolServerTest::deletingAFigure()

@@ -57,6 +57,31 @@ QStringList startTags(const QString &sgml)
     return tags;
 }
 
+// What onsgmls says of the least article with the author group and the
+// funding block given, against the article's document type; empty when it
+// passes.
+QString articleErrors(const QString &authors, const QString &funding)
+{
+    QTemporaryDir folder;
+    QFile article(folder.filePath("a.sgml"));
+    if (!article.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write ") + article.fileName();
+    article.write(("<!DOCTYPE VEXA-ART PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\"><vexa-art jid=\"c\" "
+                   "aid=\"a\" docsubty=\"fa\" crt=\"c\" access=\"oa\" language=\"0\"><fm><atl>t</atl>"
+                   "<shortatl>s</shortatl>" +
+                   articleEntities::asciiMarkup(authors) + "<abs><p>a</p></abs><kwdg><kwd>k</kwd></kwdg>" +
+                   articleEntities::asciiMarkup(funding) + "</fm><bm></bm></vexa-art>")
+                      .toUtf8());
+    article.close();
+    QProcess parser;
+    parser.start(QStringLiteral("onsgmls"),
+                 {QStringLiteral("-s"), QStringLiteral("-c"),
+                  QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), article.fileName()});
+    if (!parser.waitForFinished(60000))
+        return QStringLiteral("onsgmls did not finish");
+    return QString::fromLocal8Bit(parser.readAllStandardError());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Cifauthor>)
@@ -338,22 +363,7 @@ private slots:
         a.initials = initials;
         const QString authors = f.au.printAuthorsSgml({a}, {}, {}, 0, QString());
         QVERIFY(authors.contains("\">" + element + "</snm>"));
-        QTemporaryDir folder;
-        QFile article(folder.filePath("a.sgml"));
-        QVERIFY(article.open(QIODevice::WriteOnly));
-        article.write(("<!DOCTYPE VEXA-ART PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\"><vexa-art jid=\"c\" "
-                       "aid=\"a\" docsubty=\"fa\" crt=\"c\" access=\"oa\" language=\"0\"><fm><atl>t</atl>"
-                       "<shortatl>s</shortatl>" +
-                       articleEntities::asciiMarkup(authors) +
-                       "<abs><p>a</p></abs><kwdg><kwd>k</kwd></kwdg></fm><bm></bm></vexa-art>")
-                          .toUtf8());
-        article.close();
-        QProcess parser;
-        parser.start(QStringLiteral("onsgmls"),
-                     {QStringLiteral("-s"), QStringLiteral("-c"),
-                      QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), article.fileName()});
-        QVERIFY(parser.waitForFinished(60000));
-        const QString errors = QString::fromLocal8Bit(parser.readAllStandardError());
+        const QString errors = articleErrors(authors, QString());
         QVERIFY2(errors.isEmpty(), qPrintable(errors.left(2000)));
         // The index begins as the name does.
         QVERIFY(authors.contains("<snm index=\"" + articleEntities::asciiMarkup(element).left(100)));
@@ -667,6 +677,14 @@ private slots:
             << "<fundref><funding-statement>" + prefix +
                    "Thanks to &lt;SPAN class=\"x\">all&lt;/SPAN> &eacute;l&egrave;ves.</funding-statement></fundref>"
             << prefix + ".";
+        // The article's funding statement holds text alone: the text markup
+        // that the pages show keeps its text there, without its tags.
+        QTest::newRow("no funder; text markup keeps its text")
+            << "<p>Grown <i>in vitro</i> as H<SUB>2</SUB>O<sup class=\"x\">+</sup>;<br/>with <b>care</b>.<BR>"
+               "Thanks <em>all</em></p>"
+            << "<fundref><funding-statement>" + prefix +
+                   "Grown in vitro as H2O+; with care. Thanks &lt;em>all&lt;/em></funding-statement></fundref>"
+            << prefix + ".";
         QTest::newRow("no funder; markup and a marked-section end are text")
             << "<script>x()</script> <img src=\"/tmp/a.png\"> a ]]> b"
             << "<fundref><funding-statement>" + prefix +
@@ -680,8 +698,13 @@ private slots:
         AuFixture f;
         f.au.fundingHtml = html;
         QString statement = "old";
-        QTEST(f.au.getFundersSgml(QString(), &statement), "block");
+        const QString block = f.au.getFundersSgml(QString(), &statement);
+        QTEST(block, "block");
         QTEST(statement, "statement");
+        if (QStandardPaths::findExecutable(QStringLiteral("onsgmls")).isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        const QString errors = articleErrors(QString(), block);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.left(2000)));
     }
 
     void fundersFromSubmission()
