@@ -342,9 +342,6 @@ void cifZunaExptl::compareSection(CompareBuild *build, int section)
         positions = qMax(positions, block.dataItems.size());
 
     static const char *const headings[] = {"Crystal data", "Data collection", "Refinement"};
-    // Where each table's body stood before the heading, and after it.
-    QVector<int> beforeHeading(build->tableCount(), -1);
-    QVector<int> afterHeading(build->tableCount(), -1);
     for (int r = 0; r < positions; ++r) {
         QList<CifDataItem> row;
         for (const Cifblock &block : qAsConst(build->columnBlocks))
@@ -354,7 +351,6 @@ void cifZunaExptl::compareSection(CompareBuild *build, int section)
         const QString label = compareRowLabel(build, section, key, &row, &hidden);
         if (r == 0) {
             for (int t = 0; t < build->tableCount(); ++t) {
-                beforeHeading[t] = build->bodies.at(t).size();
                 const QString n = QString::number(build->tableWidth(t));
                 const QString heading = QLatin1String(headings[section]);
                 if (build->markup()) {
@@ -369,22 +365,10 @@ void cifZunaExptl::compareSection(CompareBuild *build, int section)
                         build->bodies[t] += cell + QStringLiteral(" </td></tr>");
                     build->bodies[t] += cell + heading + QStringLiteral("</td></tr>");
                 }
-                afterHeading[t] = build->bodies.at(t).size();
             }
         }
         if (!hidden)
             compareWriteRow(build, label, row);
-    }
-    // A printed table leaves out the rows of unknown values: a section whose
-    // rows all went has no heading over nothing.
-    if (build->printed()) {
-        bool empty = true;
-        for (int t = 0; t < build->tableCount(); ++t)
-            empty = empty && build->bodies.at(t).size() == afterHeading.at(t);
-        for (int t = 0; empty && t < build->tableCount(); ++t) {
-            if (beforeHeading.at(t) >= 0)
-                build->bodies[t].truncate(beforeHeading.at(t));
-        }
     }
     QCoreApplication::processEvents();
 }

@@ -842,50 +842,31 @@ void ExptlCompareTest::calculatedWeightingScheme()
 
 void ExptlCompareTest::sectionsWithoutRows_data()
 {
-    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("headings"); // the data-collection and refinement headings stand
-    // Two database entries with the cell and the sites alone.
-    QString two;
+    QTest::newRow("editable preprint") << 0;
+    QTest::newRow("HTML preprint") << 2;
+    QTest::newRow("article") << 3;
+}
+
+// Structures that give nothing of their data collection or refinement (a
+// database entry with the cell and the sites alone): every section keeps
+// its heading in every form, whether or not its rows are shown.
+void ExptlCompareTest::sectionsWithoutRows()
+{
+    QFETCH(int, mode);
+    QString text;
     for (const char *name : {"s1", "s2"}) {
         QString block = structureBlock(name, name == QString("s1") ? "100" : "200");
         const int from = block.indexOf("_diffrn_radiation_type");
         block.remove(from, block.indexOf("loop_") - from);
-        two += block;
+        text += block;
     }
-    // A magnetic structure, which gives its cell, symmetry, sites and moments.
-    const QString magnetic = "#\\#CIF_2.0\ndata_magnetic\n_chemical_formula_sum 'Mn2 O3'\n"
-                             "_cell_length_a 9.4\n_cell_length_b 9.4\n_cell_length_c 9.4\n_cell_angle_alpha 90\n"
-                             "_cell_angle_beta 90\n_cell_angle_gamma 90\n_cell_volume 830.6\n"
-                             "_parent_space_group.name_H-M_alt 'I a -3'\n_space_group_magn.name_BNS \"Pb'c'a\"\n"
-                             "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
-                             "Mn1 0.25 0.25 0.25\nloop_\n_atom_site_moment.label\n_atom_site_moment.crystalaxis_x\n"
-                             "Mn1 1.5\n";
-    QTest::newRow("editable preprint: the unknown values asked for") << two << 0 << true;
-    QTest::newRow("HTML preprint") << two << 2 << false;
-    QTest::newRow("article") << two << 3 << false;
-    QTest::newRow("HTML preprint of a magnetic structure") << magnetic << 2 << false;
-}
-
-// Structures that give nothing of their data collection or refinement: a
-// printed table, which shows no unknown value, has no heading over
-// nothing, as the printed paper has no section without text; the editable
-// preprint asks for the values under their headings.
-void ExptlCompareTest::sectionsWithoutRows()
-{
-    QFETCH(QString, text);
-    QFETCH(int, mode);
-    QFETCH(bool, headings);
     QVERIFY(!text.contains("_refine_") && !text.contains("_diffrn_"));
     ExptlFixture f(text);
     const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, 0);
     const QString end = mode == 3 ? "</entry>" : "</td>";
-    QVERIFY2(table.contains(">Crystal data" + end), qPrintable(table));
-    QCOMPARE(table.contains(">Data collection" + end), headings);
-    QCOMPARE(table.contains(">Refinement" + end), headings);
-    // Nor does the empty row that stands before a heading.
-    if (!headings)
-        QCOMPARE(table.count(mode == 3 ? "\"></entry></row>" : "\"> </td></tr>"), 0);
+    for (const char *heading : {"Crystal data", "Data collection", "Refinement"})
+        QVERIFY2(table.contains(">" + QString(heading) + end), qPrintable(table));
 }
 
 KESTROW_TEST(ExptlCompareTest)
