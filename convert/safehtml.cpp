@@ -570,12 +570,12 @@ private:
     // The attribute's value as it is written anew, or false where the
     // attribute is left out: one the element has no use for, one that could
     // run script, or one that would reach outside the paper.
-    bool keptValue(const element &kept, const QString &name, const Attribute &attribute, const QString &read,
-                   QString *value, bool *asWritten) const
+    bool keptValue(const element &kept, const QString &name, bool hasValue, const QString &read, QString *value,
+                   bool *asWritten) const
     {
         if (!allows(kept, name))
             return false;
-        *value = attribute.valueFrom < 0 ? QString() : read;
+        *value = hasValue ? read : QString();
         *asWritten = true;
         if (isScriptAddress(*value))
             return false;
@@ -592,15 +592,25 @@ private:
         return true;
     }
 
+    // The element a tag names when it is kept, else null, the tag then
+    // written as text; the name as written and as read.
+    const element *keptTag(const Token &token, const QStringRef &source, QStringRef *written, QString *name)
+    {
+        *written = nameOf(token);
+        *name = htmlTokens::normalName(*written);
+        const element *element = kept(*name);
+        if (!element)
+            appendAsText(&out, source);
+        return element;
+    }
+
     void startTag(const Token &token, const QStringRef &source)
     {
-        const QStringRef written = html.midRef(token.nameFrom, token.nameTo - token.nameFrom);
-        const QString name = htmlTokens::normalName(written);
-        const element *element = kept(name);
-        if (!element) {
-            appendAsText(&out, source);
+        QStringRef written;
+        QString name;
+        const element *element = keptTag(token, source, &written, &name);
+        if (!element)
             return;
-        }
         if (textOnly && name == QLatin1String("p") && openCount.value(element) > 0) {
             while (open.last().first != element)
                 closeLast();
@@ -619,15 +629,14 @@ private:
             const QString read = attribute.valueFrom >= 0 ? values.at(nextValue++) : QString();
             QString value;
             bool asWritten = true;
-            if (keptNames.contains(normal) || !keptValue(*element, normal, attribute, read, &value, &asWritten))
+            if (keptNames.contains(normal) || !keptValue(*element, normal, attribute.valueFrom >= 0, read, &value, &asWritten))
                 continue;
             keptNames.append(normal);
             out.append(QLatin1Char(' '));
             out.append(attributeName);
             if (attribute.valueFrom >= 0) {
                 out.append(QLatin1Char('='));
-                appendValue(&out, value, asWritten, html.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom),
-                            !attribute.quote.isNull());
+                appendValue(&out, value, asWritten, valueOf(attribute), !attribute.quote.isNull());
             }
         }
         out.append(QLatin1Char('>'));
@@ -639,13 +648,11 @@ private:
 
     void endTag(const Token &token, const QStringRef &source)
     {
-        const QStringRef written = html.midRef(token.nameFrom, token.nameTo - token.nameFrom);
-        const QString name = htmlTokens::normalName(written);
-        const element *element = kept(name);
-        if (!element) {
-            appendAsText(&out, source);
+        QStringRef written;
+        QString name;
+        const element *element = keptTag(token, source, &written, &name);
+        if (!element)
             return;
-        }
         if (name == QLatin1String("br")) { // "</br>" is a line break to a browser
             out.append(QLatin1Char('<')).append(written).append(QLatin1Char('>'));
             return;
