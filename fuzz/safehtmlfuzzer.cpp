@@ -32,6 +32,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +220,12 @@ void compareWithTheParser(const QByteArray &bytes, const QString &input)
     for (const htmlTokens::Token &token : tokens)
         byStart.insert(token.from, &token);
     const auto tokenAt = [&](const char *at, size_t length, const char *what) -> const htmlTokens::Token * {
+        // The parser begins the text of the token after a "</>", which it
+        // drops, at that "</>".
+        while (length > 3 && std::strncmp(at, "</>", 3) == 0) {
+            at += 3;
+            length -= 3;
+        }
         const htmlTokens::Token *token = byStart.value(int(at - bytes.constData()));
         if (!token || token->to - token->from != int(length))
             fail(QStringLiteral("the parser reads a %1 at %2 that the tokenizer does not")
@@ -246,7 +253,11 @@ void compareWithTheParser(const QByteArray &bytes, const QString &input)
             return;
         const htmlTokens::Token *token = tokenAt(element.original_tag.data, element.original_tag.length, "start tag");
         const QString name = htmlTokens::normalName(input.midRef(token->nameFrom, token->nameTo - token->nameFrom));
-        if (token->kind != htmlTokens::Token::StartTag || name != nameOf(element).replace(QChar(0xFFFD), QChar(0xFFFD)))
+        // A byte beyond ASCII is one character here and part of one in the
+        // parser's UTF-8: names are compared where they are ASCII.
+        const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 128; });
+        if (token->kind != htmlTokens::Token::StartTag ||
+            (ascii && !(node->parse_flags & GUMBO_INSERTION_FROM_IMAGE) && name != nameOf(element)))
             fail(QStringLiteral("the parser reads the start tag %1, the tokenizer %2").arg(nameOf(element), name), input,
                  QString());
         // A browser keeps the first attribute of each name; this parser,
