@@ -279,8 +279,12 @@ void cifedit::insertImage(const QString &file, int number, QCheckBox *search)
         note += tr(" \"Search for images when CIF is opened\" is now ticked.");
     }
     addFig(kept, number);
-    if (number > 0 && figureList.value(number - 1).caption == QLatin1String("[ADD CAPTION]"))
-        note += tr(" Type its caption: a figure without one is not shown.");
+    // The log's note on the caption first: a message below level 1 clears
+    // the status line.
+    if (beside && number > 0 && figureList.value(number - 1).caption == QLatin1String("[ADD CAPTION]"))
+        logmsg(tr("Figure %1 has no caption yet: a figure without one is not shown when the CIF is opened again.")
+                   .arg(number),
+               2);
     if (!note.isEmpty())
         logmsg(note, 1);
 }
@@ -369,8 +373,7 @@ QString cifedit::keptImage(const QString &file, int number, QString *note, bool 
             // Both kept: the image added follows every image of the figure.
             const QString after = beside.isEmpty() ? QString() : nextLetter(beside.lastKey());
             if (after.isEmpty()) {
-                *note = tr("%1: no name is left beside the CIF for the image added; it is shown now, but not when "
-                           "the CIF is opened again.")
+                *note = tr("%1: no name is left beside the CIF for the image, so the next opening will not find it.")
                             .arg(what);
                 return file;
             }
@@ -390,8 +393,7 @@ QString cifedit::keptImage(const QString &file, int number, QString *note, bool 
                                 : fileWrite::image(target, image, "PNG", -1, fileWrite::Named::ByProgram);
     }
     if (!reason.isEmpty()) {
-        *note = tr("%1: the image added could not be kept beside the CIF as %2 (%3); it is shown now, but not when "
-                   "the CIF is opened again.")
+        *note = tr("%1: the image could not be kept beside the CIF as %2 (%3), so the next opening will not find it.")
                     .arg(what, shownName(target).toHtmlEscaped(), reason.toHtmlEscaped());
         return file;
     }
@@ -399,7 +401,7 @@ QString cifedit::keptImage(const QString &file, int number, QString *note, bool 
         if (path != target)
             QFile::remove(path);
     }
-    *note = tr("%1: the image added is kept beside the CIF as %2, where it is found when the CIF is opened again.")
+    *note = tr("%1: the image is kept beside the CIF as %2, where the next opening finds it.")
                 .arg(what, shownName(target).toHtmlEscaped());
     *findable = true;
     return target;

@@ -298,7 +298,7 @@ void CifeditFiguresTest::addedImageFoundAgain()
     QCOMPARE(window->figureList.at(0).frames.first().sourceFile, fixture.folder.filePath(kept));
     // The status line says where the image went; the search beside the CIF,
     // off until now, is on.
-    QVERIFY2(window->statusText.contains("Figure 1: the image added is kept beside the CIF as " + kept),
+    QVERIFY2(window->statusText.contains("Figure 1: the image is kept beside the CIF as " + kept),
              qPrintable(window->statusText));
     QVERIFY(dialog->searchBox()->isChecked());
     QVERIFY(fixture.answers.asked.isEmpty());
@@ -348,6 +348,10 @@ void CifeditFiguresTest::addedImageNames_data()
         << QStringList() << false << "x.jpeg" << 2 << -1 << QStringList{"paperfig2.jpg"} << "paperfig2.jpg";
     QTest::newRow("a scheme") << QStringList() << false << "x.png" << 0 << -1 << QStringList{"paperscheme1.png"}
                               << "paperscheme1.png";
+    // The log notes the missing caption; the status line still says where
+    // the image went.
+    QTest::newRow("a figure without a caption")
+        << QStringList() << true << "x.png" << 3 << -1 << QStringList{"paperfig3.png"} << "paperfig3.png";
 }
 
 // The name an added image is kept under, and the question before another
@@ -384,6 +388,8 @@ void CifeditFiguresTest::addedImageNames()
     const int index = number == 0 ? list.size() - 1 : number - 1;
     QCOMPARE(QFileInfo(list.at(index).frames.last().sourceFile).fileName(), shown);
     QCOMPARE(bytesOf(fixture.folder.filePath(shown)), bytesOf(picked));
+    QVERIFY2(window->statusText.contains(" beside the CIF ") && window->statusText.contains(shown),
+             qPrintable(window->statusText));
 }
 
 // Style E papers show no figures: the image is kept and the author told.
