@@ -24,6 +24,7 @@
 class HttpInfo;
 class QAction;
 class QActionGroup;
+class QCheckBox;
 class QClipboard;
 class QComboBox;
 class QDialog;
@@ -675,6 +676,11 @@ public slots:
     // with a caption for the figure; an empty file removes the figure's
     // images.
     void addFig(const QString &file, const int &number, const QString &caption = QString());
+    // Add image's "Insert image": the image is kept beside the CIF under
+    // the name by which the figure search finds it again (keptImage), then
+    // taken; the status line says where it went. search is the dialog's
+    // "Search for images when CIF is opened" box.
+    void insertImage(const QString &file, int number, QCheckBox *search);
     // The viewer server's script loop, written into the CIF.
     void addHttpJmolScripts(const CifLoop &loop);
     // "Make Jmol schemes": the 3D scheme beside the CIF.
@@ -1310,6 +1316,15 @@ public:
     // The heading paragraph of Figure number above a caption rewritten from
     // the CIF; while images are shown it carries the link that shows them.
     QString figureHeading(int number) const;
+    // The file beside the CIF that the figure search takes for the image
+    // added as figure number (a new scheme for 0): file itself when the
+    // search finds it so already, else a copy under stem, "fig" or
+    // "scheme", the number and, for a further image of a figure, the
+    // letter after its last one ("paperfig1.png", "paperfig1a.png"),
+    // written after asking where another picture has that name. file
+    // itself when none could be written; *note says what was done, and
+    // *findable whether the search finds the image returned.
+    QString keptImage(const QString &file, int number, QString *note, bool *findable);
     // Writes the figure captions into the CIF, adding the captions item to
     // the paper's block (else the first block) when the CIF has none.
     void writeFigureCaptions(const QString &captions);

@@ -5,6 +5,7 @@
 #include "app/cifedit.h"
 
 #include "common/filewrite.h"
+#include "common/folderfile.h"
 #include "app/waitcursor.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
@@ -12,6 +13,11 @@
 #include "services/prompter.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMap>
 #include <QRegExp>
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -218,7 +224,8 @@ void cifedit::addFigActionActivated()
         captioned += figure.caption.isEmpty() ? 0 : 1;
     auto *dialog = new insertFig(captioned, workingDir, figSearch, this);
     insertFigWindow = dialog;
-    connect(dialog, &insertFig::insertFigData, this, [this](const QString &file, int number) { addFig(file, number); });
+    connect(dialog, &insertFig::insertFigData, this,
+            [this, dialog](const QString &file, int number) { insertImage(file, number, dialog->searchBox()); });
     connect(dialog, &insertFig::setfigsearch, this, &cifedit::setFigSearch);
     connect(dialog, &insertFig::runjmol, this, [this] { runHttpJmol(); });
     dialog->show();
@@ -255,6 +262,149 @@ void cifedit::addFig(const QString &file, const int &number, const QString &capt
         writeSchemes();
     }
     setPreprintReadOnly(true);
+}
+
+void cifedit::insertImage(const QString &file, int number, QCheckBox *search)
+{
+    if (cifClosed || currentFile.isEmpty())
+        return;
+    QString note;
+    bool beside = false;
+    const QString kept = keptImage(file, number, &note, &beside);
+    // The search for images beside the CIF finds the image again only while
+    // it is on.
+    if (beside && search && !search->isChecked()) {
+        search->setChecked(true);
+        setFigSearch(1);
+        note += tr(" \"Search for images when CIF is opened\" is now ticked.");
+    }
+    addFig(kept, number);
+    // The log's note on the caption first: a message below level 1 clears
+    // the status line.
+    if (beside && number > 0 && figureList.value(number - 1).caption == QLatin1String("[ADD CAPTION]"))
+        logmsg(tr("Figure %1 has no caption yet: a figure without one is not shown when the CIF is opened again.")
+                   .arg(number),
+               2);
+    if (!note.isEmpty())
+        logmsg(note, 1);
+}
+
+namespace
+{
+
+// The letter after the one a key ends in ("3" gives "a", "3a" gives "b"),
+// or "" after "z".
+QString nextLetter(const QString &key)
+{
+    const QChar last = key.isEmpty() ? QChar() : key.at(key.size() - 1);
+    if (!last.isLetter())
+        return QStringLiteral("a");
+    return last == QLatin1Char('z') ? QString() : QString(QChar(last.unicode() + 1));
+}
+
+bool sameBytes(const QString &one, const QString &other)
+{
+    QFile a(one);
+    QFile b(other);
+    return a.size() == b.size() && a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) &&
+           a.readAll() == b.readAll();
+}
+
+} // namespace
+
+QString cifedit::keptImage(const QString &file, int number, QString *note, bool *findable)
+{
+    note->clear();
+    *findable = false;
+    if (number < 0 || file.isEmpty())
+        return file;
+    const bool scheme = number == 0;
+    const int index = scheme ? schemeList.size() + 1 : number;
+    const QString what = scheme ? tr("Scheme %1").arg(index) : tr("Figure %1").arg(index);
+    const QFileInfo source(file);
+    const QString folder = QFileInfo(currentFile).absolutePath() + QLatin1Char('/');
+    // The search passes over a name that is a link leading out of the folder.
+    const auto searchFinds = [&folder](const QString &path) {
+        return !folderFile::inside(folder, QFileInfo(path).fileName()).isEmpty();
+    };
+    const QMap<QString, QStringList> beside = besideCifImages(currentFile, scheme, index);
+    for (const QStringList &files : beside) {
+        for (const QString &found : files) {
+            if (QFileInfo(found) == source && searchFinds(found)) {
+                *findable = true;
+                return file;
+            }
+        }
+    }
+    // A further image of the figure follows the last one it has beside the
+    // CIF, so that the search finds them in the same order.
+    QString key = QString::number(index);
+    if (!scheme) {
+        QString last;
+        for (const CifHtmImageFrame &image : figureList.value(index - 1).frames) {
+            const QString shown = QFileInfo(image.sourceFile).absoluteFilePath();
+            for (auto it = beside.constBegin(); it != beside.constEnd(); ++it) {
+                if (it.value().contains(shown) && it.key() > last)
+                    last = it.key();
+            }
+        }
+        if (!last.isEmpty())
+            key = QString::number(index) + nextLetter(last);
+    }
+    QString target = besideCifName(currentFile, scheme, key, file);
+    const auto shownName = [&folder](const QString &path) { return QString(path).remove(0, folder.size()); };
+    QStringList replaced = beside.value(key);
+    if (replaced == QStringList{target} && searchFinds(target) && sameBytes(file, target)) {
+        *note = tr("%1: its image is beside the CIF already as %2.").arg(what, shownName(target).toHtmlEscaped());
+        *findable = true;
+        return target;
+    }
+    if (!replaced.isEmpty()) {
+        QStringList names;
+        for (const QString &path : qAsConst(replaced))
+            names.append(shownName(path));
+        const int answer = prompter::instance()->ask(
+            this, QMessageBox::Question, QStringLiteral("Kestrow"),
+            tr("Beside the CIF, %1 is another picture for %2. Replace it with the image added, or keep both?")
+                .arg(names.join(QLatin1String(", ")), what),
+            {tr("Replace"), tr("Keep both")}, 1, 1);
+        if (answer != 0) {
+            replaced.clear();
+            // Both kept: the image added follows every image of the figure.
+            const QString after = beside.isEmpty() ? QString() : nextLetter(beside.lastKey());
+            if (after.isEmpty()) {
+                *note = tr("%1: no name is left beside the CIF for the image, so the next opening will not find it.")
+                            .arg(what);
+                return file;
+            }
+            key = QString::number(index) + after;
+            target = besideCifName(currentFile, scheme, key, file);
+        }
+    }
+    // The file is copied as it is, but for a format the search does not
+    // look for, which goes beside the CIF as PNG.
+    QString reason;
+    if (QFileInfo(target).suffix() != QLatin1String("png") ||
+        source.suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
+        reason = fileWrite::copy(file, target, fileWrite::Named::ByProgram);
+    } else {
+        const QImage image(file);
+        reason = image.isNull() ? tr("it is no image the program reads")
+                                : fileWrite::image(target, image, "PNG", -1, fileWrite::Named::ByProgram);
+    }
+    if (!reason.isEmpty()) {
+        *note = tr("%1: the image could not be kept beside the CIF as %2 (%3), so the next opening will not find it.")
+                    .arg(what, shownName(target).toHtmlEscaped(), reason.toHtmlEscaped());
+        return file;
+    }
+    for (const QString &path : qAsConst(replaced)) {
+        if (path != target)
+            QFile::remove(path);
+    }
+    *note = tr("%1: the image is kept beside the CIF as %2, where the next opening finds it.")
+                .arg(what, shownName(target).toHtmlEscaped());
+    *findable = true;
+    return target;
 }
 
 void cifedit::writeFigureCaptions(const QString &captions)

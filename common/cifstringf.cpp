@@ -289,6 +289,20 @@ QString cifStringF::initlower(const QString &text)
     return result;
 }
 
+int cifStringF::nameComma(const QString &name)
+{
+    for (int at = name.indexOf(QLatin1Char(',')); at >= 0; at = name.indexOf(QLatin1Char(','), at + 1)) {
+        if (!codeComma(name, at))
+            return at;
+    }
+    return -1;
+}
+
+bool cifStringF::codeComma(const QString &text, int at)
+{
+    return at > 0 && at < text.size() && text.at(at) == QLatin1Char(',') && text.at(at - 1) == QLatin1Char('\\');
+}
+
 bool cifStringF::nullvalue(const QString &value)
 {
     // Most values start with a letter or digit, and it stays their first

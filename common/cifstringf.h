@@ -53,6 +53,13 @@ public:
     // also when the value has been made into a link.
     static bool nullvalue(const QString &value);
 
+    // The comma that parts a CIF author name into surname and forenames
+    // ("Smith, J." and "Smith,J."), or -1 when there is none. The comma of a
+    // markup code (the cedilla of "Ye\,silel") is part of the name.
+    static int nameComma(const QString &name);
+    // Whether the comma at position at is the mark of a markup code ("\,").
+    static bool codeComma(const QString &text, int at);
+
     // Writes an HTML message into the log window. Level 1 also shows it in the
     // main window's status line, level 2 and below are flattened into one
     // paragraph, level 3 and above keep their paragraphs; every level but 1

@@ -187,6 +187,19 @@ public:
     int checkSpaceGroup(const QString &symbol, const QString &notation);
     // Logs whether the block's two symbols are known and name one group.
     void checkSpaceGroupSymbols(const Cifblock &block);
+    // The index in spaceGroups of a Hall symbol (trimmed, any letter case),
+    // or -1; nothing is logged.
+    int hallSymbolRow(const QString &symbol) const;
+    // The Hermann-Mauguin symbol of the block's group where the block gives
+    // none: that of the row of its Hall symbol (under either data name), or,
+    // failing that, of its International Tables number where every row of
+    // the number has one symbol (a number names no setting). Empty when
+    // neither names one.
+    QString impliedHermannMauguin(const QString &block);
+    // item, a Hermann-Mauguin symbol read as null, with the implied symbol as
+    // its value, shown and linked as the symbol read under item's data name
+    // would be; item as it came where none is implied.
+    CifDataItem withImpliedHermannMauguin(const QString &block, CifDataItem item);
 
     // --- cell against crystal system (cifcorecellcheck.cpp) ---
     // "OK" when the cell (s.u. allowed, "NOT FOUND" read as "?") fits the

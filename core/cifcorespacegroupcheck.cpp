@@ -66,11 +66,9 @@ int cifCore::checkSpaceGroup(const QString &symbol, const QString &notation, con
                 return i;
         }
     } else if (kind.contains(QLatin1String("hall"))) {
-        const QString lower = wanted.toLower();
-        for (int i = 0; i < spaceGroups.size(); ++i) {
-            if (spaceGroups.at(i).hallSymbol.toLower() == lower)
-                return i;
-        }
+        const int row = hallSymbolRow(wanted);
+        if (row >= 0)
+            return row;
     }
     logCheckMessage(QStringLiteral("Warning: space group ") + wanted.toHtmlEscaped() +
                         QStringLiteral(" not found in lists"),
@@ -115,4 +113,57 @@ void cifCore::checkSpaceGroupSymbols(const Cifblock &block)
     logCheckMessage(QStringLiteral("Warning: the Hermann-Mauguin and Hall symbols do not seem to correspond to the "
                                    "same space group?"),
                     1, hall.namePosition, hall.dataname);
+}
+
+int cifCore::hallSymbolRow(const QString &symbol) const
+{
+    const QString wanted = symbol.trimmed();
+    for (int i = 0; i < spaceGroups.size(); ++i) {
+        if (spaceGroups.at(i).hallSymbol.compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString cifCore::impliedHermannMauguin(const QString &block)
+{
+    const CifDataItem hall = getCifData(block, QStringLiteral("_symmetry_space_group_name_hall"),
+                                        QStringLiteral("_space_group_name_hall"), QString(), 1, 1, 1);
+    if (!nullvalue(hall.value)) {
+        const int row = hallSymbolRow(hall.value);
+        if (row >= 0)
+            return spaceGroups.at(row).hmSymbol;
+    }
+    const CifDataItem number = getCifData(block, QStringLiteral("_space_group_IT_number"),
+                                          QStringLiteral("_symmetry_Int_Tables_number"), QString(), 1, 1, 1);
+    bool ok = false;
+    const int wanted = number.value.trimmed().toInt(&ok);
+    if (!ok)
+        return QString();
+    QString symbol;
+    for (const CifSpaceGroup &group : qAsConst(spaceGroups)) {
+        // The code begins with the number, then the setting after ":" or the
+        // crystal system after a blank ("4:b monoclinic", "19 orthorhombic").
+        int digits = 0;
+        while (digits < group.code.size() && group.code.at(digits).isDigit())
+            ++digits;
+        if (digits == 0 || group.code.leftRef(digits).toInt() != wanted)
+            continue;
+        if (!symbol.isEmpty() && symbol != group.hmSymbol)
+            return QString();
+        symbol = group.hmSymbol;
+    }
+    return symbol;
+}
+
+CifDataItem cifCore::withImpliedHermannMauguin(const QString &block, CifDataItem item)
+{
+    if (!nullvalue(item.value))
+        return item;
+    const QString symbol = impliedHermannMauguin(block);
+    if (symbol.isEmpty())
+        return item;
+    item.value = symbol;
+    item.html = linkItem(block, item.dataname, previewText(item.dataname, item, 1));
+    return item;
 }

@@ -45,8 +45,8 @@ void authorText::splitName(const QString &name, QString *surname, QString *foren
 {
     const QString whole = name.trimmed();
     // "Surname, Forename": the comma marks the surname also without a blank
-    // after it ("Ayed,Brahim").
-    const int comma = whole.indexOf(QLatin1Char(','));
+    // after it ("Ayed,Brahim"); the comma of a cedilla code is the name's.
+    const int comma = cifStringF::nameComma(whole);
     const int blank = whole.lastIndexOf(QLatin1Char(' '));
     if (comma >= 1) {
         *surname = whole.left(comma);

@@ -16,7 +16,7 @@ const QStringList &structuredAuthorNames();
 
 // "Smith, John A." and "John A. Smith" both give surname Smith and forename
 // John A. ("Smith,John A." too); a name without comma and blank is all
-// surname.
+// surname. The comma of a CIF code ("YE\,SILEL, Okan") is the name's.
 void splitName(const QString &name, QString *surname, QString *forename);
 
 // Leading lower-case particles of the surname ("van der", "d'") move to the

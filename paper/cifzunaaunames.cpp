@@ -14,21 +14,11 @@ void cifZunaAu::authorNameForms(Cifauthor *author, int mode)
         forenames = author->forename;
         surname = author->surname;
     } else {
-        const int comma = display.indexOf(QLatin1String(", "));
-        const int blank = display.lastIndexOf(QLatin1Char(' '));
-        if (comma >= 1) {
-            forenames = display.mid(comma + 1);
-            surname = display.left(comma);
+        // "Surname, Forenames" shows as "Forenames Surname"; a name in that
+        // order already shows as it stands.
+        authorText::splitName(display, &surname, &forenames);
+        if (nameComma(display.trimmed()) >= 1)
             display = forenames + QLatin1Char(' ') + surname;
-        } else if (blank >= 1) {
-            surname = display.mid(blank);
-            forenames = display.left(blank);
-        } else {
-            surname = display;
-        }
-        display = display.trimmed();
-        surname = surname.trimmed();
-        forenames = forenames.trimmed();
     }
     authorText::moveParticles(&surname, &forenames);
     author->forename = forenames;

@@ -49,7 +49,7 @@ const RowRule crystalRules[] = {
              "_space_group_crystal_system",
      "Crystal system, space group", Always, "", "Space_group", Common, ", ", ""},
     {Contains, "_space_group_ssg", "Crystal system, space group", Always, "", "Space_group", Common, ", ", ""},
-    {Equals, "_symmetry_space_group_name_hall", "Hall symbol", SupUnoffered, "Hall_symbol", "", -1, "", ""},
+    {Equals, "_symmetry_space_group_name_hall|_space_group_name_hall", "Hall symbol", SupUnoffered, "Hall_symbol", "", -1, "", ""},
     {StartsWith, "_cell_length_", "<i>a</i>, <i>b</i>, <i>c</i> (\\%A)", Always, "", "", -1, "", ""},
     {StartsWith, "_cell_angle_", "\\a, \\b, \\g (\\%)", Always, "", "", -1, "", ""},
     {Equals, "_cell_volume", "<i>V</i> (\\%A^3^)", Always, "", "", -1, "", ""},

@@ -43,7 +43,8 @@ QString cifZunaExptl::getCrystalData(const Cifblock &block, const QString &journ
     waveVectorRow(name);
     holdPlace(before, "_cell_wave_vector_x");
 
-    CifDataItem hall = exptlItem(name, QStringLiteral("_symmetry_space_group_name_hall"));
+    CifDataItem hall =
+        exptlItem(name, QStringLiteral("_symmetry_space_group_name_hall"), QStringLiteral("_space_group_name_hall"));
     if (supplementary && code.taken(hall)) {
         CifDataItem row = hall;
         if (code.isC())
@@ -136,9 +137,10 @@ QString cifZunaExptl::spaceGroupRow(const QString &block, const QString &symmetr
     CifDataItem group =
         exptlItem(block, QStringLiteral("_space_group_ssg_name"), QStringLiteral("_space_group_ssg_name_it"),
                   QStringLiteral("_space_group_ssg_name_wjj"), true);
+    // A block may name its group by its Hall symbol or number alone.
     if (nullvalue(group.value))
-        group = exptlItem(block, QStringLiteral("_symmetry_space_group_name_H-M"),
-                          QStringLiteral("_space_group_name_H-M_alt"));
+        group = withImpliedHermannMauguin(block, exptlItem(block, QStringLiteral("_symmetry_space_group_name_H-M"),
+                                                           QStringLiteral("_space_group_name_H-M_alt")));
     if (Cifblock *record = blockRecord(block))
         record->spaceGroup = group.value;
     const QString groupText = code.taken(group) ? group.html : QString();

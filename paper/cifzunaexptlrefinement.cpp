@@ -414,7 +414,8 @@ void cifZunaExptl::absoluteStructureRows(const Cifblock &block, const ExptlCode 
         sectionRows.append(placeholder(name, QStringLiteral("_pd_proc_ls_background_function")));
         sectionRows.append(placeholder(name, QStringLiteral("_pd_proc_ls_pref_orient_corr")));
     }
-    const int group = checkSpaceGroup(block.spaceGroup, QStringLiteral("h-m"));
+    // A block that names no group has nothing to look up.
+    const int group = nullvalue(block.spaceGroup) ? -1 : checkSpaceGroup(block.spaceGroup, QStringLiteral("h-m"));
     if (group >= 0 && spaceGroups.at(group).centric) {
         placeholders();
         return;

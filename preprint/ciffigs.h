@@ -5,6 +5,7 @@
 #include "net/cifgraphic.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,16 @@ public:
     // the image reader knows, "jpeg" read as "jpg", the TIFF names and
     // "png" left out; joined with "|".
     static QString imageSuffixes();
+    // The files beside the CIF at cifPath that the search takes for images
+    // of figure number (of scheme number in scheme mode), by their keys:
+    // the number as the search reads it and the letter in lower case ("3",
+    // "3a"). Links are listed too.
+    static QMap<QString, QStringList> besideCifImages(const QString &cifPath, bool scheme, int number);
+    // The file beside the CIF under which the search finds an image as the
+    // one of the key ("3", "3a") of figure (scheme) key: the suffix of
+    // source as the search knows it ("jpeg" read as "jpg", "tiff" as "tif"),
+    // or "png" for an image the search would not look for.
+    static QString besideCifName(const QString &cifPath, bool scheme, const QString &key, const QString &source);
     // How many polls of the viewer run the figure list waits at most.
     int jmolPolls = 60;
     // The paper's figures and schemes: entry i is Figure i+1 or scheme i+1.

@@ -1,6 +1,7 @@
 #include "refs/trovrefs.h"
 
 #include "common/cifencoding.h"
+#include "common/cifstringf.h"
 
 #include <QFile>
 #include <QRegExp>
@@ -29,7 +30,16 @@ QString trovRefs::normalisedReference(QString text, bool toCifCodes)
     text.replace(QLatin1String("&amp;"), QLatin1String("&"));
     text.replace(digitRange, QStringLiteral("\\1-\\2"));
     text.replace(commaInBold, QStringLiteral("</b>, "));
-    text.replace(QLatin1Char(','), QLatin1String(", "));
+    // Every comma gets a blank after it, but for the comma of a CIF code
+    // (the cedilla of "Ye\,silel"), which is a letter of its word.
+    QString spaced;
+    spaced.reserve(text.size() + text.size() / 8);
+    for (int at = 0; at < text.size(); ++at) {
+        spaced += text.at(at);
+        if (text.at(at) == QLatin1Char(',') && !cifStringF::codeComma(text, at))
+            spaced += QLatin1Char(' ');
+    }
+    text = spaced;
     if (toCifCodes)
         text = unicodeToCif(text, options.contains(QStringLiteral("-kestrow")) ? 0 : 1);
     text.replace(QChar(0x2014), QLatin1String("--"));

@@ -2,15 +2,22 @@
 #include "dialogs/htmtextedit.h"
 #include "dialogs/insertfig.h"
 #include "dialogs/logform.h"
+#include "batchrun.h"
 #include "preprintpanes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -76,6 +83,37 @@ cifedit *openPaper(windowFixture &fixture, const QString &mode)
     return window;
 }
 
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The images of a PDF, as pdfimages lists them.
+int pdfImages(const QString &pdf)
+{
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!list.waitForFinished(30000))
+        return -1;
+    return QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 2;
+}
+
+// Add image's dialog on the window, its image file and number filled in,
+// and "Insert image" pressed.
+insertFig *insertImage(cifedit *window, const QString &file, int number)
+{
+    if (!window->insertFigWindow)
+        window->addFigActionActivated();
+    auto *dialog = qobject_cast<insertFig *>(window->insertFigWindow.data());
+    if (!dialog)
+        return nullptr;
+    dialog->fileField()->setText(file);
+    dialog->numberBox()->setValue(number);
+    dialog->okClicked();
+    return dialog;
+}
+
 } // namespace
 
 class CifeditFiguresTest : public QObject
@@ -90,6 +128,10 @@ private slots:
     void figureFrameLayout();
     void schemesCentred();
     void imagesAttached();
+    void addedImageFoundAgain_data();
+    void addedImageFoundAgain();
+    void addedImageNames_data();
+    void addedImageNames();
     void figureImageInStyleE();
     void scaleAndRemove();
     void onlySchemesShown();
@@ -221,6 +263,133 @@ void CifeditFiguresTest::imagesAttached()
     QCOMPARE(window->schemeList.at(1).number, 1);
     QCOMPARE(window->schemeFrame->childFrames().size(), 2);
     QVERIFY(window->textEditV->isReadOnly());
+}
+
+void CifeditFiguresTest::addedImageFoundAgain_data()
+{
+    QTest::addColumn<bool>("inside"); // the picture chosen lies in the CIF's folder
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("PNG from another folder") << false << "photo.png" << "paperfig1.png";
+    // A ".tiff" name is never looked for; the accepted article takes TIFF
+    // figures only.
+    QTest::newRow("TIFF from the CIF's folder") << true << "photo.tiff" << "paperfig1.tif";
+}
+
+// An image added with Add image is kept beside the CIF under the name the
+// figure search looks for: after saving and opening the CIF again the
+// figure shows it, and so do the printed paper, its PostScript and the
+// accepted article.
+void CifeditFiguresTest::addedImageFoundAgain()
+{
+    QFETCH(bool, inside);
+    QFETCH(QString, picked);
+    QFETCH(QString, kept);
+    windowFixture fixture;
+    QTemporaryDir elsewhere;
+    const QString source = picture(inside ? fixture.folder.path() : elsewhere.path(), picked, 120);
+    const QString cif = fixture.file(QStringLiteral("paper.cif"), paper());
+    cifedit *window = fixture.open(cif);
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    insertFig *dialog = insertImage(window, source, 1);
+    QVERIFY(dialog);
+    QCOMPARE(bytesOf(fixture.folder.filePath(kept)), bytesOf(source));
+    QCOMPARE(window->figureList.at(0).frames.size(), 1);
+    QCOMPARE(window->figureList.at(0).frames.first().sourceFile, fixture.folder.filePath(kept));
+    // The status line says where the image went; the search beside the CIF,
+    // off until now, is on.
+    QVERIFY2(window->statusText.contains("Figure 1: the image is kept beside the CIF as " + kept),
+             qPrintable(window->statusText));
+    QVERIFY(dialog->searchBox()->isChecked());
+    QVERIFY(fixture.answers.asked.isEmpty());
+    dialog->close();
+    QVERIFY(window->save());
+    window->close();
+    delete window;
+
+    cifedit *again = fixture.open(cif);
+    again->buildCPreprint(QStringLiteral("C"), QString());
+    QCOMPARE(again->figureList.at(0).frames.size(), 1);
+    QCOMPARE(again->figureList.at(0).frames.first().sourceFile, fixture.folder.filePath(kept));
+    QVERIFY(frameText(again, again->figuresFrame).contains(QStringLiteral("The molecule.")));
+    QFile info(fixture.folder.filePath(QStringLiteral(".production_info")));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write("ab1234:2016-01-04:2016-03-05:C12:research:inorganic:10.9876/ab1234\n");
+    info.close();
+    for (const QStringList &job : {QStringList{"-htmcoPdf", "paper.cif", "C"}, QStringList{"-htmcoPs", "paper.cif", "C"},
+                                   QStringList{"-acceptedpdf", "paper.cif"}})
+        QCOMPARE(batchRun::of(fixture.folder.path(), job).status, 0);
+    QVERIFY(pdfImages(fixture.folder.filePath(QStringLiteral("folioview.pdf"))) > 0);
+    QVERIFY(bytesOf(fixture.folder.filePath(QStringLiteral("folioview.ps"))).contains("/ImageType"));
+    if (kept.endsWith(QLatin1String(".tif")))
+        QVERIFY(pdfImages(fixture.folder.filePath(QStringLiteral("papera.pdf"))) > 0);
+}
+
+void CifeditFiguresTest::addedImageNames_data()
+{
+    QTest::addColumn<QStringList>("before"); // pictures beside the CIF ("=" marks one of the picture added)
+    QTest::addColumn<bool>("search");        // the search beside the CIF finds them
+    QTest::addColumn<QString>("added");      // the picture added, in another folder
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("answer");        // to the question, -1: none asked
+    QTest::addColumn<QStringList>("after");  // the pictures beside the CIF then
+    QTest::addColumn<QString>("shown");      // the file the figure shows last
+    QTest::newRow("a figure's further image") << QStringList{"paperfig1.png"} << true << "x.png" << 1 << -1
+                                              << QStringList{"paperfig1.png", "paperfig1a.png"} << "paperfig1a.png";
+    QTest::newRow("another picture under the name, replaced")
+        << QStringList{"paperfig1.jpg"} << false << "x.png" << 1 << 0 << QStringList{"paperfig1.png"}
+        << "paperfig1.png";
+    QTest::newRow("another picture under the name, both kept")
+        << QStringList{"paperfig1.jpg"} << false << "x.png" << 1 << 1
+        << QStringList{"paperfig1.jpg", "paperfig1a.png"} << "paperfig1a.png";
+    QTest::newRow("the same picture under the name") << QStringList{"=paperfig1.png"} << false << "x.png" << 1 << -1
+                                                     << QStringList{"paperfig1.png"} << "paperfig1.png";
+    QTest::newRow("a JPEG named .jpeg")
+        << QStringList() << false << "x.jpeg" << 2 << -1 << QStringList{"paperfig2.jpg"} << "paperfig2.jpg";
+    QTest::newRow("a scheme") << QStringList() << false << "x.png" << 0 << -1 << QStringList{"paperscheme1.png"}
+                              << "paperscheme1.png";
+    // The log notes the missing caption; the status line still says where
+    // the image went.
+    QTest::newRow("a figure without a caption")
+        << QStringList() << true << "x.png" << 3 << -1 << QStringList{"paperfig3.png"} << "paperfig3.png";
+}
+
+// The name an added image is kept under, and the question before another
+// picture of that name is replaced.
+void CifeditFiguresTest::addedImageNames()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, search);
+    QFETCH(QString, added);
+    QFETCH(int, number);
+    QFETCH(int, answer);
+    QFETCH(QStringList, after);
+    QFETCH(QString, shown);
+    windowFixture fixture;
+    QTemporaryDir elsewhere;
+    const QString picked = picture(elsewhere.path(), added, 60);
+    for (const QString &name : before) {
+        if (name.startsWith(QLatin1Char('=')))
+            QVERIFY(QFile::copy(picked, fixture.folder.filePath(name.mid(1))));
+        else
+            picture(fixture.folder.path(), name, 40);
+    }
+    cifeditSettings::setFigsearch(search ? 1 : 0);
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), paper()));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    if (answer >= 0)
+        fixture.answers.answers << answer;
+    QVERIFY(insertImage(window, picked, number));
+    QCOMPARE(fixture.answers.asked.size(), answer >= 0 ? 1 : 0);
+    QStringList beside = QDir(fixture.folder.path()).entryList({QStringLiteral("paper*.*")}, QDir::Files, QDir::Name);
+    beside.removeAll(QStringLiteral("paper.cif"));
+    QCOMPARE(beside, after);
+    const QList<CifGraphic> &list = number == 0 ? window->schemeList : window->figureList;
+    const int index = number == 0 ? list.size() - 1 : number - 1;
+    QCOMPARE(QFileInfo(list.at(index).frames.last().sourceFile).fileName(), shown);
+    QCOMPARE(bytesOf(fixture.folder.filePath(shown)), bytesOf(picked));
+    QVERIFY2(window->statusText.contains(" beside the CIF ") && window->statusText.contains(shown),
+             qPrintable(window->statusText));
 }
 
 // Style E papers show no figures: the image is kept and the author told.

@@ -106,6 +106,11 @@ private slots:
         QTest::newRow("received date with markup")
             << "c" << "2015-03-04" << "'<b>x</b>'" << "<acc day="
             << "(_journal_date_recd_electronic =  &lt;b&gt;x&lt;/b&gt;) in error.</p>";
+        // The comma of a cedilla code is a letter of the surname.
+        QTest::newRow("cedilla code in the surname")
+            << "c" << "'Halvorsen, Anna'" << "'YE\\,SILEL, Okan Z.'"
+            << "<au><fnm inits=\"O.Z.\">Okan Z.</fnm><snm index=\"YE&Scedil;ILEL, O.Z.\">YE&Scedil;ILEL</snm></au>"
+            << "";
         QTest::newRow("production number")
             << "e" << "C123456" << "c123456" << "jid=\"e000000\""
             << "<p><!-- FATAL -->Production number (_journal_techeditor_code = e000000) in error.</p>";

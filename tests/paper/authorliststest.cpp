@@ -473,6 +473,11 @@ private slots:
                                      << "\\'Eric"
                                      << "Dupont"
                                      << "\\'E.";
+        QTest::newRow("cedilla code, no blank after the comma")
+            << 3 << nameColumn + QStringList{"I\\,CBUDAK,Hasan"} << "Hasan I<span class=\"symbol199\">&#199;</span>BUDAK"
+            << "Hasan"
+            << "I\\,CBUDAK"
+            << "H.";
         // An entity reference is one character of the name, not letters.
         QTest::newRow("entity references")
             << 3 << nameColumn + QStringList{"Berg, &Aring;sa &lt;img"} << "&Aring;sa &lt;img Berg"

@@ -229,6 +229,19 @@ private slots:
         QTest::newRow("one word") << "Smith"
                                   << "Smith"
                                   << "";
+        // The comma of a CIF code (the cedilla of \,s) is part of the name.
+        QTest::newRow("cedilla code in the surname") << "PA\\,SAO\\(GLU, H\\\"umeyra "
+                                                     << "PA\\,SAO\\(GLU"
+                                                     << "H\\\"umeyra";
+        QTest::newRow("cedilla code first, no blank after the comma") << "I\\,CBUDAK,Hasan"
+                                                                      << "I\\,CBUDAK"
+                                                                      << "Hasan";
+        QTest::newRow("cedilla code, surname last") << "Okan Z. YE\\,SILEL"
+                                                    << "YE\\,SILEL"
+                                                    << "Okan Z.";
+        QTest::newRow("cedilla code, one word") << "YE\\,SILEL"
+                                                << "YE\\,SILEL"
+                                                << "";
     }
 
     void coreNameSplit()

@@ -78,6 +78,8 @@ private slots:
     void cellRows();
     void headnoteSentences_data();
     void headnoteSentences();
+    void hallSymbolRow_data();
+    void hallSymbolRow();
     void optionLoopsWrittenOnlyOnChange();
     void textKeptWithoutUndo();
     void failedBuildLeavesText();
@@ -583,6 +585,25 @@ void ExptlCompareTest::headnoteSentences()
         QVERIFY2(headnote.contains(piece), qPrintable(piece + " not in: " + headnote));
     for (const QString &piece : absent)
         QVERIFY2(!headnote.contains(piece), qPrintable(piece + " in: " + headnote));
+}
+
+void ExptlCompareTest::hallSymbolRow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("old name") << "_symmetry_space_group_name_Hall";
+    QTest::newRow("current name") << "_space_group_name_Hall";
+}
+
+// The Hall symbol, under either name, is a row of its own where the chosen
+// optional rows name it.
+void ExptlCompareTest::hallSymbolRow()
+{
+    QFETCH(QString, name);
+    const QString hall = "\n" + name + " '-P 2ybc'\n";
+    ExptlFixture f(structureBlock("s1", "100") + hall + structureBlock("s2", "200") + hall);
+    const QString table = f.exptl.getDataCompareTable(2, {}, "", {"Hall_symbol"}, 0, 0);
+    QVERIFY2(table.contains(QRegExp(">Hall symbol</td><td [^>]*><A href=\"s1 [^\"]+\"\\s*>-P 2ybc</A>")),
+             qPrintable(table));
 }
 
 void ExptlCompareTest::optionLoopsWrittenOnlyOnChange()

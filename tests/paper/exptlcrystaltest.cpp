@@ -2,6 +2,7 @@
 
 #include "core/corefixture.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,6 +26,8 @@ private slots:
     void meltingPointBelowTemperature();
     void descriptionRows_data();
     void descriptionRows();
+    void spaceGroupRow_data();
+    void spaceGroupRow();
     void symmetryOperationsFootnote();
     void subsystemMatrices();
     void subsystemMatricesWithoutTeX();
@@ -263,6 +266,68 @@ void ExptlCrystalTest::descriptionRows()
     ExptlFixture f("data_d\n" + items);
     f.exptl.getCrystalData(f.block(), code);
     QVERIFY2(f.rows().contains(expected), qPrintable(f.rows().join("\n")));
+}
+
+void ExptlCrystalTest::spaceGroupRow_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("group");  // as the block's record keeps it
+    QTest::addColumn<QString>("row");    // the shown symbol, empty: none
+    QTest::addColumn<QString>("hall");   // the Hall symbol row's data name, empty: no row
+    const QString system = "_space_group_crystal_system monoclinic\n";
+    const QString p21 = "<i>P</i>2~1~";
+    QTest::newRow("Hall symbol, current name") << system + "_space_group_IT_number 4\n_space_group_name_Hall 'P 2yb'\n"
+                                               << "P 21" << p21 << "_space_group_name_hall";
+    QTest::newRow("Hall symbol, old name") << system + "_symmetry_space_group_name_Hall '-P 2ybc'\n"
+                                           << "P 21/c"
+                                           << "<i>P</i>2~1~/<i>c</i>"
+                                           << "_symmetry_space_group_name_hall";
+    QTest::newRow("Hall symbol in other letter case") << system + "_space_group_name_Hall 'p 2YB'\n"
+                                                      << "P 21" << p21 << "_space_group_name_hall";
+    // The group's symbol is the one given, whatever the Hall symbol says.
+    QTest::newRow("both symbols") << system + "_space_group_name_H-M_alt 'P 1 21/n 1'\n_space_group_name_Hall 'P 2yb'\n"
+                                  << "P 1 21/n 1"
+                                  << "<i>P</i>2~1~/<i>n</i>"
+                                  << "_space_group_name_hall";
+    // A number whose settings all have one symbol names it; one whose
+    // settings differ names none.
+    QTest::newRow("number of one symbol") << system + "_space_group_IT_number 4\n" << "P 21" << p21 << "";
+    QTest::newRow("number of one setting") << "_symmetry_Int_Tables_number 19\n"
+                                           << "P 21 21 21"
+                                           << "<i>P</i>2~1~2~1~2~1~"
+                                           << "";
+    QTest::newRow("number of several symbols") << system + "_space_group_IT_number 14\n" << "NOT FOUND" << "" << "";
+    QTest::newRow("Hall symbol not in the list") << system + "_space_group_name_Hall 'P 2yq'\n_space_group_IT_number 14\n"
+                                                 << "NOT FOUND" << "" << "_space_group_name_hall";
+    QTest::newRow("nothing") << system << "NOT FOUND" << "" << "";
+}
+
+// A block that names its group by its Hall symbol or its number alone shows
+// the group's Hermann-Mauguin symbol, linked as that item would be.
+void ExptlCrystalTest::spaceGroupRow()
+{
+    QFETCH(QString, items);
+    QFETCH(QString, group);
+    QFETCH(QString, row);
+    QFETCH(QString, hall);
+    ExptlFixture f("data_g\n" + items);
+    f.exptl.appDir = QCoreApplication::applicationDirPath() + '/';
+    f.exptl.getSpaceGroups();
+    f.exptl.getCrystalData(f.block(), "C-+");
+    QCOMPARE(f.exptl.datablocks.first().spaceGroup, group);
+    const QString shown = f.row("space_group_name_H-M");
+    const QString systemLink = items.startsWith("_space_group_crystal_system")
+                                   ? itemLink("g", "_space_group_crystal_system", "Monoclinic") + ", "
+                                   : QString();
+    const QString name = items.contains("_H-M_alt") ? "_space_group_name_H-M_alt" : "_symmetry_space_group_name_H-M";
+    QCOMPARE(shown, row.isEmpty() ? QString() : systemLink + itemLink("g", name, row));
+    if (row.isEmpty() && !systemLink.isEmpty())
+        QCOMPARE(f.row("_space_group_crystal_system"), systemLink);
+    QCOMPARE(f.row("Hall symbol:"), hall.isEmpty() ? QString()
+                                                   : "<!-- sup -->Hall symbol:  " +
+                                                         itemLink("g", hall, items.section("Hall '", 1).section('\'', 0, 0)));
+    // No lookup marker reaches the log.
+    QVERIFY2(!f.log().contains("NOT FOUND"), qPrintable(f.log()));
 }
 
 void ExptlCrystalTest::symmetryOperationsFootnote()

@@ -157,6 +157,13 @@ void ExptlRefinementTest::absoluteStructure_data()
         << "_symmetry_space_group_name_H-M 'P 1 21/n 1'\n_refine_ls_abs_structure_details 'Flack (1983)'\n"
            "_refine_ls_abs_structure_Flack 0.02(3)\n"
         << QStringList();
+    // A group named by its Hall symbol alone is looked up as well.
+    QTest::newRow("centrosymmetric group by its Hall symbol")
+        << "_space_group_name_Hall '-P 2ybc'\n_refine_ls_abs_structure_details 'Flack (1983)'\n"
+           "_refine_ls_abs_structure_Flack 0.02(3)\n"
+        << QStringList();
+    QTest::newRow("no group") << "_refine_ls_abs_structure_details 'Flack (1983)'\n_refine_ls_abs_structure_Flack 0.1(3)\n"
+                              << QStringList{"Absolute structure:  ", "Absolute structure parameter: "};
     QTest::newRow("not determined") << acentric + "_refine_ls_abs_structure_details 'Not determined'\n"
                                     << QStringList();
     QTest::newRow("naming Flack") << acentric + "_refine_ls_abs_structure_details 'Flack (1983)'\n"
@@ -186,6 +193,8 @@ void ExptlRefinementTest::absoluteStructure()
         }
     }
     QCOMPARE(found, rows);
+    // No lookup marker reaches a message.
+    QVERIFY2(!f.log().contains("NOT FOUND"), qPrintable(f.log()));
     f.exptl.getRefinementData(listed, "B");
     QCOMPARE(f.names().mid(f.names().size() - 3),
              (QStringList{"_refine_ls_abs_structure_details", "_refine_ls_abs_structure_Flack",

@@ -40,6 +40,7 @@ private slots:
     void textItems();
     void offlineStringList();
     void onlineCorrection();
+    void lookupKeepsCodeCommas();
     void serviceAnswers_data();
     void serviceAnswers();
     void article_data();
@@ -343,6 +344,22 @@ void TrovRefsTest::onlineCorrection()
     QCOMPARE(online->kestrowReferences().first().doiTag, QString());
     // Both runs went through the checker's one online client.
     QCOMPARE(online->findChildren<HttpRefs *>().size(), 1);
+}
+
+// The reference under the CIF cursor comes with its CIF codes: the comma
+// of a cedilla code is a letter of the name and gets no blank after it.
+void TrovRefsTest::lookupKeepsCodeCommas()
+{
+    httpStub references(200, QByteArray());
+    QTemporaryDir data;
+    std::unique_ptr<trovRefs> online = onlineChecker(data, references);
+    QVERIFY(online);
+    QSignalSpy done(online.get(), &trovRefs::trovRefsDone);
+    online->lookupReference("Pa\\,sao\\(glu, H. & Ye\\,silel, O. Z. (2004). J. Foo, 12, 34.");
+    QCOMPARE(online->referenceStrings.first(),
+             QStringLiteral("Pa\\,sao\\(glu,  H. & Ye\\,silel,  O. Z. (2004). J. Foo,  12,  34."));
+    QCOMPARE(online->references.at(0).surnames, (QStringList{"Pa\\,sao\\(glu", "Ye\\,silel"}));
+    QTRY_COMPARE(done.size(), 1);
 }
 
 void TrovRefsTest::serviceAnswers_data()
