@@ -344,8 +344,8 @@ bool hasColourFunctionsOnly(const QString &value)
 bool isTextDeclaration(const QString &declaration)
 {
     const int colon = declaration.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return true; // a declaration without a value, which a browser passes over
+    if (colon < 0) // a declaration without a value, which a browser passes over
+        return hasColourFunctionsOnly(declaration);
     const QStringRef property = declaration.leftRef(colon).trimmed();
     const QString value = declaration.mid(colon + 1);
     const bool sizesFont = property == QLatin1String("font-size") || property == QLatin1String("font");

@@ -286,9 +286,12 @@ void compareWithTheParser(const QByteArray &bytes, const QString &input)
             const int valueFrom = ours.valueFrom < 0 ? -1 : ours.valueFrom - (ours.quote.isNull() ? 0 : 1);
             const int valueLength =
                 ours.valueFrom < 0 ? 0 : ours.valueTo - ours.valueFrom + (ours.quote.isNull() ? 0 : 2);
-            // Of an attribute without a value the parser gives its name.
-            const bool parsedValue =
-                attribute->original_value.length > 0 && attribute->original_value.data != attribute->original_name.data;
+            // Of an attribute without a value the parser gives its name, and
+            // of an unquoted value that begins with a reference it leaves the
+            // reference out.
+            const bool parsedValue = attribute->original_value.length > 0 &&
+                                     attribute->original_value.data != attribute->original_name.data &&
+                                     !(ours.quote.isNull() && input.midRef(ours.valueFrom).startsWith('&'));
             const int parsedFrom = parsedValue ? int(attribute->original_value.data - bytes.constData()) : -1;
             if (int(attribute->original_name.data - bytes.constData()) != ours.nameFrom ||
                 int(attribute->original_name.length) != ours.nameTo - ours.nameFrom ||

@@ -321,6 +321,7 @@ void CifToHtmEntsTest::stylesOfTextOnly_data()
     dropped("font size of the window", "font-size:50vw");
     dropped("shift far off the line", "vertical-align:-80in");
     dropped("line far higher than its text", "font:12px/900 serif");
+    dropped("address in a declaration without a value", "backgroundx URL (x.png)");
     // Sizes relative to the text around grow again in every element nested
     // in another: none is larger than that text.
     dropped("font larger than the text around", "font-size:1.5em");
