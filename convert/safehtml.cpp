@@ -354,32 +354,14 @@ bool isTextDeclaration(const QString &declaration)
     return !sizesFont || !value.contains(QLatin1String("larger"));
 }
 
-// The declarations of a style split at the ";" that end them, none inside
-// a quoted name or the brackets of a function.
+// The declarations of a style, split at every ";": a ";" that a browser
+// reads inside a quoted name or a bracket only makes more parts to check,
+// each of which must pass, while one left whole because it seemed quoted
+// could hide a declaration that a browser reads on its own (a quote ends
+// at a line's end, and one written as an escape is no quote to it).
 QStringList declarationsOf(const QString &style)
 {
-    QStringList declarations;
-    QChar quote;
-    int depth = 0;
-    int from = 0;
-    for (int i = 0; i < style.size(); ++i) {
-        const QChar c = style.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            depth = std::max(0, depth - 1);
-        } else if (c == QLatin1Char(';') && depth == 0) {
-            declarations.append(style.mid(from, i - from));
-            from = i + 1;
-        }
-    }
-    declarations.append(style.mid(from));
-    return declarations;
+    return style.split(QLatin1Char(';'));
 }
 
 // The style a CIF text may keep of the one it wrote: the declarations that

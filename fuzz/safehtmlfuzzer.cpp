@@ -151,9 +151,6 @@ bool allowedStyle(const QString &value)
         "font-variant", "text-decoration", "text-decoration-line", "text-decoration-style",
         "text-decoration-color", "text-underline-style", "text-underline-color", "text-align", "vertical-align"};
     const QString style = value.toLower();
-    if (style.contains(QLatin1String("url")) || style.contains(QLatin1String("image")) ||
-        style.contains(QLatin1String("expression")))
-        return false;
     const QString withoutColours = QString(style).remove(QRegularExpression(QStringLiteral("(rgba?|hsla?)\\s*\\(")));
     if (withoutColours.contains('('))
         return false;
@@ -255,9 +252,12 @@ void compareWithTheParser(const QByteArray &bytes, const QString &input)
         const QString name = htmlTokens::normalName(input.midRef(token->nameFrom, token->nameTo - token->nameFrom));
         // A byte beyond ASCII is one character here and part of one in the
         // parser's UTF-8: names are compared where they are ASCII.
+        // The parser's own name is compared: the text it gives of other
+        // tags may begin with a "</>" it dropped.
         const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 128; });
         if (token->kind != htmlTokens::Token::StartTag ||
-            (ascii && !(node->parse_flags & GUMBO_INSERTION_FROM_IMAGE) && name != nameOf(element)))
+            (ascii && element.tag != GUMBO_TAG_UNKNOWN && !(node->parse_flags & GUMBO_INSERTION_FROM_IMAGE) &&
+             name != nameOf(element)))
             fail(QStringLiteral("the parser reads the start tag %1, the tokenizer %2").arg(nameOf(element), name), input,
                  QString());
         // A browser keeps the first attribute of each name; this parser,

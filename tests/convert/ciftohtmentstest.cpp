@@ -322,6 +322,9 @@ void CifToHtmEntsTest::stylesOfTextOnly_data()
     dropped("shift far off the line", "vertical-align:-80in");
     dropped("line far higher than its text", "font:12px/900 serif");
     dropped("address in a declaration without a value", "backgroundx URL (x.png)");
+    // A browser ends a quoted name at the line's end, and an escaped quote
+    // opens none: neither hides the declaration behind the next ";".
+    dropped("quote written as an escape", "color:\\27 x; position:fixed");
     // Sizes relative to the text around grow again in every element nested
     // in another: none is larger than that text.
     dropped("font larger than the text around", "font-size:1.5em");
@@ -337,6 +340,7 @@ void CifToHtmEntsTest::stylesOfTextOnly_data()
     partly("spacing of letters", "color:red; letter-spacing:1px", "color:red");
     partly("height of the line", "color:green; line-height:1.2", "color:green");
     partly("address among colours", "color:red; background:url(x.png); font-weight:bold", "color:red; font-weight:bold");
+    partly("quote ended by a line feed", "color:'x\n; position:fixed", "color:'x");
     dropped("property hidden by a comment", "color:red; po/**/sition:fixed");
     dropped("property written with an escape", "\\70 osition:fixed");
     dropped("property written with a reference", "&#112;osition:fixed");
