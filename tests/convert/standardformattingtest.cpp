@@ -191,6 +191,10 @@ void StandardFormattingTest::symmetryAndCell()
 void StandardFormattingTest::absorptionAndRadiation_data()
 {
     addColumns();
+    QTest::newRow("mu") << "_exptl_absorpt_coefficient_mu" << "0.1234" << "C" << "0.12";
+    // A text that only begins with a number is no number to round.
+    QTest::newRow("mu as an expression") << "_exptl_absorpt_coefficient_mu" << "0.014 + 0.0018 * \\l" << "C"
+                                         << "0.014 + 0.0018 * \\l";
     QTest::newRow("multi-scan") << "_exptl_absorpt_correction_type" << "multi-scan" << "C" << "Multi-scan";
     QTest::newRow("multi-scan in E") << "_exptl_absorpt_correction_type" << "Multi-scan" << "E" << "multi-scan";
     QTest::newRow("multiscan") << "_exptl_absorpt_correction_type" << "MULTISCAN" << "C" << "Multi-scan";
