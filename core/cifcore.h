@@ -65,6 +65,11 @@ public:
     // setPlainText(): the text is kept as the lookups' copy of the document
     // instead of being read back out of it (a batch check of a large CIF).
     void setTextEdit(QTextDocument *document, QString plainText);
+    // Puts the document's text back to textBefore after a build that was to
+    // leave it as it found it: its edits undone while the undo steps since
+    // undoBefore reach, else the whole text set anew. False when the text
+    // had not changed.
+    bool restoreCifText(const QString &textBefore, int undoBefore);
     // Position of the heading line of the named block (case-sensitive), or -1.
     int findDatablock(const QString &block);
     // Off, every lookup walks the document itself and nothing is kept
