@@ -823,6 +823,9 @@ public:
     QString currentFile; // empty: no CIF is open
     bool cifClosed = true;
     bool cifLoading = false;
+    // While the first build of a CIF being opened runs: what it writes into
+    // the CIF does not mark the file modified in the title.
+    bool cifOpening = false;
     bool mmCifView = false;
     // The sentence that tells a CIF of the DDLm names of CIF 2.0 that the
     // preprint reads the CIF 1 core names; empty for every other CIF.
