@@ -294,6 +294,18 @@ public:
     // Whether two loop texts hold the same data names (in any case) and the
     // same values, in the same order, however they are laid out.
     bool sameLoop(const QString &first, const QString &second);
+    // The edited loop in the layout the CIF gives the old one: its heading,
+    // every row the editor left as it was and the comments and blank lines
+    // between them keep their lines; rows edited or added take the editor's
+    // layout, and rows deleted go. The edited text as it is where the two
+    // name other columns or a row of either takes other than one line.
+    QString loopInItsLayout(const QString &old, const QString &edited);
+    // The value rows of a loop's text, one a line: the loop's names, the
+    // lines before its values, and for each line after them its values
+    // (empty for a blank or comment line). False where a row takes other
+    // than one line.
+    bool loopRowLines(const QString &loop, QStringList *names, QStringList *heading, QStringList *lines,
+                      QList<QStringList> *rows);
     // The block's geometry tables built again from the CIF after a loop of
     // dataName was written.
     void refreshGeometryTables(const QString &dataName, const QString &blockName);
