@@ -127,10 +127,10 @@ trovHtmX *cifedit::makePrintPreview()
     QStringList documents;
     QString page;
     if (comparisonTableView) {
-        documents = comparisonPrintDocuments(&page);
+        documents = keepingPaneState([&]() { return comparisonPrintDocuments(&page); });
     } else if (mmCifView) {
         // A macromolecular paper prints as its own page.
-        page = macromolecularPrintPage();
+        page = keepingPaneState([&]() { return macromolecularPrintPage(); });
         documents << page;
     } else {
         const QStringList pages = keepingPaneState([&]() {

@@ -252,8 +252,15 @@ void CifeditPrintTest::comparisonTablePrint()
                                           atoms);
     cifedit *window = fixture.open(path);
     window->comparisonTableView = true;
+    const QString title = window->windowTitle();
+    const QString text = window->textEdit->toPlainText();
+    const bool modified = window->textEdit->document()->isModified();
     trovHtmX *preview = openPreview(window);
     QVERIFY(preview);
+    // The CIF and its state as they were.
+    QCOMPARE(window->textEdit->toPlainText(), text);
+    QCOMPARE(window->textEdit->document()->isModified(), modified);
+    QCOMPARE(window->windowTitle(), title);
     QCOMPARE(preview->htmlTexts.size(), 2);
     for (const QString &document : preview->htmlTexts) {
         QVERIFY(!document.contains(QLatin1String("<a "), Qt::CaseInsensitive));
