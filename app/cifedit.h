@@ -295,6 +295,18 @@ public:
     // Whether two loop texts hold the same data names (in any case) and the
     // same values, in the same order, however they are laid out.
     bool sameLoop(const QString &first, const QString &second);
+    // The edited loop in the layout the CIF gives the old one: its heading,
+    // every row the editor left as it was and the comments and blank lines
+    // between them keep their lines; rows edited or added take the editor's
+    // layout, and rows deleted go. The edited text as it is where the two
+    // name other columns or a row of either takes other than one line.
+    QString loopInItsLayout(const QString &old, const QString &edited);
+    // The value rows of a loop's text, one a line: the loop's names, the
+    // lines before its values, and for each line after them its values
+    // (empty for a blank or comment line). False where a row takes other
+    // than one line.
+    bool loopRowLines(const QString &loop, QStringList *names, QStringList *heading, QStringList *lines,
+                      QList<QStringList> *rows);
     // The block's geometry tables built again from the CIF after a loop of
     // dataName was written.
     void refreshGeometryTables(const QString &dataName, const QString &blockName);
@@ -829,6 +841,9 @@ public:
     QString currentFile; // empty: no CIF is open
     bool cifClosed = true;
     bool cifLoading = false;
+    // While the first build of a CIF being opened runs: what it writes into
+    // the CIF does not mark the file modified in the title.
+    bool cifOpening = false;
     bool mmCifView = false;
     // The sentence that tells a CIF of the DDLm names of CIF 2.0 that the
     // preprint reads the CIF 1 core names; empty for every other CIF.
@@ -914,19 +929,34 @@ public:
     QString journalModeName() const;
     // What build() gives: a page of the paper built from the CIF. The pane's
     // parsed references (with a reference check's results) and block
-    // identifiers, which a build replaces, are put back afterwards.
+    // identifiers, which a build replaces, are put back afterwards; so are
+    // the CIF's text (a build may record block identifiers in it), its
+    // modified state and the window's title: an export changes none.
     template <typename Build>
     auto keepingPaneState(Build build) -> decltype(build())
     {
         const QList<CifReference> references = paperRefs;
         const QHash<QString, QString> namesById = blockNameById;
         const QHash<QString, QString> idsByName = blockIdByName;
+        const PaneText text = paneText();
         auto page = build();
         paperRefs = references;
         blockNameById = namesById;
         blockIdByName = idsByName;
+        putPaneTextBack(text);
         return page;
     }
+    // The CIF pane's text and its state, as a build for an export is to
+    // leave them.
+    struct PaneText {
+        QString text;
+        int undoSteps = 0;
+        bool modified = false;
+        QString title;
+        QList<Cifblock> blocks;
+    };
+    PaneText paneText();
+    void putPaneTextBack(const PaneText &state);
     // The print preview on the printed documents of the open paper (or on
     // the comparison table and its geometry page), made but not shown; the
     // window is its parent.

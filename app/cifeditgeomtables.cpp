@@ -13,10 +13,13 @@
 #include "dialogs/loopform.h"
 #include "services/prompter.h"
 
+#include <QHash>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+
+#include <algorithm>
 
 namespace
 {
@@ -278,8 +281,9 @@ void cifedit::replaceGeomLoop(const QString &dataName, const QString &block, con
                    2);
             logUnplacedLoop(loopText);
         } else if (!sameLoop(old, loop)) {
-            // A loop the author did not change keeps the layout it has.
-            replaceSelectedLoop(&replaced, loop);
+            // A loop the author did not change keeps the layout it has, and
+            // one changed keeps it where it was not.
+            replaceSelectedLoop(&replaced, loopInItsLayout(old, loop));
         }
     }
     cifInsertGuard = guard;
@@ -308,6 +312,81 @@ bool cifedit::sameLoop(const QString &first, const QString &second)
             return false;
     }
     return true;
+}
+
+bool cifedit::loopRowLines(const QString &loop, QStringList *names, QStringList *heading, QStringList *lines,
+                           QList<QStringList> *rows)
+{
+    const QStringList all = findDatavalueLoopFromString(loop, nullptr);
+    const int columns = all.value(0).toInt();
+    if (columns < 1 || all.size() <= columns)
+        return false;
+    *names = all.mid(1, columns);
+    // The line end after the last row ends it, and opens no line.
+    QStringList text = loop.split(QLatin1Char('\n'));
+    if (loop.endsWith(QLatin1Char('\n')))
+        text.removeLast();
+    int first = 1;
+    while (first < text.size() && text.at(first).trimmed().startsWith(QLatin1Char('_')))
+        ++first;
+    *heading = text.mid(0, first);
+    *lines = text.mid(first);
+    QStringList values;
+    for (const QString &line : qAsConst(*lines)) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) {
+            rows->append(QStringList());
+            continue;
+        }
+        if (trimmed.startsWith(QLatin1Char(';')))
+            return false;
+        const QStringList row = findDatavalueLoopFromString(QStringLiteral("loop_\n_row_value\n") + line, nullptr).mid(2);
+        if (row.size() != columns)
+            return false;
+        rows->append(row);
+        values += row;
+    }
+    // Nothing the line-by-line reading missed or read otherwise.
+    return values == all.mid(1 + columns);
+}
+
+QString cifedit::loopInItsLayout(const QString &old, const QString &edited)
+{
+    QStringList oldNames, editedNames, oldHeading, editedHeading, oldLines, editedLines;
+    QList<QStringList> oldRows, editedRows;
+    if (!loopRowLines(old, &oldNames, &oldHeading, &oldLines, &oldRows) ||
+        !loopRowLines(edited, &editedNames, &editedHeading, &editedLines, &editedRows) || oldNames != editedNames)
+        return edited;
+    // Where each row stands in the old loop, in line order.
+    const auto key = [](const QStringList &row) { return row.join(QChar(0x1f)); };
+    QHash<QString, QVector<int>> places;
+    for (int i = 0; i < oldRows.size(); ++i) {
+        if (!oldRows.at(i).isEmpty())
+            places[key(oldRows.at(i))].append(i);
+    }
+    QStringList text = oldHeading;
+    int next = 0; // the first old line not yet taken or passed
+    const auto takeFillersUpTo = [&](int end) {
+        for (; next < end; ++next) {
+            if (oldRows.at(next).isEmpty())
+                text.append(oldLines.at(next));
+        }
+    };
+    for (int i = 0; i < editedRows.size(); ++i) {
+        if (editedRows.at(i).isEmpty())
+            continue;
+        const QVector<int> at = places.value(key(editedRows.at(i)));
+        const auto found = std::lower_bound(at.begin(), at.end(), next);
+        if (found == at.end()) {
+            text.append(editedLines.at(i));
+            continue;
+        }
+        takeFillersUpTo(*found);
+        text.append(oldLines.at(*found));
+        next = *found + 1;
+    }
+    takeFillersUpTo(oldLines.size());
+    return text.join(QLatin1Char('\n'));
 }
 
 void cifedit::refreshGeometryTables(const QString &dataName, const QString &blockName)

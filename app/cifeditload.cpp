@@ -362,7 +362,9 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         // its line through that. The steps are dropped again: opening
         // leaves nothing to undo.
         document->setUndoRedoEnabled(true);
+        cifOpening = true;
         chooseModeOnLoad();
+        cifOpening = false;
         document->setUndoRedoEnabled(false);
         disconnect(watch);
         for (zCifReport &report : lastReports) {

@@ -50,6 +50,7 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
     preprintBusy = true;
     followInCif = followInPreprint = mmCifView = comparisonTableView = preprintLive = false;
     updatesSuspended = exportMode = exportSymbolImages = mismatchedMarkup = itemRemovedByEdit = false;
+    unclosedMarks.clear();
     if (citationTagsShown) {
         removeBbrTags();
         citationTagsShown = false;
@@ -109,10 +110,22 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
         preprintLive = true;
 
         QString refusal;
-        if (mismatchedMarkup)
+        if (mismatchedMarkup) {
             refusal = tr("The CIF contains mismatched formatting tags.\n\n The error should be obvious in the "
                          "preprint\n or 'view log' for more details.\n\n The preprint has been set to 'read only' "
                          "-\n regenerate it when you have\n fixed the error in the CIF.");
+            // The values whose superscript or subscript mark is left open,
+            // at their lines as the pane now numbers them.
+            const QStringList places = unclosedMarkPlaces();
+            for (const QString &place : places)
+                logmsg(QStringLiteral("Warning: mismatched formatting tags in ") + place.toHtmlEscaped() +
+                           QStringLiteral(": a ^ or ~ left open, closed at the end of the value"),
+                       2);
+            if (!places.isEmpty())
+                refusal += tr("\n\n A ^ or ~ is left open in %1%2.")
+                               .arg(places.mid(0, 5).join(QStringLiteral(", ")),
+                                    places.size() > 5 ? QStringLiteral(", ...") : QString());
+        }
         else if (datablocks.isEmpty())
             refusal = tr("There are no datablocks in the CIF.\n\n The preprint has been set to 'read only' -\n "
                          "regenerate it when you have\n fixed the error in the CIF.");

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QRegExp>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include <memory>
@@ -66,6 +67,24 @@ void nameThePaper(trovHtmX *preview, const QString &article)
 
 } // namespace
 
+cifedit::PaneText cifedit::paneText()
+{
+    return {cifDocument->toRawText(), cifDocument->availableUndoSteps(), cifDocument->isModified(), windowTitle(),
+            datablocks};
+}
+
+void cifedit::putPaneTextBack(const PaneText &state)
+{
+    if (restoreCifText(state.text, state.undoSteps)) {
+        datablocks = state.blocks;
+        // What is left to redo is the build's own edits.
+        cifDocument->clearUndoRedoStacks(QTextDocument::RedoStack);
+    }
+    if (!state.modified)
+        cifDocument->setModified(false);
+    setWindowTitle(state.title);
+}
+
 bool cifedit::printPartEmpty(const QString &part)
 {
     // The page builder marks even an empty part with its document kind.
@@ -108,10 +127,10 @@ trovHtmX *cifedit::makePrintPreview()
     QStringList documents;
     QString page;
     if (comparisonTableView) {
-        documents = comparisonPrintDocuments(&page);
+        documents = keepingPaneState([&]() { return comparisonPrintDocuments(&page); });
     } else if (mmCifView) {
         // A macromolecular paper prints as its own page.
-        page = macromolecularPrintPage();
+        page = keepingPaneState([&]() { return macromolecularPrintPage(); });
         documents << page;
     } else {
         const QStringList pages = keepingPaneState([&]() {

@@ -276,7 +276,7 @@ void cifedit::setCurrentFile(const QString &fileName)
 
 void cifedit::documentWasModified()
 {
-    if (currentFile.isEmpty())
+    if (currentFile.isEmpty() || cifOpening)
         return;
     const QString state = textEdit->document()->isModified() ? QStringLiteral("modified") : QStringLiteral("saved");
     setWindowTitle(tr("Kestrow - %1 (%2)").arg(currentFile, state));

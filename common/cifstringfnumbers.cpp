@@ -23,6 +23,21 @@ bool allDigits(QStringView text)
     return true;
 }
 
+// An exponent as it may follow a number: "e" or "E", an optional sign and
+// digits.
+bool exponent(QStringView text)
+{
+    if (text.size() < 2 || (text.at(0) != QLatin1Char('e') && text.at(0) != QLatin1Char('E')))
+        return false;
+    QStringView digits = text.mid(1);
+    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
+        digits = digits.mid(1);
+    for (const QChar c : digits)
+        if (!isAsciiDigit(c))
+            return false;
+    return !digits.isEmpty();
+}
+
 bool holdsNonZeroDigit(QStringView text)
 {
     for (const QChar c : text)
@@ -231,6 +246,11 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
             rest = rest.mid(length + 2);
         }
     }
+
+    // A text that only begins with a number ("0.014 + 0.0018 * \\l", "1.25 K")
+    // is not rounded in part.
+    if (!rest.isEmpty() && !exponent(rest))
+        return value;
 
     if (!uncertainty.isEmpty()) {
         // One decimal fewer is kept while the s.u. in units of the last

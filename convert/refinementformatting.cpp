@@ -35,12 +35,14 @@ QString weightingFormula(cifToHtm &layer, const QString &value, const char *calc
 {
     QString text = journalStyle::replaceRows(value,
                                              {{"calculated", "calc"}, {"Calculated", "calc"}, {"calc", calcWord}});
+    text = journalStyle::replaceRows(text, {{" + 0.0000P", " "}, {"+0.0000P", " "}});
+    // Trailing zeros of the coefficient of P go from its fraction only, and
+    // a point left bare goes with them: 100.0000P is 100P, and 20P stays.
+    text = journalStyle::replaceRegExp(text, QStringLiteral("(\\.\\d*)000P"), QStringLiteral("\\1P"));
+    text = journalStyle::replaceRegExp(text, QStringLiteral("(\\.\\d*)0P"), QStringLiteral("\\1P"));
+    text = journalStyle::replaceRegExp(text, QStringLiteral("(\\d)\\.P"), QStringLiteral("\\1P"));
     text = journalStyle::replaceRows(text,
-                                     {{" + 0.0000P", " "},
-                                      {"+0.0000P", " "},
-                                      {"000P", "P"},
-                                      {"0P", "P"},
-                                      {" ]", "]"},
+                                     {{" ]", "]"},
                                       {"?", " "},
                                       {"NOT FOUND", " "},
                                       {"F", "<i>F</i>"},

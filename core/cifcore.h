@@ -65,6 +65,11 @@ public:
     // setPlainText(): the text is kept as the lookups' copy of the document
     // instead of being read back out of it (a batch check of a large CIF).
     void setTextEdit(QTextDocument *document, QString plainText);
+    // Puts the document's text back to textBefore after a build that was to
+    // leave it as it found it: its edits undone while the undo steps since
+    // undoBefore reach, else the whole text set anew. False when the text
+    // had not changed.
+    bool restoreCifText(const QString &textBefore, int undoBefore);
     // Position of the heading line of the named block (case-sensitive), or -1.
     int findDatablock(const QString &block);
     // Off, every lookup walks the document itself and nothing is kept
@@ -319,6 +324,16 @@ public:
     // meanwhile (while its dialog is open) skips the suspension and tag tests.
     bool refsUpdating = false;
     QTextDocument *cifDocument; // the CIF pane's document; not owned
+    // The values whose superscript or subscript mark was left open, in the
+    // order met: data name and the line, which follows later edits. The main
+    // window clears them with mismatchedMarkup.
+    struct UnclosedMark {
+        QString dataName;
+        QTextCursor at;
+    };
+    QList<UnclosedMark> unclosedMarks;
+    // Each of them as "name (line N)".
+    QStringList unclosedMarkPlaces() const;
     QString appDir;
     QString userDir;
     QString tmpDir;
@@ -395,6 +410,10 @@ private:
     void readLoopItem(const QString &dataName, int loopPosition, int loopMode);
     QString linkItem(const QString &block, const QString &dataName, const QString &shown) const;
     QString previewText(const QString &dataName, const CifDataItem &item, const int &joinMode);
+    // A value's preview text with a superscript or subscript mark left open
+    // closed at its end, so that it ends with the value; the place is noted
+    // in unclosedMarks and the markup counts as mismatched.
+    QString marksClosed(const QString &dataName, const CifDataItem &item, const QString &shown);
     QList<Cifblock> readerDatablocks() const;
     void removeMarkerLines(const QString &block, const QStringList &markers);
     void reduceBlankLines(QTextCursor cursor);

@@ -30,6 +30,17 @@ void cifCore::setTextEdit(QTextDocument *document, QString plainText)
     textSnapshot->adoptPlainText(document, std::move(plainText));
 }
 
+bool cifCore::restoreCifText(const QString &textBefore, int undoBefore)
+{
+    if (!cifDocument || cifDocument->toRawText() == textBefore)
+        return false;
+    while (cifDocument->availableUndoSteps() > undoBefore && cifDocument->isUndoAvailable())
+        cifDocument->undo();
+    if (cifDocument->toRawText() != textBefore)
+        cifDocument->setPlainText(textBefore);
+    return true;
+}
+
 void cifCore::setTextSnapshotEnabled(bool on)
 {
     textSnapshot->setEnabled(on);

@@ -1,7 +1,10 @@
 #include "core/cifcore.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace
 {
@@ -39,10 +42,39 @@ QString cifCore::previewText(const QString &dataName, const CifDataItem &item, c
 {
     const QString formatted = StandardFormatting(dataName, item.value);
     if (formatted != QLatin1String("DONOTUPDATE") && formatted != QLatin1String("CIFLOOPITEM"))
-        return formatted;
+        return marksClosed(dataName, item, formatted);
     // The value as read is CIF text, not HTML; only a whole loop, which the
     // lookup itself made into an HTML table, goes in as it is.
-    return item.looped && joinMode != 1 && joinMode != 2 ? item.value : item.value.toHtmlEscaped();
+    if (item.looped && joinMode != 1 && joinMode != 2)
+        return item.value;
+    return marksClosed(dataName, item, item.value.toHtmlEscaped());
+}
+
+QString cifCore::marksClosed(const QString &dataName, const CifDataItem &item, const QString &shown)
+{
+    // A text field of TeX is no markup of ours (and the paper leaves it out).
+    if ((!shown.contains(QLatin1Char('^')) && !shown.contains(QLatin1Char('~'))) || item.texTag == QLatin1String("TeX") ||
+        cifsupsubpairsOK(shown))
+        return shown;
+    QTextCursor at;
+    if (cifDocument)
+        at = QTextCursor(cifDocument->findBlock(item.valueStart > 0 ? item.valueStart : item.namePosition));
+    const bool noted = std::any_of(unclosedMarks.cbegin(), unclosedMarks.cend(), [&](const UnclosedMark &mark) {
+        return mark.dataName == dataName && mark.at.position() == at.position();
+    });
+    if (!noted)
+        unclosedMarks.append({dataName, at});
+    mismatchedMarkup = true;
+    return withMarkersClosed(shown);
+}
+
+QStringList cifCore::unclosedMarkPlaces() const
+{
+    QStringList places;
+    for (const UnclosedMark &mark : unclosedMarks)
+        places.append(mark.at.isNull() ? mark.dataName
+                                       : mark.dataName + QStringLiteral(" (line %1)").arg(mark.at.blockNumber() + 1));
+    return places;
 }
 
 CifDataItem cifCore::getCifDataAlpha(const QString &block, const QString &dataName, const QString &altName1,

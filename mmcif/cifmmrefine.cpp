@@ -5,6 +5,8 @@
 
 #include <QRegExp>
 
+#include <cmath>
+
 namespace
 {
 
@@ -147,9 +149,7 @@ QString cifMMrefine::getMMrefineData(const int &mode)
     }
     text += row("\\s cutoff", cutoff);
 
-    text += shellRow("No. of reflections, working set", "_refine.ls_number_reflns_R_work",
-                     "_refine.ls_number_reflns_obs", "", "_refine_ls_shell.number_reflns_R_work",
-                     "_refine_ls_shell.number_reflns_obs", "");
+    text += workingSetRow();
     text += shellRow("No. of reflections, test set", "_refine.ls_number_reflns_R_free", "", "",
                      "_refine_ls_shell.number_reflns_R_free", "", "");
     text += shellRow("Final <i>R</i>~cryst~", "_refine.ls_R_factor_R_work", "_refine.ls_R_factor_obs",
@@ -227,6 +227,71 @@ QString cifMMrefine::getMMrefineData(const int &mode)
         text += ramachandranRows();
     }
     return finished(text);
+}
+
+QString cifMMrefine::workingSetRow()
+{
+    const auto outerShell = [this](const char *name) {
+        CifDataItem item = mmCifItem(QLatin1String(name));
+        getRefineHighShellData(&item);
+        return item;
+    };
+    // The value of a shell's item in the outer shell.
+    const auto outerValue = [this](const CifDataItem &item) {
+        QString value = item.value;
+        if (item.looped && !highShellValue(item, &value))
+            value.clear();
+        return value;
+    };
+    const auto linked = [&outerValue](const CifDataItem &item) {
+        return nullvalue(outerValue(item)) ? QString() : item.html;
+    };
+    const auto readCount = [](const QString &value, int *count) {
+        bool read = false;
+        *count = value.trimmed().toInt(&read);
+        return read && *count >= 0;
+    };
+    // The observed reflections take in the test set: less the test set they
+    // are the working set. A refinement program's own output may count the
+    // working set alone under that name, as the test set's percentage then
+    // shows.
+    const CifDataItem observed = mmCifItem(QStringLiteral("_refine.ls_number_reflns_obs"));
+    int all = 0;
+    int test = 0;
+    const bool counted = readCount(observed.value, &all) &&
+                         readCount(mmCifItem(QStringLiteral("_refine.ls_number_reflns_R_free")).value, &test) &&
+                         test < all;
+    bool percentRead = false;
+    const double percent = mmCifItem(QStringLiteral("_refine.ls_percent_reflns_R_free")).value.toDouble(&percentRead);
+    const bool observedWorking = counted && percentRead &&
+                                 std::abs(100.0 * test / (all + test) - percent) < std::abs(100.0 * test / all - percent);
+
+    QString overall = linked(mmCifItem(QStringLiteral("_refine.ls_number_reflns_R_work")));
+    if (overall.isEmpty() && counted)
+        overall = observedWorking ? observed.html : QString::number(all - test);
+    const char *label = "No. of reflections, working set";
+    QString shell;
+    if (overall.isEmpty() && !nullvalue(observed.value)) {
+        // Neither the working set nor the test set to take from the
+        // observed ones: the count is all reflections, and so labelled.
+        label = "No. of reflections";
+        overall = observed.html;
+        shell = linked(outerShell("_refine_ls_shell.number_reflns_obs"));
+    } else {
+        shell = linked(outerShell("_refine_ls_shell.number_reflns_R_work"));
+        const CifDataItem shellObserved = outerShell("_refine_ls_shell.number_reflns_obs");
+        int shellAll = 0;
+        int shellTest = 0;
+        if (shell.isEmpty() && observedWorking)
+            shell = linked(shellObserved);
+        else if (shell.isEmpty() && readCount(outerValue(shellObserved), &shellAll) &&
+                 readCount(outerValue(outerShell("_refine_ls_shell.number_reflns_R_free")), &shellTest) &&
+                 shellTest < shellAll)
+            shell = QString::number(shellAll - shellTest);
+    }
+    if (!shell.isEmpty())
+        overall += QStringLiteral(" (") + shell + QLatin1Char(')');
+    return row(label, overall);
 }
 
 QString cifMMrefine::refinementPrograms()

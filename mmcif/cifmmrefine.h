@@ -43,6 +43,11 @@ public:
 private:
     // Entry HTML as the tables view shows it: grey rows, markup converted.
     QString refineHtml(const QString &html);
+    // The value of the looped _refine_ls_shell item in the row of the outer
+    // shell (the smallest d_res_high); false when no row gives that limit.
+    bool highShellValue(const CifDataItem &item, QString *value);
+    // The refinement table's row of the working set's reflections.
+    QString workingSetRow();
     // The r.m.s. deviation rows of the refinement table.
     QString restraintRows();
     // The refinement programs the software lists name (the general list,

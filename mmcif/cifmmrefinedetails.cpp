@@ -21,31 +21,34 @@ const QString emptyRamaTable = QStringLiteral(
 
 } // namespace
 
+bool cifMMrefine::highShellValue(const CifDataItem &item, QString *value)
+{
+    const QStringList columns{QStringLiteral("_refine_ls_shell.d_res_high"), item.dataname};
+    double bound = 10000;
+    bool found = false;
+    for (const QStringList &row : CifLoop(item, QString()).getRows(columns, QStringList(), 0)) {
+        const QString limit = row.at(0);
+        if (limit.isEmpty() || limit == QLatin1String("?") || limit == QLatin1String("."))
+            continue;
+        const double d = limit.toDouble();
+        if (d < bound) {
+            bound = d;
+            *value = row.at(1);
+            found = true;
+        }
+    }
+    return found;
+}
+
 void cifMMrefine::getRefineHighShellData(CifDataItem *item)
 {
     const QString name = item->dataname;
-    if (item->looped) {
-        const QStringList columns{QStringLiteral("_refine_ls_shell.d_res_high"), name};
-        double bound = 10000;
-        QString chosen;
-        bool found = false;
-        for (const QStringList &row : CifLoop(item, QString()).getRows(columns, QStringList(), 0)) {
-            const QString limit = row.at(0);
-            if (limit.isEmpty() || limit == QLatin1String("?") || limit == QLatin1String("."))
-                continue;
-            const double d = limit.toDouble();
-            if (d < bound) {
-                bound = d;
-                chosen = row.at(1);
-                found = true;
-            }
-        }
-        // The chosen value in the journal's form of its data name (an R
-        // factor's three decimals), as a single value reads, so that it
-        // stands like the overall value before it.
-        if (found)
-            item->html = mmItemLink(firstBlockName(), name, StandardFormatting(name, chosen));
-    }
+    QString chosen;
+    // The chosen value in the journal's form of its data name (an R
+    // factor's three decimals), as a single value reads, so that it
+    // stands like the overall value before it.
+    if (item->looped && highShellValue(*item, &chosen))
+        item->html = mmItemLink(firstBlockName(), name, StandardFormatting(name, chosen));
     item->note = QLatin1Char('#') + name + QLatin1Char('#');
 }
 

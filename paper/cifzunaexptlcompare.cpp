@@ -76,14 +76,9 @@ QString cifZunaExptl::getDataCompareTable(const int &mode, const QStringList &bl
         datablocks = build.savedBlocks;
     }
 
-    if ((!explicitChange || !found) && cifDocument->toRawText() != textBefore) {
-        while (cifDocument->availableUndoSteps() > undoBefore && cifDocument->isUndoAvailable())
-            cifDocument->undo();
-        if (cifDocument->toRawText() != textBefore)
-            cifDocument->setPlainText(textBefore);
-        // The records' text positions and identifiers as the text has them.
+    // The records' text positions and identifiers as the text has them.
+    if ((!explicitChange || !found) && restoreCifText(textBefore, undoBefore))
         datablocks = blocksBefore;
-    }
     return result;
 }
 

@@ -117,7 +117,8 @@ QString zCifParser::checkResolved(const QString &name, const QString &key, const
         return QString();
 
     if (trimmed == QLatin1String("?") || trimmed == QLatin1String(".")) {
-        if (delimiter->isEmpty())
+        // A text field holding "?" is a text, not the unknown value.
+        if (delimiter->isEmpty() || *delimiter == QLatin1String(";"))
             return QString();
         const QString answer = QStringLiteral("REPLACE:Unnecessary delimiters (replace ") + quoted()
                                + QStringLiteral(" with ") + trimmed + QLatin1Char(')');

@@ -30,6 +30,8 @@ public:
             int, int escapeIndex) override
     {
         asked.append({title, text, buttons});
+        if (onAsk)
+            onAsk(asked.last());
         return answers.isEmpty() ? escapeIndex : answers.takeFirst();
     }
     QString openFileName(QWidget *, const QString &caption, const QString &folder, const QString &filter) override
@@ -66,6 +68,8 @@ public:
     QStringList filters; // the file dialogs' filters, in the same order
     QStringList dialogsRun;
     std::function<int(QDialog *)> onDialog;
+    // Called with each question as it is asked, before it is answered.
+    std::function<void(const Question &)> onAsk;
 };
 
 #endif

@@ -8,6 +8,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QDate>
 #include <QHash>
@@ -101,6 +102,8 @@ private slots:
     void firstBuildShowsWhatARebuildShows();
     void refusalsAndNotices_data();
     void refusalsAndNotices();
+    void unclosedMarkOnOpen_data();
+    void unclosedMarkOnOpen();
     void blockNamesShownAsText();
     void macromolecularView();
     void scatteringTableInView();
@@ -403,6 +406,60 @@ void CifeditPreprintTest::refusalsAndNotices()
     QCOMPARE(window->textEdit->toPlainText(), before);
     if (live)
         QVERIFY(!window->textEditV->toPlainText().contains(QLatin1String("x^2")));
+}
+
+void CifeditPreprintTest::unclosedMarkOnOpen_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::newRow("CIF 1.1") << QByteArray("#\\#CIF_1.1\n");
+    QTest::newRow("CIF 2.0") << QByteArray("#\\#CIF_2.0\n");
+}
+
+// A superscript mark left open in one value: opening leaves the file
+// unmodified (the title too while the message is shown), the message names
+// the item and its line, and the mark ends with its value.
+void CifeditPreprintTest::unclosedMarkOnOpen()
+{
+    QFETCH(QByteArray, version);
+    windowFixture fixture;
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QByteArray cif = sample.readAll();
+    cif.replace("#\\#CIF_1.1\n", version);
+    cif.replace("'I > 2\\s(I)'", "'I > 2\\s(I), F^2'");
+    const QString path = fixture.file(QStringLiteral("r.cif"), cif);
+    QStringList titles;
+    fixture.answers.onAsk = [&](const answeringPrompter::Question &) {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<cifedit *>(widget))
+                titles << widget->windowTitle();
+        }
+    };
+    cifedit *window = fixture.open(path);
+    // The line as the pane numbers it, the lines the first build added too.
+    const QString pane = window->textEdit->toPlainText();
+    const int line = pane.left(pane.indexOf(QLatin1String("_reflns_threshold_expression"))).count('\n') + 1;
+    QCOMPARE(fixture.answers.asked.size(), 1);
+    const QString message = fixture.answers.asked.first().text;
+    QVERIFY2(message.startsWith("The CIF contains mismatched formatting tags.") &&
+                 message.contains(QStringLiteral("_reflns_threshold_expression (line %1)").arg(line)),
+             qPrintable(message));
+    QCOMPARE(titles, QStringList{QStringLiteral("Kestrow - ") + path});
+    QVERIFY(!window->textEdit->document()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - ") + path);
+    QVERIFY(window->logWindow->logText().contains(QStringLiteral("_reflns_threshold_expression (line %1)").arg(line)));
+    // The value's superscript is its own: no longer text of the rows after
+    // it is raised.
+    QStringList raised;
+    for (QTextBlock block = window->textEditV->document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                raised << it.fragment().text();
+        }
+    }
+    QVERIFY(raised.contains(QStringLiteral("2")));
+    for (const QString &text : qAsConst(raised))
+        QVERIFY2(text.size() <= 2, qPrintable(text));
 }
 
 // A block name is CIF text: its heading shows it as written, markup and all.

@@ -1,4 +1,5 @@
 #include "app/cifedit.h"
+#include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
 #include "dialogs/htmtextedit.h"
 #include "common/procthread.h"
@@ -41,6 +42,8 @@ private slots:
     void captionWrittenAfterTheImage();
     void exportPdfWritesThePaper_data();
     void exportPdfWritesThePaper();
+    void exportLeavesTheCif_data();
+    void exportLeavesTheCif();
     void printedHeadingsHeadText_data();
     void printedHeadingsHeadText();
     void authorLineInOneFont_data();
@@ -292,8 +295,15 @@ void CifeditPrintTest::comparisonTablePrint()
                                           atoms);
     cifedit *window = fixture.open(path);
     window->comparisonTableView = true;
+    const QString title = window->windowTitle();
+    const QString text = window->textEdit->toPlainText();
+    const bool modified = window->textEdit->document()->isModified();
     trovHtmX *preview = openPreview(window);
     QVERIFY(preview);
+    // The CIF and its state as they were.
+    QCOMPARE(window->textEdit->toPlainText(), text);
+    QCOMPARE(window->textEdit->document()->isModified(), modified);
+    QCOMPARE(window->windowTitle(), title);
     QCOMPARE(preview->htmlTexts.size(), 2);
     for (const QString &document : preview->htmlTexts) {
         QVERIFY(!document.contains(QLatin1String("<a "), Qt::CaseInsensitive));
@@ -576,6 +586,43 @@ void CifeditPrintTest::exportPdfWritesThePaper()
     const QString text = run(QStringLiteral("pdftotext"), {out.filePath(written), QStringLiteral("-")});
     QVERIFY2(text.simplified().contains(title), qPrintable(text.left(500)));
     QVERIFY(text.contains(QLatin1String("Abstract")) || text.contains(QLatin1String("Experimental")));
+}
+
+void CifeditPrintTest::exportLeavesTheCif_data()
+{
+    QTest::addColumn<QString>("style");
+    for (const char *style : {"C+", "C", "E", "CB"})
+        QTest::newRow(style) << QString::fromLatin1(style);
+}
+
+// An export changes neither the CIF nor its state: the text, the modified
+// flag and the window's title stay as they were. The sample names no
+// journal here and records its style, so that it opens in it unmodified
+// (style C records what the general preprint does, and is chosen after).
+void CifeditPrintTest::exportLeavesTheCif()
+{
+    QFETCH(QString, style);
+    windowFixture fixture;
+    QByteArray cif = sampleBytes();
+    cif.replace("_publ_requested_journal           'Zuna Section E'\n", "");
+    cif += "\nloop_\n_kestrow_info_cif.paper_type\n " + (style == "C" || style == "C+" ? QByteArray("?") : style.toLatin1()) + "\n";
+    const QString path = fixture.file(QStringLiteral("paper.cif"), cif);
+    cifedit *window = fixture.open(path);
+    if (style == "C") {
+        window->buildCPreprint(style, QString());
+        QVERIFY(window->save());
+    }
+    QCOMPARE(window->currentModeCode(), style);
+    const QString text = window->textEdit->toPlainText();
+    QVERIFY(!window->textEdit->document()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - ") + path);
+    QTemporaryDir out;
+    fixture.answers.files << out.filePath(QStringLiteral("paper.pdf"));
+    window->exportPdfAction->trigger();
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("paper.pdf"))).size() > 0);
+    QCOMPARE(window->textEdit->toPlainText(), text);
+    QVERIFY(!window->textEdit->document()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - ") + path);
 }
 
 void CifeditPrintTest::printedHeadingsHeadText_data()

@@ -83,6 +83,7 @@ private slots:
     void newBondTableNumbered_data();
     void newBondTableNumbered();
     void unchangedLoopKeepsItsLayout();
+    void deletedRowKeepsTheRest();
 };
 
 void CifeditTableEditorsTest::withoutACifOnlyHints()
@@ -387,6 +388,7 @@ void CifeditTableEditorsTest::newBondTableNumbered()
 
 // "Add to CIF" on a loop the author did not change writes nothing: the
 // loop keeps the layout it has in the file, and the CIF is not modified.
+// A changed row is written in the editor's layout, the others as they stood.
 void CifeditTableEditorsTest::unchangedLoopKeepsItsLayout()
 {
     QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
@@ -401,13 +403,49 @@ void CifeditTableEditorsTest::unchangedLoopKeepsItsLayout()
     QCOMPARE(window->textEdit->toPlainText(), cif);
     QVERIFY(!window->textEdit->document()->isModified());
 
-    // A changed value is written, in the editor's layout.
+    // A changed value is written, its row in the editor's layout.
     window->geomtableWiz(QStringLiteral("_geom_bond_atom_site_label_1"), QStringLiteral("I"));
     QTableWidget *grid = loopEditor(window)->grid();
     QCOMPARE(grid->item(1, 4)->text(), QStringLiteral("yes"));
     grid->item(1, 4)->setText(QStringLiteral("no"));
     loopEditor(window)->okClicked();
-    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_geom_bond_publ_flag\n\n O1 C1 1.2213(17) . no\n")));
+    QVERIFY(window->textEdit->toPlainText().contains(
+        QLatin1String("_geom_bond_publ_flag\n O1 C1 1.2213(17) . no\nN1 C6 1.3412(18) . yes\n")));
+}
+
+// Deleting one row of a loop in the editor takes out that row: the loop
+// stays where it was and the rows kept keep their layout; an edited row
+// takes the editor's. A text field holding "?" is no unknown value: opening
+// and saving keep it.
+void CifeditTableEditorsTest::deletedRowKeepsTheRest()
+{
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QByteArray cif = sample.readAll();
+    const QByteArray field = "_refine_special_details\n;\n?\n;\n";
+    cif.replace("\nloop_\n_geom_angle_atom_site_label_1", "\n" + field + "\nloop_\n_geom_angle_atom_site_label_1");
+    cif.replace("N1 C6 1.3412(18) . yes\n", "N1   C6   1.3412(18) .  yes  # kept as written\n");
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("paper.cif"), cif);
+    cifedit *window = fixture.open(path);
+    const QString before = window->textEdit->toPlainText();
+    QVERIFY2(before.contains(QLatin1String(field)), qPrintable(before));
+    window->geomtableWiz(QStringLiteral("_geom_bond_atom_site_label_1"), QStringLiteral("I"));
+    QVERIFY(loopEditor(window));
+    QTableWidget *grid = loopEditor(window)->grid();
+    QCOMPARE(grid->item(3, 0)->text() + grid->item(3, 1)->text(), QStringLiteral("C1C2"));
+    grid->removeRow(3);
+    QCOMPARE(grid->item(4, 4)->text(), QStringLiteral("?"));
+    grid->item(4, 4)->setText(QStringLiteral("no"));
+    loopEditor(window)->okClicked();
+    QString expected = before;
+    expected.remove(QStringLiteral("C1 C2 1.4871(19) . yes\n"));
+    expected.replace(QStringLiteral("O1W H1W 0.86(2) . ?\n"), QStringLiteral(" O1W H1W 0.86(2) . no\n"));
+    QCOMPARE(window->textEdit->toPlainText(), expected);
+    QVERIFY(window->save());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(saved.readAll()).contains(QLatin1String(field)));
 }
 
 KESTROW_TEST(CifeditTableEditorsTest)

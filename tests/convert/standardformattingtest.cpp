@@ -191,6 +191,10 @@ void StandardFormattingTest::symmetryAndCell()
 void StandardFormattingTest::absorptionAndRadiation_data()
 {
     addColumns();
+    QTest::newRow("mu") << "_exptl_absorpt_coefficient_mu" << "0.1234" << "C" << "0.12";
+    // A text that only begins with a number is no number to round.
+    QTest::newRow("mu as an expression") << "_exptl_absorpt_coefficient_mu" << "0.014 + 0.0018 * \\l" << "C"
+                                         << "0.014 + 0.0018 * \\l";
     QTest::newRow("multi-scan") << "_exptl_absorpt_correction_type" << "multi-scan" << "C" << "Multi-scan";
     QTest::newRow("multi-scan in E") << "_exptl_absorpt_correction_type" << "Multi-scan" << "E" << "multi-scan";
     QTest::newRow("multiscan") << "_exptl_absorpt_correction_type" << "MULTISCAN" << "C" << "Multi-scan";
@@ -359,6 +363,12 @@ void StandardFormattingTest::weightingAndSolution_data()
     QTest::newRow("zero term dropped") << "_refine_ls_weighting_scheme"
                                        << "w=1/[\\s^2^(Fo^2^)+(0.0420P)^2^+0.0000P]" << "C"
                                        << "<i>w</i> = 1/[\\s^2^(<i>F</i>~o~^2^) + (0.042<i>P</i>)^2^]";
+    // Zeros go only from a fraction; the point goes with the last of them.
+    QTest::newRow("whole coefficient") << "_refine_ls_weighting_details"
+                                       << "w=1/[\\s^2^(Fo^2^)+(0.1000P)^2^+100.0000P]" << "C"
+                                       << "<i>w</i> = 1/[\\s^2^(<i>F</i>~o~^2^) + (0.1<i>P</i>)^2^ + 100<i>P</i>]";
+    QTest::newRow("whole coefficient without a point") << "_refine_ls_weighting_scheme" << "w=1/[\\s^2^(Fo^2^)+20P]"
+                                                       << "C" << "<i>w</i> = 1/[\\s^2^(<i>F</i>~o~^2^) + 20<i>P</i>]";
     QTest::newRow("sigma scheme") << "_refine_ls_weighting_scheme" << "Sigma" << "C"
                                   << "Weighting scheme based on measured s.u.'s ";
     QTest::newRow("sigma powder") << "_pd_proc_ls_weight" << "SIGMA" << "C"

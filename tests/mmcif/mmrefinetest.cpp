@@ -49,6 +49,8 @@ private slots:
     void refinementTable();
     void refinementTableCounts();
     void refinementTableUnknowns();
+    void workingSet_data();
+    void workingSet();
     void fixedLayoutRamachandran();
     void realCifs();
 };
@@ -275,6 +277,55 @@ void MmRefineTest::refinementTableUnknowns()
         // No outer shell: the range has no brackets.
         QVERIFY(table.contains(">1.8</A></td>"));
         QVERIFY(!table.contains("?"));
+    }
+}
+
+// The observed reflections take in the test set: they are the working set
+// only less the test set, and labelled as all reflections where that
+// cannot be made.
+void MmRefineTest::workingSet_data()
+{
+    const QString shell = "loop_\n_refine_ls_shell.d_res_high\n_refine_ls_shell.number_reflns_R_work\n"
+                          "_refine_ls_shell.number_reflns_obs\n_refine_ls_shell.number_reflns_R_free\n";
+    const QString link = "<A href=\"x _refine.ls_number_reflns_";
+    QTest::addColumn<QString>("cif");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("given") << "_refine.ls_number_reflns_R_work 12253\n_refine.ls_number_reflns_obs 12871\n"
+                              "_refine.ls_number_reflns_R_free 618\n" + shell + "2.5 1500 1600 100\n2.2 2919 3059 140\n"
+                           << "<td>No. of reflections, working set</td><td>" + link +
+                                  "R_work\">12253</A> (<A href=\"x _refine_ls_shell.number_reflns_R_work\">2919</A>)"
+                                  "</td>";
+    QTest::newRow("observed less the test set")
+        << "_refine.ls_number_reflns_R_work ?\n_refine.ls_number_reflns_obs 12871\n"
+           "_refine.ls_number_reflns_R_free 618\n_refine.ls_percent_reflns_R_free 4.80\n" + shell + "2.5 ? 1600 100\n2.2 ? 3059 140\n"
+        << "<td>No. of reflections, working set</td><td>12253 (2919)</td>";
+    QTest::newRow("shell without its test set")
+        << "_refine.ls_number_reflns_obs 12871\n_refine.ls_number_reflns_R_free 618\n" + shell + "2.2 ? 3059 ?\n"
+        << "<td>No. of reflections, working set</td><td>12253</td>";
+    // 63 of 459 reflections are 13.7 %: the 396 observed are the working set.
+    QTest::newRow("a program's count of the working set")
+        << "_refine.ls_number_reflns_obs 396\n_refine.ls_number_reflns_R_free 63\n"
+           "_refine.ls_percent_reflns_R_free 13.7\n" + shell + "1.7 ? 22 3\n"
+        << "<td>No. of reflections, working set</td><td>" + link +
+               "obs\">396</A> (<A href=\"x _refine_ls_shell.number_reflns_obs\">22</A>)</td>";
+    QTest::newRow("no test set") << "_refine.ls_number_reflns_obs 14312\n_refine.ls_number_reflns_R_free ?\n" +
+                                        shell + "2.2 ? 3059 ?\n"
+                                 << "<td>No. of reflections</td><td>" + link +
+                                        "obs\">14312</A> (<A href=\"x _refine_ls_shell.number_reflns_obs\">3059</A>)"
+                                        "</td>";
+    QTest::newRow("none") << "_refine.ls_d_res_high 1.8\n" << "<td>No. of reflections, working set</td><td></td>";
+}
+
+void MmRefineTest::workingSet()
+{
+    QFETCH(QString, cif);
+    QFETCH(QString, row);
+    MmFixture f("data_x\n" + cif);
+    for (int mode : {0, 1}) {
+        const QString table = f.mm.getMMrefineData(mode);
+        QVERIFY2(table.contains(">" + row + "</tr>"), qPrintable(table));
+        QCOMPARE(table.count("No. of reflections"), 2);
+        QVERIFY(table.contains("<td>No. of reflections, test set</td>"));
     }
 }
 

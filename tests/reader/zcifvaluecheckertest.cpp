@@ -51,6 +51,8 @@ void ZCifValueCheckerTest::check_data()
     QTest::newRow("quoted null") << "_test_flag" << "?" << "'"
                                  << "REPLACE:Unnecessary delimiters (replace '?' with ?)" << "?" << "";
     QTest::newRow("bare null") << "_test_flag" << "." << "" << "" << "." << "";
+    QTest::newRow("text field holding a question mark") << "_test_flag" << "?" << ";" << "" << "?" << ";";
+    QTest::newRow("text field holding a point") << "_test_length" << "." << ";" << "" << "." << ";";
     QTest::newRow("permitted, bare") << "_test_flag" << "yes" << "" << "" << "yes" << "";
     QTest::newRow("permitted with a blank, quoted") << "_test_flag" << "two words" << "'" << "" << "two words" << "'";
     QTest::newRow("permitted, quoted")
