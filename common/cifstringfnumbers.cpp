@@ -38,6 +38,14 @@ bool exponent(QStringView text)
     return !digits.isEmpty();
 }
 
+bool holdsDigit(QStringView text)
+{
+    for (const QChar c : text)
+        if (isAsciiDigit(c))
+            return true;
+    return false;
+}
+
 bool holdsNonZeroDigit(QStringView text)
 {
     for (const QChar c : text)
@@ -247,9 +255,10 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
         }
     }
 
-    // A text that only begins with a number ("0.014 + 0.0018 * \\l", "1.25 K")
-    // is not rounded in part.
-    if (!rest.isEmpty() && !exponent(rest))
+    // A text that only begins with a number, another one following it
+    // ("0.014 + 0.0018 * \\l"), is not rounded in part; a unit behind the
+    // number ("1.25 K") or an exponent is no other number.
+    if (!rest.isEmpty() && !exponent(rest) && holdsDigit(rest))
         return value;
 
     if (!uncertainty.isEmpty()) {

@@ -474,10 +474,13 @@ void CifStringFTest::RoundUp_data()
     QTest::newRow("no decimal left to give up") << "123.4(250)" << 0 << "123.4(250)";
     QTest::newRow("zero s.u. shown as 1") << "1.23(0)" << 2 << "1.23 (1)";
     QTest::newRow("s.u. rounding to zero shown as 1") << "12.3(4)" << 0 << "12 (1)";
-    // A value that is not one number as a whole is no number to round.
-    QTest::newRow("text behind the s.u.") << "1.25(3) K" << 1 << "1.25(3) K";
-    QTest::newRow("text behind the number") << "1.25 K" << 1 << "1.25 K";
+    QTest::newRow("text behind the s.u. keeps its blank") << "1.25(3) K" << 1 << "1.3 (1) K";
+    QTest::newRow("remainder trimmed without an s.u.") << "1.25 K" << 1 << "1.3K";
+    // A value that holds another number behind its first is no number to
+    // round.
     QTest::newRow("an expression") << "0.014 + 0.0018 * \\l" << 2 << "0.014 + 0.0018 * \\l";
+    QTest::newRow("an expression behind an s.u.") << "0.014(2) + 0.0018(1) * \\l" << 2
+                                                  << "0.014(2) + 0.0018(1) * \\l";
     QTest::newRow("exponent behind the s.u.") << "1.2345(67)e-3" << 3 << "1.235 (7)e-3";
     QTest::newRow("rounded once: a dropped 45 does not carry") << "1.2345" << 2 << "1.23";
     QTest::newRow("rounded once: 2.649 at one decimal") << "2.6490" << 1 << "2.6";
