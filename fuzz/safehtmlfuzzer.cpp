@@ -33,6 +33,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -144,13 +145,41 @@ bool allowedPicture(const QString &value)
            !path.section('/', 0, 0).contains(':');
 }
 
+// The style as a style sheet reads it: comments left out (one without an
+// end takes the rest), escapes read, letters in lower case.
+QString styleRead(const QString &value)
+{
+    QString read;
+    for (int i = 0; i < value.size();) {
+        if (value.midRef(i).startsWith(QLatin1String("/*"))) {
+            const int end = value.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? value.size() : end + 2;
+        } else if (value.at(i) == '\\' && i + 1 < value.size()) {
+            int j = i + 1;
+            while (j < value.size() && j < i + 7 && isxdigit(value.at(j).unicode() < 128 ? value.at(j).unicode() : 0))
+                ++j;
+            if (j > i + 1) {
+                const uint code = value.mid(i + 1, j - i - 1).toUInt(nullptr, 16);
+                read += code > 0 && code < 0x110000 ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter);
+                i = j < value.size() && value.at(j).isSpace() ? j + 1 : j;
+            } else {
+                read += value.at(i + 1);
+                i += 2;
+            }
+        } else {
+            read += value.at(i++);
+        }
+    }
+    return read.toLower();
+}
+
 bool allowedStyle(const QString &value)
 {
     static const QStringList properties = {
         "color", "background-color", "font", "font-family", "font-size", "font-style", "font-weight",
         "font-variant", "text-decoration", "text-decoration-line", "text-decoration-style",
         "text-decoration-color", "text-underline-style", "text-underline-color", "text-align", "vertical-align"};
-    const QString style = value.toLower();
+    const QString style = styleRead(value);
     const QString withoutColours = QString(style).remove(QRegularExpression(QStringLiteral("(rgba?|hsla?)\\s*\\(")));
     if (withoutColours.contains('('))
         return false;
