@@ -237,9 +237,16 @@ void compareWithTheParser(const QByteArray &bytes, const QString &input)
     static const QRegularExpression contentOfItsOwn(
         QStringLiteral("script|style|textarea|title|xmp|iframe|noembed|noframes|noscript|plaintext|svg|math|template"),
         QRegularExpression::CaseInsensitiveOption);
-    // This parser also drops a NUL character that begins an attribute's
-    // name, where the tokenizer's rules make it U+FFFD.
-    if (bytes.size() > 4096 || bytes.contains('\0') || contentOfItsOwn.match(input).hasMatch())
+    // Compared are inputs of printable ASCII and the white space of HTML: a
+    // byte beyond ASCII is one character here and part of one or U+FFFD to
+    // the parser's UTF-8, which it reads for other control characters too,
+    // and it drops a NUL character that begins an attribute's name, which
+    // the tokenizer's rules make U+FFFD; names that differ here may be one
+    // name to it.
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+    });
+    if (bytes.size() > 4096 || !plain || contentOfItsOwn.match(input).hasMatch())
         return;
     const QVector<htmlTokens::Token> tokens = htmlTokens::read(input);
     QHash<int, const htmlTokens::Token *> byStart;
