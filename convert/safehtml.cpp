@@ -49,51 +49,88 @@ QString withoutReferences(const QStringRef &written)
     return value;
 }
 
+// Whether a character of a value is one that the HTML5 parser, unlike a
+// browser, reads as U+FFFD (the control characters but the white space,
+// noncharacters, a lone surrogate, for which UTF-8 has no form), or a
+// quote: none is part of a character reference, nor what decides how one
+// ends (a letter, a digit or "="), so a value is read in runs between
+// them.
+bool endsARun(const QString &value, int i)
+{
+    const QChar c = value.at(i);
+    const ushort u = c.unicode();
+    if (u == '"' || u == '\'' || (u < 0x20 && u != '\t' && u != '\n' && u != '\f') || (u >= 0x7f && u < 0xa0))
+        return true;
+    if (u >= 0xfdd0 && u <= 0xfdef)
+        return true;
+    if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate())
+        return (QChar::surrogateToUcs4(c, value.at(i + 1)) & 0xfffe) == 0xfffe;
+    if (c.isLowSurrogate() && i > 0 && value.at(i - 1).isHighSurrogate())
+        return (QChar::surrogateToUcs4(value.at(i - 1), c) & 0xfffe) == 0xfffe;
+    return c.isSurrogate() || (u & 0xfffe) == 0xfffe;
+}
+
 // The values of attributes as the page holds them: line breaks as line
 // feeds, a NUL character as U+FFFD, and their character references decoded
 // by the HTML5 parser's own table and rules (named references with and
-// without their ";", numeric ones, the exceptions of attribute values).
-// The parser reads all of them at once, each in a line break of its own
-// written as it stood: a value never holds its own quote, and an unquoted
-// one neither a blank nor ">", and a line break is an element of no
-// content, so that none of them nests in another.
+// without their ";", numeric ones, the exceptions of attribute values),
+// every other character as written. The parser reads all the runs of
+// values that hold a reference at once, each in a line break of its own,
+// written in double quotes: a run holds no quote, and a line break is an
+// element of no content, so that none of them nests in another.
 QVector<QString> valuesAsRead(const QVector<QPair<QStringRef, QChar>> &values)
 {
     QVector<QString> read(values.size());
+    struct piece {
+        int value;   // the value it belongs to
+        QString text; // a run as written, or a character that ends one
+        bool decoded;
+    };
+    QVector<piece> pieces;
     QByteArray tags;
-    QVector<int> decoded; // the values that hold a reference, in order
     for (int i = 0; i < values.size(); ++i) {
-        const QStringRef &written = values.at(i).first;
-        if (!written.contains(QLatin1Char('&'))) {
-            read[i] = withoutReferences(written);
+        const QString value = withoutReferences(values.at(i).first);
+        if (!value.contains(QLatin1Char('&'))) {
+            read[i] = value;
             continue;
         }
-        const QChar quote = values.at(i).second;
-        tags += "<br a=";
-        if (!quote.isNull())
-            tags += char(quote.unicode());
-        tags += written.toUtf8();
-        if (!quote.isNull())
-            tags += char(quote.unicode());
-        tags += '>';
-        decoded.append(i);
+        int from = 0;
+        const auto run = [&](int to) {
+            if (to <= from)
+                return;
+            const QString text = value.mid(from, to - from);
+            const bool reference = text.contains(QLatin1Char('&'));
+            pieces.append({i, text, reference});
+            if (reference)
+                tags += "<br a=\"" + text.toUtf8() + "\">";
+        };
+        for (int at = 0; at < value.size(); ++at) {
+            if (!endsARun(value, at))
+                continue;
+            run(at);
+            pieces.append({i, QString(value.at(at)), false});
+            from = at + 1;
+        }
+        run(value.size());
     }
-    if (decoded.isEmpty())
-        return read;
-    GumboOptions options = kGumboDefaultOptions;
-    options.fragment_context = GUMBO_TAG_DIV;
-    options.max_errors = 0;
-    GumboOutput *output = gumbo_parse_with_options(&options, tags.constData(), size_t(tags.size()));
-    const GumboVector &children = output->root->v.element.children;
+    QVector<QString> decodedRuns;
+    if (!tags.isEmpty()) {
+        GumboOptions options = kGumboDefaultOptions;
+        options.fragment_context = GUMBO_TAG_DIV;
+        options.max_errors = 0;
+        GumboOutput *output = gumbo_parse_with_options(&options, tags.constData(), size_t(tags.size()));
+        const GumboVector &children = output->root->v.element.children;
+        for (unsigned c = 0; c < children.length; ++c) {
+            const GumboNode *element = static_cast<const GumboNode *>(children.data[c]);
+            if (element->type == GUMBO_NODE_ELEMENT && element->v.element.attributes.length > 0)
+                decodedRuns.append(QString::fromUtf8(
+                    static_cast<const GumboAttribute *>(element->v.element.attributes.data[0])->value));
+        }
+        gumbo_destroy_output(&options, output);
+    }
     int next = 0;
-    for (unsigned c = 0; c < children.length && next < decoded.size(); ++c) {
-        const GumboNode *element = static_cast<const GumboNode *>(children.data[c]);
-        if (element->type != GUMBO_NODE_ELEMENT || element->v.element.attributes.length == 0)
-            continue;
-        read[decoded.at(next++)] =
-            QString::fromUtf8(static_cast<const GumboAttribute *>(element->v.element.attributes.data[0])->value);
-    }
-    gumbo_destroy_output(&options, output);
+    for (const piece &each : qAsConst(pieces))
+        read[each.value] += each.decoded ? decodedRuns.value(next++, each.text) : each.text;
     return read;
 }
 

@@ -107,12 +107,17 @@ QStringList keptAttributes(const QString &element, bool preview, bool *kept)
     return elements.value(element);
 }
 
-// The address with what address parsing drops left out.
+// The address with what address parsing drops left out: tabs and line
+// breaks, control characters and blanks at both ends (but no other space).
 QString significant(const QString &value)
 {
     QString address = value;
     address.remove(QRegularExpression(QStringLiteral("[\\t\\n\\r]")));
-    return address.trimmed();
+    while (!address.isEmpty() && address.at(0).unicode() <= 0x20)
+        address.remove(0, 1);
+    while (!address.isEmpty() && address.at(address.size() - 1).unicode() <= 0x20)
+        address.chop(1);
+    return address;
 }
 
 bool hasScheme(const QString &address, QString *scheme)
@@ -273,7 +278,7 @@ void compareWithTheParser(const QByteArray &bytes, const QString &input)
         if (node->type == GUMBO_NODE_COMMENT) {
             // One that the input ends in is text to the tokenizer.
             const GumboStringPiece &text = node->v.text.original_text;
-            if (text.data + text.length < bytes.constData() + bytes.size())
+            if (text.length > 0 && text.data[text.length - 1] == '>')
                 tokenAt(text.data, text.length, "comment");
             return;
         }

@@ -77,6 +77,23 @@ private slots:
         QFETCH(QString, html);
         QTEST(safeHtml::withTextMarkupOnly(html), "safe");
     }
+
+    // A value is read as a browser reads it, whether it holds a reference
+    // or not: a control character stays what it is.
+    void valuesAsABrowserReadsThem_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("safe");
+        const QString style = QStringLiteral("<font style=\"color\x1argb(1,2,3)%1\">F</font>");
+        QTest::newRow("without a reference") << style.arg(QString()) << style.arg(QString());
+        QTest::newRow("with a reference") << style.arg(QStringLiteral(";x&amp;y")) << style.arg(QStringLiteral(";x&amp;y"));
+    }
+
+    void valuesAsABrowserReadsThem()
+    {
+        QFETCH(QString, html);
+        QTEST(safeHtml::withAllowedAttributes(html, QStringLiteral("/app/")), "safe");
+    }
 };
 
 KESTROW_TEST(SafeHtmlTest)
