@@ -276,9 +276,10 @@ void compareWithTheParser(const QByteArray &bytes, const QString &input)
     GumboOutput *parsed = parse(options, bytes);
     eachNode(parsed->root, [&](const GumboNode *node) {
         if (node->type == GUMBO_NODE_COMMENT) {
-            // One that the input ends in is text to the tokenizer.
+            // One that the input ends in is text to the tokenizer
+            // (its text may leave out a last carriage return)
             const GumboStringPiece &text = node->v.text.original_text;
-            if (text.length > 0 && text.data[text.length - 1] == '>')
+            if (text.data + text.length + 1 < bytes.constData() + bytes.size())
                 tokenAt(text.data, text.length, "comment");
             return;
         }
