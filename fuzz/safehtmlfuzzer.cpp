@@ -189,8 +189,11 @@ bool allowedStyle(const QString &value)
     if (withoutColours.contains('('))
         return false;
     for (const QString &declaration : style.split(';')) {
+        // The parser reads a control character as U+FFFD, which no
+        // property's name holds.
         const int colon = declaration.indexOf(':');
-        if (colon >= 0 && !properties.contains(declaration.left(colon).trimmed()))
+        const QString property = declaration.left(colon).trimmed();
+        if (colon >= 0 && !properties.contains(property) && !property.contains(QChar::ReplacementCharacter))
             return false;
     }
     return true;
