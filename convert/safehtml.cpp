@@ -138,8 +138,14 @@ QVector<QString> valuesAsRead(const QVector<QPair<QStringRef, QChar>> &values)
 // wherever they stand, blanks and control characters at both ends.
 QString addressAsRead(const QString &value)
 {
-    QString address = value;
-    address.remove(QRegularExpression(QStringLiteral("[\\t\\n\\r]")));
+    // By hand: an expression matches nothing in a text that holds a
+    // surrogate without its other half, as CIF text may.
+    QString address;
+    address.reserve(value.size());
+    for (const QChar c : value) {
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            address.append(c);
+    }
     int from = 0;
     int to = address.size();
     while (from < to && address.at(from).unicode() <= 0x20)
@@ -207,7 +213,13 @@ bool staysInFolder(const QString &path)
 {
     const QString read =
         QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8())).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString beforeQuery = read.section(QRegularExpression(QStringLiteral("[?#]")), 0, 0);
+    int query = read.size();
+    for (const QChar mark : {QLatin1Char('?'), QLatin1Char('#')}) {
+        const int at = read.indexOf(mark);
+        if (at >= 0)
+            query = std::min(query, at);
+    }
+    const QString beforeQuery = read.left(query);
     if (beforeQuery.startsWith(QLatin1Char('/')) || beforeQuery.section(QLatin1Char('/'), 0, 0).contains(QLatin1Char(':')))
         return false;
     return !beforeQuery.split(QLatin1Char('/')).contains(QLatin1String(".."));
@@ -256,7 +268,8 @@ QString styleAsRead(const QString &style)
             code = code * 16 + uint(digit);
         if (j > i) {
             i = j < style.size() && isSpace(style.at(j)) ? j + 1 : j;
-            read.append(code > 0 && code < 0x110000 ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter));
+            const bool character = code > 0 && code < 0x110000 && (code < 0xd800 || code > 0xdfff);
+            read.append(character ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter));
         } else {
             if (style.at(i) != QLatin1Char('\n'))
                 read.append(style.at(i));

@@ -111,8 +111,11 @@ QStringList keptAttributes(const QString &element, bool preview, bool *kept)
 // breaks, control characters and blanks at both ends (but no other space).
 QString significant(const QString &value)
 {
-    QString address = value;
-    address.remove(QRegularExpression(QStringLiteral("[\\t\\n\\r]")));
+    QString address;
+    for (const QChar c : value) {
+        if (c != '\t' && c != '\n' && c != '\r')
+            address += c;
+    }
     while (!address.isEmpty() && address.at(0).unicode() <= 0x20)
         address.remove(0, 1);
     while (!address.isEmpty() && address.at(address.size() - 1).unicode() <= 0x20)
@@ -130,7 +133,7 @@ bool hasScheme(const QString &address, QString *scheme)
 bool allowedLink(const QString &value)
 {
     QString scheme;
-    return !hasScheme(significant(value), &scheme) || scheme == QLatin1String("http") ||
+    return !hasScheme(QString::fromUtf8(significant(value).toUtf8()), &scheme) || scheme == QLatin1String("http") ||
            scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
 
@@ -165,7 +168,8 @@ QString styleRead(const QString &value)
                 ++j;
             if (j > i + 1) {
                 const uint code = value.mid(i + 1, j - i - 1).toUInt(nullptr, 16);
-                read += code > 0 && code < 0x110000 ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter);
+                const bool character = code > 0 && code < 0x110000 && (code < 0xd800 || code > 0xdfff);
+                read += character ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter);
                 i = j < value.size() && value.at(j).isSpace() ? j + 1 : j;
             } else {
                 read += value.at(i + 1);
@@ -184,7 +188,9 @@ bool allowedStyle(const QString &value)
         "color", "background-color", "font", "font-family", "font-size", "font-style", "font-weight",
         "font-variant", "text-decoration", "text-decoration-line", "text-decoration-style",
         "text-decoration-color", "text-underline-style", "text-underline-color", "text-align", "vertical-align"};
-    const QString style = styleRead(value);
+    // Expressions match nothing in a text with a surrogate without its
+    // other half: such a surrogate is read as U+FFFD first.
+    const QString style = QString::fromUtf8(styleRead(value).toUtf8());
     const QString withoutColours = QString(style).remove(QRegularExpression(QStringLiteral("(rgba?|hsla?)\\s*\\(")));
     if (withoutColours.contains('('))
         return false;

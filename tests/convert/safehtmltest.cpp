@@ -87,6 +87,11 @@ private slots:
         const QString style = QStringLiteral("<font style=\"color\x1argb(1,2,3)%1\">F</font>");
         QTest::newRow("without a reference") << style.arg(QString()) << style.arg(QString());
         QTest::newRow("with a reference") << style.arg(QStringLiteral(";x&amp;y")) << style.arg(QStringLiteral(";x&amp;y"));
+        // A surrogate without its other half, which a text of the CIF may
+        // hold, changes nothing of how the rest of a value is read.
+        const QString lone(QChar(0xD800));
+        QTest::newRow("address with a tab and a lone surrogate")
+            << "<a href=\"da\tta:text/html,x" + lone + "\">D</a>" << QStringLiteral("<a>D</a>");
     }
 
     void valuesAsABrowserReadsThem()
