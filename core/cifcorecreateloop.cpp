@@ -48,10 +48,7 @@ CifLoop joinLoops(const QList<CifLoop> &loops, QStringList *names)
         if (!containsName(*names, name))
             names->append(name.toLower());
     }
-    CifLoop joined = loops.first().loopFromLoop(*names);
-    for (int i = 1; i < loops.size(); ++i)
-        joined = joined.addLoop(loops.at(i));
-    return joined;
+    return CifLoop::joined(loops, *names);
 }
 
 QString markerLine(const QString &block, const QString &name, const QString &end)
