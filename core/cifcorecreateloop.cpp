@@ -205,8 +205,7 @@ CifLoop cifCore::createCifLoop(const QString &block, const QStringList &names, c
                 return blockEnd != -1 && found.selectionStart() >= blockEnd ? QTextCursor() : found;
             }
             while (true) {
-                const int next = blockEnd == -1 ? cifText::findNoCase(snapshot->text(), literal, start)
-                                                : cifText::findNoCase(snapshot->text(), literal, start, blockEnd);
+                const int next = snapshot->find(literal, start, blockEnd, Qt::CaseInsensitive);
                 if (next < 0)
                     return QTextCursor();
                 const QTextBlock line = cifDocument->findBlock(next);
