@@ -198,12 +198,13 @@ CifLoop CifLoop::joined(const QList<CifLoop> &loops, const QStringList &names)
     QSet<QString> seen; // case-folded, as the names compare
     for (const QString &name : names) {
         all.append(name.toLower());
-        seen.insert(name.toCaseFolded());
+        seen.insert(all.last().toCaseFolded());
     }
     for (const CifLoop &loop : loops) {
         for (const QString &name : loop.datanames) {
-            if (!seen.contains(name.toCaseFolded())) {
-                seen.insert(name.toCaseFolded());
+            const QString folded = name.toCaseFolded();
+            if (!seen.contains(folded)) {
+                seen.insert(folded);
                 all.append(name.toLower());
             }
         }
