@@ -7,7 +7,7 @@
 // single-crystal fixture of the tests, each block with atom-site and bond
 // loops until the file has its size), then runs "kestrow -htmbo" on a fresh
 // copy of it with an RTF file named, as the table helper does, and takes
-// the best of three runs. Target: under 2 s. The table must compare the
+// the best of three runs. Target: under 0.6 s. The table must compare the
 // three structures, each with its cell lengths in its column, in the page
 // and in the RTF file, and the CIF must keep every block and row.
 //
@@ -15,8 +15,10 @@
 // by 20 000 blocks of two lines each, in turn, best of three each. Targets:
 // the CIF of 20 000 blocks in at most 2.5 times the time of 10 000 (a job
 // that grows with the square of the blocks takes four times), and each
-// under its ceiling (a run past it is stopped). The two pages must be the
-// same paper of the sample, and both CIFs be left as they were.
+// under its ceiling, 8 s and 17 s (a run past it is stopped): about 1.5
+// times a quiet machine's, and far below the minutes a job quadratic in
+// the blocks takes. The two pages must be the same paper of the sample,
+// and both CIFs be left as they were.
 
 #include "benchreport.h"
 #include "exptlloops.h"
@@ -32,12 +34,12 @@
 namespace
 {
 
-const double targetSeconds = 2.0;
+const double targetSeconds = 0.6;
 // The -htmx runs of many blocks: the most the larger may take beside the
 // smaller, and the ceilings of each.
 const double blocksRatio = 2.5;
-const double tenThousandSeconds = 4.0;
-const double twentyThousandSeconds = 8.0;
+const double tenThousandSeconds = 8.0;
+const double twentyThousandSeconds = 17.0;
 
 QString block(int index, int loops)
 {
