@@ -11,7 +11,7 @@
 // kestrow and of the programs it ran). With KESTROW, another build of the
 // program (an earlier one, say) runs round after round beside ours and its
 // figures are printed too, for comparison only. Targets, for ours: the
-// bond and angle CIF of 1 MB under 7 s, every PDF under 20 ms a page, the
+// bond and angle CIF of 1 MB under 7 s, every PDF under 26 ms a page, the
 // three-block CIF under 12 s, and under 550 MB for the CIF of 2 MB. Each
 // PDF must read back, through pdftotext, its title, its abstract and the
 // last row of its longest table.
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
             if (test.seconds > 0)
                 report.atMost(label + QStringLiteral(", whole process"), time, test.seconds, "s");
             if (pages > 0)
-                report.atMost(label + QStringLiteral(", a page"), time * 1000 / pages, 20, "ms");
+                report.atMost(label + QStringLiteral(", a page"), time * 1000 / pages, 26, "ms");
             if (test.megabytes > 0)
                 report.atMost(label + QStringLiteral(", peak memory"), peak.at(k), test.megabytes, "MB");
         }

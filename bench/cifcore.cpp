@@ -13,7 +13,7 @@
 // in the last block. The block list made on opening comes first, as in the
 // main window; it takes the text core's snapshot of the text, which the
 // lookups then read and each replacement brings up to date.
-// Targets: 300 lookups under 0.3 s in total, one replacement under 10 ms.
+// Targets: 300 lookups under 40 ms in total, one replacement under 2 ms.
 // Every lookup must find the value the CIF holds under the name or its
 // alternative, or none for an item left out; every replacement must read
 // back in its block, and leave the other blocks as they were.
@@ -330,7 +330,7 @@ void runLayout(BenchReport &report, const QString &title, int firstReflections, 
                  wrong.isEmpty()
                      ? QStringLiteral("%1 of %2 found, the others left out of the CIF").arg(found).arg(lookups.size())
                      : wrong.join(QStringLiteral("; ")));
-    report.atMost(title + QStringLiteral(": 300 getCifData calls"), lookupTime, 300, "ms");
+    report.atMost(title + QStringLiteral(": 300 getCifData calls"), lookupTime, 40, "ms");
 
     // The same calls when no block list came first: the first call takes
     // the snapshot.
@@ -348,7 +348,7 @@ void runLayout(BenchReport &report, const QString &title, int firstReflections, 
         verify(lookups.at(k), items.at(k));
     report.check(title + QStringLiteral(": the same from a new snapshot"), wrong.isEmpty(),
                  wrong.isEmpty() ? QStringLiteral("%1 found").arg(found) : wrong.join(QStringLiteral("; ")));
-    report.atMost(title + QStringLiteral(": the same 300 calls taking the snapshot first"), freshTime, 300, "ms");
+    report.atMost(title + QStringLiteral(": the same 300 calls taking the snapshot first"), freshTime, 40, "ms");
 
     const QList<QPair<QString, QString>> replacements{
         {"global", "_publ_section_title"}, {"s1", "_refine_special_details"}, {"s2", "_cell_measurement_temperature"}};
@@ -379,7 +379,7 @@ void runLayout(BenchReport &report, const QString &title, int firstReflections, 
     report.check(title + QStringLiteral(": each replacement reads back in its block, the other blocks unchanged"),
                  notWritten.isEmpty(),
                  notWritten.isEmpty() ? QStringLiteral("3 replaced, 6 kept") : notWritten.join(QStringLiteral("; ")));
-    report.atMost(title + QStringLiteral(": the slowest replacement"), worst, 10, "ms");
+    report.atMost(title + QStringLiteral(": the slowest replacement"), worst, 2, "ms");
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 // embedded instruction and reflection files as text fields, as refinement
 // programs write them. A second layout holds the reflections as a loop of
 // numbers instead, every one of which the check reads. Target: each layout
-// under 1 s.
+// under 350 ms.
 //
 // Then the check of a macromolecular CIF of 1.4 MB (the public entry 1YGG of
 // the shared fixtures, its atom-site loop grown by repeating its rows under
@@ -18,7 +18,7 @@
 // run, first with no definitions kept, then in a second session with the
 // definitions the first kept in the dictionary cache; and as whole processes,
 // cifread --dictionary side by side with gemmi validate on the same
-// dictionary, best of five each. Targets: the check under 500 ms, and
+// dictionary, best of five each. Targets: the check under 180 ms, and
 // cifread no slower than gemmi.
 //
 // The second structure block of the 5 MB CIF carries two planted faults, a
@@ -168,8 +168,8 @@ void run(BenchReport &report, const QString &label, const QString &text, dicForm
                  firstFindings == planted, firstFindings.join(QStringLiteral("; ")));
     report.check(label + QStringLiteral(": the second run, definitions kept, finds the same"),
                  secondFindings == firstFindings, QStringLiteral("%1 findings").arg(secondFindings.size()));
-    report.atMost(label + QStringLiteral(": the check, first run"), first, 1000, "ms");
-    report.atMost(label + QStringLiteral(": the check, second run"), second, 1000, "ms");
+    report.atMost(label + QStringLiteral(": the check, first run"), first, 350, "ms");
+    report.atMost(label + QStringLiteral(": the check, second run"), second, 350, "ms");
 }
 
 // The entry with its atom-site loop grown to the size given: the loop's rows
@@ -302,7 +302,7 @@ void macromolecularCheck(BenchReport &report)
                               ? QString()
                               : QStringLiteral("; gemmi: ") + gemmiKeys.join(QStringLiteral(", "))));
     report.atMost(QStringLiteral("mmCIF %1 MB: dictionary and check, definitions kept").arg(megabytes, 0, 'f', 1),
-                  keptTime, 500, "ms");
+                  keptTime, 180, "ms");
 
     const QList<benchProcess::Program> programs = {
         {"cifread --dictionary",

@@ -2,12 +2,12 @@
 // opened: the reader's definition tables of check mode 1 and one dictionary
 // browser per file, with a definition record for every block of the core
 // dictionary that defines a data name. Target: all four files loaded,
-// reader and browsers together, well under a second.
+// reader and browsers together, under 160 ms.
 //
 // Then the macromolecular dictionary (5.4 MB), as an mmCIF is opened: the
 // reader's tables of reader mode 2 and its browser, first with no
 // dictionary cache, then into an empty cache (read and kept), then from the
-// cache. Target: from the cache, each ready in under 100 ms, with what was
+// cache. Target: from the cache, each ready in under 45 ms, with what was
 // read without it.
 //
 //   bench_dictionaries
@@ -127,8 +127,8 @@ void macromolecularDictionary(BenchReport &report, const QString &folder)
     report.check(QStringLiteral("cif_pdbx.dic: _atom_site.Cartn_x is a float in every round"),
                  atomSiteTypes.count(QStringLiteral("float")) == atomSiteTypes.size(),
                  atomSiteTypes.join(QStringLiteral(", ")));
-    report.atMost(QStringLiteral("cif_pdbx.dic from the cache, reader of mode 2"), readerTime, 100, "ms");
-    report.atMost(QStringLiteral("cif_pdbx.dic from the cache, browser"), browserTime, 100, "ms");
+    report.atMost(QStringLiteral("cif_pdbx.dic from the cache, reader of mode 2"), readerTime, 45, "ms");
+    report.atMost(QStringLiteral("cif_pdbx.dic from the cache, browser"), browserTime, 45, "ms");
 }
 
 } // namespace
@@ -161,7 +161,7 @@ int main(int argc, char **argv)
                  cell.type == QLatin1String("numb") && cell.min == QLatin1String("0.0") && cell.max.isEmpty(),
                  QStringLiteral("type %1, range %2:%3").arg(cell.type, cell.min, cell.max));
     report.atMost(QStringLiteral("the reader of check mode 1 and the four browsers together"), readerTime + browserTime,
-                  1000, "ms");
+                  160, "ms");
     coreRecords(report, browsers.first());
     qDeleteAll(browsers);
     macromolecularDictionary(report, folder);

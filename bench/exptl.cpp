@@ -8,7 +8,7 @@
 // puts the three blocks into the CIF pane's document and times the crystal
 // data, data collection and refinement parts of every block, as the preprint
 // builds them, in the codes "C" and "C+". Target: all three blocks under
-// 0.3 s (no equations: none of the blocks is a composite structure). Each
+// 20 ms (no equations: none of the blocks is a composite structure). Each
 // part of each block must show known values of its block in its table.
 
 #include "benchreport.h"
@@ -28,7 +28,7 @@
 namespace
 {
 
-const double targetSeconds = 0.3;
+const double targetSeconds = 0.02;
 
 QString fixture(const QString &name)
 {

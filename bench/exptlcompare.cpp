@@ -6,7 +6,7 @@
 // tests, each with 300 atom sites and 600 bonds so that every lookup walks a
 // block of realistic size, and times the comparison table in the form of the
 // editable preprint (mode 0, options page included) and as article markup.
-// Target: one table under 0.5 s. Each structure has its own temperature,
+// Target: one table under 150 ms. Each structure has its own temperature,
 // which both tables must show in its column, in the order of the blocks.
 
 #include "benchreport.h"
@@ -25,7 +25,7 @@
 namespace
 {
 
-const double targetSeconds = 0.5;
+const double targetSeconds = 0.15;
 
 QString block(int index)
 {

@@ -8,10 +8,10 @@
 // pane's document and times getGeometryTables in the published and in the
 // supplementary listing (the latter adds the coordinate and displacement
 // tables and lists every row; the block's rows are all published, so both
-// list them all). Target: the section under 0.5 s. The numbering of the section's symmetry
+// list them all). Target: the section under 150 ms. The numbering of the section's symmetry
 // codes is timed as well, for information, and the numbering of an angle
 // list with 5 000 code links, every one of them numbered (target: under
-// 0.5 s). The section must list every row, and once numbered show the first
+// 150 ms). The section must list every row, and once numbered show the first
 // bond with its code as a superscript and that code's operator in the
 // footnote.
 
@@ -31,7 +31,7 @@
 namespace
 {
 
-const double targetSeconds = 0.5;
+const double targetSeconds = 0.15;
 
 double timeSection(cifZunaGeom *geom, const Cifblock &block, const QString &journal, QString *section)
 {

@@ -8,8 +8,11 @@
 // characters (a comment and the text field of _publ_section_comment), one
 // whose 2 MB stand in a single comment line, and one whose 2 MB stand in a
 // single line of the _publ_section_comment text field. Each is opened and
-// its preprint built three times; the median is printed. Target: a CIF with
-// a long line opens in at most twice the time of the one in short lines.
+// its preprint built three times; the median is printed. Targets, about 1.5
+// times what a quiet machine takes beside the short lines, so that they
+// hold from one machine to another: the long comment line opens in at most
+// 1.7 times the time of the short lines (a quiet machine: 1.1 times), the
+// long field line in at most 2.6 times (a quiet machine: 1.75 times).
 // Each must stand whole in the CIF pane, and its preprint show its title
 // and the start and end of its comment.
 
@@ -85,9 +88,10 @@ int main(int argc, char **argv)
     const struct {
         const char *name;
         QByteArray text;
-    } files[] = {{"short-lines.cif", paperCif(words(size / 2, 70), words(size / 2, 70))},
-                 {"long-comment-line.cif", paperCif(unbroken(size), "A short comment.")},
-                 {"long-field-line.cif", paperCif("A short comment.", unbroken(size))}};
+        double limit; // times the short lines
+    } files[] = {{"short-lines.cif", paperCif(words(size / 2, 70), words(size / 2, 70)), 0},
+                 {"long-comment-line.cif", paperCif(unbroken(size), "A short comment."), 1.7},
+                 {"long-field-line.cif", paperCif("A short comment.", unbroken(size)), 2.6}};
 
     silentPrompter answers;
     prompter::install(&answers);
@@ -139,7 +143,8 @@ int main(int argc, char **argv)
             std::printf("%s: %.0f ms\n", qPrintable(what), ms);
             continue;
         }
-        report.atMost(what + QStringLiteral(", at most twice the short lines"), ms, 2 * shortLines, "ms");
+        report.atMost(what + QStringLiteral(", at most %1 times the short lines").arg(file.limit), ms,
+                      file.limit * shortLines, "ms");
     }
     delete window;
     prompter::install(nullptr);

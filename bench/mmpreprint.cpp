@@ -6,7 +6,7 @@
 //
 // Builds the page five times and the forty form loops three times (each on
 // a fresh copy, since they rewrite the CIF); the medians are printed.
-// Targets: the page under 1 s, the form loops under 2 s. The page must show
+// Targets: the page under 130 ms, the form loops under 450 ms. The page must show
 // the entry's title and known values in its three tables, and the form
 // loops the entry's values under their names. The page with the long name
 // (median of 3) has a target of 60 ms and must show the whole name.
@@ -109,7 +109,7 @@ int main(int argc, char **argv)
              row(QStringLiteral("Wavelength (&#197;)"), QStringLiteral("0.9984")),
              row(QStringLiteral("Final <i>R</i><sub>cryst</sub>"), QStringLiteral("0.199 (0.262)"))});
     }
-    report.atMost(QStringLiteral("paper page, %1 characters (median of 5)").arg(page.size()), pageMs, 1000, "ms");
+    report.atMost(QStringLiteral("paper page, %1 characters (median of 5)").arg(page.size()), pageMs, 130, "ms");
 
     QList<CifLoop> loops;
     const double formMs = medianMilliseconds(3, [&]() {
@@ -130,6 +130,6 @@ int main(int argc, char **argv)
                      shell == QStringList{QStringLiteral("1.85 A, R work 0.262")},
                      shell.isEmpty() ? QStringLiteral("no such loop") : shell.join(QStringLiteral("; ")));
     }
-    report.atMost(QStringLiteral("form loops (median of 3)"), formMs, 2000, "ms");
+    report.atMost(QStringLiteral("form loops (median of 3)"), formMs, 450, "ms");
     return report.exitCode();
 }

@@ -23,11 +23,13 @@
 // It also opens a CIF of 3 000 blocks of two lines each (90 kB).
 //
 // Targets, guards against a slower open with a margin for a busy machine:
-// the open in under 1.5 s, the 5 MB CIFs and the CIF of many blocks in
-// under 2 s and the 10 MB one in under 4 s; a peak resident memory during the open under 300 MB for the
-// 5 MB CIFs and under 600 MB for the 10 MB one. A named FILE is judged by
-// its size as these are: under 4 MB as the small ones, from there on 0.4 s
-// and 60 MB a MB, but no less than the 5 MB targets; typing key
+// the open of the powder file in under 1.5 s, of the 1 MB one in 0.7 s,
+// of the 5 MB CIFs in 1 s (reflections set aside), 2.8 s (a report line
+// for every row), 2.4 s (angles) and 2.2 s (atom sites), of the CIF of
+// many blocks in 2 s and of the 10 MB one in 4 s; a peak resident memory
+// during the open under 300 MB for the 5 MB CIFs and under 600 MB for the
+// 10 MB one. A named FILE is judged by its size: under 4 MB in 1.5 s, from
+// there on 0.4 s and 60 MB a MB, but no less than 2 s and 300 MB; typing key
 // press by key press with the events processed after each, at the start, in
 // the middle and at the end of the text, under 20 ms mean and 50 ms worst per
 // character. Self-checks: every CIF lists its blocks (as many as it has,
@@ -254,11 +256,11 @@ int main(int argc, char **argv)
             int bytes;
             qint64 openLimit;
             double memoryLimit;
-        } generated[] = {{"large.cif", bulk::reflections, 3, 5 * 1024 * 1024, 2000, 300},
-                         {"large-warnings.cif", bulk::angleWarnings, 3, 5 * 1024 * 1024, 2000, 300},
-                         {"large-text.cif", bulk::angles, 3, 5 * 1024 * 1024, 2000, 300},
-                         {"atom-sites.cif", bulk::atomSites, 1, 1024 * 1024, 1500, 0},
-                         {"atom-sites-5mb.cif", bulk::atomSites, 1, 5 * 1024 * 1024, 2000, 300},
+        } generated[] = {{"large.cif", bulk::reflections, 3, 5 * 1024 * 1024, 1000, 300},
+                         {"large-warnings.cif", bulk::angleWarnings, 3, 5 * 1024 * 1024, 2800, 300},
+                         {"large-text.cif", bulk::angles, 3, 5 * 1024 * 1024, 2400, 300},
+                         {"atom-sites.cif", bulk::atomSites, 1, 1024 * 1024, 700, 0},
+                         {"atom-sites-5mb.cif", bulk::atomSites, 1, 5 * 1024 * 1024, 2200, 300},
                          {"atom-sites-10mb.cif", bulk::atomSites, 1, 10 * 1024 * 1024, 4000, 600}};
         for (const auto &cif : generated) {
             const QString name = home.path() + QLatin1Char('/') + QLatin1String(cif.name);

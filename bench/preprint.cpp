@@ -7,7 +7,8 @@
 // blocks of a 60-atom structure each (cell items, atom sites, anisotropic
 // displacement parameters, bonds, angles and torsion angles) into a
 // temporary folder. Each style is built five times; the median is printed.
-// Target: under 1 s per build. Each build must show the paper's title,
+// Targets: under 320 ms per build, under 100 ms for an edit to reach the
+// other pane, under 2 ms for a key typed. Each build must show the paper's title,
 // abstract and sections and the structures' tables, and each edit must
 // reach the other pane: the frame shows the CIF's new value, the CIF the
 // frame's new text.
@@ -141,7 +142,7 @@ void syncTimings(BenchReport &report, cifedit &window)
         typing.insertText(QStringLiteral("x"));
         window.textEditV->setTextCursor(typing);
     });
-    report.atMost(QStringLiteral("one key typed in a frame (median of 51)"), key, 5, "ms");
+    report.atMost(QStringLiteral("one key typed in a frame (median of 51)"), key, 2, "ms");
 
     // A key the key hook puts into the CIF at once: typing goes on where the
     // last write of the frame left the CIF cursor.
@@ -163,7 +164,7 @@ void syncTimings(BenchReport &report, cifedit &window)
                                                              QString(QLatin1Char('y')).repeated(51)),
                  QStringLiteral("%1 of 51 keys copied").arg(copied));
     report.atMost(QStringLiteral("one key typed in a frame and copied into the CIF by the key hook (median of 51)"),
-                  hookKey, 5, "ms");
+                  hookKey, 2, "ms");
 }
 
 // The paper body following the CIF in style CE: a key typed inside one
@@ -264,7 +265,7 @@ int main(int argc, char *argv[])
                      QStringLiteral("%1 table frames, %2 characters")
                          .arg(window.tableFrames.size())
                          .arg(window.textEditV->document()->characterCount()));
-        report.atMost(QStringLiteral("preprint in style %1 (median of 5)").arg(mode), milliseconds, 1000, "ms");
+        report.atMost(QStringLiteral("preprint in style %1 (median of 5)").arg(mode), milliseconds, 320, "ms");
     }
     // The edits look for the text of the generated CIF.
     if (application.arguments().size() < 2) {

@@ -1,7 +1,7 @@
 // Print benchmark: paginates a paper of about ten pages (the fixture paper
 // with its sections and table twice) in one column and exports it to PDF
 // through the print preview, as the batch PDF mode does. Prints the median
-// time (target: under 2 s) and the number of pages. The PDF, and the one of
+// time (target: under 120 ms) and the number of pages. The PDF, and the one of
 // the same paper in two columns, must read back through pdftotext the
 // title, the authors, the last row of both copies of the table and the last
 // reference.
@@ -85,7 +85,7 @@ int main(int argc, char **argv)
                  expected);
     report.check(QStringLiteral("two columns take fewer pages"), twoColumnPages > 0 && twoColumnPages < pages,
                  QStringLiteral("%1 pages").arg(twoColumnPages));
-    report.atMost(QStringLiteral("paginate and export a %1-page paper to PDF (median of 5)").arg(pages), ms, 2000,
+    report.atMost(QStringLiteral("paginate and export a %1-page paper to PDF (median of 5)").arg(pages), ms, 120,
                   "ms");
     return report.exitCode();
 }

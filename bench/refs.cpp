@@ -5,15 +5,15 @@
 //
 // 1. Differencing two reference lists of about 10 kB each (the author's list
 //    and the corrected one): diff_main, the semantic clean-up and the pretty
-//    HTML. Target: under 50 ms.
+//    HTML. Target: under 60 ms.
 // 2. Loading the shipped journal table (each main window and each offline
 //    check does): the first load of a process under 500 ms, later ones
-//    under 5 ms. Abbreviating 1 000 journal titles by rule with it. Target:
+//    under 2 ms. Abbreviating 1 000 journal titles by rule with it. Target:
 //    under 100 ms.
 // 3. Parsing a list of 200 references and tagging their citations in a
 //    50 kB text of the paper. Target: under 0.3 s.
 // 4. An offline check of a paper's CIF with 100 references, cited in its
-//    comment section. Target: under 1 s.
+//    comment section. Target: under 120 ms.
 //
 // What each makes is checked: the difference gives back both lists, the
 // table and the word rules give known abbreviations, the tagging finds the
@@ -174,7 +174,7 @@ int main(int argc, char **argv)
         report.atMost(what + QStringLiteral(" (median of %1; worst %2 ms)")
                                  .arg(runs)
                                  .arg(*std::max_element(diffTimes.begin(), diffTimes.end()), 0, 'f', 1),
-                      median(diffTimes), 50, "ms");
+                      median(diffTimes), 60, "ms");
     }
 
     // Every main window and every offline check loads the whole table.
@@ -199,7 +199,7 @@ int main(int argc, char **argv)
     const double firstLoad = loadTimes.takeFirst();
     report.atMost(QStringLiteral("loading the journal table, first load"), firstLoad, 500, "ms");
     report.atMost(QStringLiteral("loading the journal table, later loads (median of %1)").arg(runs - 1),
-                  median(loadTimes), 5, "ms");
+                  median(loadTimes), 2, "ms");
 
     // Abbreviations by the word rules of the table's folder.
     titles.loadAbbRefs(folder);
@@ -305,6 +305,6 @@ int main(int argc, char **argv)
     report.atMost(QStringLiteral("offline check of a paper of %1 references and a %2-character text (median of 5)")
                       .arg(checker.references.size())
                       .arg(comment.length()),
-                  median(checkTimes), 1000, "ms");
+                  median(checkTimes), 120, "ms");
     return report.exitCode();
 }

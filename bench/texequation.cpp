@@ -6,7 +6,7 @@
 // Renders a typical displayed equation of a paper (a weighted R factor)
 // synchronously through the shipped script with Debian's TeX and dvipng,
 // ten times in a fresh work folder, and prints the slowest and the mean run.
-// Target: one equation under 2 s. Every run must give the same picture of
+// Target: one equation under 300 ms. Every run must give the same picture of
 // the formula: a line of type about five times as wide as it is high, with
 // ink across its width and a white ground around it.
 
@@ -97,6 +97,6 @@ int main(int argc, char **argv)
                      .arg(share, 0, 'f', 1)
                      .arg(ink.box.width())
                      .arg(image.width()));
-    report.atMost(QStringLiteral("one equation, the slowest of %1 runs").arg(runs), slowest, 2000, "ms");
+    report.atMost(QStringLiteral("one equation, the slowest of %1 runs").arg(runs), slowest, 300, "ms");
     return report.exitCode();
 }

@@ -1,6 +1,6 @@
 // The author helper's article assembly on a long paper: 60 sections of 10
 // paragraphs with footnotes, a table and a figure each, and 200 references
-// (target: the whole SAVE conversion under 1 s, so that nobody waits). The
+// (target: the whole SAVE conversion under 110 ms, so that nobody waits). The
 // article must hold every section, footnote, table, figure and reference,
 // and pass onsgmls with the program's document type.
 #include "benchreport.h"
@@ -96,6 +96,6 @@ int main(int argc, char **argv)
                      : errors.isEmpty() ? QStringLiteral("no errors")
                                         : errors.section(QLatin1Char('\n'), 0, 2));
     }
-    report.atMost(QStringLiteral("article assembly (median of 5)"), ms, 1000, "ms");
+    report.atMost(QStringLiteral("article assembly (median of 5)"), ms, 110, "ms");
     return report.exitCode();
 }

@@ -189,14 +189,33 @@ CifLoop CifLoop::loopFromLoop(const QStringList &names) const
 
 CifLoop CifLoop::addLoop(const CifLoop &other) const
 {
-    QStringList names = datanames;
-    for (const QString &name : other.datanames) {
-        if (!names.contains(name, Qt::CaseInsensitive))
-            names.append(name.toLower());
+    return joined({*this, other}, datanames);
+}
+
+CifLoop CifLoop::joined(const QList<CifLoop> &loops, const QStringList &names)
+{
+    QStringList all;
+    QSet<QString> seen; // case-folded, as the names compare
+    for (const QString &name : names) {
+        all.append(name.toLower());
+        seen.insert(all.last().toCaseFolded());
     }
-    const CifLoop first = loopFromLoop(names);
-    const CifLoop second = other.loopFromLoop(names);
-    return fromRows(first.datanames, first.rows + second.rows);
+    for (const CifLoop &loop : loops) {
+        for (const QString &name : loop.datanames) {
+            const QString folded = name.toCaseFolded();
+            if (!seen.contains(folded)) {
+                seen.insert(folded);
+                all.append(name.toLower());
+            }
+        }
+    }
+    QStringList list{QString::number(all.size())};
+    list += all;
+    for (const CifLoop &loop : loops) {
+        for (const QStringList &row : loop.getRows(all, QStringList(), 0))
+            list += row;
+    }
+    return CifLoop(list, QString());
 }
 
 CifLoop CifLoop::replaceInRows(const QStringList &keyNames, const QStringList &keyValues, const QStringList &names,

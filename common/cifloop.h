@@ -42,6 +42,11 @@ public:
     CifLoop loopFromLoop(const QStringList &names) const;
     // A new loop: this loop's rows, then the other's, over the union of names.
     CifLoop addLoop(const CifLoop &other) const;
+    // A new loop: the rows of the loops one after another, over the names
+    // followed by those of the loops that they lack, in order of first
+    // appearance ("." for a name a loop lacks). The same as adding the loops
+    // one by one to the first restricted to the names, in one pass.
+    static CifLoop joined(const QList<CifLoop> &loops, const QStringList &names);
     // A new loop in which the rows matching every key get the new values.
     // Names are looked up as given (pass lower case). *changed is always written.
     CifLoop replaceInRows(const QStringList &keyNames, const QStringList &keyValues, const QStringList &names,

@@ -394,6 +394,13 @@ private:
     // or -1.
     int walkHeadings(cifTextLines lines, const std::function<bool(const QStringRef &, int, int)> &taken);
     bool keepingFindings = false; // set while parseCif runs
+    // getCifData with the record of the block looked up through firstRecord
+    // (the index in datablocks of the first record of each name, which the
+    // caller keeps while it changes no record's name or place) instead of
+    // a walk over the records: for a lookup in every block of thousands.
+    CifDataItem getCifData(const QString &block, const QString &dataName, const QString &altName1,
+                           const QString &altName2, const int &joinMode, const int &skipCheck, const int &loopMode,
+                           const QHash<QString, int> *firstRecord);
 
     // Logs a message of a check; while parseCif runs it is kept in
     // lastCheckFindings as well.

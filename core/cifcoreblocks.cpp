@@ -58,8 +58,7 @@ int cifCore::findText(const QString &text, int from, Qt::CaseSensitivity sensiti
     if (!cifDocument)
         return -1;
     if (const cifTextSnapshot *snapshot = textSnapshot->update(cifDocument))
-        return sensitivity == Qt::CaseSensitive ? snapshot->text().indexOf(text, from)
-                                                : cifText::findNoCase(snapshot->text(), text, from);
+        return snapshot->find(text, from, -1, sensitivity);
     const QTextCursor found = cifDocument->find(
         text, from, sensitivity == Qt::CaseSensitive ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags());
     return found.isNull() ? -1 : found.selectionStart();
@@ -102,7 +101,7 @@ int cifCore::findDatablock(const QString &block)
     if (const cifHeadingIndex *index = headingIndex()) {
         for (const int at : index->byName.value(block)) {
             if (!index->headings.at(at).inTextField)
-                return index->headings.at(at).position;
+                return index->positionOf(at);
         }
         return -1;
     }

@@ -48,10 +48,7 @@ CifLoop joinLoops(const QList<CifLoop> &loops, QStringList *names)
         if (!containsName(*names, name))
             names->append(name.toLower());
     }
-    CifLoop joined = loops.first().loopFromLoop(*names);
-    for (int i = 1; i < loops.size(); ++i)
-        joined = joined.addLoop(loops.at(i));
-    return joined;
+    return CifLoop::joined(loops, *names);
 }
 
 QString markerLine(const QString &block, const QString &name, const QString &end)
@@ -208,8 +205,7 @@ CifLoop cifCore::createCifLoop(const QString &block, const QStringList &names, c
                 return blockEnd != -1 && found.selectionStart() >= blockEnd ? QTextCursor() : found;
             }
             while (true) {
-                const int next = blockEnd == -1 ? cifText::findNoCase(snapshot->text(), literal, start)
-                                                : cifText::findNoCase(snapshot->text(), literal, start, blockEnd);
+                const int next = snapshot->find(literal, start, blockEnd, Qt::CaseInsensitive);
                 if (next < 0)
                     return QTextCursor();
                 const QTextBlock line = cifDocument->findBlock(next);

@@ -71,12 +71,11 @@ int cifCore::findDataname(const QString &block, const QString &dataName)
     if (index && !heading.contains(QLatin1Char(' ')) && !heading.contains(QLatin1Char('\t'))) {
         int start = -1;
         for (const int at : index->byWord.value(heading.toCaseFolded())) {
-            const cifHeadingIndex::Heading &line = index->headings.at(at);
-            if (!line.inTextField) {
-                start = line.position;
+            if (!index->headings.at(at).inTextField) {
+                start = index->positionOf(at);
                 break;
             }
-            logTextFieldWarning(heading, line.position);
+            logTextFieldWarning(heading, index->positionOf(at));
         }
         if (start == -1)
             return -1;

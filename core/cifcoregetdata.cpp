@@ -124,6 +124,13 @@ CifDataItem cifCore::getCifDataAlpha(const QString &block, const QString &dataNa
 CifDataItem cifCore::getCifData(const QString &block, const QString &dataName, const QString &altName1,
                                 const QString &altName2, const int &joinMode, const int &skipCheck, const int &loopMode)
 {
+    return getCifData(block, dataName, altName1, altName2, joinMode, skipCheck, loopMode, nullptr);
+}
+
+CifDataItem cifCore::getCifData(const QString &block, const QString &dataName, const QString &altName1,
+                                const QString &altName2, const int &joinMode, const int &skipCheck, const int &loopMode,
+                                const QHash<QString, int> *firstRecord)
+{
     if (useCifObject)
         return readerCifData(block, {dataName, altName1, altName2});
 
@@ -134,10 +141,14 @@ CifDataItem cifCore::getCifData(const QString &block, const QString &dataName, c
     // Items missing in a block may live in the blocks it is linked to (the
     // record's powderLink, linkListB and linkListC: see getBlockLinkData).
     Cifblock record = datablocks.first();
-    for (const Cifblock &candidate : qAsConst(datablocks)) {
-        if (candidate.name == block) {
-            record = candidate;
-            break;
+    if (firstRecord) {
+        record = datablocks.at(firstRecord->value(block, 0));
+    } else {
+        for (const Cifblock &candidate : qAsConst(datablocks)) {
+            if (candidate.name == block) {
+                record = candidate;
+                break;
+            }
         }
     }
     if (!record.powderLink)

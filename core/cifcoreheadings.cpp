@@ -36,10 +36,7 @@ const cifHeadingIndex *cifCore::headingIndex()
     int delta = 0;
     if (headingLines->changes >= 0 && !headingLines->anyInField &&
         snapshot->onlyChangeSince(headingLines->changes, QStringLiteral(";d"), &from, &delta)) {
-        for (cifHeadingIndex::Heading &heading : headingLines->headings) {
-            if (heading.position > from)
-                heading.position += delta;
-        }
+        headingLines->moveAfter(from, delta);
         headingLines->changes = snapshot->changes();
         return headingLines.get();
     }

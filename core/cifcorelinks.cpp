@@ -56,8 +56,13 @@ bool cifCore::getBlockLinkData(QList<Cifblock> *blocks)
         return false;
     QList<Cifblock> &list = *blocks;
 
+    // The lookups find each block's record at once: no record changes its
+    // name or place here.
+    QHash<QString, int> firstRecord;
+    for (int i = datablocks.size() - 1; i >= 0; --i)
+        firstRecord.insert(datablocks.at(i).name, i);
     auto valueOf = [&](const QString &block, const QString &name, const QString &alternative = QString()) {
-        return getCifData(block, name, alternative, QString(), 1, 1, 1);
+        return getCifData(block, name, alternative, QString(), 1, 1, 1, &firstRecord);
     };
     // The values of a data name: one for a single item, the column of a loop.
     auto valuesOf = [&](const QString &block, const QString &name) {

@@ -117,7 +117,7 @@ QStringRef cifTextLines::text() const
 {
     // The walk keeps start and end inside the text.
     if (snapshot)
-        return QStringRef(&snapshot->text(), start, end - start);
+        return snapshot->lineText(lineNumber);
     if (inWholeText)
         return QStringRef(&wholeText, start, end - start);
     return QStringRef(&lineText);

@@ -13,6 +13,10 @@ namespace
 
 const QChar lineSeparator(QChar::ParagraphSeparator);
 const int runLength = 64; // lines summed up in one KeyBits
+// The pieces of the copy are cut at the first line end after this many
+// characters; a piece an edit leaves at less than a quarter of it joins its
+// neighbour.
+const int pieceSize = 8192;
 
 // The lines of text from the line start from on, up to to, the end of a
 // line (a separator's position or the text's end).
@@ -106,20 +110,106 @@ void cifTextSnapshot::adoptPlainText(QTextDocument *document, QString plainText)
         else if (u == '\r' || u == QChar::ParagraphSeparator || u == 0xfdd0 || u == 0xfdd1)
             return;
     }
-    wholeText = std::move(plainText);
-    indexWholeText();
+    indexWholeText(plainText);
+}
+
+QString cifTextSnapshot::text() const
+{
+    QString whole;
+    whole.reserve(size);
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            whole += lineSeparator;
+        whole += pieces.at(i).text;
+    }
+    return whole;
+}
+
+int cifTextSnapshot::pieceOfLine(int line) const
+{
+    // A walk goes on in the piece of its last line, or the next one.
+    for (int piece = lastPiece; piece <= lastPiece + 1 && piece < pieces.size(); ++piece) {
+        if (line >= pieceLines.at(piece) && line < pieceLines.at(piece) + pieces.at(piece).starts.size())
+            return lastPiece = piece;
+    }
+    lastPiece = int(std::upper_bound(pieceLines.cbegin(), pieceLines.cend(), line) - pieceLines.cbegin()) - 1;
+    return lastPiece = qMax(0, lastPiece);
+}
+
+int cifTextSnapshot::pieceOfPosition(int position) const
+{
+    // A piece holds its characters and the separator after them.
+    for (int piece = lastPiece; piece <= lastPiece + 1 && piece < pieces.size(); ++piece) {
+        if (position >= pieceStarts.at(piece) && position <= pieceStarts.at(piece) + pieces.at(piece).text.size())
+            return lastPiece = piece;
+    }
+    lastPiece = int(std::upper_bound(pieceStarts.cbegin(), pieceStarts.cend(), position) - pieceStarts.cbegin()) - 1;
+    return lastPiece = qMax(0, lastPiece);
+}
+
+int cifTextSnapshot::lineStart(int line) const
+{
+    const int piece = pieceOfLine(line);
+    return pieceStarts.at(piece) + pieces.at(piece).starts.at(line - pieceLines.at(piece));
 }
 
 int cifTextSnapshot::lineEnd(int line) const
 {
-    return line + 1 < starts.size() ? starts.at(line + 1) - 1 : wholeText.size();
+    const int piece = pieceOfLine(line);
+    const Piece &in = pieces.at(piece);
+    const int local = line - pieceLines.at(piece);
+    return pieceStarts.at(piece) + (local + 1 < in.starts.size() ? in.starts.at(local + 1) - 1 : in.text.size());
+}
+
+QStringRef cifTextSnapshot::lineText(int line) const
+{
+    const int piece = pieceOfLine(line);
+    const Piece &in = pieces.at(piece);
+    const int local = line - pieceLines.at(piece);
+    const int start = in.starts.at(local);
+    const int end = local + 1 < in.starts.size() ? in.starts.at(local + 1) - 1 : in.text.size();
+    return QStringRef(&in.text, start, end - start);
+}
+
+int cifTextSnapshot::find(const QString &needle, int from, int to, Qt::CaseSensitivity sensitivity) const
+{
+    // A needle that holds no separator lies within one line, and so within
+    // one piece; any other, and a search from the end, takes the whole text.
+    if (needle.isEmpty() || from < 0 || needle.contains(lineSeparator)) {
+        const QString whole = text();
+        const QStringRef within(&whole, 0, to < 0 ? whole.size() : qBound(0, to, whole.size()));
+        return sensitivity == Qt::CaseSensitive ? within.indexOf(needle, from)
+                                                : cifText::findNoCase(whole, needle, from, within.size());
+    }
+    if (to < 0 || to > size)
+        to = size;
+    if (from > size)
+        return -1;
+    for (int piece = pieceOfPosition(from); piece < pieces.size() && pieceStarts.at(piece) < to; ++piece) {
+        const QString &text = pieces.at(piece).text;
+        const int base = pieceStarts.at(piece);
+        const int localTo = qMin(text.size(), to - base);
+        const int localFrom = qMax(0, from - base);
+        if (localFrom > localTo)
+            continue;
+        const int at = sensitivity == Qt::CaseSensitive ? QStringRef(&text, 0, localTo).indexOf(needle, localFrom)
+                                                        : cifText::findNoCase(text, needle, localFrom, localTo);
+        if (at >= 0)
+            return base + at;
+    }
+    return -1;
 }
 
 int cifTextSnapshot::lineOf(int position) const
 {
-    if (position < 0 || position > wholeText.size())
+    if (position < 0 || position > size)
         return 0;
-    return int(std::upper_bound(starts.cbegin(), starts.cend(), position) - starts.cbegin()) - 1;
+    if (pieces.isEmpty())
+        return -1;
+    const int piece = pieceOfPosition(position);
+    const QVector<int> &starts = pieces.at(piece).starts;
+    const int local = position - pieceStarts.at(piece);
+    return pieceLines.at(piece) + int(std::upper_bound(starts.cbegin(), starts.cend(), local) - starts.cbegin()) - 1;
 }
 
 int cifTextSnapshot::nextLineWith(int line, const QString &firstChars) const
@@ -127,18 +217,25 @@ int cifTextSnapshot::nextLineWith(int line, const QString &firstChars) const
     KeyBits wanted;
     for (const QChar c : firstChars)
         wanted.add(c);
-    const int last = starts.size() - 1;
-    // Lines are never negative, so a run starts where the low bits are 0.
-    const QChar *key = keys.constData();
-    const KeyBits *run = runs.constData();
+    const int last = lines - 1;
     while (line < last) {
-        if ((line & (runLength - 1)) == 0 && !run[line / runLength].meets(wanted)) {
-            line += runLength;
-            continue;
+        const int piece = pieceOfLine(line);
+        const Piece &in = pieces.at(piece);
+        const int first = pieceLines.at(piece);
+        const int end = qMin(in.starts.size(), last - first);
+        // Lines are never negative, so a run starts where the low bits are 0.
+        const QChar *key = in.keys.constData();
+        const KeyBits *run = in.runs.constData();
+        for (int local = line - first; local < end;) {
+            if ((local & (runLength - 1)) == 0 && !run[local / runLength].meets(wanted)) {
+                local += runLength;
+                continue;
+            }
+            if (wanted.holds(key[local]) || (key[local].unicode() >= 128 && firstChars.contains(key[local])))
+                return first + local;
+            ++local;
         }
-        if (wanted.holds(key[line]) || (key[line].unicode() >= 128 && firstChars.contains(key[line])))
-            return line;
-        ++line;
+        line = first + in.starts.size();
     }
     return last;
 }
@@ -165,10 +262,12 @@ void cifTextSnapshot::release()
     rangeSeen = false;
     indexed = false;
     rangeTaken = false;
-    wholeText.clear();
-    starts.clear();
-    keys.clear();
-    runs.clear();
+    pieces.clear();
+    pieceStarts.clear();
+    pieceLines.clear();
+    size = 0;
+    lines = 0;
+    lastPiece = 0;
 }
 
 void cifTextSnapshot::rebuild()
@@ -176,31 +275,99 @@ void cifTextSnapshot::rebuild()
     // A change that came without its range mostly leaves most of the text
     // as it was: only the lines between the common start and end of the
     // old and the new text are counted anew.
-    QString fresh = bound->toRawText();
-    // The document hands its text over with room for up to twice as much.
-    if (fresh.capacity() > fresh.size() + fresh.size() / 32 + 1024)
-        fresh.squeeze();
+    const QString fresh = bound->toRawText();
     if (respliceFrom(fresh)) {
         finish();
         return;
     }
-    wholeText = std::move(fresh);
-    indexWholeText();
+    indexWholeText(fresh);
 }
 
-void cifTextSnapshot::indexWholeText()
+void cifTextSnapshot::indexWholeText(const QString &whole)
 {
-    starts.clear();
-    keys.clear();
-    indexLines(wholeText, 0, wholeText.size(), &starts, &keys);
-    summarise(0, starts.size());
+    pieces.clear();
+    setPieces(0, 0, whole);
+    // Every change of the lines moves the count on.
+    ++changeCount;
     finish();
+}
+
+void cifTextSnapshot::setPieces(int first, int last, const QString &text)
+{
+    QVector<Piece> made;
+    for (int start = 0;;) {
+        const int cut = text.size() - start > pieceSize ? text.indexOf(lineSeparator, start + pieceSize) : -1;
+        Piece piece;
+        piece.text = cut == -1 ? text.mid(start) : text.mid(start, cut - start);
+        indexLines(piece.text, 0, piece.text.size(), &piece.starts, &piece.keys);
+        piece.runs.resize((piece.starts.size() + runLength - 1) / runLength);
+        for (int line = 0; line < piece.keys.size(); ++line)
+            piece.runs[line / runLength].add(piece.keys.at(line));
+        made.append(piece);
+        if (cut == -1)
+            break;
+        start = cut + 1;
+    }
+    const int kept = qMin(made.size(), last - first);
+    for (int i = 0; i < kept; ++i)
+        pieces[first + i] = made.at(i);
+    if (kept < last - first)
+        pieces.remove(first + kept, last - first - kept);
+    for (int i = kept; i < made.size(); ++i)
+        pieces.insert(first + i, made.at(i));
+    pieceStarts.resize(pieces.size());
+    pieceLines.resize(pieces.size());
+    placePieces(first);
+}
+
+void cifTextSnapshot::placePieces(int first)
+{
+    for (int i = qMax(0, first); i < pieces.size(); ++i) {
+        pieceStarts[i] = i == 0 ? 0 : pieceStarts.at(i - 1) + pieces.at(i - 1).text.size() + 1;
+        pieceLines[i] = i == 0 ? 0 : pieceLines.at(i - 1) + pieces.at(i - 1).starts.size();
+    }
+    size = pieces.isEmpty() ? 0 : pieceStarts.last() + pieces.last().text.size();
+    lines = pieces.isEmpty() ? 0 : pieceLines.last() + pieces.last().starts.size();
+    lastPiece = 0;
+}
+
+int cifTextSnapshot::commonStart(const QString &other) const
+{
+    int same = 0;
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            if (same >= other.size() || other.at(same) != lineSeparator)
+                return same;
+            ++same;
+        }
+        const QString &text = pieces.at(i).text;
+        const int inPiece = commonPrefix(text.constData(), other.constData() + same, qMin(text.size(), other.size() - same));
+        same += inPiece;
+        if (inPiece < text.size())
+            return same;
+    }
+    return same;
+}
+
+int cifTextSnapshot::commonEnd(const QString &other, int n) const
+{
+    int same = 0;
+    for (int i = pieces.size() - 1; i >= 0 && same < n; --i) {
+        const QString &text = pieces.at(i).text;
+        const int inPiece = commonSuffix(text.constData() + text.size(), other.constData() + other.size() - same,
+                                         qMin(text.size(), n - same));
+        same += inPiece;
+        if (inPiece < text.size() || i == 0 || same >= n || other.at(other.size() - 1 - same) != lineSeparator)
+            return same;
+        ++same;
+    }
+    return same;
 }
 
 bool cifTextSnapshot::splice()
 {
     const int count = bound->characterCount();
-    const int oldSize = wholeText.size();
+    const int oldSize = size;
     const int newSize = count - 1; // the raw text leaves out the final separator
     const int from = qMin(changedFrom, qMin(oldSize, newSize));
     const int tail = qMin(qMax(0, unchangedTail - 1), qMin(oldSize, newSize) - from);
@@ -210,9 +377,9 @@ bool cifTextSnapshot::splice()
     // first change up to the first line whose separator before it lies in
     // the unchanged tail.
     const int first = lineOf(from);
-    const int last = int(std::upper_bound(starts.cbegin(), starts.cend(), oldSize - tail) - starts.cbegin());
-    const int regionStart = starts.at(first);
-    const int oldRegionEnd = last < starts.size() ? starts.at(last) - 1 : oldSize;
+    const int last = lineOf(oldSize - tail) + 1;
+    const int regionStart = lineStart(first);
+    const int oldRegionEnd = last < lines ? lineStart(last) - 1 : oldSize;
     const int newRegionEnd = oldRegionEnd + delta;
     if (newRegionEnd < regionStart || newRegionEnd - regionStart > cifText::lineByLineLimit(count))
         return false;
@@ -237,36 +404,30 @@ bool cifTextSnapshot::splice()
     }
 
     indexed = false; // until the lines are counted anew
-    // Room for a longer text at its size and a little more, for the next
-    // keys: the string's own growth would double a large CIF's copy.
-    if (newSize > wholeText.capacity())
-        wholeText.reserve(newSize + newSize / 64 + 1024);
-    wholeText.replace(regionStart, oldRegionEnd - regionStart, region);
-    reindexLines(first, last, newRegionEnd, delta);
-    if (starts.size() != bound->blockCount() || wholeText.size() != newSize)
+    replaceLines(first, last, region, delta);
+    if (lines != bound->blockCount() || size != newSize)
         return false;
     finish();
     return true;
 }
 
-bool cifTextSnapshot::respliceFrom(QString fresh)
+bool cifTextSnapshot::respliceFrom(const QString &fresh)
 {
-    if (!indexed || starts.isEmpty())
+    if (!indexed || pieces.isEmpty())
         return false;
-    const int oldSize = wholeText.size();
+    const int oldSize = size;
     const int newSize = fresh.size();
-    const int from = commonPrefix(wholeText.constData(), fresh.constData(), qMin(oldSize, newSize));
-    const int tail =
-        commonSuffix(wholeText.constData() + oldSize, fresh.constData() + newSize, qMin(oldSize, newSize) - from);
+    const int from = commonStart(fresh);
+    const int tail = commonEnd(fresh, qMin(oldSize, newSize) - from);
     // As in splice(): the lines from the one that holds the first change up
     // to the first whose separator before it lies in the unchanged tail.
     const int first = lineOf(from);
-    const int last = int(std::upper_bound(starts.cbegin(), starts.cend(), oldSize - tail) - starts.cbegin());
-    const int oldRegionEnd = last < starts.size() ? starts.at(last) - 1 : oldSize;
+    const int last = lineOf(oldSize - tail) + 1;
+    const int regionStart = lineStart(first);
+    const int oldRegionEnd = last < lines ? lineStart(last) - 1 : oldSize;
     const int delta = newSize - oldSize;
     indexed = false;
-    wholeText = std::move(fresh);
-    reindexLines(first, last, oldRegionEnd + delta, delta);
+    replaceLines(first, last, fresh.mid(regionStart, oldRegionEnd + delta - regionStart), delta);
     return true;
 }
 
@@ -283,52 +444,50 @@ bool cifTextSnapshot::onlyChangeSince(int since, const QString &firstChars, int 
     return true;
 }
 
-void cifTextSnapshot::reindexLines(int first, int last, int newRegionEnd, int delta)
+void cifTextSnapshot::replaceLines(int first, int last, const QString &region, int delta)
 {
+    KeyBits touched;
+    for (int line = first; line < last && line < lines; ++line) {
+        const int piece = pieceOfLine(line);
+        touched.add(pieces.at(piece).keys.at(line - pieceLines.at(piece)));
+    }
+    spliceFrom = lineStart(first);
     QVector<int> regionStarts;
     QVector<QChar> regionKeys;
-    KeyBits touched;
-    for (int line = first; line < last && line < keys.size(); ++line)
-        touched.add(keys.at(line));
-    spliceFrom = starts.at(first);
-    indexLines(wholeText, starts.at(first), newRegionEnd, &regionStarts, &regionKeys);
+    indexLines(region, 0, region.size(), &regionStarts, &regionKeys);
     for (const QChar key : qAsConst(regionKeys))
         touched.add(key);
-    const int replaced = last - first;
-    const int added = regionStarts.size();
-    if (added > replaced) {
-        starts.insert(first, added - replaced, 0);
-        keys.insert(first, added - replaced, QChar());
-    } else if (added < replaced) {
-        starts.remove(first, replaced - added);
-        keys.remove(first, replaced - added);
+
+    // The text of the pieces that hold the lines, with the lines replaced:
+    // the lines before them in the first piece, the region, and the
+    // separator and lines after them in the last.
+    int from = pieceOfLine(first);
+    int to = pieceOfLine(last - 1) + 1;
+    const Piece &opening = pieces.at(from);
+    const Piece &closing = pieces.at(to - 1);
+    const int before = opening.starts.at(first - pieceLines.at(from));
+    const int lastLocal = last - 1 - pieceLines.at(to - 1);
+    const int after = lastLocal + 1 < closing.starts.size() ? closing.starts.at(lastLocal + 1) - 1 : closing.text.size();
+    QString text;
+    text.reserve(before + region.size() + closing.text.size() - after);
+    text += QStringRef(&opening.text, 0, before);
+    text += region;
+    text += QStringRef(&closing.text, after, closing.text.size() - after);
+    if (text.size() < pieceSize / 4) {
+        if (to < pieces.size()) {
+            text += lineSeparator;
+            text += pieces.at(to++).text;
+        } else if (from > 0) {
+            text.prepend(pieces.at(--from).text + lineSeparator);
+        }
     }
-    std::copy(regionStarts.cbegin(), regionStarts.cend(), starts.begin() + first);
-    std::copy(regionKeys.cbegin(), regionKeys.cend(), keys.begin() + first);
-    if (delta != 0) {
-        for (auto at = starts.begin() + first + added; at != starts.end(); ++at)
-            *at += delta;
-    }
-    // Lines moved to other numbers move to other runs as well.
-    summarise(first, added == replaced ? first + added : starts.size());
+    setPieces(from, to, text);
+
+    // Every change of the lines moves the count on.
+    ++changeCount;
     lastSplice = changeCount;
     spliceDelta = delta;
     spliceKeys = touched;
-}
-
-void cifTextSnapshot::summarise(int fromLine, int toLine)
-{
-    // Every change of the lines ends here.
-    ++changeCount;
-    runs.resize((starts.size() + runLength - 1) / runLength);
-    const int lastRun = qMin(runs.size(), (toLine + runLength - 1) / runLength);
-    for (int run = fromLine / runLength; run < lastRun; ++run) {
-        KeyBits bits;
-        const int end = qMin(keys.size(), (run + 1) * runLength);
-        for (int line = run * runLength; line < end; ++line)
-            bits.add(keys.at(line));
-        runs[run] = bits;
-    }
 }
 
 void cifTextSnapshot::finish()

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <QStringRef>
 #include <QTextCursor>
 #include <QVector>
 
@@ -13,6 +14,12 @@ class QTextDocument;
 // of every line, kept between lookups so that a lookup need not read the
 // document's lines again (a preprint build makes hundreds of lookups in a
 // CIF of several megabytes).
+//
+// The copy is held in pieces of whole lines of some kilobytes each, so that
+// taking in an edit costs the piece it falls in rather than every character
+// and line after it: an edit in each of thousands of blocks in turn (an
+// item written into every block) would otherwise move the whole rest of the
+// text once per block.
 //
 // A copy that lags behind the document would make an edit land in the wrong
 // place, so every change of the text must reach it:
@@ -61,12 +68,18 @@ public:
     void adoptPlainText(QTextDocument *document, QString plainText);
 
     // The raw text: the lines' texts with a paragraph separator between
-    // lines, each at its position in the document.
-    const QString &text() const { return wholeText; }
-    int lineCount() const { return starts.size(); }
-    int lineStart(int line) const { return starts.at(line); }
+    // lines, each at its position in the document. A copy of all of it.
+    QString text() const;
+    int lineCount() const { return lines; }
+    int lineStart(int line) const;
     // Just past the line's text.
     int lineEnd(int line) const;
+    // The line's text.
+    QStringRef lineText(int line) const;
+    // Where needle first stands in the raw text at or after from, ending at
+    // or before to (-1: the end of the text), or -1; as QString::indexOf
+    // finds it, or cifText::findNoCase without case.
+    int find(const QString &needle, int from, int to, Qt::CaseSensitivity sensitivity) const;
     // The line that holds position; the first line outside the text, as
     // QTextDocument::findBlock and begin() give it.
     int lineOf(int position) const;
@@ -107,19 +120,40 @@ private:
         bool nonAscii = false;
     };
 
+    // A piece of the text: whole lines, with a paragraph separator between
+    // two of them; between two pieces stands one separator that neither
+    // holds.
+    struct Piece {
+        QString text;
+        QVector<int> starts; // of its lines in text
+        QVector<QChar> keys; // the lines' first characters, as lineKey has them
+        QVector<KeyBits> runs;
+    };
+
     void bind(QTextDocument *document);
     void release();
     void rebuild();
-    // Counts the lines of wholeText, all of it anew.
-    void indexWholeText();
+    // Takes whole as the copy and counts all its lines anew.
+    void indexWholeText(const QString &whole);
     bool splice();
     // Brings the copy to fresh, the document's whole text, reading only the
     // lines that differ; false without a sound index of the old text.
-    bool respliceFrom(QString fresh);
-    // Counts the lines first to last - 1 anew, which now end at
-    // newRegionEnd, and moves the lines after them by delta characters.
-    void reindexLines(int first, int last, int newRegionEnd, int delta);
-    void summarise(int fromLine, int toLine);
+    bool respliceFrom(const QString &fresh);
+    // Lines first to last - 1 become the lines of region (a text without
+    // the separator after its last line), which moved the text after them
+    // by delta characters.
+    void replaceLines(int first, int last, const QString &region, int delta);
+    // The pieces of text cut at line ends near pieceSize characters, their
+    // lines counted, in place of pieces first to last - 1.
+    void setPieces(int first, int last, const QString &text);
+    // Where the pieces from first on begin, after a change of pieces.
+    void placePieces(int first);
+    int pieceOfLine(int line) const;
+    int pieceOfPosition(int position) const;
+    // How many characters the copy and other have in common at their start,
+    // and at their end (at most n).
+    int commonStart(const QString &other) const;
+    int commonEnd(const QString &other, int n) const;
     void rangeChanged(int position, int added);
     void cursorMoved(const QTextCursor &cursor);
     void finish();
@@ -147,10 +181,12 @@ private:
     int spliceDelta = 0;
     KeyBits spliceKeys;
 
-    QString wholeText;
-    QVector<int> starts;
-    QVector<QChar> keys;
-    QVector<KeyBits> runs; // one for each run of 64 lines
+    QVector<Piece> pieces;
+    QVector<int> pieceStarts; // the position of each piece's first character
+    QVector<int> pieceLines;  // the number of each piece's first line
+    int size = 0;             // characters of the raw text
+    int lines = 0;
+    mutable int lastPiece = 0; // of the last look-up: walks go on in it
 };
 
 #endif

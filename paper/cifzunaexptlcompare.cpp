@@ -5,10 +5,12 @@
 #include "paper/comparebuild.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegExp>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVector>
 
 namespace
 {
@@ -212,14 +214,18 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
     setBlockUuids(&datablocks);
     getBlockLinkData(&datablocks);
     QList<Cifblock> full = datablocks;
-    auto matches = [this](const QString &name, const Cifblock &block) {
-        return !name.isEmpty() && blockIdByName.contains(name) && blockIdByName.value(name) == block.blockUuid;
+    // A name matches the blocks that carry its identifier; each name takes
+    // the first of them, and of those not taken yet, in text order.
+    QHash<QString, QVector<int>> blocksOfId;
+    for (int i = 0; i < full.size(); ++i)
+        blocksOfId[full.at(i).blockUuid].append(i);
+    auto matching = [this, &blocksOfId](const QString &name) {
+        return name.isEmpty() || !blockIdByName.contains(name) ? QVector<int>()
+                                                               : blocksOfId.value(blockIdByName.value(name));
     };
     bool anyMatch = false;
-    for (const QString &name : qAsConst(names)) {
-        for (const Cifblock &block : qAsConst(full))
-            anyMatch = anyMatch || matches(name, block);
-    }
+    for (const QString &name : qAsConst(names))
+        anyMatch = anyMatch || !matching(name).isEmpty();
     QList<Cifblock> candidates;
     if (!anyMatch) {
         for (Cifblock &block : full)
@@ -229,21 +235,19 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
         for (Cifblock &block : full)
             block.marked = false;
         for (const QString &name : qAsConst(names)) {
-            for (const Cifblock &block : qAsConst(full)) {
-                if (matches(name, block)) {
-                    candidates.append(block);
-                    break;
-                }
-            }
+            const QVector<int> blocks = matching(name);
+            if (!blocks.isEmpty())
+                candidates.append(full.at(blocks.first()));
         }
         QList<Cifblock> included;
+        QHash<QString, int> taken; // of the blocks of an identifier
         for (const QString &name : qAsConst(names)) {
-            for (int i = 0; i < full.size(); ++i) {
-                if (!full.at(i).marked && matches(name, full.at(i))) {
-                    full[i].marked = true;
-                    included.append(full.at(i));
-                    break;
-                }
+            const QVector<int> blocks = matching(name);
+            int &next = taken[blockIdByName.value(name)];
+            if (next < blocks.size()) {
+                const int i = blocks.at(next++);
+                full[i].marked = true;
+                included.append(full.at(i));
             }
         }
         QList<Cifblock> others;

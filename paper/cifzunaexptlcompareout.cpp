@@ -4,6 +4,7 @@
 #include "common/textescape.h"
 #include "paper/comparebuild.h"
 
+#include <QHash>
 #include <QRegExp>
 #include <QTextCursor>
 
@@ -133,14 +134,13 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
     QString loop = QStringLiteral("loop_\n_kestrow_info_datablock.id\n_kestrow_info_datablock.publ_exptl\n"
                                   "_kestrow_info_datablock.publ_geom\n_kestrow_info_datablock.structure\n");
     int structures = 0;
+    // The first stored row of each block identifier.
+    QHash<QString, int> rowOfId;
+    for (int r = build->blockLoopRows.size() - 1; r >= 0; --r)
+        rowOfId.insert(build->blockLoopRows.at(r).value(0), r);
     for (const Cifblock &block : qAsConst(build->fullBlocks)) {
-        const QStringList *found = nullptr;
-        for (const QStringList &row : qAsConst(build->blockLoopRows)) {
-            if (row.value(0) == block.blockUuid) {
-                found = &row;
-                break;
-            }
-        }
+        const int r = rowOfId.value(block.blockUuid, -1);
+        const QStringList *found = r < 0 ? nullptr : &build->blockLoopRows.at(r);
         QString line = QLatin1Char('\'') + block.blockUuid + QLatin1Char('\'');
         if (block.structure) {
             ++structures;

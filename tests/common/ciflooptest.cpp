@@ -50,6 +50,7 @@ private slots:
     void getRows();
     void columnsOfOneName();
     void loopFromLoopAndAddLoop();
+    void joinedInOnePass();
     void replaceInRows_data();
     void replaceInRows();
     void rowEditsKeepColumnsAligned();
@@ -208,6 +209,24 @@ void CifLoopTest::loopFromLoopAndAddLoop()
     QCOMPARE(joined(both.rows), QStringLiteral("1,.,.|3,?,.|5,.,6"));
     // Neither operand changes.
     QCOMPARE(joined(loop.rows), QStringLiteral("1,.|3,?"));
+}
+
+void CifLoopTest::joinedInOnePass()
+{
+    // Names given in any case, a name the first loop lacks, empties of a
+    // "nodots" loop, a loop without rows, and names that only later loops
+    // bring: the same loop as adding them one by one.
+    const QList<CifLoop> loops{CifLoop(firstListForm(), QString()),
+                               CifLoop(QStringList{"2", "_C", "_a", "?", "4"}, QStringLiteral("nodots")),
+                               CifLoop(QStringList{"1", "_d"}, QString()),
+                               CifLoop(QStringList{"3", "_e", "_B", "_d", "x", "y", "z"}, QString())};
+    const CifLoop all = CifLoop::joined(loops, {"_Z", "_A", "_b"});
+    QCOMPARE(all.datanames, QStringList({"_z", "_a", "_b", "_c", "_d", "_e"}));
+    QCOMPARE(joined(all.rows), QStringLiteral(".,1,.,.,.,.|.,3,?,.,.,.|.,4,.,.,.,.|.,.,y,.,z,x"));
+    CifLoop chained = loops.first().loopFromLoop({"_Z", "_A", "_b"});
+    for (int i = 1; i < loops.size(); ++i)
+        chained = chained.addLoop(loops.at(i));
+    QCOMPARE(all.listForm(), chained.listForm());
 }
 
 void CifLoopTest::replaceInRows_data()

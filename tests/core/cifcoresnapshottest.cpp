@@ -116,6 +116,7 @@ void CifCoreSnapshotTest::lookupsSeeEdits_data()
                                   {"replacement undone", "s2", "_cell_length_a", "20.2"},
                                   {"block typed at the end", "s3", "_cell_length_a", "30.3"},
                                   {"item added by the core", "s2", "_cell_angle_beta", "95.1"},
+                                  {"items added in every block in turn, then above", "s2", "_cell_angle_beta", "95.1"},
                                   {"heading typed over", "s1", "_cell_volume", "NOT FOUND"},
                                   {"item removed by the core", "s1", "_cell_volume", "NOT FOUND"},
                                   {"text field opened by typing", "s2", "_cell_volume", "2000(3)"},
@@ -168,6 +169,12 @@ void CifCoreSnapshotTest::lookupsSeeEdits()
         cursor.insertText("data_s3\n_cell_length_a 30.3\n");
     } else if (kind == "item added by the core") {
         QVERIFY(cif.core.addDataItem("s2", "_cell_angle_beta 95.1"));
+    } else if (kind == "items added in every block in turn, then above") {
+        // Each addition looks its block up after the one before: the
+        // headings below an edit move on, the last time from above the
+        // edits before.
+        for (const QString &each : {"pub", "s1", "s2", "s1", "pub"})
+            QVERIFY(cif.core.addDataItem(each, each == "s2" ? "_cell_angle_beta 95.1" : "_cell_angle_gamma 90"));
     } else if (kind == "heading typed over") {
         typeOver("data_s1", "data_t1");
     } else if (kind == "item removed by the core") {

@@ -179,6 +179,7 @@ private slots:
     void walkMatchesTheDocumentsLines();
     void snapshotFollowsEdits_data();
     void snapshotFollowsEdits();
+    void snapshotFollowsEditsDownTheText();
     void snapshotFollowsTheBoundDocument();
     void snapshotGrowsAtItsSize();
     void adoptedTextIsTheRawText_data();
@@ -269,6 +270,56 @@ void CifTextLinesTest::snapshotFollowsEdits()
     edit(&document, QStringLiteral("typed characters"));
     QCOMPARE(snapshot.update(&document)->text(), document.toRawText());
     checkWalk(document, copy);
+}
+
+void CifTextLinesTest::snapshotFollowsEditsDownTheText()
+{
+    // An edit in every block in turn, each looked up before the next, as a
+    // job over thousands of blocks makes them: lines written in, lines and
+    // line ends taken out, and now and then a stretch of several kilobytes
+    // of lines, down a text of some 90 kB and back up it.
+    QTextDocument document;
+    document.documentLayout();
+    document.setPlainText(sampleText(8000, true));
+    cifTextSnapshot snapshot;
+    snapshot.update(&document);
+    QTextCursor cursor(&document);
+    int step = 0;
+    const auto editAt = [&](int at) {
+        cursor.setPosition(qBound(0, at, document.characterCount() - 1));
+        if (step % 3 == 0) {
+            cursor.insertText(QStringLiteral("_written_%1 y\nloop_\n").arg(step));
+        } else {
+            const int length = step % 17 == 1 ? 6000 : 25;
+            cursor.setPosition(qMin(cursor.position() + length, document.characterCount() - 1), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        ++step;
+        const cifTextSnapshot *copy = snapshot.update(&document);
+        QCOMPARE(copy->lineCount(), document.blockCount());
+        const QTextBlock line = document.findBlock(cursor.position());
+        QCOMPARE(copy->lineOf(cursor.position()), line.blockNumber());
+        QCOMPARE(copy->lineText(line.blockNumber()).toString(), line.text());
+        QCOMPARE(copy->lineStart(line.blockNumber()), line.position());
+    };
+    for (int at = 0; at < document.characterCount(); at += 700)
+        editAt(at);
+    for (int at = document.characterCount() - 1; at > 0; at -= 1100)
+        editAt(at);
+    const cifTextSnapshot *copy = snapshot.update(&document);
+    QCOMPARE(copy->text(), document.toRawText());
+    checkWalk(document, copy);
+    // A search finds what the document's own finds, past pieces of the copy.
+    for (const QString &needle : {QStringLiteral("_written_"), QStringLiteral("DATA_B7"), QStringLiteral("\u00e9t\u00e9")}) {
+        for (int from = 0;; ++from) {
+            const QTextCursor found = document.find(needle, from);
+            const int at = copy->find(needle, from, -1, Qt::CaseInsensitive);
+            QCOMPARE(at, found.isNull() ? -1 : found.selectionStart());
+            if (at < 0)
+                break;
+            from = at;
+        }
+    }
 }
 
 void CifTextLinesTest::snapshotFollowsTheBoundDocument()
