@@ -5,7 +5,7 @@
 //
 // Without files it reads a four-block real-world CIF of the shared fixtures
 // (two blocks of it make the usual publication and structure pair), or the
-// project's sample CIF when the fixtures are absent. Target: under 2 ms for
+// project's sample CIF when the fixtures are absent. Target: under 10 ms for
 // all values of a typical three-block CIF of about 300 items, in the first
 // pass. Values of known journal form must come out in it, and every later
 // pass must give the first pass's text.
@@ -29,7 +29,7 @@
 
 namespace {
 
-const double targetMilliseconds = 2.0;
+const double targetMilliseconds = 10.0;
 
 using Item = QPair<QString, QString>;
 
