@@ -109,6 +109,8 @@ QStringList keptAttributes(const QString &element, bool preview, bool *kept)
 
 // The address with what address parsing drops left out: tabs and line
 // breaks, control characters and blanks at both ends (but no other space).
+// This parser reads the control characters as U+FFFD: those go at the ends
+// too.
 QString significant(const QString &value)
 {
     QString address;
@@ -116,9 +118,10 @@ QString significant(const QString &value)
         if (c != '\t' && c != '\n' && c != '\r')
             address += c;
     }
-    while (!address.isEmpty() && address.at(0).unicode() <= 0x20)
+    const auto dropped = [](QChar c) { return c.unicode() <= 0x20 || c == QChar::ReplacementCharacter; };
+    while (!address.isEmpty() && dropped(address.at(0)))
         address.remove(0, 1);
-    while (!address.isEmpty() && address.at(address.size() - 1).unicode() <= 0x20)
+    while (!address.isEmpty() && dropped(address.at(address.size() - 1)))
         address.chop(1);
     return address;
 }
