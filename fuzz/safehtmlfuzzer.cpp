@@ -109,8 +109,6 @@ QStringList keptAttributes(const QString &element, bool preview, bool *kept)
 
 // The address with what address parsing drops left out: tabs and line
 // breaks, control characters and blanks at both ends (but no other space).
-// This parser reads the control characters as U+FFFD: those go at the ends
-// too.
 QString significant(const QString &value)
 {
     QString address;
@@ -118,12 +116,27 @@ QString significant(const QString &value)
         if (c != '\t' && c != '\n' && c != '\r')
             address += c;
     }
-    const auto dropped = [](QChar c) { return c.unicode() <= 0x20 || c == QChar::ReplacementCharacter; };
-    while (!address.isEmpty() && dropped(address.at(0)))
+    while (!address.isEmpty() && address.at(0).unicode() <= 0x20)
         address.remove(0, 1);
-    while (!address.isEmpty() && dropped(address.at(address.size() - 1)))
+    while (!address.isEmpty() && address.at(address.size() - 1).unicode() <= 0x20)
         address.chop(1);
     return address;
+}
+
+// An attribute's value as a browser reads it. This parser reads control
+// characters as U+FFFD, where a browser keeps them: a value written with
+// no reference is read from its text.
+QString valueOf(const GumboAttribute *attribute)
+{
+    QString written = QString::fromUtf8(attribute->original_value.data, int(attribute->original_value.length));
+    if (written.startsWith('"') || written.startsWith('\''))
+        written = written.mid(1, written.size() - 2);
+    if (written.contains('&') || attribute->original_value.data == attribute->original_name.data)
+        return QString::fromUtf8(attribute->value);
+    written.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    written.replace('\r', '\n');
+    written.replace(QChar(0), QChar::ReplacementCharacter);
+    return written;
 }
 
 bool hasScheme(const QString &address, QString *scheme)
@@ -233,7 +246,7 @@ void checkFiltered(const QString &input, const QString &output, bool preview)
         for (unsigned i = 0; i < element.attributes.length; ++i) {
             const GumboAttribute *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
             const QString attributeName = QString::fromUtf8(attribute->name);
-            const QString value = QString::fromUtf8(attribute->value);
+            const QString value = valueOf(attribute);
             if (!attributes.contains(attributeName))
                 fail(QStringLiteral("an attribute that is not kept: ") + name + ' ' + attributeName, input, output);
             if ((attributeName == QLatin1String("href") && !allowedLink(value)) ||
