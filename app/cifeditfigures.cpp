@@ -4,6 +4,7 @@
 // remove images.
 #include "app/cifedit.h"
 
+#include "common/fileread.h"
 #include "common/filewrite.h"
 #include "common/folderfile.h"
 #include "app/waitcursor.h"
@@ -302,12 +303,16 @@ QString nextLetter(const QString &key)
     return last == QLatin1Char('z') ? QString() : QString(QChar(last.unicode() + 1));
 }
 
-bool sameBytes(const QString &one, const QString &other)
+// Whether the image chosen and the file beside the CIF hold the same bytes;
+// the file beside the CIF is read as a picture of its folder, never a FIFO
+// or a device.
+bool sameBytes(const QString &chosen, const QString &beside)
 {
-    QFile a(one);
-    QFile b(other);
-    return a.size() == b.size() && a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) &&
-           a.readAll() == b.readAll();
+    QByteArray one;
+    QByteArray other;
+    return fileRead::whole(chosen, &one, fileRead::pictureLimit).isEmpty() &&
+           fileRead::whole(beside, &other, fileRead::pictureLimit, QFileInfo(beside).absolutePath()).isEmpty() &&
+           one == other;
 }
 
 } // namespace
