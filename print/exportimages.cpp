@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QRegExp>
 
 #include <functional>
@@ -96,37 +97,51 @@ QString rtfPicture(const QString &element, const QString &file)
     return group + QLatin1Char('}');
 }
 
-const char markerStart[] = "[kestrow-picture-";
-
-QString marker(int number)
+// The markers behind which the pictures wait during the conversion. The
+// conversion leaves markup out and decodes references, so a text can put
+// a marker together that no look at the page before it finds
+// ("[kestrow<span></span>-picture-0]"): each conversion's markers carry a
+// token drawn afresh for it, which no text of the page can know.
+class PictureMarkers
 {
-    return QLatin1String(markerStart) + QString::number(number) + QLatin1Char(']');
-}
+public:
+    PictureMarkers()
+    {
+        QRandomGenerator *random = QRandomGenerator::system();
+        token = QStringLiteral("%1%2").arg(random->generate64(), 16, 16, QLatin1Char('0'))
+                    .arg(random->generate64(), 16, 16, QLatin1Char('0'));
+    }
+    QString of(int number) const
+    {
+        return QStringLiteral("[kestrow-picture-") + token + QLatin1Char('-') + QString::number(number) +
+               QLatin1Char(']');
+    }
+
+private:
+    QString token;
+};
 
 // The page with every image element that shows one of paperImages replaced
 // by a marker that the RTF conversion passes on as text; pictures receives,
-// for marker number i, the RTF picture group of that image. A marker that
-// the page's own text spells is written with a reference, so that no text
-// can place a picture.
-QString markedForRtf(const QString &html, const QStringList &paperImages, QStringList *pictures)
+// for marker number i, the RTF picture group of that image.
+QString markedForRtf(const QString &html, const QStringList &paperImages, const PictureMarkers &markers,
+                     QStringList *pictures)
 {
-    QString page = html;
-    page.replace(QLatin1String(markerStart), QLatin1String("&#91;kestrow-picture-"));
-    return eachImage(page, paperImages, [&](const QString &element, const QString &, const QString &file) {
+    return eachImage(html, paperImages, [&](const QString &element, const QString &, const QString &file) {
         const QString picture = rtfPicture(element, file);
         if (picture.isEmpty())
             return element;
         pictures->append(picture);
-        return marker(pictures->size() - 1);
+        return markers.of(pictures->size() - 1);
     });
 }
 
 // The converted RTF with each marker replaced by its picture.
-QString withPictures(const QString &rtf, const QStringList &pictures)
+QString withPictures(const QString &rtf, const PictureMarkers &markers, const QStringList &pictures)
 {
     QString out = rtf;
     for (int i = 0; i < pictures.size(); ++i)
-        out.replace(marker(i), pictures.at(i));
+        out.replace(markers.of(i), pictures.at(i));
     return out;
 }
 
@@ -187,7 +202,8 @@ QString exportImages::nameablePicturesOnly(const QString &html, const QString &p
 QString exportImages::rtf(const QString &html, const QString &option, htmlToRtf::Source source,
                           const QStringList &paperImages, const QStringList &linkFolders)
 {
+    const PictureMarkers markers;
     QStringList pictures;
-    const QString marked = markedForRtf(html, paperImages, &pictures);
-    return withPictures(htmlToRtf::convert(marked, option, source, linkFolders), pictures);
+    const QString marked = markedForRtf(html, paperImages, markers, &pictures);
+    return withPictures(htmlToRtf::convert(marked, option, source, linkFolders), markers, pictures);
 }

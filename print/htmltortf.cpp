@@ -85,6 +85,43 @@ void symbolReferences(QString &text, Source source)
     }
 }
 
+// RTF's own special characters of the page's text. From the first step to
+// the last each stands as a character that no row names, and it becomes
+// its RTF escape only at the very end: the rows look for the program's own
+// control words ("\page", "\par", "\f0" ...) and would otherwise find
+// them in an escaped backslash and the text after it too (a title's
+// "\page" became a line end and a real page break). The page's own
+// characters of these codes (noncharacters, which no text interchanges)
+// become references first, so that none is taken for an escape.
+const struct {
+    ushort held;
+    char character;
+    const char *escape;
+} specialCharacters[] = {{0xFDD0, '\\', "\\\\"}, {0xFDD1, '{', "\\{"}, {0xFDD2, '}', "\\}"}};
+
+void holdSpecialCharacters(QString &text)
+{
+    for (const auto &special : specialCharacters)
+        text.replace(QChar(special.held), QStringLiteral("&#%1;").arg(special.held));
+    for (const auto &special : specialCharacters)
+        text.replace(QLatin1Char(special.character), QChar(special.held));
+}
+
+bool holdsSpecialCharacter(const QString &text)
+{
+    for (const auto &special : specialCharacters) {
+        if (text.contains(QChar(special.held)))
+            return true;
+    }
+    return false;
+}
+
+void releaseSpecialCharacters(QString &text)
+{
+    for (const auto &special : specialCharacters)
+        text.replace(QChar(special.held), QLatin1String(special.escape));
+}
+
 // The named references left in the text, last of all: as characters now,
 // they can no longer be taken for markup. "&amp;" goes last, so that a
 // reference written as text ("&amp;lt;") stays text.
@@ -243,7 +280,8 @@ bool linkedAddress(const QString &quoted, const QStringList &linkFolders, bool f
     if (folder.isEmpty()) {
         const QString own = ownFolder(linkFolders);
         return figure && !own.isEmpty() && textEscape::staysInFolder(address, true) &&
-               !address.contains(QLatin1String("&quot;")) && folderFile::leadsInside(own, address);
+               !address.contains(QLatin1String("&quot;")) && !holdsSpecialCharacter(address) &&
+               folderFile::leadsInside(own, address);
     }
     const QRegExp plainPath(QStringLiteral("[A-Za-z0-9._~%/!$'()*+,;=:@?&-]+"));
     const QString rest = address.mid(folder.size());
@@ -303,12 +341,9 @@ QString unicodeEscapes(const QString &text)
 QString convert(const QString &html, const QString &option, Source source, const QStringList &linkFolders)
 {
     QString text = html;
+    holdSpecialCharacters(text);
     applyAll(text, source,
              {
-                 // RTF's own special characters
-                 {Both, Literal, "\\", "\\\\"},
-                 {Both, Literal, "{", "\\{"},
-                 {Both, Literal, "}", "\\}"},
                  // headings and section blocks
                  {Both, Pattern, "<span\\s+class=\"heading2\">", "<h2>"},
                  {Both, Pattern, "</span><!--\\s+endheading2span\\s+-->", "</h2>"},
@@ -443,6 +478,7 @@ QString convert(const QString &html, const QString &option, Source source, const
                  {Preview, Pattern, "( \n)+", " \n"},
              });
     namedReferences(text);
+    releaseSpecialCharacters(text);
     return unicodeEscapes(text);
 }
 

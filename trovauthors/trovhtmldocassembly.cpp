@@ -173,6 +173,9 @@ QString trovHtmlDoc::getSgml(QString *preview)
 QString trovHtmlDoc::finishArticle(const QString &article)
 {
     QString text = htmtosgml(article);
+    // The article holds no marked section: a "]]>" is text of the document,
+    // which the parser would read as the end of one.
+    text.replace(QLatin1String("]]>"), QLatin1String("]]&gt;"));
     text = trovArticleNotes::dropUnconfirmedMemberIds(text, verifiedVexaids);
     text = trovArticleNotes::numberTableFootnotes(text);
     // Each character the entity table left as itself is recorded once, in

@@ -117,8 +117,10 @@ QString trovHtmlDoc::replaceColorSpans(const QString &html)
     for (const char *mark : {"</xcolor_black>", "<xcolor_black>", "</xcolor_white>", "<xcolor_white>"})
         text.remove(QLatin1String(mark));
     text.replace(QRegularExpression(QStringLiteral("</xcolor_([^>]+)>")), QStringLiteral("</xtrov_styled-content>"));
-    text.replace(QRegularExpression(QStringLiteral("xcolor_([^>]+)>")),
-                 QStringLiteral("xtrov_styled-content type=\"css\" style=\"color:\\1\">"));
+    // Only the marks written above, each behind its "<": a text that reads
+    // "xcolor_red>" stays as written.
+    text.replace(QRegularExpression(QStringLiteral("<xcolor_([^>]+)>")),
+                 QStringLiteral("<xtrov_styled-content type=\"css\" style=\"color:\\1\">"));
     text.replace(QRegularExpression(QStringLiteral("<xtrov_styled-content[^>]+>\\s+</xtrov_styled-content>")),
                  QStringLiteral(" "));
     text.remove(QRegularExpression(QStringLiteral("<xtrov_styled-content[^>]+></xtrov_styled-content>")));

@@ -20,7 +20,14 @@ void trovHtmlDoc::addElement(const QString &html, const QString &cls)
 void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
 {
     const bool htmlMode = cls == QLatin1String("html");
+    // The converter's own elements carry working names ("trov_", "xtrov_"
+    // and the colour marks "xcolor_"), which the tidy keeps and later steps
+    // give their plain names. None of the document's tags is one of them: a
+    // tag it spells so would reach the article as an unknown element, a
+    // processing instruction or a marked section, so it stays text.
+    static const QRegularExpression workingName(QStringLiteral("<(/?(x?trov_|xcolor_))"));
     QString text = html;
+    text.replace(workingName, QStringLiteral("&lt;\\1"));
     // Headings, preformatted blocks and lists become paragraphs.
     const QPair<const char *, const char *> blocks[] = {
         {"<[Hh][123456]\\s+([^>]*)>", "<p \\1>"}, {"<[Hh][123456]>", "<p>"}, {"</\\s*[Hh][123456]\\s*>", "</p>"},

@@ -5,6 +5,7 @@
 #include "common/procthread.h"
 #include "print/trovhtmx.h"
 
+#include "filetext.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -38,6 +39,7 @@ private slots:
     void viewerFigureInEveryExport();
     void figureFileInEveryExport_data();
     void figureFileInEveryExport();
+    void textPlacesNoPictureInTheRtf();
     void captionWrittenAfterTheImage_data();
     void captionWrittenAfterTheImage();
     void exportPdfWritesThePaper_data();
@@ -495,6 +497,40 @@ void CifeditPrintTest::figureFileInEveryExport()
         QVERIFY(rtfText.indexOf("89504e470d0a1a0a", at) > at);
         QVERIFY(!rtfText.contains("INCLUDEPICTURE"));
         QVERIFY(!rtfText.contains(fixture.folder.path().toUtf8()));
+    }
+}
+
+// The marker behind which a picture waits during the conversion, spelt by
+// the abstract or put together in the funding statement around markup the
+// conversion leaves out: the RTF of the print preview and the window's own
+// carry the paper's one figure once and show the texts as they are.
+void CifeditPrintTest::textPlacesNoPictureInTheRtf()
+{
+    windowFixture fixture;
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(fixture.folder.filePath(QStringLiteral("paperfig1.png"))));
+    cifeditSettings::setFigsearch(1);
+    QByteArray cif = sampleBytes();
+    const QByteArray abstractEnd = "is 1.221\\%A.\n;\n";
+    QVERIFY(cif.contains(abstractEnd));
+    cif.replace(abstractEnd, "is 1.221\\%A. Plain [kestrow-picture-0] marker.\n;\n_kestrow_funding_html\n;\n"
+                             "<p>Funded by [kestrow<span></span>-picture-0] split.</p>\n;\n");
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), cif));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    trovHtmX *preview = openPreview(window);
+    QVERIFY(preview);
+    QCOMPARE(preview->paperImages.size(), 1);
+    QTemporaryDir out;
+    fixture.answers.files << out.filePath(QStringLiteral("paper.rtf")) << out.filePath(QStringLiteral("window.rtf"));
+    preview->exportRtfAction->trigger();
+    window->exportRtfAction->trigger();
+    for (const QString &name : {QStringLiteral("paper.rtf"), QStringLiteral("window.rtf")}) {
+        const QString rtf = fileText(out.filePath(name));
+        QCOMPARE(rtf.count(QLatin1String("{\\pict\\pngblip")), 1);
+        QVERIFY2(rtf.contains(QLatin1String("Plain [kestrow-picture-0] marker")),
+                 qPrintable(name));
+        QVERIFY2(rtf.contains(QLatin1String("Funded by [kestrow-picture-0] split")), qPrintable(name));
     }
 }
 

@@ -249,6 +249,8 @@ private slots:
     void equationsNameNoFile_data();
     void equationsNameNoFile();
     void rtfCarriesOwnPictures();
+    void mmRtfKeepsControlWordsAsText_data();
+    void mmRtfKeepsControlWordsAsText();
 
 private:
     windowFixture *fixture = nullptr;
@@ -767,6 +769,44 @@ void HostileTextTest::rtfCarriesOwnPictures()
     QVERIFY2(rtf.contains("{\\pict\\pngblip"), qPrintable(rtf.left(3000)));
     QVERIFY(!rtf.contains("127.0.0.1"));
     QVERIFY(rtf.contains("kq alt"));
+}
+
+void HostileTextTest::mmRtfKeepsControlWordsAsText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output"); // the RTF file the job writes, or null for its standard output
+    QTest::newRow("plain run") << QStringList{"-htmm", "u1/p12/m.cif"} << QString();
+    QTest::newRow("production run") << QStringList{"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf"} << "o.rtf";
+}
+
+// A section title of a macromolecular paper keeps RTF's control words as
+// its text: a real reader shows them as the title wrote them, with no page
+// break or field of theirs, and no later step of the conversion rewrites
+// them.
+void HostileTextTest::mmRtfKeepsControlWordsAsText()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed (Debian package unrtf)");
+    const QString words = QStringLiteral("\\page A\\par B{\\field C}\\object D\\pict E\\f0 F");
+    QString cif = fileText(testrunner::ownFixture("app/hostilemm.cif"));
+    cif.replace("@V@", words);
+    const auto folderHolder = testrunner::unmarkedFolder();
+    const QTemporaryDir &folder = *folderHolder;
+    QVERIFY(QDir().mkpath(folder.filePath("u1/p12")));
+    QFile copy(folder.filePath("u1/p12/m.cif"));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(cif.toUtf8());
+    copy.close();
+    const batchRun run = batchRun::of(folder.path(), arguments);
+    QCOMPARE(run.status, 0);
+    const QString rtf = output.isNull() ? QString::fromUtf8(run.out) : fileText(folder.filePath(output));
+    QVERIFY2(rtf.startsWith("{\\rtf1"), qPrintable(rtf.left(200)));
+    QString read;
+    QString errors;
+    QCOMPARE(readRtf(rtf, &read, &errors), 0);
+    QVERIFY2(read.contains("Msection " + words + " end"), qPrintable(read));
 }
 
 KESTROW_TEST(HostileTextTest)

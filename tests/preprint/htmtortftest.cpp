@@ -59,6 +59,17 @@ void HtmToRtfTest::body_data()
         << "<p>x &lt; y &gt; &quot;z&quot; &amp;lt;</p>" << "{\\pard\\sa140\\sl360\\slmult1\\fi360\\f0\\fs22\nx < y > \"z\" &lt;\\par}\n";
     QTest::newRow("heading fonts") << "<span class=\"heading2\">A &#177; B &#8217;</span><!-- endheading2span -->"
                                    << "{\\pard\\sa140\\fi0{\\f2\\fs22\\b\nA {\\f2\\'b1} B {\\f2\\u8217 ?}\\f2 }\\par}\n";
+    // The text's backslashes stay text for every later row: a control word
+    // the text spells is never one of the program's, in a heading or not.
+    QTest::newRow("control words of the text in a heading")
+        << "<span class=\"heading2\">A \\page B\\f0 C\\par {D}</span><!-- endheading2span --><b>x</b>"
+        << "{\\pard\\sa140\\fi0{\\f2\\fs22\\b\nA \\\\page B\\\\f0 C\\\\par \\{D\\}}\\par}\n{\\b x}";
+    QTest::newRow("control words of the text in a paragraph")
+        << "<p>a \\page b\\line <b>c</b> \\par <i>d</i></p>"
+        << "{\\pard\\sa140\\sl360\\slmult1\\fi360\\f0\\fs22\na \\\\page b\\\\line {\\b c} \\\\par {\\i d}\\par}\n";
+    // The page's own noncharacters are never taken for RTF's characters.
+    QTest::newRow("noncharacters of the page") << QString::fromUtf8("\xef\xb7\x90page \xef\xb7\x91")
+                                               << "{\\f0\\u-560 ?}\\f0 page {\\f0\\u-559 ?}\\f0 ";
     QTest::newRow("parts not for the RTF") << "<!-- NOT RTF -->x<!-- /NOT RTF -->y<!-- NOT RTF -->z<!-- /NOT RTF -->"
                                            << "y";
     QTest::newRow("column group with a span") << "<colgroup span=\"2\">\n<col width=\"50%\"></col>\n</colgroup>x" << "x";
@@ -168,6 +179,8 @@ void HtmToRtfTest::linkedPictures_data()
         << "x<img class=\"figurelink\" src=\"\\\\host\\f.png\" alt=\"F\" />y" << "xFy";
     QTest::newRow("relative figure with a double quote")
         << "x<img class=\"figurelink\" src=\"a&quot; b.png\" alt=\"F\" />y" << "xFy";
+    QTest::newRow("relative figure with a brace")
+        << "x<img class=\"figurelink\" src=\"a{b}.png\" alt=\"F\" />y" << "xFy";
     // The word processor follows a link of the folder wherever it leads.
     QTest::newRow("relative figure through a link out of the folder")
         << "x<img class=\"figurelink\" src=\"lnk/outside.png\" alt=\"F\" />y" << "xFy";

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegExp>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +63,8 @@ void ExportImagesTest::rtfPictures_data()
     // A text cannot place a picture by spelling the marker the pictures
     // wait behind during the conversion.
     QTest::newRow("the marker as text") << "<p>[kestrow-picture-0]<img src=\"%1/own.png\" /></p>" << 1;
+    QTest::newRow("the marker around markup the conversion leaves out")
+        << "<p>[kestrow<span></span>-picture-0]<img src=\"%1/own.png\" /></p>" << 1;
     // Its name was a picture of the paper's when the program found it.
     QTest::newRow("a paper image that has become a link out") << "<p>a<img src=\"%1/linked.png\" />b</p>" << 0;
 }
@@ -75,7 +78,9 @@ void ExportImagesTest::rtfPictures()
     const QString rtf = exportImages::rtf(QString(html).replace(QLatin1String("%1"), images.paper), QString(),
                                           htmlToRtf::Source::Preprint, images.own());
     QCOMPARE(rtf.count(QLatin1String("{\\pict\\pngblip\\picw4\\pich3")), pictures);
-    QVERIFY(!rtf.contains(QLatin1String("[kestrow-picture-")));
+    // No marker of the conversion's is left; a text's own stays as it reads.
+    QCOMPARE(rtf.count(QLatin1String("[kestrow-picture-")),
+             QString(html).remove(QRegExp(QStringLiteral("<[^>]*>"))).count(QLatin1String("[kestrow-picture-")));
     QVERIFY(!rtf.contains(QLatin1String("own.png")) && !rtf.contains(QLatin1String("\\field")));
 }
 

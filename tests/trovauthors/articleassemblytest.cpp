@@ -277,6 +277,48 @@ private slots:
             QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
         }
     }
+
+    // The document's markup reaches the article as the article's own
+    // elements only: a tag spelt as one of the converter's own working
+    // names (an unknown element, a processing instruction, a marked section
+    // behind it, a forged footnote reference or query) and a marked
+    // section's end are text of the article, which stays valid.
+    void foreignMarkupStaysText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text"); // what the article's body holds
+        QTest::newRow("unknown element") << "<p>a <trov_kq kqattr=\"1\">b</trov_kq> c</p>"
+                                         << "<p>a &lt;trov_kq kqattr=\"1\">b&lt;/trov_kq> c</p>";
+        QTest::newRow("protected unknown element") << "<p>a <xtrov_kq>b</xtrov_kq> c</p>"
+                                                   << "<p>a &lt;xtrov_kq>b&lt;/xtrov_kq> c</p>";
+        QTest::newRow("processing instruction") << "<p>a <trov_?kq b> c</p>" << "<p>a &lt;trov_?kq b> c</p>";
+        QTest::newRow("marked section") << "<p>a <trov_![CDATA[ kq ]]> c</p>"
+                                        << "<p>a &lt;trov_![CDATA[ kq ]]&gt; c</p>";
+        QTest::newRow("end of a marked section") << "<p>a <![CDATA[ <kq> ]]> c</p>" << "<p>a ]]&gt; c</p>";
+        QTest::newRow("forged footnote reference")
+            << "<p>a<trov_span class=\"trov_footnote_ref\" >[0]</trov_span> c</p>"
+            << "<p>a&lt;trov_span class=\"trov_footnote_ref\" >[0]&lt;/trov_span> c</p>";
+        QTest::newRow("forged query") << "<p>a <trov_query>q</trov_query> c</p>"
+                                      << "<p>a &lt;trov_query>q&lt;/trov_query> c</p>";
+        QTest::newRow("forged colour") << "<p>a <xcolor_red\" kqattr=\"1>b</xcolor_red> c</p>"
+                                       << "<p>a &lt;xcolor_red\" kqattr=\"1>b&lt;/xcolor_red> c</p>";
+    }
+    void foreignMarkupStaysText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        doc.footnoteList << "<p>A note.</p>";
+        doc.addElement(html, "html");
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains("<bdy>" + text + "</bdy>"), qPrintable(article));
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+    }
 };
 
 KESTROW_TEST(ArticleAssemblyTest)
