@@ -15,6 +15,7 @@
 #include <functional>
 
 class QComboBox;
+class QFile;
 class QPixmap;
 class QPushButton;
 class QTabWidget;
@@ -203,9 +204,9 @@ private:
     // A file of folder named by a request path; empty when the path would
     // leave the folder.
     static QString fileIn(const QString &folder, const QString &path);
-    // The real path of file when it is a regular file that really lies
-    // inside folder, links resolved; empty otherwise.
-    static QString servedFile(const QString &folder, const QString &file);
+    // Opens source on file when what the name leads to is a plain file
+    // whose real place lies inside folder; false otherwise.
+    static bool openServed(QFile *source, const QString &folder, const QString &file);
     // The viewer folder's wrapper run with arguments, polled while the
     // window stays alive; a null string when it was given up or the server
     // went away meanwhile.

@@ -3,12 +3,12 @@
 // after a posted form has been stored.
 #include "net/jmolserver.h"
 
-#include "common/filewrite.h"
 #include "common/cifencoding.h"
+#include "common/fileread.h"
+#include "common/filewrite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QRegExp>
@@ -207,16 +207,13 @@ QString jmolServer::fileIn(const QString &folder, const QString &path)
     return file.startsWith(root + QLatin1Char('/')) ? file : QString();
 }
 
-QString jmolServer::servedFile(const QString &folder, const QString &file)
+bool jmolServer::openServed(QFile *source, const QString &folder, const QString &file)
 {
     // A name inside the folder may be a link to anywhere, or a pipe or a
-    // device: only a regular file whose real place is inside the folder is
-    // served, and it is opened at that place.
-    const QString real = QFileInfo(file).canonicalFilePath();
-    const QString root = QDir(folder).canonicalPath();
-    if (real.isEmpty() || root.isEmpty() || !real.startsWith(root + QLatin1Char('/')) || !QFileInfo(real).isFile())
-        return QString();
-    return real;
+    // device, and another program may swap one for a file at any time: the
+    // name is opened first, and what was opened is served only when it is
+    // a plain file whose real place is inside the folder.
+    return !file.isEmpty() && fileRead::open(source, file, fileRead::cifLimit, folder).isEmpty();
 }
 
 void jmolServer::answerGet(QTcpSocket *socket, const request &state)
@@ -239,8 +236,8 @@ void jmolServer::answerGet(QTcpSocket *socket, const request &state)
         if (!connection)
             return;
     }
-    QFile source(servedFile(folder, file));
-    if (source.fileName().isEmpty() || !source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (!openServed(&source, folder, file))
         return notFound(socket);
     const QByteArray bytes = source.readAll();
     const QString lower = file.toLower();
@@ -299,8 +296,8 @@ void jmolServer::answerFigureDownload(QTcpSocket *socket, const request &state)
     // A picture not written now is not served: an older one may lie there.
     if (!fileWrite::image(tiff, QImage(workFolder + name), "TIFF", 100).isEmpty())
         return notFound(socket);
-    QFile image(tiff);
-    if (!image.open(QIODevice::ReadOnly))
+    QFile image;
+    if (!openServed(&image, workFolder, tiff))
         return notFound(socket);
     const QByteArray bytes = "HTTP/1.1 200 OK\r\nContent-Disposition: attachment; filename=\"" + id.toLatin1() +
                              ".tif\"\r\n\r\n" + image.readAll();
@@ -444,8 +441,8 @@ void jmolServer::answerForm(QTcpSocket *socket, const request &state)
                        QStringLiteral("jmolp.%1.htm").arg(writtenPageNumber));
     if (answerPage.startsWith(QLatin1String("tmp/")))
         answerPage.remove(0, 4);
-    QFile source(servedFile(workFolder, fileIn(workFolder, answerPage)));
-    if (source.fileName().isEmpty() || !source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (!openServed(&source, workFolder, fileIn(workFolder, answerPage)))
         return notFound(socket);
     QString text = QString::fromUtf8(source.readAll());
     source.close();

@@ -29,8 +29,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace
 {
@@ -100,6 +105,7 @@ class JmolServerTest : public QObject
 private slots:
     void answers_data();
     void answers();
+    void swappedLinkNeverServed();
     void requestInPieces();
     void interleavedConnections();
     void connectionsAreBounded();
@@ -184,6 +190,66 @@ void JmolServerTest::answers()
     request.replace("PORT", QByteArray::number(fixture.port));
     const QByteArray answer = fixture.exchange(request);
     QVERIFY2(answer.startsWith(start), answer.left(200).constData());
+}
+
+// A writer in the working folder swaps a plain file and a link to a file
+// outside it, under one name, while the name is asked for again and again:
+// the answer is the plain file or a refusal, never the outside file.
+void JmolServerTest::swappedLinkNeverServed()
+{
+    serverFixture fixture;
+    QTemporaryDir elsewhere;
+    QFile secret(elsewhere.path() + QLatin1String("/secret.txt"));
+    QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("outside file") > 0);
+    secret.close();
+    const QByteArray plain = QFile::encodeName(fixture.work.path() + QLatin1String("/page.txt"));
+    const QByteArray link = QFile::encodeName(fixture.work.path() + QLatin1String("/other.txt"));
+    QFile page(QFile::decodeName(plain));
+    QVERIFY(page.open(QIODevice::WriteOnly) && page.write("inside file") > 0);
+    page.close();
+    QVERIFY(QFile::link(secret.fileName(), QFile::decodeName(link)));
+    std::atomic<bool> stop{false};
+    std::thread swapper([&]() {
+        while (!stop)
+            ::renameat2(AT_FDCWD, plain.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+    });
+    const QByteArray request = "GET /tmp/page.txt HTTP/1.1\r\n" + fixture.host() + "\r\n";
+    int served = 0;
+    int outside = 0;
+    QElapsedTimer clock;
+    clock.start();
+    // Many connections at a time, so that thousands of requests meet the
+    // swaps within a second or two.
+    while (clock.elapsed() < 1500 && outside == 0) {
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        for (int i = 0; i < 16; ++i) {
+            sockets.push_back(std::make_unique<QTcpSocket>());
+            sockets.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
+            sockets.back()->write(request);
+        }
+        QElapsedTimer batch;
+        batch.start();
+        const auto open = [&]() {
+            for (const auto &socket : sockets)
+                if (socket->state() != QAbstractSocket::UnconnectedState)
+                    return true;
+            return false;
+        };
+        while (open() && batch.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (const auto &socket : sockets) {
+            const QByteArray answer = socket->readAll();
+            served += answer.endsWith("inside file");
+            outside += answer.contains("outside file");
+        }
+        fixture.server->messageView->clear();
+    }
+    stop = true;
+    swapper.join();
+    QVERIFY2(outside == 0, qPrintable(QStringLiteral("%1 answers of the outside file, %2 of the plain one")
+                                          .arg(outside)
+                                          .arg(served)));
+    QVERIFY(served > 0);
 }
 
 void JmolServerTest::requestInPieces()
