@@ -33,8 +33,8 @@ class QVBoxLayout;
 // requests for print-quality images, which the headless viewer renders.
 //
 // It speaks only to pages of its own: a request must name 127.0.0.1 (or
-// localhost) at its port as Host, and an Origin, when sent, must be that
-// same address. Each connection carries one request, read into a state of
+// localhost) at its port as its one Host, and an Origin, when sent, must be
+// that same address. Each connection carries one request, read into a state of
 // its own, with limits on line and request length; the connections held at
 // once and the bytes held over all of them are bounded too, and a
 // connection that sends nothing (or takes nothing of its answer) for a
@@ -132,6 +132,7 @@ public:
         QString method, target;
         QString line; // the request line until it is logged
         QString host, origin;
+        int hosts = 0; // Host headers given
         bool headersDone = false;
         QString boundary;
         QByteArray body;

@@ -104,8 +104,10 @@ void jmolServer::readClient()
                 const int colon = header.indexOf(QLatin1Char(':'));
                 const QString field = header.left(colon).trimmed().toLower();
                 const QString value = colon < 0 ? QString() : header.mid(colon + 1).trimmed();
-                if (field == QLatin1String("host"))
+                if (field == QLatin1String("host")) {
                     state.host = value;
+                    ++state.hosts;
+                }
                 else if (field == QLatin1String("origin"))
                     state.origin = value;
                 else if (field == QLatin1String("content-type")) {
@@ -119,6 +121,10 @@ void jmolServer::readClient()
             // A refused request is logged too: the log shows who asked.
             messageView->append(logged(state.line));
             state.line.clear();
+            // Readers differ on which of two hosts counts: such a request
+            // is no page's.
+            if (state.hosts > 1)
+                return reply(socket, "HTTP/1.1 400 BAD REQUEST\r\n\r\n");
             if (!ownPeer(state))
                 return reply(socket, "HTTP/1.1 403 FORBIDDEN\r\n\r\n");
             if (state.method == QLatin1String("GET")) {

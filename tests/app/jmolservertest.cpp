@@ -149,6 +149,14 @@ void JmolServerTest::answers_data()
                                   << QByteArray("HTTP/1.1 403 FORBIDDEN");
     QTest::newRow("no host") << QByteArray("GET /tmp/note.txt HTTP/1.0\r\n\r\n")
                              << QByteArray("HTTP/1.1 403 FORBIDDEN");
+    // A request that names two hosts is no page's of the server, whichever
+    // of them a reader would believe.
+    QTest::newRow("another host, then the server's")
+        << "GET /tmp/note.txt HTTP/1.1\r\nHost: attacker.example\r\n" + host + "\r\n"
+        << QByteArray("HTTP/1.1 400 BAD REQUEST");
+    QTest::newRow("the server's host twice, in other cases")
+        << QByteArray("GET /tmp/note.txt HTTP/1.1\r\nHOST: 127.0.0.1:PORT\r\nhost : 127.0.0.1:PORT\r\n\r\n")
+        << QByteArray("HTTP/1.1 400 BAD REQUEST");
     QTest::newRow("a page of another site")
         << "GET /tmp/note.txt HTTP/1.1\r\n" + host + "Origin: http://evil.example\r\n\r\n"
         << QByteArray("HTTP/1.1 403 FORBIDDEN");
