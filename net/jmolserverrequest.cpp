@@ -49,6 +49,18 @@ QString logged(const QString &text)
     return text.size() <= shown ? text.toHtmlEscaped() : text.left(shown).toHtmlEscaped() + QStringLiteral("...");
 }
 
+// Whether given is key, compared in a time that does not depend on where
+// they differ, so that no answer's time tells how much of a guess was right.
+bool sameKey(const QString &given, const QString &key)
+{
+    if (given.size() != key.size())
+        return false;
+    ushort differ = 0;
+    for (int i = 0; i < key.size(); ++i)
+        differ |= given.at(i).unicode() ^ key.at(i).unicode();
+    return differ == 0;
+}
+
 // Posted text: a page sends UTF-8; anything else is taken byte for byte.
 QString postedText(const QByteArray &bytes)
 {
@@ -94,8 +106,10 @@ void jmolServer::readClient()
                 return reply(socket, "HTTP/1.1 400 BAD REQUEST\r\n\r\n");
             state.method = requestLine.cap(1);
             state.target = requestLine.cap(2).trimmed();
-            // Logged, cut, once the headers are in.
-            state.line = latin1Line(line);
+            state.keyed = takeKey(&state.target);
+            // Logged, cut, once the headers are in, without the key
+            // wherever it stands.
+            state.line = latin1Line(line).remove(QLatin1Char('/') + key).remove(key);
             continue;
         }
         if (!state.headersDone) {
@@ -107,8 +121,7 @@ void jmolServer::readClient()
                 if (field == QLatin1String("host")) {
                     state.host = value;
                     ++state.hosts;
-                }
-                else if (field == QLatin1String("origin"))
+                } else if (field == QLatin1String("origin"))
                     state.origin = value;
                 else if (field == QLatin1String("content-type")) {
                     QRegExp boundary(QStringLiteral("boundary=\"?([^\";]+)\"?"));
@@ -149,8 +162,19 @@ void jmolServer::readClient()
     }
 }
 
+bool jmolServer::takeKey(QString *target) const
+{
+    const int slash = target->indexOf(QLatin1Char('/'));
+    if (!sameKey(slash < 0 ? *target : target->left(slash), key))
+        return false;
+    *target = slash < 0 ? QString() : target->mid(slash + 1);
+    return true;
+}
+
 bool jmolServer::ownPeer(const request &state) const
 {
+    if (!state.keyed)
+        return false;
     const QString own = QStringLiteral("127.0.0.1:%1").arg(port());
     const QString named = QStringLiteral("localhost:%1").arg(port());
     if (state.host != own && state.host != named)
