@@ -250,10 +250,15 @@ void JmolServerTest::swappedLinkNeverServed()
     QVERIFY(page.open(QIODevice::WriteOnly) && page.write("inside file") > 0);
     page.close();
     QVERIFY(QFile::link(secret.fileName(), QFile::decodeName(link)));
+    const auto swap = [&]() {
+        return ::renameat2(AT_FDCWD, plain.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE) == 0;
+    };
+    if (!swap() || !swap())
+        QSKIP("the file system cannot swap two names in one step");
     std::atomic<bool> stop{false};
     std::thread swapper([&]() {
         while (!stop)
-            ::renameat2(AT_FDCWD, plain.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+            swap();
     });
     const QByteArray request = fixture.get("tmp/page.txt") + fixture.host() + "\r\n";
     int served = 0;
