@@ -65,7 +65,8 @@ int main(int argc, char **argv)
                       work.path() + QLatin1Char('/'), scripts, {QStringLiteral("I")}, {1}, figures, &port, nullptr);
     server.show();
     QTest::qWaitForWindowExposed(&server);
-    const QByteArray line = "GET /tmp/" + QByteArray(1024 * 1024, 'a') + " HTTP/1.1\r\n";
+    const QByteArray line =
+        "GET /" + server.pageKey().toLatin1() + "/tmp/" + QByteArray(1024 * 1024, 'a') + " HTTP/1.1\r\n";
     const QByteArray own = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n";
     const struct {
         const char *what;

@@ -109,13 +109,14 @@ refs)
     done
     ;;
 viewer)
-    # PORT becomes the server's port.
+    # PORT becomes the server's port, KEY the key of its addresses.
     host='Host: 127.0.0.1:PORT'
-    printf 'GET /tmp/jmolo.1.htm?id=fig1 HTTP/1.1\r\n%s\r\n\r\n' "$host" > "$folder/seed-page"
-    printf 'GET /Jmol.js HTTP/1.1\r\n%s\r\nOrigin: http://127.0.0.1:PORT\r\n\r\n' "$host" > "$folder/seed-file"
-    printf 'GET /tmp/../x HTTP/1.0\r\n%s\r\n\r\n' "$host" > "$folder/seed-parent"
+    printf 'GET /KEY/tmp/jmolo.1.htm?id=fig1 HTTP/1.1\r\n%s\r\n\r\n' "$host" > "$folder/seed-page"
+    printf 'GET /KEY/Jmol.js HTTP/1.1\r\n%s\r\nOrigin: http://127.0.0.1:PORT\r\n\r\n' "$host" > "$folder/seed-file"
+    printf 'GET /KEY/tmp/../x HTTP/1.0\r\n%s\r\n\r\n' "$host" > "$folder/seed-parent"
+    printf 'GET /tmp/test.cif HTTP/1.1\r\n%s\r\n\r\n' "$host" > "$folder/seed-without-key"
     form() {
-        printf 'POST /tmp/%s HTTP/1.1\r\n%s\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n' "$1" "$host"
+        printf 'POST /KEY/tmp/%s HTTP/1.1\r\n%s\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n' "$1" "$host"
         shift
         while [ $# -gt 1 ]; do
             printf -- '--B\r\nContent-Disposition: form-data; name="%s"\r\n\r\n%s\r\n' "$1" "$2"

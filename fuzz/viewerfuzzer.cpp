@@ -1,6 +1,7 @@
 // libFuzzer target of the local viewer server's request handling. The input
 // is what one connection sends, as raw bytes; every "PORT" in it becomes the
-// server's port, so that seeds can name the server as a page of its own does.
+// server's port and every "KEY" the key of its addresses, so that seeds can
+// name the server as a page of its own does.
 //
 // Findings: a crash, a hang, a sanitizer report; an answer that is not an
 // HTTP status line; a file written outside the working folder.
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QByteArray request(reinterpret_cast<const char *>(data), int(size));
-    request.replace("PORT", QByteArray::number(port));
+    request.replace("PORT", QByteArray::number(port)).replace("KEY", server->pageKey().toLatin1());
     QTcpSocket socket;
     QByteArray answer;
     QObject::connect(&socket, &QTcpSocket::readyRead, [&socket, &answer]() { answer += socket.readAll(); });

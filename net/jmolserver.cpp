@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegExp>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -40,6 +41,9 @@ jmolServer::jmolServer(const QString &viewerDir, const QString &workDir, CifLoop
                        QWidget *parent)
     : QDialog(parent), modelTypes(types), scriptLoop(scripts), viewerFolder(viewerDir), workFolder(workDir)
 {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    key = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
     resetPostedControls();
     tabs = new QTabWidget(this);
     figuresPage = new QWidget;
@@ -179,6 +183,11 @@ void jmolServer::startListening(int *port)
 quint16 jmolServer::port() const
 {
     return server->serverPort();
+}
+
+QString jmolServer::pageAddress() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port()) + key;
 }
 
 void jmolServer::setScriptLoop(CifLoop &scripts)

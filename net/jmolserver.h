@@ -15,6 +15,7 @@
 #include <functional>
 
 class QComboBox;
+class QFile;
 class QPixmap;
 class QPushButton;
 class QTabWidget;
@@ -31,9 +32,13 @@ class QVBoxLayout;
 // into the viewer-script loop and handed to the main window), snapshots and
 // requests for print-quality images, which the headless viewer renders.
 //
-// It speaks only to pages of its own: a request must name 127.0.0.1 (or
-// localhost) at its port as Host, and an Origin, when sent, must be that
-// same address. Each connection carries one request, read into a state of
+// It speaks only to pages of its own. Any local program, another user's
+// too, can reach a port of 127.0.0.1, so every address of the server begins
+// with a key made at random for this start (pageAddress), which only the
+// pages the server writes and the program know: a request without it is
+// refused, and the key is never logged. A request must also name 127.0.0.1
+// (or localhost) at its port as its one Host, and an Origin, when sent,
+// must be that same address. Each connection carries one request, read into a state of
 // its own, with limits on line and request length; the connections held at
 // once and the bytes held over all of them are bounded too, and a
 // connection that sends nothing (or takes nothing of its answer) for a
@@ -86,6 +91,14 @@ public:
     // script ends.
     static QString viewerStyle(int modelType);
 
+    // The address every page of the server begins with: the loopback
+    // address, the port and the key of this start, without a slash at its
+    // end.
+    QString pageAddress() const;
+    // The key alone (hexadecimal digits), for a caller that builds requests
+    // as the pages send them (the request fuzzer).
+    QString pageKey() const { return key; }
+
     // How many polls of about a second a headless rendering waits; tests
     // shorten it.
     int renderPolls = 60;
@@ -128,9 +141,12 @@ public:
     struct request {
         int lineCount = 0;
         qint64 size = 0;
-        QString method, target;
+        QString method;
+        QString target;     // after the key, when the request began with it
+        bool keyed = false; // whether it did
         QString line; // the request line until it is logged
         QString host, origin;
+        int hosts = 0; // Host headers given
         bool headersDone = false;
         QString boundary;
         QByteArray body;
@@ -182,6 +198,9 @@ private:
     quint16 port() const;
     // Whether a request comes from a page of this server.
     bool ownPeer(const request &state) const;
+    // Whether target's first segment is the key; if so, that segment and
+    // the slash after it are taken off.
+    bool takeKey(QString *target) const;
     // The bytes of requests the connections hold, read or still buffered.
     qint64 heldBytes() const;
     // A connection stayed quiet: a request not yet whole is answered as
@@ -203,9 +222,9 @@ private:
     // A file of folder named by a request path; empty when the path would
     // leave the folder.
     static QString fileIn(const QString &folder, const QString &path);
-    // The real path of file when it is a regular file that really lies
-    // inside folder, links resolved; empty otherwise.
-    static QString servedFile(const QString &folder, const QString &file);
+    // Opens source on file when what the name leads to is a plain file
+    // whose real place lies inside folder; false otherwise.
+    static bool openServed(QFile *source, const QString &folder, const QString &file);
     // The viewer folder's wrapper run with arguments, polled while the
     // window stays alive; a null string when it was given up or the server
     // went away meanwhile.
@@ -214,6 +233,9 @@ private:
     void removePreview(int number);
 
     QHash<QTcpSocket *, request> requests;
+    // The key of this start: 128 bits from the system's cryptographic
+    // source, as hexadecimal digits.
+    QString key;
 };
 
 #endif

@@ -4,6 +4,7 @@
 
 #include "common/filewrite.h"
 #include "common/procthread.h"
+#include "common/textescape.h"
 #include "net/jmolrendering.h"
 #include "net/jmolscriptcheck.h"
 #include "net/urlthread.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QRegExp>
 #include <QTextEdit>
+#include <QUrl>
 
 void jmolServer::launchJmol(const int &model, const int &type, const QString &figId)
 {
@@ -42,10 +44,30 @@ void jmolServer::launchJmol(const int &model, const int &type, const QString &fi
     page += QString::number(model) + QLatin1String(".htm");
     if (figId.contains(QRegExp(QStringLiteral("fig\\d+"))))
         page += QLatin1String("?id=") + figId;
+    // The desktop's opener and the browser it starts show their arguments
+    // to every user of the machine: they are given a page of the working
+    // folder, the user's own, that leads on to the server's page, so that
+    // the key stands on no command line.
+    const QString address = pageAddress() + QLatin1String("/tmp/") + page;
+    const QString opener = workFolder + QLatin1String("open-") +
+                           QString(page).replace(QRegExp(QStringLiteral("[.?=]")), QStringLiteral("-")) +
+                           QLatin1String(".htm");
+    const QString link = textEscape::htmlAttribute(address);
+    const QString written = fileWrite::wholeText(
+        opener,
+        QLatin1String("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\" />\n<meta http-equiv=\"refresh\" "
+                      "content=\"0;url=") +
+            link + QLatin1String("\" />\n<title>Kestrow - Jmol figure</title></head>\n<body><p><a href=\"") + link +
+            QLatin1String("\">Open the Jmol page</a></p></body></html>\n"),
+        fileWrite::Named::ByProgram);
+    if (!written.isEmpty()) {
+        messageView->append(tr("The Jmol page could not be opened: %1").arg(written.toHtmlEscaped()));
+        return;
+    }
     auto *browser = new urlThread(this);
     connect(browser, &QThread::finished, browser, &QObject::deleteLater);
     connect(browser, &urlThread::failed, this, &jmolServer::pageNotOpened);
-    browser->openurl(QStringLiteral("http://127.0.0.1:%1/tmp/").arg(port()) + page);
+    browser->openurl(QUrl::fromLocalFile(opener).toString());
 }
 
 void jmolServer::pageNotOpened(const QString &address, const QString &reason)

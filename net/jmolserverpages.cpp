@@ -152,8 +152,7 @@ QString jmolServer::viewerStyle(int modelType)
 
 QString jmolServer::writeJmolPages(const int &modelNumber, const int &typeNumber, const QString &figId)
 {
-    const QString portText = QString::number(port());
-    const QString address = QLatin1String("http://127.0.0.1:") + portText;
+    const QString address = pageAddress();
     const QString prefix = typeNumber == 0 ? QStringLiteral("jmoli.")
                            : typeNumber == 2 ? QStringLiteral("jmolm.")
                                              : QStringLiteral("jmolo.");
@@ -177,7 +176,10 @@ QString jmolServer::writeJmolPages(const int &modelNumber, const int &typeNumber
     if (!read)
         return QStringLiteral("Unable to write Jmol page");
 
-    pageText.replace(QRegExp(QStringLiteral("http://127\\.0\\.0\\.1:[\\d\\.]+/")), address + QLatin1Char('/'));
+    // The templates' addresses of the server become this start's.
+    const QRegExp templateAddress(QStringLiteral("http://127\\.0\\.0\\.1:[\\d\\.]+/"));
+    pageText.replace(templateAddress, address + QLatin1Char('/'));
+    figText.replace(templateAddress, address + QLatin1Char('/'));
     const QRegExp loadCif(QStringLiteral("load\\s+test.cif"));
     const QString served = QLatin1String("load ") + address + QLatin1String("/tmp/test.cif");
     pageText.replace(loadCif, served);

@@ -3,12 +3,12 @@
 // after a posted form has been stored.
 #include "net/jmolserver.h"
 
-#include "common/filewrite.h"
 #include "common/cifencoding.h"
+#include "common/fileread.h"
+#include "common/filewrite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QRegExp>
@@ -47,6 +47,18 @@ QString logged(const QString &text)
 {
     const int shown = 200;
     return text.size() <= shown ? text.toHtmlEscaped() : text.left(shown).toHtmlEscaped() + QStringLiteral("...");
+}
+
+// Whether given is key, compared in a time that does not depend on where
+// they differ, so that no answer's time tells how much of a guess was right.
+bool sameKey(const QString &given, const QString &key)
+{
+    if (given.size() != key.size())
+        return false;
+    ushort differ = 0;
+    for (int i = 0; i < key.size(); ++i)
+        differ |= given.at(i).unicode() ^ key.at(i).unicode();
+    return differ == 0;
 }
 
 // Posted text: a page sends UTF-8; anything else is taken byte for byte.
@@ -94,8 +106,10 @@ void jmolServer::readClient()
                 return reply(socket, "HTTP/1.1 400 BAD REQUEST\r\n\r\n");
             state.method = requestLine.cap(1);
             state.target = requestLine.cap(2).trimmed();
-            // Logged, cut, once the headers are in.
-            state.line = latin1Line(line);
+            state.keyed = takeKey(&state.target);
+            // Logged, cut, once the headers are in, without the key
+            // wherever it stands.
+            state.line = latin1Line(line).remove(QLatin1Char('/') + key).remove(key);
             continue;
         }
         if (!state.headersDone) {
@@ -104,9 +118,10 @@ void jmolServer::readClient()
                 const int colon = header.indexOf(QLatin1Char(':'));
                 const QString field = header.left(colon).trimmed().toLower();
                 const QString value = colon < 0 ? QString() : header.mid(colon + 1).trimmed();
-                if (field == QLatin1String("host"))
+                if (field == QLatin1String("host")) {
                     state.host = value;
-                else if (field == QLatin1String("origin"))
+                    ++state.hosts;
+                } else if (field == QLatin1String("origin"))
                     state.origin = value;
                 else if (field == QLatin1String("content-type")) {
                     QRegExp boundary(QStringLiteral("boundary=\"?([^\";]+)\"?"));
@@ -119,6 +134,10 @@ void jmolServer::readClient()
             // A refused request is logged too: the log shows who asked.
             messageView->append(logged(state.line));
             state.line.clear();
+            // Readers differ on which of two hosts counts: such a request
+            // is no page's.
+            if (state.hosts > 1)
+                return reply(socket, "HTTP/1.1 400 BAD REQUEST\r\n\r\n");
             if (!ownPeer(state))
                 return reply(socket, "HTTP/1.1 403 FORBIDDEN\r\n\r\n");
             if (state.method == QLatin1String("GET")) {
@@ -143,8 +162,19 @@ void jmolServer::readClient()
     }
 }
 
+bool jmolServer::takeKey(QString *target) const
+{
+    const int slash = target->indexOf(QLatin1Char('/'));
+    if (!sameKey(slash < 0 ? *target : target->left(slash), key))
+        return false;
+    *target = slash < 0 ? QString() : target->mid(slash + 1);
+    return true;
+}
+
 bool jmolServer::ownPeer(const request &state) const
 {
+    if (!state.keyed)
+        return false;
     const QString own = QStringLiteral("127.0.0.1:%1").arg(port());
     const QString named = QStringLiteral("localhost:%1").arg(port());
     if (state.host != own && state.host != named)
@@ -207,16 +237,13 @@ QString jmolServer::fileIn(const QString &folder, const QString &path)
     return file.startsWith(root + QLatin1Char('/')) ? file : QString();
 }
 
-QString jmolServer::servedFile(const QString &folder, const QString &file)
+bool jmolServer::openServed(QFile *source, const QString &folder, const QString &file)
 {
     // A name inside the folder may be a link to anywhere, or a pipe or a
-    // device: only a regular file whose real place is inside the folder is
-    // served, and it is opened at that place.
-    const QString real = QFileInfo(file).canonicalFilePath();
-    const QString root = QDir(folder).canonicalPath();
-    if (real.isEmpty() || root.isEmpty() || !real.startsWith(root + QLatin1Char('/')) || !QFileInfo(real).isFile())
-        return QString();
-    return real;
+    // device, and another program may swap one for a file at any time: the
+    // name is opened first, and what was opened is served only when it is
+    // a plain file whose real place is inside the folder.
+    return !file.isEmpty() && fileRead::open(source, file, fileRead::cifLimit, folder).isEmpty();
 }
 
 void jmolServer::answerGet(QTcpSocket *socket, const request &state)
@@ -239,8 +266,8 @@ void jmolServer::answerGet(QTcpSocket *socket, const request &state)
         if (!connection)
             return;
     }
-    QFile source(servedFile(folder, file));
-    if (source.fileName().isEmpty() || !source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (!openServed(&source, folder, file))
         return notFound(socket);
     const QByteArray bytes = source.readAll();
     const QString lower = file.toLower();
@@ -299,8 +326,8 @@ void jmolServer::answerFigureDownload(QTcpSocket *socket, const request &state)
     // A picture not written now is not served: an older one may lie there.
     if (!fileWrite::image(tiff, QImage(workFolder + name), "TIFF", 100).isEmpty())
         return notFound(socket);
-    QFile image(tiff);
-    if (!image.open(QIODevice::ReadOnly))
+    QFile image;
+    if (!openServed(&image, workFolder, tiff))
         return notFound(socket);
     const QByteArray bytes = "HTTP/1.1 200 OK\r\nContent-Disposition: attachment; filename=\"" + id.toLatin1() +
                              ".tif\"\r\n\r\n" + image.readAll();
@@ -444,8 +471,8 @@ void jmolServer::answerForm(QTcpSocket *socket, const request &state)
                        QStringLiteral("jmolp.%1.htm").arg(writtenPageNumber));
     if (answerPage.startsWith(QLatin1String("tmp/")))
         answerPage.remove(0, 4);
-    QFile source(servedFile(workFolder, fileIn(workFolder, answerPage)));
-    if (source.fileName().isEmpty() || !source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (!openServed(&source, workFolder, fileIn(workFolder, answerPage)))
         return notFound(socket);
     QString text = QString::fromUtf8(source.readAll());
     source.close();

@@ -11,7 +11,8 @@
 # The equation comes from the CIF, so TeX runs fenced in: shell escape off,
 # no file read or written outside a private folder made for this job (the
 # TeX library itself stays readable; its font generators are off and the
-# trees it keeps for the user are the job's), a time limit on each program and a
+# trees it keeps for the user, and its folder of generated fonts, are the
+# job's), a time limit on each program and a
 # limit on the size of every file it writes. The private folder is
 # JOB.texpng in FOLDER, itself a folder that the caller made for this job
 # alone (none that somebody else could have filled with links), and which
@@ -91,9 +92,13 @@ export openin_any=p openout_any=p shell_escape=f
 # A font, format or input file TeX's tree lacks makes no image: the
 # generators that would make it (with a name the CIF chose) stay off, and
 # the trees TeX's library would write or read for this user are the job's
-# own, inside the private folder, not the ones in the home folder.
+# own, inside the private folder, not the ones in the home folder. So is the
+# folder of generated fonts, which TeX and dvipng search for every font: its
+# default is one folder under the system's temporary folder that every user
+# may write into, where anybody could plant a font under any name.
 export MKTEXTFM=0 MKTEXPK=0 MKTEXMF=0 MKTEXTEX=0 MKTEXFMT=0
 export TEXMFVAR="$PWD/texmf-var" TEXMFCONFIG="$PWD/texmf-config" TEXMFHOME="$PWD/texmf-home" TEXMFCACHE="$PWD/texmf-var"
+export VARTEXFONTS="$PWD/texmf-var/fonts"
 # Each program runs with the time limit and the file size limit; a program
 # that writes past the size limit is stopped (SIGXFSZ, status 153).
 bounded() {

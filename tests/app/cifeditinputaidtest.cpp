@@ -10,9 +10,11 @@
 #include "dialogs/loopform.h"
 #include "dialogs/refform.h"
 #include "dialogs/xtlizefm.h"
+#include "net/jmolserver.h"
 
 #include "addresscatcher.h"
 #include "testrunner.h"
+#include "viewerexchange.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -282,7 +284,8 @@ void CifeditInputAidTest::viewerFigureOpensTheViewer()
     window->requestItemInputActivated();
     QCOMPARE(!window->jmolServerWindow.isNull(), !page.isEmpty());
     if (!page.isEmpty())
-        QTRY_COMPARE(browser.taken(), QStringList{QStringLiteral("http://127.0.0.1:%1").arg(window->viewerPort) + page});
+        QTRY_COMPARE(viewerExchange::ledTo(browser.taken()),
+                     QStringList{qobject_cast<jmolServer *>(window->jmolServerWindow.data())->pageAddress() + page});
 }
 
 // In a macromolecular CIF every crystallization name opens the

@@ -167,13 +167,13 @@ void CifeditViewerTest::postedViewReachesThePaper()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     snapshot.save(&buffer, "PNG");
+    const auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
     const QByteArray answer = viewerExchange::send(
         window->viewerPort,
-        viewerExchange::form(window->viewerPort, QStringLiteral("tmp/jmolo.1.htm"),
+        viewerExchange::form(window->viewerPort, server->pageKey() + QLatin1String("/tmp/jmolo.1.htm"),
                              {{"fignum", "1"}, {"Jmolstate", view}, {"Qcaption", caption}, {"img", png.toBase64()}}),
         60000);
     QVERIFY2(answer.startsWith("HTTP/1.0 200 Ok"), answer.left(200).constData());
-    const auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
     if (server->messageView->toPlainText().contains(QLatin1String("Jmol reported: jmol.sh:")))
         QSKIP(qPrintable(QLatin1String("the viewer cannot run here: ") + server->messageView->toPlainText()));
 
@@ -246,8 +246,10 @@ void CifeditViewerTest::storedLoopHoldsOnlyViews()
     QList<QPair<QByteArray, QByteArray>> fields{{"fignum", "1"}, {"Jmolstate", "select all; rotate y 30;"}};
     if (post == "delete")
         fields.append(qMakePair(QByteArray("deletefig"), QByteArray("1")));
+    const auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
     const QByteArray answer = viewerExchange::send(
-        window->viewerPort, viewerExchange::form(window->viewerPort, QStringLiteral("tmp/jmolo.1.htm"), fields));
+        window->viewerPort,
+        viewerExchange::form(window->viewerPort, server->pageKey() + QLatin1String("/tmp/jmolo.1.htm"), fields));
     QVERIFY2(answer.startsWith("HTTP/1.0 200 Ok"), answer.left(200).constData());
     const QString text = window->textEdit->toPlainText();
     QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\n\\s*\\?(\\s+\\?){7}\\s*\\n"))), qPrintable(text));
@@ -437,8 +439,8 @@ void CifeditViewerTest::secondStartReusesTheServer()
     window->runHttpJmol(1, QStringLiteral("fig2"));
     auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
     QVERIFY(server);
-    QTRY_COMPARE(browser.taken(),
-                 QStringList{QStringLiteral("http://127.0.0.1:%1/tmp/jmolp.1.htm?id=fig2").arg(window->viewerPort)});
+    QTRY_COMPARE(viewerExchange::ledTo(browser.taken()),
+                 QStringList{server->pageAddress() + QLatin1String("/tmp/jmolp.1.htm?id=fig2")});
     // The server's copy has the caption the CIF gives now; the CIF's loop keeps its own.
     const QList<QStringList> rows = server->scriptLoop.getRows(
         {QStringLiteral("_kestrow_jmolscript.group"), QStringLiteral("_kestrow_jmolscript.caption")}, {"fig2"}, 0);

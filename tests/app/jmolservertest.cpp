@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -29,8 +30,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace
 {
@@ -76,12 +82,15 @@ struct serverFixture {
     }
 
     QByteArray host() const { return viewerExchange::host(port); }
+    QByteArray key() const { return server->pageKey().toLatin1(); }
+    // The request line of a GET of path, as the server's pages send it.
+    QByteArray get(const QByteArray &path) const { return "GET /" + key() + '/' + path + " HTTP/1.1\r\n"; }
 
     // A form post of fields to a page of the server.
     QByteArray form(const QString &page, const QList<QPair<QByteArray, QByteArray>> &fields,
                     const QByteArray &extraHeaders = QByteArray()) const
     {
-        return viewerExchange::form(port, page, fields, extraHeaders);
+        return viewerExchange::form(port, server->pageKey() + QLatin1Char('/') + page, fields, extraHeaders);
     }
 
     QTemporaryDir work;
@@ -100,6 +109,7 @@ class JmolServerTest : public QObject
 private slots:
     void answers_data();
     void answers();
+    void swappedLinkNeverServed();
     void requestInPieces();
     void interleavedConnections();
     void connectionsAreBounded();
@@ -130,35 +140,67 @@ void JmolServerTest::answers_data()
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("start");
     const QByteArray host = "Host: 127.0.0.1:PORT\r\n";
-    QTest::newRow("a parent folder") << "GET /tmp/../secret.txt HTTP/1.1\r\n" + host + "\r\n"
+    QTest::newRow("a parent folder") << "GET /KEY/tmp/../secret.txt HTTP/1.1\r\n" + host + "\r\n"
                                      << QByteArray("HTTP/1.1 404 NOT FOUND");
-    QTest::newRow("a parent folder of the viewer folder") << "GET /cif/../../x HTTP/1.1\r\n" + host + "\r\n"
+    QTest::newRow("a parent folder of the viewer folder") << "GET /KEY/cif/../../x HTTP/1.1\r\n" + host + "\r\n"
                                                           << QByteArray("HTTP/1.1 404 NOT FOUND");
-    QTest::newRow("the bare address") << "GET / HTTP/1.1\r\n" + host + "\r\n" << QByteArray("HTTP/1.1 404 NOT FOUND");
-    QTest::newRow("a file of the working folder") << "GET /tmp/note.txt HTTP/1.1\r\n" + host + "\r\n"
+    QTest::newRow("the bare address") << "GET /KEY/ HTTP/1.1\r\n" + host + "\r\n"
+                                      << QByteArray("HTTP/1.1 404 NOT FOUND");
+    QTest::newRow("a file of the working folder") << "GET /KEY/tmp/note.txt HTTP/1.1\r\n" + host + "\r\n"
                                                   << QByteArray("HTTP/1.0 200 OK\r\n\r\nnote");
-    QTest::newRow("a viewer file") << "GET /jmol.sh HTTP/1.1\r\n" + host + "\r\n"
+    QTest::newRow("a viewer file") << "GET /KEY/jmol.sh HTTP/1.1\r\n" + host + "\r\n"
                                    << QByteArray("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash");
-    QTest::newRow("another host") << QByteArray("GET /tmp/note.txt HTTP/1.1\r\nHost: evil.example:80\r\n\r\n")
+    QTest::newRow("another host") << QByteArray("GET /KEY/tmp/note.txt HTTP/1.1\r\nHost: evil.example:80\r\n\r\n")
                                   << QByteArray("HTTP/1.1 403 FORBIDDEN");
-    QTest::newRow("no host") << QByteArray("GET /tmp/note.txt HTTP/1.0\r\n\r\n")
+    QTest::newRow("no host") << QByteArray("GET /KEY/tmp/note.txt HTTP/1.0\r\n\r\n")
                              << QByteArray("HTTP/1.1 403 FORBIDDEN");
+    // A request that names two hosts is no page's of the server, whichever
+    // of them a reader would believe.
+    QTest::newRow("another host, then the server's")
+        << "GET /KEY/tmp/note.txt HTTP/1.1\r\nHost: attacker.example\r\n" + host + "\r\n"
+        << QByteArray("HTTP/1.1 400 BAD REQUEST");
+    QTest::newRow("the server's host twice, in other cases")
+        << QByteArray("GET /KEY/tmp/note.txt HTTP/1.1\r\nHOST: 127.0.0.1:PORT\r\nhost : 127.0.0.1:PORT\r\n\r\n")
+        << QByteArray("HTTP/1.1 400 BAD REQUEST");
     QTest::newRow("a page of another site")
-        << "GET /tmp/note.txt HTTP/1.1\r\n" + host + "Origin: http://evil.example\r\n\r\n"
+        << "GET /KEY/tmp/note.txt HTTP/1.1\r\n" + host + "Origin: http://evil.example\r\n\r\n"
         << QByteArray("HTTP/1.1 403 FORBIDDEN");
-    QTest::newRow("a page of the server") << "GET /tmp/note.txt HTTP/1.1\r\n" + host +
-                                                 "Origin: http://127.0.0.1:PORT\r\n\r\n"
-                                          << QByteArray("HTTP/1.0 200 OK");
-    QTest::newRow("neither GET nor POST") << "PUT /tmp/note.txt HTTP/1.1\r\n" + host + "\r\n"
+    QTest::newRow("a page of the server")
+        << "GET /KEY/tmp/note.txt HTTP/1.1\r\n" + host + "Origin: http://127.0.0.1:PORT\r\n\r\n"
+        << QByteArray("HTTP/1.0 200 OK");
+    QTest::newRow("neither GET nor POST") << "PUT /KEY/tmp/note.txt HTTP/1.1\r\n" + host + "\r\n"
                                           << QByteArray("HTTP/1.1 400 BAD REQUEST");
     QTest::newRow("a POST naming GET is a POST, and needs a form")
-        << "POST /tmp/GET/note.txt HTTP/1.1\r\n" + host + "\r\n" << QByteArray("HTTP/1.1 400 BAD REQUEST");
-    QTest::newRow("a link to a file outside the folder") << "GET /tmp/leak.txt HTTP/1.1\r\n" + host + "\r\n"
+        << "POST /KEY/tmp/GET/note.txt HTTP/1.1\r\n" + host + "\r\n"
+        << QByteArray("HTTP/1.1 400 BAD REQUEST");
+    QTest::newRow("a link to a file outside the folder") << "GET /KEY/tmp/leak.txt HTTP/1.1\r\n" + host + "\r\n"
                                                          << QByteArray("HTTP/1.1 404 NOT FOUND");
-    QTest::newRow("a link that stays inside the folder") << "GET /tmp/inside.txt HTTP/1.1\r\n" + host + "\r\n"
+    QTest::newRow("a link that stays inside the folder") << "GET /KEY/tmp/inside.txt HTTP/1.1\r\n" + host + "\r\n"
                                                          << QByteArray("HTTP/1.0 200 OK\r\n\r\nnote");
-    QTest::newRow("a folder") << "GET /tmp/folder HTTP/1.1\r\n" + host + "\r\n"
+    QTest::newRow("a folder") << "GET /KEY/tmp/folder HTTP/1.1\r\n" + host + "\r\n"
                               << QByteArray("HTTP/1.1 404 NOT FOUND");
+    // Every address of the server begins with the key of its start: any
+    // other local program may reach the port, and one with the right host
+    // but without the key is refused.
+    QTest::newRow("a file of the working folder without the key") << "GET /tmp/note.txt HTTP/1.1\r\n" + host + "\r\n"
+                                                                  << QByteArray("HTTP/1.1 403 FORBIDDEN");
+    QTest::newRow("a viewer file without the key") << "GET /jmol.sh HTTP/1.1\r\n" + host + "\r\n"
+                                                   << QByteArray("HTTP/1.1 403 FORBIDDEN");
+    QTest::newRow("the bare address without the key") << "GET / HTTP/1.1\r\n" + host + "\r\n"
+                                                      << QByteArray("HTTP/1.1 403 FORBIDDEN");
+    QTest::newRow("a key one digit off") << "GET /OTHERKEY/tmp/note.txt HTTP/1.1\r\n" + host + "\r\n"
+                                         << QByteArray("HTTP/1.1 403 FORBIDDEN");
+    QTest::newRow("the key cut short") << "GET /SHORTKEY/tmp/note.txt HTTP/1.1\r\n" + host + "\r\n"
+                                       << QByteArray("HTTP/1.1 403 FORBIDDEN");
+    QTest::newRow("the key later in the path") << "GET /tmp/KEY/note.txt HTTP/1.1\r\n" + host + "\r\n"
+                                               << QByteArray("HTTP/1.1 403 FORBIDDEN");
+    QTest::newRow("the key in the query") << "GET /tmp/note.txt?KEY HTTP/1.1\r\n" + host + "\r\n"
+                                          << QByteArray("HTTP/1.1 403 FORBIDDEN");
+    QTest::newRow("a form without the key")
+        << "POST /tmp/jmolo.1.htm HTTP/1.1\r\n" + host +
+               "Content-Type: multipart/form-data; boundary=B\r\n\r\n--B\r\nContent-Disposition: form-data; "
+               "name=\"fignum\"\r\n\r\n1\r\n--B--\r\n"
+        << QByteArray("HTTP/1.1 403 FORBIDDEN");
     QTest::newRow("a line without end beyond the limit")
         << "GET /" + QByteArray(int(jmolServer::maxLineLength) + 10, 'a') << QByteArray("HTTP/1.1 413");
 }
@@ -181,9 +223,80 @@ void JmolServerTest::answers()
     QVERIFY(QFile::link(secret.fileName(), fixture.work.path() + QLatin1String("/leak.txt")));
     QVERIFY(QFile::link(note.fileName(), fixture.work.path() + QLatin1String("/inside.txt")));
     QVERIFY(QDir(fixture.work.path()).mkdir(QStringLiteral("folder")));
-    request.replace("PORT", QByteArray::number(fixture.port));
+    const QByteArray key = fixture.key();
+    QByteArray other = key;
+    other[other.size() - 1] = other.endsWith('0') ? '1' : '0';
+    request.replace("PORT", QByteArray::number(fixture.port))
+        .replace("OTHERKEY", other)
+        .replace("SHORTKEY", key.chopped(1))
+        .replace("KEY", key);
     const QByteArray answer = fixture.exchange(request);
     QVERIFY2(answer.startsWith(start), answer.left(200).constData());
+}
+
+// A writer in the working folder swaps a plain file and a link to a file
+// outside it, under one name, while the name is asked for again and again:
+// the answer is the plain file or a refusal, never the outside file.
+void JmolServerTest::swappedLinkNeverServed()
+{
+    serverFixture fixture;
+    QTemporaryDir elsewhere;
+    QFile secret(elsewhere.path() + QLatin1String("/secret.txt"));
+    QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("outside file") > 0);
+    secret.close();
+    const QByteArray plain = QFile::encodeName(fixture.work.path() + QLatin1String("/page.txt"));
+    const QByteArray link = QFile::encodeName(fixture.work.path() + QLatin1String("/other.txt"));
+    QFile page(QFile::decodeName(plain));
+    QVERIFY(page.open(QIODevice::WriteOnly) && page.write("inside file") > 0);
+    page.close();
+    QVERIFY(QFile::link(secret.fileName(), QFile::decodeName(link)));
+    const auto swap = [&]() {
+        return ::renameat2(AT_FDCWD, plain.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE) == 0;
+    };
+    if (!swap() || !swap())
+        QSKIP("the file system cannot swap two names in one step");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&]() {
+        while (!stop)
+            swap();
+    });
+    const QByteArray request = fixture.get("tmp/page.txt") + fixture.host() + "\r\n";
+    int served = 0;
+    int outside = 0;
+    QElapsedTimer clock;
+    clock.start();
+    // Many connections at a time, so that thousands of requests meet the
+    // swaps within a second or two.
+    while (clock.elapsed() < 1500 && outside == 0) {
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        for (int i = 0; i < 16; ++i) {
+            sockets.push_back(std::make_unique<QTcpSocket>());
+            sockets.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
+            sockets.back()->write(request);
+        }
+        QElapsedTimer batch;
+        batch.start();
+        const auto open = [&]() {
+            for (const auto &socket : sockets)
+                if (socket->state() != QAbstractSocket::UnconnectedState)
+                    return true;
+            return false;
+        };
+        while (open() && batch.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (const auto &socket : sockets) {
+            const QByteArray answer = socket->readAll();
+            served += answer.endsWith("inside file");
+            outside += answer.contains("outside file");
+        }
+        fixture.server->messageView->clear();
+    }
+    stop = true;
+    swapper.join();
+    QVERIFY2(
+        outside == 0,
+        qPrintable(QStringLiteral("%1 answers of the outside file, %2 of the plain one").arg(outside).arg(served)));
+    QVERIFY(served > 0);
 }
 
 void JmolServerTest::requestInPieces()
@@ -193,7 +306,7 @@ void JmolServerTest::requestInPieces()
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
     QVERIFY(socket.waitForConnected(3000));
-    const QByteArray request = "GET /tmp/jmolo.1.htm?id=fig3 HTTP/1.1\r\n" + fixture.host() + "\r\n";
+    const QByteArray request = fixture.get("tmp/jmolo.1.htm?id=fig3") + fixture.host() + "\r\n";
     for (const char byte : request) {
         socket.write(&byte, 1);
         socket.flush();
@@ -203,13 +316,23 @@ void JmolServerTest::requestInPieces()
     const QByteArray answer = socket.readAll();
     QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\r\n\r\n<html>"), answer.left(100).constData());
     QVERIFY(answer.contains("selected=\"selected\" >Fig. 3</option>"));
-    // Every address of the figure page names this server, whatever its port.
-    QFile figurePage(fixture.work.path() + QLatin1String("/jmolp.1.htm"));
-    QVERIFY(figurePage.open(QIODevice::ReadOnly));
-    const QString figure = QString::fromUtf8(figurePage.readAll());
-    QVERIFY(figure.contains(QLatin1String("127.0.0.1:")));
-    QCOMPARE(figure.count(QLatin1String("127.0.0.1:")),
-             figure.count(QLatin1String("127.0.0.1:") + QString::number(fixture.port) + QLatin1Char('/')));
+    // Every address of the pages names this server, whatever its port, with
+    // the key of its start; the rest are names beside the page.
+    const QString own = fixture.server->pageAddress() + QLatin1Char('/');
+    for (const char *name : {"/jmolo.1.htm", "/jmolp.1.htm"}) {
+        QFile written(fixture.work.path() + QLatin1String(name));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(written.readAll());
+        QVERIFY(page.contains(own + QLatin1String("Jmol.js")));
+        QVERIFY(page.contains(QLatin1String("load ") + own + QLatin1String("tmp/test.cif")));
+        QCOMPARE(page.count(QLatin1String("127.0.0.1:")), page.count(own));
+        const QRegularExpression reference(QStringLiteral("(?:src|href|action)=\"([^\"]*)\""));
+        for (auto match = reference.globalMatch(page); match.hasNext();) {
+            const QString address = match.next().captured(1);
+            QVERIFY2(address.startsWith(own) || (!address.contains(QLatin1Char(':')) && !address.startsWith('/')),
+                     qPrintable(address));
+        }
+    }
 }
 
 void JmolServerTest::interleavedConnections()
@@ -220,10 +343,10 @@ void JmolServerTest::interleavedConnections()
     first.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
     second.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
     QVERIFY(first.waitForConnected(3000) && second.waitForConnected(3000));
-    first.write("GET /tmp/jmolo.1.htm HTTP/1.1\r\n");
+    first.write(fixture.get("tmp/jmolo.1.htm"));
     first.flush();
     QTest::qWait(50);
-    second.write("GET /jmol.sh HTTP/1.1\r\n" + fixture.host() + "\r\n");
+    second.write(fixture.get("jmol.sh") + fixture.host() + "\r\n");
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QAbstractSocket::UnconnectedState, 5000);
     QVERIFY(second.readAll().startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash"));
     first.write(fixture.host() + "\r\n");
@@ -245,7 +368,7 @@ void JmolServerTest::connectionsAreBounded()
         socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
         QVERIFY(socket->waitForConnected(3000));
         if (i % 2 == 1)
-            socket->write("GET /jmol.sh HTTP/1.1\r\n");
+            socket->write(fixture.get("jmol.sh"));
     }
     // The server takes them all before the next one comes, which it refuses
     // long before the quiet time closes any.
@@ -259,7 +382,7 @@ void JmolServerTest::connectionsAreBounded()
         QTRY_VERIFY_WITH_TIMEOUT(socket->state() == QAbstractSocket::UnconnectedState, 3000);
         QVERIFY(socket->readAll().startsWith("HTTP/1.1 408"));
     }
-    const QByteArray answer = fixture.exchange("GET /jmol.sh HTTP/1.1\r\n" + fixture.host() + "\r\n");
+    const QByteArray answer = fixture.exchange(fixture.get("jmol.sh") + fixture.host() + "\r\n");
     QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash"), answer.left(100).constData());
 }
 
@@ -273,7 +396,7 @@ void JmolServerTest::heldBytesAreBounded()
     fixture.server->arrivalMilliseconds = 60000;
     const qint64 each = jmolServer::maxHeldBytes / 2 - 4 * 1024 * 1024;
     const QByteArray line = QByteArray(1024 * 1024 - 2, 'a') + "\r\n";
-    const QByteArray head = "POST /tmp/jmolo.1.htm HTTP/1.1\r\n" + fixture.host() +
+    const QByteArray head = "POST /" + fixture.key() + "/tmp/jmolo.1.htm HTTP/1.1\r\n" + fixture.host() +
                             "Content-Type: multipart/form-data; boundary=XyZ\r\n\r\n--XyZ\r\n";
     std::vector<std::unique_ptr<QTcpSocket>> posts;
     for (int i = 0; i < 3; ++i) {
@@ -307,7 +430,7 @@ void JmolServerTest::slowRequestsLeaveNoPlaceHeld()
     serverFixture fixture;
     fixture.server->idleMilliseconds = 800;
     fixture.server->arrivalMilliseconds = 2000;
-    const QByteArray get = "GET /jmol.sh HTTP/1.1\r\n" + fixture.host() + "\r\n";
+    const QByteArray get = fixture.get("jmol.sh") + fixture.host() + "\r\n";
     std::vector<std::unique_ptr<QTcpSocket>> slow;
     for (int i = 0; i < jmolServer::maxConnections + 8; ++i) {
         slow.push_back(std::make_unique<QTcpSocket>());
@@ -342,7 +465,8 @@ void JmolServerTest::slowRequestsLeaveNoPlaceHeld()
 
 // The window logs a request line once, and only its start, whether Host and
 // Origin show a page of the server or the request is refused: any local
-// program, or a page of another site, may send a line of megabytes.
+// program, or a page of another site, may send a line of megabytes. The
+// key of the server's addresses is never logged, wherever a line holds it.
 void JmolServerTest::requestLineLoggedCut_data()
 {
     QTest::addColumn<QByteArray>("line");
@@ -350,13 +474,14 @@ void JmolServerTest::requestLineLoggedCut_data()
     QTest::addColumn<QString>("logged");
     const QByteArray host = "Host: 127.0.0.1:PORT\r\n";
     const QByteArray longTarget = "GET /tmp/" + QByteArray(300 * 1024, 'a') + " HTTP/1.1";
-    QTest::newRow("a page of the server") << QByteArray("GET /jmol.sh HTTP/1.1") << host
-                                          << "GET /jmol.sh HTTP/1.1";
+    QTest::newRow("a page of the server") << QByteArray("GET /KEY/jmol.sh HTTP/1.1") << host << "GET /jmol.sh HTTP/1.1";
     const QString cut = QString::fromLatin1(longTarget.left(200)) + "...";
-    QTest::newRow("another host") << longTarget << QByteArray("Host: evil.example:80\r\n") << cut;
+    QTest::newRow("another host") << "GET /KEY/" + longTarget.mid(5) << QByteArray("Host: evil.example:80\r\n") << cut;
     QTest::newRow("a page of another site") << longTarget << host + "Origin: http://evil.example\r\n" << cut;
-    QTest::newRow("no host") << QByteArray("GET /jmol.sh HTTP/1.0") << QByteArray() << "GET /jmol.sh HTTP/1.0";
-    QTest::newRow("a long line of the server's page") << longTarget << host << cut;
+    QTest::newRow("no host") << QByteArray("GET /KEY/jmol.sh HTTP/1.0") << QByteArray() << "GET /jmol.sh HTTP/1.0";
+    QTest::newRow("the key later in the line")
+        << QByteArray("GET /tmp/KEY/x?KEY HTTP/1.1") << host << "GET /tmp/x? HTTP/1.1";
+    QTest::newRow("a long line of the server's page") << "GET /KEY/" + longTarget.mid(5) << host << cut;
 }
 
 void JmolServerTest::requestLineLoggedCut()
@@ -367,11 +492,14 @@ void JmolServerTest::requestLineLoggedCut()
     serverFixture fixture;
     fixture.server->messageView->clear();
     headers.replace("PORT", QByteArray::number(fixture.port));
+    line.replace("KEY", fixture.key());
     const QByteArray answer = fixture.exchange(line + "\r\n" + headers + "\r\n");
     QVERIFY2(answer.startsWith("HTTP/1."), answer.left(100).constData());
-    const QStringList log = fixture.server->messageView->toPlainText().split(QLatin1Char('\n'));
+    const QString text = fixture.server->messageView->toPlainText();
+    const QStringList log = text.split(QLatin1Char('\n'));
     QCOMPARE(log.first(), logged);
     QCOMPARE(log.filter(QLatin1String("GET")).size(), 1);
+    QVERIFY(!text.contains(fixture.server->pageKey()));
 }
 
 void JmolServerTest::deletingAFigure()
@@ -490,8 +618,13 @@ void JmolServerTest::launchOpensThePage()
     serverFixture fixture(loopOf({{"fig3", ".", "1", "i", "jmolApplet", ".", "Three", "select all;"},
                                   {"fig4", ".", "2", "m", "jmolApplet", ".", "Four", "cartoon on;"}}));
     fixture.server->launchJmol(model, type, figure);
-    QTRY_COMPARE(catcher.taken(),
-                 QStringList{QStringLiteral("http://127.0.0.1:%1/tmp/").arg(fixture.port) + page});
+    QTRY_COMPARE(viewerExchange::ledTo(catcher.taken()),
+                 QStringList{fixture.server->pageAddress() + QLatin1String("/tmp/") + page});
+    // What the opener was given, which every user of the machine may see on
+    // its command line, holds no key: the page it opens, of the user's own
+    // folder, does.
+    QVERIFY(catcher.taken().first().startsWith(QLatin1String("file://")));
+    QVERIFY(!catcher.taken().first().contains(fixture.server->pageKey()));
 }
 
 void JmolServerTest::noBrowserTellsTheAddress()
@@ -505,15 +638,20 @@ void JmolServerTest::noBrowserTellsTheAddress()
     serverFixture fixture;
     fixture.server->launchJmol(1, 1, QString());
     QTRY_COMPARE(answers.asked.size(), 1);
-    const QString address = QStringLiteral("http://127.0.0.1:%1/tmp/jmolo.1.htm").arg(fixture.port);
+    // The address of the page that leads on to the server's, which holds
+    // the key where no log shows it.
+    const QString address = QGuiApplication::clipboard()->text();
+    QVERIFY2(address.startsWith(QLatin1String("file://")), qPrintable(address));
+    QCOMPARE(viewerExchange::ledTo({address}),
+             QStringList{fixture.server->pageAddress() + QLatin1String("/tmp/jmolo.1.htm")});
     const answeringPrompter::Question asked = answers.asked.first();
     QCOMPARE(asked.title, QStringLiteral("Kestrow"));
     QVERIFY2(asked.text.contains(QLatin1String("could not be opened")), qPrintable(asked.text));
     QVERIFY(asked.text.contains(QLatin1String("no method available")));
     QVERIFY(asked.text.contains(address));
     QCOMPARE(asked.buttons, (QStringList{QStringLiteral("Copy address"), QStringLiteral("OK")}));
-    QCOMPARE(QGuiApplication::clipboard()->text(), address);
     QVERIFY(fixture.server->messageView->toPlainText().contains(address));
+    QVERIFY(!fixture.server->messageView->toPlainText().contains(fixture.server->pageKey()));
 }
 
 void JmolServerTest::pagesWriteViewsThatPassTheCheck_data()
@@ -537,8 +675,8 @@ void JmolServerTest::pagesWriteViewsThatPassTheCheck()
     QString html = QString::fromUtf8(written.readAll());
     QFile library(QCoreApplication::applicationDirPath() + QLatin1String("/jmolcif/Jmol.js"));
     QVERIFY(library.open(QIODevice::ReadOnly));
-    const QString tag = QStringLiteral("<script type=\"text/javascript\" src=\"http://127.0.0.1:%1/Jmol.js\"></script>")
-                            .arg(fixture.port);
+    const QString tag = QStringLiteral("<script type=\"text/javascript\" src=\"%1/Jmol.js\"></script>")
+                            .arg(fixture.server->pageAddress());
     QVERIFY(html.contains(tag));
     html.replace(tag, QLatin1String("<script type=\"text/javascript\">") + QString::fromUtf8(library.readAll()) +
                           QLatin1String("</script>"));
@@ -573,8 +711,8 @@ void JmolServerTest::previewClickOpensItsFigure()
     QVERIFY(catcher.taken().isEmpty());
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&preview, &release);
-    QTRY_COMPARE(catcher.taken(),
-                 QStringList{QStringLiteral("http://127.0.0.1:%1/tmp/jmoli.1.htm?id=fig3").arg(fixture.port)});
+    QTRY_COMPARE(viewerExchange::ledTo(catcher.taken()),
+                 QStringList{fixture.server->pageAddress() + QLatin1String("/tmp/jmoli.1.htm?id=fig3")});
 }
 
 void JmolServerTest::windowFromTheFigureList()

@@ -3,11 +3,15 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUrl>
 
 // What a browser showing a viewer page sends to the local viewer server on
 // port, and what it gets back.
@@ -49,6 +53,28 @@ inline QByteArray send(int port, const QByteArray &request, int milliseconds = 4
         answer += socket.readAll();
     }
     return answer + socket.readAll();
+}
+
+// The addresses that the pages the program handed to the browser lead on
+// to: a viewer page is opened through a page of the working folder whose
+// refresh names the server's address (empty when it names none); an
+// address of another kind stays as it is.
+inline QStringList ledTo(const QStringList &opened)
+{
+    QStringList addresses;
+    for (const QString &address : opened) {
+        const QUrl url(address);
+        if (!url.isLocalFile()) {
+            addresses.append(address);
+            continue;
+        }
+        QFile page(url.toLocalFile());
+        const QRegularExpression refresh(QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=([^\"]*)\""));
+        const QRegularExpressionMatch match =
+            refresh.match(page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString());
+        addresses.append(match.captured(1));
+    }
+    return addresses;
 }
 
 } // namespace viewerExchange

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -33,6 +34,7 @@ private slots:
     void namesNoFile_data();
     void namesNoFile();
     void dviSpecialNeverDrawn();
+    void sharedFontFolderNotRead();
     void asynchronous();
     void recordsReplaceTheirOwnFiles();
     void timeOfABuildIsBounded();
@@ -370,6 +372,52 @@ void CifTexEngineTest::dviSpecialNeverDrawn()
     const QString output = QString::fromLocal8Bit(script.readAllStandardOutput());
     QVERIFY2(script.exitCode() != 0 && output.contains(QLatin1String("refused a special")), qPrintable(output));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("job.png"))));
+}
+
+// TeX's default folder for generated fonts is shared by every user of the
+// machine (one under the system's temporary folder): a font metric file
+// that somebody put there is not read, and an equation that names it makes
+// no image; the fonts of TeX's own tree still serve.
+void CifTexEngineTest::sharedFontFolderNotRead()
+{
+    REQUIRE_TEX();
+    QProcess kpsewhich;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("VARTEXFONTS"));
+    kpsewhich.setProcessEnvironment(environment);
+    kpsewhich.start(QStringLiteral("kpsewhich"), {QStringLiteral("-var-value"), QStringLiteral("VARTEXFONTS")});
+    QVERIFY(kpsewhich.waitForFinished(10000));
+    const QString shared = QString::fromLocal8Bit(kpsewhich.readAllStandardOutput()).trimmed();
+    if (shared.isEmpty() || !QDir::isAbsolutePath(shared))
+        QSKIP("TeX names no shared folder for generated fonts here");
+    kpsewhich.start(QStringLiteral("kpsewhich"), {QStringLiteral("cmr10.tfm")});
+    QVERIFY(kpsewhich.waitForFinished(10000));
+    const QString metrics = QString::fromLocal8Bit(kpsewhich.readAllStandardOutput()).trimmed();
+    // The planted font has a name of this run alone, and goes with the
+    // folders this test made for it.
+    const QString folder = shared + QLatin1String("/tfm");
+    QStringList made;
+    for (QString missing = folder; !QFileInfo::exists(missing); missing = QFileInfo(missing).path())
+        made.prepend(missing);
+    if (!QDir().mkpath(folder))
+        QSKIP(qPrintable(QLatin1String("no font can be planted in ") + folder));
+    const QString name = QStringLiteral("kestrowplanted%1").arg(QCoreApplication::applicationPid());
+    const QString planted = folder + QLatin1Char('/') + name + QLatin1String(".tfm");
+    const bool copied = QFile::copy(metrics, planted);
+    WorkFolder work;
+    QSignalSpy logged(&work.engine, &CifTexEngine::logMessage);
+    const QImage image = work.engine.getimg(QStringLiteral("{\\font\\p=%1 \\p x}").arg(name), QString(), 10);
+    const QImage own = work.engine.getimg(QStringLiteral("{\\font\\p=cmr10 at 14pt \\p x}"), QString(), 10);
+    QFile::remove(planted);
+    for (int i = made.size() - 1; i >= 0; --i)
+        QDir().rmdir(made.at(i));
+    if (!copied)
+        QSKIP(qPrintable(QLatin1String("no font can be planted in ") + folder));
+    QVERIFY2(image.isNull(), "the planted font was read");
+    QCOMPARE(logged.count(), 1);
+    QVERIFY2(logged.at(0).at(0).toString().contains(QLatin1String("TeX could not typeset")),
+             qPrintable(logged.at(0).at(0).toString()));
+    QVERIFY(!own.isNull());
 }
 
 void CifTexEngineTest::asynchronous()
