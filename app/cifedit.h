@@ -930,8 +930,8 @@ public:
     // What build() gives: a page of the paper built from the CIF. The pane's
     // parsed references (with a reference check's results) and block
     // identifiers, which a build replaces, are put back afterwards; so are
-    // the CIF's text (a build may record block identifiers in it), its
-    // modified state and the window's title: an export changes none.
+    // the CIF's modified state and the window's title where the build left
+    // the text as it found it.
     template <typename Build>
     auto keepingPaneState(Build build) -> decltype(build())
     {
@@ -943,20 +943,17 @@ public:
         paperRefs = references;
         blockNameById = namesById;
         blockIdByName = idsByName;
-        putPaneTextBack(text);
+        putPaneStateBack(text);
         return page;
     }
-    // The CIF pane's text and its state, as a build for an export is to
-    // leave them.
+    // The CIF pane's text and its state before a build for an export.
     struct PaneText {
         QString text;
-        int undoSteps = 0;
         bool modified = false;
         QString title;
-        QList<Cifblock> blocks;
     };
     PaneText paneText();
-    void putPaneTextBack(const PaneText &state);
+    void putPaneStateBack(const PaneText &state);
     // The print preview on the printed documents of the open paper (or on
     // the comparison table and its geometry page), made but not shown; the
     // window is its parent.

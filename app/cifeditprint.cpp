@@ -69,17 +69,17 @@ void nameThePaper(trovHtmX *preview, const QString &article)
 
 cifedit::PaneText cifedit::paneText()
 {
-    return {cifDocument->toRawText(), cifDocument->availableUndoSteps(), cifDocument->isModified(), windowTitle(),
-            datablocks};
+    return {cifDocument->toRawText(), cifDocument->isModified(), windowTitle()};
 }
 
-void cifedit::putPaneTextBack(const PaneText &state)
+void cifedit::putPaneStateBack(const PaneText &state)
 {
-    if (restoreCifText(state.text, state.undoSteps)) {
-        datablocks = state.blocks;
-        // What is left to redo is the build's own edits.
-        cifDocument->clearUndoRedoStacks(QTextDocument::RedoStack);
-    }
+    // What a build writes into the CIF (the blocks' identifiers) is the
+    // CIF's own from then on, saved with it, and marks it modified. Only
+    // where the text is as it was do the flag and the title go back: the
+    // build's work on the document may have shown "(saved)" for nothing.
+    if (cifDocument->toRawText() != state.text)
+        return;
     if (!state.modified)
         cifDocument->setModified(false);
     setWindowTitle(state.title);

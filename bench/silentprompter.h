@@ -5,8 +5,9 @@
 
 #include <QDialog>
 
-// Nobody answers: every question takes its escape button and every dialog
-// is rejected, so that a benchmark never waits for a person.
+// Nobody answers: every question takes its escape button, every dialog is
+// rejected and no progress is shown, so that a benchmark never waits for a
+// person.
 class silentPrompter : public prompter
 {
 public:
@@ -18,6 +19,7 @@ public:
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     int exec(QDialog *) override { return QDialog::Rejected; }
+    void showProgress(QProgressDialog *) override {}
 };
 
 #endif

@@ -6,12 +6,14 @@
 #include "common/cifencoding.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegExp>
 #include <QShowEvent>
@@ -25,6 +27,7 @@
 #include <QWhatsThis>
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -245,10 +248,11 @@ bool dicForm::loadDic(const QString &path)
     // look-up that needs it, or for the browser to be shown.
     pendingBytes = bytes;
     textPending = true;
+    textDeclined = false;
     textFromFile = stampOnly;
     dicPath = QFileInfo(path).absoluteFilePath();
     if (isVisible())
-        readText();
+        readText(true);
     setWindowTitle(QStringLiteral("Kestrow dictionary - ") + dicFileName);
     return true;
 }
@@ -256,7 +260,7 @@ bool dicForm::loadDic(const QString &path)
 void dicForm::textNeeded() const
 {
     if (textPending)
-        const_cast<dicForm *>(this)->readText();
+        const_cast<dicForm *>(this)->readText(false);
 }
 
 void dicForm::setIcons()
@@ -272,42 +276,115 @@ void dicForm::showEvent(QShowEvent *event)
 {
     if (!iconsSet)
         setIcons();
-    readText();
+    // Shown right after its read was cancelled, the browser stays as it
+    // was; a page asked for reads the text.
+    if (!textDeclined)
+        readText(true);
     QDialog::showEvent(event);
 }
 
-void dicForm::readText()
+QProgressDialog *dicForm::readingProgress(bool cancellable)
 {
-    if (!textPending)
+    // The core and powder dictionaries are read in a moment; a browser of a
+    // job without a window has nobody to show a dialog to.
+    if (dicPath.endsWith(QLatin1String("core.dic")) || dicPath.endsWith(QLatin1String("pd.dic")))
+        return nullptr;
+    const QWidget *owner = parentWidget();
+    if (!isVisible() && !(owner && owner->window()->isVisible()))
+        return nullptr;
+    // A read the program's look-ups wait for cannot be cancelled: without
+    // the definitions, what asked for them would take every name for one
+    // the dictionary lacks.
+    auto *dialog = new QProgressDialog(QStringLiteral("Loading dictionary...please wait"),
+                                       cancellable ? QStringLiteral("Cancel") : QString(), 0, 100, this);
+    // Nothing else is asked of the browser or its window meanwhile.
+    dialog->setWindowModality(Qt::WindowModal);
+    // A hidden browser's read is shown over the window that waits for it.
+    if (!isVisible()) {
+        dialog->adjustSize();
+        dialog->move(owner->window()->frameGeometry().center() - dialog->rect().center());
+    }
+    prompter::instance()->showProgress(dialog);
+    dialog->setValue(0);
+    return dialog;
+}
+
+void dicForm::readText(bool cancellable)
+{
+    if (!textPending || readingText)
         return;
-    textPending = false;
+    // Events run while a large dictionary is read, so that its progress
+    // shows: a look-up they lead to finds no text yet. Cancel leaves the
+    // browser as it was, its text still to be read.
+    readingText = true;
+    textDeclined = false;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    if (textFromFile) {
+    const std::unique_ptr<QProgressDialog> progress(readingProgress(cancellable));
+    const auto goOn = [&progress, cancellable](int step) {
+        if (!progress)
+            return true;
+        if (cancellable && progress->wasCanceled())
+            return false;
+        if (progress->value() + step <= 99)
+            progress->setValue(progress->value() + step);
+        QCoreApplication::processEvents();
+        return !cancellable || !progress->wasCanceled();
+    };
+    QByteArray bytes = pendingBytes;
+    ZCifDictionaryCache::Stamp stamp = cacheStamp;
+    QString error;
+    // A file that can no longer be read leaves an empty dictionary.
+    const bool unreadable = textFromFile && !readDictionaryBytes(dicPath, &bytes, &stamp, &error);
+    const QString textBefore = dicText;
+    const QVector<int> linesBefore = lineStarts;
+    const int entriesBefore = dicTreeWidget->topLevelItemCount();
+    const QString headerBefore = dicTreeWidget->headerItem()->text(0);
+    bool stopped = !goOn(0);
+    QList<dicDataItemBlock> index;
+    if (!stopped) {
+        dicText = dictionaryText(bytes);
+        lineStarts = lineStartsOf(dicText);
+        stopped = !goOn(0);
+    }
+    if (!stopped)
+        index = getItemList([&goOn]() { return goOn(5); }, &stopped);
+    if (stopped) {
+        dicText = textBefore;
+        lineStarts = linesBefore;
+        while (dicTreeWidget->topLevelItemCount() > entriesBefore)
+            delete dicTreeWidget->takeTopLevelItem(entriesBefore);
+        dicTreeWidget->setHeaderLabel(headerBefore);
+        textDeclined = true;
+    } else {
+        textPending = false;
         textFromFile = false;
-        ZCifDictionaryCache::Stamp stamp;
-        // A file that can no longer be read leaves an empty dictionary.
-        if (readDictionaryBytes(dicPath, &pendingBytes, &stamp, &readErrorText) && !(stamp == cacheStamp)) {
+        pendingBytes = QByteArray();
+        if (unreadable) {
+            readErrorText = error;
+        } else if (!(stamp == cacheStamp)) {
             // Changed since it was loaded: the definitions taken from the
             // cache were of the old file (none has been read from its text
             // yet), the cache is kept by the new one from here on.
             cacheStamp = stamp;
             forgetDefinitions();
         }
-    }
-    dicText = dictionaryText(pendingBytes);
-    pendingBytes = QByteArray();
-    lineStarts = lineStartsOf(dicText);
-    categoryRecords.clear();
-    blockIndex = getItemList();
-    headerPositions.clear();
-    headerPositions.reserve(blockIndex.size());
-    for (const dicDataItemBlock &record : qAsConst(blockIndex)) {
-        // The first header of a name answers for it.
-        const QString key = record.blockName.toCaseFolded();
-        if (!headerPositions.contains(key))
-            headerPositions.insert(key, record.blockPosition);
+        categoryRecords.clear();
+        blockIndex = index;
+        headerPositions.clear();
+        headerPositions.reserve(blockIndex.size());
+        for (const dicDataItemBlock &record : qAsConst(blockIndex)) {
+            // The first header of a name answers for it.
+            const QString key = record.blockName.toCaseFolded();
+            if (!headerPositions.contains(key))
+                headerPositions.insert(key, record.blockPosition);
+        }
+        if (progress) {
+            progress->setValue(100);
+            QCoreApplication::processEvents();
+        }
     }
     QApplication::restoreOverrideCursor();
+    readingText = false;
 }
 
 QTextDocument *dicForm::document() const
@@ -367,7 +444,7 @@ void dicForm::loadKestrowInfo(const QString &path)
     store();
 }
 
-QList<dicDataItemBlock> dicForm::getItemList()
+QList<dicDataItemBlock> dicForm::getItemList(const std::function<bool()> &goOn, bool *stopped)
 {
     QList<dicDataItemBlock> index;
     if (lineStarts.isEmpty()) {
@@ -384,6 +461,10 @@ QList<dicDataItemBlock> dicForm::getItemList()
     int ddl2Headers = 0;
 
     for (int lineNumber = 0; lineNumber < lineStarts.size(); ++lineNumber) {
+        if (goOn && lineNumber > 0 && lineNumber % 2001 == 0 && !goOn()) {
+            *stopped = true;
+            return index;
+        }
         const QStringRef raw = lineRef(lineNumber);
         if (raw.startsWith(QLatin1Char(';'))) {
             inTextField = !inTextField;

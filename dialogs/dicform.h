@@ -16,7 +16,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QCloseEvent;
+class QProgressDialog;
 class QHBoxLayout;
 class QPushButton;
 class QSplitter;
@@ -59,7 +62,9 @@ public:
     // False, with readError() saying why, when the file cannot be read.
     bool loadDic(const QString &path);
     void loadKestrowInfo(const QString &path);
-    QList<dicDataItemBlock> getItemList();
+    // The index, with the tree filled; goOn, when given, is asked after
+    // every 2001 lines whether to go on, and *stopped says that it did not.
+    QList<dicDataItemBlock> getItemList(const std::function<bool()> &goOn = {}, bool *stopped = nullptr);
     void readsettings();
     void writesettings();
 
@@ -137,9 +142,14 @@ private:
     // shows the browser (cifread, the batch jobs) would pay for at each run.
     void setIcons();
     // The dictionary's text, its lines and its index, made from the bytes
-    // read when first needed; nothing while there are none waiting.
-    void readText();
+    // read when first needed; nothing while there are none waiting. The
+    // read of a large dictionary shows its progress; one for the browser's
+    // own pages can be cancelled, which leaves the browser as it was.
+    void readText(bool cancellable);
     void textNeeded() const;
+    // The progress dialog of a read, shown; none for a small dictionary or
+    // a browser that nobody sees.
+    QProgressDialog *readingProgress(bool cancellable);
     void warnUnreadable(const QString &path, const QString &error);
     QString showPage(const QString &name, int position, int *foundPosition);
     void selectFoundBlock(int position);
@@ -178,6 +188,9 @@ private:
     QStringList infoEntries;
     QByteArray pendingBytes; // the file read and not yet made text
     bool textPending = false;
+    bool readingText = false;
+    // The last read was cancelled: showing the browser does not read again.
+    bool textDeclined = false;
     // With a cache, loading only stamps the file; its text is read from
     // dicPath when first needed.
     bool textFromFile = false;

@@ -108,6 +108,10 @@ dicDataItem dicForm::getDictionaryData(const QString &dataName, const QString &f
     if (known != definitions.constEnd())
         return known.value();
     const dicDataItem record = readDefinition(dataName, folder);
+    // Without its text (its read cancelled, or under way) the dictionary
+    // said nothing yet: there is nothing to remember.
+    if (textPending)
+        return record;
     definitions.insert(dataName, record);
     definitionsAdded = true;
     return record;

@@ -37,7 +37,11 @@ void dicForm::selectFoundBlock(int position)
 
 QString dicForm::displayDicItem(const QString &name)
 {
-    textNeeded();
+    // A page asked for reads the text, also after a read was cancelled;
+    // cancelled now, it leaves the page as it was.
+    readText(true);
+    if (textDeclined)
+        return ciftohtmMin(QStringLiteral("Not found"));
     int found = -1;
     const QString page = showPage(name.trimmed(), -1, &found);
     if (found != -1)

@@ -246,6 +246,13 @@ QString cifMMrefine::workingSetRow()
     const auto linked = [&outerValue](const CifDataItem &item) {
         return nullvalue(outerValue(item)) ? QString() : item.html;
     };
+    // An outer shell the CIF gives as unknown shows so, as in the table's
+    // other shell rows (a loop of one unknown value is no shell given).
+    const auto unknown = [this](const CifDataItem &item) {
+        QString value;
+        return item.looped && highShellValue(item, &value) && nullvalue(value) && !nullvalue(item.value) ? item.html
+                                                                                                         : QString();
+    };
     const auto readCount = [](const QString &value, int *count) {
         bool read = false;
         *count = value.trimmed().toInt(&read);
@@ -276,9 +283,13 @@ QString cifMMrefine::workingSetRow()
         // observed ones: the count is all reflections, and so labelled.
         label = "No. of reflections";
         overall = observed.html;
-        shell = linked(outerShell("_refine_ls_shell.number_reflns_obs"));
+        const CifDataItem shellObserved = outerShell("_refine_ls_shell.number_reflns_obs");
+        shell = linked(shellObserved);
+        if (shell.isEmpty())
+            shell = unknown(shellObserved);
     } else {
-        shell = linked(outerShell("_refine_ls_shell.number_reflns_R_work"));
+        const CifDataItem shellWorking = outerShell("_refine_ls_shell.number_reflns_R_work");
+        shell = linked(shellWorking);
         const CifDataItem shellObserved = outerShell("_refine_ls_shell.number_reflns_obs");
         int shellAll = 0;
         int shellTest = 0;
@@ -288,6 +299,11 @@ QString cifMMrefine::workingSetRow()
                  readCount(outerValue(outerShell("_refine_ls_shell.number_reflns_R_free")), &shellTest) &&
                  shellTest < shellAll)
             shell = QString::number(shellAll - shellTest);
+        // Neither count told: the outer shell as the CIF gives it, where
+        // that is unknown (a count of the observed ones that takes in the
+        // test set is no working set).
+        if (shell.isEmpty())
+            shell = unknown(shellWorking.value == QLatin1String("NOT FOUND") ? shellObserved : shellWorking);
     }
     if (!shell.isEmpty())
         overall += QStringLiteral(" (") + shell + QLatin1Char(')');

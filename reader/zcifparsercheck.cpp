@@ -117,8 +117,7 @@ QString zCifParser::checkResolved(const QString &name, const QString &key, const
         return QString();
 
     if (trimmed == QLatin1String("?") || trimmed == QLatin1String(".")) {
-        // A text field holding "?" is a text, not the unknown value.
-        if (delimiter->isEmpty() || *delimiter == QLatin1String(";"))
+        if (delimiter->isEmpty())
             return QString();
         const QString answer = QStringLiteral("REPLACE:Unnecessary delimiters (replace ") + quoted()
                                + QStringLiteral(" with ") + trimmed + QLatin1Char(')');

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QWidget>
 
@@ -56,6 +57,12 @@ QString prompter::saveFileName(QWidget *parent, const QString &caption, const QS
 int prompter::exec(QDialog *dialog)
 {
     return dialog->exec();
+}
+
+void prompter::showProgress(QProgressDialog *dialog)
+{
+    dialog->setMinimumDuration(0);
+    dialog->show();
 }
 
 void prompter::warning(QWidget *parent, const QString &title, const QString &text)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QDialog;
+class QProgressDialog;
 class QWidget;
 
 // Every modal question, message box, file dialog and modal run of a dialog
@@ -35,6 +36,9 @@ public:
                                  const QString &filter);
     // Runs the dialog modally and returns its result code.
     virtual int exec(QDialog *dialog);
+    // Shows at once the progress dialog of work that goes on meanwhile: the
+    // work sets its value, lets events run and stops once it is cancelled.
+    virtual void showProgress(QProgressDialog *dialog);
 
     // Forms of ask: a warning with one OK button, and a question answered Yes
     // (true) or No.

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QProgressDialog>
 #include <QStringList>
 
 #include <functional>
@@ -13,7 +14,8 @@
 // person: it installs itself for its lifetime, records every question, and
 // answers message boxes with the queued button indexes (the escape button
 // when none is queued), file dialogs with the queued names (empty when none
-// is queued) and modal dialogs with onDialog (reject when it is not set).
+// is queued) and modal dialogs with onDialog (reject when it is not set);
+// progress dialogs run unseen.
 class answeringPrompter : public prompter
 {
 public:
@@ -51,6 +53,15 @@ public:
         dialogsRun.append(QString::fromLatin1(dialog->metaObject()->className()));
         return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
     }
+    // A progress dialog is not shown: its label is recorded, and onProgress
+    // may cancel it (a 0 ms timer that cancels does so once the work first
+    // lets events run).
+    void showProgress(QProgressDialog *dialog) override
+    {
+        progressShown.append(dialog->labelText());
+        if (onProgress)
+            onProgress(dialog);
+    }
 
     // The texts of all questions asked so far.
     QStringList texts() const
@@ -68,6 +79,8 @@ public:
     QStringList filters; // the file dialogs' filters, in the same order
     QStringList dialogsRun;
     std::function<int(QDialog *)> onDialog;
+    QStringList progressShown;
+    std::function<void(QProgressDialog *)> onProgress;
     // Called with each question as it is asked, before it is answered.
     std::function<void(const Question &)> onAsk;
 };

@@ -96,34 +96,38 @@ void Application::prepareAuthorDatabase()
     QSettings settings = trovAuthorsSettings::store();
     const QString master = settings.value(QLatin1String(trovAuthorsSettings::authorsXml)).toString();
     const QString working = resourceFolder + QStringLiteral("/trovauthors/authors.xml");
-    const QString folder = documentFolder.isEmpty() ? masterFolder() : documentFolder;
-    const QString ownMaster = folder + QStringLiteral("/authors.xml");
-    // The master this start reads is the one it would make itself: one
-    // that an earlier start left beside another document lies in a folder
-    // this one has nothing to do with (somebody else's by now, maybe), and
-    // is not read; a new master is made here, from the working database,
-    // which holds what every master was given. The master is a file the
-    // helper made: a link found at its name now is not the user's
-    // database, and is neither read nor written.
-    const auto same = [](const QString &a, const QString &b) {
-        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-    };
-    if (!master.isEmpty() && same(master, ownMaster) && !QFileInfo(master).isSymLink()) {
-        QString refused;
-        const QString text = textFiles::read(master, folder, fileRead::listLimit, &refused);
+    // The stored master is the user's lasting list, wherever an earlier
+    // start made it: this start works on a copy of it. It may lie beside
+    // another document, in a folder somebody else can fill, so it is read
+    // as a file of its own folder: a FIFO or a device there is refused,
+    // never waited on. The master is a file the helper made: a link found
+    // at its name now is not the user's database.
+    QString refused;
+    if (!master.isEmpty()) {
+        QString text;
+        if (QFileInfo(master).isSymLink())
+            refused = QStringLiteral("it is a link, not the database the helper made");
+        else
+            text = textFiles::read(master, QFileInfo(master).absolutePath(), fileRead::listLimit, &refused);
         if (refused.isEmpty()) {
-            writeUserFile(documentFolder.isEmpty() ? working : ownMaster, text);
+            writeUserFile(documentFolder.isEmpty() ? working : documentFolder + QStringLiteral("/authors.xml"), text);
             return;
         }
     }
+    const QString folder = documentFolder.isEmpty() ? masterFolder() : documentFolder;
     if (!QDir().mkpath(folder))
         return;
     bool ok = false;
     const QString seed = textFiles::read(working, &ok);
     if (!ok)
         return;
-    if (writeUserFile(ownMaster, seed))
-        settings.setValue(QLatin1String(trovAuthorsSettings::authorsXml), ownMaster);
+    const QString newMaster = folder + QStringLiteral("/authors.xml");
+    if (!writeUserFile(newMaster, seed))
+        return;
+    settings.setValue(QLatin1String(trovAuthorsSettings::authorsXml), newMaster);
+    if (!master.isEmpty())
+        startNotes.append(QStringLiteral("The master author database %1 was not read: %2; a new one was made at %3.")
+                              .arg(master, refused, newMaster));
 }
 
 bool Application::cpDir(const QString &source, const QString &destination)

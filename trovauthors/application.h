@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QWebFrame;
 class pageWindow;
@@ -148,6 +149,9 @@ private:
     QString webpage;
     bool batchStore = false;
     int status = 0;
+    // What the start has to tell: the editor's status line says it when it
+    // first shows a list, the batch store on standard error.
+    QStringList startNotes;
     // The folder of the document the converter was last started on with
     // "FILE:": its ".submission_info" supplies authors the exchange file lacks.
     QString submissionFolder;

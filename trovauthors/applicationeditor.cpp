@@ -281,6 +281,8 @@ void Application::loadTrovAuthors(const QString &authors, const QString &address
     } else {
         notes.prepend(exchangeFileUnread(refused));
     }
+    notes = startNotes + notes;
+    startNotes.clear();
     const QString funders = funderList(authorText);
     take(authors, QStringLiteral("jnlname"), &journal);
     take(authors, QStringLiteral("jnlcategory"), &category);

@@ -74,6 +74,7 @@ void Application::storeTrovAuthors(const QString &authors, const QString &addres
     if (batchStore) {
         if (!refused.isEmpty())
             changes.prepend(exchangeFileUnread(refused));
+        changes = startNotes + changes;
         for (const QString &change : changes)
             std::fprintf(stderr, "trovauthors: %s\n", change.toLocal8Bit().constData());
     }

@@ -627,17 +627,23 @@ void CifeditPrintTest::exportPdfWritesThePaper()
 void CifeditPrintTest::exportLeavesTheCif_data()
 {
     QTest::addColumn<QString>("style");
-    for (const char *style : {"C+", "C", "E", "CB"})
-        QTest::newRow(style) << QString::fromLatin1(style);
+    QTest::addColumn<bool>("identified"); // whether the export gives the blocks their identifiers
+    QTest::newRow("general") << "C+" << true;
+    for (const char *style : {"C", "E", "CB"})
+        QTest::newRow(style) << QString::fromLatin1(style) << false;
 }
 
-// An export changes neither the CIF nor its state: the text, the modified
-// flag and the window's title stay as they were. The sample names no
-// journal here and records its style, so that it opens in it unmodified
-// (style C records what the general preprint does, and is chosen after).
+// An export that changes nothing in the CIF leaves its modified flag and
+// the window's title as they were. The general preprint's page gives each
+// block its lasting identifier, which is written into the CIF and kept
+// there: the CIF is then modified, and a second export finds the
+// identifiers and changes nothing. The sample names no journal here and
+// records its style, so that it opens in it unmodified (style C records
+// what the general preprint does, and is chosen after).
 void CifeditPrintTest::exportLeavesTheCif()
 {
     QFETCH(QString, style);
+    QFETCH(bool, identified);
     windowFixture fixture;
     QByteArray cif = sampleBytes();
     cif.replace("_publ_requested_journal           'Zuna Section E'\n", "");
@@ -651,14 +657,33 @@ void CifeditPrintTest::exportLeavesTheCif()
     QCOMPARE(window->currentModeCode(), style);
     const QString text = window->textEdit->toPlainText();
     QVERIFY(!window->textEdit->document()->isModified());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - ") + path);
+    const QString title = QStringLiteral("Kestrow - ") + path;
+    QCOMPARE(window->windowTitle(), title);
     QTemporaryDir out;
-    fixture.answers.files << out.filePath(QStringLiteral("paper.pdf"));
-    window->exportPdfAction->trigger();
-    QVERIFY(QFileInfo(out.filePath(QStringLiteral("paper.pdf"))).size() > 0);
-    QCOMPARE(window->textEdit->toPlainText(), text);
+    const auto exportPdf = [&]() {
+        QFile::remove(out.filePath(QStringLiteral("paper.pdf")));
+        fixture.answers.files << out.filePath(QStringLiteral("paper.pdf"));
+        window->exportPdfAction->trigger();
+        QVERIFY(QFileInfo(out.filePath(QStringLiteral("paper.pdf"))).size() > 0);
+    };
+    exportPdf();
+    const QString exported = window->textEdit->toPlainText();
+    if (identified) {
+        const QRegularExpression heading(QStringLiteral("^data_"), QRegularExpression::MultilineOption);
+        QCOMPARE(exported.count(QLatin1String("_kestrow_datablock.id '{")), text.count(heading));
+        QCOMPARE(exported.count(QLatin1String("_kestrow_info_datablock.publ_exptl")), exported.count(QLatin1String("_kestrow_datablock.id")));
+        QVERIFY(window->textEdit->document()->isModified());
+        QCOMPARE(window->windowTitle(), title + QStringLiteral(" (modified)"));
+        // Saved, the identifiers stay, and the next export finds them.
+        QVERIFY(window->save());
+        QCOMPARE(window->windowTitle(), title);
+        exportPdf();
+        QCOMPARE(window->textEdit->toPlainText(), exported);
+    } else {
+        QCOMPARE(exported, text);
+    }
     QVERIFY(!window->textEdit->document()->isModified());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Kestrow - ") + path);
+    QCOMPARE(window->windowTitle(), title);
 }
 
 void CifeditPrintTest::printedHeadingsHeadText_data()

@@ -415,21 +415,17 @@ void CifeditTableEditorsTest::unchangedLoopKeepsItsLayout()
 
 // Deleting one row of a loop in the editor takes out that row: the loop
 // stays where it was and the rows kept keep their layout; an edited row
-// takes the editor's. A text field holding "?" is no unknown value: opening
-// and saving keep it.
+// takes the editor's. The rest of the CIF stays as it was.
 void CifeditTableEditorsTest::deletedRowKeepsTheRest()
 {
     QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
     QVERIFY(sample.open(QIODevice::ReadOnly));
     QByteArray cif = sample.readAll();
-    const QByteArray field = "_refine_special_details\n;\n?\n;\n";
-    cif.replace("\nloop_\n_geom_angle_atom_site_label_1", "\n" + field + "\nloop_\n_geom_angle_atom_site_label_1");
     cif.replace("N1 C6 1.3412(18) . yes\n", "N1   C6   1.3412(18) .  yes  # kept as written\n");
     windowFixture fixture;
     const QString path = fixture.file(QStringLiteral("paper.cif"), cif);
     cifedit *window = fixture.open(path);
     const QString before = window->textEdit->toPlainText();
-    QVERIFY2(before.contains(QLatin1String(field)), qPrintable(before));
     window->geomtableWiz(QStringLiteral("_geom_bond_atom_site_label_1"), QStringLiteral("I"));
     QVERIFY(loopEditor(window));
     QTableWidget *grid = loopEditor(window)->grid();
@@ -442,10 +438,6 @@ void CifeditTableEditorsTest::deletedRowKeepsTheRest()
     expected.remove(QStringLiteral("C1 C2 1.4871(19) . yes\n"));
     expected.replace(QStringLiteral("O1W H1W 0.86(2) . ?\n"), QStringLiteral(" O1W H1W 0.86(2) . no\n"));
     QCOMPARE(window->textEdit->toPlainText(), expected);
-    QVERIFY(window->save());
-    QFile saved(path);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(saved.readAll()).contains(QLatin1String(field)));
 }
 
 KESTROW_TEST(CifeditTableEditorsTest)

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegExp>
 #include <QTemporaryDir>
@@ -52,6 +54,9 @@ private slots:
     void carriageReturnsAreDropped();
     void keptDefinitionsNeedNoText();
     void dictionaryChangedBeforeItsTextIsRead();
+    void readingShowsItsProgress_data();
+    void readingShowsItsProgress();
+    void cancelledReadLeavesTheBrowserAsItWas();
 
 private:
     static QString fixture(const QString &name) { return testrunner::ownFixture(QStringLiteral("dic/") + name); }
@@ -555,6 +560,117 @@ void DicFormTest::dictionaryChangedBeforeItsTextIsRead()
     dicForm fresh(nullptr, path);
     QCOMPARE(fresh.getDictionaryData("_x_one", QString()).type, QStringLiteral("char"));
     QCOMPARE(fresh.getDictionaryData("_x_two", QString()).type, QStringLiteral("char"));
+}
+
+namespace
+{
+
+// A dictionary of count items, four lines each after its first block.
+QString writeLargeDictionary(const QString &path, int count)
+{
+    QString text = QStringLiteral("data_on_this_dictionary\n    _dictionary_name %1\n\n").arg(QFileInfo(path).fileName());
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("data_item_%1\n    _name '_item_%1'\n    _type char\n\n").arg(i);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+    return path;
+}
+
+// The values a progress dialog was given, in turn.
+void recordValues(QProgressDialog *dialog, QList<int> *values)
+{
+    QObject::connect(dialog->findChild<QProgressBar *>(), &QProgressBar::valueChanged, dialog,
+                     [values](int value) { values->append(value); });
+}
+
+} // namespace
+
+void DicFormTest::readingShowsItsProgress_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<bool>("progress");
+    QTest::newRow("a large dictionary") << "cif_big.dic" << true << true;
+    QTest::newRow("the core dictionary") << "cif_core.dic" << true << false;
+    QTest::newRow("the powder dictionary") << "cif_pd.dic" << true << false;
+    QTest::newRow("a job without a window") << "cif_big.dic" << false << false;
+}
+
+// Reading a dictionary other than the small core and powder ones shows its
+// progress where somebody can see it: a dialog that says so, with Cancel,
+// from 0 to 100 in steps of 5 every 2001 lines.
+void DicFormTest::readingShowsItsProgress()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, windowShown);
+    QFETCH(bool, progress);
+    answeringPrompter answers;
+    QTemporaryDir dir;
+    const QString path = writeLargeDictionary(dir.filePath(name), 5000);
+    QWidget window;
+    if (windowShown)
+        window.show();
+    QList<int> values;
+    QString cancelText;
+    int maximum = 0;
+    answers.onProgress = [&](QProgressDialog *dialog) {
+        recordValues(dialog, &values);
+        cancelText = dialog->findChild<QPushButton *>()->text();
+        maximum = dialog->maximum();
+    };
+    dicForm form(&window, path);
+    QVERIFY(form.displayDicItem(QStringLiteral("_item_7")).contains(QLatin1String("_item_7")));
+    QCOMPARE(form.blocks().size(), 5001);
+    if (!progress) {
+        QVERIFY(answers.progressShown.isEmpty());
+        return;
+    }
+    QCOMPARE(answers.progressShown, QStringList{QStringLiteral("Loading dictionary...please wait")});
+    QCOMPARE(cancelText, QStringLiteral("Cancel"));
+    QCOMPARE(maximum, 100);
+    // 20 003 lines: a step after each 2001, nine, then the end.
+    QList<int> expected{0};
+    for (int value = 5; value <= 45; value += 5)
+        expected << value;
+    QCOMPARE(values, expected << 100);
+}
+
+// Cancel on a read for the browser's page leaves the browser as it was,
+// its text still to be read, also when it is shown then. A look-up that
+// the program waits for reads the whole dictionary: its dialog has no
+// Cancel, since without the definitions every name would seem unknown.
+void DicFormTest::cancelledReadLeavesTheBrowserAsItWas()
+{
+    answeringPrompter answers;
+    QTemporaryDir dir;
+    const QString path = writeLargeDictionary(dir.filePath(QStringLiteral("cif_big.dic")), 5000);
+    QWidget window;
+    window.show();
+    // Cancelled halfway through the index, with part of the tree made.
+    QList<bool> cancellable;
+    answers.onProgress = [&cancellable](QProgressDialog *dialog) {
+        cancellable << bool(dialog->findChild<QPushButton *>());
+        QObject::connect(dialog->findChild<QProgressBar *>(), &QProgressBar::valueChanged, dialog, [dialog](int value) {
+            if (value == 25)
+                dialog->cancel();
+        });
+    };
+    dicForm form(&window, path);
+    QVERIFY(!form.displayDicItem(QStringLiteral("_item_7")).contains(QLatin1String("_item_7")));
+    QCOMPARE(cancellable, QList<bool>{true});
+    QCOMPARE(tree(&form)->topLevelItemCount(), 0);
+    QCOMPARE(tree(&form)->headerItem()->text(0), QStringLiteral("Dictionary items"));
+    QVERIFY(page(&form)->toPlainText().isEmpty());
+    form.show();
+    QCOMPARE(cancellable.size(), 1);
+    QCOMPARE(tree(&form)->topLevelItemCount(), 0);
+
+    QCOMPARE(form.getDictionaryData(QStringLiteral("_item_8"), QString()).foundName, QStringLiteral("_item_8"));
+    QCOMPARE(cancellable, (QList<bool>{true, false}));
+    QCOMPARE(tree(&form)->headerItem()->text(0), QStringLiteral("5001 dictionary items"));
+    QVERIFY(form.displayDicItem(QStringLiteral("_item_7")).contains(QLatin1String("_item_7")));
+    QCOMPARE(answers.progressShown.size(), 2);
 }
 
 KESTROW_TEST(DicFormTest)

@@ -299,6 +299,13 @@ void MmRefineTest::workingSet_data()
         << "_refine.ls_number_reflns_R_work ?\n_refine.ls_number_reflns_obs 12871\n"
            "_refine.ls_number_reflns_R_free 618\n_refine.ls_percent_reflns_R_free 4.80\n" + shell + "2.5 ? 1600 100\n2.2 ? 3059 140\n"
         << "<td>No. of reflections, working set</td><td>12253 (2919)</td>";
+    // Unknown in the outer shell, which neither count tells: shown as
+    // unknown, as the test set's row beside it shows its own.
+    QTest::newRow("an unknown outer shell")
+        << "_refine.ls_number_reflns_R_work 12253\n_refine.ls_number_reflns_R_free 618\n" + shell +
+               "2.5 1500 1600 100\n2.2 ? 3059 ?\n"
+        << "<td>No. of reflections, working set</td><td>" + link +
+               "R_work\">12253</A> (<A href=\"x _refine_ls_shell.number_reflns_R_work\">?</A>)</td>";
     QTest::newRow("shell without its test set")
         << "_refine.ls_number_reflns_obs 12871\n_refine.ls_number_reflns_R_free 618\n" + shell + "2.2 ? 3059 ?\n"
         << "<td>No. of reflections, working set</td><td>12253</td>";

@@ -248,6 +248,9 @@ void ZCifItemReaderTest::corrections_data()
         << "_test_flag 'abc'\n" << 1 << "_test_flag 'abc'\n" << "abc"
         << QStringList{"2 REPLACEDdelims _test_flag: Unnecessary delimiters for permitted value of _test_flag "
                        "(replace 'abc' with abc)"};
+    QTest::newRow("a text field holding a null value")
+        << "_test_flag\n;\n?\n;\n" << 2 << "_test_flag\n?\n" << "?"
+        << QStringList{"2 REPLACEDdelims _test_flag: Corrected _test_flag from ; ? ; to ?"};
     QTest::newRow("case corrected in a text field")
         << "_test_flag\n;\nYES\n;\n" << 2 << "_test_flag\nyes\n" << "yes"
         << QStringList{"2 REPLACED _test_flag: Corrected _test_flag from ; YES ; to yes"};

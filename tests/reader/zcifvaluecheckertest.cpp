@@ -48,11 +48,19 @@ void ZCifValueCheckerTest::check_data()
     const QString list = QStringLiteral("(yes, no, abc, two words, light_blue)");
     QTest::newRow("unknown name") << "_nothing" << "x" << "" << "" << "x" << "";
     QTest::newRow("type without checks") << "_test_text" << "anything" << "'" << "" << "anything" << "'";
+    // A null value needs no delimiters, whichever it has: they go, and the
+    // reader says so.
     QTest::newRow("quoted null") << "_test_flag" << "?" << "'"
                                  << "REPLACE:Unnecessary delimiters (replace '?' with ?)" << "?" << "";
+    QTest::newRow("null in double quotes") << "_test_flag" << "." << "\""
+                                           << "REPLACE:Unnecessary delimiters (replace \".\" with .)" << "." << "";
+    QTest::newRow("text field holding a question mark")
+        << "_test_flag" << "\n?\n" << ";" << "REPLACE:Unnecessary delimiters (replace ;?; with ?)" << "?" << "";
+    QTest::newRow("text field holding a point, a number's")
+        << "_test_length" << "." << ";" << "REPLACE:Unnecessary delimiters (replace ;.; with .)" << "." << "";
+    QTest::newRow("null in triple quotes") << "_test_flag" << "?" << "'''"
+                                           << "REPLACE:Unnecessary delimiters (replace '''?''' with ?)" << "?" << "";
     QTest::newRow("bare null") << "_test_flag" << "." << "" << "" << "." << "";
-    QTest::newRow("text field holding a question mark") << "_test_flag" << "?" << ";" << "" << "?" << ";";
-    QTest::newRow("text field holding a point") << "_test_length" << "." << ";" << "" << "." << ";";
     QTest::newRow("permitted, bare") << "_test_flag" << "yes" << "" << "" << "yes" << "";
     QTest::newRow("permitted with a blank, quoted") << "_test_flag" << "two words" << "'" << "" << "two words" << "'";
     QTest::newRow("permitted, quoted")

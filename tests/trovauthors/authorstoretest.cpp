@@ -135,6 +135,8 @@ private slots:
         QTest::addColumn<QString>("master"); // the master database: none, a plain file, the link
         QTest::addColumn<QString>("action");
         QTest::newRow("a new master at a dangling link") << "docs/authors.xml" << false << "none" << "start";
+        // The stored master is read and copied beside the document, in
+        // place of the link there; it stays the master.
         QTest::newRow("another folder's master, a link beside the document") << "docs/authors.xml" << true << "plain"
                                                                              << "start";
         QTest::newRow("a master that is a link") << "elsewhere/authors.xml" << true << "link" << "start";
@@ -187,10 +189,10 @@ private slots:
         }
         const QString stored =
             trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString();
-        // A master of another folder is not this start's: the new one stands beside the document.
-        QCOMPARE(stored, root.filePath("docs/authors.xml"));
+        QCOMPARE(stored, master == "plain" ? masterPath : root.filePath("docs/authors.xml"));
         QVERIFY(!QFileInfo(stored).isSymLink());
         QVERIFY(readAll(stored).startsWith(declaration));
+        QVERIFY(readAll(root.filePath("docs/authors.xml")).startsWith(declaration));
     }
 
     void readsNoPlantedName_data()
@@ -279,34 +281,45 @@ private slots:
         QCOMPARE(made.contains(shows), kind == "plain file");
     }
 
-    void readsOnlyThisStartsMaster_data()
+    void startCopiesTheStoredMaster_data()
     {
         QTest::addColumn<QString>("master"); // where the stored master lies
-        QTest::addColumn<QString>("kind");   // a plain file or a FIFO
+        QTest::addColumn<QString>("kind");   // a plain file, missing, or a planted kind
         QTest::addColumn<QString>("start");  // the document the helper starts with
         QTest::addColumn<bool>("read");      // whether its authors reach the start's database
+        QTest::newRow("beside the document") << "docs/authors.xml"
+                                             << "plain file"
+                                             << "docs/paper.docx" << true;
         QTest::newRow("beside the document, a FIFO") << "docs/authors.xml"
                                                      << "FIFO"
                                                      << "docs/paper.docx" << false;
         QTest::newRow("beside another document") << "other/authors.xml"
                                                  << "plain file"
-                                                 << "docs/paper.docx" << false;
+                                                 << "docs/paper.docx" << true;
         QTest::newRow("beside another document, a FIFO") << "other/authors.xml"
                                                          << "FIFO"
                                                          << "docs/paper.docx" << false;
+        QTest::newRow("beside another document, a link to a device") << "other/authors.xml"
+                                                                     << "link to a device"
+                                                                     << "docs/paper.docx" << false;
+        QTest::newRow("beside another document, missing") << "other/authors.xml"
+                                                          << "missing"
+                                                          << "docs/paper.docx" << false;
         QTest::newRow("beside another document, a start without a folder") << "other/authors.xml"
                                                                            << "plain file"
-                                                                           << "paper.docx" << false;
+                                                                           << "paper.docx" << true;
         QTest::newRow("the user's own, a start without a folder") << "own"
                                                                   << "plain file"
                                                                   << "paper.docx" << true;
     }
 
-    // The stored master is read only by a start that would make it there
-    // itself: one left beside an earlier document lies in a folder this
-    // start has nothing to do with, somebody else's maybe, and a FIFO there
-    // hangs nothing. Such a start makes its own master.
-    void readsOnlyThisStartsMaster()
+    // The stored master is the user's lasting list, wherever an earlier
+    // start made it: a start copies it beside its document (or into the
+    // working database) and keeps it. Only a master that is missing or
+    // refused (a FIFO, which is never waited on, a device, a link) is
+    // replaced by a new one beside the document, and the status line says
+    // so.
+    void startCopiesTheStoredMaster()
     {
         QFETCH(QString, master);
         QFETCH(QString, kind);
@@ -317,10 +330,10 @@ private slots:
         const QString path = master == "own" ? Application::masterFolder() + "/authors.xml" : root.filePath(master);
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         const QByteArray planted = (declaration + "<author><surname>Planted</surname></author></authors>").toUtf8();
-        if (kind == "FIFO")
-            QVERIFY(plantedNames::plant(kind, path, QString()));
-        else
+        if (kind == "plain file")
             writeAll(path, planted);
+        else if (kind != "missing")
+            QVERIFY(plantedNames::plant(kind, path, QString()));
         trovAuthorsSettings::store().setValue(QLatin1String(trovAuthorsSettings::authorsXml), path);
         const bool inFolder = start.contains('/');
         const QString ownMaster =
@@ -331,13 +344,42 @@ private slots:
             QVERIFY2(!watch.waited(), "a FIFO was opened");
             const QString database = application.resourcesInUse() + "/trovauthors/authors.xml";
             QCOMPARE(plainText(inFolder ? ownMaster : database).contains("Planted"), read);
+            application.loadTrovAuthors();
+            const QString page = plainText(application.resourcesInUse() + "/trovauthors/tmpauthorsonly.html");
+            const QString said = QStringLiteral("The master author database %1 was not read: ").arg(path);
+            QVERIFY2(page.contains(said) == !read, qPrintable(page));
+            if (!read)
+                QVERIFY(page.contains(QStringLiteral("a new one was made at %1.").arg(ownMaster)));
         }
         QCOMPARE(trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString(),
-                 ownMaster);
-        QVERIFY(plainText(ownMaster).startsWith(declaration));
+                 read ? path : ownMaster);
+        QVERIFY(plainText(read ? path : ownMaster).startsWith(declaration));
         if (master != "own" && kind == "plain file")
             QCOMPARE(plainText(path).toUtf8(), planted);
         QFile::remove(Application::masterFolder() + "/authors.xml");
+    }
+
+    // The user's list goes with every document: what the master gained in
+    // one folder reaches a start from another, whose copy then holds it, and
+    // the master stays where it is.
+    void masterServesEveryFolder()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath("A")) && QDir().mkpath(root.filePath("B")));
+        { Application first(nullptr, root.filePath("A/paper_data.xml"), true); }
+        const QString master = root.filePath("A/authors.xml");
+        QCOMPARE(trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString(),
+                 master);
+        QString text = plainText(master);
+        QVERIFY(text.endsWith("</authors>"));
+        text.insert(text.size() - 10, "<author><forename>Ada</forename><surname>Added</surname></author>");
+        writeAll(master, text.toUtf8());
+        { Application second(nullptr, root.filePath("B/paper_data.xml"), true); }
+        QVERIFY2(plainText(root.filePath("B/authors.xml")).contains("<surname>Added</surname>"),
+                 qPrintable(plainText(root.filePath("B/authors.xml"))));
+        QCOMPARE(trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString(),
+                 master);
+        QVERIFY(plainText(master).contains("<surname>Added</surname>"));
     }
 
     void unwritableExchangeFileIsReported()

@@ -3,6 +3,7 @@
 
 #include "trovauthors/application.h"
 #include "trovauthors/pagewindow.h"
+#include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovauthorswidget.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@
 struct helperFixture {
     explicit helperFixture(const QByteArray &exchange = QByteArray())
     {
+        // A first start: the master an earlier test made went with its
+        // folder, and a start would say so.
+        trovAuthorsSettings::store().remove(QLatin1String(trovAuthorsSettings::authorsXml));
         if (!exchange.isEmpty()) {
             QFile file(exchangePath());
             if (file.open(QIODevice::WriteOnly))
