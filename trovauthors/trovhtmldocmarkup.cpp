@@ -120,6 +120,10 @@ QString trovHtmlDoc::htmtosgml(const QString &input)
     row("<p>\\s*</p>", "");
     text.replace(QStringLiteral("</p><p><fd>"), QStringLiteral("<fd>"));
     row("</fd>\\s*</p>\\s*<p>", "</fd>");
+    // The document's own references reach the article only as names the
+    // article declares and numbers of characters; inside formulas every
+    // name has become a control word above.
+    text = undeclaredReferencesAsText(text);
     text.replace(QStringLiteral("&amp;quot;"), QStringLiteral("'"));
     text.replace(QStringLiteral("&amp;Quot;"), QStringLiteral("\""));
     text.replace(QStringLiteral("<query>"), QStringLiteral("<?show [query]>"));

@@ -281,8 +281,9 @@ private slots:
     // The document's markup reaches the article as the article's own
     // elements only: a tag spelt as one of the converter's own working
     // names (an unknown element, a processing instruction, a marked section
-    // behind it, a forged footnote reference or query) and a marked
-    // section's end are text of the article, which stays valid.
+    // behind it, a forged footnote reference or query), a marked section's
+    // end and a reference the article cannot hold are text of the article,
+    // which stays valid.
     void foreignMarkupStaysText_data()
     {
         QTest::addColumn<QString>("html");
@@ -302,6 +303,17 @@ private slots:
                                       << "<p>a &lt;trov_query>q&lt;/trov_query> c</p>";
         QTest::newRow("forged colour") << "<p>a <xcolor_red\" kqattr=\"1>b</xcolor_red> c</p>"
                                        << "<p>a &lt;xcolor_red\" kqattr=\"1>b&lt;/xcolor_red> c</p>";
+        // References: the declared names stay, every other reads as the
+        // characters written, with or without its semicolon.
+        QTest::newRow("undeclared entity") << "<p>a &kqent; &alpha;&euro;&amp; b</p>"
+                                           << "<p>a &amp;kqent; &alpha;&euro;&amp; b</p>";
+        QTest::newRow("undeclared entity without semicolon") << "<p>AT&T, &kq-ent; &alpha b</p>"
+                                                             << "<p>AT&amp;T, &amp;kq-ent; &alpha b</p>";
+        QTest::newRow("hexadecimal references") << "<p>a &#x3c;kq&#X3E; &#x3b1;&#x2264;&#x41;&#x4E2D;</p>"
+                                                << "<p>a &#60;kq&#62; &alpha;&le;A\u4E2D</p>";
+        QTest::newRow("references of no character")
+            << "<p>&#x110000; &#99999999999; &#xFFFFFFFFFF; &#RE; b</p>"
+            << "<p>\uFFFD &amp;#99999999999; &amp;#xFFFFFFFFFF; &amp;#RE; b</p>";
     }
     void foreignMarkupStaysText()
     {
@@ -319,6 +331,7 @@ private slots:
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }
+
 };
 
 KESTROW_TEST(ArticleAssemblyTest)
