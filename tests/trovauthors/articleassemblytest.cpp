@@ -332,6 +332,43 @@ private slots:
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }
 
+    // A data-file paragraph's class, and a supplementary file's name, are
+    // values of the datafile element's attributes, never markup: what the
+    // later passes would turn into a quote or an entity stays text.
+    void dataFileValuesStayText_data()
+    {
+        QTest::addColumn<QString>("elementClass");
+        QTest::addColumn<QString>("fileName"); // a file beside the document, if any
+        QTest::addColumn<QString>("element");
+        QTest::newRow("quote names in the class")
+            << "Vexadatafile_cif&amp;Quot;x&amp;quot;" << ""
+            << "<datafile locator=\"xy1234sup1.cif&#38;amp;Quot;x&#38;amp;quot;\" locator-type=\"file\" "
+               "caption=\"c\" object-type=\"cif&#38;amp;quot;x&#38;amp;quot;\"></datafile>";
+        QTest::newRow("entity in a structure code") << "Vexadatafile_pdbref_1abc&kq;<" << ""
+                                                    << "<datafile locator=\"1abc&#38;kq;&#60;\" locator-type=\"code\" "
+                                                       "object-type=\"pdb\">c</datafile>";
+        QTest::newRow("quote in a file name")
+            << "" << "xy1234sup1.c\"if&kq;"
+            << "<datafile locator=\"xy1234sup1.c&#34;if&#38;kq;\" locator-type=\"file\" caption=\"\" "
+               "object-type=\"c&#34;if&#38;kq;\"></datafile>";
+    }
+    void dataFileValuesStayText()
+    {
+        QFETCH(QString, elementClass);
+        QFETCH(QString, fileName);
+        QFETCH(QString, element);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        if (!fileName.isEmpty())
+            writeFile(folder.filePath(fileName), "x");
+        trovHtmlDoc doc;
+        prepare(&doc, folder, elementClass.isEmpty() ? Paragraphs() : Paragraphs({{elementClass, "c"}}));
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains(element), qPrintable(article));
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+    }
 };
 
 KESTROW_TEST(ArticleAssemblyTest)
