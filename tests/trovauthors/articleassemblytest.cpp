@@ -332,40 +332,53 @@ private slots:
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }
 
-    // A data-file paragraph's class, and a supplementary file's name, are
-    // values of the datafile element's attributes, never markup: what the
-    // later passes would turn into a quote or an entity stays text.
-    void dataFileValuesStayText_data()
+    // Values the document gives the article's attributes (a data-file
+    // paragraph's class and caption, a supplementary file's name, an
+    // author's index name) are values, never markup: what the later passes
+    // would turn into a quote or an entity stays text. A "&Quot;" written as
+    // text, a double quote in element content, is the quote's reference
+    // there.
+    void attributeValuesStayText_data()
     {
-        QTest::addColumn<QString>("elementClass");
+        QTest::addColumn<Paragraphs>("paragraphs");
         QTest::addColumn<QString>("fileName"); // a file beside the document, if any
-        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("surname");  // of the one author, if any
+        QTest::addColumn<QString>("part");
         QTest::newRow("quote names in the class")
-            << "Vexadatafile_cif&amp;Quot;x&amp;quot;" << ""
+            << Paragraphs({{"Vexadatafile_cif&amp;Quot;x&amp;quot;", "c"}}) << "" << ""
             << "<datafile locator=\"xy1234sup1.cif&#38;amp;Quot;x&#38;amp;quot;\" locator-type=\"file\" "
                "caption=\"c\" object-type=\"cif&#38;amp;quot;x&#38;amp;quot;\"></datafile>";
-        QTest::newRow("entity in a structure code") << "Vexadatafile_pdbref_1abc&kq;<" << ""
-                                                    << "<datafile locator=\"1abc&#38;kq;&#60;\" locator-type=\"code\" "
-                                                       "object-type=\"pdb\">c</datafile>";
+        QTest::newRow("entity in a structure code")
+            << Paragraphs({{"Vexadatafile_pdbref_1abc&kq;<", "c"}}) << "" << ""
+            << "<datafile locator=\"1abc&#38;kq;&#60;\" locator-type=\"code\" object-type=\"pdb\">c</datafile>";
         QTest::newRow("quote in a file name")
-            << "" << "xy1234sup1.c\"if&kq;"
+            << Paragraphs() << "xy1234sup1.c\"if&kq;" << ""
             << "<datafile locator=\"xy1234sup1.c&#34;if&#38;kq;\" locator-type=\"file\" caption=\"\" "
                "object-type=\"c&#34;if&#38;kq;\"></datafile>";
+        QTest::newRow("quote name in a caption")
+            << Paragraphs({{"Vexadatafile_cif", "a &amp;Quot;b"}}) << "" << "" << "caption=\"a &#34;b\"";
+        QTest::newRow("quote name in a surname") << Paragraphs() << "" << "Po&amp;Quot;pa"
+                                                 << "<snm index=\"Po&#34;pa, A.\">Po\"pa</snm>";
     }
-    void dataFileValuesStayText()
+    void attributeValuesStayText()
     {
-        QFETCH(QString, elementClass);
+        QFETCH(Paragraphs, paragraphs);
         QFETCH(QString, fileName);
-        QFETCH(QString, element);
+        QFETCH(QString, surname);
+        QFETCH(QString, part);
         if (QStandardPaths::findExecutable("onsgmls").isEmpty())
             QSKIP("onsgmls is not installed (Debian package opensp)");
         QTemporaryDir folder;
         if (!fileName.isEmpty())
             writeFile(folder.filePath(fileName), "x");
         trovHtmlDoc doc;
-        prepare(&doc, folder, elementClass.isEmpty() ? Paragraphs() : Paragraphs({{elementClass, "c"}}));
+        prepare(&doc, folder, paragraphs);
+        if (!surname.isEmpty())
+            doc.setAuthors("<author><forename>Ana</forename><surname>" + surname +
+                               "</surname><addrid>1</addrid></author>",
+                           "<address><id>1</id><city>Cluj</city></address>");
         const QString article = doc.getSgml(nullptr);
-        QVERIFY2(article.contains(element), qPrintable(article));
+        QVERIFY2(article.contains(part), qPrintable(article));
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }
