@@ -235,6 +235,26 @@ QString htmtosgmlEnts(const QString &text, QStringList *notes)
     return result;
 }
 
+QString ampersandsAsText(const QString &text, const std::function<bool(const QString &, int)> &isReference)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString result;
+    result.reserve(text.size() + 16);
+    int copied = 0;
+    for (int at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        if (isReference(text, at))
+            continue;
+        result.append(text.midRef(copied, at + 1 - copied));
+        result.append(QLatin1String("amp;"));
+        copied = at + 1;
+    }
+    if (copied == 0)
+        return text;
+    result.append(text.midRef(copied));
+    return result;
+}
+
 QString asciiMarkup(const QString &markup)
 {
     const auto beyondAscii = [](QChar c) { return c.unicode() >= 128; };

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The entity names of the SGML article and the decimal character references
 // they stand for, in both directions. The article markup is written with
 // entity names; a page that shows a piece of it needs references instead.
@@ -50,6 +52,11 @@ bool isArticleName(const QString &name);
 // without a row stay as written, as do hexadecimal ones of 0 or beyond
 // Unicode and everything else.
 QString htmtosgmlEnts(const QString &text, QStringList *notes = nullptr);
+
+// The text with every "&" that isReference (given the text and the index
+// of the "&") does not take for the start of a reference the article holds
+// written "&amp;", so that what follows reads as the characters written.
+QString ampersandsAsText(const QString &text, const std::function<bool(const QString &, int)> &isReference);
 
 // The character the article holds for a numeric code (a decimal reference,
 // "\#NNN;" or "\\uNNNNNN" of CIF text): the code point itself when it names

@@ -81,37 +81,24 @@ bool isAsciiDigit(QChar c)
 // none beyond the last character of Unicode).
 QString escapeAmpersands(const QString &text, bool numericReferences)
 {
-    if (!text.contains(QLatin1Char('&')))
-        return text;
-    QString result;
-    result.reserve(text.size() + 16);
-    int copied = 0;
-    for (int at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+    return articleEntities::ampersandsAsText(text, [numericReferences](const QString &markup, int at) {
         int end = at + 1;
-        bool reference = false;
-        if (end < text.size() && isAsciiLetter(text.at(end))) {
-            while (end < text.size() && (isAsciiLetter(text.at(end)) || isAsciiDigit(text.at(end))))
+        if (end < markup.size() && isAsciiLetter(markup.at(end))) {
+            while (end < markup.size() && (isAsciiLetter(markup.at(end)) || isAsciiDigit(markup.at(end))))
                 ++end;
-            reference = end < text.size() && text.at(end) == QLatin1Char(';') &&
-                        articleEntities::isArticleName(text.mid(at + 1, end - at - 1));
-        } else if (numericReferences && end < text.size() && text.at(end) == QLatin1Char('#')) {
+            return end < markup.size() && markup.at(end) == QLatin1Char(';') &&
+                   articleEntities::isArticleName(markup.mid(at + 1, end - at - 1));
+        }
+        if (numericReferences && end < markup.size() && markup.at(end) == QLatin1Char('#')) {
             const int digits = ++end;
-            while (end < text.size() && isAsciiDigit(text.at(end)))
+            while (end < markup.size() && isAsciiDigit(markup.at(end)))
                 ++end;
             bool number = false;
-            reference = end > digits && end < text.size() && text.at(end) == QLatin1Char(';') &&
-                        (text.midRef(digits, end - digits).toUInt(&number) <= 0x10FFFF && number);
+            return end > digits && end < markup.size() && markup.at(end) == QLatin1Char(';') &&
+                   (markup.midRef(digits, end - digits).toUInt(&number) <= 0x10FFFF && number);
         }
-        if (reference)
-            continue;
-        result.append(text.midRef(copied, at + 1 - copied));
-        result.append(QLatin1String("amp;"));
-        copied = at + 1;
-    }
-    if (copied == 0)
-        return text;
-    result.append(text.midRef(copied));
-    return result;
+        return false;
+    });
 }
 
 // The end of a marked section, which the article cannot hold as text.

@@ -2,6 +2,7 @@
 
 #include "common/fileread.h"
 #include "reader/zcifparser.h"
+#include "trovauthors/trovarticlehead.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,17 +35,20 @@ QString captionText(const QString &elementText)
     return caption;
 }
 
+// The locators and kinds come from the document's paragraph classes, the
+// names of its folder's files and the submission's information: values of
+// the attributes, whatever quotes or references they hold.
 QString pdbElement(const QString &code, const QString &content)
 {
     return QStringLiteral("<datafile object-type=\"pdb\" locator-type=\"code\" locator=\"%1\">%2</datafile>")
-        .arg(code, content);
+        .arg(trovArticleHead::attributeValue(code), content);
 }
 
 QString fileElement(const QString &locator, const QString &caption, const QString &kind)
 {
     return QStringLiteral(
                "<datafile locator=\"%1\" locator-type=\"file\" caption=\"%2\" object-type=\"%3\"></datafile>")
-        .arg(locator, caption, kind);
+        .arg(trovArticleHead::attributeValue(locator), caption, trovArticleHead::attributeValue(kind));
 }
 
 // The supplementary files of the document's folder, with the deposition
@@ -71,7 +75,8 @@ QStringList folderElements(const QString &folder, const QString &baseName, const
             QString element = readRecord(fragment, folder, &opened).trimmed();
             if (opened) {
                 element.replace(QRegularExpression(QStringLiteral("object\\-type=\"[^\"]*\"")),
-                                QLatin1String("object-type=\"") + extension + QLatin1Char('"'));
+                                QLatin1String("object-type=\"") + trovArticleHead::attributeValue(extension) +
+                                    QLatin1Char('"'));
                 elements.append(element);
             }
         } else {
@@ -98,7 +103,7 @@ void addParagraph(const QString &elementClass, const QString &elementText, const
     const QString caption = captionText(elementText);
     if (kind.startsWith(QLatin1String("pdbref"))) {
         *pdbText += QStringLiteral("<datafile locator=\"%1\" locator-type=\"code\" object-type=\"pdb\">%2</datafile>")
-                        .arg(kind.mid(7), caption);
+                        .arg(trovArticleHead::attributeValue(kind.mid(7)), caption);
         return;
     }
     const QString locator =

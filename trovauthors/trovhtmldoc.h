@@ -48,10 +48,17 @@ public:
     static void splitFilename(const QString &path, QString *folder, QString *baseName);
 
     // The article markup's form of a converted text: decimal references above
-    // ">" as characters, then the characters of the entity table as entity
+    // ">" as characters, hexadecimal ones as the decimal reference of the
+    // same number would be, then the characters of the entity table as entity
     // names (a few as plain text), fullwidth ASCII folded, "&degrees;" as
     // "&deg;". Depends on the text alone.
     static QString htmtosgmlEnts(const QString &text);
+    // The article markup with every "&" that the article's parser would read
+    // as the start of a reference the article cannot hold (an entity name its
+    // document type does not declare, with or without ";", a character number
+    // beyond Unicode, a function name) written "&amp;", so that what follows
+    // reads as the characters written.
+    static QString undeclaredReferencesAsText(const QString &text);
 
     // One piece of the paper's HTML: cls is "html" for a whole document or the
     // paragraph class every paragraph of the piece takes.

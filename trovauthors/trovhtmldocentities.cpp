@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QLatin1String>
+#include <QSet>
 
 #include <limits>
 
@@ -29,41 +30,109 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Every decimal reference above 62 as its character, each examined once from
-// the left; references up to ">" stay, so markup characters never appear.
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// The value of a digit of the base, or -1.
+int digitValue(QChar c, bool hexadecimal)
+{
+    if (isAsciiDigit(c))
+        return c.unicode() - '0';
+    const ushort lower = c.unicode() | 0x20;
+    return hexadecimal && lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// A numeric character reference: "&#", decimal digits or "x" (or "X") and
+// hexadecimal digits, and ";".
+struct NumericReference {
+    int end = -1; // the index of its ";", or -1 where none stands
+    bool hexadecimal = false;
+    bool tooLong = false; // a number beyond what an int holds
+    qlonglong number = 0;
+};
+
+NumericReference numericReference(const QString &text, int at)
+{
+    NumericReference reference;
+    int first = at + 2;
+    reference.hexadecimal = first < text.size() && (text.at(first).unicode() | 0x20) == 'x';
+    if (reference.hexadecimal)
+        ++first;
+    int i = first;
+    for (int digit; i < text.size() && (digit = digitValue(text.at(i), reference.hexadecimal)) >= 0; ++i) {
+        if (reference.tooLong)
+            continue;
+        reference.number = reference.number * (reference.hexadecimal ? 16 : 10) + digit;
+        reference.tooLong = reference.number > std::numeric_limits<int>::max();
+    }
+    if (i > first && i < text.size() && text.at(i) == QLatin1Char(';'))
+        reference.end = i;
+    return reference;
+}
+
+// Every numeric reference above 62 as its character, each examined once
+// from the left; decimal references up to ">" stay, and hexadecimal ones
+// become them, so markup characters never appear.
 QString decodeReferences(const QString &text)
 {
     QString result;
     result.reserve(text.size());
     int copied = 0;
     for (int at = text.indexOf(QLatin1String("&#")); at >= 0; at = text.indexOf(QLatin1String("&#"), at + 1)) {
-        int end = at + 2;
-        while (end < text.size() && isAsciiDigit(text.at(end)))
-            ++end;
-        if (end == at + 2 || end >= text.size() || text.at(end) != QLatin1Char(';'))
-            continue;
-        bool ok = false;
-        qlonglong number = text.midRef(at + 2, end - at - 2).toLongLong(&ok);
-        if (!ok || number > std::numeric_limits<int>::max())
-            number = 0; // too long to be a number: stays as written
-        if (number <= 62)
+        const NumericReference reference = numericReference(text, at);
+        // One too long to be a number stays as written.
+        if (reference.end < 0 || reference.tooLong || (reference.number <= 62 && !reference.hexadecimal))
             continue;
         result.append(text.midRef(copied, at - copied));
-        // Beyond the last code point no character is named: U+FFFD stands in.
-        const uint code = number > 0x10FFFF ? 0xFFFD : uint(number);
-        if (code > 0xFFFF) {
-            result.append(QChar(QChar::highSurrogate(code)));
-            result.append(QChar(QChar::lowSurrogate(code)));
+        if (reference.number <= 62) {
+            result.append(QLatin1String("&#") + QString::number(reference.number) + QLatin1Char(';'));
         } else {
-            result.append(QChar(ushort(code)));
+            // Beyond the last code point no character is named: U+FFFD stands in.
+            const uint code = reference.number > 0x10FFFF ? 0xFFFD : uint(reference.number);
+            if (code > 0xFFFF) {
+                result.append(QChar(QChar::highSurrogate(code)));
+                result.append(QChar(QChar::lowSurrogate(code)));
+            } else {
+                result.append(QChar(ushort(code)));
+            }
         }
-        copied = end + 1;
+        copied = reference.end + 1;
         // The search goes on after the reference's ampersand; what the
         // reference became is never read again.
-        at = end;
+        at = reference.end;
     }
     result.append(text.midRef(copied));
     return result;
+}
+
+// The entity names the helper's article may hold: those of the main
+// program's name table, those the helper's own character table writes, and
+// "Quot", in which the data-file captions write a double quote. The article's
+// document type declares them all.
+bool isDeclaredName(const QString &name)
+{
+    static const QSet<QString> own = [] {
+        QSet<QString> names{QStringLiteral("Quot")};
+        for (int i = 0; i < trovEntityRowCount; ++i) {
+            const QString replacement = QString::fromLatin1(trovEntityRows[i].replacement);
+            for (int at = replacement.indexOf(QLatin1Char('&')); at >= 0;
+                 at = replacement.indexOf(QLatin1Char('&'), at + 1)) {
+                const int end = replacement.indexOf(QLatin1Char(';'), at);
+                if (end > at + 1)
+                    names.insert(replacement.mid(at + 1, end - at - 1));
+            }
+        }
+        return names;
+    }();
+    return articleEntities::isArticleName(name) || own.contains(name);
+}
+
+// A character of an entity name as the article's parser reads it.
+bool isNameCharacter(QChar c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-');
 }
 
 } // namespace
@@ -96,4 +165,27 @@ QString trovHtmlDoc::htmtosgmlEnts(const QString &text)
     // Last, so that a name that only the folding above completed counts too.
     result.replace(QLatin1String("&degrees;"), QLatin1String("&deg;"));
     return result;
+}
+
+QString trovHtmlDoc::undeclaredReferencesAsText(const QString &text)
+{
+    // The parser reads "&" and a letter as a reference to the name that
+    // follows, with or without its ";", "&#" and a digit as a character
+    // number, "&#" and a letter as a function name; any other "&" is a
+    // character of the text.
+    return articleEntities::ampersandsAsText(text, [](const QString &markup, int at) {
+        const QChar next = at + 1 < markup.size() ? markup.at(at + 1) : QChar();
+        if (isAsciiLetter(next)) {
+            int end = at + 2;
+            while (end < markup.size() && isNameCharacter(markup.at(end)))
+                ++end;
+            return isDeclaredName(markup.mid(at + 1, end - at - 1));
+        }
+        if (next != QLatin1Char('#') || at + 2 >= markup.size())
+            return true;
+        if (!isAsciiDigit(markup.at(at + 2)))
+            return !isAsciiLetter(markup.at(at + 2));
+        const NumericReference reference = numericReference(markup, at);
+        return !reference.tooLong && reference.number <= 0x10FFFF;
+    });
 }

@@ -58,6 +58,21 @@ QString repeatAll(QString text, const QRegularExpression &pattern, const QString
     return text;
 }
 
+// Every "&amp;Quot;" as a double quote; inside a tag, where one would end
+// the attribute value that holds it, as its character reference.
+QString quotesFromNames(const QString &text)
+{
+    static const QLatin1String name("&amp;Quot;");
+    QString result;
+    int copied = 0;
+    for (int at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + name.size())) {
+        const bool inTag = text.lastIndexOf(QLatin1Char('<'), at) > text.lastIndexOf(QLatin1Char('>'), at);
+        result += text.midRef(copied, at - copied) + QLatin1String(inTag ? "&#34;" : "\"");
+        copied = at + name.size();
+    }
+    return copied == 0 ? text : result + text.midRef(copied);
+}
+
 } // namespace
 
 QString trovHtmlDoc::htmtosgml(const QString &input)
@@ -120,8 +135,12 @@ QString trovHtmlDoc::htmtosgml(const QString &input)
     row("<p>\\s*</p>", "");
     text.replace(QStringLiteral("</p><p><fd>"), QStringLiteral("<fd>"));
     row("</fd>\\s*</p>\\s*<p>", "</fd>");
+    // The document's own references reach the article only as names the
+    // article declares and numbers of characters; inside formulas every
+    // name has become a control word above.
+    text = undeclaredReferencesAsText(text);
     text.replace(QStringLiteral("&amp;quot;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&amp;Quot;"), QStringLiteral("\""));
+    text = quotesFromNames(text);
     text.replace(QStringLiteral("<query>"), QStringLiteral("<?show [query]>"));
     text.replace(QStringLiteral("</query>"), QStringLiteral("<?show [/query]>"));
     text.replace(QStringLiteral("<fi>"), QStringLiteral("<fi type=\"tex\">"));

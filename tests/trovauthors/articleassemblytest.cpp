@@ -281,8 +281,9 @@ private slots:
     // The document's markup reaches the article as the article's own
     // elements only: a tag spelt as one of the converter's own working
     // names (an unknown element, a processing instruction, a marked section
-    // behind it, a forged footnote reference or query) and a marked
-    // section's end are text of the article, which stays valid.
+    // behind it, a forged footnote reference or query), a marked section's
+    // end and a reference the article cannot hold are text of the article,
+    // which stays valid.
     void foreignMarkupStaysText_data()
     {
         QTest::addColumn<QString>("html");
@@ -302,6 +303,17 @@ private slots:
                                       << "<p>a &lt;trov_query>q&lt;/trov_query> c</p>";
         QTest::newRow("forged colour") << "<p>a <xcolor_red\" kqattr=\"1>b</xcolor_red> c</p>"
                                        << "<p>a &lt;xcolor_red\" kqattr=\"1>b&lt;/xcolor_red> c</p>";
+        // References: the declared names stay, every other reads as the
+        // characters written, with or without its semicolon.
+        QTest::newRow("undeclared entity") << "<p>a &kqent; &alpha;&euro;&amp; b</p>"
+                                           << "<p>a &amp;kqent; &alpha;&euro;&amp; b</p>";
+        QTest::newRow("undeclared entity without semicolon") << "<p>AT&T, &kq-ent; &alpha b</p>"
+                                                             << "<p>AT&amp;T, &amp;kq-ent; &alpha b</p>";
+        QTest::newRow("hexadecimal references") << "<p>a &#x3c;kq&#X3E; &#x3b1;&#x2264;&#x41;&#x4E2D;</p>"
+                                                << "<p>a &#60;kq&#62; &alpha;&le;A\u4E2D</p>";
+        QTest::newRow("references of no character")
+            << "<p>&#x110000; &#99999999999; &#xFFFFFFFFFF; &#RE; b</p>"
+            << "<p>\uFFFD &amp;#99999999999; &amp;#xFFFFFFFFFF; &amp;#RE; b</p>";
     }
     void foreignMarkupStaysText()
     {
@@ -316,6 +328,57 @@ private slots:
         doc.addElement(html, "html");
         const QString article = doc.getSgml(nullptr);
         QVERIFY2(article.contains("<bdy>" + text + "</bdy>"), qPrintable(article));
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+    }
+
+    // Values the document gives the article's attributes (a data-file
+    // paragraph's class and caption, a supplementary file's name, an
+    // author's index name) are values, never markup: what the later passes
+    // would turn into a quote or an entity stays text. A "&Quot;" written as
+    // text, a double quote in element content, is the quote's reference
+    // there.
+    void attributeValuesStayText_data()
+    {
+        QTest::addColumn<Paragraphs>("paragraphs");
+        QTest::addColumn<QString>("fileName"); // a file beside the document, if any
+        QTest::addColumn<QString>("surname");  // of the one author, if any
+        QTest::addColumn<QString>("part");
+        QTest::newRow("quote names in the class")
+            << Paragraphs({{"Vexadatafile_cif&amp;Quot;x&amp;quot;", "c"}}) << "" << ""
+            << "<datafile locator=\"xy1234sup1.cif&#38;amp;Quot;x&#38;amp;quot;\" locator-type=\"file\" "
+               "caption=\"c\" object-type=\"cif&#38;amp;quot;x&#38;amp;quot;\"></datafile>";
+        QTest::newRow("entity in a structure code")
+            << Paragraphs({{"Vexadatafile_pdbref_1abc&kq;<", "c"}}) << "" << ""
+            << "<datafile locator=\"1abc&#38;kq;&#60;\" locator-type=\"code\" object-type=\"pdb\">c</datafile>";
+        QTest::newRow("quote in a file name")
+            << Paragraphs() << "xy1234sup1.c\"if&kq;" << ""
+            << "<datafile locator=\"xy1234sup1.c&#34;if&#38;kq;\" locator-type=\"file\" caption=\"\" "
+               "object-type=\"c&#34;if&#38;kq;\"></datafile>";
+        QTest::newRow("quote name in a caption")
+            << Paragraphs({{"Vexadatafile_cif", "a &amp;Quot;b"}}) << "" << "" << "caption=\"a &#34;b\"";
+        QTest::newRow("quote name in a surname") << Paragraphs() << "" << "Po&amp;Quot;pa"
+                                                 << "<snm index=\"Po&#34;pa, A.\">Po\"pa</snm>";
+    }
+    void attributeValuesStayText()
+    {
+        QFETCH(Paragraphs, paragraphs);
+        QFETCH(QString, fileName);
+        QFETCH(QString, surname);
+        QFETCH(QString, part);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        if (!fileName.isEmpty())
+            writeFile(folder.filePath(fileName), "x");
+        trovHtmlDoc doc;
+        prepare(&doc, folder, paragraphs);
+        if (!surname.isEmpty())
+            doc.setAuthors("<author><forename>Ana</forename><surname>" + surname +
+                               "</surname><addrid>1</addrid></author>",
+                           "<address><id>1</id><city>Cluj</city></address>");
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains(part), qPrintable(article));
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }

@@ -17,8 +17,8 @@ private slots:
         const auto u = [](uint code) { return QString::fromUcs4(&code, 1); };
         QTest::newRow("empty") << "" << "";
         QTest::newRow("references above and up to >")
-            << "&#65;&#0065;&#63; &#62;&#38;&#34;&#60; &#x41; &#; &#12"
-            << "AA? &#62;&#38;&#34;&#60; &#x41; &#; &#12";
+            << "&#65;&#0065;&#63; &#62;&#38;&#34;&#60; &#x41;&#X3c; &#; &#12"
+            << "AA? &#62;&#38;&#34;&#60; A&#60; &#; &#12";
         QTest::newRow("reference and character alike") << "&#8804;" + u(0x2264) << "&le;&le;";
         QTest::newRow("invisible space removed") << "a&#8203;b" + u(0x200B) + "c" << "abc";
         QTest::newRow("characters without a row stay")
