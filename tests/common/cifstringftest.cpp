@@ -203,6 +203,20 @@ void CifStringFTest::findreplaceRexPy_data()
                                                    << "(?<!a)x*"
                                                    << "-"
                                                    << "-ab-";
+    // The search goes on in the text as replaced so far: what a replacement
+    // wrote decides a word boundary, a start emptied and an address value.
+    QTest::newRow("word boundary behind a replacement") << "ab"
+                                                        << "\\bb|a"
+                                                        << "."
+                                                        << "..";
+    QTest::newRow("start of the text emptied by a replacement") << "aab"
+                                                                << "^a"
+                                                                << ""
+                                                                << "b";
+    QTest::newRow("address value opened by a replacement") << "xy"
+                                                           << "[xy]"
+                                                           << " href=\""
+                                                           << " href=\"y";
 }
 
 void CifStringFTest::findreplaceRexPy()
