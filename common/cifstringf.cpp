@@ -90,7 +90,8 @@ bool insideAddressValue(const QString &text, int quote)
 {
     const auto attributeAt = [&](QLatin1String name) {
         const int start = quote - name.size() - 2; // the white space before the name
-        return start >= 0 && text.at(start).isSpace() && text.midRef(start + 1, name.size() + 1) == name + QLatin1Char('=');
+        return start >= 0 && text.at(start).isSpace() &&
+               text.midRef(start + 1, name.size() + 1) == name + QLatin1Char('=');
     };
     return quote > 0 && (attributeAt(QLatin1String("src")) || attributeAt(QLatin1String("href")));
 }
@@ -281,17 +282,15 @@ QString cifStringF::findreplaceRexPy(const QString &text, const QString &express
             rx.indexIn(QString());
             rest[next - 1] = before;
         }
-        const int pos =
-            rx.indexIn(rest, next, result.isEmpty() ? QRegExp::CaretAtOffset : QRegExp::CaretAtZero);
+        const int pos = rx.indexIn(rest, next, result.isEmpty() ? QRegExp::CaretAtOffset : QRegExp::CaretAtZero);
         if (pos == -1)
             break;
         const int length = rx.matchedLength();
         const QStringList captured = rx.capturedTexts();
         write(rest.constData() + next, pos - next);
         // A literal look-behind needs no search backwards over the text.
-        const bool behindMatches = hasLookBehind
-                                   && (behindText.isNull() ? endsRightBefore(behind, result)
-                                                           : result.endsWith(behindText));
+        const bool behindMatches =
+            hasLookBehind && (behindText.isNull() ? endsRightBefore(behind, result) : result.endsWith(behindText));
         if (behindMatches || insideAddressValue(result, lastQuote)) {
             write(rest.constData() + pos, length);
         } else {
