@@ -327,9 +327,9 @@ QString cifStringF::initlower(const QString &text)
     return result;
 }
 
-int cifStringF::nameComma(const QString &name)
+int cifStringF::nameComma(const QString &name, QLatin1String separator)
 {
-    for (int at = name.indexOf(QLatin1Char(',')); at >= 0; at = name.indexOf(QLatin1Char(','), at + 1)) {
+    for (int at = name.indexOf(separator); at >= 0; at = name.indexOf(separator, at + 1)) {
         if (!codeComma(name, at))
             return at;
     }
