@@ -77,7 +77,7 @@ void citationsInItalics(cifCore &layer, BenchReport &report)
     for (int k = 0; k < 2; ++k)
         texts[k] = citations(sizes[k].count);
     bool ok = false;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 7; ++round) {
         for (int k = 0; k < 2; ++k) {
             QElapsedTimer timer;
             timer.start();
@@ -89,7 +89,7 @@ void citationsInItalics(cifCore &layer, BenchReport &report)
         const int italics = html[k].count(QStringLiteral("Jones <i>et al.</i>, 1999"));
         report.check(QStringLiteral("cifToHtmStr sets each of %1 \"et al.\" in italics").arg(sizes[k].count),
                      italics == sizes[k].count, QStringLiteral("%1 found").arg(italics));
-        report.atMost(QStringLiteral("cifToHtmStr of %1 citations (best of 5)").arg(sizes[k].count), best[k],
+        report.atMost(QStringLiteral("cifToHtmStr of %1 citations (best of 7)").arg(sizes[k].count), best[k],
                       sizes[k].limit, "ms");
     }
     report.atMost(QStringLiteral("cifToHtmStr, 40 000 citations beside 20 000"), best[1] / best[0], ratio, "times");

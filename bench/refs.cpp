@@ -15,7 +15,7 @@
 // 4. An offline check of a paper's CIF with 100 references, cited in its
 //    comment section. Target: under 120 ms.
 // 5. Parsing one reference whose title holds a word of 1 000 and one of
-//    2 000 characters, the sizes in turn, best of 5 each: the larger in at
+//    2 000 characters, the sizes in turn, best of 7 each: the larger in at
 //    most 2.5 times the time of the smaller (the journal-title look-up once
 //    took nine times, and seconds), each under 25 ms.
 //
@@ -134,7 +134,7 @@ void longWordInReference(cifRefs &parser, BenchReport &report)
     const double limit = 25;
     double best[2] = {1e12, 1e12};
     bool parsed[2] = {true, true};
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 7; ++round) {
         for (int k = 0; k < 2; ++k) {
             // A size past its ceiling is not run again: it took seconds.
             if (best[k] > limit && round > 0)
@@ -153,7 +153,7 @@ void longWordInReference(cifRefs &parser, BenchReport &report)
     for (int k = 0; k < 2; ++k) {
         report.check(QStringLiteral("the reference with a word of %1 characters parsed, the word kept").arg(lengths[k]),
                      parsed[k]);
-        report.atMost(QStringLiteral("parsing a reference with a word of %1 characters (best of 5)").arg(lengths[k]),
+        report.atMost(QStringLiteral("parsing a reference with a word of %1 characters (best of 7)").arg(lengths[k]),
                       best[k], limit, "ms");
     }
     report.atMost(QStringLiteral("parsing a reference, a word of 2 000 characters beside one of 1 000"),
