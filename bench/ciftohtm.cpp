@@ -2,6 +2,13 @@
 // is under 45 ms for 50 kB, for the markup conversion and for the entry with
 // and without its unit spacing, each the median of several rounds. What
 // each makes must hold the HTML of known pieces of the text.
+//
+// Then a text of 20 000 and one of 40 000 citations with "et al." in it, as
+// an abstract may quote them: the larger in at most 2.5 times the time of
+// the smaller (a conversion that grows with the square of the citations
+// takes four times), and each under its ceiling, 120 ms and 240 ms (about
+// 2.5 times a quiet machine's; when the search for each match went back
+// over all the text before it, 3.6 s and 13 s).
 #include "benchreport.h"
 #include "benchtiming.h"
 #include "core/cifcore.h"
@@ -45,6 +52,47 @@ QStringList shortValues()
             QStringLiteral("P2~1~/c"),         QStringLiteral("10.234(2)"),
             QStringLiteral("block"),           QStringLiteral("0.30 \\\\times 0.20 \\\\times 0.10 mm"),
             QStringLiteral("C~12~H~10~N~2~O"), QStringLiteral("1.05")};
+}
+
+// The citations of an abstract, each with its "et al." to set in italics.
+QString citations(int count)
+{
+    return QStringLiteral("(Smith, 2001; Jones et al., 1999) ").repeated(count);
+}
+
+// cifToHtmStr of ever more citations, the sizes in turn so that a busy
+// moment of the machine falls on both, each keeping its fastest round: the
+// larger at most ratio times the smaller, and each under its ceiling; every
+// "et al." in italics.
+void citationsInItalics(cifCore &layer, BenchReport &report)
+{
+    const struct {
+        int count;
+        double limit;
+    } sizes[] = {{20000, 120}, {40000, 240}};
+    const double ratio = 2.5;
+    QString texts[2];
+    QString html[2];
+    double best[2] = {1e12, 1e12};
+    for (int k = 0; k < 2; ++k)
+        texts[k] = citations(sizes[k].count);
+    bool ok = false;
+    for (int round = 0; round < 7; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            html[k] = layer.cifToHtmStr(texts[k], QString(), &ok);
+            best[k] = qMin(best[k], timer.nsecsElapsed() / 1e6);
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        const int italics = html[k].count(QStringLiteral("Jones <i>et al.</i>, 1999"));
+        report.check(QStringLiteral("cifToHtmStr sets each of %1 \"et al.\" in italics").arg(sizes[k].count),
+                     italics == sizes[k].count, QStringLiteral("%1 found").arg(italics));
+        report.atMost(QStringLiteral("cifToHtmStr of %1 citations (best of 7)").arg(sizes[k].count), best[k],
+                      sizes[k].limit, "ms");
+    }
+    report.atMost(QStringLiteral("cifToHtmStr, 40 000 citations beside 20 000"), best[1] / best[0], ratio, "times");
 }
 
 } // namespace
@@ -135,5 +183,6 @@ int main(int argc, char **argv)
     std::printf("of which findreplaceUnits %.2f ms; cifToHtmStr \"fullformat\" %.2f ms; 1000 short values %.2f ms "
                 "(for information)\n",
                 units, full, singles);
+    citationsInItalics(layer, report);
     return report.exitCode();
 }

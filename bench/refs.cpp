@@ -14,6 +14,10 @@
 //    50 kB text of the paper. Target: under 0.3 s.
 // 4. An offline check of a paper's CIF with 100 references, cited in its
 //    comment section. Target: under 120 ms.
+// 5. Parsing one reference whose title holds a word of 1 000 and one of
+//    2 000 characters, the sizes in turn, best of 7 each: the larger in at
+//    most 2.5 times the time of the smaller (the journal-title look-up once
+//    took nine times, and seconds), each under 25 ms.
 //
 // What each makes is checked: the difference gives back both lists, the
 // table and the word rules give known abbreviations, the tagging finds the
@@ -117,6 +121,43 @@ double median(QList<double> times)
 {
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
+}
+
+// Parsing a reference "Smith, J. (2001). Zreference W...W end. J. Foo, 3,
+// 1-9." with a word of 1 000 and of 2 000 characters; the parser's table is
+// loaded and indexed before. The first word differs from round to round,
+// as the table's answers are kept by title.
+void longWordInReference(cifRefs &parser, BenchReport &report)
+{
+    const int lengths[] = {1000, 2000};
+    const double ratio = 2.5;
+    const double limit = 25;
+    double best[2] = {1e12, 1e12};
+    bool parsed[2] = {true, true};
+    for (int round = 0; round < 7; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            // A size past its ceiling is not run again: it took seconds.
+            if (best[k] > limit && round > 0)
+                continue;
+            const QString word(lengths[k], QLatin1Char('W'));
+            const QString reference = QStringLiteral("Smith, J. (2001). Zreference%1 %2 end. J. Foo, 3, 1-9.")
+                                          .arg(QChar(QLatin1Char('a' + round)), word);
+            QElapsedTimer timer;
+            timer.start();
+            const QList<CifReference> references = parser.getReferenceList(reference, {});
+            best[k] = qMin(best[k], timer.nsecsElapsed() / 1e6);
+            parsed[k] = parsed[k] && references.size() == 1 &&
+                        (references.first().journal + references.first().title).contains(word);
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        report.check(QStringLiteral("the reference with a word of %1 characters parsed, the word kept").arg(lengths[k]),
+                     parsed[k]);
+        report.atMost(QStringLiteral("parsing a reference with a word of %1 characters (best of 7)").arg(lengths[k]),
+                      best[k], limit, "ms");
+    }
+    report.atMost(QStringLiteral("parsing a reference, a word of 2 000 characters beside one of 1 000"),
+                  best[1] / best[0], ratio, "times");
 }
 
 } // namespace
@@ -306,5 +347,7 @@ int main(int argc, char **argv)
                       .arg(checker.references.size())
                       .arg(comment.length()),
                   median(checkTimes), 120, "ms");
+
+    longWordInReference(parser, report);
     return report.exitCode();
 }

@@ -82,16 +82,16 @@ QString literalGroup(const QString &group)
     return inner;
 }
 
-// What endsRightBefore gives for \s(src|href)="[^"]* and the text before
-// position, without copying that text or searching it backwards: a match
-// that ends right there has no quotation mark behind its own, so its own is
-// the last one before position.
-bool insideAddressValue(const QString &text, int position)
+// What endsRightBefore gives for \s(src|href)="[^"]* and the text that
+// ends at position, given the place of the last quotation mark in it (-1
+// when it has none): a match that ends right there has no quotation mark
+// behind its own, so its own is that last one.
+bool insideAddressValue(const QString &text, int quote)
 {
-    const int quote = position > 0 ? text.lastIndexOf(QLatin1Char('"'), position - 1) : -1;
     const auto attributeAt = [&](QLatin1String name) {
         const int start = quote - name.size() - 2; // the white space before the name
-        return start >= 0 && text.at(start).isSpace() && text.midRef(start + 1, name.size() + 1) == name + QLatin1Char('=');
+        return start >= 0 && text.at(start).isSpace() &&
+               text.midRef(start + 1, name.size() + 1) == name + QLatin1Char('=');
     };
     return quote > 0 && (attributeAt(QLatin1String("src")) || attributeAt(QLatin1String("href")));
 }
@@ -253,23 +253,61 @@ QString cifStringF::findreplaceRexPy(const QString &text, const QString &express
     const QString behindText = hasLookBehind ? literalGroup(behindExpression) : QString();
     const int first = mode == 0 ? 0 : 1;
 
-    QString result = text;
-    int pos = 0;
-    while ((pos = rx.indexIn(result, pos, QRegExp::CaretAtZero)) != -1) {
+    // The text is written once, left to right, into result; rest holds the
+    // text not yet searched from position next on. The search reads rest,
+    // where every character after next is the one the replaced text has
+    // there. Only the character before next may differ (a replacement ends
+    // it), and an expression reads it only for a word boundary: it is made
+    // the one the replaced text has, or, while nothing is written, the
+    // search starts there as at the start of a text.
+    QString rest = text;
+    QString result;
+    result.reserve(text.size());
+    int next = 0;
+    int lastQuote = -1; // in result
+    const auto write = [&](const QChar *from, int size) {
+        for (int i = size - 1; i >= 0; --i) {
+            if (from[i] == QLatin1Char('"')) {
+                lastQuote = result.size() + i;
+                break;
+            }
+        }
+        result.append(from, size);
+    };
+    while (next <= rest.size()) {
+        const QChar before = result.isEmpty() ? QChar(QLatin1Char(' ')) : result.at(result.size() - 1);
+        if (next > 0 && rest.at(next - 1) != before) {
+            // QRegExp keeps the text it last searched: it lets it go, so
+            // that the one character changed does not copy the whole text.
+            rx.indexIn(QString());
+            rest[next - 1] = before;
+        }
+        const int pos = rx.indexIn(rest, next, result.isEmpty() ? QRegExp::CaretAtOffset : QRegExp::CaretAtZero);
+        if (pos == -1)
+            break;
         const int length = rx.matchedLength();
         const QStringList captured = rx.capturedTexts();
-        // A literal look-behind needs no copy of the text before the match.
-        const bool behindMatches = hasLookBehind
-                                   && (behindText.isNull() ? endsRightBefore(behind, result.left(pos))
-                                                           : result.midRef(0, pos).endsWith(behindText));
-        if (behindMatches || insideAddressValue(result, pos)) {
-            pos = nextSearchPosition(pos, length, length);
-            continue;
+        write(rest.constData() + next, pos - next);
+        // A literal look-behind needs no search backwards over the text.
+        const bool behindMatches =
+            hasLookBehind && (behindText.isNull() ? endsRightBefore(behind, result) : result.endsWith(behindText));
+        if (behindMatches || insideAddressValue(result, lastQuote)) {
+            write(rest.constData() + pos, length);
+        } else {
+            const QString filled = templ.isEmpty() ? templ : fillTemplate(templ, captured, first);
+            write(filled.constData(), filled.size());
         }
-        const QString filled = templ.isEmpty() ? templ : fillTemplate(templ, captured, first);
-        result.replace(pos, length, filled);
-        pos = nextSearchPosition(pos, length, filled.size());
+        next = pos + length;
+        // An empty match would be found again at the same place for ever:
+        // the search steps over one character of the text behind it.
+        if (length == 0) {
+            if (next < rest.size())
+                write(rest.constData() + next, 1);
+            ++next;
+        }
     }
+    if (next < rest.size())
+        write(rest.constData() + next, rest.size() - next);
     return result;
 }
 
@@ -289,9 +327,9 @@ QString cifStringF::initlower(const QString &text)
     return result;
 }
 
-int cifStringF::nameComma(const QString &name)
+int cifStringF::nameComma(const QString &name, QLatin1String separator)
 {
-    for (int at = name.indexOf(QLatin1Char(',')); at >= 0; at = name.indexOf(QLatin1Char(','), at + 1)) {
+    for (int at = name.indexOf(separator); at >= 0; at = name.indexOf(separator, at + 1)) {
         if (!codeComma(name, at))
             return at;
     }

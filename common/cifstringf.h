@@ -54,9 +54,11 @@ public:
     static bool nullvalue(const QString &value);
 
     // The comma that parts a CIF author name into surname and forenames
-    // ("Smith, J." and "Smith,J."), or -1 when there is none. The comma of a
-    // markup code (the cedilla of "Ye\,silel") is part of the name.
-    static int nameComma(const QString &name);
+    // ("Smith, J." and "Smith,J."), or -1 when there is none: the first
+    // separator (", " where a blank must follow the comma) whose comma is no
+    // markup code's. The comma of a code (the cedilla of "Ye\,silel") is
+    // part of the name.
+    static int nameComma(const QString &name, QLatin1String separator = QLatin1String(","));
     // Whether the comma at position at is the mark of a markup code ("\,").
     static bool codeComma(const QString &text, int at);
 

@@ -23,26 +23,33 @@ bool allDigits(QStringView text)
     return true;
 }
 
-// An exponent as it may follow a number: "e" or "E", an optional sign and
-// digits.
-bool exponent(QStringView text)
+// Whether a number stands at the start of text: an optional sign, then a
+// digit or a point and a digit.
+bool numberAtStart(QStringView text)
 {
-    if (text.size() < 2 || (text.at(0) != QLatin1Char('e') && text.at(0) != QLatin1Char('E')))
-        return false;
-    QStringView digits = text.mid(1);
-    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
-        digits = digits.mid(1);
-    for (const QChar c : digits)
-        if (!isAsciiDigit(c))
-            return false;
-    return !digits.isEmpty();
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
+        text = text.mid(1);
+    if (text.startsWith(QLatin1Char('.')))
+        text = text.mid(1);
+    return !text.isEmpty() && isAsciiDigit(text.at(0));
 }
 
-bool holdsDigit(QStringView text)
+// Whether the text behind a number (and its s.u.) goes on as an expression,
+// "+ 0.0018 * \\l": after blanks an arithmetic operator, and after blanks
+// again a number. A unit ("mm-1", "Mg m-3") or a note ("(at 100 K)") is no
+// expression, whatever digits it holds. The multiplication and plus-minus
+// signs count in their CIF codes too.
+bool expressionFollows(QStringView text)
 {
-    for (const QChar c : text)
-        if (isAsciiDigit(c))
-            return true;
+    text = text.trimmed();
+    if (text.isEmpty())
+        return false;
+    static const char16_t *const operators[] = {u"+", u"-", u"*", u"/", u"\u00d7", u"\u00b1", u"\\\\times", u"\\+-"};
+    for (const char16_t *sign : operators) {
+        const QStringView form(sign);
+        if (text.startsWith(form))
+            return numberAtStart(text.mid(form.size()).trimmed());
+    }
     return false;
 }
 
@@ -255,10 +262,8 @@ QString cifStringF::RoundUp(const QString &value, int decimals)
         }
     }
 
-    // A text that only begins with a number, another one following it
-    // ("0.014 + 0.0018 * \\l"), is not rounded in part; a unit behind the
-    // number ("1.25 K") or an exponent is no other number.
-    if (!rest.isEmpty() && !exponent(rest) && holdsDigit(rest))
+    // An expression that only begins with a number is not rounded in part.
+    if (expressionFollows(rest))
         return value;
 
     if (!uncertainty.isEmpty()) {

@@ -41,12 +41,12 @@ const QStringList &authorText::structuredAuthorNames()
     return names;
 }
 
-void authorText::splitName(const QString &name, QString *surname, QString *forename)
+void authorText::splitName(const QString &name, QString *surname, QString *forename, QLatin1String separator)
 {
     const QString whole = name.trimmed();
     // "Surname, Forename": the comma marks the surname also without a blank
     // after it ("Ayed,Brahim"); the comma of a cedilla code is the name's.
-    const int comma = cifStringF::nameComma(whole);
+    const int comma = cifStringF::nameComma(whole, separator);
     const int blank = whole.lastIndexOf(QLatin1Char(' '));
     if (comma >= 1) {
         *surname = whole.left(comma);

@@ -15,9 +15,10 @@ namespace authorText
 const QStringList &structuredAuthorNames();
 
 // "Smith, John A." and "John A. Smith" both give surname Smith and forename
-// John A. ("Smith,John A." too); a name without comma and blank is all
-// surname. The comma of a CIF code ("YE\,SILEL, Okan") is the name's.
-void splitName(const QString &name, QString *surname, QString *forename);
+// John A. ("Smith,John A." too, unless the separator is ", "); a name
+// without separator and blank is all surname. The comma of a CIF code
+// ("YE\,SILEL, Okan") is the name's.
+void splitName(const QString &name, QString *surname, QString *forename, QLatin1String separator = QLatin1String(","));
 
 // Leading lower-case particles of the surname ("van der", "d'") move to the
 // end of the forename; a surname that is all particles stays as it is.

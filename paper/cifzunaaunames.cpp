@@ -14,10 +14,12 @@ void cifZunaAu::authorNameForms(Cifauthor *author, int mode)
         forenames = author->forename;
         surname = author->surname;
     } else {
-        // "Surname, Forenames" shows as "Forenames Surname"; a name in that
-        // order already shows as it stands.
-        authorText::splitName(display, &surname, &forenames);
-        if (nameComma(display.trimmed()) >= 1)
+        // "Surname, Forenames" shows as "Forenames Surname", parted only by a
+        // comma with a blank behind it; a name in that order already shows as
+        // it stands.
+        const QLatin1String separator(", ");
+        authorText::splitName(display, &surname, &forenames, separator);
+        if (nameComma(display.trimmed(), separator) >= 1)
             display = forenames + QLatin1Char(' ') + surname;
     }
     authorText::moveParticles(&surname, &forenames);

@@ -32,6 +32,38 @@ QString prefixForm(const QString &word)
     return form;
 }
 
+// The most optional characters that a word's form in the full-title
+// pattern keeps: the pattern engine takes a time that grows with the cube
+// of a run of optional characters to compile it (seconds for a word of
+// 2 000), and no word of a journal title comes near this length.
+const int titleFormOptionals = 60;
+
+// A word's form in the full-title pattern, in capitals: prefixForm, less
+// the optional capitals A to Z at its end, which the "[A-Z]*" behind it
+// matches as well, so that the pattern matches the same lines. A word of
+// letters A to Z keeps its first three, however long it is. Only a word
+// that holds other characters (digits, accented letters) after its first
+// titleFormOptionals + 3 is cut there: it is matched as if it ended there.
+QString titleForm(const QString &word)
+{
+    QString form = prefixForm(word).toUpper();
+    const auto endsInOptionalCapital = [&form] {
+        const int at = form.size() - 2;
+        return at >= 0 && form.at(at + 1) == QLatin1Char('?') && form.at(at) >= QLatin1Char('A') &&
+               form.at(at) <= QLatin1Char('Z');
+    };
+    while (endsInOptionalCapital())
+        form.chop(2);
+    int optionals = 0;
+    for (int at = 0; at < form.size(); ++at) {
+        if (form.at(at) == QLatin1Char('?') && ++optionals == titleFormOptionals) {
+            form.truncate(at + 1);
+            break;
+        }
+    }
+    return form;
+}
+
 // A text reduced to its words: every non-word character a blank, in capitals.
 QString wordKey(QString text)
 {
@@ -57,7 +89,9 @@ QString cifRefTitles::abbrevJournalName(const QString &title) const
                        "Da|da|La|la|di|des|Le|le|Les|les|l\\'|a|To|to)\\b(?!\\.)"));
     static const QRegExp national(QStringLiteral("(^|\\b)(National)\\b"), Qt::CaseInsensitive);
     static const QRegExp joinedInitials(QStringLiteral("[A-Za-z]\\.[A-Z]"));
-    static const QRegExp wordBeforeBracket(QStringLiteral("\\w+\\s+[\\(\\[]"));
+    // Only at the start: tried at every place, a long word took time
+    // growing with its square.
+    static const QRegExp wordBeforeBracket(QStringLiteral("^\\w+\\s+[\\(\\[]"));
     static const QRegExp bracket(QStringLiteral("[\\(\\[]"));
     static const QRegExp nonWords(QStringLiteral("\\W+"));
     static const QRegExp deutschen(QStringLiteral("(^|\\b)(Deutschen)\\b"));
@@ -162,13 +196,15 @@ QStringList cifRefTitles::searchTable(const QString &title) const
         titlePattern += QLatin1String(capitalSmallWords);
         abbreviationPattern = QLatin1String("(?:") + abbreviationPattern + QLatin1String(")|(?:");
         for (const QString &word : words) {
-            const QString form = prefixForm(word);
+            // A word's prefix form followed by "\W*.*" matches where its first
+            // three characters do: its optional rest can match nothing, and
+            // in a pattern of its own a long word's took seconds to compile.
             if (word.length() >= 3)
-                abbreviationPattern += QLatin1String("\\b") + form + QLatin1String("\\W*.*");
+                abbreviationPattern += QLatin1String("\\b") + word.left(3) + QLatin1String("\\W*.*");
             else
                 abbreviationPattern += QLatin1String("\\b") + word + QLatin1String("\\b\\W*.*");
-            titlePattern += form.toUpper() + QLatin1String("[A-Z]*(?:[\\s\\W]|$)+") + QLatin1String(capitalSmallWords) +
-                            QLatin1String("(?:[\\s\\W]|$)*");
+            titlePattern += titleForm(word) + QLatin1String("[A-Z]*(?:[\\s\\W]|$)+") +
+                            QLatin1String(capitalSmallWords) + QLatin1String("(?:[\\s\\W]|$)*");
         }
         abbreviationPattern += QLatin1Char(')');
     }

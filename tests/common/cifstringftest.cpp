@@ -203,6 +203,20 @@ void CifStringFTest::findreplaceRexPy_data()
                                                    << "(?<!a)x*"
                                                    << "-"
                                                    << "-ab-";
+    // The search goes on in the text as replaced so far: what a replacement
+    // wrote decides a word boundary, a start emptied and an address value.
+    QTest::newRow("word boundary behind a replacement") << "ab"
+                                                        << "\\bb|a"
+                                                        << "."
+                                                        << "..";
+    QTest::newRow("start of the text emptied by a replacement") << "aab"
+                                                                << "^a"
+                                                                << ""
+                                                                << "b";
+    QTest::newRow("address value opened by a replacement") << "xy"
+                                                           << "[xy]"
+                                                           << " href=\""
+                                                           << " href=\"y";
 }
 
 void CifStringFTest::findreplaceRexPy()
@@ -476,11 +490,24 @@ void CifStringFTest::RoundUp_data()
     QTest::newRow("s.u. rounding to zero shown as 1") << "12.3(4)" << 0 << "12 (1)";
     QTest::newRow("text behind the s.u. keeps its blank") << "1.25(3) K" << 1 << "1.3 (1) K";
     QTest::newRow("remainder trimmed without an s.u.") << "1.25 K" << 1 << "1.3K";
-    // A value that holds another number behind its first is no number to
+    // Text behind the number is kept, digits and all; only a value that goes
+    // on with an arithmetic operator and another number is no number to
     // round.
+    QTest::newRow("a unit holding a digit") << "0.0974 mm-1" << 2 << "0.10mm-1";
+    QTest::newRow("an s.u. and a unit holding a digit") << "0.0974(5) mm-1" << 2 << "0.10 (1) mm-1";
+    QTest::newRow("a note with a number") << "0.0974 (at 100 K)" << 2 << "0.10(at 100 K)";
+    QTest::newRow("a unit of two words") << "1.34567 Mg m-3" << 3 << "1.346Mg m-3";
+    QTest::newRow("an s.u. and a unit with markup") << "0.31234(5) e/A^3^" << 2 << "0.31 (1) e/A^3^";
+    QTest::newRow("an operator with no number behind it") << "0.0974 /mm" << 2 << "0.10/mm";
     QTest::newRow("an expression") << "0.014 + 0.0018 * \\l" << 2 << "0.014 + 0.0018 * \\l";
     QTest::newRow("an expression behind an s.u.") << "0.014(2) + 0.0018(1) * \\l" << 2
                                                   << "0.014(2) + 0.0018(1) * \\l";
+    QTest::newRow("an operator and a negative number") << "2.15*-0.5" << 1 << "2.15*-0.5";
+    QTest::newRow("a plus-minus sign") << QString::fromUtf8("1.234 \u00b1 .005") << 2
+                                       << QString::fromUtf8("1.234 \u00b1 .005");
+    QTest::newRow("a plus-minus sign as the CIF writes it") << "1.234 \\+-0.005" << 2 << "1.234 \\+-0.005";
+    QTest::newRow("a multiplication sign as the CIF writes it")
+        << "2.51 \\\\times 10^-3^" << 1 << "2.51 \\\\times 10^-3^";
     QTest::newRow("exponent behind the s.u.") << "1.2345(67)e-3" << 3 << "1.235 (7)e-3";
     QTest::newRow("rounded once: a dropped 45 does not carry") << "1.2345" << 2 << "1.23";
     QTest::newRow("rounded once: 2.649 at one decimal") << "2.6490" << 1 << "2.6";
@@ -511,7 +538,7 @@ void CifStringFTest::RoundUp_data()
         QTest::newRow(qPrintable(QStringLiteral("unchanged: \"%1\"").arg(kept))) << kept << 2 << kept;
     QTest::newRow("exponent is text behind the number") << "1.2345e-3" << 2 << "1.23e-3";
     QTest::newRow("exponent form of the double written out") << "0.0000123456" << 8 << "0.00001235";
-    QTest::newRow("six digits in parentheses are no s.u.") << "1.25(123456)" << 1 << "1.25(123456)";
+    QTest::newRow("six digits in parentheses are no s.u.") << "1.25(123456)" << 1 << "1.3(123456)";
     QTest::newRow("not a valid number counts as zero") << "1.2.3" << 1 << "1.2.3";
     QTest::newRow("more digits than a double holds") << "1234567890123456.5" << 0 << "1234567890123457";
 }

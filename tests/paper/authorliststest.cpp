@@ -473,11 +473,23 @@ private slots:
                                      << "\\'Eric"
                                      << "Dupont"
                                      << "\\'E.";
-        QTest::newRow("cedilla code, no blank after the comma")
-            << 3 << nameColumn + QStringList{"I\\,CBUDAK,Hasan"} << "Hasan I<span class=\"symbol199\">&#199;</span>BUDAK"
+        // Only a comma with a blank behind it parts the name, and never the
+        // comma of a CIF code (the cedilla of "I\,C").
+        QTest::newRow("cedilla code")
+            << 3 << nameColumn + QStringList{"I\\,CBUDAK, Hasan"} << "Hasan I<span class=\"symbol199\">&#199;</span>BUDAK"
             << "Hasan"
             << "I\\,CBUDAK"
             << "H.";
+        QTest::newRow("no blank after the comma")
+            << 3 << nameColumn + QStringList{"I\\,CBUDAK,Hasan"} << "I<span class=\"symbol199\">&#199;</span>BUDAK,Hasan"
+            << ""
+            << "I\\,CBUDAK,Hasan"
+            << "";
+        QTest::newRow("a blank after the cedilla code") << 3 << nameColumn + QStringList{"Ye\\, silel, Okan"}
+                                                        << "Okan Ye\\, silel"
+                                                        << "Okan"
+                                                        << "Ye\\, silel"
+                                                        << "O.";
         // An entity reference is one character of the name, not letters.
         QTest::newRow("entity references")
             << 3 << nameColumn + QStringList{"Berg, &Aring;sa &lt;img"} << "&Aring;sa &lt;img Berg"

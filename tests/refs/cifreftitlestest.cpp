@@ -219,6 +219,16 @@ void CifRefTitlesTest::search_data()
         << annals << "Foo.|Sci. Xyz." << QStringList{"ABBREV BUT NO MATCH100"};
     QTest::newRow("one word of a full title")
         << QByteArray("Testica # Testica Review\n") << "TESTICA" << QStringList{"Testica"};
+    // A word of a title is known by its first three letters, and by as many
+    // of the rest as the table's word has: however long it is, and whatever
+    // stands at its end.
+    const QString longer(200, QLatin1Char('a'));
+    QTest::newRow("a long word, the abbreviations")
+        << annals << "Ann" + longer + " of Test Science" << QStringList{"Ann. Test Sci."};
+    QTest::newRow("a long word, the full titles")
+        << QByteArray("Testica # Testica Review\n") << "Testica" + longer + " Review" << QStringList{"Testica"};
+    QTest::newRow("a long word ending in a digit, the full titles")
+        << QByteArray("Testica # Testica Review\n") << "Testica" + longer + "2 Review" << QStringList{"Testica"};
 }
 
 void CifRefTitlesTest::search()
