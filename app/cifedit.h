@@ -1050,10 +1050,13 @@ private:
     // its CIF: as plain text, through the CIF reader (values held aside),
     // or into a reader document that the builders then read.
     enum class batchReading { PlainText, Reader, ReaderDocument };
-    void batchPrologue(int parseType);
+    void batchPrologue(const QString &cifPath, int parseType);
     // Reads the CIF into the window as the current paper; false (after
-    // batchFail) when it cannot be read.
+    // batchFail) when it cannot be read or is no CIF (packed, or without a
+    // data block).
     bool batchReadCif(const QString &cifPath, batchReading how, int readerMode);
+    // Fails the job with "cannot read", the file and why; false.
+    bool batchCannotRead(const QString &cifPath, const QString &why);
     void batchEnd();
     // The rest of the reader-document start-up, after the load.
     void batchSetText(const QString &text);
