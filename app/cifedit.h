@@ -1053,7 +1053,8 @@ private:
     void batchPrologue(const QString &cifPath, int parseType);
     // Reads the CIF into the window as the current paper; false (after
     // batchFail) when it cannot be read or is no CIF (packed, or without a
-    // data block).
+    // data block). The reader's errors, of a CIF that is read all the same,
+    // are told in one line on standard error.
     bool batchReadCif(const QString &cifPath, batchReading how, int readerMode);
     // Fails the job with "cannot read", the file and why; false.
     bool batchCannotRead(const QString &cifPath, const QString &why);

@@ -7,6 +7,7 @@
 // takes missing output for an empty result.
 #include "app/cifedit.h"
 
+#include "app/cifreaderreport.h"
 #include "reader/cif.h"
 #include "common/cifencoding.h"
 #include "common/filewrite.h"
@@ -190,6 +191,7 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
     if (!CifEncoding::compression(file.peek(6)).isEmpty())
         return batchCannotRead(cifPath, QStringLiteral("is compressed: unpack it first"));
     QString text;
+    QList<zCifReport> reports;
     if (how == batchReading::ReaderDocument) {
         file.close();
         delete batchReaderDocument;
@@ -205,6 +207,7 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
             batchFail(QStringLiteral("cannot read ") + cifPath);
             return false;
         }
+        reports = batchReaderDocument->reports;
     } else {
         const QByteArray bytes = normalisedLineEnds(file.readAll());
         batchCifCodec = CifEncoding::codecFor(bytes)->name();
@@ -212,7 +215,6 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
             QTextStream stream(bytes, QIODevice::ReadOnly);
             CifEncoding::prepareStream(&stream, bytes);
             zCifParser reader(1, appDir + QLatin1String("py/autodel.txt"));
-            QList<zCifReport> reports;
             text = reader.cifStreamToString(&stream, &reports, 1);
             cachedItems = reader.cachedItems;
         } else {
@@ -223,6 +225,12 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
     }
     if (datablocks.isEmpty())
         return batchCannotRead(cifPath, QStringLiteral("holds no data block"));
+    // A damaged CIF still gives its paper, as in the window, but a pipeline
+    // has no log window to see the reader's errors in: one line says that
+    // there are some, and where the first is.
+    const QString errors = cifReaderReport::errorsLine(reports);
+    if (!errors.isEmpty())
+        batchWarn(cifPath + QStringLiteral(": ") + errors);
     return true;
 }
 

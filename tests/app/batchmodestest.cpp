@@ -48,6 +48,8 @@ private slots:
     void jobsNeedTheirInput();
     void noCifFailsEveryJob_data();
     void noCifFailsEveryJob();
+    void damagedCifIsTold_data();
+    void damagedCifIsTold();
 
 private:
     using run = batchRun;
@@ -688,6 +690,42 @@ void BatchModesTest::noCifFailsEveryJob()
     QVERIFY2(result.err.contains(said), result.err.constData());
     QCOMPARE(result.err.count("kestrow: "), 1);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
+}
+
+void BatchModesTest::damagedCifIsTold_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Each way a job reads its CIF through the reader.
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "damaged.cif"};
+    QTest::newRow("through the reader document") << QStringList{"-htmxr", "damaged.cif", "s.css", "C--"};
+    QTest::newRow("template page") << QStringList{"-htmPX", "damaged.cif", "C"};
+    QTest::newRow("macromolecular preprint") << QStringList{"-htmm", "damaged.cif"};
+}
+
+// A CIF with errors still gives its paper, and status 0, as the window
+// shows it; one line on standard error tells a pipeline that the reader
+// found errors, and where the first is. A clean CIF gets no such line.
+void BatchModesTest::damagedCifIsTold()
+{
+    QFETCH(QStringList, arguments);
+    QFile cif(folder.filePath(QStringLiteral("damaged.cif")));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write("data_damaged\n_publ_section_title\n;\nA damaged paper\n;\n_cell_length_a 5.0\n"
+              "_chemical_name_systematic 'unclosed quote\n_cell_length_a 7.0\n_symmetry_space_group_name_H-M 'P 1'\n");
+    cif.close();
+    const run result = kestrow(arguments);
+    QCOMPARE(result.status, 0);
+    QVERIFY(!result.out.isEmpty());
+    const QStringList lines = QString::fromUtf8(result.err).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains("kestrow: damaged.cif: 2 errors; line 7: Missing closing delimiter '  'unclosed quote"),
+             result.err.constData());
+    QCOMPARE(result.err.count("kestrow: "), 1);
+
+    QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/molecule.cif")), folder.filePath("clean.cif")));
+    arguments.replace(1, QStringLiteral("clean.cif"));
+    const run clean = kestrow(arguments);
+    QCOMPARE(clean.status, 0);
+    QVERIFY2(!clean.err.contains("kestrow: "), clean.err.constData());
 }
 
 void BatchModesTest::acceptedPdfNeedsItsInput_data()
