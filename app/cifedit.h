@@ -889,6 +889,10 @@ public:
     // only a changed frame is written back, so moving through a frame never
     // rewrites its item. "View preprint only" keeps them until it is left.
     QList<QPointer<QTextFrame>> editedFrames;
+    // The items that typing into a section without one added to the CIF,
+    // by lower-case data name, with the block each went into; kept while
+    // the preprint's history can still take that typing back.
+    QHash<QString, QString> itemsAddedByTyping;
     bool forcePreprintSync = false; // a command asks for the hand-over without focus
     bool cifWriteHold = false;      // the last write gave "." or met a TeX-tagged item
     QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
@@ -1124,6 +1128,10 @@ private:
     QTextCursor insertAfterDataLine(const QString &block, const QString &text);
     void addMissingItem(const QString &value, const QString &block, const QString &dataName);
     void writeIntoAddedItem(const QString &value, const QString &block, const QString &dataName);
+    // After an undo in the preprint: when it took back all that was typed
+    // into a section whose item the typing added, the item goes again and
+    // true; false when the undo is to be handed over as any edit.
+    bool takeBackAddedItem();
     void askForAuthorWizard();
     // The CIF text of a frame as the preprint shows it now (cifeditsyncpreprintall.cpp).
     QString frameHtmlForCif(QTextFrame *frame) const;
