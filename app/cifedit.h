@@ -889,6 +889,10 @@ public:
     // only a changed frame is written back, so moving through a frame never
     // rewrites its item. "View preprint only" keeps them until it is left.
     QList<QPointer<QTextFrame>> editedFrames;
+    // The items that typing into a section without one added to the CIF,
+    // by lower-case data name, with the block each went into; kept while
+    // the preprint's history can still take that typing back.
+    QHash<QString, QString> itemsAddedByTyping;
     bool forcePreprintSync = false; // a command asks for the hand-over without focus
     bool cifWriteHold = false;      // the last write gave "." or met a TeX-tagged item
     QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
@@ -1047,10 +1051,14 @@ private:
     // its CIF: as plain text, through the CIF reader (values held aside),
     // or into a reader document that the builders then read.
     enum class batchReading { PlainText, Reader, ReaderDocument };
-    void batchPrologue(int parseType);
+    void batchPrologue(const QString &cifPath, int parseType);
     // Reads the CIF into the window as the current paper; false (after
-    // batchFail) when it cannot be read.
+    // batchFail) when it cannot be read or is no CIF (packed, or without a
+    // data block). The reader's errors, of a CIF that is read all the same,
+    // are told in one line on standard error.
     bool batchReadCif(const QString &cifPath, batchReading how, int readerMode);
+    // Fails the job with "cannot read", the file and why; false.
+    bool batchCannotRead(const QString &cifPath, const QString &why);
     void batchEnd();
     // The rest of the reader-document start-up, after the load.
     void batchSetText(const QString &text);
@@ -1117,6 +1125,10 @@ private:
     QTextCursor insertAfterDataLine(const QString &block, const QString &text);
     void addMissingItem(const QString &value, const QString &block, const QString &dataName);
     void writeIntoAddedItem(const QString &value, const QString &block, const QString &dataName);
+    // After an undo in the preprint: when it took back all that was typed
+    // into a section whose item the typing added, the item goes again and
+    // true; false when the undo is to be handed over as any edit.
+    bool takeBackAddedItem();
     void askForAuthorWizard();
     // The CIF text of a frame as the preprint shows it now (cifeditsyncpreprintall.cpp).
     QString frameHtmlForCif(QTextFrame *frame) const;

@@ -7,6 +7,7 @@
 // takes missing output for an empty result.
 #include "app/cifedit.h"
 
+#include "app/cifreaderreport.h"
 #include "reader/cif.h"
 #include "common/cifencoding.h"
 #include "common/filewrite.h"
@@ -67,7 +68,7 @@ QByteArray normalisedLineEnds(QByteArray bytes)
 // "-htmm", "-htmmf…", "-htmmo…": the macromolecular jobs.
 cifedit::cifedit(const QString &cifPath, const QStringList &options) : QMainWindow(nullptr), cifSgml(this)
 {
-    batchPrologue(2);
+    batchPrologue(cifPath, 2);
     // The reader document keeps the values as they are; the text the core
     // reads is the reader's text.
     if (!batchReadCif(cifPath, batchReading::ReaderDocument, 20)) {
@@ -86,18 +87,13 @@ cifedit::cifedit(const QString &cifPath, const QStringList &options) : QMainWind
 cifedit::cifedit(const QString &cifPath) : QMainWindow(nullptr), cifSgml(this)
 {
     const QString option = QCoreApplication::arguments().value(1);
-    batchPrologue(1);
+    batchPrologue(cifPath, 1);
     const bool referenceCheck = option == QLatin1String("-htmPP");
     const bool withReader = option == QLatin1String("-htmPX") || option == QLatin1String("-htmPXb");
     const batchReading how = referenceCheck ? batchReading::ReaderDocument
                              : withReader   ? batchReading::Reader
                                             : batchReading::PlainText;
     if (!batchReadCif(cifPath, how, 10)) {
-        batchEnd();
-        return;
-    }
-    if (datablocks.isEmpty()) {
-        batchFail(QStringLiteral("no data block in ") + cifPath);
         batchEnd();
         return;
     }
@@ -125,11 +121,10 @@ cifedit::cifedit(const QString &cifPath) : QMainWindow(nullptr), cifSgml(this)
 cifedit::cifedit(const QString &cifPath, const QString &second, const QString &mode)
     : QMainWindow(nullptr), cifSgml(this)
 {
-    batchPrologue(1);
+    batchPrologue(cifPath, 1);
     useCifObject = false;
     if (mode == QLatin1String("C---")) {
         // The supporting-information page reads each of its CIFs itself.
-        batchCifPath = cifPath;
         batchSupportingPage(second);
         batchEnd();
         return;
@@ -152,9 +147,10 @@ cifedit::cifedit(const QString &cifPath, const QString &second, const QString &m
     batchEnd();
 }
 
-void cifedit::batchPrologue(int parseType)
+void cifedit::batchPrologue(const QString &cifPath, int parseType)
 {
     batchMode = true;
+    batchCifPath = cifPath;
     checkMode = parseType;
     symbolFont = QLatin1String(cifeditSettings::defaultSymbolFont);
     previewFontFamily = QLatin1String(cifeditSettings::defaultPreprintFont);
@@ -185,9 +181,19 @@ void cifedit::batchPrologue(int parseType)
 
 bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerMode)
 {
-    batchCifPath = cifPath;
+    // What is no CIF gives no paper: a file that cannot be opened, a packed
+    // one and one in which the reader finds no data block fail the job
+    // before it writes anything, where a paper of empty tables would pass
+    // for a result.
+    QFile file(cifPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return batchCannotRead(cifPath, file.errorString());
+    if (!CifEncoding::compression(file.peek(6)).isEmpty())
+        return batchCannotRead(cifPath, QStringLiteral("is compressed: unpack it first"));
     QString text;
+    QList<zCifReport> reports;
     if (how == batchReading::ReaderDocument) {
+        file.close();
         delete batchReaderDocument;
         batchReaderDocument = new cif(QString(), readerMode, QString(), true);
         if (readerMode == 10 && QCoreApplication::arguments().value(1) == QLatin1String("-htmPP"))
@@ -201,29 +207,37 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
             batchFail(QStringLiteral("cannot read ") + cifPath);
             return false;
         }
-        return true;
-    }
-
-    QFile file(cifPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        batchFail(QStringLiteral("cannot read ") + cifPath + QStringLiteral(": ") + file.errorString());
-        return false;
-    }
-    const QByteArray bytes = normalisedLineEnds(file.readAll());
-    batchCifCodec = CifEncoding::codecFor(bytes)->name();
-    if (how == batchReading::Reader) {
-        QTextStream stream(bytes, QIODevice::ReadOnly);
-        CifEncoding::prepareStream(&stream, bytes);
-        zCifParser reader(1, appDir + QLatin1String("py/autodel.txt"));
-        QList<zCifReport> reports;
-        text = reader.cifStreamToString(&stream, &reports, 1);
-        cachedItems = reader.cachedItems;
+        reports = batchReaderDocument->reports;
     } else {
-        text = CifEncoding::decode(bytes);
+        const QByteArray bytes = normalisedLineEnds(file.readAll());
+        batchCifCodec = CifEncoding::codecFor(bytes)->name();
+        if (how == batchReading::Reader) {
+            QTextStream stream(bytes, QIODevice::ReadOnly);
+            CifEncoding::prepareStream(&stream, bytes);
+            zCifParser reader(1, appDir + QLatin1String("py/autodel.txt"));
+            text = reader.cifStreamToString(&stream, &reports, 1);
+            cachedItems = reader.cachedItems;
+        } else {
+            text = CifEncoding::decode(bytes);
+        }
+        useCifObject = false;
+        batchSetText(text);
     }
-    useCifObject = false;
-    batchSetText(text);
+    if (datablocks.isEmpty())
+        return batchCannotRead(cifPath, QStringLiteral("holds no data block"));
+    // A damaged CIF still gives its paper, as in the window, but a pipeline
+    // has no log window to see the reader's errors in: one line says that
+    // there are some, and where the first is.
+    const QString errors = cifReaderReport::errorsLine(reports);
+    if (!errors.isEmpty())
+        batchWarn(cifPath + QStringLiteral(": ") + errors);
     return true;
+}
+
+bool cifedit::batchCannotRead(const QString &cifPath, const QString &why)
+{
+    batchFail(QStringLiteral("cannot read ") + cifPath + QStringLiteral(": ") + why);
+    return false;
 }
 
 void cifedit::batchSetText(const QString &text)

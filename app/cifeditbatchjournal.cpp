@@ -71,14 +71,11 @@ QString cifedit::getVexaSupHtml(const QString &cifPath, const QString &styleshee
     Q_UNUSED(mode);
     // The previous file's documents go before this file becomes the paper.
     QTextDocument *previous = cifDocument;
-    delete batchReaderDocument;
-    batchReaderDocument = new cif(QString(), 10, QString(), true);
-    cifObject = batchReaderDocument;
-    batchReaderDocument->loadCif(cifPath, -1, true);
-    useCifObject = true;
-    batchSetText(batchReaderDocument->rawCif());
-    if (previous && previous->parent() == this)
+    const bool read = batchReadCif(cifPath, batchReading::ReaderDocument, 10);
+    if (previous && previous->parent() == this && previous != cifDocument)
         delete previous;
+    if (!read)
+        return QString();
     preprintBusy = true;
     exportMode = true;
     exportSymbolImages = false;
@@ -130,6 +127,10 @@ void cifedit::batchSupportingPage(const QString &stylesheet)
     QString body;
     for (const QString &file : files) {
         const QString tables = getVexaSupHtml(file, stylesheet, QStringLiteral("C---"));
+        // A supporting file that is no CIF fails the page: it would stand
+        // in it as empty tables.
+        if (batchExitStatus != 0)
+            return;
         if (files.size() == 1)
             body = tables;
         else

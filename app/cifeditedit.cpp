@@ -68,6 +68,8 @@ void cifedit::stepHistory(bool undo)
         // goes over now, so the CIF loses them too without waiting for the
         // next key.
         undo ? textEditV->undo() : textEditV->redo();
+        if (undo && takeBackAddedItem())
+            return;
         handOverCursorFrame();
     } else if (textEdit->hasFocus()) {
         stepCifHistory(undo, false);
@@ -103,6 +105,8 @@ void cifedit::preprintStepAdded()
     if (textEditV->hasFocus() && !preprintFollowsCif)
         return;
     textEditV->document()->clearUndoRedoStacks();
+    // No undo reaches back to the typing that added an item now.
+    itemsAddedByTyping.clear();
 }
 
 void cifedit::handOverCursorFrame()

@@ -102,10 +102,11 @@ bool cifedit::readCif(const QString &fileName, QByteArray *bytes)
     *bytes = file.readAll();
     // A compressed file shown as text would be garbage in the pane, and a
     // save would write that garbage over the file.
-    if (bytes->startsWith("\x1f\x8b")) {
+    const QString packer = CifEncoding::compression(*bytes);
+    if (!packer.isEmpty()) {
         prompter::instance()->warning(
             this, tr("Kestrow"),
-            tr("Cannot read file %1:\nit is compressed (gzip); uncompress it and open the CIF inside.").arg(fileName));
+            tr("Cannot read file %1:\nit is compressed (%2); uncompress it and open the CIF inside.").arg(fileName, packer));
         return false;
     }
     normaliseLineEnds(bytes);

@@ -155,6 +155,7 @@ void cifedit::buildCPreprint(const QString &mode, const QString &formattingOptio
     // The page as built is where the author's undo stops: undoing its
     // building would take sections away.
     textEditV->document()->clearUndoRedoStacks();
+    itemsAddedByTyping.clear();
     QTextCursor start(textEditV->document());
     textEditV->setTextCursor(start);
     preprintBusy = false;

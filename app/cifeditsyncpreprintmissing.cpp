@@ -6,8 +6,11 @@
 #include "app/cifedit.h"
 
 #include "services/prompter.h"
+#include "convert/hcthread.h"
 #include "dialogs/ciftextedit.h"
+#include "dialogs/htmtextedit.h"
 
+#include <QCoreApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -141,6 +144,7 @@ void cifedit::addMissingItem(const QString &value, const QString &block, const Q
             return;
         }
         logmsg(QStringLiteral("Added data item ") + dataName + QStringLiteral(" to data block ") + target, 1);
+        itemsAddedByTyping.insert(name, target);
         writeIntoAddedItem(value, target, dataName);
         return;
     }
@@ -155,7 +159,47 @@ void cifedit::addMissingItem(const QString &value, const QString &block, const Q
                1);
         return;
     }
+    itemsAddedByTyping.insert(name, block);
     writeIntoAddedItem(value, block, dataName);
+}
+
+bool cifedit::takeBackAddedItem()
+{
+    if (itemsAddedByTyping.isEmpty())
+        return false;
+    QTextFrame *frame = textEditV->textCursor().currentFrame();
+    QTextFrame *shown = frame;
+    QString block;
+    QString dataName;
+    if (!frame || !frameItem(frame, &block, &dataName, &shown))
+        return false;
+    const auto added = itemsAddedByTyping.constFind(dataName.toLower());
+    if (added == itemsAddedByTyping.constEnd())
+        return false;
+    QTextCursor range(textEditV->document());
+    range.setPosition(shown->firstPosition());
+    range.setPosition(shown->lastPosition(), QTextCursor::KeepAnchor);
+    QString text = range.selectedText();
+    text.remove(QLatin1String("Title (type here to add)"));
+    text.remove(QLatin1String("(type here to add)"));
+    if (!emptiedValue(text))
+        return false;
+    // The conversions of the keys typed before land first: one of them
+    // arriving after would write the text, or the item, back.
+    htmToCifWorker->waitForAll();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // Undo gives back the CIF as it was before the typing: without the
+    // item, not with an empty value that nobody wrote.
+    const QString into = added.value();
+    itemsAddedByTyping.remove(dataName.toLower());
+    QTextCursor removed;
+    if (!replaceEntireCifItem(into, dataName, QString(), &removed))
+        return false;
+    forgetEdits(frame);
+    forgetEdits(shown);
+    keystrokeMirrored = false;
+    logmsg(QStringLiteral("Removed data item ") + dataName + QStringLiteral(" from data block ") + into, 1);
+    return true;
 }
 
 void cifedit::writeIntoAddedItem(const QString &value, const QString &block, const QString &dataName)

@@ -312,6 +312,29 @@ QString cifReaderReport::build(const QList<zCifReport> &reports, QString *errors
     return text;
 }
 
+QString cifReaderReport::errorsLine(const QList<zCifReport> &reports)
+{
+    int errors = 0;
+    const zCifReport *first = nullptr;
+    for (const zCifReport &report : reports) {
+        if (report.level != QLatin1String("ERROR"))
+            continue;
+        ++errors;
+        if (!first || (report.line >= 0 && (first->line < 0 || report.line < first->line)))
+            first = &report;
+    }
+    if (!first)
+        return QString();
+    QString line = QString::number(errors) + (errors == 1 ? QLatin1String(" error") : QLatin1String(" errors"));
+    if (first->line >= 0)
+        line += QLatin1String("; line ") + QString::number(first->line);
+    // A finding may quote a value of several lines: the line stays one.
+    QString message = first->message;
+    message.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    message.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return line + QLatin1String(": ") + message;
+}
+
 void cifReaderReport::tellCif2FormsOnce(QList<zCifReport> *reports, bool ddlmNames)
 {
     const QLatin1String bracket("Values starting with [ should be delimited");

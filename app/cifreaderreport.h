@@ -24,6 +24,13 @@ public:
     // DDLm data name (one with a dot) is in no loaded dictionary become one,
     // where the first stood, that counts the names and names the first few.
     static void tellCif2FormsOnce(QList<zCifReport> *reports, bool ddlmNames);
+
+    // The errors in one line of plain text, for a job without a log window:
+    // their count and the first of them in reading order with its line
+    // ("2 errors; line 31: Duplicate data name _cell_length_a"); an error of
+    // the whole text stands first only when none has a line. Empty when
+    // there is no error: warnings and corrections are not counted.
+    static QString errorsLine(const QList<zCifReport> &reports);
 };
 
 #endif

@@ -222,6 +222,17 @@ QString CifEncoding::decode(const QByteArray &bytes)
     return codecFor(bytes)->toUnicode(bytes);
 }
 
+QString CifEncoding::compression(const QByteArray &start)
+{
+    if (start.startsWith("\x1f\x8b"))
+        return QStringLiteral("gzip");
+    if (start.startsWith("BZh") && start.size() > 3 && start.at(3) >= '1' && start.at(3) <= '9')
+        return QStringLiteral("bzip2");
+    if (start.startsWith(QByteArray("\xfd" "7zXZ\x00", 6)))
+        return QStringLiteral("xz");
+    return QString();
+}
+
 ushort CifEncoding::windows1252Character(uint code)
 {
     static const ushort characters[32] = {

@@ -49,6 +49,12 @@ void prepareStream(QTextStream *stream, QIODevice *device);
 
 QString decode(const QByteArray &bytes);
 
+// The packer of a file that begins with these bytes: "gzip", "bzip2" or
+// "xz", the forms in which CIFs and entries are fetched, each known by its
+// first bytes; empty for any other start. Such a file holds no CIF text
+// until it is unpacked, and read as text it is only noise.
+QString compression(const QByteArray &start);
+
 // The character of Windows-1252 for a byte 0x80 to 0x9F, which Latin-1
 // reads as a control character: the encoding of most 8-bit CIFs, and the
 // one the word processors that write such bytes mean. 0 for the five bytes

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -56,9 +57,25 @@ QString texProgramsFolder()
            QLatin1String("-linux");
 }
 
+// The script names the depth of the image it made on its output.
+void keepDepth(QImage *image, const QString &output)
+{
+    const QRegularExpression said(QStringLiteral("^depth=(\\d+)$"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch depth = said.match(output);
+    if (depth.hasMatch())
+        image->setText(QStringLiteral("TeXdepth"), depth.captured(1));
+}
+
 } // namespace
 
 CifTexEngine::CifTexEngine() : QObject(nullptr) {}
+
+int CifTexEngine::depthOf(const QImage &image)
+{
+    bool number = false;
+    const int depth = image.text(QStringLiteral("TeXdepth")).toInt(&number);
+    return number && depth >= 0 && depth <= image.height() ? depth : -1;
+}
 
 CifTexEngine::~CifTexEngine()
 {
@@ -188,6 +205,7 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
     }
     QImage marked = image;
     marked.setText(QStringLiteral("TeXsource"), document);
+    keepDepth(&marked, output);
     // The one file of the job beside the CIF, under a name of the
     // program's: a link found there is replaced, never written through.
     const QString png = jobPath(job, QStringLiteral(".png"));
@@ -261,6 +279,7 @@ void CifTexEngine::texProcDone(QString output, QString tag)
         reportFailure(output, tex);
         return;
     }
+    keepDepth(&image, output);
     emit texProcResult(image);
 }
 

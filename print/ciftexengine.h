@@ -43,6 +43,12 @@ public:
 
     // The plain-TeX document that rendering tex typesets.
     static QString texDocument(const QString &tex);
+    // The depth of a rendered equation: how many rows at the foot of its
+    // image lie below the equation's base line, which a page needs to set
+    // the picture on the base line of its text. The image carries it under
+    // the text key "TeXdepth", in every copy and file made of it; -1 for a
+    // picture that does not say.
+    static int depthOf(const QImage &image);
     // A job name of the equation with this identifier: the same for the same
     // identifier, and only letters, digits and "_", so that it names a file
     // in workDir and nowhere else.

@@ -1,8 +1,11 @@
 // Readies a print document's clone for the paginator: the print HTML marks
 // lists, ruled tables and hanging indents with border widths and margins,
 // which become properties the paginator reads; soft hyphens at line ends of
-// justified text become visible hyphens.
+// justified text become visible hyphens; equation pictures stand on the
+// base line as TeX set them (equationbaseline.h).
 #include "print/trovhtmx.h"
+
+#include "print/equationbaseline.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPaintDevice>
@@ -166,6 +169,7 @@ void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int
     // loses its line.) A document without a size is not laid out.
     doc->setPageSize(QSizeF(0, 0));
     doc->documentLayout()->setPaintDevice(device);
+    equationBaseline::place(doc);
 
     // Collect first: changing a paragraph replaces the frame's iterators.
     // Paragraphs are held by number, which removing soft hyphens from an

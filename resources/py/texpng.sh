@@ -23,8 +23,11 @@
 # picture or a font by its path is never drawn, since dvipng would put any
 # picture it can open into the image.
 #
-# Exit status 0 with no output when the image was made; otherwise one line
-# on the standard output that says why, for the log.
+# Exit status 0 when the image was made, with one line "depth=N" on the
+# standard output: the rows at the image's foot that lie below the
+# equation's base line, which a page needs to set the picture on the line
+# of its text as TeX set it; otherwise one line on the standard output that
+# says why, for the log.
 
 job=$1
 folder=$2
@@ -39,6 +42,8 @@ filelimit=8192
 # program takes (4000 pixels a side) needs far less; a page of a huge box
 # would take hundreds of MiB.
 memorylimit=262144
+# The pixels an inch of the image.
+resolution=150
 
 fail() {
     echo "texpng.sh: $*"
@@ -81,6 +86,10 @@ mkdir -- "$private" || fail "cannot make the folder $folder/$private"
 \texpngrefuse\pdfximage \texpngrefuse\pdfobj \texpngrefuse\pdffiledump
 \texpngrefuse\pdfmdfivesum \texpngrefuse\pdffilesize \texpngrefuse\pdffilemoddate \texpngrefuse\readline
 \texpngrefuse\pdfprimitive \texpngrefuse\primitive \let\texpngrefuse\undefined
+% The depth of the display's box goes to the log, for the page that sets
+% the picture on its base line.
+\let\texpngend\end
+\def\end{\par\edef\texpngdepth{\the\prevdepth}\immediate\write-1{texpng depth \texpngdepth}\texpngend}
 FENCE
     cat -- "$job.tex"
 } >"$private/$job.tex" || fail "cannot copy $job.tex"
@@ -168,12 +177,17 @@ if [ -n "$refusal" ]; then
     status=4 fail "$refusal"
 fi
 # No PostScript specials: they would start Ghostscript on text from the CIF.
-boundedmemory "$dvipng" -q -T tight -D 150 -bg Transparent --nogs -o "$job.png" "$job.dvi" </dev/null >/dev/null 2>&1
+boundedmemory "$dvipng" -q -T tight -D "$resolution" -bg Transparent --nogs -o "$job.png" "$job.dvi" </dev/null >/dev/null 2>&1
 status=$?
 if [ $status -ne 0 ] || [ ! -f "$job.png" ]; then
     cd .. && rm -rf -- "$private"
     status=5 fail "$convname could not convert $job.dvi within $((memorylimit / 1024)) MiB of memory"
 fi
+# The depth of the display's box, which the equation's lowest ink reaches
+# (the image is cut to the ink), as "\end" wrote it after the display: the
+# last such line, in points; none, or a negative one, counts as none.
+depth=$(sed -n 's/^texpng depth \([0-9.]*\)pt$/\1/p' "$job.log" 2>/dev/null | tail -n 1)
 mv -f -- "$job.png" ../ || fail "cannot move $job.png to $folder"
 cd .. && rm -rf -- "$private"
+awk -v points="${depth:-0}" -v dpi="$resolution" 'BEGIN { printf "depth=%d\n", points * dpi / 72.27 + 0.5 }'
 exit 0

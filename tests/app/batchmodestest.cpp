@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegExp>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,10 @@ private slots:
     void printReadyShowsTheViewerFigure();
     void jobsNeedTheirInput_data();
     void jobsNeedTheirInput();
+    void noCifFailsEveryJob_data();
+    void noCifFailsEveryJob();
+    void damagedCifIsTold_data();
+    void damagedCifIsTold();
 
 private:
     using run = batchRun;
@@ -608,6 +613,119 @@ void BatchModesTest::jobsNeedTheirInput()
     QVERIFY(result.out.isEmpty());
     QVERIFY2(result.err.contains(reason), result.err.constData());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"t.cif"}));
+}
+
+void BatchModesTest::noCifFailsEveryJob_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input"); // what the named file holds
+    QTest::addColumn<QByteArray>("said");
+    // Every job: one row for each way it reads its CIF.
+    const QList<QStringList> jobs = {{"-htmx", "x"},
+                                     {"-htmxr", "x", "s.css", "C--"},
+                                     {"-htmm", "x"},
+                                     {"-htmmo9", "x", "o.html", "o.rtf"},
+                                     {"-htmmf1", "x"},
+                                     {"-htmcoPdf", "x", "C"},
+                                     {"-htmbo", "x", "-output", "o.html", "o.rtf"},
+                                     {"-htmPX", "x", "C"},
+                                     {"-htmPP", "x", "C"},
+                                     {"-acceptedpdf", "x"},
+                                     {"-htmSup", "x"}};
+    const QList<QPair<QString, QByteArray>> inputs = {{"random", "holds no data block"},
+                                                      {"empty", "holds no data block"},
+                                                      {"gzip", "is compressed: unpack it first"},
+                                                      {"missing", "No such file or directory"}};
+    for (const auto &input : inputs) {
+        for (const QStringList &job : jobs) {
+            const QString name = input.first == QLatin1String("gzip") ? QStringLiteral("entry.cif.gz")
+                                                                       : QStringLiteral("entry.cif");
+            QStringList arguments = job;
+            arguments.replace(1, name);
+            QTest::addRow("%s %s", qPrintable(input.first), qPrintable(job.first()))
+                << arguments << input.first << "kestrow: cannot read " + name.toUtf8() + ": " + input.second + "\n";
+        }
+    }
+    // The other two compressions of entries, by their first bytes.
+    QTest::newRow("bzip2") << QStringList{"-htmx", "entry.cif.bz2"} << "bzip2"
+                           << QByteArray("kestrow: cannot read entry.cif.bz2: is compressed: unpack it first\n");
+    QTest::newRow("xz") << QStringList{"-htmx", "entry.cif.xz"} << "xz"
+                        << QByteArray("kestrow: cannot read entry.cif.xz: is compressed: unpack it first\n");
+}
+
+// A file that is no CIF gives no paper: every job says why, ends with
+// status 1 and leaves nothing beside it, not even the copies and pictures
+// a job makes before it writes its result.
+void BatchModesTest::noCifFailsEveryJob()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    QFETCH(QByteArray, said);
+    const QString name = arguments.at(1);
+    QByteArray content;
+    if (input == QLatin1String("random")) {
+        QRandomGenerator noise(106);
+        for (int i = 0; i < 20000; ++i)
+            content.append(char(noise.bounded(256)));
+    } else if (input == QLatin1String("gzip")) {
+        QProcess gzip;
+        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c"), fixture});
+        QVERIFY(gzip.waitForFinished(30000));
+        content = gzip.readAllStandardOutput();
+        QVERIFY(content.startsWith("\x1f\x8b"));
+    } else if (input == QLatin1String("bzip2")) {
+        content = QByteArray("BZh91AY&SY\x4e\xec\xe8\x36\x00\x00", 16);
+    } else if (input == QLatin1String("xz")) {
+        content = QByteArray("\xfd" "7zXZ\x00\x00\x04\xe6\xd6\xb4\x46", 12);
+    }
+    if (input != QLatin1String("missing")) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+    const run result = kestrow(arguments);
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.out.isEmpty(), result.out.left(200).constData());
+    QVERIFY2(result.err.contains(said), result.err.constData());
+    QCOMPARE(result.err.count("kestrow: "), 1);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
+}
+
+void BatchModesTest::damagedCifIsTold_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Each way a job reads its CIF through the reader.
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "damaged.cif"};
+    QTest::newRow("through the reader document") << QStringList{"-htmxr", "damaged.cif", "s.css", "C--"};
+    QTest::newRow("template page") << QStringList{"-htmPX", "damaged.cif", "C"};
+    QTest::newRow("macromolecular preprint") << QStringList{"-htmm", "damaged.cif"};
+}
+
+// A CIF with errors still gives its paper, and status 0, as the window
+// shows it; one line on standard error tells a pipeline that the reader
+// found errors, and where the first is. A clean CIF gets no such line.
+void BatchModesTest::damagedCifIsTold()
+{
+    QFETCH(QStringList, arguments);
+    QFile cif(folder.filePath(QStringLiteral("damaged.cif")));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write("data_damaged\n_publ_section_title\n;\nA damaged paper\n;\n_cell_length_a 5.0\n"
+              "_chemical_name_systematic 'unclosed quote\n_cell_length_a 7.0\n_symmetry_space_group_name_H-M 'P 1'\n");
+    cif.close();
+    const run result = kestrow(arguments);
+    QCOMPARE(result.status, 0);
+    QVERIFY(!result.out.isEmpty());
+    const QStringList lines = QString::fromUtf8(result.err).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains("kestrow: damaged.cif: 2 errors; line 7: Missing closing delimiter '  'unclosed quote"),
+             result.err.constData());
+    QCOMPARE(result.err.count("kestrow: "), 1);
+
+    QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/molecule.cif")), folder.filePath("clean.cif")));
+    arguments.replace(1, QStringLiteral("clean.cif"));
+    const run clean = kestrow(arguments);
+    QCOMPARE(clean.status, 0);
+    QVERIFY2(!clean.err.contains("kestrow: "), clean.err.constData());
 }
 
 void BatchModesTest::acceptedPdfNeedsItsInput_data()

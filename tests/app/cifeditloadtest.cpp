@@ -274,6 +274,10 @@ void CifeditLoadTest::unreadableFileKeepsTheWindow_data()
     // The first bytes of a gzipped CIF, as entries are often fetched.
     QTest::newRow("gzipped") << QByteArray("\x1f\x8b\x08\x08\x00\x00\x00\x00\x00\x03x.cif\x00\xb5\x5d", 20)
                              << QStringLiteral("it is compressed (gzip)");
+    QTest::newRow("bzip2") << QByteArray("BZh91AY&SY\x4e\xec\xe8\x36\x00\x00", 16)
+                           << QStringLiteral("it is compressed (bzip2)");
+    QTest::newRow("xz") << QByteArray("\xfd" "7zXZ\x00\x00\x04\xe6\xd6\xb4\x46", 12)
+                        << QStringLiteral("it is compressed (xz)");
 }
 
 void CifeditLoadTest::unreadableFileKeepsTheWindow()

@@ -111,6 +111,8 @@ private slots:
     void typedKeysReachTheCifAtOnce();
     void undoReachesTheCifAtOnce_data();
     void undoReachesTheCifAtOnce();
+    void undoTakesBackAnAddedItem_data();
+    void undoTakesBackAnAddedItem();
     void markedWordOffersSuggestions_data();
     void markedWordOffersSuggestions();
     void aKeyThatMakesALineTooLong();
@@ -338,6 +340,45 @@ void CifeditPreprintEditingTest::undoReachesTheCifAtOnce()
     const int at = text.indexOf(QLatin1String("_publ_section_abstract\n;\n"));
     QVERIFY(at >= 0);
     QCOMPARE(text.mid(at).section(QLatin1String("\n;"), 1, 1).simplified(), beforeSave);
+}
+
+void CifeditPreprintEditingTest::undoTakesBackAnAddedItem_data()
+{
+    undoReachesTheCifAtOnce_data();
+}
+
+// Typing into an empty section adds its item to the CIF; undoing the typing
+// gives back the CIF as it was before the edit, without the item, and redo
+// brings the text and the item back.
+void CifeditPreprintEditingTest::undoTakesBackAnAddedItem()
+{
+    QFETCH(bool, byKey);
+    windowFixture fixture;
+    QByteArray cif = paperCif();
+    cif.replace("_publ_section_abstract\n;\nThe first abstract.\n;\n", "");
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), cif));
+    const QString before = window->textEdit->toPlainText();
+    QVERIFY(!before.contains(QLatin1String("_publ_section_abstract")));
+    focus(window, window->textEditV);
+    placeAfter(window, window->abstractFrame, QStringLiteral("(type"));
+    QTest::keyClicks(window->textEditV, QStringLiteral("New words"));
+    const auto shown = [window]() { return frameText(window, window->abstractFrame).simplified(); };
+    QCOMPARE(shown(), QStringLiteral("New words"));
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("New words"));
+
+    for (int step = 0; step < 20 && shown().contains(QLatin1String("New")); ++step) {
+        if (byKey)
+            QTest::keyClick(window->textEditV, Qt::Key_Z, Qt::ControlModifier);
+        else
+            window->editUndoAction->trigger();
+    }
+    QVERIFY2(!shown().contains(QLatin1String("New")), qPrintable(shown()));
+    QTRY_COMPARE(window->textEdit->toPlainText(), before);
+
+    for (int step = 0; step < 20 && shown() != QLatin1String("New words"); ++step)
+        window->editRedoAction->trigger();
+    QCOMPARE(shown(), QStringLiteral("New words"));
+    QTRY_COMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("New words"));
 }
 
 void CifeditPreprintEditingTest::markedWordOffersSuggestions_data()

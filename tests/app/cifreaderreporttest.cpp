@@ -34,6 +34,8 @@ private slots:
     void report_data();
     void report();
     void errorsAloneForMacromolecularCifs();
+    void errorsInOneLine_data();
+    void errorsInOneLine();
     void madeAtItsSize();
     void longReportReadsAsOneWrittenWhole();
 };
@@ -120,6 +122,37 @@ void CifReaderReportTest::errorsAloneForMacromolecularCifs()
 // A report of a finding for each of many thousand values is tens of MB: it
 // is made once at its size, never grown (which copies all of it) nor left
 // with room to spare.
+void CifReaderReportTest::errorsInOneLine_data()
+{
+    QTest::addColumn<QList<zCifReport>>("reports");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("warnings only") << QList<zCifReport>{finding(-1, "INFO", "-", "-", "1 data block(s)"),
+                                                        finding(4, "WARNING", "_a", "data_x", "Unknown name")}
+                                   << QString();
+    // The end-of-read errors come first in the list, the line errors in
+    // reading order after them.
+    QTest::newRow("first in reading order")
+        << QList<zCifReport>{finding(-1, "ERROR", "-", "-", "Characters outside ASCII"),
+                             finding(9, "ERROR", "_b", "data_x", "Duplicate data name _b"),
+                             finding(12, "WARNING", "_c", "data_x", "Unknown name"),
+                             finding(31, "ERROR", "_a", "data_x", "Missing closing delimiter ' 'x")}
+        << "3 errors; line 9: Duplicate data name _b";
+    QTest::newRow("one of the whole text")
+        << QList<zCifReport>{finding(-1, "ERROR", "-", "-", "Characters outside ASCII")}
+        << "1 error: Characters outside ASCII";
+    QTest::newRow("a value of several lines quoted")
+        << QList<zCifReport>{finding(5, "ERROR", "_a", "data_x", "Bad value first\nsecond")}
+        << "1 error; line 5: Bad value first second";
+}
+
+// What a job without a log window says of the reader's findings.
+void CifReaderReportTest::errorsInOneLine()
+{
+    QFETCH(QList<zCifReport>, reports);
+    QFETCH(QString, line);
+    QCOMPARE(cifReaderReport::errorsLine(reports), line);
+}
+
 void CifReaderReportTest::madeAtItsSize()
 {
     QList<zCifReport> reports;

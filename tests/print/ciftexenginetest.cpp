@@ -25,6 +25,8 @@ private slots:
     void document_data();
     void document();
     void rendersToPngWithSource();
+    void imageKnowsItsDepth_data();
+    void imageKnowsItsDepth();
     void linksInTheWorkFolder_data();
     void linksInTheWorkFolder();
     void failures_data();
@@ -89,6 +91,39 @@ void CifTexEngineTest::rendersToPngWithSource()
     QCOMPARE(folder.files(), QStringList{QStringLiteral("given.png")});
     QCOMPARE(QImage(folder.path() + QLatin1String("/given.png")).text(QStringLiteral("TeXsource")), document);
     QCOMPARE(logged.count(), 0);
+}
+
+void CifTexEngineTest::imageKnowsItsDepth_data()
+{
+    QTest::addColumn<QString>("tex");
+    QTest::addColumn<int>("depth"); // TeX's depth of the display at 150 pixels an inch
+    QTest::newRow("nothing below the base line") << "x^2" << 0;
+    // Parentheses and brackets reach 2.5 pt below; so does the subscript.
+    QTest::newRow("a weighting scheme") << "w = 1/[\\sigma^2(F_o^2) + (0.0489P)^2]" << 5;
+    QTest::newRow("a fraction") << "{a\\over b_1}" << 17;
+}
+
+// The image says how deep its foot lies below the equation's base line, in
+// its file too and when it comes by signal, so that a page can set it on
+// the base line of its text.
+void CifTexEngineTest::imageKnowsItsDepth()
+{
+    QFETCH(QString, tex);
+    QFETCH(int, depth);
+    REQUIRE_TEX();
+    WorkFolder folder;
+    const QImage image = folder.engine.getimg(tex, QStringLiteral("deep"), 10);
+    QVERIFY(!image.isNull());
+    QCOMPARE(CifTexEngine::depthOf(image), depth);
+    QCOMPARE(CifTexEngine::depthOf(QImage(folder.path() + QLatin1String("/deep.png"))), depth);
+    QSignalSpy rendered(&folder.engine, &CifTexEngine::texProcResult);
+    folder.engine.getimg(tex, QString(), 0);
+    QVERIFY(rendered.wait(10000));
+    const QImage signalled = rendered.at(0).at(0).value<QImage>();
+    QCOMPARE(CifTexEngine::depthOf(signalled), depth);
+    // The depth lies within the image: the rest stands above the line.
+    QVERIFY(depth < image.height());
+    QCOMPARE(signalled.size(), image.size());
 }
 
 void CifTexEngineTest::linksInTheWorkFolder_data()

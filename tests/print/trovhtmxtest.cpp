@@ -30,6 +30,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <memory>
+
 // The print preview's documents, its paginated PDF and PostScript exports
 // (read back with pdftotext) and its RTF export.
 class TrovHtmXTest : public QObject
@@ -69,6 +71,8 @@ private slots:
     void lineNumbersRestartThenContinue();
     void imageLabels_data();
     void imageLabels();
+    void equationStandsOnItsBaseLine_data();
+    void equationStandsOnItsBaseLine();
     void listTableIsBalanced();
     void runningFootAndBanner_data();
     void runningFootAndBanner();
@@ -1109,6 +1113,84 @@ void TrovHtmXTest::imageLabels()
     QVERIFY2(text.contains(label), qPrintable(text));
     if (!absent.isEmpty())
         QVERIFY2(!text.contains(absent), qPrintable(text));
+}
+
+void TrovHtmXTest::equationStandsOnItsBaseLine_data()
+{
+    QTest::addColumn<bool>("knowsDepth");
+    QTest::newRow("an equation that knows its depth") << true;
+    QTest::newRow("a picture that does not say") << false;
+}
+
+// An equation's picture is printed with its depth below the base line of
+// its text and the rest above, in a line that holds both: none of it cut,
+// none lifted. A picture that does not say its depth keeps its foot on the
+// line.
+void TrovHtmXTest::equationStandsOnItsBaseLine()
+{
+    QFETCH(bool, knowsDepth);
+    QTemporaryDir dir;
+    // 14 rows above the equation's base line (red) and its depth of 6 (blue).
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter(&picture).fillRect(0, 14, 30, 6, Qt::blue);
+    if (knowsDepth)
+        picture.setText(QStringLiteral("TeXdepth"), QStringLiteral("6"));
+    const QString path = dir.filePath(QStringLiteral("object_1_tex.png"));
+    QVERIFY(picture.save(path));
+    trovHtmX dialog({QStringLiteral("<p>Text before <img src=\"%1\"> and after</p><p>Text alone</p>").arg(path)},
+                    QStringLiteral("Kestrow"), QString(), nullptr, dir.path());
+    QVERIFY(!dialog.oneColumnDocs.isEmpty());
+    const std::unique_ptr<QTextDocument> doc(dialog.oneColumnDocs.first()->clone());
+    QImage page(1000, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    dialog.prepareDoc(doc.get(), dialog.printer, &painter, 1);
+    // Readied again, or a clone of it readied, it stays as it is.
+    const QString readied = doc->toPlainText();
+    dialog.prepareDoc(doc.get(), dialog.printer, &painter, 1);
+    const std::unique_ptr<QTextDocument> clone(doc->clone());
+    dialog.prepareDoc(clone.get(), dialog.printer, &painter, 1);
+    QCOMPARE(doc->toPlainText(), readied);
+    QCOMPARE(clone->toPlainText(), readied);
+    QAbstractTextDocumentLayout::PaintContext context;
+    doc->documentLayout()->draw(&painter, context);
+    painter.end();
+
+    const QTextBlock block = doc->begin();
+    const QTextLine line = block.layout()->lineAt(0);
+    const double baseLine = doc->documentLayout()->blockBoundingRect(block).top() + line.y() + line.ascent();
+    // The rows drawn red and blue, top to bottom.
+    const auto rowsOf = [&page](QRgb colour) {
+        QVector<int> rows;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (page.pixel(x, y) == colour) {
+                    rows.append(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const QVector<int> above = rowsOf(qRgb(255, 0, 0));
+    const QVector<int> below = rowsOf(qRgb(0, 0, 255));
+    QVERIFY(!above.isEmpty() && !below.isEmpty());
+    // Drawn whole, at its size in the layout.
+    const double scale = (below.last() + 1 - above.first()) / 20.0;
+    QVERIFY2(qAbs(below.size() - 6 * scale) <= 1 && qAbs(above.size() - 14 * scale) <= 1,
+             qPrintable(QStringLiteral("%1 rows above, %2 below").arg(above.size()).arg(below.size())));
+    const double foot = knowsDepth ? baseLine + 6 * scale : baseLine;
+    QVERIFY2(qAbs(below.last() + 1 - foot) <= 1,
+             qPrintable(QStringLiteral("foot %1, base line %2").arg(below.last() + 1).arg(baseLine)));
+    if (knowsDepth) {
+        // The line is high and deep enough for both parts, and no deeper
+        // than the depth or its text need.
+        const double textDescent = block.next().layout()->lineAt(0).descent();
+        QVERIFY2(line.ascent() >= 14 * scale - 1 && line.descent() >= 6 * scale - 1 &&
+                     line.descent() <= qMax(6 * scale, textDescent) + 1,
+                 qPrintable(QStringLiteral("ascent %1, descent %2").arg(line.ascent()).arg(line.descent())));
+    }
 }
 
 void TrovHtmXTest::listTableIsBalanced()
