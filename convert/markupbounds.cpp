@@ -5,67 +5,81 @@
 namespace
 {
 
-bool isOneOf(const QString &name, std::initializer_list<const char *> names)
+// What an element is to the bounds, as flags.
+enum Kind {
+    Table = 1,
+    TablePart = 2, // shown as written inside a table that is
+    Text = 4,
+    Picture = 8,
+    Void = 16,           // no end tag
+    EndsParagraph = 32,  // begins or ends a paragraph of the page
+};
+
+// Read once for each tag, by its length first: the filter asks at every
+// tag it keeps.
+template <typename Name>
+int kindOf(const Name &name)
 {
-    for (const char *each : names) {
-        if (name == QLatin1String(each))
-            return true;
+    const auto is = [&name](const char *each) { return name == QLatin1String(each); };
+    switch (name.size()) {
+    case 1:
+        return is("p") ? EndsParagraph : (is("b") || is("i") || is("a")) ? Text : 0;
+    case 2:
+        return is("tt") ? Text : (is("tr") || is("td")) ? TablePart | EndsParagraph : 0;
+    case 3:
+        if (is("sub") || is("sup"))
+            return Text;
+        if (is("pre"))
+            return Text | EndsParagraph;
+        if (is("img"))
+            return Picture | Void;
+        return is("col") ? TablePart | Void : 0;
+    case 4:
+        return is("font") || is("span") ? Text : 0;
+    case 5:
+        return is("table") ? Table | EndsParagraph : 0;
+    case 8:
+        return is("colgroup") ? TablePart : 0;
+    default:
+        return 0;
     }
-    return false;
-}
-
-bool isTextElement(const QString &name)
-{
-    return isOneOf(name, {"b", "i", "sub", "sup", "tt", "font", "span", "a", "pre"});
-}
-
-// The parts of a table, shown as written inside a table that is.
-bool isTablePart(const QString &name)
-{
-    return isOneOf(name, {"tr", "td", "colgroup", "col"});
-}
-
-// The elements that begin or end a paragraph of the page.
-bool endsParagraph(const QString &name)
-{
-    return isOneOf(name, {"p", "pre", "table", "tr", "td"});
 }
 
 } // namespace
 
 bool markupBounds::startKept(const QString &name)
 {
-    if (endsParagraph(name))
+    const int kind = kindOf(name);
+    if (kind & EndsParagraph)
         pictures = 0;
     bool kept = true;
-    if (name == QLatin1String("table"))
+    if (kind & Table)
         kept = tables < tableDepth;
-    else if (isTextElement(name))
+    else if (kind & Text)
         kept = texts < textDepth;
-    else if (isTablePart(name))
-        kept = shownCount.value(QStringLiteral("table")) == 0;
-    else if (name == QLatin1String("img"))
+    else if (kind & TablePart)
+        kept = shown.isEmpty() || shownCount.value(QStringLiteral("table")) == 0;
+    else if (kind & Picture)
         kept = pictures < paragraphPictures;
     if (!kept) {
-        // A picture or a column has no end tag.
-        if (name != QLatin1String("img") && name != QLatin1String("col")) {
+        if (!(kind & Void)) {
             shown.append(name);
             ++shownCount[name];
         }
         return false;
     }
-    if (name == QLatin1String("table"))
+    if (kind & Table)
         ++tables;
-    else if (isTextElement(name))
+    else if (kind & Text)
         ++texts;
-    else if (name == QLatin1String("img"))
+    else if (kind & Picture)
         ++pictures;
     return true;
 }
 
 bool markupBounds::endKept(const QString &name)
 {
-    if (shownCount.value(name) > 0) {
+    if (!shown.isEmpty() && shownCount.value(name) > 0) {
         // It ends the innermost element of its name shown as written, and
         // those shown inside it. Each element is taken off once, so the
         // search costs no more than what it takes off.
@@ -78,15 +92,25 @@ bool markupBounds::endKept(const QString &name)
         }
         return false;
     }
-    if (endsParagraph(name))
+    if (kindOf(name) & EndsParagraph)
         pictures = 0;
     return true;
 }
 
 void markupBounds::closed(const QString &name)
 {
-    if (name == QLatin1String("table") && tables > 0)
+    closedKind(kindOf(name));
+}
+
+void markupBounds::closed(QLatin1String name)
+{
+    closedKind(kindOf(name));
+}
+
+void markupBounds::closedKind(int kind)
+{
+    if ((kind & Table) && tables > 0)
         --tables;
-    else if (isTextElement(name) && texts > 0)
+    else if ((kind & Text) && texts > 0)
         --texts;
 }

@@ -2,6 +2,7 @@
 #define KESTROW_CONVERT_MARKUPBOUNDS_H
 
 #include <QHash>
+#include <QLatin1String>
 #include <QString>
 #include <QVector>
 
@@ -38,8 +39,11 @@ public:
     // An element that stayed a tag is closed, by its end tag or by an
     // element around it that ended.
     void closed(const QString &name);
+    void closed(QLatin1String name);
 
 private:
+    void closedKind(int kind);
+
     int tables = 0;
     int texts = 0;
     int pictures = 0;
