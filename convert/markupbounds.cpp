@@ -50,8 +50,6 @@ int kindOf(const Name &name)
 bool markupBounds::startKept(const QString &name)
 {
     const int kind = kindOf(name);
-    if (kind & EndsParagraph)
-        pictures = 0;
     bool kept = true;
     if (kind & Table)
         kept = tables < tableDepth;
@@ -68,6 +66,9 @@ bool markupBounds::startKept(const QString &name)
         }
         return false;
     }
+    // A tag shown as written begins no paragraph.
+    if (kind & EndsParagraph)
+        pictures = 0;
     if (kind & Table)
         ++tables;
     else if (kind & Text)

@@ -151,6 +151,10 @@ private slots:
             << "<p>" + picture.repeated(pictures) + "</p><p>" + picture.repeated(pictures) + "</p><table><tr><td>" +
                    picture.repeated(pictures) + "</td><td>" + picture.repeated(pictures) + "</td></tr></table>"
             << QStringList{"img"} << 4 * pictures << "";
+        // A table shown as written begins no paragraph of the page.
+        QTest::newRow("pictures beside a table shown as written")
+            << true << cell.repeated(tables) + picture.repeated(pictures) + "<table>" + picture
+            << QStringList{"img"} << pictures << "<table>" + picture;
     }
 
     void markupWithinBounds()
