@@ -16,6 +16,7 @@
 // PDF must read back, through pdftotext, its title, its abstract and the
 // last row of its longest table.
 
+#include "benchfiles.h"
 #include "benchprocess.h"
 #include "benchreport.h"
 #include "preprintcif.h"
@@ -44,27 +45,13 @@ struct Case {
     double megabytes;     // target, or 0 for none
 };
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // A folder with the CIF and the production office's note of journal,
 // accepted date and DOI, which the accepted-article job reads beside it.
 bool paperFolder(const QString &folder, const QByteArray &cif)
 {
-    return QDir().mkpath(folder) && writeFile(folder + QStringLiteral("/ab1234.cif"), cif) &&
-           writeFile(folder + QStringLiteral("/.production_info"), "a:b:2016-03-05:E12:x:y:10.1107/S1600536816001234");
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(300000))
-        return QString();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    return QDir().mkpath(folder) && benchFiles::write(folder + QStringLiteral("/ab1234.cif"), cif) &&
+           benchFiles::write(folder + QStringLiteral("/.production_info"),
+                             "a:b:2016-03-05:E12:x:y:10.1107/S1600536816001234");
 }
 
 double median(QVector<double> values)
@@ -134,7 +121,7 @@ int main(int argc, char **argv)
         for (int k = 0; k < programs.size(); ++k) {
             const QString label = QStringLiteral("%1, %2").arg(QLatin1String(test.name), QLatin1String(programs.at(k).label));
             const QString pdf = folders.at(k) + QStringLiteral("/ab1234a.pdf");
-            const QString text = pdfText(pdf);
+            const QString text = benchFiles::pdfText(pdf);
             const int pages = text.count(QLatin1Char('\f'));
             const double time = median(seconds.at(k));
             std::printf("%s: median of %d runs %.1f s, %d pages, %.1f ms a page, peak memory %.0f MB, exit status %d\n",

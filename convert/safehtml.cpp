@@ -1,6 +1,7 @@
 #include "convert/safehtml.h"
 
 #include "convert/htmltokens.h"
+#include "convert/markupbounds.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -631,6 +632,12 @@ private:
         *written = nameOf(token);
         *name = htmlTokens::normalName(*written);
         const element *element = kept(*name);
+        const bool start = token.kind == Token::StartTag;
+        if (element && !(start ? bounds.startKept(*name) : bounds.endKept(*name))) {
+            element = nullptr;
+            for (const Attribute &attribute : token.attributes)
+                nextValue += start && attribute.valueFrom >= 0; // its values are not written
+        }
         if (!element)
             appendAsText(&out, source);
         return element;
@@ -693,6 +700,7 @@ private:
             // The preview keeps its tags as written; the check of its pairs
             // reports those that do not match.
             out.append(QLatin1String("</")).append(written).append(QLatin1Char('>'));
+            bounds.closed(name);
             return;
         }
         if (element->isVoid || openCount.value(element) == 0)
@@ -705,6 +713,7 @@ private:
     void closeLast()
     {
         out.append(QLatin1String("</")).append(open.last().second).append(QLatin1Char('>'));
+        bounds.closed(QLatin1String(open.last().first->name));
         --openCount[open.last().first];
         open.removeLast();
     }
@@ -735,6 +744,8 @@ private:
     // written, and how many of each are open.
     QVector<QPair<const element *, QStringRef>> open;
     QHash<const element *, int> openCount;
+    // How far the kept markup nests (markupbounds.h).
+    markupBounds bounds;
 };
 
 } // namespace

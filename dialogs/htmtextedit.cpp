@@ -1,6 +1,7 @@
 #include "dialogs/htmtextedit.h"
 
 #include "common/pagepicture.h"
+#include "common/pagestylesheet.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -184,8 +185,17 @@ void htmTextEdit::insertFromMimeData(const QMimeData *source)
 
 QVariant htmTextEdit::loadResource(int type, const QUrl &name)
 {
+    // Every resource gets a value here: given none, the pane's document
+    // opens the name itself, in the working folder (the opened CIF's, where
+    // a FIFO would keep the window waiting for ever). An empty one is no
+    // null value, which would count as none.
+    const QVariant nothing(QByteArray(""));
+    if (type == QTextDocument::StyleSheetResource) {
+        const QString sheet = pageStyleSheet::read(name);
+        return sheet.isEmpty() ? nothing : QVariant(sheet);
+    }
     if (type != QTextDocument::ImageResource)
-        return QTextEdit::loadResource(type, name);
+        return nothing;
     // Left without a value, the document would read the name itself, from
     // the working folder or wherever it leads: a refused picture gets the
     // mark of a missing one.

@@ -89,7 +89,9 @@ protected:
     // A picture of the page comes only from where pagePicture::read takes
     // it (a relative name from the paper's folder, whole paths from the
     // paper's, the program's and the user folder, the built-in pictures and
-    // the rendered equations); any other stands as a missing picture.
+    // the rendered equations); any other stands as a missing picture. A
+    // style sheet is one of the program's own (pagestylesheet.h); nothing
+    // else is read.
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:

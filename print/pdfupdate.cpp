@@ -82,7 +82,10 @@ QByteArray pdfUpdate::object(int number) const
     if (changed.contains(number))
         return changed.value(number);
     const qint64 at = offsets.value(number, -1);
-    if (at < 0 || !data.mid(at).startsWith(QByteArray::number(number) + ' '))
+    // Compared in place: a copy of the rest of the file for each object
+    // made the pages of a long paper take the square of its size.
+    const QByteArray head = QByteArray::number(number) + ' ';
+    if (at < 0 || data.mid(at, head.size()) != head)
         return QByteArray();
     const int start = data.indexOf("obj", at);
     const int end = start < 0 ? -1 : data.indexOf("endobj", start);

@@ -1,6 +1,7 @@
 #include "print/printdocument.h"
 
 #include "common/pagepicture.h"
+#include "common/pagestylesheet.h"
 
 #include <QImage>
 #include <QSet>
@@ -25,8 +26,12 @@ void printDocument::readPictures()
 
 QVariant printDocument::loadResource(int type, const QUrl &name)
 {
+    // Every resource is answered here: Qt's own loader would open the name
+    // in the working folder.
+    if (type == StyleSheetResource)
+        return pageStyleSheet::read(name);
     if (type != ImageResource)
-        return QTextDocument::loadResource(type, name);
+        return QVariant();
     QImage picture = pagePicture::read(name, folder);
     if (picture.isNull())
         picture = pagePicture::missingMark();

@@ -16,6 +16,10 @@ class QUrl;
 //
 // Each picture becomes one of the document's own resources, which its
 // clones carry: a clone, a plain text document, never looks for it again.
+// A style sheet the text links is one of the program's own
+// (pagestylesheet.h), read from the program's folder only; nothing else is
+// read. Qt's own loader is never asked: it would open a relative name in
+// the working folder, where a FIFO would keep the print waiting for ever.
 class printDocument : public QTextDocument
 {
     Q_OBJECT

@@ -317,7 +317,8 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     workers = std::make_unique<PrintWorkers>();
     for (int i = 0; i < htmlTexts.size(); ++i)
         addDocuments(htmlTexts.at(i), i);
-    readDocuments();
+    // The two-column documents are read when they are first printed.
+    readDocuments(oneColumnDocs);
 
     for (int i = 0; i < oneColumnDocs.size(); ++i) {
         if (oneColumnDocs.at(i)->property("doctype").toString() != QLatin1String("art"))

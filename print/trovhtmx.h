@@ -43,7 +43,10 @@ class QToolBar;
 // themselves are not changed by printing (unless a batch caller asks for
 // the originals to be printed, see printOriginals). The dialog frees its
 // documents. Documents are read, and readied for a print, on worker
-// threads side by side, a long table in pieces (trovhtmxready.cpp).
+// threads side by side, a long table in pieces (trovhtmxready.cpp): each
+// once, a two-column document when it is first printed, and each is laid
+// out once for a printer, its clone kept for the prints, previews and
+// exports that follow on the same page.
 class trovHtmX : public QDialog
 {
     Q_OBJECT
@@ -253,19 +256,19 @@ private:
     // running head: a first line of such a document ("doctype" "sup") that
     // says the same is taken out once the document is read.
     static void dropRepeatedHead(QTextDocument *doc);
-    // Reads every queued document, side by side.
-    void readDocuments();
+    // Reads the queued documents of docs, side by side.
+    void readDocuments(const QList<QTextDocument *> &docs);
     bool readAlike(QTextDocument *doc, const Pieces &cut);
     // Reads a document whole again, its pieces dropped.
     void wholeAgain(QTextDocument *doc);
     static QString readiedKey(const PrintGeometry &geometry, int columns);
-    // Readies docs for a print on printer, side by side: laid out for their
-    // columns, their tables measured. With printOriginals the documents
-    // themselves, and not again for the same printer; else clones of them,
-    // which dropClones frees.
+    // Readies docs for a print on printer, side by side (read first where
+    // they are not yet): laid out for their columns, their tables measured;
+    // not again for the same printer. With printOriginals the documents
+    // themselves, else clones of them, which a readying for another printer
+    // or the dialog's end frees.
     void readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, QPainter *painter);
     const Readied *readiedFor(QTextDocument *doc, QPrinter *printer, QPainter *painter);
-    void dropClones();
 
     QList<PendingRead> pendingReads;
     QHash<QTextDocument *, std::shared_ptr<Pieces>> pieces;

@@ -108,7 +108,6 @@ void trovHtmX::printdocs(QList<QTextDocument *> docs, QPrinter *printer)
             printer->newPage();
     }
     painter.end();
-    dropClones();
 }
 
 void trovHtmX::printPreview(QPrinter *target)
@@ -118,7 +117,9 @@ void trovHtmX::printPreview(QPrinter *target)
 
 QList<QTextDocument *> &trovHtmX::printedDocs()
 {
-    return layoutColumns == 2 ? twoColumnDocs : oneColumnDocs;
+    QList<QTextDocument *> &docs = layoutColumns == 2 ? twoColumnDocs : oneColumnDocs;
+    readDocuments(docs);
+    return docs;
 }
 
 void trovHtmX::_q_print()

@@ -332,7 +332,6 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
     // Laid out for the page, once (trovhtmxready.cpp): a clone, so that
     // printing leaves the document as it was, unless the dialog prints its
     // documents themselves. Readied here when printdocs did not.
-    const bool readiedHere = !readiedDocs.contains(doc);
     const Readied *ready = readiedFor(doc, printer, painter);
     QTextDocument *clone = ready->doc;
     const QRect page = printer->pageRect();
@@ -366,6 +365,4 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
             printer->newPage();
     }
     *lineNumber = state.lineCounter;
-    if (readiedHere)
-        dropClones();
 }

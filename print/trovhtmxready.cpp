@@ -363,8 +363,17 @@ void trovHtmX::readLater(QTextDocument *doc, const QString &html)
     pendingReads.append({doc, html});
 }
 
-void trovHtmX::readDocuments()
+void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
 {
+    QList<PendingRead> reads;
+    for (int i = 0; i < pendingReads.size();) {
+        if (docs.contains(pendingReads.at(i).doc))
+            reads.append(pendingReads.takeAt(i));
+        else
+            ++i;
+    }
+    if (reads.isEmpty())
+        return;
     QVector<PrintWorkers::Task> tasks;
     const auto readTask = [&tasks](QTextDocument *doc, std::function<QString()> text, int size, bool pictures) {
         PrintWorkers::release(doc);
@@ -378,7 +387,7 @@ void trovHtmX::readDocuments()
                       },
                       pictures, size});
     };
-    for (const PendingRead &read : qAsConst(pendingReads)) {
+    for (const PendingRead &read : qAsConst(reads)) {
         const bool pictures = read.html.contains(QLatin1String("<img"), Qt::CaseInsensitive);
         auto cut = std::make_shared<Pieces>();
         cut->html = read.html;
@@ -408,24 +417,16 @@ void trovHtmX::readDocuments()
         }
         pieces.insert(read.doc, cut);
     }
-    QVector<QTextDocument *> read;
-    for (const PendingRead &pending : qAsConst(pendingReads))
-        read.append(pending.doc);
-    pendingReads.clear();
     workers->run(tasks);
 
-    for (auto it = pieces.begin(); it != pieces.end();) {
-        if (readAlike(it.key(), *it.value())) {
-            ++it;
-            continue;
+    for (const PendingRead &read : qAsConst(reads)) {
+        const std::shared_ptr<Pieces> cut = pieces.value(read.doc);
+        if (cut && !readAlike(read.doc, *cut)) {
+            pieces.remove(read.doc);
+            readHtml(read.doc, read.html);
         }
-        QTextDocument *doc = it.key();
-        const QString html = it.value()->html;
-        it = pieces.erase(it);
-        readHtml(doc, html);
+        dropRepeatedHead(read.doc);
     }
-    for (QTextDocument *doc : qAsConst(read))
-        dropRepeatedHead(doc);
 }
 
 // Whether the pieces read as the rows of the whole table read: each piece's
@@ -482,6 +483,7 @@ QString trovHtmX::readiedKey(const PrintGeometry &geometry, int columns)
 
 void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, QPainter *painter)
 {
+    readDocuments(docs);
     const PrintGeometry own = printGeometry(printer, painter);
     // Other threads lay out against a copy of the printer's metrics.
     MetricsDevice metrics(*painter->device());
@@ -509,8 +511,9 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
         job.columns = doc->property("pagecols").toInt() == 2 ? 2 : 1;
         const QString key = readiedKey(own, job.columns);
         const std::shared_ptr<Readied> earlier = readiedDocs.value(doc);
-        // Readied before for this printer: printed again as it is.
-        if (earlier && earlier->key == key && !earlier->clones)
+        // Readied before for this printer, itself or as a clone: printed
+        // again as it is, not laid out anew for each file or preview.
+        if (earlier && earlier->key == key)
             continue;
         job.ready = std::make_shared<Readied>();
         job.ready->key = key;
@@ -743,14 +746,4 @@ const trovHtmX::Readied *trovHtmX::readiedFor(QTextDocument *doc, QPrinter *prin
     if (!ready || ready->key != readiedKey(printGeometry(printer, painter), columns))
         readyDocs({doc}, printer, painter);
     return readiedDocs.value(doc).get();
-}
-
-void trovHtmX::dropClones()
-{
-    for (auto it = readiedDocs.begin(); it != readiedDocs.end();) {
-        if (it.value()->clones)
-            it = readiedDocs.erase(it);
-        else
-            ++it;
-    }
 }

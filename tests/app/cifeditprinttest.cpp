@@ -6,6 +6,7 @@
 #include "print/trovhtmx.h"
 
 #include "filetext.h"
+#include "plantednames.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -50,6 +51,7 @@ private slots:
     void printedHeadingsHeadText();
     void authorLineInOneFont_data();
     void authorLineInOneFont();
+    void macromolecularPrintReadsNoSheetOfTheFolder();
 };
 
 namespace
@@ -825,6 +827,28 @@ void CifeditPrintTest::authorLineInOneFont()
                  qPrintable(run.fragment().text() + QStringLiteral(": ") + font.family() + QStringLiteral(" beside ") +
                             names.family()));
     }
+}
+
+// The macromolecular print page links "./preview.css", which Qt's own
+// loader opened in the working folder, in the window the opened CIF's: a
+// FIFO of that name beside the CIF kept the window waiting for ever. The
+// print reads a style sheet from the program's folder only.
+void CifeditPrintTest::macromolecularPrintReadsNoSheetOfTheFolder()
+{
+    KESTROW_REQUIRE_SHARED_FIXTURES(entries, QStringLiteral("mmcif"));
+    windowFixture fixture;
+    const QString cif = fixture.ownCopy(entries + QStringLiteral("/1A8O.cif"));
+    const QString sheet = fixture.folder.path() + QStringLiteral("/preview.css");
+    QVERIFY(plantedNames::plant(QStringLiteral("FIFO"), sheet, QString()));
+    const QString started = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(fixture.folder.path()));
+    const plantedNames::fifoWatch watch(sheet);
+    trovHtmX *preview = openPreview(fixture.open(cif));
+    QDir::setCurrent(started);
+    QVERIFY2(!watch.waited(), "the print opened the FIFO beside the CIF");
+    QVERIFY(preview);
+    QVERIFY(preview->htmlExportText.contains(QLatin1String("href=\"./preview.css\"")));
+    QVERIFY(preview->oneColumnDocs.value(0)->toPlainText().contains(QLatin1String("HIV CAPSID")));
 }
 
 KESTROW_TEST(CifeditPrintTest)

@@ -1,7 +1,12 @@
 #include "convert/safehtml.h"
 
+#include "common/textescape.h"
+#include "convert/htmltokens.h"
+#include "convert/markupbounds.h"
+
 #include "testrunner.h"
 
+#include <QStringList>
 #include <QTest>
 
 // HTML that a CIF holds as it is, such as the funding statement, keeps only
@@ -98,6 +103,91 @@ private slots:
     {
         QFETCH(QString, html);
         QTEST(safeHtml::withAllowedAttributes(html, QStringLiteral("/app/")), "safe");
+    }
+
+    // Markup that nests beyond what Qt's reader and layout take in time in
+    // proportion to it: what lies beyond each bound shows as the characters
+    // written, its end tags too, and the rest stays markup.
+    void markupWithinBounds_data()
+    {
+        QTest::addColumn<bool>("preview"); // else HTML held as it is
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("names"); // the elements whose nesting is counted
+        QTest::addColumn<int>("depth");         // how deep they nest as kept, or how many pictures are kept
+        QTest::addColumn<QString>("shown");     // the text, tags shown as written among it
+        const auto nest = [](const QString &open, const QString &close, int times, const QString &inside) {
+            return open.repeated(times) + inside + close.repeated(times);
+        };
+        const QString cell = QStringLiteral("<table><tr><td>");
+        const QString cellEnd = QStringLiteral("</td></tr></table>");
+        const int tables = markupBounds::tableDepth;
+        const int texts = markupBounds::textDepth;
+        const int pictures = markupBounds::paragraphPictures;
+        QTest::newRow("tables to the bound") << true << nest(cell, cellEnd, tables, "x") + nest(cell, cellEnd, tables, "y")
+                                             << QStringList{"table"} << tables << "xy";
+        QTest::newRow("tables beyond it") << true << nest(cell, cellEnd, tables + 2, "x") << QStringList{"table"}
+                                          << tables << nest(cell, cellEnd, 2, "x");
+        const QStringList textNames{"b", "i", "font", "span"};
+        const QString mixed = QStringLiteral("<b><i><font><span>");
+        const QString mixedEnd = QStringLiteral("</span></font></i></b>");
+        QTest::newRow("elements of text to the bound")
+            << true << nest(mixed, mixedEnd, texts / 4, "x") << textNames << texts << "x";
+        QTest::newRow("elements of text beyond it")
+            << true << nest(mixed, mixedEnd, texts / 4 + 2, "x") << textNames << texts << nest(mixed, mixedEnd, 2, "x");
+        QTest::newRow("held as it is, beyond the bound")
+            << false << nest("<span>", "</span>", texts + 3, "x") << QStringList{"span"} << texts
+            << nest("<span>", "</span>", 3, "x");
+        // The elements left open are closed at the end, those shown as
+        // written stay text.
+        QTest::newRow("held as it is, left open beyond the bound")
+            << false << QStringLiteral("<b>").repeated(texts + 3) + "x" << QStringList{"b"} << texts
+            << QStringLiteral("<b>").repeated(3) + "x";
+        const QString picture = QStringLiteral("<img src=\"a.png\">");
+        QTest::newRow("pictures of one paragraph beyond the bound")
+            << true << "<p>" + picture.repeated(pictures + 2) + "</p>" << QStringList{"img"} << pictures
+            << picture.repeated(2);
+        QTest::newRow("pictures of paragraphs and cells each to the bound")
+            << true
+            << "<p>" + picture.repeated(pictures) + "</p><p>" + picture.repeated(pictures) + "</p><table><tr><td>" +
+                   picture.repeated(pictures) + "</td><td>" + picture.repeated(pictures) + "</td></tr></table>"
+            << QStringList{"img"} << 4 * pictures << "";
+        // A table shown as written begins no paragraph of the page.
+        QTest::newRow("pictures beside a table shown as written")
+            << true << cell.repeated(tables) + picture.repeated(pictures) + "<table>" + picture
+            << QStringList{"img"} << pictures << "<table>" + picture;
+    }
+
+    void markupWithinBounds()
+    {
+        QFETCH(bool, preview);
+        QFETCH(QString, html);
+        QFETCH(QStringList, names);
+        QFETCH(int, depth);
+        const QString safe = preview ? safeHtml::withAllowedAttributes(html, QStringLiteral("/app/"))
+                                     : safeHtml::withTextMarkupOnly(html);
+        int nesting = 0;
+        int deepest = 0;
+        int pictures = 0;
+        QString text;
+        for (const htmlTokens::Token &token : htmlTokens::read(safe)) {
+            const QString name = htmlTokens::normalName(safe.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+            if (token.kind == htmlTokens::Token::Text)
+                text += textEscape::attributeText(safe.mid(token.from, token.to - token.from));
+            else if (!names.contains(name))
+                continue;
+            else if (name == QLatin1String("img"))
+                pictures += token.kind == htmlTokens::Token::StartTag;
+            else if (token.kind == htmlTokens::Token::StartTag)
+                deepest = qMax(deepest, ++nesting);
+            else if (token.kind == htmlTokens::Token::EndTag)
+                --nesting;
+        }
+        QCOMPARE(names.contains(QLatin1String("img")) ? pictures : deepest, depth);
+        QCOMPARE(nesting, 0);
+        QTEST(text, "shown");
+        // Filtered again, it stays as it is.
+        QCOMPARE(preview ? safeHtml::withAllowedAttributes(safe, QStringLiteral("/app/")) : safeHtml::withTextMarkupOnly(safe),
+                 safe);
     }
 };
 

@@ -131,6 +131,8 @@ private slots:
     void selectAllInAFrame();
     void picturesOnlyFromThePapersFolder_data();
     void picturesOnlyFromThePapersFolder();
+    void styleSheetsOfTheProgramOnly_data();
+    void styleSheetsOfTheProgramOnly();
 };
 
 void HtmTextEditTest::paste_data()
@@ -297,6 +299,24 @@ void HtmTextEditTest::picturesOnlyFromThePapersFolder()
     pane.setPictureFolder(paper.isEmpty() ? QString() : planted.root + QLatin1Char('/') + paper);
     pane.setHtml(QStringLiteral("<p><img src=\"") + planted.source(source) + QStringLiteral("\"></p>"));
     QCOMPARE(plantedPicture::shown(pane.viewport()->grab().toImage()), drawn);
+}
+
+void HtmTextEditTest::styleSheetsOfTheProgramOnly_data()
+{
+    plantedPicture::addSheetRows();
+}
+
+// A style sheet the page links is one of the program's own: the pane's
+// document, left to itself, opens a relative name in the working folder,
+// the opened CIF's, and would wait for ever on a FIFO there.
+void HtmTextEditTest::styleSheetsOfTheProgramOnly()
+{
+    htmPane pane;
+    plantedPicture::checkSheetRow([&pane](const QString &paper, const QString &page) {
+        pane.setPictureFolder(paper);
+        pane.setHtml(page);
+        return pane.document();
+    });
 }
 
 KESTROW_TEST(CifTextEditTest)

@@ -19,6 +19,8 @@ class PrintDocumentTest : public QObject
 private slots:
     void picturesOfThePaper_data();
     void picturesOfThePaper();
+    void styleSheetsOfTheProgramOnly_data();
+    void styleSheetsOfTheProgramOnly();
 };
 
 void PrintDocumentTest::picturesOfThePaper_data()
@@ -64,6 +66,24 @@ void PrintDocumentTest::picturesOfThePaper()
         painter.end();
         QCOMPARE(plantedPicture::shown(page), drawn);
     }
+}
+
+void PrintDocumentTest::styleSheetsOfTheProgramOnly_data()
+{
+    plantedPicture::addSheetRows();
+}
+
+// The macromolecular print page links its sheet by a relative name, which
+// Qt's own loader opened in the working folder: a FIFO there kept the print
+// waiting for ever.
+void PrintDocumentTest::styleSheetsOfTheProgramOnly()
+{
+    std::unique_ptr<printDocument> document;
+    plantedPicture::checkSheetRow([&document](const QString &paper, const QString &page) {
+        document = std::make_unique<printDocument>(paper);
+        document->setHtml(page);
+        return document.get();
+    });
 }
 
 KESTROW_TEST(PrintDocumentTest)

@@ -1,4 +1,5 @@
 #include "print/trovhtmx.h"
+#include "print/trovhtmxready.h"
 
 #include "answeringprompter.h"
 #include "programoutput.h"
@@ -42,6 +43,7 @@ private slots:
     void documentTypes_data();
     void documentTypes();
     void twoColumnTextGetsTwoDocuments();
+    void eachDocumentReadAndLaidOutOnce();
     void documentsStyledByTheWholeSheet_data();
     void documentsStyledByTheWholeSheet();
     void viewControls();
@@ -174,6 +176,35 @@ void TrovHtmXTest::twoColumnTextGetsTwoDocuments()
     // The last running-foot marker read wins.
     QCOMPARE(dialog.runningFoot, QStringLiteral("Foot two"));
     QCOMPARE(dialog.htmlExportText, two);
+}
+
+// A document is read once and laid out once for a printer: a two-column
+// document when it is first printed, and the layout of the paper serves the
+// combined file, the paper alone and a later export on the same page. The
+// paper read twice over and laid out for each file made each shape of
+// markup that Qt reads and lays out slowly cost a print the more.
+void TrovHtmXTest::eachDocumentReadAndLaidOutOnce()
+{
+    const QString paper = QStringLiteral("<!-- Kestrow two column output --><p>Paper</p>");
+    trovHtmX dialog({paper, QStringLiteral("<p>Cover</p>"), QStringLiteral("<!-- vexadoctype:sup --><p>Sup</p>")},
+                    QStringLiteral("Kestrow"), QString());
+    QTextDocument *twoColumns = dialog.twoColumnDocs.at(0);
+    QTextDocument *oneColumn = dialog.oneColumnDocs.at(0);
+    QCOMPARE(oneColumn->toPlainText(), QStringLiteral("Paper"));
+    QVERIFY(twoColumns->isEmpty());
+    QTemporaryDir dir;
+    QList<int> flags{1, 1, 0};
+    QVERIFY(dialog.exportPdfFile(dir.filePath(QStringLiteral("a")), flags, QStringList()));
+    const std::shared_ptr<trovHtmX::Readied> readied = dialog.readiedDocs.value(oneColumn);
+    QVERIFY(readied);
+    QVERIFY(dialog.exportPdfFile(dir.filePath(QStringLiteral("b")), flags, QStringList()));
+    QCOMPARE(dialog.readiedDocs.value(oneColumn), readied);
+    QCOMPARE(pdfText(dir.filePath(QStringLiteral("b_paper.pdf"))), pdfText(dir.filePath(QStringLiteral("a_paper.pdf"))));
+    QVERIFY(twoColumns->isEmpty());
+    dialog.layoutColumns = 2;
+    QVERIFY(dialog.exportPdfFile(dir.filePath(QStringLiteral("c")), flags, QStringList()));
+    QCOMPARE(twoColumns->toPlainText(), QStringLiteral("Paper"));
+    QVERIFY(pdfText(dir.filePath(QStringLiteral("c_paper.pdf"))).contains(QLatin1String("Paper")));
 }
 
 void TrovHtmXTest::documentsStyledByTheWholeSheet_data()
@@ -655,7 +686,8 @@ void TrovHtmXTest::cellRunsKeepTheCellSize()
     if (twoColumns)
         html += QStringLiteral("<!-- Kestrow two column output -->");
     trovHtmX dialog({html}, QStringLiteral("Kestrow"), QString());
-    QTextDocument *doc = (twoColumns ? dialog.twoColumnDocs : dialog.oneColumnDocs).value(0);
+    dialog.layoutColumns = twoColumns ? 2 : 1;
+    QTextDocument *doc = dialog.printedDocs().value(0);
     QVERIFY(doc);
     QMap<QString, double> sizes;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
@@ -848,13 +880,15 @@ void TrovHtmXTest::longTablesInPiecesPrintAsWhole()
         const int earlier = trovHtmX::rowsPerPiece;
         trovHtmX::rowsPerPiece = rowsPerPiece;
         trovHtmX dialog({html, QStringLiteral("<p>Cover</p>"), html}, QStringLiteral("Kestrow"), QString());
-        trovHtmX::rowsPerPiece = earlier;
-        // Read in pieces, or whole.
-        const int pieces = twoColumns ? 4 : 2;
-        if (dialog.pieces.size() != (rowsPerPiece > 0 ? pieces : 0))
-            return QStringLiteral("read in %1 pieces").arg(dialog.pieces.size());
         dialog.printOriginals = originals;
         dialog.layoutColumns = twoColumns ? 2 : 1;
+        // Read in pieces, or whole: the one-column documents, and the
+        // two-column ones once they are printed.
+        const int pieces = twoColumns ? 4 : 2;
+        dialog.printedDocs();
+        trovHtmX::rowsPerPiece = earlier;
+        if (dialog.pieces.size() != (rowsPerPiece > 0 ? pieces : 0))
+            return QStringLiteral("read in %1 pieces").arg(dialog.pieces.size());
         dialog.lineNumbering = lineNumbers ? 1 : -1;
         QList<int> flags{1};
         // The combined file twice: the second print takes the readied documents.

@@ -1,0 +1,57 @@
+#ifndef KESTROW_CONVERT_MARKUPBOUNDS_H
+#define KESTROW_CONVERT_MARKUPBOUNDS_H
+
+#include <QHash>
+#include <QLatin1String>
+#include <QString>
+#include <QVector>
+
+// How far the markup of one CIF text may nest before Qt's HTML reader and
+// layout, which every page of the paper goes through (the preprint pane,
+// the print and its exports), take more than time in proportion to it: a
+// table inside a table is laid out about twice for each level; each
+// element inside others is matched by the style sheets' rules against
+// every element around it, so that the time of a nest grows with the cube
+// of its depth; and each picture of a paragraph has the whole paragraph's
+// text measured again. A paper's own markup stays far below these bounds;
+// a tag beyond them is shown as the characters written, and so is the end
+// tag that ends it.
+//
+// The filter of CIF text (safehtml.cpp) asks for each tag of the elements
+// it keeps, in the order written.
+class markupBounds
+{
+public:
+    // Tables one inside another.
+    static constexpr int tableDepth = 4;
+    // Elements of text (b, i, sub, sup, tt, font, span, a, pre) one inside
+    // another.
+    static constexpr int textDepth = 32;
+    // Pictures in one paragraph (a paragraph or cell of the text, or the
+    // text between them).
+    static constexpr int paragraphPictures = 100;
+
+    // Whether the tag of a kept element (its name as read, in lower case)
+    // stays a tag; false where it is to be shown as written. A start tag
+    // that stays counts the element as open.
+    bool startKept(const QString &name);
+    bool endKept(const QString &name);
+    // An element that stayed a tag is closed, by its end tag or by an
+    // element around it that ended.
+    void closed(const QString &name);
+    void closed(QLatin1String name);
+
+private:
+    void closedKind(int kind);
+
+    int tables = 0;
+    int texts = 0;
+    int pictures = 0;
+    // The elements whose start tags are shown as written and not ended yet,
+    // the innermost last: their end tags are shown so too.
+    QVector<QString> shown;
+    // How many of each name it holds.
+    QHash<QString, int> shownCount;
+};
+
+#endif
