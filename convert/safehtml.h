@@ -9,10 +9,12 @@
 // Both filters read the HTML with the HTML5 tokenizer's rules
 // (convert/htmltokens.h), as a browser reads it, and write every tag they
 // keep anew from what was read: its name as written, the attributes the
-// filter keeps with their values checked and written again in double
-// quotes (a plain word written without quotes stays so, and a value is
-// written in the references it was written in where none of its
-// characters could end it or be taken for markup), an end tag bare. No
+// filter keeps with their values checked and written again as read, in
+// double quotes, with no reference but "&amp;", "&quot;", "&lt;" and "&gt;",
+// so that Qt's reader (the preprint pane, the print document) reads each
+// value as HTML5 does (a plain word written without quotes stays so, an
+// attribute without a value gets an empty one, and a value holding a
+// carriage return is left out), an end tag bare. No
 // other text of a tag passes: a tag, comment or declaration that is not
 // kept, and one without its end, is shown as the characters written.
 // Values are checked as a browser reads them: their character references
