@@ -716,7 +716,15 @@ private:
             appendAsText(&out, source);
             return;
         }
-        out.append(QLatin1String("<!--")).append(data).append(QLatin1String("-->"));
+        // Left out are an empty one, whose end Qt's reader looks for one
+        // character too late, taking in all that follows, and one that holds
+        // what Qt finds anywhere in a text as the ends of a pasted fragment,
+        // dropping all around.
+        const QString written = QLatin1String("<!--") + data + QLatin1String("-->");
+        if (data.isEmpty() || written.contains(QLatin1String("<!--StartFragment-->")) ||
+            written.contains(QLatin1String("<!--EndFragment-->")))
+            return;
+        out.append(written);
     }
 
     const QString &html;

@@ -44,7 +44,9 @@ namespace safeHtml {
 // length beyond a large heading's (96 pixels) and no font larger than the
 // text around it by a relative size, so that nesting never makes it grow;
 // never the place, size or stacking of a box. Of several attributes of one
-// name the first that is kept. Comments stay, written anew. The tags are
+// name the first that is kept. Comments stay, written anew, but for those
+// that Qt's reader takes for more (an empty one, whose end it does not
+// find, and the ends of a pasted fragment). The tags are
 // kept in the order written, open or closed as written: the check of the
 // preview's pairs reports those that do not match.
 QString withAllowedAttributes(const QString &html, const QString &appFolder);

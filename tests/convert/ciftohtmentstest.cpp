@@ -237,7 +237,7 @@ void CifToHtmEntsTest::scriptAttributesDropped_data()
         << "<a href=\"http://example.org/on.html\" name=one title=\"on\">t</a>"
         << "<A href=\"http://example.org/on.html\" name=one title=\"on\">t</A>";
     QTest::newRow("escaped tags are text") << "<x onclick=y>" << "&lt;x onclick=y>";
-    QTest::newRow("comment closed at once") << "<!--><img src=x onerror=y> -->" << "<!----><img src=x> -->";
+    QTest::newRow("comment closed at once") << "<!--><img src=x onerror=y> -->" << "<img src=x> -->";
     QTest::newRow("comment without an end") << "<!-- <img src=x onerror=y>" << "&lt;!-- <img src=x>";
 }
 

@@ -105,12 +105,13 @@ private slots:
     }
 
     // A kept value means to Qt's reader (the preprint pane, the print
-    // document) what it means to HTML5, by which the filter judged it: it is
+    // document) what it means to HTML5, by which the filter judged it, and
+    // Qt reads the links and pictures HTML5 reads: a value is
     // written as read, with "&", the double quote, "<" and ">" as the four
     // references both readers know and nothing else as a reference. Qt reads
     // "&#+110;" as "n", which HTML5 leaves as text, and needs the ";" that
     // HTML5 does without.
-    void valuesReadAlikeByQt_data()
+    void addressesReadAlikeByQt_data()
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("safe");
@@ -147,11 +148,20 @@ private slots:
         QTest::newRow("unquoted value ending in a slash") << "<a href=x/>y</a><a href=p/q>z</a>"
                                                          << "<a href=\"x/\">y</a><a href=p/q>z</a>"
                                                          << QStringList{"x/", "p/q"};
+        // Qt looks for the end of an empty comment one character too late
+        // and takes in all that follows.
+        QTest::newRow("empty comment") << "<!-->x<a href=\"y\">z</a><img src=\"p.png\">"
+                                       << "x<a href=\"y\">z</a><img src=\"p.png\">" << QStringList{"y", "p.png"};
+        // Qt finds these two anywhere in a text, inside a comment too, as the
+        // ends of a pasted fragment, and drops all before and after.
+        QTest::newRow("Qt's fragment markers")
+            << "<img src=\"a.png\"><!--a<!--StartFragment-->x<!--EndFragment--><a href=\"y\">z</a><!-- StartFragment -->"
+            << "<img src=\"a.png\">x<a href=\"y\">z</a><!-- StartFragment -->" << QStringList{"a.png", "y"};
         QTest::newRow("attribute without a value") << "<a href>y</a><img src>" << "<a href=\"\">y</a><img src=\"\">"
                                                   << QStringList{""};
     }
 
-    void valuesReadAlikeByQt()
+    void addressesReadAlikeByQt()
     {
         QFETCH(QString, html);
         QFETCH(QString, safe);
