@@ -104,8 +104,8 @@ QString withSingleBlankLines(const QString &text)
 // with the block name and the data name. Both are CIF text: each is a
 // script string inside the attribute, so that no quote of theirs ends the
 // string or the attribute. (The quote's reference is the numeric one, which
-// the page's clean-up below keeps as it is.) The title shows the link's own
-// address.
+// the page's clean-up below keeps as it is.) The title shows the block's
+// name as the program's own links write it.
 QString cifItemAnchor(const QString &block, const QString &blockId, const QString &dataName)
 {
     const auto argument = [](const QString &text) {
@@ -139,11 +139,12 @@ void cifedit::batchComparisonTable(const QString &option)
     html.replace(QLatin1String("<A "), QLatin1String("<a "));
     html.replace(QLatin1String("</A>"), QLatin1String("</a>"));
     for (const Cifblock &block : qAsConst(datablocks)) {
-        QRegExp link(QStringLiteral("<a\\s+href=\"(") + QRegExp::escape(datablockIdToHtm(block.name)) +
+        QRegExp link(QStringLiteral("<a\\s+href=\"(") + datablockIdInLinks(block.name) +
                      QStringLiteral(")\\s+([^\"]+)\"[^>]*>"));
         link.setMinimal(true);
+        const QString blockId = datablockIdToHtm(block.name);
         for (int at = link.indexIn(html); at >= 0; at = link.indexIn(html, at)) {
-            const QString anchor = cifItemAnchor(block.name, link.cap(1), link.cap(2));
+            const QString anchor = cifItemAnchor(block.name, blockId, link.cap(2));
             html.replace(at, link.matchedLength(), anchor);
             at += anchor.size();
         }

@@ -193,14 +193,15 @@ QStringList cifedit::comparisonPrintDocuments(QString *wholePage)
     page.replace(QLatin1String("<A "), QLatin1String("<a "));
     page.replace(QLatin1String("</A>"), QLatin1String("</a>"));
     for (const Cifblock &block : qAsConst(datablocks)) {
-        QRegExp link(QStringLiteral("<a\\s+href=\"(") + QRegExp::escape(cifToHtm::datablockIdToHtm(block.name)) +
+        QRegExp link(QStringLiteral("<a\\s+href=\"(") + cifToHtm::datablockIdInLinks(block.name) +
                      QStringLiteral(")\\s+([^\"]+)\"[^>]*>"));
         link.setMinimal(true);
+        const QString blockId = cifToHtm::datablockIdToHtm(block.name);
         for (int at = 0; (at = link.indexIn(page, at)) >= 0;) {
             const QString item =
                 QStringLiteral("<a class=\"cifitem\" name=\"cifitem\" onclick=\"cifitem('%1', '%2', this);return "
                                "false;\" title=\"%3 %4\">")
-                    .arg(cifitemArgument(link.cap(1)), cifitemArgument(link.cap(2)), link.cap(1), link.cap(2));
+                    .arg(cifitemArgument(blockId), cifitemArgument(link.cap(2)), blockId, link.cap(2));
             page.replace(at, link.matchedLength(), item);
             at += item.size();
         }

@@ -113,6 +113,11 @@ public:
     // brackets and the CIF markup characters ~ ^ \ become references.
     static QString datablockIdToHtm(const QString &name);
     static QString datablockIdFromHtm(const QString &html);
+    // A pattern (QRegExp) of the block's name in a link's address: as
+    // datablockIdToHtm writes it, or as a link of converted text holds it,
+    // which the filter of CIF text writes as read, with only "&", the
+    // double quote, "<" and ">" as references.
+    static QString datablockIdInLinks(const QString &name);
 
     // --- Symbols as pictures or symbol-font spans (ciftohtmsymbols.cpp) ---
 

@@ -2,6 +2,9 @@
 #include "convert/formattags.h"
 #include "convert/textsearch.h"
 
+#include "common/textescape.h"
+
+#include <QRegExp>
 #include <QVector>
 
 #include <algorithm>
@@ -212,6 +215,15 @@ QString cifToHtm::datablockIdToHtm(const QString &name)
     for (const auto &row : blockNameEscapes)
         html.replace(QLatin1String(row[0]), QLatin1String(row[1]));
     return html;
+}
+
+QString cifToHtm::datablockIdInLinks(const QString &name)
+{
+    const QString written = datablockIdToHtm(name);
+    const QString filtered = textEscape::htmlText(name);
+    if (written == filtered)
+        return QRegExp::escape(written);
+    return QRegExp::escape(written) + QLatin1Char('|') + QRegExp::escape(filtered);
 }
 
 QString cifToHtm::datablockIdFromHtm(const QString &html)

@@ -1,5 +1,6 @@
 #include "convert/safehtml.h"
 
+#include "common/textescape.h"
 #include "convert/htmltokens.h"
 #include "convert/markupbounds.h"
 
@@ -499,34 +500,25 @@ bool allows(const element &kept, const QString &attribute)
                        [&attribute](const char *name) { return attribute == QLatin1String(name); });
 }
 
-// A value written anew: in double quotes, with the characters that could
-// end the value or be taken for markup escaped. Where the value is the
-// one written (nothing of it was dropped) and its text holds none of those
-// characters, it is written in the same references as before, which the
-// program's own builders look for again (a block's name in a link); and
-// where it was written without quotes and is a plain word, as such.
+// A value written anew as every reader of the page reads it: the value as
+// read, in double quotes, with "&", the double quote, "<" and ">" as the
+// four references that every reader knows, and no other reference. Readers
+// differ in the rest: Qt's (the preprint pane, the print document) reads
+// "&#+110;" as "n", which HTML5 leaves as text, and a reference only with
+// its ";", so a value kept in the references it was written in could
+// mean one address to the filter and another to the pane. A plain word
+// written without quotes stays so, as every reader reads it; one ending in
+// "/" is quoted, since Qt reads that "/" and the ">" behind it as the end
+// of an empty element.
 void appendValue(QString *out, const QString &value, bool asWritten, const QStringRef &written, bool quoted)
 {
-    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z0-9_.:#%+/@-]+$"));
+    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z0-9_.:#%+/@-]*[A-Za-z0-9_.:#%+@-]$"));
     if (asWritten && !quoted && plainWord.match(written).hasMatch()) {
         out->append(written);
         return;
     }
     out->append(QLatin1Char('"'));
-    if (asWritten && !written.contains(QLatin1Char('"')) && !written.contains(QLatin1Char('<')) &&
-        !written.contains(QLatin1Char('>'))) {
-        out->append(written);
-    } else {
-        for (const QChar c : value) {
-            switch (c.unicode()) {
-            case '&': out->append(QLatin1String("&amp;")); break;
-            case '"': out->append(QLatin1String("&quot;")); break;
-            case '<': out->append(QLatin1String("&lt;")); break;
-            case '>': out->append(QLatin1String("&gt;")); break;
-            default: out->append(c);
-            }
-        }
-    }
+    textEscape::appendHtmlText(out, value);
     out->append(QLatin1Char('"'));
 }
 
@@ -610,7 +602,10 @@ private:
             return false;
         *value = hasValue ? read : QString();
         *asWritten = true;
-        if (isScriptAddress(*value))
+        // A carriage return, which only a reference leaves in a value read,
+        // is a line feed to HTML5 when written as it is and stays a carriage
+        // return to Qt; no value of a paper needs one.
+        if (isScriptAddress(*value) || value->contains(QLatin1Char('\r')))
             return false;
         if (name == QLatin1String("src"))
             return isAllowedPicture(*value, appFolder);
@@ -673,10 +668,11 @@ private:
             keptNames.append(normal);
             out.append(QLatin1Char(' '));
             out.append(attributeName);
-            if (attribute.valueFrom >= 0) {
-                out.append(QLatin1Char('='));
-                appendValue(&out, value, asWritten, valueOf(attribute), !attribute.quote.isNull());
-            }
+            // An attribute without a value is written with an empty one,
+            // which both readers read so; Qt reads a bare name as "1".
+            out.append(QLatin1Char('='));
+            appendValue(&out, value, asWritten, attribute.valueFrom >= 0 ? valueOf(attribute) : QStringRef(),
+                        !attribute.quote.isNull());
         }
         out.append(QLatin1Char('>'));
         if (textOnly && !element->isVoid) {
@@ -729,7 +725,15 @@ private:
             appendAsText(&out, source);
             return;
         }
-        out.append(QLatin1String("<!--")).append(data).append(QLatin1String("-->"));
+        // Left out are an empty one, whose end Qt's reader looks for one
+        // character too late, taking in all that follows, and one that holds
+        // what Qt finds anywhere in a text as the ends of a pasted fragment,
+        // dropping all around.
+        const QString written = QLatin1String("<!--") + data + QLatin1String("-->");
+        if (data.isEmpty() || written.contains(QLatin1String("<!--StartFragment-->")) ||
+            written.contains(QLatin1String("<!--EndFragment-->")))
+            return;
+        out.append(written);
     }
 
     const QString &html;

@@ -9,10 +9,12 @@
 // Both filters read the HTML with the HTML5 tokenizer's rules
 // (convert/htmltokens.h), as a browser reads it, and write every tag they
 // keep anew from what was read: its name as written, the attributes the
-// filter keeps with their values checked and written again in double
-// quotes (a plain word written without quotes stays so, and a value is
-// written in the references it was written in where none of its
-// characters could end it or be taken for markup), an end tag bare. No
+// filter keeps with their values checked and written again as read, in
+// double quotes, with no reference but "&amp;", "&quot;", "&lt;" and "&gt;",
+// so that Qt's reader (the preprint pane, the print document) reads each
+// value as HTML5 does (a plain word written without quotes stays so, an
+// attribute without a value gets an empty one, and a value holding a
+// carriage return is left out), an end tag bare. No
 // other text of a tag passes: a tag, comment or declaration that is not
 // kept, and one without its end, is shown as the characters written.
 // Values are checked as a browser reads them: their character references
@@ -42,7 +44,9 @@ namespace safeHtml {
 // length beyond a large heading's (96 pixels) and no font larger than the
 // text around it by a relative size, so that nesting never makes it grow;
 // never the place, size or stacking of a box. Of several attributes of one
-// name the first that is kept. Comments stay, written anew. The tags are
+// name the first that is kept. Comments stay, written anew, but for those
+// that Qt's reader takes for more (an empty one, whose end it does not
+// find, and the ends of a pasted fragment). The tags are
 // kept in the order written, open or closed as written: the check of the
 // preview's pairs reports those that do not match.
 QString withAllowedAttributes(const QString &html, const QString &appFolder);

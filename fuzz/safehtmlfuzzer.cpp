@@ -16,6 +16,13 @@
 //   own, nor a rendered equation; a style naming an address, a function
 //   other than a colour's, or a property that is not one of text;
 // - in HTML held as it is, an element left open;
+// - a value written with a reference other than "&amp;", "&quot;", "&lt;"
+//   and "&gt;", which Qt's reader decodes otherwise than HTML5;
+// - of the filtered text as Qt's reader (QTextDocument, which the preprint
+//   pane and the print document are) reads it, a link address or picture
+//   name that is none of those the filtered text gives to HTML5, which the
+//   filter judged, a picture of HTML5's that Qt does not read, or a
+//   background picture;
 // and, of the input itself (without the elements whose content the page
 // around decides, and up to 4 kB), a start tag, end tag or comment that
 // the parser reads where the tokenizer reads none of the same extent, or a
@@ -26,9 +33,17 @@
 #include "convert/safehtml.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextTable>
 
 #include <gumbo.h>
 
@@ -43,6 +58,7 @@
 namespace {
 
 const QString appFolder = QStringLiteral("/app/");
+QGuiApplication *application = nullptr;
 
 [[noreturn]] void fail(const QString &what, const QString &input, const QString &output)
 {
@@ -221,9 +237,52 @@ bool allowedStyle(const QString &value)
     return true;
 }
 
-// The filtered text as a page reads it holds only what its mode keeps.
-void checkFiltered(const QString &input, const QString &output, bool preview)
+// A value of the filtered text as both readers read it. The filter writes
+// each value with no reference but "&amp;", "&quot;", "&lt;" and "&gt;",
+// which both decode alike; the rest as HTML5 reads it before references
+// (line breaks as line feeds, a NUL character as U+FFFD).
+QString plainValue(const GumboAttribute *attribute, const QString &input, const QString &output)
 {
+    if (attribute->original_value.data == attribute->original_name.data)
+        return QString(); // an attribute without a value
+    QString written = QString::fromUtf8(attribute->original_value.data, int(attribute->original_value.length));
+    if (written.startsWith('"') || written.startsWith('\''))
+        written = written.mid(1, written.size() - 2);
+    written.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    written.replace('\r', '\n');
+    written.replace(QChar(0), QChar::ReplacementCharacter);
+    static const struct {
+        const char *reference;
+        char character;
+    } plain[] = {{"&amp;", '&'}, {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}};
+    QString read;
+    for (int i = 0; i < written.size(); ++i) {
+        if (written.at(i) != '&') {
+            read += written.at(i);
+            continue;
+        }
+        const auto known = std::find_if(std::begin(plain), std::end(plain), [&](const auto &each) {
+            return written.midRef(i).startsWith(QLatin1String(each.reference));
+        });
+        if (known == std::end(plain))
+            fail(QStringLiteral("a value written with another reference: ") + written, input, output);
+        read += QLatin1Char(known->character);
+        i += int(std::strlen(known->reference)) - 1;
+    }
+    return read;
+}
+
+// The link addresses and picture names of a text as a reader gives them.
+struct addresses {
+    QSet<QString> links;
+    QSet<QString> pictures;
+};
+
+// The filtered text as a page reads it holds only what its mode keeps; the
+// addresses HTML5 reads in it.
+addresses checkFiltered(const QString &input, const QString &output, bool preview)
+{
+    addresses read;
     const QByteArray bytes = output.toUtf8();
     const GumboOptions options = fragmentOptions();
     GumboOutput *parsed = parse(options, bytes);
@@ -249,6 +308,11 @@ void checkFiltered(const QString &input, const QString &output, bool preview)
             const QString value = valueOf(attribute);
             if (!attributes.contains(attributeName))
                 fail(QStringLiteral("an attribute that is not kept: ") + name + ' ' + attributeName, input, output);
+            const QString plain = plainValue(attribute, input, output);
+            if (name == QLatin1String("a") && attributeName == QLatin1String("href"))
+                read.links.insert(plain);
+            if (name == QLatin1String("img") && attributeName == QLatin1String("src"))
+                read.pictures.insert(plain);
             if ((attributeName == QLatin1String("href") && !allowedLink(value)) ||
                 (attributeName == QLatin1String("src") && !allowedPicture(value)) ||
                 (attributeName == QLatin1String("style") && !allowedStyle(value)))
@@ -257,6 +321,60 @@ void checkFiltered(const QString &input, const QString &output, bool preview)
         }
     });
     gumbo_destroy_output(&options, parsed);
+    return read;
+}
+
+bool hasBackgroundPicture(const QTextFormat &format)
+{
+    return format.hasProperty(QTextFormat::BackgroundImageUrl);
+}
+
+// Qt's reader finds in the filtered text the addresses that HTML5 does,
+// which the filter judged: the same picture names, every link address one
+// of HTML5's, and no background picture. (Qt makes no link of an anchor
+// without text or with an empty address, so some of HTML5's may be
+// missing, and of a picture without a source one with an empty name,
+// which names nothing.)
+void compareWithQt(const QString &input, const QString &output, const addresses &judged)
+{
+    QTextDocument document;
+    document.setHtml(output);
+    QSet<QString> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (hasBackgroundPicture(block.blockFormat()) || hasBackgroundPicture(block.charFormat()))
+            fail(QStringLiteral("Qt reads a background picture"), input, output);
+        for (auto part = block.begin(); !part.atEnd(); ++part) {
+            const QTextCharFormat format = part.fragment().charFormat();
+            if (hasBackgroundPicture(format))
+                fail(QStringLiteral("Qt reads a background picture"), input, output);
+            const QString picture = format.isImageFormat() ? format.toImageFormat().name() : QString();
+            if (!picture.isEmpty() && !judged.pictures.contains(picture))
+                fail(QStringLiteral("Qt reads the picture ") + picture, input, output);
+            if (!picture.isEmpty())
+                pictures.insert(picture);
+            if (format.hasProperty(QTextFormat::AnchorHref) && !judged.links.contains(format.anchorHref()))
+                fail(QStringLiteral("Qt reads the link ") + format.anchorHref(), input, output);
+        }
+    }
+    for (const QString &picture : judged.pictures) {
+        if (!picture.isEmpty() && !pictures.contains(picture))
+            fail(QStringLiteral("Qt does not read the picture ") + picture, input, output);
+    }
+    std::function<void(const QTextFrame *)> frames = [&](const QTextFrame *frame) {
+        if (hasBackgroundPicture(frame->frameFormat()))
+            fail(QStringLiteral("Qt reads a background picture"), input, output);
+        if (const QTextTable *table = qobject_cast<const QTextTable *>(frame)) {
+            for (int row = 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    if (hasBackgroundPicture(table->cellAt(row, column).format()))
+                        fail(QStringLiteral("Qt reads a background picture"), input, output);
+                }
+            }
+        }
+        for (const QTextFrame *child : frame->childFrames())
+            frames(child);
+    };
+    frames(document.rootFrame());
 }
 
 // The tokenizer reads the tags and comments of the input where the parser
@@ -381,7 +499,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString input = utf8 ? QString::fromUtf8(bytes.constData(), bytes.size())
                                : QString::fromLatin1(bytes.constData(), bytes.size());
     const QString output = preview ? safeHtml::withAllowedAttributes(input, appFolder) : safeHtml::withTextMarkupOnly(input);
-    checkFiltered(input, output, preview);
+    compareWithQt(input, output, checkFiltered(input, output, preview));
     // Filtering the filtered text keeps it as it is.
     const QString again = preview ? safeHtml::withAllowedAttributes(output, appFolder) : safeHtml::withTextMarkupOnly(output);
     if (again != output)
@@ -391,7 +509,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     return 0;
 }
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = new QGuiApplication(*argc, *argv);
+    // Qt's reader warns of every colour or length it does not know, which
+    // are most of the fuzzer's.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    // The fonts are set up on first use and kept for the process: set up
+    // here, their allocations are not taken for a leak of one input.
+    QTextDocument().setHtml(QStringLiteral("<a href=x>y</a><img src=z>"));
     return 0;
 }

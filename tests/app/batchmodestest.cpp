@@ -24,6 +24,7 @@ private slots:
     void init();
     void comparisonTableIntoFiles();
     void comparisonTableOnStandardOutput();
+    void comparisonTableLinksOfAnyBlockName();
     void helperPagesEndWithTheEscapedCif_data();
     void helperPagesEndWithTheEscapedCif();
     void journalPreprintKeepsCharacters();
@@ -174,6 +175,25 @@ void BatchModesTest::comparisonTableOnStandardOutput()
     const QByteArray stored = fileBytes(cif);
     QVERIFY2(stored.contains("_kestrow_info_exptl_table_max_cols 3"), stored.right(600).constData());
     QVERIFY(stored.contains("Zürich"));
+}
+
+// The table's values are converted CIF text, whose links name their
+// blocks as the filter of CIF text writes them: every item of every block,
+// whatever its name holds, calls the page with its block and item.
+void BatchModesTest::comparisonTableLinksOfAnyBlockName()
+{
+    const QByteArray atoms = "loop_\n_atom_site_label\n_atom_site_fract_x\nO1 0.1\n";
+    QFile cif(folder.filePath(QStringLiteral("n.cif")));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write("data_I\n_cell_length_a 5.0\n" + atoms + "data_x^y~z\\w\n_cell_length_a 6.0\n" + atoms +
+              "data_a\"b'c<d>e&f\n_cell_length_a 7.0\n" + atoms);
+    cif.close();
+    const run result = kestrow({"-htmbo", "n.cif"});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(!result.out.contains("href="), result.out.constData());
+    for (const char *call : {"cifitem('I', '_cell_length_a'", "cifitem('x^y~z\\\\w', '_cell_length_a'",
+                             "cifitem('a\\&#34;b\\&#39;c&lt;d&gt;e&amp;f', '_cell_length_a'"})
+        QVERIFY2(result.out.contains(call), call);
 }
 
 void BatchModesTest::helperPagesEndWithTheEscapedCif_data()

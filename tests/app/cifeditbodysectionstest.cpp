@@ -143,6 +143,7 @@ private slots:
     void sectionNumbers_data();
     void sectionNumbers();
     void titleMarkupIsText();
+    void cifLinksInASectionRunNoCommand();
     void fixedSectionsContinueTheNumbers();
     void fixedHeadingsOfTheSupplementaryStyle();
     void sectionLinksRewriteTheLoopAndTheFrames_data();
@@ -250,6 +251,49 @@ void CifeditBodySectionsTest::titleMarkupIsText()
     QCOMPARE(frameText(window, record(window, QStringLiteral("_publ_body_title_1"))),
              QStringLiteral("a < b <x>y</x>"));
     QCOMPARE(heading(window, 1).links.size(), 7);
+}
+
+// A link of a section's text never names a command of the pane, however
+// its address is written: Qt reads as "n" the "&#+110;" that HTML5, by
+// which the filter judges a link, leaves as text. Nor does a picture of it
+// name a file outside the paper's folder. The pane's own links still run.
+void CifeditBodySectionsTest::cifLinksInASectionRunNoCommand()
+{
+    const QByteArray body = "loop_\n_publ_body_element\n_publ_body_title\n_publ_body_contents\n"
+                            "section Alpha\n;\n<a href=\"delSecActio&#+110; 1\">kqdel</a> "
+                            "<a href=\"tableWizSelectActio&#+0110;\">kqwiz</a> "
+                            "<a href=\"moveSecUpActio&#x+6e; 2\">kqmove</a> <img src=\"&#+47;abs/zz.png\">\n;\n"
+                            "section Beta\n;\nSecond text.\n;\n";
+    windowFixture fixture;
+    cifedit *window = openPaper(fixture, paperCif(body));
+    QTextFrame *contents = record(window, QStringLiteral("_publ_body_contents_1"));
+    QVERIFY(contents);
+    QStringList links;
+    QStringList pictures;
+    QTextCursor walk(window->textEditV->document());
+    for (int position = contents->firstPosition(); position < contents->lastPosition(); ++position) {
+        walk.setPosition(position + 1);
+        const QTextCharFormat format = walk.charFormat();
+        if (format.isImageFormat())
+            pictures.append(format.toImageFormat().name());
+        else if (!format.anchorHref().isEmpty() && !links.contains(format.anchorHref()))
+            links.append(format.anchorHref());
+    }
+    QCOMPARE(links.size(), 3);
+    for (const QString &href : qAsConst(links))
+        QVERIFY2(window->actionLinkToolTip(href).isEmpty(), qPrintable(href));
+    for (const QString &href : qAsConst(links))
+        window->textEditV_anchorClicked(QPoint(), href);
+    QCOMPARE(fixture.answers.asked.size(), 0);
+    QCOMPARE(shownRows(window), QStringList({"1|1.|Alpha", "2|2.|Beta"}));
+    QCOMPARE(pictures.size(), 1);
+    QVERIFY2(!pictures.first().startsWith(QLatin1Char('/')), qPrintable(pictures.first()));
+
+    fixture.answers.answers = {1};
+    QVERIFY(heading(window, 1).links.contains(QStringLiteral("delSecAction 1")));
+    window->textEditV_anchorClicked(QPoint(), QStringLiteral("delSecAction 1"));
+    QCOMPARE(fixture.answers.asked.size(), 1);
+    QCOMPARE(fixture.answers.asked.first().text, QStringLiteral("Are you sure you wish to delete this section?\n"));
 }
 
 // The Comment and Synthesis headings after the body continue its numbers,

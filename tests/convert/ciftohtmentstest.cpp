@@ -237,7 +237,7 @@ void CifToHtmEntsTest::scriptAttributesDropped_data()
         << "<a href=\"http://example.org/on.html\" name=one title=\"on\">t</a>"
         << "<A href=\"http://example.org/on.html\" name=one title=\"on\">t</A>";
     QTest::newRow("escaped tags are text") << "<x onclick=y>" << "&lt;x onclick=y>";
-    QTest::newRow("comment closed at once") << "<!--><img src=x onerror=y> -->" << "<!----><img src=x> -->";
+    QTest::newRow("comment closed at once") << "<!--><img src=x onerror=y> -->" << "<img src=x> -->";
     QTest::newRow("comment without an end") << "<!-- <img src=x onerror=y>" << "&lt;!-- <img src=x>";
 }
 
@@ -293,7 +293,7 @@ void CifToHtmEntsTest::addressesStayInThePaper_data()
     QTest::newRow("web, mail and local links stay")
         << "<a href=\"https://h/x?a=1&b=2\">1</a> <a href=\"HTTP://h\">2</a> <a href=mailto:a@b.org>3</a> "
            "<a href=\"#sec1\">4</a> <a href=\"bbr001\">5</a>"
-        << "<A href=\"https://h/x?a=1&b=2\">1</A> <A href=\"HTTP://h\">2</A> <A href=mailto:a@b.org>3</A> "
+        << "<A href=\"https://h/x?a=1&amp;b=2\">1</A> <A href=\"HTTP://h\">2</A> <A href=mailto:a@b.org>3</A> "
            "<A href=\"#sec1\">4</A> <A href=\"bbr001\">5</A>";
 }
 

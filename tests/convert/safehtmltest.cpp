@@ -8,6 +8,10 @@
 
 #include <QStringList>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 
 // HTML that a CIF holds as it is, such as the funding statement, keeps only
 // the markup of running text: the funding form's spans stay as the form
@@ -188,6 +192,85 @@ private slots:
         // Filtered again, it stays as it is.
         QCOMPARE(preview ? safeHtml::withAllowedAttributes(safe, QStringLiteral("/app/")) : safeHtml::withTextMarkupOnly(safe),
                  safe);
+    }
+
+    // A kept value means to Qt's reader (the preprint pane, the print
+    // document) what it means to HTML5, by which the filter judged it, and
+    // Qt reads the links and pictures HTML5 reads: a value is
+    // written as read, with "&", the double quote, "<" and ">" as the four
+    // references both readers know and nothing else as a reference. Qt reads
+    // "&#+110;" as "n", which HTML5 leaves as text, and needs the ";" that
+    // HTML5 does without.
+    void addressesReadAlikeByQt_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("safe");
+        QTest::addColumn<QStringList>("addresses"); // the links' and pictures' as both read them
+        QTest::newRow("decimal with a sign")
+            << "<a href=\"delSecActio&#+110; 1\">x</a>" << "<a href=\"delSecActio&amp;#+110; 1\">x</a>"
+            << QStringList{"delSecActio&#+110; 1"};
+        QTest::newRow("decimal with a sign and a zero")
+            << "<a href=\"delSecActio&#+0110; 1\">x</a>" << "<a href=\"delSecActio&amp;#+0110; 1\">x</a>"
+            << QStringList{"delSecActio&#+0110; 1"};
+        QTest::newRow("hexadecimal with a sign")
+            << "<a href=\"tableWizSelectActio&#x+6e;\">x</a>" << "<a href=\"tableWizSelectActio&amp;#x+6e;\">x</a>"
+            << QStringList{"tableWizSelectActio&#x+6e;"};
+        QTest::newRow("pictures") << "<img src=\"&#+47;abs/zz.png\"><img src=\"&#x+2F;abs/zz.png\"><img src=\"&#+047;abs/zz.png\">"
+                                  << "<img src=\"&amp;#+47;abs/zz.png\"><img src=\"&amp;#x+2F;abs/zz.png\"><img "
+                                     "src=\"&amp;#+047;abs/zz.png\">"
+                                  << QStringList{"&#+47;abs/zz.png", "&#x+2F;abs/zz.png", "&#+047;abs/zz.png"};
+        QTest::newRow("references both readers decode")
+            << "<a href=\"https://h/x?a=1&amp;b=2&#38;c&#x3c;&#34;\">x</a>"
+            << "<a href=\"https://h/x?a=1&amp;b=2&amp;c&lt;&quot;\">x</a>" << QStringList{"https://h/x?a=1&b=2&c<\""};
+        QTest::newRow("references without their semicolon")
+            << "<a href=\"x&amp y&#110z\">x</a><img src=\"p&#46png\">" << "<a href=\"x&amp; ynz\">x</a><img src=\"p.png\">"
+            << QStringList{"x& ynz", "p.png"};
+        QTest::newRow("a block's name in a link")
+            << "<A href=\"a&#94;b&#126;c&#92;d&#39;e&#34;f _cell_length_a\">5</A>"
+            << "<A href=\"a^b~c\\d'e&quot;f _cell_length_a\">5</A>" << QStringList{"a^b~c\\d'e\"f _cell_length_a"};
+        // A carriage return reads as a line feed to HTML5 and as itself to
+        // Qt: a value that a reference gave one is left out.
+        QTest::newRow("carriage return by reference")
+            << "<a href=\"a&#13;b\" title=\"t&#xD;\">x</a><a href=\"c\rd\">y</a>"
+            << "<a>x</a><a href=\"c\nd\">y</a>" << QStringList{"c\nd"};
+        // Qt reads "/>" behind an unquoted value as the tag's end, and an
+        // attribute without a value as "1" (an empty address as none).
+        QTest::newRow("unquoted value ending in a slash") << "<a href=x/>y</a><a href=p/q>z</a>"
+                                                         << "<a href=\"x/\">y</a><a href=p/q>z</a>"
+                                                         << QStringList{"x/", "p/q"};
+        // Qt looks for the end of an empty comment one character too late
+        // and takes in all that follows.
+        QTest::newRow("empty comment") << "<!-->x<a href=\"y\">z</a><img src=\"p.png\">"
+                                       << "x<a href=\"y\">z</a><img src=\"p.png\">" << QStringList{"y", "p.png"};
+        // Qt finds these two anywhere in a text, inside a comment too, as the
+        // ends of a pasted fragment, and drops all before and after.
+        QTest::newRow("Qt's fragment markers")
+            << "<img src=\"a.png\"><!--a<!--StartFragment-->x<!--EndFragment--><a href=\"y\">z</a><!-- StartFragment -->"
+            << "<img src=\"a.png\">x<a href=\"y\">z</a><!-- StartFragment -->" << QStringList{"a.png", "y"};
+        QTest::newRow("attribute without a value") << "<a href>y</a><img src>" << "<a href=\"\">y</a><img src=\"\">"
+                                                  << QStringList{""};
+    }
+
+    void addressesReadAlikeByQt()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, safe);
+        QFETCH(QStringList, addresses);
+        const QString filtered = safeHtml::withAllowedAttributes(html, QStringLiteral("/app/"));
+        QTextDocument document;
+        document.setHtml(filtered);
+        QStringList read;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto part = block.begin(); !part.atEnd(); ++part) {
+                const QTextCharFormat format = part.fragment().charFormat();
+                if (format.isImageFormat())
+                    read.append(format.toImageFormat().name());
+                else if (format.hasProperty(QTextFormat::AnchorHref))
+                    read.append(format.anchorHref());
+            }
+        }
+        QCOMPARE(read, addresses);
+        QCOMPARE(filtered, safe);
     }
 };
 
