@@ -261,7 +261,12 @@ private:
 
 void HostileTextTest::initTestCase()
 {
-    fixture = new windowFixture;
+    // The pages are searched for the fixture's mark "kq", which a random
+    // folder name may hold too.
+    do {
+        delete fixture;
+        fixture = new windowFixture;
+    } while (fixture->folder.path().contains(QLatin1String("kq"), Qt::CaseInsensitive));
     window = fixture->open(fixture->file("hostile.cif", fixtureWithPicture(fixture->folder.path())));
     QVERIFY(structureBlock(window));
     QVERIFY(structureBlock(window)->structure);
