@@ -152,7 +152,7 @@ void cifedit::batchComparisonTable(const QString &option)
     html.replace(QLatin1String("font-family:Standard Symbols l"),
                  QLatin1String("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
     html = tidyHtml(html);
-    html = replacedAll(html, QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;)"), QStringLiteral("&amp;"));
+    html = replacedAll(html, QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;|quot;)"), QStringLiteral("&amp;"));
 
     const QString rtf = geometry
                             ? htmToRtf(html, QStringLiteral("equalcols"))

@@ -209,7 +209,7 @@ QStringList cifedit::comparisonPrintDocuments(QString *wholePage)
     page.replace(QLatin1String("font-family:Standard Symbols l"),
                  QLatin1String("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
     page = cifPreprints::tidyHtml(page);
-    page.replace(QRegularExpression(QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;)")), QStringLiteral("&amp;"));
+    page.replace(QRegularExpression(QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;|quot;)")), QStringLiteral("&amp;"));
     *wholePage = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                                 "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
                                 "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en-US\" xml:lang=\"en-US\">\n"
