@@ -7,6 +7,7 @@
 #include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
+#include "preprint/interactivetext.h"
 #include "reader/zcifprefixform.h"
 #include "refs/trovrefs.h"
 
@@ -25,9 +26,7 @@ void cifedit::batchCompareFragment()
     QString table = getDataCompareTable(2, QStringList(), QString(), QStringList(), 0, -1);
     clickableTable = false;
     comparisonTableView = false;
-    table.replace(QRegExp(QStringLiteral("(<[Aa]\\s[^>]*)href(=[^>]+>)")),
-                  QStringLiteral("\\1 class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" name\\2"));
-    table = tidyHtmlC(table);
+    table = tidyHtmlC(interactiveText::clickableItems(table));
     // Equation images live in the CIF's folder, as in the other jobs that
     // place them.
     table.replace(QRegExp(QStringLiteral("tex\\d+://(object_\\d+_tex)")), batchCifFolder + QStringLiteral("/\\1"));
