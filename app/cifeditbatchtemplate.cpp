@@ -31,7 +31,7 @@ void cifedit::batchCompareFragment()
     // place them.
     table.replace(QRegExp(QStringLiteral("tex\\d+://(object_\\d+_tex)")), batchCifFolder + QStringLiteral("/\\1"));
     table.remove(QStringLiteral("style=\"table-layout:fixed;\""));
-    batchWrite(table);
+    batchWrite(guardedPage(table, pageGuard::Exit::Page));
 }
 
 namespace
@@ -127,7 +127,7 @@ void cifedit::batchTemplatePreprint()
     // The hidden copy of the CIF is page text: escaped, nothing in it can end
     // its element, and the page reads it back as the CIF.
     page.replace(QLatin1String("<!-- cif -->"), textEscape::htmlText(cifDocument->toPlainText()));
-    batchWrite(page);
+    batchWrite(guardedPage(page, pageGuard::Exit::Page));
 }
 
 void cifedit::batchReferenceCheckPage()
@@ -149,5 +149,5 @@ void cifedit::batchReferenceCheckPage()
     page.replace(QLatin1String("<div id=\"extratables_sup\">"),
                  QStringLiteral("<div id=\"extratables_sup\">\n") + reflections);
     page.replace(QRegExp(QStringLiteral("&#92;bbr(\\d+)")), QStringLiteral("<span class=\"bb\\1\"></span>"));
-    batchWrite(page);
+    batchWrite(guardedPage(page, pageGuard::Exit::Page));
 }

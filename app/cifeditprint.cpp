@@ -146,9 +146,9 @@ trovHtmX *cifedit::makePrintPreview()
     // The documents name the equation images by their files, so that the
     // preview's exports (RTF, HTML) carry them as they carry the figures.
     for (QString &document : documents)
-        document = withEquationFiles(document);
-    auto *dialog =
-        new trovHtmX(documents, currentFile, withEquationFiles(page), this, QFileInfo(currentFile).absolutePath());
+        document = guardedPage(withEquationFiles(document), pageGuard::Exit::Print);
+    auto *dialog = new trovHtmX(documents, currentFile, guardedPage(withEquationFiles(page), pageGuard::Exit::Page), this,
+                                QFileInfo(currentFile).absolutePath());
     dialog->paperImages = paperImageFiles() + equationImageFiles();
     nameThePaper(dialog, documents.value(0));
     preprintEditable = true;

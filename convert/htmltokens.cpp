@@ -414,7 +414,7 @@ int scriptEnd(const QString &html, int from)
     return n;
 }
 
-QVector<Token> tokens(const QString &html, bool wholePage)
+QVector<Token> tokens(const QString &html, bool wholePage, const std::function<bool(const Token &)> &staysTag = {})
 {
     QVector<Token> tokens;
     markupReader reader(html);
@@ -442,7 +442,7 @@ QVector<Token> tokens(const QString &html, bool wholePage)
             continue;
         const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
         const Content content = contentOf(name);
-        if (content == Content::Markup)
+        if (content == Content::Markup || (staysTag && !staysTag(token)))
             continue;
         at = content == Content::Script      ? scriptEnd(html, at)
              : content == Content::Plaintext ? n
@@ -480,6 +480,11 @@ QVector<Token> read(const QString &html)
 QVector<Token> readPage(const QString &page)
 {
     return tokens(page, true);
+}
+
+QVector<Token> readPage(const QString &page, const std::function<bool(const Token &)> &staysTag)
+{
+    return tokens(page, true, staysTag);
 }
 
 } // namespace htmlTokens

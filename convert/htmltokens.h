@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // HTML cut into its tokens as a browser's tokenizer cuts it: text, start
 // and end tags with their attributes, comments and declarations, following
 // the HTML5 tokenizer's data state and its tag, attribute, comment and
@@ -66,6 +68,10 @@ QVector<Token> read(const QString &html);
 // noframes and noscript (raw text), title and textarea (text with
 // references but no tags), and plaintext, to the end of the page.
 QVector<Token> readPage(const QString &page);
+// The same where only the start tags for which staysTag holds enter those
+// states: a guard that makes a tag text reads what follows it as markup,
+// as a browser then will.
+QVector<Token> readPage(const QString &page, const std::function<bool(const Token &start)> &staysTag);
 
 // A tag or attribute name as the tokenizer makes it: ASCII letters in
 // lower case, a NUL character as U+FFFD.
