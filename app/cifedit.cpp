@@ -290,6 +290,10 @@ void cifedit::init(const QString &programPath)
     connect(textEditV->document(), &QTextDocument::contentsChange, this, &cifedit::preprintContentsChange);
     connect(textEditV->document(), &QTextDocument::undoCommandAdded, this, &cifedit::preprintStepAdded);
     geometryTables = new geometrySlices(textEditV->document(), &htmInsertGuard, this);
+    // Every piece of HTML the pane takes in passes the guard.
+    const auto guard = [this](const QString &html) { return guardedPage(html, pageGuard::Exit::Pane); };
+    geometryTables->guardHtml = guard;
+    textEditV->guardHtml = guard;
     // The long tables are written as the preprint pane comes to them, and
     // wherever a copy or a search reads them before.
     geometryTables->watch(textEditV);

@@ -4,6 +4,7 @@
 #include "app/checkcopylines.h"
 #include "preprint/cifextratable.h"
 #include "common/filewrite.h"
+#include "convert/pageguard.h"
 #include "net/cifgraphic.h"
 #include "markup/cifsgml.h"
 #include "dialogs/logform.h"
@@ -20,6 +21,7 @@
 #include <QStringList>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 
 class HttpInfo;
 class QAction;
@@ -971,6 +973,14 @@ public:
     // The accepted-article job: the journal's static preprint page of the
     // CIF, built by the journal conversion, made into the accepted PDF.
     void batchAcceptedPdf(QString page);
+    // A page that holds CIF text as it leaves the program (pageGuard): what
+    // the program's templates and builders do not write is made text and
+    // named, on standard error in a batch job, else in the log. Pictures by
+    // whole path may come from the paper's, the program's, the user and the
+    // scratch folder, and those of the folders alsoFrom.
+    QString guardedPage(const QString &page, pageGuard::Exit exit, const QStringList &alsoFrom = QStringList());
+    // Each HTML fragment put into the preprint pane's document passes it.
+    QTextDocumentFragment paneFragment(const QString &html);
     // Writes text to standard output as UTF-8.
     static void batchWrite(const QString &text);
     // Ends the job as failed, the reason on standard error.

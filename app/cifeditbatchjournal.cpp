@@ -57,12 +57,12 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
     if (accepted)
         batchAcceptedPdf(std::move(page));
     else
-        batchWrite(exportImages::nameablePicturesOnly(page, cifFile.canonicalPath()));
+        batchWrite(guardedPage(exportImages::nameablePicturesOnly(page, cifFile.canonicalPath()), pageGuard::Exit::Page));
 }
 
 void cifedit::batchAcceptedPdf(QString page)
 {
-    acceptedPdfBatch(batchCifPath, std::move(page));
+    acceptedPdfBatch(batchCifPath, guardedPage(page, pageGuard::Exit::Pane));
 }
 
 QString cifedit::getVexaSupHtml(const QString &cifPath, const QString &stylesheet, const QString &mode)
@@ -174,5 +174,5 @@ void cifedit::batchSupportingPage(const QString &stylesheet)
     page.replace(QLatin1String("font-family:Standard Symbols l"), QLatin1String("font-family:Times"));
     if (!listing.isEmpty())
         page = trovHtm::withDataFiles(page, listing);
-    batchWrite(page);
+    batchWrite(guardedPage(page, pageGuard::Exit::Page));
 }

@@ -144,7 +144,7 @@ void cifedit::batchMmForms(const QStringList &options)
     page.replace(QLatin1String("<input type=\"hidden\" name=\"ciffileid\" value=\"\" />"),
                  QStringLiteral("<input type=\"hidden\" name=\"ciffileid\" value=\"") +
                      textEscape::htmlAttribute(cifStem(batchCifPath)) + QStringLiteral("\" />"));
-    batchWrite(page);
+    batchWrite(guardedPage(page, pageGuard::Exit::Page));
 }
 
 void cifedit::batchMmOutput(const QStringList &options)
@@ -191,7 +191,7 @@ void cifedit::batchMmOutput(const QStringList &options)
                 page += word;
         }
     }
-    batchWrite(page);
+    batchWrite(guardedPage(page, pageGuard::Exit::Page));
 }
 
 void cifedit::batchMmProduction(const QStringList &options, QString page, const batchRecords::production &run)
@@ -250,6 +250,8 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
     }
 
     // The output step: a named web page and RTF file, else standard output.
+    // The page names the figures in the account's folder on the preview host.
+    page = guardedPage(page, pageGuard::Exit::Page, {QStringLiteral("..") + figureFolder});
     QString htmlFile, rtfFile;
     for (int position : {1, 2}) {
         const QString name = options.value(position);

@@ -34,10 +34,10 @@ void cifedit::batchPrintReady(const QString &option)
     QString extra;
     const QStringList pages = getPreprintHtmlC(QStringLiteral("gui") + code, pageName, QString(), &extra);
     const QString page = pages.value(0);
-    const QString paper = pages.value(1);
-    const QString supplement = pages.value(2);
-
     if (option != QLatin1String("-htmcoX")) {
+        // The printed documents pass the guard as the print document's HTML.
+        const QString paper = guardedPage(pages.value(1), pageGuard::Exit::Print);
+        const QString supplement = guardedPage(pages.value(2), pageGuard::Exit::Print);
         const bool withSupplement = !printPartEmpty(supplement);
         // Without supporting information the paper is printed alone: an
         // empty third document would end the file with a blank page.
@@ -68,5 +68,5 @@ void cifedit::batchPrintReady(const QString &option)
     const int at = body.lastIndexOf(QLatin1String("<body>"));
     if (at >= 0)
         body = QStringLiteral("<body>") + extra + body.mid(at + 6);
-    batchWrite(body);
+    batchWrite(guardedPage(body, pageGuard::Exit::Page));
 }

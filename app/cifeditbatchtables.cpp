@@ -153,7 +153,7 @@ void cifedit::batchComparisonTable(const QString &option)
     html.replace(QLatin1String("font-family:Standard Symbols l"),
                  QLatin1String("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
     html = tidyHtml(html);
-    html = replacedAll(html, QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;)"), QStringLiteral("&amp;"));
+    html = replacedAll(html, QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;|quot;)"), QStringLiteral("&amp;"));
 
     const QString rtf = geometry
                             ? htmToRtf(html, QStringLiteral("equalcols"))
@@ -171,6 +171,7 @@ void cifedit::batchComparisonTable(const QString &option)
 
     // A file that cannot be written fails the job, and its text goes to
     // standard output instead, so that the table is not lost.
+    html = guardedPage(html, pageGuard::Exit::Page);
     QString toOutput;
     if (options.htmlFile.isEmpty()) {
         toOutput = html;
@@ -197,8 +198,9 @@ void cifedit::batchGeometryScript()
 {
     comparisonTableView = true;
     const QString script = getGeomCompareHtm(QStringLiteral("JS"));
-    batchWrite(QStringLiteral("<script type=\"text/javascript\">\n") + script + QStringLiteral("\n</script>\n") +
-               batchCifTextArea());
+    batchWrite(guardedPage(QStringLiteral("<script type=\"text/javascript\">\n") + script + QStringLiteral("\n</script>\n") +
+                               batchCifTextArea(),
+                           pageGuard::Exit::Page));
 }
 
 void cifedit::batchLoopEdit()
@@ -232,8 +234,9 @@ void cifedit::batchLoopEdit()
     // The values are CIF text: the page reads them from the attribute as written.
     const QString value = textEscape::htmlAttribute(loop.listForm().join(QLatin1Char('\t')));
     const QString first = loop.listForm().value(1).toLower();
-    batchWrite(QStringLiteral("\n<input type=\"hidden\" name=\"") + textEscape::htmlAttribute(first) +
-               QStringLiteral("\" id=\"") + textEscape::htmlAttribute(first) + QStringLiteral("\" class=\"") +
-               textEscape::htmlAttribute(block) + QStringLiteral("\"value=\"") + value + QStringLiteral("\" />") +
-               batchCifTextArea());
+    batchWrite(guardedPage(QStringLiteral("\n<input type=\"hidden\" name=\"") + textEscape::htmlAttribute(first) +
+                               QStringLiteral("\" id=\"") + textEscape::htmlAttribute(first) + QStringLiteral("\" class=\"") +
+                               textEscape::htmlAttribute(block) + QStringLiteral("\"value=\"") + value +
+                               QStringLiteral("\" />") + batchCifTextArea(),
+                           pageGuard::Exit::Page));
 }

@@ -7,6 +7,7 @@
 #include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
+#include "preprint/interactivetext.h"
 #include "reader/zcifprefixform.h"
 #include "refs/trovrefs.h"
 
@@ -25,14 +26,12 @@ void cifedit::batchCompareFragment()
     QString table = getDataCompareTable(2, QStringList(), QString(), QStringList(), 0, -1);
     clickableTable = false;
     comparisonTableView = false;
-    table.replace(QRegExp(QStringLiteral("(<[Aa]\\s[^>]*)href(=[^>]+>)")),
-                  QStringLiteral("\\1 class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" name\\2"));
-    table = tidyHtmlC(table);
+    table = tidyHtmlC(interactiveText::clickableItems(table));
     // Equation images live in the CIF's folder, as in the other jobs that
     // place them.
     table.replace(QRegExp(QStringLiteral("tex\\d+://(object_\\d+_tex)")), batchCifFolder + QStringLiteral("/\\1"));
     table.remove(QStringLiteral("style=\"table-layout:fixed;\""));
-    batchWrite(table);
+    batchWrite(guardedPage(table, pageGuard::Exit::Page));
 }
 
 namespace
@@ -128,7 +127,7 @@ void cifedit::batchTemplatePreprint()
     // The hidden copy of the CIF is page text: escaped, nothing in it can end
     // its element, and the page reads it back as the CIF.
     page.replace(QLatin1String("<!-- cif -->"), textEscape::htmlText(cifDocument->toPlainText()));
-    batchWrite(page);
+    batchWrite(guardedPage(page, pageGuard::Exit::Page));
 }
 
 void cifedit::batchReferenceCheckPage()
@@ -150,5 +149,5 @@ void cifedit::batchReferenceCheckPage()
     page.replace(QLatin1String("<div id=\"extratables_sup\">"),
                  QStringLiteral("<div id=\"extratables_sup\">\n") + reflections);
     page.replace(QRegExp(QStringLiteral("&#92;bbr(\\d+)")), QStringLiteral("<span class=\"bb\\1\"></span>"));
-    batchWrite(page);
+    batchWrite(guardedPage(page, pageGuard::Exit::Page));
 }

@@ -220,7 +220,7 @@ void cifedit::drawBodySection(QTextCursor *at, const bodyStyle &style, int block
         {QTextLength(QTextLength::FixedLength, 44), QTextLength(QTextLength::FixedLength, 40),
          QTextLength(QTextLength::VariableLength, 0), QTextLength(QTextLength::FixedLength, 100)},
         &info);
-    info.insertFragment(QTextDocumentFragment::fromHtml(
+    info.insertFragment(paneFragment(
         bodyIconLink(style, QStringLiteral("zunaCifINFO _publ_body_"), QStringLiteral("info_16")) +
         QLatin1Char(' ') +
         bodyIconLink(style, QStringLiteral("changeSecLevelAction ") + level, QStringLiteral("indent_16"))));
@@ -239,7 +239,7 @@ void cifedit::drawBodySection(QTextCursor *at, const bodyStyle &style, int block
     QTextBlockFormat oneLine = numberCell.blockFormat();
     oneLine.setNonBreakableLines(true);
     numberCell.setBlockFormat(oneLine);
-    numberCell.insertFragment(QTextDocumentFragment::fromHtml(numberLink));
+    numberCell.insertFragment(paneFragment(numberLink));
 
     QTextFrameFormat padded;
     padded.setPadding(5);
@@ -261,7 +261,7 @@ void cifedit::drawBodySection(QTextCursor *at, const bodyStyle &style, int block
     QTextCursor cellEnd = table->cellAt(0, 2).lastCursorPosition();
     cellEnd.setBlockCharFormat(tiny);
 
-    table->cellAt(0, 3).firstCursorPosition().insertFragment(QTextDocumentFragment::fromHtml(
+    table->cellAt(0, 3).firstCursorPosition().insertFragment(paneFragment(
         bodyIconLink(style, QStringLiteral("moveSecUpAction ") + rowText, QStringLiteral("triang_u_16")) +
         QLatin1Char(' ') +
         bodyIconLink(style, QStringLiteral("moveSecDownAction ") + rowText, QStringLiteral("triang_d_16")) +

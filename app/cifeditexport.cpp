@@ -7,6 +7,7 @@
 #include "common/textescape.h"
 #include "dialogs/logform.h"
 #include "print/exportimages.h"
+#include "preprint/pagetidy.h"
 #include "print/trovhtmx.h"
 #include "services/prompter.h"
 
@@ -106,6 +107,31 @@ void cifedit::makeRtf()
         prompter::instance()->warning(this, tr("Kestrow"), tr("Cannot write file %1:\n%2.").arg(name, error));
 }
 
+QString cifedit::guardedPage(const QString &page, pageGuard::Exit exit, const QStringList &alsoFrom)
+{
+    const QString paper = batchMode ? batchCifPath : currentFile;
+    QStringList folders{appDir, userDir};
+    if (!paper.isEmpty())
+        folders << QFileInfo(paper).absolutePath() + QLatin1Char('/');
+    if (!scratchFolder.isEmpty())
+        folders << scratchFolder + QLatin1Char('/');
+    folders << alsoFrom;
+    QStringList intruders;
+    const QString checked = pageGuard::checked(page, exit, folders, &intruders);
+    for (const QString &intruder : qAsConst(intruders)) {
+        if (batchMode)
+            batchWarn(pageGuard::intruderNote(intruder));
+        else
+            logmsg(textEscape::htmlText(pageGuard::intruderNote(intruder)), 1);
+    }
+    return checked;
+}
+
+QTextDocumentFragment cifedit::paneFragment(const QString &html)
+{
+    return QTextDocumentFragment::fromHtml(guardedPage(html, pageGuard::Exit::Pane));
+}
+
 void cifedit::htmfileSave()
 {
     if (currentFile.isEmpty())
@@ -180,8 +206,11 @@ void cifedit::htmfileSave()
         page = findreplace(page, QStringLiteral("&#65309;"), QStringLiteral("=="));
         page = findreplace(page, QStringLiteral("&#8764;"), QStringLiteral("~"));
     }
-    page.remove(QRegExp(QStringLiteral("\\s*bgcolor=\"[^\"]+\"")));
+    pageEdit::page tags(page);
+    pageTidy::removeBackgrounds(tags);
+    page = tags.html();
     page.replace(QRegExp(QStringLiteral("<td\\s*>")), QStringLiteral("<td valign=\"top\">"));
+    page = guardedPage(page, pageGuard::Exit::Page);
 
     const QString error = fileWrite::finish(&file, page.toUtf8());
     if (error.isEmpty() && images) {

@@ -34,7 +34,7 @@ void cifedit::preprintClosing(preprintBuild &build)
     if (text != QLatin1String("&nbsp;") && computingFrame) {
         QTextFrame *heading = insertFrameAfter(computingFrame, build.commonFormat);
         QTextCursor cursor(heading->firstCursorPosition());
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(
+        cursor.insertFragment(paneFragment(
             QLatin1String("<font color=\"") + build.foreground +
             QLatin1String("\" face=\"Sans serif\"><A href=\"zunaCifINFO _publ_section_acknowledgements\"> <img src=\"") +
             appDir + QLatin1String("images/info_16") + build.iconSuffix +
@@ -82,6 +82,6 @@ void cifedit::preprintClosing(preprintBuild &build)
     if (!extraTables.isEmpty() && !headingless && extraTablesFrame) {
         QTextFrame *heading = insertFrameAt(extraTablesFrame->firstPosition(), build.commonFormat);
         QTextCursor cursor(heading->firstCursorPosition());
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(preprintLabel(build, QStringLiteral("Extra tables"))));
+        cursor.insertFragment(paneFragment(preprintLabel(build, QStringLiteral("Extra tables"))));
     }
 }

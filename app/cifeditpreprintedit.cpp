@@ -65,7 +65,7 @@ void cifedit::scriptSelection(QTextCharFormat::VerticalAlignment alignment, cons
         if (!html.contains(QLatin1String("/symbols/"))) {
             character.mergeCharFormat(format);
         } else {
-            character.insertFragment(QTextDocumentFragment::fromHtml(scriptedSymbolHtml(html, alignment)));
+            character.insertFragment(paneFragment(scriptedSymbolHtml(html, alignment)));
             // Keep the selection over the changed text.
             QTextCursor selection = textEditV->textCursor();
             if (selection.selectionEnd() < character.position()) {

@@ -108,7 +108,7 @@ void cifedit::insertSymbol(QString html)
         !symbolFrame(textEditV->textCursor().currentFrame()))
         return;
     takePlaceholder();
-    textEditV->insertHtml(html);
+    textEditV->insertHtml(guardedPage(html, pageGuard::Exit::Pane));
     updatesSuspended = false;
     keystrokeMirrored = false;
     forcePreprintSync = true;

@@ -48,7 +48,7 @@ void cifedit::preprintHeader(preprintBuild &build)
                         if (text != QLatin1String("&nbsp;")) {
                             QTextCursor top(preprint);
                             top.setPosition(preprint->rootFrame()->firstPosition());
-                            top.insertFragment(QTextDocumentFragment::fromHtml(
+                            top.insertFragment(paneFragment(
                                 QStringLiteral("<b>") + item.dataname.toHtmlEscaped() + QStringLiteral("</b>")));
                             QTextFrame *reply = top.insertFrame(QTextFrameFormat());
                             recordFrame(blockName, dataName, reply);

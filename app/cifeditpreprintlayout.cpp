@@ -144,7 +144,7 @@ void cifedit::createDocLayout(const QString &mode)
         for (const auto &entry : qAsConst(labels)) {
             QTextCursor inside(document);
             inside.setPosition(entry.first->firstPosition());
-            inside.insertFragment(QTextDocumentFragment::fromHtml(entry.second));
+            inside.insertFragment(paneFragment(entry.second));
         }
     };
 

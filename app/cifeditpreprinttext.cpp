@@ -133,7 +133,7 @@ QTextFrame *cifedit::sectionHeadingTable(preprintBuild &build, QTextFrame *ancho
                                           QTextLength(QTextLength::VariableLength, 0),
                                           QTextLength(QTextLength::FixedLength, 100)},
                                          &info);
-    info.insertFragment(QTextDocumentFragment::fromHtml(
+    info.insertFragment(paneFragment(
         preprintInfoLink(build, QStringLiteral("zunaCifINFO ") + dataName, QStringLiteral("info_16"))));
     QTextCursor heading = table->cellAt(0, 1).firstCursorPosition();
     QTextCharFormat tiny = heading.blockCharFormat();
@@ -151,7 +151,7 @@ QTextFrame *cifedit::sectionHeadingTable(preprintBuild &build, QTextFrame *ancho
     }
     writeToFrame(head, preprintLabel(build, text), 0);
     *headFrame = head;
-    table->cellAt(0, 2).firstCursorPosition().insertFragment(QTextDocumentFragment::fromHtml(links));
+    table->cellAt(0, 2).firstCursorPosition().insertFragment(paneFragment(links));
     QTextCursor after(textEditV->document());
     after.setPosition(anchor->lastPosition());
     return after.insertFrame(sectionFormat());

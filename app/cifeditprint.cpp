@@ -146,9 +146,9 @@ trovHtmX *cifedit::makePrintPreview()
     // The documents name the equation images by their files, so that the
     // preview's exports (RTF, HTML) carry them as they carry the figures.
     for (QString &document : documents)
-        document = withEquationFiles(document);
-    auto *dialog =
-        new trovHtmX(documents, currentFile, withEquationFiles(page), this, QFileInfo(currentFile).absolutePath());
+        document = guardedPage(withEquationFiles(document), pageGuard::Exit::Print);
+    auto *dialog = new trovHtmX(documents, currentFile, guardedPage(withEquationFiles(page), pageGuard::Exit::Page), this,
+                                QFileInfo(currentFile).absolutePath());
     dialog->paperImages = paperImageFiles() + equationImageFiles();
     nameThePaper(dialog, documents.value(0));
     preprintEditable = true;
@@ -210,7 +210,7 @@ QStringList cifedit::comparisonPrintDocuments(QString *wholePage)
     page.replace(QLatin1String("font-family:Standard Symbols l"),
                  QLatin1String("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
     page = cifPreprints::tidyHtml(page);
-    page.replace(QRegularExpression(QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;)")), QStringLiteral("&amp;"));
+    page.replace(QRegularExpression(QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;|quot;)")), QStringLiteral("&amp;"));
     *wholePage = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                                 "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
                                 "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en-US\" xml:lang=\"en-US\">\n"

@@ -4,6 +4,7 @@
 // preprint, the report in the log window and, in the styles that print them,
 // the uncited references offered for citing in the text.
 #include "app/cifedit.h"
+#include "convert/pageedit.h"
 
 #include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
@@ -63,8 +64,8 @@ void cifedit::refCheckResults(const QString &report, const QString &referenceHtm
     html.replace(QRegExp(QStringLiteral("\\\\(<ins\\s+style=)")), QStringLiteral("\\\\\\1"));
     bool tagsOk = true;
     html = cifToHtmStr(html, QStringLiteral("progformat nounitformat"), &tagsOk);
-    for (const char *tag : {"del ", "/del", "ins ", "/ins"})
-        html.replace(QLatin1String("&lt;") + QLatin1String(tag), QLatin1Char('<') + QLatin1String(tag));
+    html = pageEdit::builtTagsRestored(html, {{"del", {"style=background:#FFA07A;text-decoration:line-through;"}},
+                                              {"ins", {"style=background:#E6FFE6;"}}});
     QCoreApplication::processEvents();
     writeToFrame(referencesFrame, html, 0);
     QCoreApplication::processEvents();

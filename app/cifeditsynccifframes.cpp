@@ -104,7 +104,7 @@ void cifedit::writeToFrame(QTextFrame *frame, const QString &html, const int &mo
     if (styled.isEmpty())
         cursor.removeSelectedText();
     else
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(styled));
+        cursor.insertFragment(paneFragment(styled));
     savedPreprintCursor = QTextCursor();
     // Without a cursor tag there is nothing to look for in the document.
     if (guarded && cursorShown)
@@ -211,7 +211,7 @@ bool cifedit::replaceInBlock(const QTextBlock &block, const QString &href, const
     text.replace(QLatin1String("</p><p>"), QLatin1String("<br>"));
     const bool guard = htmInsertGuard;
     htmInsertGuard = true;
-    cursor.insertFragment(QTextDocumentFragment::fromHtml(text));
+    cursor.insertFragment(paneFragment(text));
     formatHrefs(cursor.block());
     htmInsertGuard = guard;
     cursor.setPosition(start, QTextCursor::KeepAnchor);

@@ -213,7 +213,7 @@ void cifedit::replaceTableInFrame(QTextFrame *frame, const QString &anchor, cons
             cursor.setPosition(table->lastPosition(), QTextCursor::KeepAnchor);
             const bool guard = htmInsertGuard;
             htmInsertGuard = true;
-            cursor.insertFragment(QTextDocumentFragment::fromHtml(styled));
+            cursor.insertFragment(paneFragment(styled));
             htmInsertGuard = guard;
             return;
         }

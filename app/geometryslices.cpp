@@ -610,7 +610,7 @@ void geometrySlices::insertAt(int from, int to, const QString &html)
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     const QScopedValueRollback<bool> raised(*guard, true);
-    cursor.insertFragment(QTextDocumentFragment::fromHtml(html));
+    cursor.insertFragment(QTextDocumentFragment::fromHtml(guardHtml ? guardHtml(html) : html));
 }
 
 bool geometrySlices::nearStretch(int *from, int *to) const

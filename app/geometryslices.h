@@ -90,6 +90,10 @@ public:
     // programmatic change of the preprint.
     geometrySlices(QTextDocument *document, bool *insertGuard, QObject *parent);
 
+    // What each piece of HTML becomes before it is put into the document
+    // (the window's guard of the pane); unset, the piece as it is.
+    std::function<QString(const QString &html)> guardHtml;
+
     // The pieces of a frame's HTML; a single piece when no table is large
     // enough to cut or a table holds another. With waiting, each cut table
     // is left as its raw text, not yet made HTML (see writeRaw).

@@ -11,6 +11,9 @@
 
 class QRegularExpression;
 class QWidget;
+namespace pageEdit {
+class page;
+}
 
 // The layer that turns CIF values and text fields with their markup into
 // preview HTML, and formats values in journal style.
@@ -107,8 +110,11 @@ public:
 
     // Moves blanks out of italic and bold tags and takes such tags out of
     // src and href values again, so image paths and link targets survive
-    // formatting by word lists.
+    // formatting by word lists. The tags are read as tags: a "<i>" in a
+    // value or a script is none.
     static void cleanupHtml(QString *html);
+    // The same on a page cut into its pieces.
+    static void cleanupPage(pageEdit::page &page);
     // A block name fit for attribute values and link targets: quotes, angle
     // brackets and the CIF markup characters ~ ^ \ become references.
     static QString datablockIdToHtm(const QString &name);

@@ -4,7 +4,9 @@
 #include "convert/ciftohtm.h"
 
 #include "common/articleentities.h"
+#include "convert/pageedit.h"
 #include "convert/sgmlcodetable.h"
+#include "convert/textsearch.h"
 
 #include <QHash>
 #include <QRegExp>
@@ -655,7 +657,19 @@ QString cifToHtm::tableCellText(const QString &text)
 
 QString cifToHtm::htmtosgml(const QString &html, bool keepParagraphs)
 {
-    QString markup = html;
+    // The preview writes the quotes and ">" of its text as references; the
+    // article has always held them as the characters.
+    pageEdit::page preview(html);
+    preview.edit(preview.holding({u"&gt;", u"&quot;"}), [&preview](const pageEdit::piece &each, int, pageEdit::writer &out) {
+        if (each.kind != pageEdit::piece::Text)
+            return false;
+        QString text = preview.source(each).toString();
+        textSearch::replaceAll(text, u"&gt;", u">");
+        textSearch::replaceAll(text, u"&quot;", u"\"");
+        out.text(text);
+        return true;
+    });
+    QString markup = preview.html();
     // The preview's own spaces and its spacer pictures are quarter-em spaces.
     for (const char *space : {"&unitsp;", "&esdsp;", "&thinsp;"})
         replaceText(&markup, space, "&emsp14;");

@@ -88,6 +88,8 @@ private:
     // passed through at each place are remembered.
     bool endless()
     {
+        if (!recording)
+            return false;
         if (endlessStates.isEmpty())
             endlessStates.fill(0, n + 1);
         for (const auto &step : qAsConst(path))
@@ -95,8 +97,25 @@ private:
         return false;
     }
 
-    // A start or end tag whose name begins at k.
+    // A start or end tag whose name begins at k. The places and states of
+    // a reading are recorded only where it ran into the end of the input:
+    // it is then read once more, recording, which costs no more than the
+    // first reading did.
     bool tag(int k, Token::Kind kind, Token *token)
+    {
+        recording = false;
+        if (tagFrom(k, kind, token))
+            return true;
+        recording = true;
+        *token = Token();
+        token->from = nameStart(k, kind);
+        return tagFrom(k, kind, token);
+    }
+
+    // Where the tag whose name begins at k begins: its "<".
+    static int nameStart(int k, Token::Kind kind) { return kind == Token::EndTag ? k - 2 : k - 1; }
+
+    bool tagFrom(int k, Token::Kind kind, Token *token)
     {
         token->kind = kind;
         token->nameFrom = k;
@@ -111,7 +130,8 @@ private:
         for (;;) {
             if (k >= n || (!endlessStates.isEmpty() && (endlessStates.at(k) & state)))
                 return endless();
-            path.append(qMakePair(k, quint16(state)));
+            if (recording)
+                path.append(qMakePair(k, quint16(state)));
             const QChar c = s.at(k);
             switch (state) {
             case TagName:
@@ -285,11 +305,154 @@ private:
     // The places and states of the reading of a tag under way, and those
     // of the readings that ran into the end of the input.
     QVector<QPair<int, quint16>> path;
+    bool recording = false;
     QVector<quint16> endlessStates;
     // Where no comment ends and no ">" stands any more from on.
     int noCommentEndFrom = INT_MAX;
     int noGreaterThanFrom = INT_MAX;
 };
+
+// What a start tag of the name opens, read as a browser reads a page.
+enum class Content { Markup, RawText, Script, Plaintext };
+
+Content contentOf(const QString &name)
+{
+    static const char *const rawText[] = {"style",    "xmp",     "iframe", "noembed",
+                                          "noframes", "noscript", "title",  "textarea"};
+    if (name == QLatin1String("script"))
+        return Content::Script;
+    if (name == QLatin1String("plaintext"))
+        return Content::Plaintext;
+    for (const char *each : rawText) {
+        if (name == QLatin1String(each))
+            return Content::RawText;
+    }
+    return Content::Markup;
+}
+
+// Whether the letters at html[at] are the name, in any case, followed by
+// white space, "/" or ">": the end of an appropriate end tag's name, or
+// of the "script" that opens and closes a script's double-escaped part.
+bool namedHere(const QString &html, int at, QLatin1String name)
+{
+    if (at + name.size() >= html.size())
+        return false;
+    for (int i = 0; i < name.size(); ++i) {
+        if ((html.at(at + i).unicode() | 0x20) != name.at(i).unicode())
+            return false;
+    }
+    const QChar after = html.at(at + name.size());
+    return isSpace(after) || after == QLatin1Char('/') || after == QLatin1Char('>');
+}
+
+// Where raw text or a text area's text that begins at from ends: at the
+// "<" of its element's end tag, or the end of the page.
+int rawTextEnd(const QString &html, int from, const QString &name)
+{
+    const QLatin1String latin(name.toLatin1());
+    for (int at = html.indexOf(QLatin1String("</"), from); at >= 0; at = html.indexOf(QLatin1String("</"), at + 1)) {
+        if (namedHere(html, at + 2, latin))
+            return at;
+    }
+    return html.size();
+}
+
+// Where the text of a script that begins at from ends, following the
+// tokenizer's script states: "<!--" begins an escaped part, which "-->"
+// ends; inside it "<script" begins a double-escaped part, which
+// "</script" ends again, and where "</script" does not end the script.
+int scriptEnd(const QString &html, int from)
+{
+    const QLatin1String script("script");
+    const int n = html.size();
+    enum { Data, Escaped, DoubleEscaped } state = Data;
+    int dashes = 0;
+    for (int k = from; k < n;) {
+        if (state == Data) {
+            k = html.indexOf(QLatin1Char('<'), k);
+            if (k < 0)
+                return n;
+            if (k + 1 < n && html.at(k + 1) == QLatin1Char('/') && namedHere(html, k + 2, script))
+                return k;
+            if (html.midRef(k, 4) == QLatin1String("<!--")) {
+                state = Escaped;
+                dashes = 2; // "<!-->" ends the part it begins
+                k += 4;
+            } else {
+                ++k;
+            }
+            continue;
+        }
+        const QChar c = html.at(k);
+        if (c == QLatin1Char('-')) {
+            ++dashes;
+            ++k;
+            continue;
+        }
+        if (c == QLatin1Char('>') && dashes >= 2) {
+            state = Data;
+        } else if (c == QLatin1Char('<')) {
+            const bool end = k + 1 < n && html.at(k + 1) == QLatin1Char('/');
+            if (state == Escaped && end && namedHere(html, k + 2, script))
+                return k;
+            if (state == Escaped && !end && namedHere(html, k + 1, script)) {
+                state = DoubleEscaped;
+                k += 1 + script.size();
+                dashes = 0;
+                continue;
+            }
+            if (state == DoubleEscaped && end && namedHere(html, k + 2, script)) {
+                state = Escaped;
+                k += 2 + script.size();
+                dashes = 0;
+                continue;
+            }
+        }
+        dashes = 0;
+        ++k;
+    }
+    return n;
+}
+
+QVector<Token> tokens(const QString &html, bool wholePage, const std::function<bool(const Token &)> &staysTag = {})
+{
+    QVector<Token> tokens;
+    markupReader reader(html);
+    const int n = html.size();
+    int textFrom = 0;
+    const auto text = [&](int to, Token::Kind kind) {
+        if (to <= textFrom)
+            return;
+        Token piece;
+        piece.kind = kind;
+        piece.from = textFrom;
+        piece.to = to;
+        tokens.append(piece);
+    };
+    Token token;
+    for (int at = html.indexOf(QLatin1Char('<')); at >= 0 && at < n; at = html.indexOf(QLatin1Char('<'), at)) {
+        if (!reader.read(at, &token)) {
+            ++at;
+            continue;
+        }
+        text(at, Token::Text);
+        tokens.append(token);
+        textFrom = at = token.to;
+        if (!wholePage || token.kind != Token::StartTag)
+            continue;
+        const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+        const Content content = contentOf(name);
+        if (content == Content::Markup || (staysTag && !staysTag(token)))
+            continue;
+        at = content == Content::Script      ? scriptEnd(html, at)
+             : content == Content::Plaintext ? n
+                                             : rawTextEnd(html, at, name);
+        text(at, Token::RawText);
+        textFrom = at;
+    }
+    text(n, Token::Text);
+    return tokens;
+}
 
 } // namespace
 
@@ -311,31 +474,17 @@ QString normalName(const QStringRef &written)
 
 QVector<Token> read(const QString &html)
 {
-    QVector<Token> tokens;
-    markupReader reader(html);
-    const int n = html.size();
-    int textFrom = 0;
-    const auto text = [&](int to) {
-        if (to <= textFrom)
-            return;
-        Token piece;
-        piece.kind = Token::Text;
-        piece.from = textFrom;
-        piece.to = to;
-        tokens.append(piece);
-    };
-    Token token;
-    for (int at = html.indexOf(QLatin1Char('<')); at >= 0 && at < n; at = html.indexOf(QLatin1Char('<'), at)) {
-        if (!reader.read(at, &token)) {
-            ++at;
-            continue;
-        }
-        text(at);
-        tokens.append(token);
-        textFrom = at = token.to;
-    }
-    text(n);
-    return tokens;
+    return tokens(html, false);
+}
+
+QVector<Token> readPage(const QString &page)
+{
+    return tokens(page, true);
+}
+
+QVector<Token> readPage(const QString &page, const std::function<bool(const Token &)> &staysTag)
+{
+    return tokens(page, true, staysTag);
 }
 
 } // namespace htmlTokens

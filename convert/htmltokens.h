@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // HTML cut into its tokens as a browser's tokenizer cuts it: text, start
 // and end tags with their attributes, comments and declarations, following
 // the HTML5 tokenizer's data state and its tag, attribute, comment and
@@ -13,11 +15,12 @@
 // no token: its "<" is text, and what follows it is read on. Any input
 // takes time in proportion to its length.
 //
-// Every token is a range of the source: nothing is copied. The states that
-// the page around the HTML decides (the raw text of a script or a text
-// area, the character data of embedded graphics) are not entered: HTML
-// that is filtered keeps none of those elements, so their content is read
-// as ordinary text and tags.
+// Every token is a range of the source: nothing is copied. read() enters
+// none of the states that the page around the HTML decides (the raw text
+// of a script or a text area, the character data of embedded graphics):
+// HTML that is filtered keeps none of those elements, so their content is
+// read as ordinary text and tags. readPage() reads a whole page, whose
+// scripts, styles and hidden text areas hold text that is no markup.
 namespace htmlTokens
 {
 
@@ -39,6 +42,7 @@ struct Token {
         EndTag,
         Comment,    // also the bogus comments of "<?", "<!x" and "</ x"
         Declaration, // "<!DOCTYPE ...>"
+        RawText,    // the content of a script, style, text area ... (readPage)
     };
     Kind kind = Text;
     int from = 0; // the token's range in the source
@@ -56,6 +60,18 @@ struct Token {
 };
 
 QVector<Token> read(const QString &html);
+
+// The tokens of a whole page: as read() gives them, but the content of an
+// element whose text a browser does not read as markup is one RawText
+// token, up to the end tag of its element: script (with the escaped parts
+// that "<!--" and "<script" open in it), style, xmp, iframe, noembed,
+// noframes and noscript (raw text), title and textarea (text with
+// references but no tags), and plaintext, to the end of the page.
+QVector<Token> readPage(const QString &page);
+// The same where only the start tags for which staysTag holds enter those
+// states: a guard that makes a tag text reads what follows it as markup,
+// as a browser then will.
+QVector<Token> readPage(const QString &page, const std::function<bool(const Token &start)> &staysTag);
 
 // A tag or attribute name as the tokenizer makes it: ASCII letters in
 // lower case, a NUL character as U+FFFD.

@@ -522,13 +522,18 @@ void appendValue(QString *out, const QString &value, bool asWritten, const QStri
     out->append(QLatin1Char('"'));
 }
 
-// Source text shown as the characters written: no "<" of it opens markup.
+// Source text shown as the characters written: no "<" of it opens markup,
+// and no quote or ">" of it can end or begin a value or a tag for a later
+// step that edits the page as a string.
 void appendAsText(QString *out, const QStringRef &text)
 {
     int copied = 0;
-    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+    for (int at = 0; at < text.size(); ++at) {
+        const ushort c = text.at(at).unicode();
+        if (c != '<' && c != '>' && c != '"')
+            continue;
         out->append(text.mid(copied, at - copied));
-        out->append(QLatin1String("&lt;"));
+        out->append(c == '<' ? QLatin1String("&lt;") : c == '>' ? QLatin1String("&gt;") : QLatin1String("&quot;"));
         copied = at + 1;
     }
     out->append(text.mid(copied));
@@ -716,6 +721,9 @@ private:
 
     // A comment stays one in the preview, written anew, where nothing
     // written inside it could end it early; in HTML held as it is it is text.
+    // Its quotes and angle brackets are written as references, which no
+    // reader of a comment decodes, so that a later step that edits the page
+    // as a string cannot pair them with the page's own.
     void comment(const Token &token, const QStringRef &source)
     {
         const QStringRef data = html.midRef(token.dataFrom, token.dataTo - token.dataFrom);
@@ -733,7 +741,9 @@ private:
         if (data.isEmpty() || written.contains(QLatin1String("<!--StartFragment-->")) ||
             written.contains(QLatin1String("<!--EndFragment-->")))
             return;
-        out.append(written);
+        out.append(QLatin1String("<!--"));
+        appendAsText(&out, data);
+        out.append(QLatin1String("-->"));
     }
 
     const QString &html;

@@ -174,13 +174,13 @@ void htmTextEdit::insertFromMimeData(const QMimeData *source)
         static const QRegExp table(QStringLiteral("<(TABLE|table)[^>]*>"));
         const QString html = source->html();
         if (wholeFragment.indexIn(html) != -1 && table.indexIn(html) == -1) {
-            insertHtml(html);
+            insertHtml(guardHtml ? guardHtml(html) : html);
             return;
         }
     }
     // Markup written in the text takes effect; line breaks fold into blanks.
     if (source->hasText())
-        insertHtml(source->text());
+        insertHtml(guardHtml ? guardHtml(source->text()) : source->text());
 }
 
 QVariant htmTextEdit::loadResource(int type, const QUrl &name)

@@ -31,6 +31,10 @@ class htmTextEdit : public QTextEdit
 public:
     explicit htmTextEdit(QWidget *parent);
 
+    // What HTML pasted or dropped into the pane becomes before it is
+    // inserted (the window's guard of the pane); unset, the HTML as it is.
+    std::function<QString(const QString &html)> guardHtml;
+
     // Records the main window's menu for this pane (not owned).
     void setHtmMenu(QMenu *menu);
     QMenu *htmMenu() const { return popupMenu; }

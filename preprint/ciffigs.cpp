@@ -265,7 +265,9 @@ QString cifFigs::stampedCopyName(const QString &path) const
     QRegExp figure(QStringLiteral("(jmol\\.fig\\d+)\\."));
     if (figure.indexIn(path) > 0)
         viewerFigure = figure.cap(1);
-    const QString folder = scratchFolder + QLatin1Char('/');
+    // A batch job has no scratch folder of its own: the copy then goes
+    // beside the picture, never into the root folder.
+    const QString folder = (scratchFolder.isEmpty() ? QFileInfo(path).absolutePath() : scratchFolder) + QLatin1Char('/');
     QString name;
     for (;;) {
         name = folder + QDateTime::currentDateTime().toString(QStringLiteral("KyyEMMSddThhRmmOssWzzz")) + viewerFigure +

@@ -50,12 +50,7 @@ QString normalised(QString table, int part, bool supporting, bool script)
                   part == 2 ? QStringLiteral("<td width=\"50%\" class=\"tabledatax\">")
                             : QStringLiteral("<td width=\"50%\" class=\"tabledatax\" >"));
     table.replace(QLatin1String("</p><p>"), QLatin1String("<br>"));
-    if (script) {
-        table.replace(QRegExp(QStringLiteral("(<[Aa]\\s[^>]*)href(=[^>]+>)")),
-                      QStringLiteral("\\1 class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" name\\2"));
-    } else {
-        table = interactiveText::withoutLinks(table);
-    }
+    table = script ? interactiveText::clickableItems(table) : interactiveText::withoutLinks(table);
     return table;
 }
 

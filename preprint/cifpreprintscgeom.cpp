@@ -2,6 +2,8 @@
 
 #include "preprint/interactivetext.h"
 
+#include "convert/pageedit.h"
+
 #include <QRegExp>
 
 namespace {
@@ -58,11 +60,7 @@ void cifPreprintsC::geometryStepC(BlockBuild *build, Cifblock *block)
             return QStringLiteral("&nbsp;");
         bool wellFormed = true;
         QString html = cifToHtmStr(part, QString(), &wellFormed);
-        html.replace(QLatin1String("&lt;span name=\"sc_"), QLatin1String("<span name=\"sc_"));
-        html.replace(QLatin1String("&lt;/span>"), QLatin1String("</span>"));
-        html.replace(QLatin1String("&lt;div class="), QLatin1String("<div class="));
-        html.replace(QLatin1String("&lt;div id="), QLatin1String("<div id="));
-        html.replace(QLatin1String("&lt;/div>"), QLatin1String("</div>"));
+        html = pageEdit::builtTagsRestored(html, {{"div", {"class", "id", "style=display:none;"}}, {"span", {"name=sc_*"}}});
         if (!wellFormed)
             html = interactiveText::withoutItalicBold(html);
         if (article)
@@ -89,8 +87,7 @@ QString cifPreprintsC::extraTablesC(const QString &format, bool editable)
     QString tables = getExtraTablesHtmTagged(format);
     if (tables == QLatin1String("<p>&nbsp;</p>"))
         return QStringLiteral("<div id=\"extratables\"></div>");
-    tables.replace(QLatin1String("&lt;div class="), QLatin1String("<div class="));
-    tables.replace(QLatin1String("&lt;/div>"), QLatin1String("</div>"));
+    tables = pageEdit::builtTagsRestored(tables, {{"div", {"class", "id"}}});
     tables.replace(QRegExp(QStringLiteral("<td[^>]*>\\s*[\\?\\.]\\s*</td>")), QStringLiteral("<td>&nbsp;</td>"));
     tables.replace(QRegExp(QStringLiteral("<td[^>]*>\\s*</td>")), QStringLiteral("<td>&nbsp;</td>"));
     if (editable) {

@@ -62,14 +62,7 @@ void cifPreprintsC::templateTables(TemplateRun *run)
     compareTableBuild = true;
     QString compare = getDataCompareTable(2, QStringList(), QString(), QStringList(), 0, -1);
     compareTableBuild = savedCompare;
-    const QRegExp link(QStringLiteral("(<[Aa]\\s[^>]*)href(=[^>]+>)"));
-    if (run->word) {
-        compare.replace(link, QStringLiteral("<span style='mso-element:field-begin'></span>ADDIN VexaCIF \\2"
-                                             "<span style='mso-element:field-separator'></span>"));
-        compare.replace(QRegExp(QStringLiteral("</[Aa]>")), QStringLiteral("<span style='mso-element:field-end'></span>"));
-    } else {
-        compare.replace(link, QStringLiteral("\\1 class=\"cifitem\" onclick=\"itemclicked(event, this); return false;\" name\\2"));
-    }
+    compare = run->word ? interactiveText::itemFields(compare) : interactiveText::clickableItems(compare);
     compare = "<div id=\"experimental_zunab_div\" >" + compare + "</div>";
 
     getElementsByTagClass(&article, div, QStringLiteral("_exptl_publ"), QStringLiteral("delete outer"));

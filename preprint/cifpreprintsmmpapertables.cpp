@@ -171,7 +171,8 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
     }
 
     static const QRegularExpression icon(QStringLiteral("<img\\s+src=[^>]+/images/infowiz.png\">"));
-    static const QRegularExpression bareAmpersand(QStringLiteral("&(?!#\\d\\d|amp)"));
+    // The quotes and ">" of CIF text come as references, which stay such.
+    static const QRegularExpression bareAmpersand(QStringLiteral("&(?!#\\d\\d|amp|gt;|quot;)"));
     static const QRegularExpression emptyTable(QStringLiteral("(<table[^>]*>)\\s*</table>"));
     body.remove(icon);
     body = tidyHtml(mmPage::fixSymbolFont(body));

@@ -10,6 +10,13 @@ namespace interactiveText {
 
 // Link start tags ("<a href=...>", any case) and "</a>" removed, their text kept.
 QString withoutLinks(const QString &text);
+// Every link of a table a CIF item: the link's address becomes its name,
+// and the page's script handles a click on it. For the word processor,
+// each link becomes instead the field that names its item. The address is
+// the last href of the link's tag, read as an attribute of the tag, never
+// out of another value.
+QString clickableItems(const QString &html);
+QString itemFields(const QString &html);
 // Every "<i>", "</i>", "<b>" and "</b>" removed: what is left of tags that
 // did not pair.
 QString withoutItalicBold(QString text);

@@ -316,9 +316,13 @@ void CifeditFiguresTest::addedImageFoundAgain()
     QVERIFY(info.open(QIODevice::WriteOnly));
     info.write("ab1234:2016-01-04:2016-03-05:C12:research:inorganic:10.9876/ab1234\n");
     info.close();
+    // The jobs' copies of the figure stay beside the CIF, also in the runs
+    // that find the CIF's copy there already and draw no figure.
+    const QStringList rootCopies = QDir(QStringLiteral("/")).entryList({QStringLiteral("K*.png")});
     for (const QStringList &job : {QStringList{"-htmcoPdf", "paper.cif", "C"}, QStringList{"-htmcoPs", "paper.cif", "C"},
                                    QStringList{"-acceptedpdf", "paper.cif"}})
         QCOMPARE(batchRun::of(fixture.folder.path(), job).status, 0);
+    QCOMPARE(QDir(QStringLiteral("/")).entryList({QStringLiteral("K*.png")}), rootCopies);
     QVERIFY(pdfImages(fixture.folder.filePath(QStringLiteral("folioview.pdf"))) > 0);
     QVERIFY(bytesOf(fixture.folder.filePath(QStringLiteral("folioview.ps"))).contains("/ImageType"));
     if (kept.endsWith(QLatin1String(".tif")))

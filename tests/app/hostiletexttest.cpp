@@ -251,6 +251,7 @@ private slots:
     void rtfCarriesOwnPictures();
     void mmRtfKeepsControlWordsAsText_data();
     void mmRtfKeepsControlWordsAsText();
+    void guardNamesIntruders();
 
 private:
     windowFixture *fixture = nullptr;
@@ -812,6 +813,19 @@ void HostileTextTest::mmRtfKeepsControlWordsAsText()
     QString errors;
     QCOMPARE(readRtf(rtf, &read, &errors), 0);
     QVERIFY2(read.contains("Msection " + words + " end"), qPrintable(read));
+}
+
+// Markup that a step of the window re-formed out of CIF text is made text
+// where the page leaves for the pane, and the log names it.
+void HostileTextTest::guardNamesIntruders()
+{
+    const QString page = QStringLiteral("<p class=\"abstract\">a<img src=\"n1.png\" onerror=\"kq()\">b</p>");
+    QCOMPARE(window->guardedPage(page, pageGuard::Exit::Pane),
+             QStringLiteral("<p class=\"abstract\">a&lt;img src=\"n1.png\" onerror=\"kq()\">b</p>"));
+    const QString log = window->logWindow->logText();
+    QVERIFY2(log.contains(QStringLiteral("Markup that the program does not write was shown as text: &lt;img "
+                                         "src=&quot;n1.png&quot; onerror=&quot;kq()&quot;&gt;")),
+             qPrintable(log.right(500)));
 }
 
 KESTROW_TEST(HostileTextTest)

@@ -69,12 +69,12 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     };
 
     row("empty", "", "");
-    row("less-than escaped, greater-than kept", "a < b > c", "a &lt; b > c");
-    row("script tag escaped", "<script>alert('x')</script>", "&lt;script>alert('x')&lt;/script>");
+    row("angle brackets escaped", "a < b > c", "a &lt; b &gt; c");
+    row("script tag escaped", "<script>alert('x')</script>", "&lt;script&gt;alert('x')&lt;/script&gt;");
     row("less or equal", "x<=y", "x" + span("&#8804;") + "y");
     row("greater or equal after a blank", "x >= y", "x " + span("&#8805;") + " y");
-    row("greater or equal after a letter stays", "x>=y", "x>=y");
-    row("capital bold not admitted", "<B>x</B>", "&lt;B>x&lt;/B>");
+    row("greater or equal after a letter stays", "x>=y", "x&gt;=y");
+    row("capital bold not admitted", "<B>x</B>", "&lt;B&gt;x&lt;/B&gt;");
     row("bold admitted", "<b>x</b>", "<b>x</b>");
     row("plain row gets a background", "<tr><td>1</td></tr>", "<tr bgcolor=\"#e6e6e6\"><td>1</td></tr>");
     row("row background kept", "<tr bgcolor=#ffffff>", "<tr bgcolor=#ffffff>");
@@ -84,7 +84,7 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     // Only the elements themselves, and of their attributes those of the
     // program's own tables.
     row("names that begin like table elements", "<tablerzq rid=1>a</tablerzq> <tdx>b <colx> <trzq> <fontzq x>",
-        "&lt;tablerzq rid=1>a&lt;/tablerzq> &lt;tdx>b &lt;colx> &lt;trzq> &lt;fontzq x>");
+        "&lt;tablerzq rid=1&gt;a&lt;/tablerzq&gt; &lt;tdx&gt;b &lt;colx&gt; &lt;trzq&gt; &lt;fontzq x&gt;");
     row("table attributes the preview has no use for",
         "<table bgcolor=red zqattr=1 cellpadding=5><tr bgcolor=\"#fff\" id=x><td zqattr=\"1\" colspan=2 "
         "style=\"a:b\">c</td></tr></table><colgroup span=2 class=x><col width=\"40%\" zq>",
@@ -96,7 +96,7 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     // A text with a broken surrogate pair matches no expression at all: only
     // the tags written out literally are admitted.
     row("table tags beside a broken surrogate pair", "<table border=1><td x>" + QString(QChar(0xD800)) + "</td>",
-        "&lt;table border=1>&lt;td x>" + QString(QChar(0xD800)) + "</td>");
+        "&lt;table border=1&gt;&lt;td x&gt;" + QString(QChar(0xD800)) + "</td>");
     row("CIF link", "<CIF href=x>y</CIF>", "<A href=x>y</A>");
     row("small-letter link", "<a href=x>y</a>", "<A href=x>y</A>");
     row("paragraph with class", "<p class=x>a</p>", "<p class=x>a</p>");
@@ -123,9 +123,9 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     // Left open it would hide the page around the text up to the page's own next comment end.
     row("comment without an end is text", "colourless <!-- pale", "colourless &lt;!-- pale");
     row("escaped comment stays text", "&lt;!-- note --&gt;", "&lt;!&#8211; note &#8211;&gt;");
-    row("escaped tag stays text", "&lt;b&gt;x&lt;/b>", "&lt;b&gt;x&lt;/b>");
+    row("escaped tag stays text", "&lt;b&gt;x&lt;/b>", "&lt;b&gt;x&lt;/b&gt;");
     row("arrow stays an arrow", "A->B", "A-&gt;B");
-    row("escaped paragraph tag", R"(\<p>)", R"(\&lt;p>)");
+    row("escaped paragraph tag", R"(\<p>)", R"(\&lt;p&gt;)");
     row("backslash before bold", R"(\<b>x</b>)", R"(\<b>x</b>)");
 
     // Symbols as pictures and as symbol-font characters.
@@ -236,8 +236,8 @@ void CifToHtmEntsTest::scriptAttributesDropped_data()
     QTest::newRow("harmless attributes stay")
         << "<a href=\"http://example.org/on.html\" name=one title=\"on\">t</a>"
         << "<A href=\"http://example.org/on.html\" name=one title=\"on\">t</A>";
-    QTest::newRow("escaped tags are text") << "<x onclick=y>" << "&lt;x onclick=y>";
-    QTest::newRow("comment closed at once") << "<!--><img src=x onerror=y> -->" << "<img src=x> -->";
+    QTest::newRow("escaped tags are text") << "<x onclick=y>" << "&lt;x onclick=y&gt;";
+    QTest::newRow("comment closed at once") << "<!--><img src=x onerror=y> -->" << "<img src=x> --&gt;";
     QTest::newRow("comment without an end") << "<!-- <img src=x onerror=y>" << "&lt;!-- <img src=x>";
 }
 

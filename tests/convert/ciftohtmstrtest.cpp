@@ -65,7 +65,7 @@ void CifToHtmStrTest::cifToHtmStr_data()
     };
     row("blank value", "   ", "?");
     row("trimmed", "  H~2~O \n", "H<sub>2</sub>O");
-    row("script escaped", "<script>x</script>", "&lt;script>x&lt;/script>");
+    row("script escaped", "<script>x</script>", "&lt;script&gt;x&lt;/script&gt;");
     row("et al. with its dot", "Smith et al. (2001)", "Smith <i>et al.</i> (2001)");
     row("et al without a dot", "Smith et al 2001", "Smith <i>et al.</i> 2001");
     row("et. al.", "Smith et. al.", "Smith <i>et al.</i>");

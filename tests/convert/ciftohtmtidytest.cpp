@@ -39,6 +39,11 @@ void CifToHtmTidyTest::cleanupHtml_data()
     QTest::newRow("no blank before the name") << "<a\"href=\"x<i>y\">" << "<a\"href=\"x<i>y\">";
     QTest::newRow("second attribute after a cleaned one")
         << "<img src=\"<i>a</i>\"> <a href=\"b<b>c</b>\">" << "<img src=\"a\"> <a href=\"bc\">";
+    // Tags are read as a browser reads them: what only looks like a tag or
+    // an attribute is text, and a value's blanks are the value's.
+    QTest::newRow("an attribute of no tag") << " HREF=\"<i>\"</b>" << " HREF=\"<i>\"</b>";
+    QTest::newRow("blank inside a value stays there") << "<img src=\"<i>  a\">" << "<img src=\"  a\">";
+    QTest::newRow("tag inside a script") << "<script>'<i> x'</script>" << "<script>'<i> x'</script>";
 }
 
 void CifToHtmTidyTest::cleanupHtml()
@@ -50,7 +55,9 @@ void CifToHtmTidyTest::cleanupHtml()
 }
 
 // The tidying as its steps are stated: four replacements by expression,
-// then the attribute values one after another.
+// then the attribute values one after another. They agree with the
+// tidying on text and tags wherever no tag in a value stands beside white
+// space.
 static QString cleanedByExpressions(QString html)
 {
     html.replace(QRegExp("<i>\\s+"), " <i>");
@@ -76,8 +83,8 @@ static QString cleanedByExpressions(QString html)
 
 void CifToHtmTidyTest::cleanupHtmlAsTheExpressionsRead()
 {
-    const QStringList pieces = {" ", "  ", "\n", "x", "<i>", "</i>", "<b>", "</b>", "<I>", "<img", " src=\"",
-                                " HREF=\"", "src=\"", " title=\"", "\"", ">", "\"\""};
+    const QStringList pieces = {" ",   "  ",  "\n", "x", "<i>", "</i>", "<b>", "</b>", "<I>", "<img src=\"a<i>b</i>\">",
+                                "<a HREF=\"<b>c</b>d\">", "<a title=\"<i>\">", "<img src=\"\">", "<a\nhref=\"<i>\">"};
     QRandomGenerator random(4711);
     for (int round = 0; round < 3000; ++round) {
         const QString html = generatedText(random, pieces, 14);

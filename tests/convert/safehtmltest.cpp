@@ -38,32 +38,32 @@ private slots:
             << "<p class=\"x\">a<br>b <b>c</b> <i>d</i> H<sub>2</sub> x<sup>2</sup> <B>e</B></p>"
             << "<p class=\"x\">a<br>b <b>c</b> <i>d</i> H<sub>2</sub> x<sup>2</sup> <B>e</B></p>";
         QTest::newRow("script") << "<script>x()</script><SCRIPT src=a.js></SCRIPT>"
-                                << "&lt;script>x()&lt;/script>&lt;SCRIPT src=a.js>&lt;/SCRIPT>";
+                                << "&lt;script&gt;x()&lt;/script&gt;&lt;SCRIPT src=a.js&gt;&lt;/SCRIPT&gt;";
         QTest::newRow("frame, picture and link")
             << "<iframe src=\"file:///etc/passwd\"></iframe><img src=\"a.png\"><a href=\"javascript:x()\">J</a>"
-            << "&lt;iframe src=\"file:///etc/passwd\">&lt;/iframe>&lt;img src=\"a.png\">&lt;a "
-               "href=\"javascript:x()\">J&lt;/a>";
+            << "&lt;iframe src=&quot;file:///etc/passwd&quot;&gt;&lt;/iframe&gt;&lt;img src=&quot;a.png&quot;&gt;&lt;a "
+               "href=&quot;javascript:x()&quot;&gt;J&lt;/a&gt;";
         QTest::newRow("elements that take in or change the page")
             << "<svg><style>p{}</style><base href=x><textarea><plaintext></div>"
-            << "&lt;svg>&lt;style>p{}&lt;/style>&lt;base href=x>&lt;textarea>&lt;plaintext>&lt;/div>";
+            << "&lt;svg&gt;&lt;style&gt;p{}&lt;/style&gt;&lt;base href=x&gt;&lt;textarea&gt;&lt;plaintext&gt;&lt;/div&gt;";
         QTest::newRow("span attributes beyond the form's")
             << "<span class=\"funder\" onclick=\"x()\" style=\"position:fixed\" title=\"<img src=y onerror=z>\" "
                "data-id=\"javascript:x\">S</span>"
             << "<span class=\"funder\">S</span>";
         QTest::newRow("comment, declaration, instruction")
             << "<!--x--> <!DOCTYPE html> <![CDATA[ y ]]> <?php z ?>"
-            << "&lt;!--x--> &lt;!DOCTYPE html> &lt;![CDATA[ y ]]> &lt;?php z ?>";
+            << "&lt;!--x--&gt; &lt;!DOCTYPE html&gt; &lt;![CDATA[ y ]]&gt; &lt;?php z ?&gt;";
         QTest::newRow("less-than signs of text") << "a < b <3 <" << "a &lt; b &lt;3 &lt;";
-        QTest::newRow("start tag without its end") << "<b>x</b><span class=\"a\"" << "<b>x</b>&lt;span class=\"a\"";
+        QTest::newRow("start tag without its end") << "<b>x</b><span class=\"a\"" << "<b>x</b>&lt;span class=&quot;a&quot;";
         QTest::newRow("end tag without its end") << "<b>x</b" << "<b>x&lt;/b</b>";
         // Read as a browser reads them: an end tag's quoted values are its
         // own, so the tag that seemed to begin inside one is text.
         QTest::newRow("markup inside the attributes of an end tag")
             << "<span class=\"funder\">Zz</span> </b x=\"<span class='\"><img src=x onerror=zz1()>'>"
-            << "<span class=\"funder\">Zz</span> &lt;img src=x onerror=zz1()>'>";
+            << "<span class=\"funder\">Zz</span> &lt;img src=x onerror=zz1()&gt;'&gt;";
         QTest::newRow("frame inside the attributes of an end tag")
             << "<b>x</b></i y='<span title=\"'><iframe src=http://127.0.0.1:9/>\">"
-            << "<b>x</b>&lt;iframe src=http://127.0.0.1:9/>\">";
+            << "<b>x</b>&lt;iframe src=http://127.0.0.1:9/&gt;&quot;&gt;";
         // Written anew: the name as written, the kept attributes with their
         // values read and escaped again, quotes where a value needs them.
         QTest::newRow("tags written anew")
@@ -271,6 +271,32 @@ private slots:
         }
         QCOMPARE(read, addresses);
         QCOMPARE(filtered, safe);
+    }
+
+    // No text that a filter writes can end or begin a value or a tag for a
+    // later step that edits the page as a string: its quotes and ">" are
+    // references, in a comment kept by the preview too.
+    void textEndsNoValue_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("safe");
+        QTest::newRow("a quote that a removal of backgrounds pairs")
+            << true << "<img src=\"n1.png\" alt=\"q bgcolor=\">\"\" onerror=zz5() x>"
+            << "<img src=\"n1.png\" alt=\"q bgcolor=\">&quot;&quot; onerror=zz5() x&gt;";
+        QTest::newRow("the same in a funding statement")
+            << false << "<span class=\"a bgcolor=\">T\"</span><span class=\"q onmouseover=zz1() x\">hover</span>"
+            << "<span class=\"a bgcolor=\">T&quot;</span><span class=\"q onmouseover=zz1() x\">hover</span>";
+        QTest::newRow("a comment of the preview") << true << "a<!-- x bgcolor=\" y > z -->b"
+                                                  << "a<!-- x bgcolor=&quot; y &gt; z -->b";
+    }
+
+    void textEndsNoValue()
+    {
+        QFETCH(bool, preview);
+        QFETCH(QString, html);
+        QTEST(preview ? safeHtml::withAllowedAttributes(html, QStringLiteral("/app/")) : safeHtml::withTextMarkupOnly(html),
+              "safe");
     }
 };
 

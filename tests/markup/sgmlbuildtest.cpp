@@ -163,8 +163,8 @@ void SgmlBuildTest::comparisonTableFootnotes()
         QVERIFY2(!noteText.contains(tag), qPrintable(noteText));
     if (operation.contains("zq"))
         QVERIFY2(table.contains(
-                     "x</it><inf arrange=\"stagger\">1</inf>, &lt;/p&gt;&lt;/tfn&gt;&lt;tfn&gt;&lt;p&gt;&lt;sup&gt;"
-                     "<it>z</it>q1, &minus;<it>x</it><inf arrange=\"stagger\">3</inf> &amp;lt;inf&gt;<it>z</it>q2 "
+                     "x</it><inf arrange=\"stagger\">1</inf>, &lt;/p>&lt;/tfn>&lt;tfn>&lt;p>&lt;sup>"
+                     "<it>z</it>q1, &minus;<it>x</it><inf arrange=\"stagger\">3</inf> &amp;lt;inf><it>z</it>q2 "
                      "^<it>z</it>q3"),
                  qPrintable(table.mid(second)));
 }

@@ -1,7 +1,24 @@
+#include "convert/safehtml.h"
 #include "preprint/cifpreprints.h"
+
+#include "preprintfixture.h"
 #include "testrunner.h"
 
 #include <QTest>
+
+namespace
+{
+
+// The elements of a page's body as html5lib reads them, one line each: the
+// name, then each attribute as name=value in the order written, after a tab.
+const QString elementLines = QStringLiteral(
+    "import sys, html5lib\n"
+    "page = html5lib.parse(sys.stdin.buffer.read(), transport_encoding='utf-8', namespaceHTMLElements=False)\n"
+    "for e in page.find('body').iter():\n"
+    "    if e.tag != 'body':\n"
+    "        print('\\t'.join([e.tag] + ['%s=%s' % kv for kv in e.attrib.items()]), file=sys.stderr)\n");
+
+} // namespace
 
 class TidyHtmlTest : public QObject
 {
@@ -11,6 +28,8 @@ private slots:
     void cases_data();
     void cases();
     void notIdempotent();
+    void cleanupsMakeNoTextLive_data();
+    void cleanupsMakeNoTextLive();
 };
 
 void TidyHtmlTest::cases_data()
@@ -58,10 +77,9 @@ void TidyHtmlTest::cases_data()
     QTest::newRow("symbol in the title of a link after a tab")
         << "<a\ttitle=\"&#8776;\">&#8776;</a>"
         << "<a\ttitle=\"&#8776;\"><span class=\"symbol8776\">&#8776;</span></a>";
+    // A value is no text: its symbols stay as written in any tag.
     QTest::newRow("symbol in a title that is no link's")
-        << "<abbr title=\"&#8776;\">x</a> <a title=\"&#8776;\">"
-        << "<abbr title=\"<span class=\"symbol8776\">&#8776;</span>\">x</a> "
-           "<a title=\"<span class=\"symbol8776\">&#8776;</span>\">";
+        << "<abbr title=\"&#8776;\">x</a> <a title=\"&#8776;\">" << "<abbr title=\"&#8776;\">x</a> <a title=\"&#8776;\">";
     QTest::newRow("space out of italics") << "<i> x</i>" << " <i>x</i>";
 }
 
@@ -80,6 +98,80 @@ void TidyHtmlTest::notIdempotent()
     QCOMPARE(once, QStringLiteral("\n<div>\n<table style=\"table-layout:fixed\" width=\"100%\">"));
     QCOMPARE(cifPreprints::tidyHtml(once),
              QStringLiteral("\n\n<div>\n\n<table style=\"table-layout:fixed\" style=\"table-layout:fixed\" width=\"100%\">"));
+}
+
+// CIF text through the filter (the preview's, or the funding statement's)
+// and then through a page's clean-up: whatever the text holds, html5lib
+// reads no handler, script address or style of a box in the page, and an
+// element keeps the attributes the filter judged.
+void TidyHtmlTest::cleanupsMakeNoTextLive_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("funding");
+    QTest::addColumn<bool>("interactive"); // tidyHtmlC, else tidyHtml
+    QTest::addColumn<QString>("element");  // an element as html5lib must read it
+    const struct {
+        const char *name;
+        const char *text;
+        bool funding;
+        const char *element;
+    } rows[] = {
+        {"background removal pairs a quote of text", R"z(<img src="n1.png" alt="q bgcolor=">"" onerror=kq5() x>)z", false,
+         "img\tsrc=n1.png\talt=q bgcolor="},
+        {"background removal in a funding statement",
+         R"z(<span class="a bgcolor=">T"</span><span class="q onmouseover=kq1() x">hover</span>)z", true,
+         "span\tclass=a bgcolor="},
+        {"a style of boxes and addresses made live",
+         R"z(<img src="n1.png" alt="q bgcolor=">"" style="position:fixed;top:0;background:url(kq.png)" x>)z", false,
+         "img\tsrc=n1.png\talt=q bgcolor="},
+        {"a script address made live", R"z(<a title="q bgcolor=">"" href=javascript:kq() x>link</a>)z", false,
+         "a\ttitle=q bgcolor="},
+        {"symbol span in a picture's text", R"z(<img src="n1.png" alt="&#9552;">)z", false, "img\tsrc=n1.png\talt=\u2550"},
+        {"angle bracket span in a link's title", R"z(<a href="#r" title="&#9001;">r)z", false,
+         "a\thref=#r\ttitle=\u2329"},
+        {"minus-or-plus span in a picture's text", R"z(<img src="n1.png" alt="&#8723;1">)z", false,
+         "img\tsrc=n1.png\talt=\u2213" "1"},
+        {"overline in a picture's text", R"z(<img src="n1.png" alt="&#175;1">)z", false, "img\tsrc=n1.png\talt=\u00af" "1"},
+    };
+    for (const auto &row : rows) {
+        for (const bool interactive : {false, true}) {
+            QTest::newRow(qPrintable(QString::fromLatin1(row.name) + (interactive ? ", interactive page" : "")))
+                << QString::fromUtf8(row.text) << row.funding << interactive
+                << QString::fromUtf8(row.element);
+        }
+    }
+}
+
+void TidyHtmlTest::cleanupsMakeNoTextLive()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, funding);
+    QFETCH(bool, interactive);
+    QFETCH(QString, element);
+    if (!QFile::exists(html5Python))
+        QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
+    PreprintFixture f;
+    bool ok = true;
+    const QString html = funding ? safeHtml::withTextMarkupOnly(text) : f.layer.cifToHtmStr(text, "fullformat", &ok);
+    const QString body = "<p class=\"abstract\">" + html + "</p><table><tr><td bgcolor=\"#e6e6e6\">x</td></tr></table>";
+    const QString page = "<html><body>" + (interactive ? f.layer.tidyHtmlC(body) : cifPreprints::tidyHtml(body)) +
+                         "</body></html>";
+    QString read;
+    QCOMPARE(readWith(html5Python, {"-c", elementLines}, page.toUtf8(), &read), 0);
+    const QStringList elements = read.split('\n', Qt::SkipEmptyParts);
+    for (const QString &each : elements) {
+        for (const QString &attribute : each.split('\t').mid(1)) {
+            const QString name = attribute.section('=', 0, 0);
+            const QString value = attribute.section('=', 1);
+            QVERIFY2(!name.startsWith("on"), qPrintable(each + "\n" + page));
+            QVERIFY2(!value.contains("javascript:") || name != "href", qPrintable(each + "\n" + page));
+            QVERIFY2((!value.contains("position") && !value.contains("url(")) || name != "style",
+                     qPrintable(each + "\n" + page));
+        }
+    }
+    QVERIFY2(elements.contains(element), qPrintable(read + "\n" + page));
+    // The clean-up did its own work all the same.
+    QVERIFY2(elements.contains("td"), qPrintable(read));
 }
 
 KESTROW_TEST(TidyHtmlTest)

@@ -1,0 +1,562 @@
+#include "convert/pageguard.h"
+
+#include "convert/htmltokens.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QVector>
+
+#include <algorithm>
+
+namespace pageGuard {
+
+namespace {
+
+using htmlTokens::Attribute;
+using htmlTokens::Token;
+
+// --- What the program's templates and builders write ---
+
+// The attributes that the program writes on any of its elements.
+const char *const everyElement[] = {"class",  "id",     "style",  "title",   "name",     "lang",  "dir",
+                                    "align",  "valign", "width",  "height",  "border",   "bgcolor",
+                                    "color",  "xml:lang"};
+
+struct element {
+    const char *name;
+    std::initializer_list<const char *> attributes; // beyond those of every element
+    bool pageOnly; // a script or form, which no document of the window holds
+};
+
+const element elements[] = {
+    // The page and its head.
+    {"html", {"xmlns", "xmlns:o", "xmlns:v", "xmlns:w", "xmlns:m", "xmlns:vexa"}, false},
+    {"head", {}, false},
+    {"body", {}, false},
+    {"title", {}, false},
+    {"meta", {"charset", "content", "http-equiv"}, false},
+    {"link", {"rel", "type", "href", "media"}, false},
+    {"style", {"type", "media"}, false},
+    {"script", {"type", "src", "language"}, true},
+    // Text and its markup.
+    {"div", {}, false},
+    {"span", {}, false},
+    {"p", {}, false},
+    {"br", {"clear"}, false},
+    {"hr", {"size", "noshade"}, false},
+    {"h1", {}, false},
+    {"h2", {}, false},
+    {"h3", {}, false},
+    {"h4", {}, false},
+    {"h5", {}, false},
+    {"h6", {}, false},
+    {"a", {"href", "target"}, false},
+    {"img", {"src", "alt", "hspace", "vspace"}, false},
+    {"b", {}, false},
+    {"i", {}, false},
+    {"u", {}, false},
+    {"em", {}, false},
+    {"strong", {}, false},
+    {"sub", {}, false},
+    {"sup", {}, false},
+    {"tt", {}, false},
+    {"code", {}, false},
+    {"pre", {}, false},
+    {"small", {}, false},
+    {"big", {}, false},
+    {"center", {}, false},
+    {"blockquote", {}, false},
+    {"font", {"face", "size"}, false},
+    {"del", {}, false},
+    {"ins", {}, false},
+    {"nobr", {}, false},
+    {"ul", {"type"}, false},
+    {"ol", {"type", "start"}, false},
+    {"li", {"value", "type"}, false},
+    {"dl", {}, false},
+    {"dt", {}, false},
+    {"dd", {}, false},
+    // Tables.
+    {"table", {"cellpadding", "cellspacing", "summary", "frame", "rules"}, false},
+    {"caption", {}, false},
+    {"colgroup", {"span"}, false},
+    {"col", {"span"}, false},
+    {"thead", {}, false},
+    {"tbody", {}, false},
+    {"tfoot", {}, false},
+    {"tr", {}, false},
+    {"td", {"colspan", "rowspan", "nowrap"}, false},
+    {"th", {"colspan", "rowspan", "nowrap", "scope"}, false},
+    // The forms of the helper programs' pages.
+    {"form", {"action", "method"}, true},
+    {"input", {"type", "value", "size", "maxlength", "checked", "readonly", "disabled"}, true},
+    {"textarea", {"rows", "cols", "readonly", "wrap"}, true},
+    {"select", {"size", "multiple"}, true},
+    {"option", {"value", "selected"}, true},
+    // The word processor's data island and the author records that the
+    // macromolecular pages carry for it.
+    {"xml", {}, false},
+    {"address", {}, false},
+    {"id", {}, false},
+    {"addrid", {}, false},
+    {"author", {}, false},
+    {"city", {}, false},
+    {"contactauthor", {}, false},
+    {"corrauthor", {}, false},
+    {"country", {}, false},
+    {"department", {}, false},
+    {"email", {}, false},
+    {"fax", {}, false},
+    {"forename", {}, false},
+    {"note", {}, false},
+    {"organization", {}, false},
+    {"phone", {}, false},
+    {"prefix", {}, false},
+    {"province", {}, false},
+    {"street", {}, false},
+    {"suffix", {}, false},
+    {"surname", {}, false},
+    {"vexa:addresses", {"xmlns:vexa"}, false},
+    {"vexa:authors", {"xmlns:vexa"}, false},
+};
+
+// The handlers the program writes, each as its shape (see shapeOf): calls
+// of the page scripts' own functions with literal arguments.
+const char *const handlerShapes[] = {
+    "itemclicked(event,this);returnfalse;",
+    "cifitem(S,S,this);returnfalse;",
+    "showhelp(this);",
+    "changedCifData(this.id);",
+};
+
+// The script addresses the program writes, as shapes behind "javascript:".
+const char *const scriptAddressShapes[] = {"void()", "void(N)", "void(N);"};
+
+// The style properties the program sets.
+const char *const styleProperties[] = {
+    "background",       "background-color", "border",           "border-bottom",    "border-collapse",
+    "border-left",      "border-right",     "border-spacing",   "border-top",       "color",
+    "display",          "font",             "font-family",      "font-size",        "font-style",
+    "font-variant",     "font-weight",      "height",           "letter-spacing",   "line-height",
+    "list-style",       "list-style-type",  "margin",           "margin-bottom",    "margin-left",
+    "margin-right",     "margin-top",       "padding",          "padding-bottom",   "padding-left",
+    "padding-right",    "padding-top",      "page-break-after", "page-break-before", "page-break-inside",
+    "table-layout",     "text-align",       "text-decoration",  "text-indent",      "text-transform",
+    "text-underline-style", "vertical-align", "white-space",    "width",            "word-spacing",
+    "mso-border-alt",   "mso-border-bottom-alt", "mso-border-top-alt", "mso-element",  "mso-padding-alt",
+    "text-underline-color",
+};
+
+// --- Reading values as a browser reads them ---
+
+bool isAsciiAlnum(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+}
+
+// A value with its character references read: the numeric ones and the
+// few names the program writes. Where a reference of another name stands,
+// which a browser may read as some character, *plain is cleared: no such
+// value is one of the program's forms.
+QString referencesRead(QStringView value, bool *plain)
+{
+    *plain = true;
+    if (!value.contains(QLatin1Char('&')))
+        return value.toString();
+    static const QHash<QString, QChar> names{{QStringLiteral("amp"), QLatin1Char('&')},
+                                             {QStringLiteral("lt"), QLatin1Char('<')},
+                                             {QStringLiteral("gt"), QLatin1Char('>')},
+                                             {QStringLiteral("quot"), QLatin1Char('"')},
+                                             {QStringLiteral("apos"), QLatin1Char('\'')},
+                                             {QStringLiteral("nbsp"), QChar(0xa0)}};
+    QString read;
+    read.reserve(value.size());
+    for (int i = 0; i < value.size();) {
+        if (value.at(i) != QLatin1Char('&')) {
+            read += value.at(i++);
+            continue;
+        }
+        int j = i + 1;
+        if (j < value.size() && value.at(j) == QLatin1Char('#')) {
+            const bool hex = j + 1 < value.size() && (value.at(j + 1).unicode() | 0x20) == 'x';
+            int k = j + (hex ? 2 : 1);
+            uint code = 0;
+            const int digits = k;
+            while (k < value.size() && isAsciiAlnum(value.at(k)) && (hex || value.at(k).isDigit())) {
+                const int digit = value.at(k).isDigit() ? value.at(k).unicode() - '0'
+                                                        : (value.at(k).unicode() | 0x20) - 'a' + 10;
+                if (digit >= (hex ? 16 : 10)) {
+                    *plain = false;
+                    return read;
+                }
+                code = std::min<uint>(code * (hex ? 16 : 10) + uint(digit), 0x110000);
+                ++k;
+            }
+            if (k == digits) { // "&#" with no digit is itself
+                read += value.at(i++);
+                continue;
+            }
+            if (k < value.size() && value.at(k) == QLatin1Char(';'))
+                ++k;
+            read += code > 0 && code < 0x110000 && (code < 0xd800 || code > 0xdfff) ? QString::fromUcs4(&code, 1)
+                                                                                      : QString(QChar::ReplacementCharacter);
+            i = k;
+            continue;
+        }
+        while (j < value.size() && isAsciiAlnum(value.at(j)))
+            ++j;
+        const QString name = value.mid(i + 1, j - i - 1).toString();
+        if (j < value.size() && value.at(j) == QLatin1Char(';') && names.contains(name)) {
+            read += names.value(name);
+            i = j + 1;
+        } else if (name.isEmpty() || (j < value.size() && (value.at(j) == QLatin1Char('=') || isAsciiAlnum(value.at(j))))) {
+            read += value.at(i++); // an ampersand a browser reads as itself
+        } else {
+            *plain = false;
+            return read;
+        }
+    }
+    return read;
+}
+
+// The shape of a piece of script: its words and signs without white space,
+// each string literal "S", each number "N". Two pieces of one shape do the
+// same with other literals.
+QString shapeOf(const QString &code, bool *ok)
+{
+    *ok = true;
+    QString shape;
+    for (int i = 0; i < code.size();) {
+        const QChar c = code.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < code.size() && code.at(j) != c) {
+                if (code.at(j) == QLatin1Char('\n')) {
+                    *ok = false;
+                    return shape;
+                }
+                j += code.at(j) == QLatin1Char('\\') ? 2 : 1;
+            }
+            if (j >= code.size()) {
+                *ok = false;
+                return shape;
+            }
+            shape += QLatin1Char('S');
+            i = j + 1;
+        } else if (c.isDigit()) {
+            while (i < code.size() && (code.at(i).isDigit() || code.at(i) == QLatin1Char('.')))
+                ++i;
+            shape += QLatin1Char('N');
+        } else {
+            shape += c;
+            ++i;
+        }
+    }
+    return shape;
+}
+
+template <std::size_t N>
+bool listed(const char *const (&list)[N], const QString &name)
+{
+    return std::any_of(std::begin(list), std::end(list), [&name](const char *each) { return name == QLatin1String(each); });
+}
+
+// Whether a handler does what one of the program's handlers does.
+bool isOwnHandler(const QString &code)
+{
+    bool ok = true;
+    const QString shape = shapeOf(code, &ok);
+    return ok && listed(handlerShapes, shape);
+}
+
+// The scheme an address begins with, in lower case, or an empty text for
+// an address relative to the page: tabs and line breaks dropped wherever
+// they stand, blanks and control characters at the ends, as an address
+// parser reads it.
+QString addressAsRead(const QString &value)
+{
+    QString address;
+    for (const QChar c : value) {
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            address += c;
+    }
+    int from = 0;
+    int to = address.size();
+    while (from < to && address.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && address.at(to - 1).unicode() <= 0x20)
+        --to;
+    return address.mid(from, to - from);
+}
+
+QString schemeOf(const QString &address)
+{
+    if (address.isEmpty() || !address.at(0).isLetter() || address.at(0).unicode() >= 128)
+        return QString();
+    for (int i = 1; i < address.size(); ++i) {
+        const QChar c = address.at(i);
+        if (c == QLatin1Char(':'))
+            return address.left(i).toLower();
+        if (!(isAsciiAlnum(c) || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+            break;
+    }
+    return QString();
+}
+
+// The path as a browser reads it before its query: percent escapes read,
+// "\" taken as "/".
+QString pathAsRead(const QString &path)
+{
+    const QString read =
+        QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8())).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return read.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+}
+
+// Whether a path below a folder never steps up out of it.
+bool noStepUp(const QString &path)
+{
+    return !pathAsRead(path).split(QLatin1Char('/')).contains(QLatin1String(".."));
+}
+
+// Whether a relative path stays inside the folder it starts from.
+bool staysInside(const QString &path)
+{
+    return !pathAsRead(path).startsWith(QLatin1Char('/')) && noStepUp(path);
+}
+
+// Whether an address is of a form the program writes: within the page
+// (relative, inside the folder; in the pane also its own commands),
+// on the web or to mail, one of the program's script forms, an equation it
+// rendered, one of its built-in pictures, or a whole path or file address
+// inside one of the folders.
+// Whether the address names one of the commands that the preprint pane
+// runs when its link is clicked: a word ending in "Action", "toggleRef" or
+// "zunaCifINFO", followed by its argument.
+bool isPaneCommand(const QString &address)
+{
+    const QString command = address.simplified().section(QLatin1Char(' '), 0, 0);
+    return command.endsWith(QLatin1String("Action")) || command == QLatin1String("toggleRef") ||
+           command == QLatin1String("zunaCifINFO");
+}
+
+bool isOwnAddress(const QString &value, const QStringList &folders, Exit exit)
+{
+    const QString address = addressAsRead(value);
+    const QString scheme = schemeOf(address);
+    if (scheme.isEmpty() && isPaneCommand(address))
+        return exit == Exit::Pane;
+    if (scheme.isEmpty())
+        return address.startsWith(QLatin1Char('#')) || staysInside(address) ||
+               std::any_of(folders.begin(), folders.end(), [&](const QString &folder) {
+                   return address.startsWith(folder) && noStepUp(address.mid(folder.size()));
+               });
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+        return true;
+    if (scheme == QLatin1String("javascript")) {
+        bool ok = true;
+        const QString shape = shapeOf(address.mid(scheme.size() + 1), &ok);
+        return ok && listed(scriptAddressShapes, shape);
+    }
+    if (scheme == QLatin1String("qrc"))
+        return true;
+    if (scheme == QLatin1String("file")) {
+        const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(address.mid(5).toUtf8()));
+        const QString local = path.startsWith(QLatin1String("//")) ? path.mid(2) : path;
+        return std::any_of(folders.begin(), folders.end(), [&](const QString &folder) {
+            return local.startsWith(folder) && noStepUp(local.mid(folder.size()));
+        });
+    }
+    // An equation the program rendered: texN://object_N_tex.png.
+    if (scheme.startsWith(QLatin1String("tex")) && scheme.size() > 3 &&
+        std::all_of(scheme.begin() + 3, scheme.end(), [](QChar c) { return c.isDigit(); })) {
+        const QString name = address.mid(scheme.size() + 3);
+        return address.midRef(scheme.size() + 1, 2) == QLatin1String("//") && name.startsWith(QLatin1String("object_")) &&
+               name.endsWith(QLatin1String("_tex.png")) && !name.contains(QLatin1Char('/'));
+    }
+    return false;
+}
+
+// Whether a style sets only the program's properties, with no address, no
+// escape or comment that could hide one, and no function but colours.
+bool isOwnStyle(const QString &style)
+{
+    const QString lower = style.toLower();
+    for (const char *never : {"url(", "expression", "\\", "/*", "@", "javascript:", "behavior", "binding", "<"}) {
+        if (lower.contains(QLatin1String(never)))
+            return false;
+    }
+    for (const QString &declaration : lower.split(QLatin1Char(';'))) {
+        if (declaration.trimmed().isEmpty())
+            continue;
+        const int colon = declaration.indexOf(QLatin1Char(':'));
+        const QString property = declaration.left(colon).trimmed();
+        // Qt writes its own properties into the HTML of its documents.
+        if (colon < 0 || (!listed(styleProperties, property) && !property.startsWith(QLatin1String("-qt-"))))
+            return false;
+        const QString value = declaration.mid(colon + 1);
+        for (int open = value.indexOf(QLatin1Char('(')); open >= 0; open = value.indexOf(QLatin1Char('('), open + 1)) {
+            int start = open;
+            while (start > 0 && (value.at(start - 1).isLetter() || value.at(start - 1) == QLatin1Char('-')))
+                --start;
+            const QString function = value.mid(start, open - start).trimmed();
+            if (function != QLatin1String("rgb") && function != QLatin1String("rgba"))
+                return false;
+        }
+    }
+    return true;
+}
+
+const element *find(const QString &name, Exit exit)
+{
+    static const QHash<QString, const element *> byName = [] {
+        QHash<QString, const element *> table;
+        for (const element &each : elements)
+            table.insert(QString::fromLatin1(each.name), &each);
+        return table;
+    }();
+    const element *found = byName.value(name);
+    return found && found->pageOnly && exit != Exit::Page ? nullptr : found;
+}
+
+// Whether every element the program writes may carry the attribute.
+bool onEveryElement(const QString &name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const char *each : everyElement)
+            set.insert(QString::fromLatin1(each));
+        return set;
+    }();
+    return names.contains(name);
+}
+
+bool isAddressAttribute(const QString &name)
+{
+    return name == QLatin1String("href") || name == QLatin1String("src") || name == QLatin1String("action");
+}
+
+class guard
+{
+public:
+    // A folder that is no whole path would admit any.
+    guard(const QString &page, Exit exit, const QStringList &folders) : page(page), exit(exit)
+    {
+        for (const QString &folder : folders) {
+            if ((folder.startsWith(QLatin1Char('/')) && folder.size() > 1) ||
+                (folder.startsWith(QLatin1String("../")) && folder.size() > 3))
+                this->folders << folder;
+        }
+    }
+
+    // Whether a start tag is the program's own: its element, each attribute
+    // and each checked value.
+    bool ownStartTag(const Token &tag) const
+    {
+        const QString name = htmlTokens::normalName(page.midRef(tag.nameFrom, tag.nameTo - tag.nameFrom));
+        const element *kept = find(name, exit);
+        if (!kept)
+            return false;
+        for (const Attribute &attribute : tag.attributes) {
+            const QString attributeName =
+                htmlTokens::normalName(page.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom));
+            const QStringView written =
+                attribute.valueFrom < 0 ? QStringView() : QStringView(page).mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom);
+            if (!ownAttribute(name, *kept, attributeName, written))
+                return false;
+        }
+        return true;
+    }
+
+    bool ownEndTag(const Token &tag) const
+    {
+        return find(htmlTokens::normalName(page.midRef(tag.nameFrom, tag.nameTo - tag.nameFrom)), exit) != nullptr;
+    }
+
+private:
+    bool ownAttribute(const QString &elementName, const element &kept, const QString &name, QStringView written) const
+    {
+        const bool handler = name.startsWith(QLatin1String("on"));
+        const bool known = handler || onEveryElement(name) || name.startsWith(QLatin1String("data-")) ||
+                           std::any_of(kept.attributes.begin(), kept.attributes.end(),
+                                       [&name](const char *each) { return name == QLatin1String(each); });
+        if (!known)
+            return false;
+        const bool checked = handler || isAddressAttribute(name) || name == QLatin1String("style") ||
+                             (elementName == QLatin1String("meta") && name == QLatin1String("http-equiv")) ||
+                             (elementName == QLatin1String("link") && name == QLatin1String("rel")) ||
+                             (elementName == QLatin1String("input") && name == QLatin1String("type"));
+        if (!checked)
+            return true;
+        bool plain = true;
+        const QString value = referencesRead(written, &plain);
+        if (!plain)
+            return false;
+        if (handler)
+            return exit == Exit::Page && isOwnHandler(value);
+        if (isAddressAttribute(name))
+            return isOwnAddress(value, folders, exit);
+        if (name == QLatin1String("style"))
+            return isOwnStyle(value);
+        const QString lower = value.trimmed().toLower();
+        if (name == QLatin1String("http-equiv"))
+            return lower == QLatin1String("content-type");
+        if (name == QLatin1String("rel"))
+            return lower == QLatin1String("stylesheet");
+        return lower == QLatin1String("hidden") || lower == QLatin1String("button") || lower == QLatin1String("text") ||
+               lower == QLatin1String("submit") || lower == QLatin1String("checkbox") || lower == QLatin1String("radio");
+    }
+
+    const QString &page;
+    const Exit exit;
+    QStringList folders;
+};
+
+// A tag as the log names it: at most a line.
+QString shortened(QStringView tag)
+{
+    QString shown = tag.left(160).toString();
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return tag.size() > 160 ? shown + QStringLiteral("...") : shown;
+}
+
+} // namespace
+
+QString checked(const QString &page, Exit exit, const QStringList &folders, QStringList *intruders)
+{
+    const guard reader(page, exit, folders);
+    // A tag that is made text opens no raw text: what follows it is read as
+    // the markup a browser then reads it as.
+    const QVector<Token> tokens =
+        htmlTokens::readPage(page, [&reader](const Token &start) { return reader.ownStartTag(start); });
+    QString out;
+    int copied = 0;
+    for (const Token &token : tokens) {
+        const bool own = token.kind == Token::StartTag ? reader.ownStartTag(token)
+                         : token.kind == Token::EndTag ? reader.ownEndTag(token)
+                                                       : true;
+        if (own)
+            continue;
+        if (out.isNull())
+            out.reserve(page.size() + 64);
+        out += QStringView(page).mid(copied, token.from - copied);
+        out += QLatin1String("&lt;");
+        copied = token.from + 1;
+        if (intruders)
+            intruders->append(shortened(QStringView(page).mid(token.from, token.to - token.from)));
+    }
+    if (copied == 0)
+        return page;
+    out += QStringView(page).mid(copied);
+    return out;
+}
+
+QString intruderNote(const QString &intruder)
+{
+    return QStringLiteral("Markup that the program does not write was shown as text: ") + intruder;
+}
+
+} // namespace pageGuard

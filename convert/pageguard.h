@@ -1,0 +1,43 @@
+#ifndef KESTROW_CONVERT_PAGEGUARD_H
+#define KESTROW_CONVERT_PAGEGUARD_H
+
+#include <QString>
+#include <QStringList>
+
+// The last wall before a page that holds CIF text leaves the program: the
+// batch pages, the exported HTML, the print document and the preprint
+// pane's HTML. The finished page is read with the HTML5 tokenizer's rules
+// (htmlTokens::readPage) and may hold only what the program's own
+// templates and builders write: their elements, each with its attributes;
+// event handlers that call the page scripts' own functions with literal
+// arguments; addresses within the paper's folder, on the web, to mail, to
+// the pane's own commands and the program's own script forms; styles of the
+// properties the program sets, without addresses. Anything else is made
+// text (its "<" as "&lt;") and named, so that a step that one day re-forms
+// markup out of CIF text is caught here. The time is in proportion to the
+// page's length.
+namespace pageGuard {
+
+enum class Exit {
+    // A page that a browser shows (the batch pages, Export HTML): with the
+    // page's scripts, forms and handlers.
+    Page,
+    // The preprint pane's document: no script, form or handler, but the
+    // links of the pane's own commands ("delSecAction 1").
+    Pane,
+    // The print document: no script, form, handler or command.
+    Print,
+};
+
+// The page as it may leave the program. folders are those from which a
+// picture named by a whole path or file address may come (the paper's, the
+// program's, the user folder), each ending in "/". What was made text is
+// appended to *intruders, one line each: its tag, cut short.
+QString checked(const QString &page, Exit exit, const QStringList &folders, QStringList *intruders);
+
+// The line the log gives one of them.
+QString intruderNote(const QString &intruder);
+
+} // namespace pageGuard
+
+#endif

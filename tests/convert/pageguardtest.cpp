@@ -1,0 +1,164 @@
+#include "convert/htmltokens.h"
+#include "convert/pageguard.h"
+#include "convert/safehtml.h"
+
+#include "testrunner.h"
+
+#include <QTest>
+
+using pageGuard::Exit;
+Q_DECLARE_METATYPE(pageGuard::Exit)
+
+namespace
+{
+
+const QStringList folders{QStringLiteral("/paper/"), QStringLiteral("/app/")};
+
+// The start tags of a page as a browser reads them, each with its
+// attributes: "img src onerror".
+QStringList startTags(const QString &page)
+{
+    QStringList tags;
+    for (const htmlTokens::Token &token : htmlTokens::readPage(page)) {
+        if (token.kind != htmlTokens::Token::StartTag)
+            continue;
+        QString tag = htmlTokens::normalName(page.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+        for (const htmlTokens::Attribute &attribute : token.attributes)
+            tag += QLatin1Char(' ') + htmlTokens::normalName(page.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom));
+        tags << tag;
+    }
+    return tags;
+}
+
+// A clean-up written the way that let CIF text become markup: the quotes
+// and ">" of the page's text read back as characters (as a word
+// processor's copy wants them), then every background deleted from its
+// bgcolor=" to the next quote, across the end of a value or a tag.
+QString brokenCleanUp(QString page)
+{
+    page.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    page.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    for (int at = page.indexOf(QLatin1String("bgcolor=\"")); at >= 0; at = page.indexOf(QLatin1String("bgcolor=\""), at)) {
+        const int close = page.indexOf(QLatin1Char('"'), at + 9);
+        if (close < 0)
+            break;
+        page.remove(at, close + 1 - at);
+    }
+    return page;
+}
+
+} // namespace
+
+// The last wall before a page leaves the program: only what the program
+// writes passes, the rest is made text and named.
+class PageGuardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programsOwnMarkupPasses();
+    void intrudersMadeText_data();
+    void intrudersMadeText();
+    void brokenCleanUpIsCaught();
+};
+
+// A page of the kinds of markup the program writes comes out as it went in.
+void PageGuardTest::programsOwnMarkupPasses()
+{
+    const QString page = QStringLiteral(
+        "<!DOCTYPE html><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><meta http-equiv=\"Content-Type\" "
+        "content=\"text/html; charset=utf-8\" /><link rel=\"stylesheet\" type=\"text/css\" href=\"kestrowC.css\" />"
+        "<script type=\"text/javascript\">if (a < b) { x = '<img src=y onerror=z()>'; }</script></head><body>"
+        "<div class=\"tablewrapgeom\" id=\"I _geom_bonds\" ><table style=\"table-layout:fixed;\" width=\"100%\">"
+        "<tr><td width=\"30%\" bgcolor=\"#e0e3ff\"><a class=\"cifitem\" onclick=\"itemclicked(event, this); return "
+        "false;\" name=\"I _cell_length_a\">7.1</a></td></tr></table></div><p class=\"abstract\"><i>R</i><sub>int</sub> "
+        "&gt; 2, <span style=\"font-family:'Times New Roman',Cosmetica;\">&#963;</span> <a href=\"#r1\">r</a> "
+        "<a href=\"https://example.org/?a=1&amp;b=2\">w</a> <a href=\"mailto:a@example.org\">m</a> "
+        "<img src=\"figs/f1.png\" alt=\"\" /> <img src=\"/paper/f2.png\" /> <img src=\"tex3://object_3_tex.png\" />"
+        "<a class=\"cifitem\" onclick=\"cifitem('I\\'x', '_cell_length_a', this);return false;\" href=\"javascript:void(0)\">"
+        "c</a></p><!-- <b>kept</b> --><textarea id=\"cif\" style=\"display:none\">&lt;b&gt;</textarea>"
+        "<form id=\"f\" action=\"#\" method=\"post\"><input type=\"hidden\" name=\"n\" value=\"v\" /></form></body></html>");
+    QStringList intruders;
+    QCOMPARE(pageGuard::checked(page, Exit::Page, folders, &intruders), page);
+    QCOMPARE(intruders, QStringList());
+}
+
+void PageGuardTest::intrudersMadeText_data()
+{
+    QTest::addColumn<Exit>("exit");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("checked");
+    const Exit page = Exit::Page;
+    QTest::newRow("an element the program never writes")
+        << page << "a<iframe src=\"x.html\"></iframe>b" << "a&lt;iframe src=\"x.html\">&lt;/iframe>b";
+    QTest::newRow("an attribute it never writes") << page << "<img src=\"a.png\" kq=\"1\">" << "&lt;img src=\"a.png\" kq=\"1\">";
+    QTest::newRow("a handler of other code") << page << "<img src=\"a.png\" onerror=\"kq()\">"
+                                             << "&lt;img src=\"a.png\" onerror=\"kq()\">";
+    QTest::newRow("a call of its own with more behind a string")
+        << page << "<a onclick=\"cifitem('a');kq('', 'b', this);return false;\">x</a>"
+        << "&lt;a onclick=\"cifitem('a');kq('', 'b', this);return false;\">x</a>";
+    QTest::newRow("a handler hidden by references")
+        << page << "<a onclick=\"cifitem(&#39;a&#39;, &#39;b&#39;, this);kq();return false;\">x</a>"
+        << "&lt;a onclick=\"cifitem(&#39;a&#39;, &#39;b&#39;, this);kq();return false;\">x</a>";
+    QTest::newRow("a script address") << page << "<a href=\"javascript:kq()\">x</a>" << "&lt;a href=\"javascript:kq()\">x</a>";
+    QTest::newRow("a script address in references")
+        << page << "<a href=\"&#106;avascript&#58;kq()\">x</a>" << "&lt;a href=\"&#106;avascript&#58;kq()\">x</a>";
+    QTest::newRow("a reference a browser may read as a colon")
+        << page << "<a href=\"javascript&colon;kq()\">x</a>" << "&lt;a href=\"javascript&colon;kq()\">x</a>";
+    QTest::newRow("data and files outside the folders")
+        << page << "<img src=\"data:image/png,x\"><img src=\"../x.png\"><img src=\"/etc/x.png\"><img src=\"file:///etc/x\">"
+        << "&lt;img src=\"data:image/png,x\">&lt;img src=\"../x.png\">&lt;img src=\"/etc/x.png\">&lt;img src=\"file:///etc/x\">";
+    QTest::newRow("a step up out of a folder") << page << "<img src=\"/paper/../etc/x.png\">"
+                                               << "&lt;img src=\"/paper/../etc/x.png\">";
+    QTest::newRow("a style of boxes") << page << "<span style=\"position:fixed;top:0\">x</span>"
+                                      << "&lt;span style=\"position:fixed;top:0\">x</span>";
+    QTest::newRow("a style with an address") << page << "<span style=\"color:red;background:url(kq.png)\">x</span>"
+                                             << "&lt;span style=\"color:red;background:url(kq.png)\">x</span>";
+    QTest::newRow("a refresh") << page << "<meta http-equiv=\"refresh\" content=\"0;url=http://x/\">"
+                               << "&lt;meta http-equiv=\"refresh\" content=\"0;url=http://x/\">";
+    QTest::newRow("a pane command in the print document")
+        << Exit::Print << "<a href=\"delSecAction 1\">x</a>" << "&lt;a href=\"delSecAction 1\">x</a>";
+    QTest::newRow("a pane command in the pane") << Exit::Pane << "<a href=\"delSecAction 1\">x</a>"
+                                                << "<a href=\"delSecAction 1\">x</a>";
+    QTest::newRow("a script in the pane") << Exit::Pane << "<script>kq()</script>"
+                                          << "&lt;script>kq()&lt;/script>";
+    // A text area made text opens no raw text: what it held is read as the
+    // markup a browser then reads.
+    QTest::newRow("what a refused text area holds") << Exit::Print << "<textarea><img src=x onerror=kq()></textarea>"
+                                                    << "&lt;textarea>&lt;img src=x onerror=kq()>&lt;/textarea>";
+}
+
+void PageGuardTest::intrudersMadeText()
+{
+    QFETCH(Exit, exit);
+    QFETCH(QString, page);
+    QStringList intruders;
+    QTEST(pageGuard::checked(page, exit, folders, &intruders), "checked");
+    QFETCH(QString, checked);
+    QCOMPARE(intruders.isEmpty(), checked == page);
+}
+
+// CIF text through the filter and then through a deliberately broken
+// clean-up: the clean-up makes the issue's attack live again, and the
+// guard makes it text and names it, the program's own markup untouched.
+void PageGuardTest::brokenCleanUpIsCaught()
+{
+    const QString own = QStringLiteral("<td width=\"30%\" bgcolor=\"#e0e3ff\">x</td>");
+    const QString text = safeHtml::withAllowedAttributes(
+        QStringLiteral("<img src=\"n1.png\" alt=\"q bgcolor=\">\"\" onerror=kq5() x>"), QStringLiteral("/app/"));
+    const QString page = QStringLiteral("<table><tr>") + own + QStringLiteral("</tr></table><p>") + text +
+                         QStringLiteral("</p>");
+    QVERIFY2(!startTags(page).join('|').contains(QLatin1String("onerror")), qPrintable(page));
+    const QString broken = brokenCleanUp(page);
+    QVERIFY2(startTags(broken).contains(QStringLiteral("img src alt onerror x")), qPrintable(broken));
+
+    QStringList intruders;
+    const QString checked = pageGuard::checked(broken, Exit::Page, folders, &intruders);
+    QVERIFY2(!startTags(checked).join('|').contains(QLatin1String("onerror")), qPrintable(checked));
+    QCOMPARE(intruders, QStringList({QStringLiteral("<img src=\"n1.png\" alt=\"q \" onerror=kq5() x>")}));
+    QVERIFY2(checked.contains(QStringLiteral("&lt;img src=\"n1.png\" alt=\"q \" onerror=kq5() x>")), qPrintable(checked));
+    QVERIFY2(checked.startsWith(QStringLiteral("<table><tr><td width=\"30%\" >x</td></tr></table><p>")), qPrintable(checked));
+}
+
+KESTROW_TEST(PageGuardTest)
+#include "pageguardtest.moc"
