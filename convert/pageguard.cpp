@@ -1,5 +1,6 @@
 #include "convert/pageguard.h"
 
+#include "convert/htmladdress.h"
 #include "convert/htmltokens.h"
 
 #include <QByteArray>
@@ -273,59 +274,16 @@ bool isOwnHandler(const QString &code)
     return ok && listed(handlerShapes, shape);
 }
 
-// The scheme an address begins with, in lower case, or an empty text for
-// an address relative to the page: tabs and line breaks dropped wherever
-// they stand, blanks and control characters at the ends, as an address
-// parser reads it.
-QString addressAsRead(const QString &value)
-{
-    QString address;
-    for (const QChar c : value) {
-        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            address += c;
-    }
-    int from = 0;
-    int to = address.size();
-    while (from < to && address.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && address.at(to - 1).unicode() <= 0x20)
-        --to;
-    return address.mid(from, to - from);
-}
-
-QString schemeOf(const QString &address)
-{
-    if (address.isEmpty() || !address.at(0).isLetter() || address.at(0).unicode() >= 128)
-        return QString();
-    for (int i = 1; i < address.size(); ++i) {
-        const QChar c = address.at(i);
-        if (c == QLatin1Char(':'))
-            return address.left(i).toLower();
-        if (!(isAsciiAlnum(c) || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.')))
-            break;
-    }
-    return QString();
-}
-
-// The path as a browser reads it before its query: percent escapes read,
-// "\" taken as "/".
-QString pathAsRead(const QString &path)
-{
-    const QString read =
-        QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8())).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return read.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
-}
-
 // Whether a path below a folder never steps up out of it.
 bool noStepUp(const QString &path)
 {
-    return !pathAsRead(path).split(QLatin1Char('/')).contains(QLatin1String(".."));
+    return !htmlAddress::pathAsRead(path).split(QLatin1Char('/')).contains(QLatin1String(".."));
 }
 
 // Whether a relative path stays inside the folder it starts from.
 bool staysInside(const QString &path)
 {
-    return !pathAsRead(path).startsWith(QLatin1Char('/')) && noStepUp(path);
+    return !htmlAddress::pathAsRead(path).startsWith(QLatin1Char('/')) && noStepUp(path);
 }
 
 // Whether an address is of a form the program writes: within the page
@@ -345,8 +303,8 @@ bool isPaneCommand(const QString &address)
 
 bool isOwnAddress(const QString &value, const QStringList &folders, Exit exit)
 {
-    const QString address = addressAsRead(value);
-    const QString scheme = schemeOf(address);
+    const QString address = htmlAddress::asRead(value);
+    const QString scheme = htmlAddress::schemeOf(address);
     if (scheme.isEmpty() && isPaneCommand(address))
         return exit == Exit::Pane;
     if (scheme.isEmpty())

@@ -1,6 +1,7 @@
 #include "convert/safehtml.h"
 
 #include "common/textescape.h"
+#include "convert/htmladdress.h"
 #include "convert/htmltokens.h"
 #include "convert/markupbounds.h"
 
@@ -136,43 +137,6 @@ QVector<QString> valuesAsRead(const QVector<QPair<QStringRef, QChar>> &values)
     return read;
 }
 
-// The address as the address parser sees it: tabs and line breaks dropped
-// wherever they stand, blanks and control characters at both ends.
-QString addressAsRead(const QString &value)
-{
-    // By hand: an expression matches nothing in a text that holds a
-    // surrogate without its other half, as CIF text may.
-    QString address;
-    address.reserve(value.size());
-    for (const QChar c : value) {
-        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            address.append(c);
-    }
-    int from = 0;
-    int to = address.size();
-    while (from < to && address.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && address.at(to - 1).unicode() <= 0x20)
-        --to;
-    return address.mid(from, to - from);
-}
-
-// The scheme an address begins with, in lower case, or an empty text for
-// an address relative to the page.
-QString schemeOf(const QString &address)
-{
-    if (address.isEmpty() || address.at(0).unicode() >= 128 || !address.at(0).isLetter())
-        return QString();
-    for (int i = 1; i < address.size(); ++i) {
-        const ushort c = address.at(i).unicode();
-        if (c == ':')
-            return address.left(i).toLower();
-        if (!(c < 128 && (QChar(c).isLetterOrNumber() || c == '+' || c == '-' || c == '.')))
-            break;
-    }
-    return QString();
-}
-
 // Whether the value, read as a browser reads an address, begins with a
 // script scheme: the white space and control characters that address
 // parsing drops left out, letters in any case.
@@ -202,8 +166,8 @@ bool isPaneCommand(const QString &address)
 // pane that shows it.
 bool isAllowedLink(const QString &value)
 {
-    const QString address = addressAsRead(value);
-    const QString scheme = schemeOf(address);
+    const QString address = htmlAddress::asRead(value);
+    const QString scheme = htmlAddress::schemeOf(address);
     if (scheme.isEmpty())
         return !isPaneCommand(value) && !isPaneCommand(address);
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
@@ -213,15 +177,7 @@ bool isAllowedLink(const QString &value)
 // browser reads both), stays in the folder it starts from.
 bool staysInFolder(const QString &path)
 {
-    const QString read =
-        QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8())).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    int query = read.size();
-    for (const QChar mark : {QLatin1Char('?'), QLatin1Char('#')}) {
-        const int at = read.indexOf(mark);
-        if (at >= 0)
-            query = std::min(query, at);
-    }
-    const QString beforeQuery = read.left(query);
+    const QString beforeQuery = htmlAddress::pathAsRead(path);
     if (beforeQuery.startsWith(QLatin1Char('/')) || beforeQuery.section(QLatin1Char('/'), 0, 0).contains(QLatin1Char(':')))
         return false;
     return !beforeQuery.split(QLatin1Char('/')).contains(QLatin1String(".."));
@@ -234,7 +190,7 @@ bool staysInFolder(const QString &path)
 bool isAllowedPicture(const QString &value, const QString &appFolder)
 {
     static const QRegularExpression equation(QStringLiteral("^tex\\d+://object_\\d+_tex\\.png$"));
-    const QString address = addressAsRead(value);
+    const QString address = htmlAddress::asRead(value);
     if (equation.match(address).hasMatch())
         return true;
     for (const char *pictures : {"symbols/", "images/"}) {
