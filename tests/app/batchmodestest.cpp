@@ -744,7 +744,7 @@ void BatchModesTest::damagedCifIsTold()
     QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/molecule.cif")), folder.filePath("clean.cif")));
     arguments.replace(1, QStringLiteral("clean.cif"));
     const run clean = kestrow(arguments);
-    QCOMPARE(clean.status, 0);
+    QVERIFY2(clean.status == 0, ("status " + QByteArray::number(clean.status) + ": " + clean.err).constData());
     QVERIFY2(!clean.err.contains("kestrow: "), clean.err.constData());
 }
 

@@ -40,11 +40,16 @@ struct batchRun {
         process->setWorkingDirectory(folder);
         process->start(QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), arguments);
         batchRun result;
-        if (!process->waitForFinished(60000))
-            return result;
-        result.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        const bool finished = process->waitForFinished(60000);
+        if (finished && process->exitStatus() == QProcess::NormalExit)
+            result.status = process->exitCode();
         result.out = process->readAllStandardOutput();
         result.err = process->readAllStandardError();
+        // A job that crashed, never started or ran past the wait says so in
+        // what a failed check prints.
+        if (result.status == -1)
+            result.err += "\n[job " + QByteArray(finished ? "crashed" : "did not finish") + ": " +
+                          process->errorString().toUtf8() + "]\n";
         return result;
     }
 };
