@@ -352,7 +352,7 @@ QString admitTags(QString text)
     static const Literal paragraphs[] = {
         {"&lt;p>", "<p>"},       {"&lt;/p>", "</p>"}, {"&lt;tt>", "<tt>"},   {"&lt;/tt>", "</tt>"},
         {"&lt;pre>", "<pre>"},   {"&lt;/pre>", "</pre>"}, {"&lt;br>", "<br>"}, {"&lt;br/>", "<br>"},
-        {"&lt;br />", "<br>"},   {"&lt;tr>", "<tr bgcolor=\"#e6e6e6\">"},
+        {"&lt;br />", "<br>"},   {"&lt;tr>", safeHtml::convertedRow},
     };
     static const Literal rows[] = {{"&lt;tr >", "<tr>"}, {"&lt;/tr>", "</tr>"}, {"&lt;td>", "<td>"}};
     static const Literal tables[] = {

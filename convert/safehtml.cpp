@@ -412,6 +412,9 @@ struct element {
 // and class, a picture's source, size, border, alignment, class and
 // alternative text, a font's colour, face, size and style, the style and
 // class of the spans of symbol fonts.
+// How a row the conversion shaded was written (safehtml.h).
+const QString writtenRow = QStringLiteral("<tr>");
+
 const element previewElements[] = {
     {"table", {"cellpadding", "cellspacing", "width", "border", "class", "summary"}, false},
     {"tr", {"bgcolor", "class", "align", "valign"}, false},
@@ -594,8 +597,10 @@ private:
             for (const Attribute &attribute : token.attributes)
                 nextValue += start && attribute.valueFrom >= 0; // its values are not written
         }
-        if (!element)
-            appendAsText(&out, source);
+        if (!element) {
+            const bool converted = !textOnly && source == QLatin1String(safeHtml::convertedRow);
+            appendAsText(&out, converted ? QStringRef(&writtenRow) : source);
+        }
         return element;
     }
 

@@ -23,6 +23,11 @@
 // length.
 namespace safeHtml {
 
+// The row the conversion of CIF text writes for an author's "<tr>": a
+// shaded one. Where such a row is shown as written, it is shown as the
+// "<tr>" the author wrote.
+constexpr char convertedRow[] = "<tr bgcolor=\"#e6e6e6\">";
+
 // The preview's HTML with only the elements the preview is made of, and
 // of their attributes those it has a use for: on the table elements
 // (table, tr, td, colgroup, col) the layout of the program's own tables

@@ -131,6 +131,11 @@ private slots:
                                              << QStringList{"table"} << tables << "xy";
         QTest::newRow("tables beyond it") << true << nest(cell, cellEnd, tables + 2, "x") << QStringList{"table"}
                                           << tables << nest(cell, cellEnd, 2, "x");
+        // The conversion writes an author's <tr> as a shaded row: shown as
+        // written, it is the <tr> the CIF holds.
+        QTest::newRow("converted tables beyond it")
+            << true << nest(QStringLiteral("<table>") + safeHtml::convertedRow + "<td>", cellEnd, tables + 2, "x")
+            << QStringList{"table"} << tables << nest(cell, cellEnd, 2, "x");
         const QStringList textNames{"b", "i", "font", "span"};
         const QString mixed = QStringLiteral("<b><i><font><span>");
         const QString mixedEnd = QStringLiteral("</span></font></i></b>");
