@@ -291,21 +291,11 @@ bool staysInside(const QString &path)
 // on the web or to mail, one of the program's script forms, an equation it
 // rendered, one of its built-in pictures, or a whole path or file address
 // inside one of the folders.
-// Whether the address names one of the commands that the preprint pane
-// runs when its link is clicked: a word ending in "Action", "toggleRef" or
-// "zunaCifINFO", followed by its argument.
-bool isPaneCommand(const QString &address)
-{
-    const QString command = address.simplified().section(QLatin1Char(' '), 0, 0);
-    return command.endsWith(QLatin1String("Action")) || command == QLatin1String("toggleRef") ||
-           command == QLatin1String("zunaCifINFO");
-}
-
 bool isOwnAddress(const QString &value, const QStringList &folders, Exit exit)
 {
     const QString address = htmlAddress::asRead(value);
     const QString scheme = htmlAddress::schemeOf(address);
-    if (scheme.isEmpty() && isPaneCommand(address))
+    if (scheme.isEmpty() && htmlAddress::isPaneCommand(address))
         return exit == Exit::Pane;
     if (scheme.isEmpty())
         return address.startsWith(QLatin1Char('#')) || staysInside(address) ||
@@ -501,8 +491,16 @@ QString checked(const QString &page, Exit exit, const QStringList &folders, QStr
         if (out.isNull())
             out.reserve(page.size() + 64);
         out += QStringView(page).mid(copied, token.from - copied);
-        out += QLatin1String("&lt;");
-        copied = token.from + 1;
+        // Every "<" of it: one inside a value of the tag, read as text now,
+        // would begin a tag of its own.
+        copied = token.from;
+        for (int at = token.from; at < token.to; ++at) {
+            if (page.at(at) != QLatin1Char('<'))
+                continue;
+            out += QStringView(page).mid(copied, at - copied);
+            out += QLatin1String("&lt;");
+            copied = at + 1;
+        }
         if (intruders)
             intruders->append(shortened(QStringView(page).mid(token.from, token.to - token.from)));
     }

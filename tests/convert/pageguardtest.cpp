@@ -92,6 +92,10 @@ void PageGuardTest::intrudersMadeText_data()
     QTest::newRow("an element the program never writes")
         << page << "a<iframe src=\"x.html\"></iframe>b" << "a&lt;iframe src=\"x.html\">&lt;/iframe>b";
     QTest::newRow("an attribute it never writes") << page << "<img src=\"a.png\" kq=\"1\">" << "&lt;img src=\"a.png\" kq=\"1\">";
+    // Made text, its values are text too: a tag inside one begins no tag.
+    QTest::newRow("a tag inside a value of a tag made text")
+        << page << "<img src=\"a.png\" kq=\"<img src=x onerror=kq()>\">"
+        << "&lt;img src=\"a.png\" kq=\"&lt;img src=x onerror=kq()>\">";
     QTest::newRow("a handler of other code") << page << "<img src=\"a.png\" onerror=\"kq()\">"
                                              << "&lt;img src=\"a.png\" onerror=\"kq()\">";
     QTest::newRow("a call of its own with more behind a string")
