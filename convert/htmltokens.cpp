@@ -349,7 +349,8 @@ bool namedHere(const QString &html, int at, QLatin1String name)
 // "<" of its element's end tag, or the end of the page.
 int rawTextEnd(const QString &html, int from, const QString &name)
 {
-    const QLatin1String latin(name.toLatin1());
+    const QByteArray bytes = name.toLatin1(); // held while the name is compared
+    const QLatin1String latin(bytes);
     for (int at = html.indexOf(QLatin1String("</"), from); at >= 0; at = html.indexOf(QLatin1String("</"), at + 1)) {
         if (namedHere(html, at + 2, latin))
             return at;
