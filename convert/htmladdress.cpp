@@ -39,3 +39,10 @@ QString htmlAddress::pathAsRead(const QString &path)
         QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8())).replace(QLatin1Char('\\'), QLatin1Char('/'));
     return read.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
 }
+
+bool htmlAddress::isPaneCommand(const QString &address)
+{
+    const QString command = address.simplified().section(QLatin1Char(' '), 0, 0);
+    return command.endsWith(QLatin1String("Action")) || command == QLatin1String("toggleRef") ||
+           command == QLatin1String("zunaCifINFO");
+}

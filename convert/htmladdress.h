@@ -22,6 +22,12 @@ QString schemeOf(const QString &address);
 // taken as "/".
 QString pathAsRead(const QString &path);
 
+// Whether the address names one of the commands that the preprint pane
+// runs when its link is clicked: a word ending in "Action", "toggleRef" or
+// "zunaCifINFO", followed by its argument. Only the program's own markup
+// carries those.
+bool isPaneCommand(const QString &address);
+
 } // namespace htmlAddress
 
 #endif

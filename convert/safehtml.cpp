@@ -152,15 +152,6 @@ bool isScriptAddress(const QString &value)
     return significant.startsWith(QLatin1String("javascript:")) || significant.startsWith(QLatin1String("vbscript:"));
 }
 
-// Whether the address is one of the commands that the preprint pane runs
-// when its link is clicked: a word ending in "Action", or "toggleRef",
-// followed by its argument. Only the program's own markup carries those.
-bool isPaneCommand(const QString &address)
-{
-    const QString command = address.simplified().section(QLatin1Char(' '), 0, 0);
-    return command.endsWith(QLatin1String("Action")) || command == QLatin1String("toggleRef");
-}
-
 // A link of CIF text leads to the web, to mail or within the paper's own
 // pages; never to data, a local file or script, nor to a command of the
 // pane that shows it.
@@ -169,7 +160,7 @@ bool isAllowedLink(const QString &value)
     const QString address = htmlAddress::asRead(value);
     const QString scheme = htmlAddress::schemeOf(address);
     if (scheme.isEmpty())
-        return !isPaneCommand(value) && !isPaneCommand(address);
+        return !htmlAddress::isPaneCommand(value) && !htmlAddress::isPaneCommand(address);
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
 

@@ -289,7 +289,8 @@ void CifToHtmEntsTest::addressesStayInThePaper_data()
     // The pane runs the commands its own links name; CIF text names none.
     QTest::newRow("commands of the pane")
         << "<a href=\"tableWizSelectAction\">W</a> <a href=\"delSecAction 1\">S</a> <a href=\" toggleRef&#32;2\">R</a>"
-        << "<A>W</A> <A>S</A> <A>R</A>";
+           " <a href=\"zunaCifINFO _x\">I</a>"
+        << "<A>W</A> <A>S</A> <A>R</A> <A>I</A>";
     QTest::newRow("web, mail and local links stay")
         << "<a href=\"https://h/x?a=1&b=2\">1</a> <a href=\"HTTP://h\">2</a> <a href=mailto:a@b.org>3</a> "
            "<a href=\"#sec1\">4</a> <a href=\"bbr001\">5</a>"
