@@ -75,6 +75,8 @@ bool markupBounds::startKept(const QString &name)
         ++texts;
     else if (kind & Picture)
         ++pictures;
+    if (kind & (Table | Text))
+        ++openCount[name];
     return true;
 }
 
@@ -100,18 +102,20 @@ bool markupBounds::endKept(const QString &name)
 
 void markupBounds::closed(const QString &name)
 {
-    closedKind(kindOf(name));
-}
-
-void markupBounds::closed(QLatin1String name)
-{
-    closedKind(kindOf(name));
-}
-
-void markupBounds::closedKind(int kind)
-{
+    // An end of nothing open ends nothing, to Qt's reader as to a browser:
+    // it takes nothing off the depth.
+    const auto open = openCount.find(name);
+    if (open == openCount.end() || open.value() == 0)
+        return;
+    --open.value();
+    const int kind = kindOf(name);
     if ((kind & Table) && tables > 0)
         --tables;
     else if ((kind & Text) && texts > 0)
         --texts;
+}
+
+void markupBounds::closed(QLatin1String name)
+{
+    closed(QString(name));
 }

@@ -42,8 +42,6 @@ public:
     void closed(QLatin1String name);
 
 private:
-    void closedKind(int kind);
-
     int tables = 0;
     int texts = 0;
     int pictures = 0;
@@ -52,6 +50,9 @@ private:
     QVector<QString> shown;
     // How many of each name it holds.
     QHash<QString, int> shownCount;
+    // How many elements of each name that is counted stayed tags and are
+    // open.
+    QHash<QString, int> openCount;
 };
 
 #endif

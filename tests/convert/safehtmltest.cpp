@@ -143,6 +143,11 @@ private slots:
             << true << nest(mixed, mixedEnd, texts / 4, "x") << textNames << texts << "x";
         QTest::newRow("elements of text beyond it")
             << true << nest(mixed, mixedEnd, texts / 4 + 2, "x") << textNames << texts << nest(mixed, mixedEnd, 2, "x");
+        // An end of nothing open ends nothing to a reader: it takes nothing
+        // off the depth.
+        QTest::newRow("ends of nothing open beside elements of text")
+            << true << QStringLiteral("<b></i>").repeated(texts + 2) + "x" + QStringLiteral("</b>").repeated(texts + 2)
+            << QStringList{"b"} << texts << nest("<b>", "</b>", 2, "x");
         QTest::newRow("held as it is, beyond the bound")
             << false << nest("<span>", "</span>", texts + 3, "x") << QStringList{"span"} << texts
             << nest("<span>", "</span>", 3, "x");
