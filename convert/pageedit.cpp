@@ -227,13 +227,20 @@ QString builtTagAt(const QString &html, int at, std::initializer_list<builtTag> 
     if (!form || name.isEmpty())
         return QString();
     QString tag = QLatin1String(end ? "</" : "<") + name;
+    // No form holds an escaped "<": the tag ends before the next one, and
+    // no search for its parts goes beyond it, so that reading every tag of
+    // a text costs no more than the text.
+    const int next = html.indexOf(lt, at + lt.size());
+    const QStringRef rest = html.midRef(0, next < 0 ? html.size() : next);
     while (!end && html.midRef(k, 1) == QLatin1String(" ") && html.midRef(k + 1, gt.size()) != gt) {
-        const int equals = html.indexOf(QLatin1Char('='), k);
-        if (equals < 0 || html.midRef(equals + 1, quot.size()) != quot)
+        int equals = k + 1;
+        while (equals < rest.size() && rest.at(equals).isLetter() && rest.at(equals).unicode() < 128)
+            ++equals;
+        if (equals == k + 1 || rest.mid(equals, 1) != QLatin1String("=") || rest.mid(equals + 1, quot.size()) != quot)
             return QString();
         const QStringRef attribute = html.midRef(k + 1, equals - k - 1);
         const int valueFrom = equals + 1 + quot.size();
-        const int close = html.indexOf(quot, valueFrom);
+        const int close = rest.indexOf(quot, valueFrom);
         if (close < 0)
             return QString();
         const QStringRef value = html.midRef(valueFrom, close - valueFrom);
