@@ -82,11 +82,11 @@ public:
     // The places of the pieces in which any of the texts begins, in order.
     QVector<int> holding(std::initializer_list<QStringView> needles) const;
 
-    // One pass over the pieces at the places given (all, without them): each
-    // is handed to edit with its place (pieces() and at() show the page as it
-    // was before the pass), and edit writes what stands in its place, or
-    // returns false to keep it as it is. A piece that edit wrote nothing for
-    // is gone.
+    // One pass over the pieces at the places given in order (all, without
+    // them; a place named twice counts once): each is handed to edit with
+    // its place (pieces() and at() show the page as it was before the
+    // pass), and edit writes what stands in its place, or returns false to
+    // keep it as it is. A piece that edit wrote nothing for is gone.
     template <typename Edit>
     void edit(const QVector<int> &places, Edit &&edit)
     {
@@ -94,7 +94,9 @@ public:
         out.source = this;
         for (int k = 0; k < places.size(); ++k) {
             const int place = places.at(k);
-            if (place >= out.consumedTo) {
+            // A place named twice is edited once.
+            const bool again = k > 0 && place <= places.at(k - 1);
+            if (!again && place >= out.consumedTo) {
                 out.at = place;
                 if (edit(list.at(place), place, out))
                     out.start();

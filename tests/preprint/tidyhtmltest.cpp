@@ -81,6 +81,10 @@ void TidyHtmlTest::cases_data()
     QTest::newRow("symbol in a title that is no link's")
         << "<abbr title=\"&#8776;\">x</a> <a title=\"&#8776;\">" << "<abbr title=\"&#8776;\">x</a> <a title=\"&#8776;\">";
     QTest::newRow("space out of italics") << "<i> x</i>" << " <i>x</i>";
+    // A script that holds two of the tags a step looks for is one piece:
+    // it is written once.
+    QTest::newRow("script holding two tags a step looks for")
+        << "<p>a<br>b</p><script>x='<br><hr>';</script>" << "<p>a<br />b</p><script>x='<br><hr>';</script>";
 }
 
 void TidyHtmlTest::cases()
