@@ -112,13 +112,17 @@ void formatTagsOutOfAddresses(pageEdit::page &page)
 void cifToHtm::cleanupHtml(QString *html)
 {
     // Only an italic or bold tag with white space beside it, or one inside
-    // another tag (which the nearest "<" or ">" before it shows), gives the
-    // clean-up something to do: most texts have none.
+    // another tag, gives the clean-up something to do: most texts have none.
+    // Without a quote in the page the nearest "<" or ">" before a tag shows
+    // whether it stands inside another; a quoted value may hold a ">".
     const FormatTagPlaces found(*html);
+    const bool quoted = html->contains(QLatin1Char('"')) || html->contains(QLatin1Char('\''));
     const auto inert = [&](int tag, int at) {
         const int size = tag % 2 == 0 ? 3 : 4;
         const bool start = tag % 2 == 0;
         if (start ? at + size < html->size() && html->at(at + size).isSpace() : at > 0 && html->at(at - 1).isSpace())
+            return false;
+        if (quoted)
             return false;
         for (int before = at - 1; before >= 0; --before) {
             if (html->at(before) == QLatin1Char('>'))

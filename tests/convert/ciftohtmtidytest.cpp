@@ -84,7 +84,8 @@ static QString cleanedByExpressions(QString html)
 void CifToHtmTidyTest::cleanupHtmlAsTheExpressionsRead()
 {
     const QStringList pieces = {" ",   "  ",  "\n", "x", "<i>", "</i>", "<b>", "</b>", "<I>", "<img src=\"a<i>b</i>\">",
-                                "<a HREF=\"<b>c</b>d\">", "<a title=\"<i>\">", "<img src=\"\">", "<a\nhref=\"<i>\">"};
+                                "<a HREF=\"<b>c</b>d\">", "<a title=\"<i>\">", "<img src=\"\">", "<a\nhref=\"<i>\">",
+                                "<img src=\"a>b<i>c\">"};
     QRandomGenerator random(4711);
     for (int round = 0; round < 3000; ++round) {
         const QString html = generatedText(random, pieces, 14);
