@@ -37,17 +37,6 @@ QString builtInPath(const QUrl &name)
     return name.scheme().isEmpty() && path.startsWith(QLatin1String(":/")) ? path : QString();
 }
 
-// The local path that name gives, relative or absolute; "" for none (an
-// address of another scheme).
-QString localPath(const QUrl &name)
-{
-    if (name.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
-        return name.toLocalFile();
-    if (!name.scheme().isEmpty() || !name.host().isEmpty())
-        return QString();
-    return name.path(QUrl::FullyDecoded);
-}
-
 // The folders an absolute name may lead into.
 QStringList ownFolders(const QString &paperFolder)
 {
@@ -87,6 +76,15 @@ QImage fromFolders(const QString &path, const QStringList &folders, QString *ref
 
 namespace pagePicture
 {
+
+QString localPath(const QUrl &name)
+{
+    if (name.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
+        return name.toLocalFile();
+    if (!name.scheme().isEmpty() || !name.host().isEmpty())
+        return QString();
+    return name.path(QUrl::FullyDecoded);
+}
 
 void setUserFolder(const QString &folder)
 {

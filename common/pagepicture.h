@@ -40,6 +40,10 @@ QImage read(const QUrl &name, const QString &paperFolder, QString *refused = nul
 // an image it made): read only while its real path stays inside folder.
 QImage inFolder(const QString &path, const QString &folder, QString *refused = nullptr);
 
+// The local path that a page's name of a file gives, relative or absolute;
+// "" for none (an address of another scheme).
+QString localPath(const QUrl &name);
+
 // The mark a page shows for a picture that is missing or refused.
 QImage missingMark();
 

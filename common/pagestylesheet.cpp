@@ -1,6 +1,7 @@
 #include "common/pagestylesheet.h"
 
 #include "common/fileread.h"
+#include "common/pagepicture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,11 +12,7 @@ namespace pageStyleSheet
 
 QString read(const QUrl &name)
 {
-    QString path;
-    if (name.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
-        path = name.toLocalFile();
-    else if (name.scheme().isEmpty() && name.host().isEmpty())
-        path = name.path(QUrl::FullyDecoded);
+    QString path = pagePicture::localPath(name);
     if (path.isEmpty())
         return QString();
     const QString folder = QCoreApplication::applicationDirPath();
