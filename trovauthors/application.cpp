@@ -110,7 +110,12 @@ void Application::prepareAuthorDatabase()
         else
             text = textFiles::read(master, QFileInfo(master).absolutePath(), fileRead::listLimit, &refused);
         if (refused.isEmpty()) {
-            writeUserFile(documentFolder.isEmpty() ? working : documentFolder + QStringLiteral("/authors.xml"), text);
+            // The working database, into which a store merges before it
+            // writes the master, starts from the master too: a store never
+            // writes an older list over the user's.
+            if (!documentFolder.isEmpty())
+                writeUserFile(documentFolder + QStringLiteral("/authors.xml"), text);
+            writeUserFile(working, text);
             return;
         }
     }

@@ -374,12 +374,19 @@ private slots:
         QVERIFY(text.endsWith("</authors>"));
         text.insert(text.size() - 10, "<author><forename>Ada</forename><surname>Added</surname></author>");
         writeAll(master, text.toUtf8());
-        { Application second(nullptr, root.filePath("B/paper_data.xml"), true); }
+        Application second(nullptr, root.filePath("B/paper_data.xml"), true);
         QVERIFY2(plainText(root.filePath("B/authors.xml")).contains("<surname>Added</surname>"),
                  qPrintable(plainText(root.filePath("B/authors.xml"))));
         QCOMPARE(trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString(),
                  master);
         QVERIFY(plainText(master).contains("<surname>Added</surname>"));
+        // A store of this start merges into the list the master holds, and
+        // the master keeps every author it had.
+        second.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\"><author><forename>Karl</forename><surname>Ott</surname>"
+                                "</author></vexa:authors>",
+                                QString());
+        QVERIFY2(plainText(master).contains("<surname>Added</surname>"), qPrintable(plainText(master)));
+        QVERIFY(plainText(master).contains("<surname>Ott</surname>"));
     }
 
     void unwritableExchangeFileIsReported()
