@@ -189,5 +189,7 @@ fi
 depth=$(sed -n 's/^texpng depth \([0-9.]*\)pt$/\1/p' "$job.log" 2>/dev/null | tail -n 1)
 mv -f -- "$job.png" ../ || fail "cannot move $job.png to $folder"
 cd .. && rm -rf -- "$private"
-awk -v points="${depth:-0}" -v dpi="$resolution" 'BEGIN { printf "depth=%d\n", points * dpi / 72.27 + 0.5 }'
+if [ -n "$depth" ]; then
+    awk -v points="$depth" -v dpi="$resolution" 'BEGIN { printf "depth=%d\n", points * dpi / 72.27 + 0.5 }'
+fi
 exit 0
