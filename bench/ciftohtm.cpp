@@ -8,9 +8,11 @@
 // the smaller (a conversion that grows with the square of the citations
 // takes four times), and each under its ceiling, 120 ms and 240 ms (about
 // 2.5 times a quiet machine's; when the search for each match went back
-// over all the text before it, 3.6 s and 13 s).
+// over all the text before it, 3.6 s and 13 s). The same for program names
+// in italics.
 #include "benchreport.h"
 #include "benchtiming.h"
+#include "common/cifstringf.h"
 #include "core/cifcore.h"
 
 #include <QApplication>
@@ -93,6 +95,42 @@ void citationsInItalics(cifCore &layer, BenchReport &report)
                       sizes[k].limit, "ms");
     }
     report.atMost(QStringLiteral("cifToHtmStr, 40 000 citations beside 20 000"), best[1] / best[0], ratio, "times");
+}
+
+// The italics of program names, which leave a name already in italics (with
+// white space after its "<i>") as it is: 20 000 and 40 000 mentions, the
+// larger at most 2.5 times the smaller, each under its ceiling (when the
+// look-behind searched back over all the text written, 0.97 s and, for
+// 80 000, 7.6 s).
+void programNamesInItalics(BenchReport &report)
+{
+    const QString expression = QStringLiteral("(?<!<i>\\s*)\\bSHELXL(?:\\-+(?=\\d))?([0-9]*)\\b");
+    const struct {
+        int count;
+        double limit;
+    } sizes[] = {{20000, 120}, {40000, 240}};
+    QString texts[2];
+    QString out[2];
+    double best[2] = {1e12, 1e12};
+    for (int k = 0; k < 2; ++k)
+        texts[k] = QStringLiteral("SHELXL-97 and <i> SHELXL</i>, ").repeated(sizes[k].count);
+    for (int round = 0; round < 7; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            out[k] = cifStringF::findreplaceRexPy(texts[k], expression, QStringLiteral("<i>SHELXL%1</i>"), 1);
+            best[k] = qMin(best[k], timer.nsecsElapsed() / 1e6);
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        const int set = out[k].count(QStringLiteral("<i>SHELXL97</i> and <i> SHELXL</i>,"));
+        report.check(QStringLiteral("each of %1 program names in italics, once").arg(sizes[k].count),
+                     set == sizes[k].count, QStringLiteral("%1 found").arg(set));
+        report.atMost(QStringLiteral("program names in italics, %1 mentions (best of 7)").arg(sizes[k].count), best[k],
+                      sizes[k].limit, "ms");
+    }
+    report.atMost(QStringLiteral("program names in italics, 40 000 mentions beside 20 000"), best[1] / best[0], 2.5,
+                  "times");
 }
 
 } // namespace
@@ -184,5 +222,6 @@ int main(int argc, char **argv)
                 "(for information)\n",
                 units, full, singles);
     citationsInItalics(layer, report);
+    programNamesInItalics(report);
     return report.exitCode();
 }

@@ -82,6 +82,28 @@ QString literalGroup(const QString &group)
     return inner;
 }
 
+// The text X of a look-behind group "(X\s*)" when X holds no character with
+// a meaning in an expression; a null string otherwise. Such a group
+// matches right before a place exactly when the text there, its white
+// space at the end left out, ends with X.
+QString literalGroupThenBlanks(const QString &group)
+{
+    const QLatin1String blanks("\\s*)");
+    if (!group.endsWith(blanks))
+        return QString();
+    return literalGroup(group.left(group.size() - blanks.size()) + QLatin1Char(')'));
+}
+
+// Whether the text ends with end once its white space at the end is left
+// out: the look-up goes back over that white space only.
+bool endsBeforeBlanks(const QString &text, const QString &end)
+{
+    int to = text.size();
+    while (to > 0 && text.at(to - 1).isSpace())
+        --to;
+    return QStringView(text).left(to).endsWith(end);
+}
+
 // What endsRightBefore gives for \s(src|href)="[^"]* and the text that
 // ends at position, given the place of the last quotation mark in it (-1
 // when it has none): a match that ends right there has no quotation mark
@@ -251,6 +273,8 @@ QString cifStringF::findreplaceRexPy(const QString &text, const QString &express
     rx.setMinimal(mode == 2);
     QRegExp behind(behindExpression, Qt::CaseSensitive, QRegExp::RegExp);
     const QString behindText = hasLookBehind ? literalGroup(behindExpression) : QString();
+    const QString behindBeforeBlanks =
+        hasLookBehind && behindText.isNull() ? literalGroupThenBlanks(behindExpression) : QString();
     const int first = mode == 0 ? 0 : 1;
 
     // The text is written once, left to right, into result; rest holds the
@@ -288,9 +312,12 @@ QString cifStringF::findreplaceRexPy(const QString &text, const QString &express
         const int length = rx.matchedLength();
         const QStringList captured = rx.capturedTexts();
         write(rest.constData() + next, pos - next);
-        // A literal look-behind needs no search backwards over the text.
+        // A literal look-behind, with white space behind it or without,
+        // needs no search backwards over the text.
         const bool behindMatches =
-            hasLookBehind && (behindText.isNull() ? endsRightBefore(behind, result) : result.endsWith(behindText));
+            hasLookBehind && (!behindText.isNull()           ? result.endsWith(behindText)
+                              : !behindBeforeBlanks.isNull() ? endsBeforeBlanks(result, behindBeforeBlanks)
+                                                             : endsRightBefore(behind, result));
         if (behindMatches || insideAddressValue(result, lastQuote)) {
             write(rest.constData() + pos, length);
         } else {

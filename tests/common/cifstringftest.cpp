@@ -183,6 +183,9 @@ void CifStringFTest::findreplaceRexPy_data()
                                                           << "(x)"
                                                           << "<b>%1</b>"
                                                           << "<img src=\"x.png\"> <b>x</b>";
+    QTest::newRow("look-behind with white space behind its text")
+        << "<i> SHELX</i> <i>\n SHELX</i> SHELX <b>SHELX</b>" << "(?<!<i>\\s*)\\b(SHELX)\\b" << "<i>%1</i>"
+        << "<i> SHELX</i> <i>\n SHELX</i> <i>SHELX</i> <b><i>SHELX</i></b>";
     QTest::newRow("unclosed look-behind") << "et al."
                                           << "(?<!<i>\\b(et)"
                                           << "%1"
