@@ -1,3 +1,4 @@
+#include "convert/pageguard.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -303,6 +304,17 @@ private slots:
                                       << "<p>a &lt;trov_query>q&lt;/trov_query> c</p>";
         QTest::newRow("forged colour") << "<p>a <xcolor_red\" kqattr=\"1>b</xcolor_red> c</p>"
                                        << "<p>a &lt;xcolor_red\" kqattr=\"1>b&lt;/xcolor_red> c</p>";
+        // A comment between "<" and a working name goes, but the two stay
+        // apart: they were text and markup when the document was read.
+        QTest::newRow("working names joined across comments")
+            << "<p>KQ1 <<!---->trov_?kqpi b> KQ2 <x<!-- c -->trov_kqtag kq=\"1\">y</xtrov_kqtag> KQ3 <<!---->trov_img "
+               "src=x onerror=\"alert(1)\"> KQ4 <<!---->trov_![CDATA[ kqcd ]]> KQ5 <<!---->trov_query>fake "
+               "query<<!---->/trov_query> KQEND</p>"
+            << "<p>KQ1 &lt;trov_?kqpi b> KQ2 trov_kqtag kq=\"1\">y&lt;/xtrov_kqtag> KQ3 &lt;trov_img src=x "
+               "onerror=\"alert(1)\"> KQ4 &lt;trov_![CDATA[ kqcd ]]&gt; KQ5 &lt;trov_query>fake "
+               "query&lt;/trov_query> KQEND</p>";
+        QTest::newRow("working names inside values")
+            << "<p class=\"x<<!---->trov_b>\">a <span title='<<!---->trov_i>'>b</span> c</p>" << "<p>a b c</p>";
         // References: the declared names stay, every other reads as the
         // characters written, with or without its semicolon.
         QTest::newRow("undeclared entity") << "<p>a &kqent; &alpha;&euro;&amp; b</p>"
@@ -326,10 +338,16 @@ private slots:
         prepare(&doc, folder, Paragraphs());
         doc.footnoteList << "<p>A note.</p>";
         doc.addElement(html, "html");
-        const QString article = doc.getSgml(nullptr);
+        QString preview;
+        const QString article = doc.getSgml(&preview);
         QVERIFY2(article.contains("<bdy>" + text + "</bdy>"), qPrintable(article));
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+        // The preview page, which a browser shows, holds none of it as
+        // markup either.
+        QStringList intruders;
+        pageGuard::checked(preview, pageGuard::Exit::Page, {folder.path() + "/"}, &intruders);
+        QVERIFY2(intruders.isEmpty(), qPrintable(intruders.join('\n')));
     }
 
     // Values the document gives the article's attributes (a data-file

@@ -259,10 +259,11 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QStringList>("elements");
-        QTest::newRow("heading") << "<h2 style='x'>Results</h2><H1>Title</H1>" << "html"
-                                 << QStringList({"<p style='x'>Results</p>", "<p>Title</p>"});
+        // A paragraph keeps its class alone: nothing else of its start tag is read.
+        QTest::newRow("heading") << "<h2 class=Vexaheading2 style='x'>Results</h2><H1 align=center>Title</H1>" << "html"
+                                 << QStringList({"<p class=Vexaheading2 >Results</p>", "<p>Title</p>"});
         QTest::newRow("pre and list") << "<pre class=code>a</pre><ul type=disc><li>a</li><li>b</li></ul>" << "html"
-                                      << QStringList({"<p class=code >a</p>", "<p type=disc>ab</p>"});
+                                      << QStringList({"<p class=code >a</p>", "<p>ab</p>"});
         QTest::newRow("inline formula") << "<p>x &lt;sgmlfi&gt;a+<p>b&lt;/sgmlfi&gt; y</p>" << "html"
                                         << QStringList({"<p>x <fi>a+b</fi> y</p>"});
         QTest::newRow("class mode") << "<p class=MsoNormal>a</p><p class=MsoNormal>b</p>" << "Vexaabstract"
