@@ -91,6 +91,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
             .value(QLatin1String(trovAuthorsSettings::doiPrefix), QLatin1String(trovAuthorsSettings::doiPrefixDefault))
             .toString();
     const trovProductionInfo::Values info = trovProductionInfo::read(fileFolder, fileBaseName, doiPrefix);
+    articleNotes.clear();
 
     Gathered texts;
     texts.journalCode = info.journalCode;

@@ -235,6 +235,8 @@ private slots:
                  QString::fromUtf8(readFile(testrunner::ownFixture("trovauthors/paper.sgml"))).trimmed());
 
         QCOMPARE(parseErrors(paper + "/xy1234.sgml"), QString());
+        // Its preview holds nothing the guard of pages would show as text.
+        QCOMPARE(application.converter()->articleNotes, QStringList());
     }
 
     // Every article the helper saves, and its post-processed form, is valid
