@@ -132,6 +132,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
     front.title = trovFrontMatter::cleanTitle(texts.title);
     const trovDataFiles::Elements data =
         trovDataFiles::collect(fileFolder, fileBaseName, texts.journalCode, texts.datafiles, texts.pdbDatafiles);
+    articleNotes += data.notes;
     front.datafiles = data.datafiles;
     front.submissionPdb = data.submissionPdb;
     front.synopsis = texts.synopsis;

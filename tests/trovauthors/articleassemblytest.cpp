@@ -352,6 +352,65 @@ private slots:
         QVERIFY2(intruders.isEmpty(), qPrintable(intruders.join('\n')));
     }
 
+    // A fragment file beside a supplementary file gives the article that
+    // file's data-file element: one element of the article's attributes,
+    // with text in it and nothing else. Any other fragment is refused, said,
+    // and the file is listed as if it had none.
+    void fragmentFiles_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<bool>("refused");
+        const QString plain = "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"\" "
+                              "object-type=\"cif\"></datafile>";
+        QTest::newRow("the program's element")
+            << " <datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"Data &amp; more\"\n"
+               "object-type=\"CIF file\">Deposited data</datafile>\n"
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"Data &amp; more\" "
+               "object-type=\"cif\">Deposited data</datafile>"
+            << false;
+        QTest::newRow("markup in values and text")
+            << "<DataFile locator=xy1234sup1.cif locator-type='file' caption='a<b>\"c' object-type=\"x\">c < d"
+               "</datafile>"
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"a&#60;b&#62;&#34;c\" "
+               "object-type=\"cif\">c &lt; d</datafile>"
+            << false;
+        QTest::newRow("markup after the element")
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" object-type=\"cif\"></datafile>"
+               "<?kqfragpi?><kqfragtag kq=\"1\">KQFRAG</kqfragtag><![CDATA[kqfragcd"
+            << plain << true;
+        QTest::newRow("markup inside the element")
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" object-type=\"cif\">a <kqtag>KQ"
+               "</kqtag></datafile>"
+            << plain << true;
+        QTest::newRow("an attribute the article lacks")
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" object-type=\"cif\" kq=\"1\">"
+               "</datafile>"
+            << plain << true;
+        QTest::newRow("another element") << "<kqfile locator=\"xy1234sup1.cif\"></kqfile>" << plain << true;
+    }
+    void fragmentFiles()
+    {
+        QFETCH(QString, fragment);
+        QFETCH(QString, element);
+        QFETCH(bool, refused);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        writeFile(folder.filePath("xy1234sup1.cif"), "data_x\n_cell_length_a 5\n");
+        writeFile(folder.filePath(".xy1234sup1.cif_frag"), fragment.toUtf8());
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains("</edited-by>" + element + "<synopsis>"), qPrintable(article));
+        QVERIFY(!article.contains("kq", Qt::CaseInsensitive));
+        QCOMPARE(doc.articleNotes.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY2(doc.articleNotes.first().contains(".xy1234sup1.cif_frag"), qPrintable(doc.articleNotes.first()));
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+    }
+
     // Values the document gives the article's attributes (a data-file
     // paragraph's class and caption, a supplementary file's name, an
     // author's index name) are values, never markup: what the later passes
