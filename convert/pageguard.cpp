@@ -120,6 +120,11 @@ const element elements[] = {
     {"surname", {}, false},
     {"vexa:addresses", {"xmlns:vexa"}, false},
     {"vexa:authors", {"xmlns:vexa"}, false},
+    // The author helper's article preview, in the article's own markup:
+    // lists, inline formulas and coloured text.
+    {"l", {"type"}, false},
+    {"fi", {}, false},
+    {"styled-content", {"type"}, false},
 };
 
 // The handlers the program writes, each as its shape (see shapeOf): calls

@@ -126,6 +126,9 @@ private:
     // keeps its old content and is said, with the reason: in a message, or
     // in the batch store on standard error.
     bool writeUserFile(const QString &path, const QString &text);
+    // What the converter had to say of the article it wrote: in a message,
+    // or in the batch store on standard error.
+    void sayArticleNotes();
     void refreshResourceCopy();
     void prepareAuthorDatabase();
     void createWindows();

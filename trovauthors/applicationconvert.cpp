@@ -5,13 +5,18 @@
 
 #include "common/articleentities.h"
 #include "common/filewrite.h"
+#include "convert/pageguard.h"
+#include "services/prompter.h"
 #include "trovauthors/mathmlentitytable.h"
 #include "trovauthors/textfiles.h"
+#include "trovauthors/trovauthorswidget.h"
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace {
 
@@ -35,11 +40,20 @@ bool Application::addHtmlElement(const QString &text)
         const QString article = htmlDoc->getSgml(&preview);
         textFiles::write(entsPath, htmlDoc->charCodeList.join(QLatin1Char(',')));
         page.replace(QStringLiteral("<!-- KESTROW -->"), preview);
+        // The preview opens in the desktop's browser, which runs scripts: it
+        // leaves through the guard of every page that holds received text.
+        QStringList intruders;
+        page = pageGuard::checked(page, pageGuard::Exit::Page, {htmlDoc->fileFolder + QLatin1Char('/'), folder},
+                                  &intruders);
+        for (const QString &intruder : qAsConst(intruders))
+            htmlDoc->articleNotes.append(pageGuard::intruderNote(intruder));
         fileWrite::whole(folder + QStringLiteral("tmptest.html"), "\xEF\xBB\xBF" + page.toUtf8(),
                          fileWrite::Named::ByProgram);
         // The article must not be skipped silently: the page would believe
         // a paper was written that is not on disk.
-        return writeUserFile(articlePath(*htmlDoc), article);
+        const bool written = writeUserFile(articlePath(*htmlDoc), article);
+        sayArticleNotes();
+        return written;
     }
     if (text == QLatin1String("POSTPROCESS")) {
         const bool written = writeUserFile(articlePath(*htmlDoc), htmlDoc->postProcessSgml());
@@ -65,6 +79,22 @@ bool Application::addHtmlElement(const QString &text)
     }
     htmlDoc->addElement(getClipboardHtml(text), text);
     return true;
+}
+
+void Application::sayArticleNotes()
+{
+    const QStringList &notes = htmlDoc->articleNotes;
+    if (notes.isEmpty())
+        return;
+    // A box is read, not scrolled: the first few, and how many more.
+    const int shown = 10;
+    QString said = QStringList(notes.mid(0, shown)).join(QLatin1Char('\n'));
+    if (notes.size() > shown)
+        said += QStringLiteral("\n... and %1 more.").arg(notes.size() - shown);
+    if (batchStore)
+        std::fprintf(stderr, "trovauthors: %s\n", said.toLocal8Bit().constData());
+    else
+        prompter::instance()->warning(authorsWindow, QStringLiteral("trovauthors"), said);
 }
 
 QString Application::getParsedReferences(const QString &options)

@@ -1,6 +1,7 @@
 #include "trovauthors/trovdatafiles.h"
 
 #include "common/fileread.h"
+#include "convert/htmltokens.h"
 #include "reader/zcifparser.h"
 #include "trovauthors/trovarticlehead.h"
 
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace trovDataFiles
 {
@@ -54,7 +57,8 @@ QString fileElement(const QString &locator, const QString &caption, const QStrin
 // The supplementary files of the document's folder, with the deposition
 // numbers of their CIFs (or of the paper's own CIF for the journal that
 // keeps it beside the document), sorted.
-QStringList folderElements(const QString &folder, const QString &baseName, const QString &journalCode)
+QStringList folderElements(const QString &folder, const QString &baseName, const QString &journalCode,
+                           QStringList *notes)
 {
     QStringList elements;
     bool noSupplementaryCif = true;
@@ -72,12 +76,18 @@ QStringList folderElements(const QString &folder, const QString &baseName, const
         const QString fragment = folder + QLatin1String("/.") + name + QLatin1String("_frag");
         if (QFileInfo::exists(fragment)) {
             bool opened = false;
-            QString element = readRecord(fragment, folder, &opened).trimmed();
-            if (opened) {
-                element.replace(QRegularExpression(QStringLiteral("object\\-type=\"[^\"]*\"")),
-                                QLatin1String("object-type=\"") + trovArticleHead::attributeValue(extension) +
-                                    QLatin1Char('"'));
+            const QString text = readRecord(fragment, folder, &opened);
+            QString refused;
+            const QString element = opened ? fragmentElement(text, extension, &refused) : QString();
+            if (!element.isEmpty()) {
                 elements.append(element);
+            } else if (opened) {
+                // The file itself is still the paper's: it is listed as one
+                // without a fragment.
+                notes->append(QStringLiteral("The fragment file %1 beside the document was not used: %2. The "
+                                             "article lists %3 without it.")
+                                  .arg(QLatin1Char('.') + name + QLatin1String("_frag"), refused, name));
+                elements.append(fileElement(name, QString(), extension));
             }
         } else {
             elements.append(fileElement(name, QString(), extension));
@@ -94,7 +104,93 @@ QStringList folderElements(const QString &folder, const QString &baseName, const
     return elements;
 }
 
+// The attributes of the article's data-file element.
+const char *const datafileAttributes[] = {"locator", "locator-type", "object-type", "caption", "refid"};
+
+bool isBlank(const QString &text, const htmlTokens::Token &token)
+{
+    return token.kind == htmlTokens::Token::Text && text.midRef(token.from, token.to - token.from).trimmed().isEmpty();
+}
+
+bool isDatafileTag(const QString &text, const htmlTokens::Token &token, htmlTokens::Token::Kind kind)
+{
+    return token.kind == kind &&
+           htmlTokens::normalName(text.midRef(token.nameFrom, token.nameTo - token.nameFrom)) == QLatin1String("datafile");
+}
+
+// A value of the fragment as the article's attribute value: its references
+// as written, its quotes and angle brackets as references.
+QString valueText(const QStringRef &value)
+{
+    QString written;
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"'))
+            written += QLatin1String("&#34;");
+        else if (c == QLatin1Char('<'))
+            written += QLatin1String("&#60;");
+        else if (c == QLatin1Char('>'))
+            written += QLatin1String("&#62;");
+        else
+            written += c;
+    }
+    return written;
+}
+
 } // namespace
+
+QString fragmentElement(const QString &text, const QString &objectType, QString *refused)
+{
+    using htmlTokens::Token;
+    const QVector<Token> tokens = htmlTokens::read(text);
+    int k = 0;
+    while (k < tokens.size() && isBlank(text, tokens.at(k)))
+        ++k;
+    if (k == tokens.size() || !isDatafileTag(text, tokens.at(k), Token::StartTag)) {
+        *refused = QStringLiteral("it holds no data-file element");
+        return QString();
+    }
+    const Token &start = tokens.at(k++);
+    QString element = QStringLiteral("<datafile");
+    QStringList names;
+    for (const htmlTokens::Attribute &attribute : start.attributes) {
+        const QString name =
+            htmlTokens::normalName(text.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom));
+        const bool known = std::any_of(std::begin(datafileAttributes), std::end(datafileAttributes),
+                                       [&name](const char *each) { return name == QLatin1String(each); });
+        const char *fault = !known                  ? "its data-file element has an attribute \"%1\", which the "
+                                                      "article's does not take"
+                            : names.contains(name)   ? "its data-file element names \"%1\" twice"
+                            : attribute.valueFrom < 0 ? "its data-file element gives \"%1\" no value"
+                                                      : nullptr;
+        if (fault) {
+            *refused = QString::fromLatin1(fault).arg(name.left(40));
+            return QString();
+        }
+        names << name;
+        const QString value = name == QLatin1String("object-type")
+                                  ? trovArticleHead::attributeValue(objectType)
+                                  : valueText(text.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom));
+        element += QLatin1Char(' ') + name + QLatin1String("=\"") + value + QLatin1Char('"');
+    }
+    element += QLatin1Char('>');
+    for (; k < tokens.size() && tokens.at(k).kind == Token::Text; ++k) {
+        // Text, with no "<" that could begin markup.
+        QString written = text.mid(tokens.at(k).from, tokens.at(k).to - tokens.at(k).from);
+        element += written.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    }
+    if (k == tokens.size() || !isDatafileTag(text, tokens.at(k), Token::EndTag)) {
+        *refused = k == tokens.size() ? QStringLiteral("its data-file element does not end")
+                                      : QStringLiteral("its data-file element holds markup");
+        return QString();
+    }
+    for (++k; k < tokens.size() && isBlank(text, tokens.at(k)); ++k) {
+    }
+    if (k < tokens.size()) {
+        *refused = QStringLiteral("it holds markup beside its data-file element");
+        return QString();
+    }
+    return element + QLatin1String("</datafile>");
+}
 
 void addParagraph(const QString &elementClass, const QString &elementText, const QString &baseName, QStringList *files,
                   QString *pdbText)
@@ -181,7 +277,7 @@ Elements collect(const QString &folder, const QString &baseName, const QString &
     if (!info.isEmpty())
         result.submissionPdb = submissionPdbElements(info);
     if (result.datafiles.isEmpty()) {
-        const QStringList found = folderElements(folder, baseName, journalCode);
+        const QStringList found = folderElements(folder, baseName, journalCode, &result.notes);
         if (!found.isEmpty())
             result.datafiles = found.join(QString());
     }

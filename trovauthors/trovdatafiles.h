@@ -20,11 +20,19 @@ void addParagraph(const QString &elementClass, const QString &elementText, const
 struct Elements {
     QString datafiles;     // the paragraphs' elements, or what the folder holds
     QString submissionPdb; // the codes of the submission's PDB information
+    QStringList notes;     // the fragment files that were not used, and why
 };
 // The front matter's data-file elements. The folder is looked at only when
 // the document has no data-file paragraph.
 Elements collect(const QString &folder, const QString &baseName, const QString &journalCode, const QStringList &files,
                  const QString &pdbText);
+
+// The data-file element of a fragment file's text, with the object type
+// given: the file must hold one data-file element with attributes of the
+// article's data-file element and text in it, and nothing else. Its values
+// and text are written anew, so that none of them reads as markup. An empty
+// result: *refused says why the text is no such element.
+QString fragmentElement(const QString &text, const QString &objectType, QString *refused);
 
 // The PDB elements of a submission information text: its named entries, or
 // else its plain code list.

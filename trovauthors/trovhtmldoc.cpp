@@ -18,6 +18,7 @@ void trovHtmlDoc::clear()
     verifiedOrcids.clear();
     authorMarkup.clear();
     charCodeList.clear();
+    articleNotes.clear();
 }
 
 void trovHtmlDoc::setFilename(const QString &path)

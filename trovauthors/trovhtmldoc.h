@@ -110,6 +110,9 @@ public:
     QStringList referenceList;
     QString formattedReferences;
     QString sgmlText;
+    // What the last article had to say to the author: files beside the
+    // document that were not used, markup of the preview shown as text.
+    QStringList articleNotes;
     QNetworkAccessManager *networkManager = nullptr;
     trovRefs *refChecker = nullptr;
     // Kept in order: of two named colours equally near, the first wins.

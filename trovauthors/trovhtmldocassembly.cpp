@@ -91,6 +91,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
             .value(QLatin1String(trovAuthorsSettings::doiPrefix), QLatin1String(trovAuthorsSettings::doiPrefixDefault))
             .toString();
     const trovProductionInfo::Values info = trovProductionInfo::read(fileFolder, fileBaseName, doiPrefix);
+    articleNotes.clear();
 
     Gathered texts;
     texts.journalCode = info.journalCode;
@@ -131,6 +132,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
     front.title = trovFrontMatter::cleanTitle(texts.title);
     const trovDataFiles::Elements data =
         trovDataFiles::collect(fileFolder, fileBaseName, texts.journalCode, texts.datafiles, texts.pdbDatafiles);
+    articleNotes += data.notes;
     front.datafiles = data.datafiles;
     front.submissionPdb = data.submissionPdb;
     front.synopsis = texts.synopsis;

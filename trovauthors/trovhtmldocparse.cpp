@@ -2,6 +2,8 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "trovauthors/trovdocumenthtml.h"
+
 #include <QPair>
 #include <QRegularExpression>
 
@@ -20,14 +22,11 @@ void trovHtmlDoc::addElement(const QString &html, const QString &cls)
 void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
 {
     const bool htmlMode = cls == QLatin1String("html");
-    // The converter's own elements carry working names ("trov_", "xtrov_"
-    // and the colour marks "xcolor_"), which the tidy keeps and later steps
-    // give their plain names. None of the document's tags is one of them: a
-    // tag it spells so would reach the article as an unknown element, a
-    // processing instruction or a marked section, so it stays text.
-    static const QRegularExpression workingName(QStringLiteral("<(/?(x?trov_|xcolor_))"));
-    QString text = html;
-    text.replace(workingName, QStringLiteral("&lt;\\1"));
+    // The document is read once as a browser reads it, and only the
+    // markup the steps below read is written back: no text of it can become
+    // a tag, a comment or one of the converter's own elements through what
+    // a later step removes.
+    QString text = trovDocumentHtml::converterMarkup(html);
     // Headings, preformatted blocks and lists become paragraphs.
     const QPair<const char *, const char *> blocks[] = {
         {"<[Hh][123456]\\s+([^>]*)>", "<p \\1>"}, {"<[Hh][123456]>", "<p>"}, {"</\\s*[Hh][123456]\\s*>", "</p>"},

@@ -1,3 +1,4 @@
+#include "convert/pageguard.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -234,6 +235,8 @@ private slots:
                  QString::fromUtf8(readFile(testrunner::ownFixture("trovauthors/paper.sgml"))).trimmed());
 
         QCOMPARE(parseErrors(paper + "/xy1234.sgml"), QString());
+        // Its preview holds nothing the guard of pages would show as text.
+        QCOMPARE(application.converter()->articleNotes, QStringList());
     }
 
     // Every article the helper saves, and its post-processed form, is valid
@@ -303,6 +306,17 @@ private slots:
                                       << "<p>a &lt;trov_query>q&lt;/trov_query> c</p>";
         QTest::newRow("forged colour") << "<p>a <xcolor_red\" kqattr=\"1>b</xcolor_red> c</p>"
                                        << "<p>a &lt;xcolor_red\" kqattr=\"1>b&lt;/xcolor_red> c</p>";
+        // A comment between "<" and a working name goes, but the two stay
+        // apart: they were text and markup when the document was read.
+        QTest::newRow("working names joined across comments")
+            << "<p>KQ1 <<!---->trov_?kqpi b> KQ2 <x<!-- c -->trov_kqtag kq=\"1\">y</xtrov_kqtag> KQ3 <<!---->trov_img "
+               "src=x onerror=\"alert(1)\"> KQ4 <<!---->trov_![CDATA[ kqcd ]]> KQ5 <<!---->trov_query>fake "
+               "query<<!---->/trov_query> KQEND</p>"
+            << "<p>KQ1 &lt;trov_?kqpi b> KQ2 trov_kqtag kq=\"1\">y&lt;/xtrov_kqtag> KQ3 &lt;trov_img src=x "
+               "onerror=\"alert(1)\"> KQ4 &lt;trov_![CDATA[ kqcd ]]&gt; KQ5 &lt;trov_query>fake "
+               "query&lt;/trov_query> KQEND</p>";
+        QTest::newRow("working names inside values")
+            << "<p class=\"x<<!---->trov_b>\">a <span title='<<!---->trov_i>'>b</span> c</p>" << "<p>a b c</p>";
         // References: the declared names stay, every other reads as the
         // characters written, with or without its semicolon.
         QTest::newRow("undeclared entity") << "<p>a &kqent; &alpha;&euro;&amp; b</p>"
@@ -326,8 +340,73 @@ private slots:
         prepare(&doc, folder, Paragraphs());
         doc.footnoteList << "<p>A note.</p>";
         doc.addElement(html, "html");
-        const QString article = doc.getSgml(nullptr);
+        QString preview;
+        const QString article = doc.getSgml(&preview);
         QVERIFY2(article.contains("<bdy>" + text + "</bdy>"), qPrintable(article));
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+        // The preview page, which a browser shows, holds none of it as
+        // markup either.
+        QStringList intruders;
+        pageGuard::checked(preview, pageGuard::Exit::Page, {folder.path() + "/"}, &intruders);
+        QVERIFY2(intruders.isEmpty(), qPrintable(intruders.join('\n')));
+    }
+
+    // A fragment file beside a supplementary file gives the article that
+    // file's data-file element: one element of the article's attributes,
+    // with text in it and nothing else. Any other fragment is refused, said,
+    // and the file is listed as if it had none.
+    void fragmentFiles_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<bool>("refused");
+        const QString plain = "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"\" "
+                              "object-type=\"cif\"></datafile>";
+        QTest::newRow("the program's element")
+            << " <datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"Data &amp; more\"\n"
+               "object-type=\"CIF file\">Deposited data</datafile>\n"
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"Data &amp; more\" "
+               "object-type=\"cif\">Deposited data</datafile>"
+            << false;
+        QTest::newRow("markup in values and text")
+            << "<DataFile locator=xy1234sup1.cif locator-type='file' caption='a<b>\"c' object-type=\"x\">c < d"
+               "</datafile>"
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"a&#60;b&#62;&#34;c\" "
+               "object-type=\"cif\">c &lt; d</datafile>"
+            << false;
+        QTest::newRow("markup after the element")
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" object-type=\"cif\"></datafile>"
+               "<?kqfragpi?><kqfragtag kq=\"1\">KQFRAG</kqfragtag><![CDATA[kqfragcd"
+            << plain << true;
+        QTest::newRow("markup inside the element")
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" object-type=\"cif\">a <kqtag>KQ"
+               "</kqtag></datafile>"
+            << plain << true;
+        QTest::newRow("an attribute the article lacks")
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" object-type=\"cif\" kq=\"1\">"
+               "</datafile>"
+            << plain << true;
+        QTest::newRow("another element") << "<kqfile locator=\"xy1234sup1.cif\"></kqfile>" << plain << true;
+    }
+    void fragmentFiles()
+    {
+        QFETCH(QString, fragment);
+        QFETCH(QString, element);
+        QFETCH(bool, refused);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        writeFile(folder.filePath("xy1234sup1.cif"), "data_x\n_cell_length_a 5\n");
+        writeFile(folder.filePath(".xy1234sup1.cif_frag"), fragment.toUtf8());
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains("</edited-by>" + element + "<synopsis>"), qPrintable(article));
+        QVERIFY(!article.contains("kq", Qt::CaseInsensitive));
+        QCOMPARE(doc.articleNotes.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY2(doc.articleNotes.first().contains(".xy1234sup1.cif_frag"), qPrintable(doc.articleNotes.first()));
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }

@@ -77,6 +77,27 @@ private slots:
         QFile::remove(folder + "ents.txt");
     }
 
+    // The preview page opens in the desktop's browser, with its scripts: it
+    // leaves through the guard of pages, which makes what the program does
+    // not write text, whatever put it there.
+    void previewPageIsGuarded()
+    {
+        QTemporaryDir home;
+        Application application(nullptr, home.filePath("paper.docx_data.xml"), true);
+        const QString folder = application.resourcesInUse() + "/trovauthors/";
+        QVERIFY(QDir().mkpath(folder));
+        writeBytes(folder + "test.html", "<html><body><!-- KESTROW --><img src=x onerror=\"alert(1)\"></body></html>");
+        QVERIFY(application.addHtmlElement("FILE:" + home.filePath("xy1234.docx")));
+        application.converter()->elementList << "<p class=\"Vexaabstract\" >A <b>short</b> abstract.</p>";
+        QVERIFY(application.addHtmlElement("SAVE"));
+        const QByteArray page = readBytes(folder + "tmptest.html");
+        QVERIFY2(page.contains("<p>A <b>short</b> abstract. </p>"), page.constData());
+        QVERIFY2(page.contains("&lt;img src=x onerror=\"alert(1)\">") && !page.contains("<img"), page.constData());
+        QCOMPARE(application.converter()->articleNotes.size(), 1);
+        QVERIFY(application.converter()->articleNotes.first().contains("<img src=x"));
+        QFile::remove(folder + "test.html");
+    }
+
     void setFilename_data()
     {
         QTest::addColumn<QString>("name");
@@ -259,10 +280,11 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QStringList>("elements");
-        QTest::newRow("heading") << "<h2 style='x'>Results</h2><H1>Title</H1>" << "html"
-                                 << QStringList({"<p style='x'>Results</p>", "<p>Title</p>"});
+        // A paragraph keeps its class alone: nothing else of its start tag is read.
+        QTest::newRow("heading") << "<h2 class=Vexaheading2 style='x'>Results</h2><H1 align=center>Title</H1>" << "html"
+                                 << QStringList({"<p class=Vexaheading2 >Results</p>", "<p>Title</p>"});
         QTest::newRow("pre and list") << "<pre class=code>a</pre><ul type=disc><li>a</li><li>b</li></ul>" << "html"
-                                      << QStringList({"<p class=code >a</p>", "<p type=disc>ab</p>"});
+                                      << QStringList({"<p class=code >a</p>", "<p>ab</p>"});
         QTest::newRow("inline formula") << "<p>x &lt;sgmlfi&gt;a+<p>b&lt;/sgmlfi&gt; y</p>" << "html"
                                         << QStringList({"<p>x <fi>a+b</fi> y</p>"});
         QTest::newRow("class mode") << "<p class=MsoNormal>a</p><p class=MsoNormal>b</p>" << "Vexaabstract"

@@ -1,0 +1,225 @@
+#include "trovauthors/trovdocumenthtml.h"
+
+#include "convert/htmltokens.h"
+
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace trovDocumentHtml
+{
+
+namespace
+{
+
+using htmlTokens::Attribute;
+using htmlTokens::Token;
+
+struct readElement {
+    const char *name;
+    std::initializer_list<const char *> attributes;
+    // The bibliography's content control is found by any of its attributes.
+    bool anyPlainAttribute;
+};
+
+// The elements whose tags the converter's steps read, with the attributes
+// they read: the paragraph class that names the article's part, the list
+// and colour marks of spans, the footnotes' anchors and bodies, the
+// journal's table class and the spans of cells (with the table layout the
+// preview shows). The tidy drops the attributes of the inline formats.
+const readElement elements[] = {
+    {"p", {"class"}, false},
+    {"h1", {"class"}, false},
+    {"h2", {"class"}, false},
+    {"h3", {"class"}, false},
+    {"h4", {"class"}, false},
+    {"h5", {"class"}, false},
+    {"h6", {"class"}, false},
+    {"pre", {"class"}, false},
+    {"ul", {"class"}, false},
+    {"ol", {"class"}, false},
+    {"i", {}, false},
+    {"b", {}, false},
+    {"u", {}, false},
+    {"sub", {}, false},
+    {"sup", {}, false},
+    {"span", {"class", "style"}, false},
+    {"a", {"href", "name"}, false},
+    {"div", {"id"}, false},
+    {"w:sdt", {}, true},
+    {"table", {"class", "border", "cellspacing", "cellpadding", "width", "align"}, false},
+    {"tr", {"align", "valign"}, false},
+    {"td", {"rowspan", "colspan", "width", "align", "valign"}, false},
+    {"th", {"rowspan", "colspan", "width", "align", "valign"}, false},
+};
+
+const readElement *find(const QString &name)
+{
+    const auto found = std::find_if(std::begin(elements), std::end(elements),
+                                    [&name](const readElement &each) { return name == QLatin1String(each.name); });
+    return found == std::end(elements) ? nullptr : found;
+}
+
+// The names the converter gives its own elements until its last steps.
+bool isWorkingName(const QString &name)
+{
+    return name.startsWith(QLatin1String("trov_")) || name.startsWith(QLatin1String("xtrov_")) ||
+           name.startsWith(QLatin1String("xcolor_"));
+}
+
+// Letters, digits, ":" and "_": no name of this form ends a comment or a
+// tag where it stands.
+bool isPlainName(QStringView name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        const ushort u = c.unicode();
+        return u < 128 && (c.isLetterOrNumber() || u == ':' || u == '_');
+    });
+}
+
+void appendText(QString *out, QStringView text)
+{
+    int copied = 0;
+    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), copied)) {
+        out->append(text.mid(copied, at - copied));
+        out->append(QLatin1String("&lt;"));
+        copied = at + 1;
+    }
+    out->append(text.mid(copied));
+}
+
+// A value as written where the steps' patterns read it as the tokenizer
+// did: no angle bracket in it, and no quote or final "-" in an unquoted one
+// (which would end a comment with the ">" behind it). Any other is quoted,
+// its brackets and quotes as references.
+void appendValue(QString *out, QStringView value, QChar quote)
+{
+    const bool bracket = value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>'));
+    const bool unquotedBreaks =
+        quote.isNull() && (value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\'')) ||
+                           value.contains(QLatin1Char('`')) || value.endsWith(QLatin1Char('-')));
+    if (!bracket && !unquotedBreaks) {
+        if (!quote.isNull())
+            out->append(quote);
+        out->append(value);
+        if (!quote.isNull())
+            out->append(quote);
+        return;
+    }
+    out->append(QLatin1Char('"'));
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"'))
+            out->append(QLatin1String("&quot;"));
+        else if (c == QLatin1Char('<'))
+            out->append(QLatin1String("&lt;"));
+        else if (c == QLatin1Char('>'))
+            out->append(QLatin1String("&gt;"));
+        else
+            out->append(c);
+    }
+    out->append(QLatin1Char('"'));
+}
+
+QStringView range(const QString &html, int from, int to)
+{
+    return QStringView(html).mid(from, to - from);
+}
+
+void appendStartTag(QString *out, const QString &html, const Token &tag, const readElement &element)
+{
+    out->append(QLatin1Char('<'));
+    out->append(range(html, tag.nameFrom, tag.nameTo));
+    QSet<QString> seen;
+    for (const Attribute &attribute : tag.attributes) {
+        const QStringView written = range(html, attribute.nameFrom, attribute.nameTo);
+        const QString name =
+            htmlTokens::normalName(html.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom));
+        // Of two with one name a browser keeps the first.
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        const bool read = element.anyPlainAttribute
+                              ? isPlainName(written)
+                              : std::any_of(element.attributes.begin(), element.attributes.end(),
+                                            [&name](const char *each) { return name == QLatin1String(each); });
+        if (!read)
+            continue;
+        out->append(QLatin1Char(' '));
+        out->append(written);
+        if (attribute.valueFrom >= 0) {
+            out->append(QLatin1Char('='));
+            appendValue(out, range(html, attribute.valueFrom, attribute.valueTo), attribute.quote);
+        }
+    }
+    out->append(QLatin1Char('>'));
+}
+
+// A comment of the reference manager's citation, which the word processor
+// writes as a conditional comment: its condition and end as written, what
+// stands between read as the document is.
+void appendCitation(QString *out, QStringView data)
+{
+    int from = 0;
+    int to = data.size();
+    if (data.startsWith(QLatin1String("[if"))) {
+        const int close = data.indexOf(QLatin1String("]>"));
+        const QStringView condition = data.left(qMax(close, 0));
+        if (close > 0 && !condition.contains(QLatin1Char('<')) && !condition.contains(QLatin1Char('>')))
+            from = close + 2;
+    }
+    static const QLatin1String end("<![endif]");
+    if (data.endsWith(end) && to - end.size() >= from)
+        to -= end.size();
+    out->append(QLatin1String("<!--"));
+    out->append(data.left(from));
+    out->append(converterMarkup(data.mid(from, to - from).toString()));
+    out->append(data.mid(to));
+    out->append(QLatin1String("-->"));
+}
+
+} // namespace
+
+QString converterMarkup(const QString &html)
+{
+    const QVector<Token> tokens = htmlTokens::read(html);
+    QString out;
+    out.reserve(html.size());
+    for (const Token &token : tokens) {
+        const QStringView source = range(html, token.from, token.to);
+        switch (token.kind) {
+        case Token::Text:
+        case Token::RawText:
+            appendText(&out, source);
+            break;
+        case Token::StartTag:
+        case Token::EndTag: {
+            const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+            if (isWorkingName(name)) {
+                appendText(&out, source);
+            } else if (const readElement *element = find(name)) {
+                if (token.kind == Token::StartTag) {
+                    appendStartTag(&out, html, token, *element);
+                } else {
+                    out.append(QLatin1String("</"));
+                    out.append(range(html, token.nameFrom, token.nameTo));
+                    out.append(QLatin1Char('>'));
+                }
+            }
+            break;
+        }
+        case Token::Comment: {
+            const QStringView data = range(html, token.dataFrom, token.dataTo);
+            if (source.startsWith(QLatin1String("<!--")) && data.contains(QLatin1String("EndNote&gt;&lt;Cite")))
+                appendCitation(&out, data);
+            break;
+        }
+        case Token::Declaration:
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace trovDocumentHtml

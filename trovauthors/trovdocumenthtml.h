@@ -1,0 +1,25 @@
+#ifndef KESTROW_TROVAUTHORS_TROVDOCUMENTHTML_H
+#define KESTROW_TROVAUTHORS_TROVDOCUMENTHTML_H
+
+#include <QString>
+
+// The document's HTML as the converter's steps may read it. The steps after
+// this one look for tags and comments by patterns and remove what they do
+// not keep, so that a "<" of the text, or one of a value, would begin a tag
+// again once a comment between it and a name went. The HTML is read here
+// once, with the HTML5 tokenizer's rules (htmlTokens::read), and written
+// anew: its text with every "<" as "&lt;"; the tags of the elements the
+// converter reads, each with only the attributes it reads, a value holding
+// an angle bracket quoted with the brackets as references; the comments of
+// the reference manager's citations, read the same way inside; nothing
+// else. A tag named with one of the converter's working names ("trov_",
+// "xtrov_", "xcolor_") is text, as the document wrote it. The time is in
+// proportion to the length of the HTML.
+namespace trovDocumentHtml
+{
+
+QString converterMarkup(const QString &html);
+
+} // namespace trovDocumentHtml
+
+#endif
