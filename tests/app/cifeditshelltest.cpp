@@ -160,7 +160,7 @@ void CifeditShellTest::menusAndToolbars()
     QVERIFY(!window->generateButton->defaultAction());
     QCOMPARE(window->highlightButton->defaultAction(), window->highlightAction);
     QCOMPARE(entryTexts(window->highlightMenu), QStringList{"CIF highlighting options..."});
-    for (QAction *hidden : {window->lookupRefAction, window->zunaEAction}) {
+    for (QAction *hidden : {window->lookupRefAction, window->zunaEAction, window->zunaCAction}) {
         for (QWidget *place : hidden->associatedWidgets())
             QVERIFY2(!qobject_cast<QMenu *>(place) && !qobject_cast<QToolBar *>(place), qPrintable(hidden->text()));
     }
