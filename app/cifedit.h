@@ -742,8 +742,8 @@ public:
         *changeBlocksAction, *cifPrintAction;
     QAction *editCutAction, *editCopyAction, *editPasteAction, *editUndoAction, *editRedoAction, *findAction;
     QAction *spellCifAction, *spellHtmAction;
-    QAction *zunaBAction, *mmCifAction, *zunaCEAction, *zunaEEAction, *zunaXAction, *zunaEAction, *zunaCActionF,
-        *zunaCActionS, *printPreprintAction;
+    QAction *zunaBAction, *mmCifAction, *zunaCEAction, *zunaCAction, *zunaEEAction, *zunaXAction, *zunaEAction,
+        *zunaCActionF, *zunaCActionS, *printPreprintAction;
     QAction *exportPreprintAction, *exportPdfAction;
     QAction *cifCheckAction, *cifDicAction, *checkRefsAction, *relatedLitAction, *standardRefsAction, *trovwizAction,
         *inputWizAction, *loopeditAction, *tableWizSelectAction, *loopeditActionV, *editAuthorsAction,

@@ -85,6 +85,10 @@ void cifedit::createActions()
     connect(mmCifAction, &QAction::triggered, this, &cifedit::mmCifAction_activated);
     zunaCEAction = command(this, tr("Zuna C preprint"), "xtlc.png", QString(), tr("Generate Zuna C preprint"));
     connect(zunaCEAction, &QAction::triggered, this, &cifedit::zunaCEAction_activated);
+    // The old style, like the data reports below, stands in no menu.
+    zunaCAction = command(this, tr("Zuna C preprint (old style)"), "xtlc.png", QString(),
+                          tr("Generate Zuna C preprint in the old style"));
+    connect(zunaCAction, &QAction::triggered, this, &cifedit::zunaCAction_activated);
     zunaEEAction = command(this, tr("Zuna E preprint"), "xtle.png", QString(), tr("Generate Zuna E preprint"));
     connect(zunaEEAction, &QAction::triggered, this, &cifedit::zunaEEAction_activated);
     zunaXAction = command(this, tr("VexaData"), "xtls.png", QString(), tr("Generate VexaData preprint"));

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QRegExp>
 #include <QSaveFile>
@@ -175,6 +176,41 @@ void logForm::setVisible(bool visible)
 QTextEdit *logForm::view() const
 {
     return form->logText;
+}
+
+namespace
+{
+
+bool isKey(const QKeyEvent *event, const QKeySequence &shortcut)
+{
+    return !shortcut.isEmpty() &&
+           QKeySequence(int(event->modifiers() & ~Qt::KeypadModifier) | event->key()) == shortcut;
+}
+
+} // namespace
+
+bool logForm::event(QEvent *event)
+{
+    // The log window is a tool window of the main window, whose shortcuts
+    // stay live while it is active, and both bind Ctrl+C: Qt then runs
+    // neither. The log window's own copy is meant, so it takes the key.
+    if (event->type() == QEvent::ShortcutOverride && isKey(static_cast<QKeyEvent *>(event), copyAction->shortcut())) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void logForm::keyPressEvent(QKeyEvent *event)
+{
+    // The view copies on the key itself; from anywhere else in the window
+    // the key comes here.
+    if (isKey(event, copyAction->shortcut())) {
+        copyAction->trigger();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void logForm::addMessage(const QString &message)

@@ -9,6 +9,7 @@
 #include <QTextCharFormat>
 
 class QAction;
+class QKeyEvent;
 class QTextEdit;
 class Ui_logForm;
 
@@ -83,6 +84,10 @@ public:
     static QRect placement(const QRect &ownerFrame, const QRect &screen, const QSize &size, int titleHeight);
 
     void setVisible(bool visible) override;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 signals:
     // An item link ("item " + block + " " + data name) or a block link

@@ -65,7 +65,7 @@ QString cifMMrefine::getMMrefineDataStat()
     return QString();
 }
 
-QString cifMMrefine::getMMrefineData(const int &mode)
+QString cifMMrefine::getMMrefineData(const int &mode, bool statedLigand)
 {
     // Without a data block there is nothing to tabulate.
     if (firstBlockName().isEmpty())
@@ -179,6 +179,8 @@ QString cifMMrefine::getMMrefineData(const int &mode)
     const int ligandCount = cifCount(item.value);
     if (ligandCount > 0 && ligandCount == stat("ligand_number"))
         text += row("&nbsp;Ligand", item.html);
+    else if (statedLigand && ligandCount != stat("ligand_number"))
+        text += row("&nbsp;Ligand", checkedCount("ligand_number"));
     else
         text += row("&nbsp;Ligand", note(stat("ligand_number"), countForm));
     lookUp("_refine_hist.number_atoms_solvent");

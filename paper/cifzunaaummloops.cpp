@@ -8,9 +8,17 @@ bool cifZunaAu::createVexaAuLoopsFromMMData(CifLoop *authorLoop, CifLoop *addres
     // With no CIF open there is no block to read the names from.
     if (datablocks.isEmpty())
         return false;
-    // The mmCIF name, or the core dictionary's form of the same item.
-    const CifDataItem names = getCifData(datablocks.first().name, QStringLiteral("_audit_author.name"),
-                                         QStringLiteral("_audit_author_name"), QString(), 1, 1, 1);
+    // The mmCIF name, or the core dictionary's form of the same item. The
+    // core item names who wrote the file, which stands for the paper's
+    // authors only in a CIF without author items of its own: an author loop
+    // that a template left unfilled means no authors, whatever name (a
+    // placeholder of the program that wrote the CIF) the file gives itself.
+    const QString anyBlock = QStringLiteral("BRELK");
+    const bool authorItems = findDataname(anyBlock, QStringLiteral("_publ_author_name")) >= 0 ||
+                             findDataname(anyBlock, QStringLiteral("_publ_author.name")) >= 0;
+    const CifDataItem names =
+        getCifData(datablocks.first().name, QStringLiteral("_audit_author.name"),
+                   authorItems ? QString() : QStringLiteral("_audit_author_name"), QString(), 1, 1, 1);
     if (cifStringF::nullvalue(names.value))
         return false;
     const QString nameTag = names.dataname;

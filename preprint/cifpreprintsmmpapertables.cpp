@@ -83,8 +83,11 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
     // and the author notes as the builders wrote them. Each table is a pair
     // of lists: the page's and the article's.
     using Lists = QPair<QStringList, QStringList>;
-    const auto add = [](Lists *table, const QString &heading, const QString &html) {
-        const QString rows = mmTableCells::forReaders(html, mmTableCells::Kept::Comments);
+    // pageHtml: the section as the page takes it where that differs.
+    const auto add = [](Lists *table, const QString &heading, const QString &html,
+                        const QString &pageHtml = QString()) {
+        const QString rows =
+            mmTableCells::forReaders(pageHtml.isEmpty() ? html : pageHtml, mmTableCells::Kept::Comments);
         if (rows.isEmpty())
             return;
         if (!heading.isEmpty()) {
@@ -132,9 +135,12 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
             add(&table2, QString(),
                 withoutTableTags(mmSectionTable(QStringLiteral("getMMphasingSets") + QLatin1String(method))));
         }
-        QString refinement = mmSectionTable(QStringLiteral("getMMrefineData"));
-        refinement += mmSectionTable(QStringLiteral("getMMrefineDataStat"));
-        add(&table3, QString(), withoutTableTags(refinement));
+        const QString statistics = mmSectionTable(QStringLiteral("getMMrefineDataStat"));
+        // The page shows a number of ligand atoms that the entry states
+        // beside the model's, as the other rows of atoms do: in the builder's
+        // row the model's number stands alone and would read as the entry's.
+        add(&table3, QString(), withoutTableTags(mmSectionTable(QStringLiteral("getMMrefineData")) + statistics),
+            withoutTableTags(getMMrefineData(0, true) + statistics));
         add(&table3, QStringLiteral("Ramachandran plot analysis"),
             withoutTableTags(mmSectionTable(QStringLiteral("getMMrefineRamaPlot"))));
         add(&table3, QStringLiteral("Missing/partial residues"),

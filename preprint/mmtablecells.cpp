@@ -89,12 +89,17 @@ QString readerCell(QString html)
     QRegularExpressionMatchIterator found = noteWithBlank.globalMatch(html);
     while (found.hasNext())
         notes << found.next().captured(1);
-    html.remove(noteWithBlank);
-    // A number counted from the model stands where the entry states none.
-    if (!notes.isEmpty() && !holdsValue(html))
-        html = readsAsZero(visibleText(notes.first())) ? QString() : notes.first();
-    if (!holdsValue(html))
-        return QString();
+    const QString stated = QString(html).remove(noteWithBlank);
+    if (!holdsValue(stated)) {
+        // A number counted from the model stands where the entry states none.
+        if (notes.isEmpty() || readsAsZero(visibleText(notes.first())))
+            return QString();
+        html = notes.first();
+    } else {
+        // Beside a number the entry states, the model's other number is the
+        // author's to settle: alone, the entry's would read as settled.
+        html = mmTableCells::authorNotesShown(html);
+    }
     html = mmTableCells::unpadded(html);
     html.replace(QLatin1String("NOT FOUND"), unknownMark);
     html.replace(lonelyQuestionMark, QStringLiteral("\\1") + unknownMark);

@@ -126,7 +126,7 @@ void trovHtmX::_q_print()
 {
     if (printer->outputFormat() != QPrinter::NativeFormat) {
         // Qt prints PDF only: a file printer is a PDF printer here.
-        exportPrinted(QStringLiteral("Export to PDF"), false);
+        exportPrinted(QCoreApplication::translate("QPrintPreviewDialog", "Export to PDF"), false);
         return;
     }
     if (prompter::instance()->exec(printDialog) != QDialog::Accepted)
@@ -150,14 +150,16 @@ void trovHtmX::exportPdf()
 
 void trovHtmX::exportPs()
 {
-    exportPrinted(QStringLiteral("Export PostScript"), true);
+    // Qt prints no PostScript, so the preview's PostScript output has a
+    // command of its own; its file dialog is the one printing to a
+    // PostScript file would show.
+    exportPrinted(QCoreApplication::translate("QPrintPreviewDialog", "Export to PostScript"), true);
 }
 
 void trovHtmX::exportPrinted(const QString &title, bool postScript)
 {
-    const QString name =
-        postScript ? askFileName(title, {QStringLiteral(".ps")}, QStringLiteral("PostScript files (*.ps)"))
-                   : askFileName(title, {QStringLiteral(".pdf")}, QStringLiteral("PDF files (*.pdf)"));
+    const QString suffix = postScript ? QStringLiteral(".ps") : QStringLiteral(".pdf");
+    const QString name = askFileName(title, {suffix}, QLatin1Char('*') + suffix);
     if (!name.isEmpty() && !printToFile(name, postScript))
         prompter::instance()->warning(this, QStringLiteral("Kestrow"), lastError);
     printer->setOutputFormat(QPrinter::NativeFormat);

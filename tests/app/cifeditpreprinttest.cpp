@@ -100,6 +100,7 @@ private slots:
     void buildsChangeOnlyTheAuditLine();
     void styleKeptByRebuildAndLinkViews();
     void firstBuildShowsWhatARebuildShows();
+    void oldStyleCommandBuildsStyleC();
     void refusalsAndNotices_data();
     void refusalsAndNotices();
     void unclosedMarkOnOpen_data();
@@ -370,6 +371,29 @@ void CifeditPreprintTest::styleKeptByRebuildAndLinkViews()
     QCOMPARE(window->navigationMode, -1);
     QCOMPARE(window->currentModeCode(), QStringLiteral("CE"));
     QVERIFY(!window->textEdit->isReadOnly());
+}
+
+// The old Zuna C style has a command of its own, which no menu holds: its
+// picture is the Zuna C command's.
+void CifeditPreprintTest::oldStyleCommandBuildsStyleC()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open(testrunner::ownFixture(QStringLiteral("preprint/twoblocks.cif")));
+    QAction *oldStyle = nullptr;
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (action->text() == QLatin1String("Zuna C preprint (old style)"))
+            oldStyle = action;
+    }
+    QVERIFY(oldStyle);
+    QCOMPARE(oldStyle->statusTip(), QStringLiteral("Generate Zuna C preprint in the old style"));
+    const auto picture = [](const QAction *action) { return action->icon().pixmap(22, 22).toImage(); };
+    QVERIFY(!oldStyle->icon().isNull());
+    QCOMPARE(picture(oldStyle), picture(window->zunaCEAction));
+    window->buildCPreprint(QStringLiteral("CE"), QString());
+    QCOMPARE(window->currentModeCode(), QStringLiteral("CE"));
+    oldStyle->trigger();
+    QCOMPARE(window->currentModeCode(), QStringLiteral("C"));
+    QVERIFY(window->preprintLive);
 }
 
 void CifeditPreprintTest::refusalsAndNotices_data()

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QSpinBox>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 #include <QTextCursor>
@@ -74,6 +76,8 @@ private slots:
     void infoLinkAdvice();
     void fileOpenEvent();
     void commandsWithoutACifExplainThemselves();
+    void copyKeyCopiesTheActiveWindowsSelection_data();
+    void copyKeyCopiesTheActiveWindowsSelection();
 };
 
 void CifeditShellTest::everyCommandReachesASlot()
@@ -156,7 +160,7 @@ void CifeditShellTest::menusAndToolbars()
     QVERIFY(!window->generateButton->defaultAction());
     QCOMPARE(window->highlightButton->defaultAction(), window->highlightAction);
     QCOMPARE(entryTexts(window->highlightMenu), QStringList{"CIF highlighting options..."});
-    for (QAction *hidden : {window->lookupRefAction, window->zunaEAction}) {
+    for (QAction *hidden : {window->lookupRefAction, window->zunaEAction, window->zunaCAction}) {
         for (QWidget *place : hidden->associatedWidgets())
             QVERIFY2(!qobject_cast<QMenu *>(place) && !qobject_cast<QToolBar *>(place), qPrintable(hidden->text()));
     }
@@ -409,6 +413,42 @@ void CifeditShellTest::commandsWithoutACifExplainThemselves()
     QCOMPARE(window->cifFontSize, 10);
     QVERIFY(fixture.answers.asked.isEmpty());
     QVERIFY(fixture.answers.fileDialogs.isEmpty());
+}
+
+void CifeditShellTest::copyKeyCopiesTheActiveWindowsSelection_data()
+{
+    QTest::addColumn<bool>("inLog");
+    QTest::addColumn<bool>("onButton"); // the key typed on a button of the window
+    QTest::newRow("log window") << true << false;
+    QTest::newRow("log window, on one of its buttons") << true << true;
+    QTest::newRow("CIF pane of the main window, the log window open") << false << false;
+}
+
+// Both windows bind Ctrl+C to their own copy; the key copies the selection
+// of the window the user is in, whichever else is open.
+void CifeditShellTest::copyKeyCopiesTheActiveWindowsSelection()
+{
+    QFETCH(bool, inLog);
+    QFETCH(bool, onButton);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("k.cif"), "data_k\n_cell_length_a 5.123\n"));
+    window->show();
+    window->logWindow->addMessage(QStringLiteral("<p>Line 7: Duplicate data name _cell_length_a</p>"));
+    window->logWindow->showLog();
+    QWidget *target = inLog ? static_cast<QWidget *>(window->logWindow) : window;
+    QTextEdit *pane = inLog ? window->logWindow->view() : window->textEdit;
+    QApplication::setActiveWindow(target);
+    QVERIFY(QTest::qWaitForWindowActive(target));
+    const QString wanted = inLog ? QStringLiteral("Duplicate data name") : QStringLiteral("5.123");
+    QTextCursor cursor = pane->document()->find(wanted);
+    QVERIFY(!cursor.isNull());
+    pane->setTextCursor(cursor);
+    QWidget *typedOn = onButton ? static_cast<QWidget *>(window->logWindow->findChild<QPushButton *>()) : pane;
+    QVERIFY(typedOn);
+    typedOn->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("what the clipboard held"));
+    QTest::keyClick(typedOn, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), wanted);
 }
 
 KESTROW_TEST(CifeditShellTest)

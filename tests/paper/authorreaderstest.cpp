@@ -361,6 +361,31 @@ private slots:
         QTEST(shown.toPlainText().trimmed(), "line");
     }
 
+    // The CIF's own author (the core _audit_author_name, who wrote the file)
+    // stands in for the paper's authors only where the CIF has no author
+    // items: a template's author loop left unfilled means no authors.
+    void creatorStandsInOnlyWithoutAuthorItems_data()
+    {
+        QTest::addColumn<QString>("cif");
+        QTest::addColumn<QString>("line"); // the author line's text
+        const QString head = "data_global\n_audit_creation_method 'created in GSAS-II'\n_audit_author_name 'no name'\n";
+        const QString loop = "loop_\n_publ_author_name\n_publ_author_footnote\n_publ_author_address\n";
+        const QString phase = "data_phase\n_cell_length_a 5.4\n";
+        QTest::newRow("template row with text fields of '?' (GSAS-II)")
+            << head + loop + "?\n; ?\n;\n; ?\n;\n" + phase << "";
+        QTest::newRow("template row on one line") << head + loop + "? ? ?\n" + phase << "";
+        QTest::newRow("template's single name") << head + "_publ_author_name ?\n" + phase << "";
+        QTest::newRow("no author items") << "data_x\n_audit_author_name 'Kowalczyk, Marta'\n" << "Marta Kowalczyk";
+    }
+    void creatorStandsInOnlyWithoutAuthorItems()
+    {
+        QFETCH(QString, cif);
+        AuFixture f(cif);
+        QTextDocument shown;
+        shown.setHtml(f.au.getAuthors(QStringList(), 1).section(QStringLiteral("<!-- endtrovauthorsdiv -->"), 0, 0));
+        QTEST(shown.toPlainText().trimmed(), "line");
+    }
+
     void noCountryMap()
     {
         AuFixture f(coreAuthor("Smith, J.", "Dept\nGermany") + "'Jones, K.'\n;\nDept\nFrance\n;\n");

@@ -62,6 +62,8 @@ private slots:
     void articleMarkup();
     void crystallizationTables();
     void tableNotesReachTheArticle();
+    void statedAtomCountsStayBesideTheModels_data();
+    void statedAtomCountsStayBesideTheModels();
     void emptyTableClaimsNoOuterShell();
     void nmrTablesWithoutCrystal();
     void bodyProblems_data();
@@ -307,6 +309,35 @@ void MmPaperTest::tableNotesReachTheArticle()
     QVERIFY(!tables.contains(QLatin1String("#KJZ")));
     QVERIFY2(f.layer.sgmlTables.contains(QLatin1String("85.0 (#KJZ: 65.2//#) <!-- KJZCompletenessPROBLEM -->")),
              qPrintable(f.layer.sgmlTables));
+}
+
+void MmPaperTest::statedAtomCountsStayBesideTheModels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("page");    // the cell as the page shows it
+    QTest::addColumn<QString>("article"); // and as the article holds it
+    const QString noted = QStringLiteral("<span style=\"text-decoration:underline;\"><b>%1</b></span>");
+    QTest::newRow("agreed") << "Protein" << "6" << "6";
+    QTest::newRow("the model's count in place of the entry's") << "Ligand" << "4 " + noted.arg(2) << "#KJZ: 2//#";
+    QTest::newRow("the model's count beside the entry's") << "Solvent" << "3 " + noted.arg(2) << "3 #KJZ: 2//#";
+    QTest::newRow("no count of the model") << "Total" << "13" << "13";
+}
+
+// Where the model does not bear out a number of atoms that the entry
+// states, the page shows the entry's number and, marked as the author's
+// copies mark it, the model's, which the author has to settle; the article
+// keeps the cell as the table's builder wrote it.
+void MmPaperTest::statedAtomCountsStayBesideTheModels()
+{
+    QFETCH(QString, label);
+    PreprintFixture f(ownFixtureText(QStringLiteral("mmcif/atomcounts.cif")));
+    f.layer.sgmlOutput = true;
+    const QString page = f.layer.getMMCifPreprint(QStringList());
+    const QRegularExpression pageCell(QStringLiteral("<td>&#160;") + label + QStringLiteral("</td><td>(.*?)</td></tr>"));
+    QTEST(pageCell.match(page.mid(page.indexOf(QLatin1String("name=\"table3\"")))).captured(1), "page");
+    const QRegularExpression articleCell(QStringLiteral("<entry[^>]*>&nbsp;") + label +
+                                         QStringLiteral("</entry><entry[^>]*>(.*?)</entry>"));
+    QTEST(articleCell.match(f.layer.sgmlTables).captured(1), "article");
 }
 
 // A table the entry gives no value for keeps its empty row but not the

@@ -23,9 +23,10 @@ void MmTableCellsTest::forReaders_data()
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QString>("shown");
     const QString atoms = QStringLiteral("<tr><td>No. of non-H atoms</td><td></td></tr>");
-    QTest::newRow("a note beside the entry's value goes")
+    QTest::newRow("a note beside the entry's value stays, marked")
         << "<table><tr><td>&nbsp;Protein</td><td><A href=\"x n\">2012</A> #KJZ: 2010//#</td></tr></table>"
-        << "<table><tr><td>&nbsp;Protein</td><td><A href=\"x n\">2012</A></td></tr></table>";
+        << "<table><tr><td>&nbsp;Protein</td><td><A href=\"x n\">2012</A> "
+           "<span style=\"text-decoration:underline;\"><b>2010</b></span></td></tr></table>";
     QTest::newRow("a counted number stands where the entry gives none")
         << atoms + "<tr><td>&nbsp;Ion</td><td>#KJZ: 11//#</td></tr><tr><td>&nbsp;Solvent</td><td>#KJZ: 2//#</td></tr>"
         << atoms + "<tr><td>&nbsp;Ion</td><td>11</td></tr><tr><td>&nbsp;Solvent</td><td>2</td></tr>";

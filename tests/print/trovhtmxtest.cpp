@@ -1436,28 +1436,35 @@ void TrovHtmXTest::exportedFileIsItsFormat_data()
     QTest::addColumn<QString>("answer"); // the name given in the file dialog
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("start"); // the file's first bytes
+    QTest::addColumn<QString>("title");  // the file dialog's
     QTest::addColumn<QString>("filter"); // the file dialog's, and the names it shows
-    const QString pdf = QStringLiteral("PDF files (*.pdf)");
-    const QString ps = QStringLiteral("PostScript files (*.ps)");
+    const QString pdf = QStringLiteral("*.pdf");
+    const QString ps = QStringLiteral("*.ps");
     const QString rtf = QStringLiteral("RTF files (*.rtf)");
     const QString htm = QStringLiteral("HTML files (*.htm *.html)");
-    QTest::newRow("PostScript") << "Export PostScript" << "paper.ps" << "paper.ps" << QByteArray("%!PS") << ps;
+    const QString toPs = QStringLiteral("Export to PostScript");
+    QTest::newRow("PostScript") << "Export PostScript" << "paper.ps" << "paper.ps" << QByteArray("%!PS") << toPs << ps;
     QTest::newRow("PostScript without a suffix") << "Export PostScript" << "paper" << "paper.ps" << QByteArray("%!PS")
-                                                 << ps;
+                                                 << toPs << ps;
     QTest::newRow("PostScript named .pdf") << "Export PostScript" << "paper.pdf" << "paper.ps" << QByteArray("%!PS")
-                                           << ps;
-    QTest::newRow("PDF") << "Export PDF" << "paper.pdf" << "paper.pdf" << QByteArray("%PDF") << pdf;
-    QTest::newRow("PDF named .ps") << "Export PDF" << "paper.ps" << "paper.pdf" << QByteArray("%PDF") << pdf;
+                                           << toPs << ps;
+    QTest::newRow("PDF") << "Export PDF" << "paper.pdf" << "paper.pdf" << QByteArray("%PDF") << "Export PDF" << pdf;
+    QTest::newRow("PDF named .ps") << "Export PDF" << "paper.ps" << "paper.pdf" << QByteArray("%PDF") << "Export PDF"
+                                   << pdf;
     QTest::newRow("PDF named with another suffix") << "Export PDF" << "paper.v2" << "paper.v2" << QByteArray("%PDF")
-                                                   << pdf;
-    QTest::newRow("RTF named .pdf") << "Export RTF" << "paper.pdf" << "paper.rtf" << QByteArray("{\\rtf") << rtf;
-    QTest::newRow("RTF named .doc") << "Export RTF" << "paper.doc" << "paper.doc" << QByteArray("{\\rtf") << rtf;
-    QTest::newRow("HTML named .rtf") << "Export HTML" << "paper.rtf" << "paper.htm" << QByteArray("<p>export") << htm;
-    QTest::newRow("HTML named .html") << "Export HTML" << "paper.html" << "paper.html" << QByteArray("<p>export") << htm;
+                                                   << "Export PDF" << pdf;
+    QTest::newRow("RTF named .pdf") << "Export RTF" << "paper.pdf" << "paper.rtf" << QByteArray("{\\rtf")
+                                    << "Export RTF" << rtf;
+    QTest::newRow("RTF named .doc") << "Export RTF" << "paper.doc" << "paper.doc" << QByteArray("{\\rtf")
+                                    << "Export RTF" << rtf;
+    QTest::newRow("HTML named .rtf") << "Export HTML" << "paper.rtf" << "paper.htm" << QByteArray("<p>export")
+                                     << "Export HTML" << htm;
+    QTest::newRow("HTML named .html") << "Export HTML" << "paper.html" << "paper.html" << QByteArray("<p>export")
+                                      << "Export HTML" << htm;
     // Without a printer, printing prints to a PDF file.
     if (QPrinter().outputFormat() != QPrinter::NativeFormat)
         QTest::newRow("Print without a printer, named .ps") << "Print" << "paper.ps" << "paper.pdf" << QByteArray("%PDF")
-                                                             << pdf;
+                                                             << "Export to PDF" << pdf;
 }
 
 // Each export of the preview offers its own kind of file and writes that
@@ -1469,6 +1476,7 @@ void TrovHtmXTest::exportedFileIsItsFormat()
     QFETCH(QString, answer);
     QFETCH(QString, written);
     QFETCH(QByteArray, start);
+    QFETCH(QString, title);
     QFETCH(QString, filter);
     trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QStringLiteral("<p>export</p>"));
     QTemporaryDir dir;
@@ -1486,6 +1494,8 @@ void TrovHtmXTest::exportedFileIsItsFormat()
         shown = shown || bar->widgetForAction(export_);
     QVERIFY(shown);
     export_->trigger();
+    QCOMPARE(answers.fileDialogs.size(), 1);
+    QCOMPARE(answers.fileDialogs.first().section(QLatin1Char('|'), 0, 0), title);
     QCOMPARE(answers.filters, QStringList{filter});
     QVERIFY(answers.asked.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
