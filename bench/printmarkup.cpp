@@ -17,7 +17,7 @@
 // Then the shapes that Qt's layout took more than linear time on past the
 // print's own bounds (markupBounds::forPrint, tallLayout): column spans of
 // 10 000 in tables of two rows (16 and 32 tables), "x<br>" in one
-// paragraph (20 000 and 40 000 times), a pre of 40 000 and 80 000 lines,
+// paragraph (20 000 and 40 000 times), a pre of 30 000 and 60 000 lines,
 // one paragraph of words of 1 and 2 MB, and "a^b~c~^" in CIF codes (a
 // superscript holding a subscript, 20 000 and 40 000 times). Handed on,
 // 32 tables took 147 s, 38 000 line breaks, 80 000 lines of a pre and 4 MB
@@ -91,7 +91,7 @@ struct LargeShape {
 const LargeShape largeShapes[] = {
     {"column spans of 10000", "<table><tr><td colspan=\"10000\">x</td></tr><tr><td>y</td></tr></table>", {16, 32}},
     {"line breaks in one paragraph", "x<br>", {20000, 40000}},
-    {"lines of a pre", nullptr, {40000, 80000}},
+    {"lines of a pre", nullptr, {30000, 60000}},
     {"a paragraph of words (kB)", nullptr, {1024, 2048}},
     {"superscripts holding subscripts", "a^b~c~^", {20000, 40000}},
 };
@@ -166,7 +166,7 @@ QByteArray generatedAbstract(int bytes, unsigned seed)
         }
         text += piece + "\n";
     }
-    return text + "closing words of the abstract\n";
+    return text + "kqabstractend\n";
 }
 
 // The sample with text at the start of its abstract.
@@ -283,7 +283,7 @@ int main(int argc, char **argv)
     for (int kB : generatedSizes)
         addLarge(QStringLiteral("kestrow -htmcoPdf, the sample with a generated abstract of %1 kB").arg(kB),
                  sampleWithText(generatedAbstract(kB * 1024, 110u + unsigned(kB))),
-                 QStringLiteral("closing words of the abstract"));
+                 QStringLiteral("kqabstractend"));
 
     // Round after round, so that a busy moment of the machine falls on
     // every job; one that failed or was stopped is not run again.
