@@ -979,6 +979,10 @@ public:
     // whole path may come from the paper's, the program's, the user and the
     // scratch folder, and those of the folders alsoFrom.
     QString guardedPage(const QString &page, pageGuard::Exit exit, const QStringList &alsoFrom = QStringList());
+    // Names what the print changed in its documents to stay within the
+    // bounds of its layout (trovHtmX::boundedNotes), as guardedPage names
+    // what it made text.
+    void logBoundedPrint(const QStringList &notes);
     // Each HTML fragment put into the preprint pane's document passes it.
     QTextDocumentFragment paneFragment(const QString &html);
     // Writes text to standard output as UTF-8.

@@ -272,6 +272,7 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
         // The page is a long paper's largest text: the builder takes it over.
         trovHtm builder(std::move(page), options);
         problems = builder.problems();
+        logBoundedPrint(builder.notes());
         for (const QString &problem : qAsConst(problems))
             log(QLatin1String("<p style=\"color:red;\">") + problem.toHtmlEscaped() + QLatin1String("</p>"));
     }

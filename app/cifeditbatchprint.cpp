@@ -45,6 +45,7 @@ void cifedit::batchPrintReady(const QString &option)
             withSupplement ? QStringList{paper, supplementCover(), supplement} : QStringList{paper};
         // Never shown; the window deletes it with itself.
         auto *preview = new trovHtmX(parts, QStringLiteral("Kestrow"), page, this, batchCifFolder);
+        logBoundedPrint(preview->boundedNotes);
         // The printed files have names of the program's beside the CIF.
         preview->namesOfTheProgram = true;
         if (arguments.contains(QStringLiteral("linenos")))

@@ -127,6 +127,16 @@ QString cifedit::guardedPage(const QString &page, pageGuard::Exit exit, const QS
     return checked;
 }
 
+void cifedit::logBoundedPrint(const QStringList &notes)
+{
+    for (const QString &note : notes) {
+        if (batchMode)
+            batchWarn(note);
+        else
+            logmsg(textEscape::htmlText(note), 1);
+    }
+}
+
 QTextDocumentFragment cifedit::paneFragment(const QString &html)
 {
     return QTextDocumentFragment::fromHtml(guardedPage(html, pageGuard::Exit::Pane));

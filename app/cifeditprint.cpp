@@ -149,6 +149,7 @@ trovHtmX *cifedit::makePrintPreview()
         document = guardedPage(withEquationFiles(document), pageGuard::Exit::Print);
     auto *dialog = new trovHtmX(documents, currentFile, guardedPage(withEquationFiles(page), pageGuard::Exit::Page), this,
                                 QFileInfo(currentFile).absolutePath());
+    logBoundedPrint(dialog->boundedNotes);
     dialog->paperImages = paperImageFiles() + equationImageFiles();
     nameThePaper(dialog, documents.value(0));
     preprintEditable = true;

@@ -90,6 +90,7 @@ void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementary
     const QDateTime earlierPrint = QFileInfo(written).lastModified();
     {
         trovHtm builder(page, options);
+        logBoundedPrint(builder.notes());
         for (const QString &problem : builder.problems())
             logmsg(QLatin1String("<p style=\"color:red;\">") + problem.toHtmlEscaped() + QLatin1String("</p>"), 2);
     }

@@ -14,8 +14,24 @@
 // pairs of bold and italics and 11 s for 5 000 pictures. The filter of CIF
 // text shows what lies beyond its bounds as the characters written.
 //
-// Prints the best of three runs of each, in turn, with the sample alone
-// for comparison. Targets: every run of the print-ready job under 1.5 s,
+// Then the shapes that Qt's layout took more than linear time on past the
+// print's own bounds (markupBounds::forPrint, tallLayout): column spans of
+// 10 000 in tables of two rows (16 and 32 tables), "x<br>" in one
+// paragraph (20 000 and 40 000 times), a pre of 30 000 and 60 000 lines,
+// one paragraph of words of 1 and 2 MB, and "a^b~c~^" in CIF codes (a
+// superscript holding a subscript, 20 000 and 40 000 times). Handed on,
+// 32 tables took 147 s, 38 000 line breaks, 80 000 lines of a pre and 4 MB
+// of words over 300 s, and 40 000 of the codes 210 s. Targets: the larger
+// size in at most 2.6 times the smaller one's time, and each within 10
+// times the print of the sample in the same run. Last, abstracts of 250 kB
+// to 4 MB from a seeded generator that mixes these shapes with the markup
+// the filter of CIF text keeps: each twice as long as the one before in at
+// most 2.6 times its time, a print that grows in proportion to its text
+// (a shape that grows faster shows there first).
+//
+// Prints the best of three runs of each, in turn (of two for the large
+// shapes and the generated abstracts), with the sample alone for
+// comparison. Targets: every run of the print-ready job under 1.5 s,
 // about three times the sample's own 0.41-0.47 s on a quiet machine and
 // far below the seconds that one more level of a nest cost (a run past
 // 4.5 s is stopped); the larger size of each shape in at most 2 times the
@@ -37,6 +53,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <random>
 
 namespace
 {
@@ -44,6 +61,10 @@ namespace
 const double ceilingSeconds = 1.5;
 const double stopSeconds = 4.5;
 const double sizeRatio = 2.0;
+// The shapes beyond the print's own bounds, and the generated abstracts.
+const double largeStopSeconds = 60;
+const double largeSizeRatio = 2.6;
+const double timesTheSample = 10;
 const char *const abstractWords = "dihedral angle";
 
 struct Shape {
@@ -60,17 +81,112 @@ const Shape shapes[] = {
     {"pictures in one paragraph", "<img src=\"f0.png\">", "", {5000, 10000}, "src=\"f0.png\">"},
 };
 
-// The sample with the shape, n times over, at the start of its abstract.
-QByteArray sampleWith(const Shape *shape, int n)
+// Written n times over, each on a line of its own.
+struct LargeShape {
+    const char *name;
+    const char *text;
+    int sizes[2];
+};
+
+const LargeShape largeShapes[] = {
+    {"column spans of 10000", "<table><tr><td colspan=\"10000\">x</td></tr><tr><td>y</td></tr></table>", {16, 32}},
+    {"line breaks in one paragraph", "x<br>", {20000, 40000}},
+    {"lines of a pre", nullptr, {30000, 60000}},
+    {"a paragraph of words (kB)", nullptr, {1024, 2048}},
+    {"superscripts holding subscripts", "a^b~c~^", {20000, 40000}},
+};
+
+// The text of a large shape at size n, in lines of CIF text.
+QByteArray largeShapeText(const LargeShape &shape, int n)
+{
+    if (QByteArray(shape.name) == "lines of a pre")
+        return "<pre>\n" + QByteArray("x\n").repeated(n) + "</pre>";
+    if (!shape.text) // words, n kB, in lines of 80 characters
+        return (QByteArray("word ").repeated(16) + "\n").repeated(n * 1024 / 81);
+    const QByteArray each(shape.text);
+    const int perLine = qMax(1, 80 / each.size());
+    QByteArray text;
+    for (int i = 0; i < n; ++i)
+        text += each + ((i + 1) % perLine == 0 ? "\n" : "");
+    return text;
+}
+
+// An abstract of about bytes bytes, the same for the same seed: the large
+// shapes in pieces far below their sizes above, mixed with the markup the
+// filter of CIF text keeps (bold, italics, sub- and superscripts, fonts,
+// spans, links, pictures, typewriter text, tables within the bounds of
+// nesting, line breaks, CIF codes), and words. It ends with a word the
+// print must show.
+QByteArray generatedAbstract(int bytes, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&random](int below) { return int(random() % unsigned(below)); };
+    const char *const words[] = {"dihedral", "angle", "ring", "bond", "molecule", "crystal", "chain", "plane"};
+    QByteArray text;
+    while (text.size() < bytes) {
+        const int count = 1 + pick(200);
+        QByteArray piece;
+        switch (pick(12)) {
+        case 0:
+            piece = largeShapeText(largeShapes[0], 1 + pick(4));
+            break;
+        case 1:
+            piece = QByteArray("x<br>").repeated(count * 5);
+            break;
+        case 2:
+            piece = largeShapeText(largeShapes[2], count * 5);
+            break;
+        case 3:
+            piece = QByteArray("a^b~c~^").repeated(count * 2);
+            break;
+        case 4:
+            piece = QByteArray("<b>bold <i>italic</i></b> H~2~O <sub>2</sub><sup>3</sup> ").repeated(count);
+            break;
+        case 5:
+            piece = QByteArray("<font color=\"red\" size=\"2\">font</font> <span style=\"font-style:italic\">span</span> ")
+                        .repeated(count);
+            break;
+        case 6:
+            piece = QByteArray("<a href=\"https://example.org/x\">link</a> <tt>code</tt> ").repeated(count);
+            break;
+        case 7:
+            piece = QByteArray("<img src=\"f0.png\"> ").repeated(1 + count / 4);
+            break;
+        case 8:
+            piece = QByteArray("<table><tr><td>a</td><td colspan=\"2\"><table><tr><td>b</td></tr></table></td></tr>"
+                               "<tr><td>c</td><td>d</td><td>e</td></tr></table>")
+                        .repeated(1 + count / 20);
+            break;
+        case 9:
+            piece = QByteArray("<b>x</b>").repeated(count);
+            break;
+        default:
+            for (int w = 0; w < count * 4; ++w)
+                piece += QByteArray(words[pick(8)]) + (w % 12 == 11 ? "\n" : " ");
+        }
+        text += piece + "\n";
+    }
+    return text + "kqabstractend\n";
+}
+
+// The sample with text at the start of its abstract.
+QByteArray sampleWithText(const QByteArray &inserted)
 {
     QFile file(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
     QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (!shape)
+    if (inserted.isEmpty())
         return text;
-    const QByteArray nest = QByteArray(shape->open).repeated(n) + "x" + QByteArray(shape->close).repeated(n) + " ";
     const QByteArray start = "In the title compound,";
     const int at = text.indexOf(start);
-    return at < 0 ? QByteArray() : text.insert(at, nest);
+    return at < 0 ? QByteArray() : text.insert(at, inserted + " ");
+}
+
+// The sample with the shape, n times over, at the start of its abstract.
+QByteArray sampleWith(const Shape *shape, int n)
+{
+    if (!shape)
+        return sampleWithText(QByteArray());
+    return sampleWithText(QByteArray(shape->open).repeated(n) + "x" + QByteArray(shape->close).repeated(n));
 }
 
 // One job: a CIF in a folder of its own, run again and again.
@@ -82,6 +198,8 @@ struct Job {
     QString shown;
     double best = -1;
     QString failure;
+    double stop = stopSeconds;
+    int rounds = 3;
 };
 
 void runOnce(Job &job, const QProcessEnvironment &environment)
@@ -97,10 +215,10 @@ void runOnce(Job &job, const QProcessEnvironment &environment)
     QElapsedTimer timer;
     timer.start();
     kestrow.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrow"), job.arguments);
-    if (!kestrow.waitForFinished(int(stopSeconds * 1000))) {
+    if (!kestrow.waitForFinished(int(job.stop * 1000))) {
         kestrow.kill();
         kestrow.waitForFinished(-1);
-        job.failure = QStringLiteral("stopped after %1 s").arg(stopSeconds);
+        job.failure = QStringLiteral("stopped after %1 s").arg(job.stop);
         return;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
@@ -149,12 +267,29 @@ int main(int argc, char **argv)
     add(QStringLiteral("kestrow -acceptedpdf, the sample alone"), sampleWith(nullptr, 0), true, QString());
     add(QStringLiteral("kestrow -acceptedpdf, the sample with nested tables (18)"), sampleWith(&shapes[0], 18), true,
         QLatin1String(shapes[0].shown));
+    const int firstLarge = jobs.size();
+    const auto addLarge = [&](const QString &label, const QByteArray &cif, const QString &shown) {
+        add(label, cif, false, shown);
+        jobs.last().stop = largeStopSeconds;
+        jobs.last().rounds = 2;
+    };
+    for (const LargeShape &shape : largeShapes) {
+        for (int n : shape.sizes)
+            addLarge(QStringLiteral("kestrow -htmcoPdf, the sample with %1 (%2)").arg(QLatin1String(shape.name)).arg(n),
+                     sampleWithText(largeShapeText(shape, n)), QString());
+    }
+    const int firstGenerated = jobs.size();
+    const int generatedSizes[] = {256, 512, 1024, 2048, 4096}; // kB
+    for (int kB : generatedSizes)
+        addLarge(QStringLiteral("kestrow -htmcoPdf, the sample with a generated abstract of %1 kB").arg(kB),
+                 sampleWithText(generatedAbstract(kB * 1024, 110u + unsigned(kB))),
+                 QStringLiteral("kqabstractend"));
 
     // Round after round, so that a busy moment of the machine falls on
     // every job; one that failed or was stopped is not run again.
     for (int round = 0; round < 3; ++round) {
         for (Job &job : jobs) {
-            if (job.failure.isEmpty())
+            if (job.failure.isEmpty() && round < job.rounds)
                 runOnce(job, environment);
         }
     }
@@ -169,7 +304,11 @@ int main(int argc, char **argv)
         if (!job.shown.isEmpty())
             expected << job.shown;
         report.holds(job.label + QStringLiteral(": the abstract and the markup shown as written"), text, expected);
-        report.atMost(job.label + QStringLiteral(" (best of 3)"), job.best * 1000, ceilingSeconds * 1000, "ms");
+        if (k < firstLarge)
+            report.atMost(job.label + QStringLiteral(" (best of 3)"), job.best * 1000, ceilingSeconds * 1000, "ms");
+        else if (k < firstGenerated && jobs.at(0).failure.isEmpty())
+            report.atMost(job.label + QStringLiteral(" (best of 2), times the sample's print"), job.best / jobs.at(0).best,
+                          timesTheSample, "times");
     }
     // Each shape's two sizes: the jobs after the sample alone, in pairs.
     for (int s = 0; s < int(sizeof shapes / sizeof shapes[0]); ++s) {
@@ -185,5 +324,24 @@ int main(int argc, char **argv)
             report.check(QStringLiteral("kestrow -htmcoPdf, %1: both sizes ran").arg(QLatin1String(shapes[s].name)),
                          false);
     }
+    // The large shapes' two sizes, and each generated abstract beside the
+    // one of half its size.
+    const auto ratio = [&](int smaller, int larger, const QString &what) {
+        if (jobs.at(smaller).failure.isEmpty() && jobs.at(larger).failure.isEmpty())
+            report.atMost(what, jobs.at(larger).best / jobs.at(smaller).best, largeSizeRatio, "times");
+        else
+            report.check(what + QStringLiteral(": both ran"), false);
+    };
+    for (int s = 0; s < int(sizeof largeShapes / sizeof largeShapes[0]); ++s)
+        ratio(firstLarge + 2 * s, firstLarge + 2 * s + 1,
+              QStringLiteral("kestrow -htmcoPdf, %1: %2 beside %3")
+                  .arg(QLatin1String(largeShapes[s].name))
+                  .arg(largeShapes[s].sizes[1])
+                  .arg(largeShapes[s].sizes[0]));
+    for (int g = 1; g < int(sizeof generatedSizes / sizeof generatedSizes[0]); ++g)
+        ratio(firstGenerated + g - 1, firstGenerated + g,
+              QStringLiteral("kestrow -htmcoPdf, generated abstracts: %1 kB beside %2 kB")
+                  .arg(generatedSizes[g])
+                  .arg(generatedSizes[g - 1]));
     return report.exitCode();
 }

@@ -1,5 +1,7 @@
 #include "convert/markupbounds.h"
 
+#include "convert/htmltokens.h"
+
 #include <QLatin1String>
 
 namespace
@@ -118,4 +120,233 @@ void markupBounds::closed(const QString &name)
 void markupBounds::closed(QLatin1String name)
 {
     closed(QString(name));
+}
+
+// --- The print's bounds ---
+
+namespace
+{
+
+using htmlTokens::Token;
+
+bool isWhiteSpace(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
+}
+
+// The elements within a line of text: a tag of any other begins or ends a
+// paragraph, a cell or a line of its own to Qt's reader.
+bool isInline(const QString &name)
+{
+    static const char *const names[] = {"a",    "b",    "i",   "u",    "s",      "em",   "strong", "small", "big",
+                                        "sub",  "sup",  "font", "span", "tt",    "code", "img",    "strike", "cite",
+                                        "kbd",  "samp", "var",  "dfn",  "q",     "nobr"};
+    for (const char *each : names) {
+        if (name == QLatin1String(each))
+            return true;
+    }
+    return false;
+}
+
+QString nameOf(const QString &page, const Token &token)
+{
+    return htmlTokens::normalName(page.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+}
+
+// The column span a cell's tag asks for, as Qt's reader reads it; the
+// attribute's index in *at, or -1 for none.
+int spanOf(const QString &page, const Token &token, int *at)
+{
+    *at = -1;
+    for (int k = 0; k < token.attributes.size(); ++k) {
+        const htmlTokens::Attribute &attribute = token.attributes.at(k);
+        if (htmlTokens::normalName(page.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom)) !=
+            QLatin1String("colspan"))
+            continue;
+        *at = k;
+        bool read = false;
+        const int span = attribute.valueFrom < 0
+                             ? 1
+                             : page.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).trimmed().toInt(&read);
+        return read ? span : 1;
+    }
+    return 1;
+}
+
+// The column spans to write anew, by the index of their cell's tag: no row
+// of a table is wider than the number of cells of its widest row, so that
+// the cells the layout makes stay in proportion to those written. A
+// table's own rows are counted apart from those of tables in its cells.
+QHash<int, int> boundedSpans(const QString &page, const QVector<Token> &tokens)
+{
+    struct cell {
+        int token;
+        int span;
+    };
+    using row = QVector<cell>;
+    QVector<QVector<row>> open; // the tables open, the innermost last
+    QHash<int, int> spans;
+    const auto finish = [&spans](const QVector<row> &rows) {
+        int widest = 0;
+        for (const row &each : rows)
+            widest = qMax(widest, int(each.size()));
+        for (const row &each : rows) {
+            int room = widest - int(each.size()); // the columns spans may add
+            for (const cell &one : each) {
+                const int span = 1 + qMin(one.span - 1, room);
+                room -= span - 1;
+                if (span != one.span)
+                    spans.insert(one.token, span);
+            }
+        }
+    };
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
+            continue;
+        const QString name = nameOf(page, token);
+        if (name == QLatin1String("table")) {
+            if (token.kind == Token::StartTag) {
+                open.append(QVector<row>());
+            } else if (!open.isEmpty()) {
+                finish(open.last());
+                open.removeLast();
+            }
+        } else if (token.kind == Token::StartTag && !open.isEmpty()) {
+            if (name == QLatin1String("tr")) {
+                open.last().append(row());
+            } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+                if (open.last().isEmpty())
+                    open.last().append(row());
+                int at;
+                const int span = spanOf(page, token, &at);
+                open.last().last().append({i, qMax(1, span)});
+            }
+        }
+    }
+    while (!open.isEmpty()) {
+        finish(open.last());
+        open.removeLast();
+    }
+    return spans;
+}
+
+void note(QStringList *notes, const QString &line)
+{
+    if (notes && !notes->contains(line))
+        notes->append(line);
+}
+
+} // namespace
+
+QString markupBounds::forPrint(const QString &page, QStringList *notes)
+{
+    const QVector<Token> tokens = htmlTokens::readPage(page);
+    const QHash<int, int> spans = boundedSpans(page, tokens);
+    QString out;
+    int copied = 0; // the page is copied up to here
+    const auto copyTo = [&](int to) {
+        if (out.isEmpty())
+            out.reserve(page.size() + page.size() / 64);
+        out.append(page.midRef(copied, to - copied));
+        copied = to;
+    };
+    // Where a paragraph goes on in another: a paragraph separator, which
+    // Qt's reader makes a paragraph of the same format, the space above it
+    // kept for the first and the space below for the last.
+    const QLatin1String paragraphBreak("&#x2029;");
+    int characters = 0; // of the paragraph
+    int lineBreaks = 0;
+    int typeChanges = 0; // within the word
+    int preformatted = 0;
+    bool longParagraphs = false, manyLineBreaks = false, richWords = false, wideSpans = false;
+    const auto newParagraph = [&] { characters = lineBreaks = typeChanges = 0; };
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        if (token.kind == Token::Text) {
+            bool inReference = false;
+            for (int at = token.from; at < token.to; ++at) {
+                const QChar c = page.at(at);
+                if (preformatted > 0 && c == QLatin1Char('\n')) {
+                    newParagraph(); // each line of a pre is a paragraph of its own
+                    continue;
+                }
+                if (isWhiteSpace(c)) {
+                    inReference = false;
+                    typeChanges = 0;
+                    if (preformatted == 0 && characters >= paragraphCharacters) {
+                        copyTo(at);
+                        out.append(paragraphBreak);
+                        copied = at + 1;
+                        newParagraph();
+                        longParagraphs = true;
+                        continue;
+                    }
+                } else if (!inReference && !c.isLowSurrogate() && preformatted == 0) {
+                    if (characters >= 2 * paragraphCharacters) {
+                        copyTo(at);
+                        out.append(paragraphBreak);
+                        newParagraph();
+                        longParagraphs = true;
+                    } else if (typeChanges > wordTypeChanges) {
+                        copyTo(at);
+                        out.append(QLatin1String("&#x200B;"));
+                        typeChanges = 0;
+                        richWords = true;
+                    }
+                }
+                if (c == QLatin1Char('&'))
+                    inReference = true;
+                else if (inReference && !c.isLetterOrNumber() && c != QLatin1Char('#'))
+                    inReference = false;
+                ++characters;
+            }
+            continue;
+        }
+        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
+            continue;
+        const QString name = nameOf(page, token);
+        if (name == QLatin1String("br")) { // "</br>" too, as readers take it
+            typeChanges = 0;
+            if (++lineBreaks > paragraphLineBreaks) {
+                copyTo(token.from);
+                out.append(paragraphBreak);
+                copied = token.to;
+                newParagraph();
+                manyLineBreaks = true;
+            }
+        } else if (isInline(name)) {
+            ++typeChanges;
+        } else {
+            newParagraph();
+            if (name == QLatin1String("pre"))
+                preformatted = qMax(0, preformatted + (token.kind == Token::StartTag ? 1 : -1));
+        }
+        const auto span = spans.constFind(i);
+        if (span != spans.constEnd()) {
+            int at;
+            spanOf(page, token, &at);
+            const htmlTokens::Attribute &attribute = token.attributes.at(at);
+            copyTo(attribute.valueFrom);
+            out.append(QString::number(span.value()));
+            copied = attribute.valueTo;
+            wideSpans = true;
+        }
+    }
+    if (!longParagraphs && !manyLineBreaks && !richWords && !wideSpans)
+        return page;
+    copyTo(page.size());
+    if (longParagraphs)
+        note(notes, QStringLiteral("The print sets a paragraph of more than %1 characters as several paragraphs, at word ends.")
+                        .arg(paragraphCharacters));
+    if (manyLineBreaks)
+        note(notes, QStringLiteral("The print sets a paragraph of more than %1 line breaks as several paragraphs.")
+                        .arg(paragraphLineBreaks));
+    if (richWords)
+        note(notes, QStringLiteral("The print lets a line break within a word of more than %1 changes of type.")
+                        .arg(wordTypeChanges));
+    if (wideSpans)
+        note(notes, QStringLiteral("The print reads a column span wider than its table as the columns of the table's widest row."));
+    return out;
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // How far the markup of one CIF text may nest before Qt's HTML reader and
@@ -40,6 +41,34 @@ public:
     // element around it that ended.
     void closed(const QString &name);
     void closed(QLatin1String name);
+
+    // The print's own bounds. Qt's layout of a paragraph that reaches past
+    // 2^23 device units (about 630 pages at the printer's 1200 dpi, some
+    // 36 000 lines) never ends, so the characters and line breaks of one
+    // paragraph are bounded; a word of many changes of type (bold, a
+    // superscript and its subscript: "a^b~c~^" over and over) is shaped
+    // again for each of them while the line looks for its end, in the
+    // square of their number; and a column span is laid out as that many
+    // cells in every row of its table. Only the print documents are held to
+    // these: the pane, the pages and the CIF keep the text as written.
+    //
+    // More characters than this in one paragraph: the paragraph goes on in
+    // another at the next word end (at the next character where a word runs
+    // on to twice as many).
+    static constexpr int paragraphCharacters = 10000;
+    // More line breaks than this in one paragraph: the next one begins
+    // another.
+    static constexpr int paragraphLineBreaks = 1000;
+    // More changes of type than this within one word: the line may break
+    // there, as at a word end (a zero-width space).
+    static constexpr int wordTypeChanges = 64;
+
+    // A page of the print (its HTML) within these bounds and within the
+    // columns of its tables (a column span is read as no more than the
+    // columns of its table's widest row). The text stays whole and in its
+    // order. Each kind of change made is appended to *notes once, as the
+    // line the log gives it, where notes does not hold it yet.
+    static QString forPrint(const QString &page, QStringList *notes);
 
 private:
     int tables = 0;

@@ -45,6 +45,9 @@ public:
 
     // Why an output file is missing after the job; empty when all were written.
     QStringList problems() const { return jobProblems; }
+    // What the print changed in its documents to stay within the bounds of
+    // its layout (trovHtmX::boundedNotes), one log line each.
+    QStringList notes() const { return jobNotes; }
 
     // Soft hyphens ("&shy;") in systematic chemical names; in the mode "full"
     // also in long words, by the pattern hyphenator.
@@ -100,6 +103,7 @@ private:
 
     std::unique_ptr<Hyphenate::Hyphenator> hyphenator;
     QStringList jobProblems;
+    QStringList jobNotes;
 };
 
 #endif

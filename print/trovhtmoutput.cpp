@@ -291,6 +291,7 @@ void trovHtm::writeDocuments(Job &job)
                                         "information</b></p>");
 
     auto *preview = new trovHtmX({paper, cover, support}, job.baseName, QString(), this, job.inputFolder);
+    jobNotes = preview->boundedNotes;
     // Only exported, on one printer: its documents need no clones.
     preview->printOriginals = true;
     // The files are named after the page beside the CIF, by the program.

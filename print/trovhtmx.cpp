@@ -3,6 +3,7 @@
 #include "print/trovhtmx.h"
 
 #include "common/textescape.h"
+#include "convert/markupbounds.h"
 #include "print/printdocument.h"
 #include "print/printworkers.h"
 #include "print/trovhtmxready.h"
@@ -489,8 +490,12 @@ trovHtmX::~trovHtmX()
     workers.reset();
 }
 
-void trovHtmX::addDocuments(const QString &html, int index)
+void trovHtmX::addDocuments(const QString &given, int index)
 {
+    // What CIF text brought into the text is read within the bounds of the
+    // print's layout (its comments, the markers, stay as they are); the RTF
+    // export reads the text as given.
+    const QString html = markupBounds::forPrint(given, &boundedNotes);
     const QString type = documentType(html, index);
     const QString runningHead = marker(html, "vexarunhead", false);
     QTextDocument *doc = newDocument();

@@ -7,6 +7,7 @@
 // or keeping a figure with its caption.
 #include "print/trovhtmx.h"
 
+#include "print/talllayout.h"
 #include "print/trovhtmxpagestate.h"
 #include "print/trovhtmxready.h"
 
@@ -148,7 +149,7 @@ struct Measure {
     }
     bool kept(const QTextBlock &block) const
     {
-        return block.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore;
+        return tallLayout::pageBreaks(block.blockFormat()) == QTextFormat::PageBreak_AlwaysBefore;
     }
 };
 
@@ -270,7 +271,7 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
     }
     const QTextBlockFormat format = block.blockFormat();
     double blockY = state.y + state.P(format.topMargin());
-    if (format.pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore && keepMoves(state, block, blockY)) {
+    if (tallLayout::pageBreaks(format) == QTextFormat::PageBreak_AlwaysBefore && keepMoves(state, block, blockY)) {
         moveOn(state);
         blockY = 0;
     }

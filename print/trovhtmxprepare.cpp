@@ -6,6 +6,7 @@
 #include "print/trovhtmx.h"
 
 #include "print/equationbaseline.h"
+#include "print/talllayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPaintDevice>
@@ -133,7 +134,7 @@ QVector<QVector<int>> lineEndsAlone(QTextDocument *doc, const QVector<QTextBlock
             cursor.insertText(it.fragment().text(), it.fragment().charFormat());
     }
     alone.documentLayout()->setPaintDevice(device);
-    alone.setTextWidth(width);
+    tallLayout::setWidth(&alone, width);
     alone.documentLayout()->documentSize();
     QVector<QVector<int>> ends;
     for (QTextBlock block = alone.begin(); block.isValid(); block = block.next())
@@ -236,7 +237,7 @@ void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int
         } else {
             // Lines that depend on more than their paragraph: the
             // document's own layout, up to the last of them.
-            doc->setTextWidth(breakWidth);
+            tallLayout::setWidth(doc, breakWidth);
             for (const QTextBlock &block : blocks) {
                 doc->documentLayout()->blockBoundingRect(block);
                 lineEnds.append(lineEndsOf(block.layout()));
@@ -258,5 +259,5 @@ void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
             block.layout()->setCacheEnabled(true);
     }
-    doc->setTextWidth(columns == 2 ? (width - 200) / 2 : width);
+    tallLayout::setWidth(doc, columns == 2 ? (width - 200) / 2 : width);
 }

@@ -3,6 +3,7 @@
 // lists set as tables are printed as two balanced sub-columns.
 #include "print/trovhtmx.h"
 
+#include "print/talllayout.h"
 #include "print/trovhtmxpagestate.h"
 #include "print/trovhtmxtablerows.h"
 
@@ -161,7 +162,7 @@ bool framesPaintNothing(QTextTable *table)
         if (format.hasProperty(QTextFormat::BackgroundBrush) || format.border() != 0)
             return false;
     }
-    return table->format().headerRowCount() == 0 || table->document()->pageSize().height() <= 0;
+    return table->format().headerRowCount() == 0 || tallLayout::onePage(table->document());
 }
 
 // Where the layout's draw puts a frame's origin: it rounds the position of
@@ -453,13 +454,13 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
     for (int next = state.itemIndex + 1; next < state.items.size() && next <= state.itemIndex + 2; ++next) {
         const PrintItem &item = state.items.at(next);
         if (item.table) {
-            if (item.table->frameFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+            if (tallLayout::pageBreaks(item.table->frameFormat()) & QTextFormat::PageBreak_AlwaysAfter)
                 keepHeight = layout->frameBoundingRect(item.table).height();
             break;
         }
         if (item.frame)
             break;
-        if (item.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) {
+        if (tallLayout::pageBreaks(item.block.blockFormat()) & QTextFormat::PageBreak_AlwaysAfter) {
             // A paragraph starts on a page only with room for two of its
             // lines, so a note of one line needs that much as well.
             keepHeight = layout->blockBoundingRect(item.block).height();

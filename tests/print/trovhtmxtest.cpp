@@ -1,4 +1,5 @@
 #include "print/trovhtmx.h"
+#include "print/talllayout.h"
 #include "print/trovhtmxready.h"
 
 #include "answeringprompter.h"
@@ -54,6 +55,8 @@ private slots:
     void softHyphensBreakAsInTheDocument();
     void readiedLayoutIsAFreshLayout_data();
     void readiedLayoutIsAFreshLayout();
+    void tallDocumentLaidOutWhole_data();
+    void tallDocumentLaidOutWhole();
     void keptHeadingMovesWithWhatFollows_data();
     void keptHeadingMovesWithWhatFollows();
     void lastRowNeverStandsAlone_data();
@@ -531,6 +534,34 @@ void TrovHtmXTest::readiedLayoutIsAFreshLayout()
     doc.setTextWidth(doc.textWidth()); // all of it laid out anew
     doc.documentLayout()->documentSize();
     QCOMPARE(readied, layoutOf(&doc));
+}
+
+// A document taller than the 2^23 device units that Qt's layout takes for
+// a document without a page height (about 630 pages at the printer's 1200
+// dpi) is laid out whole and in order, and a heading's page break is left
+// to the paginator, which still reads it.
+void TrovHtmXTest::tallDocumentLaidOutWhole_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("40 000 paragraphs") << QStringLiteral("<p>x</p>").repeated(40000);
+}
+
+void TrovHtmXTest::tallDocumentLaidOutWhole()
+{
+    QFETCH(QString, html);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTextDocument doc;
+    doc.setHtml(html + QStringLiteral("<p style=\"page-break-before:always\">kept heading</p>"));
+    dialog.prepareDoc(&doc, {dialog.printer, dialog.printer->pageRect(), false}, 1);
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    const QTextBlock last = doc.lastBlock();
+    const QRectF heading = layout->blockBoundingRect(last);
+    const QRectF before = layout->blockBoundingRect(last.previous());
+    QVERIFY2(heading.top() > 8388607, qPrintable(QString::number(heading.top())));
+    // Right below what comes before it, as the paginator expects.
+    QVERIFY2(heading.top() >= before.bottom() && heading.top() < before.bottom() + 2 * before.height(),
+             qPrintable(QStringLiteral("%1 after %2").arg(heading.top()).arg(before.bottom())));
+    QCOMPARE(tallLayout::pageBreaks(last.blockFormat()), QTextFormat::PageBreak_AlwaysBefore);
 }
 
 void TrovHtmXTest::keptHeadingMovesWithWhatFollows_data()

@@ -1,0 +1,39 @@
+#ifndef KESTROW_PRINT_TALLLAYOUT_H
+#define KESTROW_PRINT_TALLLAYOUT_H
+
+#include <QTextFormat>
+
+class QTextDocument;
+
+// The layout of a print document at the width of its column, as one page
+// of its own as tall as the layout's positions reach. A document without a
+// page height is one page of 2^23 device units to Qt's layout, whose work
+// never ends once a line reaches past it: about 630 pages at the printer's
+// 1200 dpi (36 000 lines of a paper). The layout's positions, in 1/64 of a
+// unit in 32 bits, reach four times as far.
+//
+// On a page of its own the layout would break pages where the text asks
+// for it (headings, "page-break-before"), which the paginator does itself:
+// those requests are set aside in a property of their own before the
+// layout, and pageBreaks() reads them for the paginator.
+namespace tallLayout {
+
+// The height of the one page; a table crosses no page edge of the layout
+// below it.
+constexpr double pageHeight = 33000000;
+
+// Sets aside the page breaks of doc's paragraphs and frames (once: a
+// document readied again keeps them aside) and gives it the tall page at
+// width, on which it is laid out.
+void setWidth(QTextDocument *doc, double width);
+
+// The page breaks a paragraph's or frame's format asks for, set aside or
+// not.
+QTextFormat::PageBreakFlags pageBreaks(const QTextFormat &format);
+
+// Whether doc is laid out as one page (a tall page or none).
+bool onePage(const QTextDocument *doc);
+
+} // namespace tallLayout
+
+#endif

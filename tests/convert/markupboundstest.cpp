@@ -1,0 +1,153 @@
+#include "convert/markupbounds.h"
+
+#include "testrunner.h"
+
+#include <QStringList>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
+
+class MarkupBoundsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void printWithinBounds_data();
+    void printWithinBounds();
+};
+
+namespace
+{
+
+const QChar zeroWidthSpace(0x200B);
+
+// The text as Qt's reader reads it, without the white space, paragraph and
+// line separators and zero-width spaces by which the print may set it
+// otherwise: what must stay whole and in its order.
+QString lettersOf(const QTextDocument &doc)
+{
+    QString letters;
+    for (const QChar c : doc.toPlainText()) {
+        if (!c.isSpace() && c != zeroWidthSpace)
+            letters.append(c);
+    }
+    return letters;
+}
+
+// The most changes of type within one word of any paragraph: the
+// fragments that follow each other with no white space or zero-width space
+// between them.
+int mostTypeChangesInAWord(const QTextDocument &doc)
+{
+    int most = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        int changes = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString text = it.fragment().text();
+            const auto breaks = [](QChar c) { return c.isSpace() || c == zeroWidthSpace; };
+            if (!text.isEmpty() && breaks(text.at(0)))
+                changes = 0;
+            most = qMax(most, ++changes);
+            if (std::any_of(text.begin(), text.end(), breaks))
+                changes = 0;
+        }
+    }
+    return most;
+}
+
+int widestTable(QTextFrame *frame)
+{
+    int widest = 0;
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            widest = qMax(widest, table->columns());
+        widest = qMax(widest, widestTable(child));
+    }
+    return widest;
+}
+
+} // namespace
+
+// What the print reads of a page stays within the bounds of its layout:
+// no paragraph of more characters or line breaks than the bounds, no word
+// of more changes of type, no table wider than its widest row; the text
+// whole and in order, and each kind of change named once.
+void MarkupBoundsTest::printWithinBounds_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("columns"); // of the widest table the print reads
+    QTest::addColumn<QString>("note"); // empty: the page stays as it is
+
+    const int characters = markupBounds::paragraphCharacters;
+    const int lineBreaks = markupBounds::paragraphLineBreaks;
+    const int changes = markupBounds::wordTypeChanges;
+    const QString spans = QStringLiteral("column span");
+    QTest::newRow("a paper's own markup")
+        << QStringLiteral("<p class=\"x\">In the title compound, C<sub>13</sub>H<sub>11</sub>NO<sub>2</sub>, the "
+                          "<i>a</i>-carbon<br>lies out of the plane.</p><table><tr><td colspan=\"3\">Table 1</td></tr>"
+                          "<tr><td>a</td><td colspan=2>b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table>"
+                          "<pre>a\nb</pre>")
+        << 3 << QString();
+    QTest::newRow("column spans beyond the table")
+        << QStringLiteral("<table><tr><td colspan=\"10000\">x</td></tr><tr><td>y</td></tr></table>").repeated(3) << 1
+        << spans;
+    QTest::newRow("spans of a row adding up beyond it")
+        << QStringLiteral("<table><tr><td colspan=\" 400\">x</td><td colspan=400>y</td></tr>"
+                          "<tr><td>a</td><td>b</td><td>c</td></tr></table>")
+        << 3 << spans;
+    QTest::newRow("a table in a cell counted apart")
+        << QStringLiteral("<table><tr><td>a</td><td>b</td><td><table><tr><td colspan=\"5000\">x</td></tr></table></td></tr>"
+                          "<tr><td colspan=\"5000\">y</td></tr></table>")
+        << 3 << spans;
+    QTest::newRow("line breaks of one paragraph")
+        << "<p>" + QStringLiteral("x<br>").repeated(3 * lineBreaks + 5) + "</p>" << 0
+        << QStringLiteral("%1 line breaks").arg(lineBreaks);
+    QTest::newRow("a paragraph of words")
+        << "<p align=\"justify\">" + QStringLiteral("word ").repeated(characters) + "</p>" << 0
+        << QStringLiteral("%1 characters").arg(characters);
+    QTest::newRow("a word without end") << "<p>" + QStringLiteral("w").repeated(5 * characters) + "</p>" << 0
+                                        << QStringLiteral("%1 characters").arg(characters);
+    QTest::newRow("superscripts holding subscripts, in a word")
+        << "<p>" + QStringLiteral("a<sup>b<sub>c</sub></sup>").repeated(4 * changes) + " d</p>" << 0
+        << QStringLiteral("%1 changes of type").arg(changes);
+    QTest::newRow("changes of type between words") << "<p>" + QStringLiteral("a <b>b</b> ").repeated(4 * changes) + "</p>"
+                                                   << 0 << QString();
+}
+
+void MarkupBoundsTest::printWithinBounds()
+{
+    QFETCH(QString, body);
+    QFETCH(int, columns);
+    QFETCH(QString, note);
+    const QString page = "<html><body>" + body + "<!-- vexadoctype:art --></body></html>";
+    QStringList notes{QStringLiteral("an earlier note")};
+    const QString printed = markupBounds::forPrint(page, &notes);
+
+    QTextDocument given;
+    given.setHtml(page);
+    QTextDocument doc;
+    doc.setHtml(printed);
+    QCOMPARE(lettersOf(doc), lettersOf(given));
+    QVERIFY(printed.contains(QLatin1String("<!-- vexadoctype:art -->")));
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QVERIFY2(block.length() <= 2 * markupBounds::paragraphCharacters + 1, qPrintable(QString::number(block.length())));
+        QVERIFY(block.text().count(QChar::LineSeparator) <= markupBounds::paragraphLineBreaks);
+    }
+    QVERIFY(mostTypeChangesInAWord(doc) <= markupBounds::wordTypeChanges + 1);
+    QCOMPARE(widestTable(doc.rootFrame()), columns);
+
+    QCOMPARE(printed == page, note.isEmpty());
+    QCOMPARE(notes.size(), note.isEmpty() ? 1 : 2);
+    if (!note.isEmpty())
+        QVERIFY2(notes.last().contains(note), qPrintable(notes.last()));
+    // Named once, however many documents the print reads.
+    markupBounds::forPrint(page, &notes);
+    QCOMPARE(notes.size(), note.isEmpty() ? 1 : 2);
+}
+
+KESTROW_TEST(MarkupBoundsTest)
+#include "markupboundstest.moc"
