@@ -5,6 +5,7 @@
 #include "common/freedmemory.h"
 #include "reader/cif_unicode.h"
 #include "reader/zcif.h"
+#include "reader/zciflinemap.h"
 #include "reader/zcifparser.h"
 #include "reader/zcifprefixform.h"
 #include "reader/zcifscan.h"
@@ -95,6 +96,14 @@ constexpr int bulkyText = 1 << 22;
 
 const QString zCifParser::leftOut = QStringLiteral(": it was left out");
 
+QString zCifParser::nextLine(QTextStream *stream)
+{
+    QString line = stream->readLine();
+    if (!line.isNull())
+        ++linesRead;
+    return line;
+}
+
 zCifBlock *zCifParser::blockBeingRead()
 {
     return readingBlock >= 0 && readingBlock < blocks.size() ? &blocks[readingBlock] : nullptr;
@@ -106,6 +115,9 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     cachedItems.clear();
     blocks.clear();
     readingBlock = -1;
+    linesRead = 0;
+    fileLineBase = 0;
+    zCifLineMap fileLines; // for what is found in the text once it is laid out
 
     QString text;
     const int expected = expectedLength(stream);
@@ -127,7 +139,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
 
     for (;;) {
         if (!pending) {
-            source = stream->readLine();
+            source = nextLine(stream);
             at = 0;
             if (source.isNull())
                 break;
@@ -139,6 +151,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             cifVersion = ZCifPrefixForm::declaresCif2(source.midRef(at)) ? 2 : 1;
         }
 
+        fileLines.mark(lineCounter, fileLine());
         QString line; // what this element consumed, as it goes into the text
         RestOfLine rest;
         int next = -1;
@@ -151,7 +164,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             if (!blank && hasKeywordAt(source, first, "data_"))
                 header = true;
             else if (!blank && source.at(first) != QLatin1Char('#'))
-                report(reports, lineCounter, "ERROR", QString(), QString(),
+                report(reports, fileLine(), lineCounter, "ERROR", QString(), QString(),
                        QStringLiteral("Unexpected string before first data block"));
         } else if (blank) {
         } else if (hasKeywordAt(source, first, "data_") || hasKeywordAt(source, first, "save_")) {
@@ -186,7 +199,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                 zCifLoop loop;
                 loop.namesLine = joined;
                 loop.listForm = list;
-                loop.lineNumber = lineCounter;
+                loop.lineNumber = fileLine();
                 loop.startOffset = start;
                 loop.endOffset = text.size() + (next >= 0 ? next : line.size());
                 block.loops.append(loop);
@@ -203,7 +216,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                 block.items.insert(dataName, item);
             }
         } else if (source.at(first) != QLatin1Char('#')) {
-            report(reports, lineCounter, "ERROR", dataName, blockName,
+            report(reports, fileLine(), lineCounter, "ERROR", dataName, blockName,
                    QStringLiteral("Unexpected string ") + source.midRef(first).trimmed());
         }
 
@@ -211,7 +224,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             wholeLine = false;
             const QString name = source.mid(first, nextSpace(source, first) - first);
             if (name.compare(QLatin1String("data_"), Qt::CaseInsensitive) == 0)
-                report(reports, lineCounter, "ERROR", name, name,
+                report(reports, fileLine(), lineCounter, "ERROR", name, name,
                        blocks.isEmpty() ? QStringLiteral("First data block has no name")
                                         : QStringLiteral("Data block has no name"));
             if (blocks.isEmpty())
@@ -219,7 +232,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             else
                 blocks.last().blockText = text.mid(blockStart);
             skeletonText += QLatin1Char('\n') + ZCIF::tag_db + name;
-            blocks.append(zCifBlock(name, lineCounter));
+            blocks.append(zCifBlock(name, fileLine()));
             readingBlock = blocks.size() - 1;
             if (name.startsWith(QLatin1String("data_"), Qt::CaseInsensitive))
                 dataBlock = readingBlock;
@@ -307,10 +320,21 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                                         + parts.join(QLatin1Char(','))});
     }
 
+    // What is found in the text laid out is found on its lines: the reports
+    // name the file's lines they came from.
+    const auto fileLinesFrom = [reports, &fileLines](int first) {
+        for (int k = first; k < reports->size(); ++k) {
+            zCifReport &found = (*reports)[k];
+            found.textLine = found.line;
+            found.line = fileLines.fileLine(found.line);
+        }
+    };
+    const int scansFrom = reports->size();
     reportLineLimits(text, reports);
     if (outsideCifCharacterSet(text)) {
         piecesAreTheText = false;
         reportLeftOut(text, cifVersion == 2, reports);
+        fileLinesFrom(scansFrom);
         if (writesCifCodes(cifVersion, targetVersion)) {
             // A file of CIF 1.1 is told of each character that no code
             // writes, after the summary.
@@ -318,7 +342,8 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             QList<int> lines;
             text = CIF_UNICODE::uniToCifText(text, &notes, &lines);
             for (int k = notes.size() - 1; k >= 0; --k)
-                reports->prepend(zCifReport{lines.at(k), QStringLiteral("ERROR"), QString(), QString(), notes.at(k)});
+                reports->prepend(zCifReport{fileLines.fileLine(lines.at(k)), QStringLiteral("ERROR"), QString(),
+                                            QString(), notes.at(k), lines.at(k)});
             reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),
                                         QStringLiteral("The CIF contains characters outside the permitted ASCII set")});
         } else {
@@ -326,6 +351,8 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         }
         if (text.capacity() > text.size() + text.size() / 4 + 4096)
             text.squeeze();
+    } else {
+        fileLinesFrom(scansFrom);
     }
     return text;
 }

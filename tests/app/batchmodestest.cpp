@@ -715,11 +715,30 @@ void BatchModesTest::noCifFailsEveryJob()
 void BatchModesTest::damagedCifIsTold_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("said");
+    const QByteArray damaged = "data_damaged\n_publ_section_title\n;\nA damaged paper\n;\n_cell_length_a 5.0\n"
+                               "_chemical_name_systematic 'unclosed quote\n_cell_length_a 7.0\n"
+                               "_symmetry_space_group_name_H-M 'P 1'\n";
+    const QString unclosed = "kestrow: damaged.cif: 2 errors; line 7: Missing closing delimiter '  'unclosed quote";
     // Each way a job reads its CIF through the reader.
-    QTest::newRow("journal preprint") << QStringList{"-htmx", "damaged.cif"};
-    QTest::newRow("through the reader document") << QStringList{"-htmxr", "damaged.cif", "s.css", "C--"};
-    QTest::newRow("template page") << QStringList{"-htmPX", "damaged.cif", "C"};
-    QTest::newRow("macromolecular preprint") << QStringList{"-htmm", "damaged.cif"};
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "damaged.cif"} << damaged << unclosed;
+    QTest::newRow("through the reader document")
+        << QStringList{"-htmxr", "damaged.cif", "s.css", "C--"} << damaged << unclosed;
+    QTest::newRow("template page") << QStringList{"-htmPX", "damaged.cif", "C"} << damaged << unclosed;
+    QTest::newRow("macromolecular preprint") << QStringList{"-htmm", "damaged.cif"} << damaged << unclosed;
+    // The reader drops an embedded refinement file, or sets it aside, and
+    // the line named is still the file's.
+    const QByteArray embedded = "data_x\n_shelx_res_file\n;\nTITL x\nEND\n;\n_cell_length_a 5.0\n"
+                                "_cell_length_a 5.0\n";
+    const QString duplicate = "kestrow: damaged.cif: 1 error; line 8: Duplicate data name _cell_length_a";
+    QTest::newRow("embedded file, journal preprint") << QStringList{"-htmx", "damaged.cif"} << embedded << duplicate;
+    QTest::newRow("embedded file, through the reader document")
+        << QStringList{"-htmz", "damaged.cif", "", "C--"} << embedded << duplicate;
+    QTest::newRow("embedded file, template page")
+        << QStringList{"-htmPX", "damaged.cif", "C"} << embedded << duplicate;
+    QTest::newRow("embedded file, macromolecular preprint")
+        << QStringList{"-htmm", "damaged.cif"} << embedded << duplicate;
 }
 
 // A CIF with errors still gives its paper, and status 0, as the window
@@ -728,17 +747,17 @@ void BatchModesTest::damagedCifIsTold_data()
 void BatchModesTest::damagedCifIsTold()
 {
     QFETCH(QStringList, arguments);
-    QFile cif(folder.filePath(QStringLiteral("damaged.cif")));
-    QVERIFY(cif.open(QIODevice::WriteOnly));
-    cif.write("data_damaged\n_publ_section_title\n;\nA damaged paper\n;\n_cell_length_a 5.0\n"
-              "_chemical_name_systematic 'unclosed quote\n_cell_length_a 7.0\n_symmetry_space_group_name_H-M 'P 1'\n");
-    cif.close();
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, said);
+    QFile file(folder.filePath(QStringLiteral("damaged.cif")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cif);
+    file.close();
     const run result = kestrow(arguments);
     QCOMPARE(result.status, 0);
     QVERIFY(!result.out.isEmpty());
     const QStringList lines = QString::fromUtf8(result.err).split(QLatin1Char('\n'));
-    QVERIFY2(lines.contains("kestrow: damaged.cif: 2 errors; line 7: Missing closing delimiter '  'unclosed quote"),
-             result.err.constData());
+    QVERIFY2(lines.contains(said), result.err.constData());
     QCOMPARE(result.err.count("kestrow: "), 1);
 
     QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/molecule.cif")), folder.filePath("clean.cif")));

@@ -22,6 +22,8 @@ private slots:
     void cifVersion();
     void layout_data();
     void layout();
+    void fileLines_data();
+    void fileLines();
     void saveFrames();
     void skeletonAndBlockTexts();
     void duplicatesAndSummary();
@@ -81,15 +83,16 @@ void ZCifStreamParserTest::layout_data()
     QTest::newRow("comment after an item stays") << "data_x\n_a 1 # note\n" << "data_x\n_a 1 # note\n"
                                                  << QStringList();
     QTest::newRow("items on one line") << "data_x\n_a 1 _b 2\n" << "data_x\n_a 1\n _b 2\n" << QStringList();
-    // Only a data name takes a text field; the stream parser reports one.
+    // Only a data name takes a text field; the stream parser reports one,
+    // on the file's line, which the text gives a line of its own.
     QTest::newRow("text field after an item")
         << "data_x\n_a 1 ;x\n;\n" << "data_x\n_a 1\n;x\n;\n"
-        << QStringList{"3 ERROR _a: Unexpected string ;x", "4 ERROR _a: Unexpected string ;"};
+        << QStringList{"2 ERROR _a: Unexpected string ;x", "3 ERROR _a: Unexpected string ;"};
     // ";;" closes a text field and leaves a stray ";": an error (CIF 1.1
     // wants white space after the closing ";"), reported where it stands.
     QTest::newRow("second semicolon right after a closing one")
         << "data_x\n_a\n;\nx\n;;\n_b 1\n" << "data_x\n_a\n;\nx\n;\n;\n_b 1\n"
-        << QStringList{"6 ERROR _a: Unexpected string ;"};
+        << QStringList{"5 ERROR _a: Unexpected string ;"};
     QTest::newRow("stray text and keywords")
         << "data_x\n_a 1\nstop_\nglobal_\n" << "data_x\n_a 1\nstop_\nglobal_\n"
         << QStringList{"3 ERROR _a: Unexpected string stop_", "4 ERROR _a: Unexpected string global_"};
@@ -113,6 +116,61 @@ void ZCifStreamParserTest::layout()
     QList<zCifReport> found;
     QCOMPARE(read(&parser, text, &found), laidOut);
     QCOMPARE(lineReports(found), reports);
+}
+
+void ZCifStreamParserTest::fileLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("deletion"); // a deletion rule, as the batch jobs read
+    // Each report as "file's line/text's line level: message".
+    QTest::addColumn<QStringList>("reports");
+    const QString embedded = "data_x\n_shelx_res_file\n;\nTITL x\nEND\n;\n";
+    const QString duplicate = "_cell_length_a 5.0\n_cell_length_a 5.0\n";
+    QTest::newRow("embedded file set aside")
+        << embedded + duplicate << QString()
+        << QStringList{"8/5 ERROR: Duplicate data name _cell_length_a"};
+    QTest::newRow("embedded file removed")
+        << embedded + duplicate << "^_shelx_res_"
+        << QStringList{"2/2 REMOVED: Removed _shelx_res_file", "8/4 ERROR: Duplicate data name _cell_length_a"};
+    QTest::newRow("reflection loop set aside")
+        << "data_x\nloop_\n_refln_index_h\n_refln_index_k\n1 0\n0 1\n" + duplicate << QString()
+        << QStringList{"8/4 ERROR: Duplicate data name _cell_length_a"};
+    QTest::newRow("items sharing a line")
+        << "data_x\n_a 1 _b 2 _a 3\n_b 4\n" << QString()
+        << QStringList{"2/4 ERROR: Duplicate data name _a", "3/5 ERROR: Duplicate data name _b"};
+    // What the end of the read finds in the text laid out.
+    QTest::newRow("character without a code after a value set aside")
+        << embedded + "# " + QChar(0x0416) + "\n_a 1\n" << QString()
+        << QStringList{"7/4 ERROR: The character U+0416 \"" + QString(QChar(0x0416)) +
+                       "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as the file has it; "
+                       "write it another way, or make the file a CIF 2.0 file"};
+    QTest::newRow("control character after a value set aside")
+        << embedded + "_a 1\v\n" << QString()
+        << QStringList{"7/4 WARNING: Control character (vertical tab) is not allowed in a CIF"};
+}
+
+// A report names the line of the file, where the author looks for it,
+// whatever the text laid out made of the lines before it; it also knows
+// the line of that text, which the CIF pane shows.
+void ZCifStreamParserTest::fileLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, deletion);
+    QFETCH(QStringList, reports);
+    zCifParser parser(0, QString());
+    if (!deletion.isEmpty())
+        parser.setDeletions({QRegExp(deletion)});
+    QList<zCifReport> found;
+    read(&parser, text, &found);
+    QStringList named;
+    for (const zCifReport &report : qAsConst(found)) {
+        if (report.line >= 0)
+            named.append(QStringLiteral("%1/%2 %3: %4")
+                             .arg(report.line)
+                             .arg(report.textLine)
+                             .arg(report.level, report.message));
+    }
+    QCOMPARE(named, reports);
 }
 
 void ZCifStreamParserTest::saveFrames()
