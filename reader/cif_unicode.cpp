@@ -149,7 +149,7 @@ QString CIF_UNICODE::windows1252Controls(const QString &text)
     return result;
 }
 
-QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes, QList<int> *lines)
+QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes, QList<int> *lines, bool latin1File)
 {
     // Most CIF text is ASCII from its start: the steps change nothing there,
     // and a whole CIF written back need not pass through them.
@@ -166,7 +166,7 @@ QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes, QList
     return uniToCifUncoded(
         uniToCifSymbolsSpec(
             uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(windows1252Controls(uniToCifClean(text)))))),
-        notes, lines);
+        notes, lines, latin1File);
 }
 
 QString CIF_UNICODE::uniToCifClean(const QString &text)
@@ -235,7 +235,7 @@ QString CIF_UNICODE::uniToCifSymbolsSpec(const QString &text)
     return applyBeyondAscii(symbolTable(), dots);
 }
 
-QString CIF_UNICODE::uniToCifUncoded(const QString &text, QStringList *notes, QList<int> *lines)
+QString CIF_UNICODE::uniToCifUncoded(const QString &text, QStringList *notes, QList<int> *lines, bool latin1File)
 {
-    return uncodedCharacters::asRead(uncodedCharacters::scriptsAsMarkup(text), keptAsItIs, notes, lines);
+    return uncodedCharacters::asRead(uncodedCharacters::scriptsAsMarkup(text), keptAsItIs, notes, lines, latin1File);
 }

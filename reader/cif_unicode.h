@@ -24,8 +24,11 @@ public:
     // given, receives the note of each character kept without a code.
     // lines receives the line of each note's character (counted from 1).
     // A C1 control character that Windows-1252 has a character for (a file
-    // in that encoding read as Latin-1) is first that character.
-    static QString uniToCifText(const QString &text, QStringList *notes = nullptr, QList<int> *lines = nullptr);
+    // in that encoding read as Latin-1) is first that character. The notes
+    // of a text read from a file as Latin-1 (latin1File) say that a file
+    // written, in UTF-8, holds other bytes for the character.
+    static QString uniToCifText(const QString &text, QStringList *notes = nullptr, QList<int> *lines = nullptr,
+                                bool latin1File = false);
     // A C1 control in CIF text is a byte of a Windows-1252 file, the
     // encoding of most 8-bit CIFs, which the file was read without (as
     // Latin-1): each becomes the character it stands for there, so that the
@@ -48,7 +51,8 @@ public:
     // Superscripts and subscripts as CIF markup; then every character that
     // is neither printable ASCII nor white space is kept, with a note for
     // each (uncodedCharacters::asRead).
-    static QString uniToCifUncoded(const QString &text, QStringList *notes = nullptr, QList<int> *lines = nullptr);
+    static QString uniToCifUncoded(const QString &text, QStringList *notes = nullptr, QList<int> *lines = nullptr,
+                                   bool latin1File = false);
 };
 
 #endif

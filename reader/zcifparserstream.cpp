@@ -11,6 +11,7 @@
 #include "reader/zcifscan.h"
 
 #include <QIODevice>
+#include <QTextCodec>
 #include <QTextStream>
 
 #include <climits>
@@ -86,6 +87,13 @@ bool outsideCifCharacterSet(const QString &text)
             return true;
     }
     return false;
+}
+
+// Whether the stream decodes a file's bytes as Latin-1, as a file that is
+// not UTF-8 is read; a text handed over as a string has no bytes.
+bool readsLatin1(QTextStream *stream)
+{
+    return !stream->string() && stream->codec() && stream->codec()->mibEnum() == 4;
 }
 
 // A loop or text field this long (characters) leaves large working
@@ -340,7 +348,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             // writes, after the summary.
             QStringList notes;
             QList<int> lines;
-            text = CIF_UNICODE::uniToCifText(text, &notes, &lines);
+            text = CIF_UNICODE::uniToCifText(text, &notes, &lines, readsLatin1(stream));
             for (int k = notes.size() - 1; k >= 0; --k)
                 reports->prepend(zCifReport{fileLines.fileLine(lines.at(k)), QStringLiteral("ERROR"), QString(),
                                             QString(), notes.at(k), lines.at(k)});

@@ -1,3 +1,4 @@
+#include "common/cifencoding.h"
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
 
@@ -30,6 +31,8 @@ private slots:
     void blockKindAndFlags();
     void reportOrder();
     void characterSet();
+    void keptCharacterNotes_data();
+    void keptCharacterNotes();
     void lineLimits_data();
     void lineLimits();
     void taggedHeader();
@@ -293,6 +296,41 @@ void ZCifStreamParserTest::characterSet()
                               "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as the file "
                               "has it; write it another way, or make the file a CIF 2.0 file"}));
     QCOMPARE(parser.blocks.at(0).items.value(QStringLiteral("_a")).value, zhe + "a" + zhe);
+}
+
+void ZCifStreamParserTest::keptCharacterNotes_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the file, decoded as the program decodes CIFs
+    QTest::addColumn<QString>("note");
+    const QString start = "2 ERROR : The character ";
+    const QString noCode = " has no CIF code, and a CIF 1.1 file may hold only ASCII: it is ";
+    const QString end = "; write it another way, or make the file a CIF 2.0 file";
+    QTest::newRow("UTF-8 file") << QByteArray("data_x\n# \xc2\xa9 2020\n_a 1\n")
+                                << start + "U+00A9 \"\u00a9\"" + noCode + "kept as the file has it" + end;
+    // Files are written in UTF-8: the byte of a Latin-1 file does not stay.
+    QTest::newRow("Latin-1 file")
+        << QByteArray("data_x\n# \xa9 2020\n_a 1\n")
+        << start + "U+00A9 \"\u00a9\"" + noCode + "kept, and a file written holds it as the UTF-8 bytes C2 A9 in place "
+                   "of this file's byte A9" + end;
+    QTest::newRow("Windows-1252 byte of a Latin-1 file")
+        << QByteArray("data_x\n# \x99\n_a 1\n")
+        << start + "U+2122 \"\u2122\"" + noCode + "kept, and a file written holds it as the UTF-8 bytes E2 84 A2 in "
+                   "place of this file's byte 99" + end;
+}
+
+// The note of a character kept without a code says what a file written
+// holds of it.
+void ZCifStreamParserTest::keptCharacterNotes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, note);
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    CifEncoding::prepareStream(&stream, bytes);
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    const QString text = parser.cifStreamToString(&stream, &reports, 1);
+    QCOMPARE(lineReports(reports).mid(1), QStringList{note});
+    QVERIFY(text.contains(note.mid(note.indexOf(QLatin1Char('"')) + 1, 1)));
 }
 
 void ZCifStreamParserTest::lineLimits_data()
