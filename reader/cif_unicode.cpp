@@ -5,6 +5,7 @@
 #include "common/cifencoding.h"
 #include "common/uncodedcharacters.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 bool deleted(ushort c)
 {
     return c == 0xFEFF || c <= 0x0008 || c == 0x000B || c == 0x000C || (c >= 0x000E && c <= 0x001F)
-           || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || (c >= 0xE000 && c <= 0xF8FF);
+           || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || (c >= 0xE000 && c <= 0xF8FF)
+           || CIF_UNICODE::isFrameMark(c);
 }
 
 bool keptAsItIs(QChar c)
@@ -183,14 +185,39 @@ QString CIF_UNICODE::uniToCifClean(const QString &text)
             ++k;
             continue;
         }
-        if (!deleted(characters[k].unicode()))
+        const ushort c = characters[k].unicode();
+        const bool separator = CIF_UNICODE::isSeparator(c);
+        if (!separator && !deleted(c))
             continue;
         result += text.midRef(copied, k - copied);
+        if (separator)
+            result += QLatin1Char(' ');
         copied = k + 1;
     }
     if (copied == 0)
         return text;
     result += text.midRef(copied);
+    return result;
+}
+
+bool CIF_UNICODE::holdsTextBreak(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return isFrameMark(c.unicode()) || isSeparator(c.unicode()); });
+}
+
+QString CIF_UNICODE::withoutTextBreaks(const QString &text)
+{
+    if (!holdsTextBreak(text))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (isSeparator(c.unicode()))
+            result += QLatin1Char(' ');
+        else if (!isFrameMark(c.unicode()))
+            result += c;
+    }
     return result;
 }
 

@@ -113,8 +113,9 @@ public:
     int cifVersion = 1; // set again on the first line of every read
     int targetVersion = 1;
     // The end of the message of each report of a character that the text
-    // as read leaves out.
+    // as read leaves out, and of one that it writes as a blank.
     static const QString leftOut;
+    static const QString writtenAsBlank;
     // Whether characters outside ASCII are written in CIF codes: in a CIF
     // 1.1 file read for CIF 1.1. A CIF 2.0 file keeps its characters, read
     // for either version, since there a code is other text than the letter
@@ -195,6 +196,10 @@ private:
     QString keyOf(const QString &name) const;
     QString checkNumber(const QString &name, const pDicData &definition, QString *value, QString *delimiter,
                         const QString &trimmed);
+    // The values of the blocks read as the text laid out has them: without
+    // the frame marks, and with blanks for the separators (CIF_UNICODE), so
+    // that a page made of the values holds no break the file does not.
+    void textBreaksOutOfValues();
     // Warnings for lines of the text that break the CIF 1.1 limits of line
     // length and control characters.
     void reportLineLimits(const QString &text, QList<zCifReport> *reports) const;

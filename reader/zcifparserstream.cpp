@@ -46,10 +46,11 @@ int expectedLength(QTextStream *stream)
     return 0;
 }
 
-// What the conversion below leaves out and the author must be told of,
-// each with its line: a byte of a CIF 2.0 file that is not UTF-8
-// (CifEncoding), left out with the other surrogates, and the noncharacters
-// U+FFFE and U+FFFF, which no CIF may hold.
+// What the conversion below leaves out or writes otherwise and the author
+// must be told of, each with its line: a byte of a CIF 2.0 file that is not
+// UTF-8 (CifEncoding), left out with the other surrogates, the noncharacters
+// U+FFFE and U+FFFF, which no CIF may hold, and the frame marks, and the
+// line and paragraph separators, written as blanks.
 void reportLeftOut(const QString &text, bool cif2, QList<zCifReport> *reports)
 {
     int line = 1;
@@ -60,21 +61,27 @@ void reportLeftOut(const QString &text, bool cif2, QList<zCifReport> *reports)
             ++line;
             continue;
         }
+        const QString code = QString::number(c.unicode(), 16).toUpper();
         QString what;
-        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
-            what = QStringLiteral("The noncharacter U+") + QString::number(c.unicode(), 16).toUpper() +
-                   QStringLiteral(" is not allowed in a CIF");
+        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF || CIF_UNICODE::isFrameMark(c.unicode()))
+            what = QStringLiteral("The noncharacter U+") + code + QStringLiteral(" is not allowed in a CIF") +
+                   zCifParser::leftOut;
+        else if (CIF_UNICODE::isSeparator(c.unicode()))
+            what = (c.unicode() == 0x2028 ? QStringLiteral("The line separator U+")
+                                          : QStringLiteral("The paragraph separator U+")) +
+                   code + QStringLiteral(" is white space that the program's text panes would take for a line end") +
+                   zCifParser::writtenAsBlank;
         else if (cif2 && CifEncoding::isStrayByte(c) && !(k > 0 && characters[k - 1].isHighSurrogate()))
             what = QStringLiteral("The byte 0x") + QString::number(CifEncoding::strayByte(c), 16).toUpper() +
-                   QStringLiteral(" is not UTF-8, which a CIF 2.0 file is");
+                   QStringLiteral(" is not UTF-8, which a CIF 2.0 file is") + zCifParser::leftOut;
         else
             continue;
-        reports->append(zCifReport{line, QStringLiteral("ERROR"), QString(), QString(), what + zCifParser::leftOut});
+        reports->append(zCifReport{line, QStringLiteral("ERROR"), QString(), QString(), what});
     }
 }
 
-// A character outside printable ASCII and white space; the tag markers do
-// not count.
+// A character outside printable ASCII and white space, or a separator that
+// the text must not keep; the tag markers do not count.
 bool outsideCifCharacterSet(const QString &text)
 {
     for (const QChar c : text) {
@@ -83,7 +90,7 @@ bool outsideCifCharacterSet(const QString &text)
             continue;
         if (u >= 0xE000 && u <= 0xE00D)
             continue;
-        if (!c.isSpace())
+        if (!c.isSpace() || CIF_UNICODE::isSeparator(u))
             return true;
     }
     return false;
@@ -103,6 +110,7 @@ constexpr int bulkyText = 1 << 22;
 } // namespace
 
 const QString zCifParser::leftOut = QStringLiteral(": it was left out");
+const QString zCifParser::writtenAsBlank = QStringLiteral(": it was written as a blank");
 
 QString zCifParser::nextLine(QTextStream *stream)
 {
@@ -110,6 +118,30 @@ QString zCifParser::nextLine(QTextStream *stream)
     if (!line.isNull())
         ++linesRead;
     return line;
+}
+
+void zCifParser::textBreaksOutOfValues()
+{
+    for (zCifBlock &block : blocks) {
+        for (zCifData &item : block.items) {
+            if (!item.looped)
+                item.value = CIF_UNICODE::withoutTextBreaks(item.value);
+        }
+        for (zCifLoop &loop : block.loops) {
+            const zCifListForm &read = loop.listForm;
+            const int names = read.size() - read.valueCount() - 1;
+            bool changed = false;
+            for (int k = 0; k < read.valueCount() && !changed; ++k)
+                changed = CIF_UNICODE::holdsTextBreak(read.value(k));
+            if (!changed)
+                continue;
+            zCifListForm written = zCifListForm::withNames(read.mid(1, names));
+            for (int k = 0; k < read.valueCount(); ++k)
+                written.appendValue(CIF_UNICODE::withoutTextBreaks(read.value(k)));
+            written.squeeze();
+            loop.listForm = written;
+        }
+    }
 }
 
 zCifBlock *zCifParser::blockBeingRead()
@@ -342,6 +374,8 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     if (outsideCifCharacterSet(text)) {
         piecesAreTheText = false;
         reportLeftOut(text, cifVersion == 2, reports);
+        if (CIF_UNICODE::holdsTextBreak(text))
+            textBreaksOutOfValues();
         fileLinesFrom(scansFrom);
         if (writesCifCodes(cifVersion, targetVersion)) {
             // A file of CIF 1.1 is told of each character that no code

@@ -28,6 +28,8 @@ private slots:
     void helperPagesEndWithTheEscapedCif_data();
     void helperPagesEndWithTheEscapedCif();
     void journalPreprintKeepsCharacters();
+    void textBreakCharactersMakeNoBreak_data();
+    void textBreakCharactersMakeNoBreak();
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
     void templatePreprintWithSideFiles();
@@ -57,6 +59,8 @@ private:
     run kestrow(const QStringList &arguments);
     QString copyFixture(const QString &name);
     QByteArray fileBytes(const QString &name) const;
+    // Writes text to the file name of the test's folder.
+    bool writeFile(const QString &name, const QByteArray &text) const;
     // What onsgmls finds wrong in an article, against the program's catalog.
     QString parseErrors(const QString &name) const;
 
@@ -94,6 +98,12 @@ QByteArray BatchModesTest::fileBytes(const QString &name) const
 {
     QFile file(folder.filePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool BatchModesTest::writeFile(const QString &name, const QByteArray &text) const
+{
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
 QString BatchModesTest::parseErrors(const QString &name) const
@@ -250,6 +260,42 @@ void BatchModesTest::journalPreprintKeepsCharacters()
     const run paper = kestrow({"-htmx", "t.cif"});
     QCOMPARE(paper.status, 0);
     QCOMPARE(catchLines(paper.out), QStringList{"Submitted to Zuna Cryst. C"});
+}
+
+void BatchModesTest::textBreakCharactersMakeNoBreak_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("held");  // in the abstract
+    QTest::addColumn<QByteArray>("shown"); // what the page shows of it
+    const QByteArray frameMarks("KQA\xef\xb7\x90KQB\xef\xb7\x91KQC");
+    const QByteArray separators("KQA\xe2\x80\xa8KQB\xe2\x80\xa9KQC");
+    QTest::newRow("frame marks, journal preprint") << QStringList{"-htmx", "b.cif"} << frameMarks
+                                                   << QByteArray("KQAKQBKQC");
+    QTest::newRow("frame marks, through the reader document")
+        << QStringList{"-htmz", "b.cif", "", "C--"} << frameMarks << QByteArray("KQAKQBKQC");
+    QTest::newRow("separators, journal preprint") << QStringList{"-htmx", "b.cif"} << separators
+                                                  << QByteArray("KQA KQB KQC");
+    QTest::newRow("separators, through the reader document")
+        << QStringList{"-htmz", "b.cif", "", "C--"} << separators << QByteArray("KQA KQB KQC");
+}
+
+// Characters that Qt's text documents take for the end of a line or of a
+// paragraph make no break in a page that the CIF does not hold.
+void BatchModesTest::textBreakCharactersMakeNoBreak()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, held);
+    QFETCH(QByteArray, shown);
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QByteArray text = sample.readAll();
+    QVERIFY(text.contains("In the title compound,"));
+    text.replace("In the title compound,", held + " In the title compound,");
+    QVERIFY(writeFile(QStringLiteral("b.cif"), text));
+    const run result = kestrow(arguments);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains(shown + " In the title compound,"),
+             result.out.mid(result.out.indexOf("KQA") - 100, 300).constData());
 }
 
 void BatchModesTest::comparisonFragmentLinksCallThePage()
@@ -749,10 +795,7 @@ void BatchModesTest::damagedCifIsTold()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, cif);
     QFETCH(QString, said);
-    QFile file(folder.filePath(QStringLiteral("damaged.cif")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(cif);
-    file.close();
+    QVERIFY(writeFile(QStringLiteral("damaged.cif"), cif));
     const run result = kestrow(arguments);
     QCOMPARE(result.status, 0);
     QVERIFY(!result.out.isEmpty());

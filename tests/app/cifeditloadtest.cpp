@@ -81,6 +81,8 @@ private slots:
     void macromolecularCif_data();
     void macromolecularCif();
     void macromolecularFindingsOnce();
+    void textBreakCharacters_data();
+    void textBreakCharacters();
     void journalModeOnLoad_data();
     void journalModeOnLoad();
     void dictionariesOfTheCif();
@@ -559,6 +561,58 @@ void CifeditLoadTest::macromolecularFindingsOnce()
     QCOMPARE(log.count(QLatin1String("Cell data for 1YGG indicate the following setting")), 1);
     QVERIFY2(!log.contains(QLatin1String("vexa_ls_restr_ncs_model_details")), qPrintable(log));
     QVERIFY(!window->statusLabel->text().contains(QLatin1String("vexa_")));
+}
+
+void CifeditLoadTest::textBreakCharacters_data()
+{
+    QTest::addColumn<QString>("fixture");  // one of our own
+    QTest::addColumn<QByteArray>("value"); // a value of the fixture
+    QTest::addColumn<QByteArray>("held");  // the same value holding the characters
+    QTest::addColumn<QByteArray>("read");  // what the pane and a save make of it
+    const QByteArray entity("'Zinc finger protein 4'");
+    // The marks of a frame's start and end in Qt's text documents.
+    QTest::newRow("frame marks in an mmCIF")
+        << "mmcif/nmr.cif" << entity << QByteArray("'Zinc KQA\xef\xb7\x90KQB\xef\xb7\x91KQC finger protein 4'")
+        << QByteArray("'Zinc KQAKQBKQC finger protein 4'");
+    QTest::newRow("line and paragraph separators in an mmCIF")
+        << "mmcif/nmr.cif" << entity << QByteArray("'Zinc KQA\xe2\x80\xa8KQB\xe2\x80\xa9KQC finger protein 4'")
+        << QByteArray("'Zinc KQA KQB KQC finger protein 4'");
+}
+
+// A character that Qt's text documents take for the end of a line or a
+// paragraph makes no line in the pane that the file does not have: the
+// findings are those of the file without it and the two that name its
+// characters, and a save keeps every other character of the file.
+void CifeditLoadTest::textBreakCharacters()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, held);
+    QFETCH(QByteArray, read);
+    QFile source(testrunner::ownFixture(fixture));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray clean = source.readAll();
+    QVERIFY(clean.contains(value));
+    QByteArray text = clean;
+    text.replace(value, held);
+    const auto lineLinks = [](const QString &log) { return log.count(QLatin1String("<a href=\"line ")); };
+
+    windowFixture cleanFixture;
+    const int cleanLinks = lineLinks(cleanFixture.open(cleanFixture.file(QStringLiteral("clean.cif"), clean))
+                                         ->logWindow->logText());
+    windowFixture fixtureWith;
+    const QString path = fixtureWith.file(QStringLiteral("held.cif"), text);
+    cifedit *window = fixtureWith.open(path);
+    QCOMPARE(window->textEdit->document()->blockCount(), clean.count('\n') + 1);
+    const QString log = window->logWindow->logText();
+    QCOMPARE(lineLinks(log), cleanLinks + 2);
+
+    QVERIFY(window->save());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QByteArray expected = clean;
+    expected.replace(value, read);
+    QVERIFY2(saved.readAll().startsWith(expected.trimmed()), qPrintable(log.right(2000)));
 }
 
 void CifeditLoadTest::journalModeOnLoad_data()

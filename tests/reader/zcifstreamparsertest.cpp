@@ -31,6 +31,8 @@ private slots:
     void blockKindAndFlags();
     void reportOrder();
     void characterSet();
+    void textBreakCharacters_data();
+    void textBreakCharacters();
     void keptCharacterNotes_data();
     void keptCharacterNotes();
     void lineLimits_data();
@@ -296,6 +298,69 @@ void ZCifStreamParserTest::characterSet()
                               "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as the file "
                               "has it; write it another way, or make the file a CIF 2.0 file"}));
     QCOMPARE(parser.blocks.at(0).items.value(QStringLiteral("_a")).value, zhe + "a" + zhe);
+}
+
+void ZCifStreamParserTest::textBreakCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("laidOut");
+    QTest::addColumn<QStringList>("reports");
+    const QString frameStart(QChar(0xFDD0));
+    const QString frameEnd(QChar(0xFDD1));
+    const QString left = " is not allowed in a CIF: it was left out";
+    const QString blank = " is white space that the program's text panes would take for a line end: it was written "
+                          "as a blank";
+    QTest::newRow("frame marks, CIF 1.1") << "data_x\n_a 'KQA" + frameStart + "KQB" + frameEnd + "KQC'\n"
+                                          << "data_x\n_a 'KQAKQBKQC'\n"
+                                          << QStringList{"2 ERROR : The noncharacter U+FDD0" + left,
+                                                         "2 ERROR : The noncharacter U+FDD1" + left};
+    QTest::newRow("frame mark in a loop") << "data_x\nloop_ _a\n'x" + frameEnd + "y' z\n"
+                                          << "data_x\nloop_ _a\n'xy' z\n"
+                                          << QStringList{"3 ERROR : The noncharacter U+FDD1" + left};
+    QTest::newRow("frame mark, CIF 2.0") << "#\\#CIF_2.0\ndata_x\n_a 'KQA" + frameStart + "KQB'\n"
+                                         << "#\\#CIF_2.0\ndata_x\n_a 'KQAKQB'\n"
+                                         << QStringList{"3 ERROR : The noncharacter U+FDD0" + left};
+    // The reader takes them for white space, and the blank keeps the
+    // values it read.
+    QTest::newRow("separators, CIF 1.1")
+        << "data_x\n_a" + QString(QChar(0x2028)) + "1\n_b 'x" + QChar(0x2029) + "y'\n" << "data_x\n_a 1\n_b 'x y'\n"
+        << QStringList{"2 ERROR : The line separator U+2028" + blank,
+                       "3 ERROR : The paragraph separator U+2029" + blank};
+    QTest::newRow("separator in a text field, CIF 2.0")
+        << "#\\#CIF_2.0\ndata_x\n_a\n;\nx" + QString(QChar(0x2029)) + "y\n;\n"
+        << "#\\#CIF_2.0\ndata_x\n_a\n;\nx y\n;\n"
+        << QStringList{"5 ERROR : The paragraph separator U+2029" + blank};
+}
+
+// Qt's text documents take these characters for the end of a line or of a
+// paragraph: the text laid out holds none of them, so that the pane and the
+// pages hold no line the file does not have, and a report says what became
+// of each.
+void ZCifStreamParserTest::textBreakCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, laidOut);
+    QFETCH(QStringList, reports);
+    zCifParser parser(0, QString());
+    QList<zCifReport> found;
+    QCOMPARE(read(&parser, text, &found), laidOut);
+    QStringList named;
+    for (const zCifReport &report : qAsConst(found)) {
+        if (report.line >= 0)
+            named.append(readertest::line(report));
+    }
+    QCOMPARE(named, reports);
+    // The values read are those of the text, for pages made of them.
+    const zCifBlock &block = parser.blocks.constFirst();
+    QStringList values;
+    for (const zCifData &item : block.items) {
+        if (!item.looped)
+            values.append(item.value);
+    }
+    for (const zCifLoop &loop : block.loops)
+        values += loop.listForm.mid(2);
+    for (const QString &value : qAsConst(values))
+        QVERIFY2(laidOut.contains(value.trimmed()), qPrintable(value));
 }
 
 void ZCifStreamParserTest::keptCharacterNotes_data()
